@@ -1,0 +1,45 @@
+# Shared helpers: one static library per folder, warnings and precompiled headers.
+
+set(KDV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(kdv_warnings target)
+  target_compile_options(${target} PRIVATE ${KDV_WARNINGS})
+endfunction()
+
+# kdv_library(name SOURCES ... LIBS ... PCH <headers>)
+function(kdv_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PCH;INCLUDES" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${A_INCLUDES})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  kdv_warnings(${name})
+  if(A_PCH)
+    target_precompile_headers(${name} PRIVATE ${A_PCH})
+  endif()
+endfunction()
+
+# kdv_test(name SOURCES ... LIBS ... LABELS ...): a Qt Test executable run by ctest offscreen.
+function(kdv_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test)
+  kdv_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KDV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    LABELS "${A_LABELS}"
+    TIMEOUT 600)
+endfunction()
+
+# kdv_bench(name SOURCES ... LIBS ...): a Google Benchmark program, not run by ctest.
+function(kdv_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  kdv_warnings(${name})
+endfunction()
+
+set(KDV_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
+    <QtCore/QDateTime> <QtCore/QObject> <memory> <vector> <string> <stdexcept> <functional>)
+set(KDV_PCH_WIDGETS ${KDV_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QMainWindow> <QtWidgets/QDialog>
+    <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit>)

@@ -1,0 +1,130 @@
+#pragma once
+// Named database connections ("db", "AdoDbGeral", "ADOConnectDominio", ...) over the two engines.
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "platform/db/ConnectionData.h"
+#include "platform/db/DbError.h"
+
+namespace kdv::db {
+
+struct Column {
+    QString name;
+    QString declType;  // as declared in the table ("datetime", "varchar(40)", ...), may be empty
+    QMetaType::Type type = QMetaType::UnknownType;  // the Qt type values come back as
+};
+
+struct ResultSet {
+    QList<Column> columns;
+    QList<QVariantList> rows;
+    int columnIndex(const QString& name) const;  // without regard to case; -1 when absent
+};
+
+struct ExecResult {
+    QList<ResultSet> resultSets;  // one per statement of a batch that returned rows
+    qint64 rowsAffected = -1;     // of the last statement that changed rows
+    QVariant lastInsertId;        // identity of the last insert, when the table has one
+    QVariant returnValue;         // of an EXEC'd procedure
+};
+
+// Statement parameters: named (":cdOp", matched without regard to case) or positional ("?").
+class Params {
+public:
+    Params() = default;
+    Params(std::initializer_list<std::pair<QString, QVariant>> named);
+    Params& set(const QString& name, const QVariant& value);
+    Params& add(const QVariant& positional);
+    bool isEmpty() const { return named_.isEmpty() && positional_.isEmpty(); }
+    // Value of a named parameter; std::nullopt-like: found says whether it was given.
+    QVariant value(const QString& name, bool* found = nullptr) const;
+    const QList<std::pair<QString, QVariant>>& named() const { return named_; }
+    const QVariantList& positional() const { return positional_; }
+
+private:
+    QList<std::pair<QString, QVariant>> named_;
+    QVariantList positional_;
+};
+
+// A stored-procedure parameter. Names are given without "@" and matched without regard to case.
+struct ProcParam {
+    enum Direction { In, Out, InOut };
+    QString name;
+    QVariant value;
+    Direction direction = In;
+};
+
+struct ProcResult {
+    QVariant returnValue;
+    QList<ResultSet> resultSets;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual EngineKind kind() const = 0;
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Runs one statement or a batch (statements separated by ";" or line breaks of SET batches).
+    virtual ExecResult execute(const QString& sql, const Params& params) = 0;
+    // Calls a stored procedure; out and in-out parameters are written back into params.
+    virtual ProcResult callProcedure(const QString& name, QList<ProcParam>& params) = 0;
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+};
+
+// A named connection. Windows and helpers name a connection; the installation's connection data
+// choose its engine. Raises EngineError on every failure of the engine or the server.
+class Connection {
+public:
+    static Connection& named(const QString& name);  // created on first use, lives for the run
+    static bool exists(const QString& name);
+    static void closeAll();
+    static void removeAll();  // closes and forgets every named connection (tests)
+
+    const QString& name() const { return name_; }
+
+    void setConnectionString(const QString& text);  // closes the connection when it changes
+    QString connectionString() const { return data_.toString(); }
+    const ConnectionData& data() const { return data_; }
+    ConnectionData& data() { return data_; }
+    EngineKind kind() const { return data_.engine(); }
+
+    // Run before every connect (may rewrite the data) and after it (session SET batches).
+    std::function<void(Connection&)> beforeConnect;
+    std::function<void(Connection&)> afterConnect;
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    ExecResult execute(const QString& sql, const Params& params = {});
+    ProcResult callProcedure(const QString& name, QList<ProcParam>& params);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    Engine* engine() const { return engine_.get(); }
+
+private:
+    explicit Connection(QString name) : name_(std::move(name)) {}
+    void ensureOpen();
+
+    QString name_;
+    ConnectionData data_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// Creates the engine for connection data; the SQL Server engine goes through Qt's ODBC driver.
+std::unique_ptr<Engine> createEngine(const ConnectionData& data, const QString& connectionName);
+
+}  // namespace kdv::db

@@ -1,0 +1,63 @@
+#pragma once
+// Every message box of the program goes through one service: production shows a QMessageBox,
+// tests install a scripted double that records the boxes and answers from a queue.
+
+#include <QFlags>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace kdv::ui {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+
+enum class MsgButton {
+    None = 0,
+    Ok = 0x1,
+    Cancel = 0x2,
+    Yes = 0x4,
+    No = 0x8,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+Q_DECLARE_FLAGS(MsgButtons, MsgButton)
+
+struct MessageRequest {
+    MsgIcon icon = MsgIcon::None;
+    QString caption;
+    QString text;
+    MsgButtons buttons = MsgButton::Ok;
+    MsgButton defaultButton = MsgButton::None;  // None: the first of the buttons
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual MsgButton show(const MessageRequest& request) = 0;
+
+    // The service in force; a QMessageBox service unless another was installed.
+    static MessageService& current();
+    // Installs a service (not owned); nullptr restores the production one.
+    static void install(MessageService* service);
+};
+
+// Shorthand for the common call.
+MsgButton showMessage(MsgIcon icon, const QString& caption, const QString& text,
+                      MsgButtons buttons = MsgButton::Ok,
+                      MsgButton defaultButton = MsgButton::None);
+
+// Every modal run of a dialog goes through one runner, so tests can answer dialogs too.
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    virtual int run(QDialog& dialog) = 0;
+
+    static ModalRunner& current();
+    static void install(ModalRunner* runner);
+};
+
+}  // namespace kdv::ui
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(kdv::ui::MsgButtons)
