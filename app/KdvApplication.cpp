@@ -2,9 +2,11 @@
 
 #include <exception>
 
-#include "platform/forms/MessageService.h"
+#include "platform/base/MessageService.h"
 
-KdvApplication::KdvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KdvApplication::KdvApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    kdv::ui::installQtDialogs();
+}
 
 bool KdvApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -43,3 +43,21 @@ set(KDV_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash
     <QtCore/QDateTime> <QtCore/QObject> <memory> <vector> <string> <stdexcept> <functional>)
 set(KDV_PCH_WIDGETS ${KDV_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QMainWindow> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit>)
+
+# kdv_folder_library(name folder LIBS ... PCH ...): a static library of every .cpp in a folder
+# (new files are picked up at the next build).
+function(kdv_folder_library name folder)
+  cmake_parse_arguments(A "" "" "LIBS;PCH" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+  kdv_library(${name} SOURCES ${srcs} LIBS ${A_LIBS} PCH ${A_PCH})
+endfunction()
+
+# Every *.cmake file of the calling folder: each area keeps its own list of tests or benchmarks.
+macro(kdv_include_parts)
+  file(GLOB _kdv_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _kdv_parts)
+  foreach(_part ${_kdv_parts})
+    include(${_part})
+  endforeach()
+endmacro()

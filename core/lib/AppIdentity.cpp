@@ -30,7 +30,9 @@ void AppIdentity::setProgramDir(const QString& dir) {
         logDir_ = programDir_;
 }
 
-QString AppIdentity::exePath() const { return programDir_ + QLatin1Char('/') + exeFileName_; }
+QString AppIdentity::exePath() const {
+    return programDir_ + QLatin1Char('/') + exeFileName_;
+}
 
 QString AppIdentity::settingsFilePath() const {
     const QString path = exePath();
@@ -49,9 +51,13 @@ QString AppIdentity::programFile(const QString& name) const {
     return programDir_ + QLatin1Char('/') + name;
 }
 
-QString AppIdentity::logFile(const QString& name) const { return logDir_ + QLatin1Char('/') + name; }
+QString AppIdentity::logFile(const QString& name) const {
+    return logDir_ + QLatin1Char('/') + name;
+}
 
-QString AppIdentity::dsModulo() const { return exeFileName_.left(exeFileName_.size() - 4); }
+QString AppIdentity::dsModulo() const {
+    return exeFileName_.left(exeFileName_.size() - 4);
+}
 
 QString AppIdentity::applicationName() const {
     const int at = exeFileName_.indexOf(QStringLiteral(".exe"), 0, Qt::CaseInsensitive);

@@ -59,7 +59,9 @@ Connection& Connection::named(const QString& name) {
     return *it->second;
 }
 
-bool Connection::exists(const QString& name) { return registry().count(name.toLower()) > 0; }
+bool Connection::exists(const QString& name) {
+    return registry().count(name.toLower()) > 0;
+}
 
 void Connection::closeAll() {
     for (auto& [key, connection] : registry())
@@ -96,7 +98,9 @@ void Connection::close() {
     }
 }
 
-bool Connection::isOpen() const { return engine_ && engine_->isOpen(); }
+bool Connection::isOpen() const {
+    return engine_ && engine_->isOpen();
+}
 
 void Connection::ensureOpen() {
     if (!isOpen())
@@ -128,6 +132,8 @@ void Connection::rollback() {
     engine_->rollback();
 }
 
-bool Connection::inTransaction() const { return engine_ && engine_->inTransaction(); }
+bool Connection::inTransaction() const {
+    return engine_ && engine_->inTransaction();
+}
 
 }  // namespace kdv::db

@@ -47,12 +47,18 @@ static QString firstOf(const ConnectionData& d, const char* a, const char* b) {
     return d.has(ka) ? d.value(ka) : d.value(QLatin1String(b));
 }
 
-QString ConnectionData::dataSource() const { return firstOf(*this, "Data Source", "Server"); }
+QString ConnectionData::dataSource() const {
+    return firstOf(*this, "Data Source", "Server");
+}
 QString ConnectionData::initialCatalog() const {
     return firstOf(*this, "Initial Catalog", "Database");
 }
-QString ConnectionData::userId() const { return firstOf(*this, "User ID", "UID"); }
-QString ConnectionData::password() const { return firstOf(*this, "Password", "PWD"); }
+QString ConnectionData::userId() const {
+    return firstOf(*this, "User ID", "UID");
+}
+QString ConnectionData::password() const {
+    return firstOf(*this, "Password", "PWD");
+}
 
 EngineKind ConnectionData::engine() const {
     return provider().compare(embeddedProvider, Qt::CaseInsensitive) == 0 ? EngineKind::Embedded

@@ -14,10 +14,16 @@ private slots:
         QTest::addColumn<QString>("selectLog");
         QTest::addColumn<QString>("modulo");
         QTest::addColumn<QString>("appName");
-        QTest::newRow("default") << "Korvid.exe" << "Korvid.INI" << "SelectSQL_Korvid.log"
-                                 << "Korvid" << "Korvid";
-        QTest::newRow("upper") << "KORVID.EXE" << "KORVID.INI" << "SelectSQL_KORVID.log"
-                               << "KORVID" << "KORVID";
+        QTest::newRow("default") << "Korvid.exe"
+                                 << "Korvid.INI"
+                                 << "SelectSQL_Korvid.log"
+                                 << "Korvid"
+                                 << "Korvid";
+        QTest::newRow("upper") << "KORVID.EXE"
+                               << "KORVID.INI"
+                               << "SelectSQL_KORVID.log"
+                               << "KORVID"
+                               << "KORVID";
     }
     void namesDeriveFromExecutable() {
         QFETCH(QString, exe);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/forms/MessageService.h"
+#include "platform/base/MessageService.h"
 
 namespace kdv::test {
 

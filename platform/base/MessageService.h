@@ -37,9 +37,10 @@ public:
     virtual ~MessageService() = default;
     virtual MsgButton show(const MessageRequest& request) = 0;
 
-    // The service in force; a QMessageBox service unless another was installed.
+    // The service in force: the installed one; without one, a fallback that writes the box to
+    // the standard error and answers its default button.
     static MessageService& current();
-    // Installs a service (not owned); nullptr restores the production one.
+    // Installs a service (not owned); nullptr removes it.
     static void install(MessageService* service);
 };
 
@@ -54,9 +55,12 @@ public:
     virtual ~ModalRunner() = default;
     virtual int run(QDialog& dialog) = 0;
 
-    static ModalRunner& current();
+    static ModalRunner& current();  // without one installed, dialogs are rejected unseen
     static void install(ModalRunner* runner);
 };
+
+// Installs the production services: QMessageBox and QDialog::exec (platform/forms).
+void installQtDialogs();
 
 }  // namespace kdv::ui
 

@@ -1,4 +1,4 @@
-#include "platform/forms/MessageService.h"
+#include "platform/base/MessageService.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,11 +28,20 @@ public:
         box.setWindowTitle(request.caption);
         box.setText(request.text);
         switch (request.icon) {
-            case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-            case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-            case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-            case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-            case MsgIcon::None: break;
+            case MsgIcon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case MsgIcon::Warning:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case MsgIcon::Error:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case MsgIcon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case MsgIcon::None:
+                break;
         }
         QMessageBox::StandardButtons buttons;
         for (const auto& b : kButtons)
@@ -60,28 +69,13 @@ public:
     int run(QDialog& dialog) override { return dialog.exec(); }
 };
 
-MessageService* g_service = nullptr;
-ModalRunner* g_runner = nullptr;
-
 }  // namespace
 
-MessageService& MessageService::current() {
-    static QtMessageService production;
-    return g_service ? *g_service : production;
+void installQtDialogs() {
+    static QtMessageService messages;
+    static QtModalRunner runner;
+    MessageService::install(&messages);
+    ModalRunner::install(&runner);
 }
-
-void MessageService::install(MessageService* service) { g_service = service; }
-
-MsgButton showMessage(MsgIcon icon, const QString& caption, const QString& text,
-                      MsgButtons buttons, MsgButton defaultButton) {
-    return MessageService::current().show({icon, caption, text, buttons, defaultButton});
-}
-
-ModalRunner& ModalRunner::current() {
-    static QtModalRunner production;
-    return g_runner ? *g_runner : production;
-}
-
-void ModalRunner::install(ModalRunner* runner) { g_runner = runner; }
 
 }  // namespace kdv::ui
