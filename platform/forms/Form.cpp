@@ -1,0 +1,162 @@
+#include "platform/forms/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include "platform/forms/MdiHost.h"
+
+namespace kdv::forms {
+
+Form::Form(QWidget* owner) : QDialog(owner), owner_(owner) {
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &Form::ownerGone);
+}
+
+Form::~Form() = default;
+
+void Form::setMdiChild(bool on) {
+    mdiChild_ = on;
+    // An MDI child frees itself when it closes; a dialog is freed by its caller.
+    setAttribute(Qt::WA_DeleteOnClose, on);
+}
+
+QMdiSubWindow* Form::mdiSubWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void Form::maximize() {
+    if (auto* sub = mdiSubWindow())
+        sub->showMaximized();
+    else
+        showMaximized();
+}
+
+bool Form::closeForm() {
+    if (closed_)
+        return true;
+    ownPath_ = true;
+    QPointer<Form> self(this);
+    if (auto* sub = mdiSubWindow())
+        sub->close();  // asks this widget first, then frees the sub-window with it
+    else
+        close();
+    if (self)
+        ownPath_ = false;
+    return !self || closed_;
+}
+
+void Form::closeRequested() {
+    if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled())
+        cancelButton_->click();
+    else
+        closeForm();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!ownPath_) {
+        // Nested closes are refused while one is running, so the request runs afterwards.
+        event->ignore();
+        QMetaObject::invokeMethod(this, &Form::closeRequested, Qt::QueuedConnection);
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    FormClose();
+    event->accept();
+}
+
+void Form::done(int result) {
+    if (!closed_) {
+        if (!FormCloseQuery())
+            return;
+        closed_ = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) {
+            cancelButton_->click();
+            return;
+        }
+        if (mdiChild_) {
+            event->ignore();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (positioned_ || !isWindow() || position_ == Position::Designed)
+        return;
+    positioned_ = true;
+    QRect around;
+    if (position_ == Position::MainFormCenter) {
+        if (auto* host = MdiHost::current())
+            around = host->area()->window()->frameGeometry();
+    }
+    if (around.isNull()) {
+        if (auto* screen = this->screen())
+            around = screen->availableGeometry();
+    }
+    if (!around.isNull()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(around.center());
+        move(frame.topLeft());
+    }
+}
+
+void Form::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        FormActivate();
+}
+
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        watchSubWindow();
+    return QDialog::event(event);
+}
+
+void Form::watchSubWindow() {
+    auto* sub = mdiSubWindow();
+    if (sub == watchedSub_)
+        return;
+    if (watchedSub_)
+        disconnect(watchedSub_, nullptr, this, nullptr);
+    watchedSub_ = sub;
+    if (!sub)
+        return;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
+                    FormActivate();
+            });
+}
+
+void Form::ownerGone() {
+    // The classic owner frees what it owns: no close query, no close step.
+    closed_ = true;
+    if (auto* sub = mdiSubWindow())
+        sub->deleteLater();
+    else
+        deleteLater();
+}
+
+}  // namespace kdv::forms
