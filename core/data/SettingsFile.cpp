@@ -1,0 +1,92 @@
+#include "core/data/SettingsFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "core/lib/AppIdentity.h"
+#include "core/lib/UCript.h"
+
+namespace kdv::data {
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+}  // namespace
+
+SettingsFile SettingsFile::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsFileError(
+            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    QByteArray bytes = file.readAll();
+    SettingsFile settings;
+    settings.bom_ = bytes.startsWith(kBom);
+    if (settings.bom_)
+        bytes.remove(0, kBom.size());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    settings.utf8_ = settings.bom_ || !utf8.hasError();
+    if (!settings.utf8_)
+        text = QString::fromLatin1(bytes);
+    settings.lineEnd_ = bytes.contains("\r\n") ? QByteArray("\r\n")
+                        : bytes.contains('\n') ? QByteArray("\n")
+                        : bytes.contains('\r') ? QByteArray("\r")
+                                               : QByteArray("\r\n");
+    settings.endsWithLineEnd_ = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+    settings.values_.setLines(splitLines(text));
+    return settings;
+}
+
+void SettingsFile::save(const QString& path) const {
+    QByteArray bytes = bom_ ? kBom : QByteArray();
+    const QStringList& lines = values_.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        bytes += utf8_ ? lines[i].toUtf8() : lines[i].toLatin1();
+        if (i + 1 < lines.size() || endsWithLineEnd_)
+            bytes += lineEnd_;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw SettingsFileError(
+            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void CarregaArquivoIni(NameValueList& list) {
+    const QString path = AppIdentity::instance().settingsFilePath();
+    SettingsFile settings = SettingsFile::load(path);
+    const QString user = QStringLiteral("user");
+    if (settings.values().value(user) == QLatin1String("sa")) {
+        settings.values().setValue(user, QStringLiteral("Sistema"));
+        settings.save(path);
+    }
+    list = settings.values();
+    const QString password = list.value(QStringLiteral("PASSWORD"));
+    if (!password.isEmpty()) {
+        // The key is read from the file just loaded: it is the installation's setting.
+        list.setValue(QStringLiteral("PASSWORD"),
+                      CriptHex(password, list.value(QLatin1String(kChaveCriptHexSetting)), false));
+    }
+    list.setValue(QStringLiteral("BlobSize"), QStringLiteral("256"));
+    list.setValue(QStringLiteral("BlobsToCache"), QStringLiteral("4096"));
+}
+
+}  // namespace kdv::data

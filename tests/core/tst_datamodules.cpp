@@ -1,0 +1,270 @@
+#include <QtTest>
+
+#include "core/data/EncerraAplicacao.h"
+#include "core/data/UDM.h"
+#include "core/data/UDataModuleUnidac.h"
+#include "core/data/USocketDM.h"
+#include "core/lib/AppIdentity.h"
+#include "core/lib/UCript.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using namespace kdv;
+using namespace kdv::data;
+
+namespace {
+
+// The scrambler key the test installations carry.
+const QString kChave = QStringLiteral("kdvhx");
+
+void writeRaw(const QByteArray& bytes) {
+    QFile file(AppIdentity::instance().settingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readSettings() {
+    QFile file(AppIdentity::instance().settingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestDataModules : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        db::Connection::removeAll();
+        LimpaEncerramento();
+    }
+
+    void saIsRewrittenInTheFile_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("sa, CR LF")
+            << QByteArray("SERVIDOR=x\r\nuser=sa\r\nLocalMapa=c:\\m\r\n")
+            << QByteArray("SERVIDOR=x\r\nuser=Sistema\r\nLocalMapa=c:\\m\r\n") << "Sistema";
+        QTest::newRow("name in capitals")
+            << QByteArray("USER=sa\r\n") << QByteArray("USER=Sistema\r\n") << "Sistema";
+        QTest::newRow("SA left alone")
+            << QByteArray("user=SA\r\n") << QByteArray("user=SA\r\n") << "SA";
+        QTest::newRow("sa with blank kept")
+            << QByteArray("user=sa \r\n") << QByteArray("user=sa \r\n") << "sa ";
+        QTest::newRow("LF ends, odd lines kept")
+            << QByteArray("[GERAL]\n\nuser=sa\nsem igual\nuser=outro")
+            << QByteArray("[GERAL]\n\nuser=Sistema\nsem igual\nuser=outro") << "Sistema";
+        QTest::newRow("first line counts") << QByteArray("user=admin\r\nuser=sa\r\n")
+                                           << QByteArray("user=admin\r\nuser=sa\r\n") << "admin";
+        QTest::newRow("BOM and accents kept")
+            << QByteArray("\xEF\xBB\xBFuser=sa\r\nLocalMapa=C:\\Mapas\\S\xC3\xA3o\r\n")
+            << QByteArray("\xEF\xBB\xBFuser=Sistema\r\nLocalMapa=C:\\Mapas\\S\xC3\xA3o\r\n")
+            << "Sistema";
+        QTest::newRow("8-bit code page kept")
+            << QByteArray("user=sa\r\nLocal=S\xE3o\r\n")
+            << QByteArray("user=Sistema\r\nLocal=S\xE3o\r\n") << "Sistema";
+    }
+    void saIsRewrittenInTheFile() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, user);
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        writeRaw(file);
+        {
+            Tdm dmodule;
+            QCOMPARE(dmodule.Parametros().value(QStringLiteral("USER")), user);
+            TunidacDM unidac;
+            QCOMPARE(unidac.unidacConnection().data().userId(), user);
+        }
+        QCOMPARE(readSettings(), after);
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(!EncerramentoPedido());
+    }
+
+    void storeHoldsTheFileWithItsChanges() {
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        const QString scrambled = CriptHex(QStringLiteral("s3nh@"), kChave, true);
+        inst.writeSettings({QStringLiteral("user=Sistema"), QStringLiteral("PASSWORD=") + scrambled,
+                            QStringLiteral("ChaveCriptHex=") + kChave,
+                            QStringLiteral("BlobSize=10"), QStringLiteral("SERVIDOR=srv")});
+        Tdm dmodule;
+        TunidacDM unidac;
+        const NameValueList& p = dmodule.Parametros();
+        QCOMPARE(p.value(QStringLiteral("password")), QStringLiteral("s3nh@"));
+        QCOMPARE(p.value(QStringLiteral("BLOBSIZE")), QStringLiteral("256"));
+        QCOMPARE(p.value(QStringLiteral("BlobsToCache")), QStringLiteral("4096"));
+        QCOMPARE(p.value(QStringLiteral("servidor")), QStringLiteral("srv"));
+        QCOMPARE(p.value(QStringLiteral("ausente")), QString());
+        QCOMPARE(unidac.unidacConnection().data().password(), QStringLiteral("s3nh@"));
+        QVERIFY(readSettings().contains("PASSWORD=" + scrambled.toLatin1()));
+    }
+
+    // The program's path decides whether nrVersao is set; all module names give one version.
+    void versionFromTheExecutablePath_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<bool>("set");
+        QTest::newRow("own name") << ""
+                                  << "Korvid.exe" << true;
+        QTest::newRow("name in capitals") << ""
+                                          << "KORVID.EXE" << true;
+        QTest::newRow("another module's folder") << "Quintar"
+                                                 << "Outro.exe" << true;
+        QTest::newRow("no module name") << "bin"
+                                        << "Outro.exe" << false;
+    }
+    void versionFromTheExecutablePath() {
+        QFETCH(QString, folder);
+        QFETCH(QString, exe);
+        QFETCH(bool, set);
+        test::TempInstallation inst(exe);
+        QVERIFY(QDir(inst.dir()).mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+        AppIdentity::instance().setProgramDir(inst.path(folder));
+        writeRaw("user=Sistema\r\n");
+        Tdm dmodule;
+        QCOMPARE(dmodule.Parametros().contains(QStringLiteral("nrVersao")), set);
+        if (set)
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                        .match(dmodule.Parametros().value(QStringLiteral("nrVersao")))
+                        .hasMatch());
+        QCOMPARE(Tdm::GetExeVersao(inst.path(QStringLiteral("other.dll"))), QString());
+    }
+
+    // Each module shows the box once, asks the application to end, and the test lives on.
+    void missingSettingsEndsAfterTwoBoxes() {
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        boxes.answer(ui::MsgButton::Ok, kMsgArquivoIniAusente);
+        boxes.answer(ui::MsgButton::Ok, kMsgArquivoIniAusente);
+        int ends = 0;
+        const auto old = setEncerraAplicacao([&] { ++ends; });
+        {
+            Tdm dmodule;
+            TSocketDM socket;
+            TunidacDM unidac;
+            QVERIFY(!dmodule.ArquivoIniCarregado());
+            QVERIFY(!unidac.ArquivoIniCarregado());
+        }
+        setEncerraAplicacao(old);
+        QCOMPARE(boxes.shown().size(), 2);
+        for (const auto& box : boxes.shown()) {
+            QCOMPARE(box.caption, kCaptionInicializacao);
+            QCOMPARE(box.buttons, ui::MsgButtons(ui::MsgButton::Ok));
+        }
+        QVERIFY(boxes.unexpected().isEmpty());
+        QCOMPARE(ends, 2);
+        QVERIFY(EncerramentoPedido());
+        QVERIFY(!QFile::exists(AppIdentity::instance().settingsFilePath()));
+    }
+
+    void scrambledPasswordWithoutKeyFailsTheLoad() {
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        const auto old = setEncerraAplicacao([] {});
+        inst.writeSettings({QStringLiteral("PASSWORD=9098")});
+        Tdm dmodule;
+        setEncerraAplicacao(old);
+        QCOMPARE(boxes.texts(), QStringList{kMsgArquivoIniAusente});
+        QVERIFY(EncerramentoPedido());
+    }
+
+    void connectionStringRewrite_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("server only") << "Provider=SQLOLEDB.1;Data Source=A;Initial Catalog=B"
+                                     << "X"
+                                     << ""
+                                     << "Provider=SQLOLEDB.1;Data Source=X;Initial Catalog=B";
+        QTest::newRow("both, value up to ;") << "Data Source=A;Initial Catalog=B;Packet Size=4096"
+                                             << "X"
+                                             << "Y"
+                                             << "Data Source=X;Initial Catalog=Y;Packet Size=4096";
+        QTest::newRow("absent keys") << "FILE NAME=C:\\a.udl;"
+                                     << "X"
+                                     << "Y"
+                                     << "FILE NAME=C:\\a.udl;";
+        QTest::newRow("nothing given") << "Data Source=A;Initial Catalog=B"
+                                       << ""
+                                       << ""
+                                       << "Data Source=A;Initial Catalog=B";
+    }
+    void connectionStringRewrite() {
+        QFETCH(QString, before);
+        QFETCH(QString, servidor);
+        QFETCH(QString, alias);
+        QFETCH(QString, after);
+        QCOMPARE(AjustaStringConexao(before, servidor, alias), after);
+    }
+
+    // The before-connect step of AdoDbGeral, with and without ACESSOPORDOMINIO.
+    void adoBeforeConnect_data() {
+        QTest::addColumn<QString>("porDominio");
+        QTest::addColumn<QString>("dataSource");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("rewritten") << ""
+                                   << "X"
+                                   << "Sistema";
+        QTest::newRow("used as set") << "1"
+                                     << "A"
+                                     << "";
+    }
+    void adoBeforeConnect() {
+        QFETCH(QString, porDominio);
+        QFETCH(QString, dataSource);
+        QFETCH(QString, user);
+        test::TempInstallation inst;
+        inst.writeSettings({QStringLiteral("user=Sistema"), QStringLiteral("SERVIDOR=X"),
+                            QStringLiteral("ACESSOPORDOMINIO=") + porDominio});
+        auto& ado = db::Connection::named(kConexaoAdoDbGeral);
+        ado.setConnectionString(
+            QStringLiteral("Provider=SQLOLEDB.1;Data Source=A;Initial Catalog=B"));
+        Tdm dmodule;
+        QVERIFY(ado.beforeConnect);
+        ado.beforeConnect(ado);
+        QCOMPARE(ado.data().dataSource(), dataSource);
+        QCOMPARE(ado.data().initialCatalog(), QStringLiteral("B"));
+        QCOMPARE(ado.data().userId(), user);
+    }
+
+    void defaultConnectionStrings() {
+        test::TempInstallation inst;
+        inst.writeSettings({QStringLiteral("user=Sistema")});
+        Tdm dmodule;
+        QCOMPARE(dmodule.AdoDbGeral().connectionString(),
+                 QStringLiteral("FILE NAME=C:\\Tarvello\\Data Links\\SqlServ_Tarv.udl"));
+        QCOMPARE(dmodule.ADOConnectDominio().data().provider(), QStringLiteral("SQLOLEDB.1"));
+        QCOMPARE(dm, &dmodule);
+    }
+
+    void exportMessages_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("0") << 0 << "Nome de arquivo inválido";
+        QTest::newRow("4") << 4 << "Exportação cancelada pelo usuário";
+        QTest::newRow("unknown") << 9 << "";
+    }
+    void exportMessages() {
+        QFETCH(int, kind);
+        QFETCH(QString, detail);
+        test::TempInstallation inst;
+        inst.writeSettings({QStringLiteral("user=Sistema")});
+        test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        Tdm dmodule;
+        dmodule.mxExportSucesso(false);
+        dmodule.mxExportErro(kind);
+        dmodule.mxExportSucesso(true);
+        QCOMPARE(boxes.texts(),
+                 (QStringList{kMsgExportacaoErro + "\n" + detail, kMsgExportacaoSucesso}));
+        QCOMPARE(boxes.shown().first().caption, QStringLiteral("Informação!"));
+        QCOMPARE(boxes.shown().first().icon, ui::MsgIcon::Information);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataModules)
+#include "tst_datamodules.moc"
