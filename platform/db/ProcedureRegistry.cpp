@@ -23,9 +23,45 @@ void ProcedureRegistry::add(const QString& name, Procedure body) {
     procedures_.insert(normalise(name), std::move(body));
 }
 
+void ProcedureRegistry::add(const QString& name, const QStringList& parameters, Procedure body) {
+    QStringList names;
+    for (const QString& p : parameters)
+        names << (p.startsWith(QLatin1Char('@')) ? p.mid(1) : p);
+    parameters_.insert(normalise(name), names);
+    add(name, std::move(body));
+}
+
+QStringList ProcedureRegistry::parameters(const QString& name) const {
+    return parameters_.value(normalise(name));
+}
+
 const Procedure* ProcedureRegistry::find(const QString& name) const {
     auto it = procedures_.constFind(normalise(name));
     return it == procedures_.constEnd() ? nullptr : &it.value();
+}
+
+static int indexOfParam(const QList<ProcParam>& params, const QString& name) {
+    const QString key = name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+    for (int i = 0; i < params.size(); ++i) {
+        const QString& own = params[i].name;
+        const QStringView bare = own.startsWith(QLatin1Char('@')) ? QStringView(own).mid(1) : own;
+        if (bare.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant procParam(const QList<ProcParam>& params, const QString& name, bool* found) {
+    const int i = indexOfParam(params, name);
+    if (found)
+        *found = i >= 0;
+    return i >= 0 ? params[i].value : QVariant();
+}
+
+void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& value) {
+    const int i = indexOfParam(params, name);
+    if (i >= 0)
+        params[i].value = value;
 }
 
 }  // namespace kdv::db

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/db/Connection.h"
@@ -24,11 +25,21 @@ public:
     static ProcedureRegistry& instance();
     // Names are matched without regard to case; "dbo." and a ";n" group number are ignored.
     void add(const QString& name, Procedure body);
+    // With the parameter names in declaration order, so "EXEC name 1, 2" can pass by position.
+    void add(const QString& name, const QStringList& parameters, Procedure body);
+    QStringList parameters(const QString& name) const;
     const Procedure* find(const QString& name) const;
     static QString normalise(const QString& name);
 
 private:
     QHash<QString, Procedure> procedures_;
+    QHash<QString, QStringList> parameters_;
 };
+
+// The value of a procedure's parameter (name without "@", matched without regard to case);
+// found tells whether the caller passed it.
+QVariant procParam(const QList<ProcParam>& params, const QString& name, bool* found = nullptr);
+// Writes an out parameter back, when the caller passed it.
+void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& value);
 
 }  // namespace kdv::db

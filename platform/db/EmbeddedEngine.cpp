@@ -1,0 +1,400 @@
+#include "platform/db/EmbeddedEngine.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include "platform/db/ProcedureRegistry.h"
+#include "platform/db/SqliteDatabase.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/db/StoredDate.h"
+#include "platform/db/TsqlRewriter.h"
+
+namespace kdv::db {
+
+namespace {
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            sqlite3_bind_int64(stmt, index, value.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, index, value.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray text = storedDateText(value.toDateTime()).toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QDate: {
+            const QByteArray text = storedDateText(value.toDate()).toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QTime: {
+            const QByteArray text =
+                value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+}
+
+QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return QVariant(QMetaType(metaTypeOf(kind == ValueKind::Auto ? ValueKind::String : kind)));
+    switch (kind) {
+        case ValueKind::Int:
+            return int(sqlite3_column_int64(stmt, i));
+        case ValueKind::LongLong:
+            return qlonglong(sqlite3_column_int64(stmt, i));
+        case ValueKind::Double:
+            return sqlite3_column_double(stmt, i);
+        case ValueKind::Bool:
+            return sqlite3_column_int64(stmt, i) != 0;
+        case ValueKind::DateTime: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const QDateTime dt = parseStoredDate(text, sqlite3_column_bytes(stmt, i));
+            return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+        }
+        case ValueKind::String:
+            break;
+        case ValueKind::Bytes: {
+            const void* blob = sqlite3_column_blob(stmt, i);
+            return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
+        }
+        case ValueKind::Auto:
+            switch (storage) {
+                case SQLITE_INTEGER:
+                    return qlonglong(sqlite3_column_int64(stmt, i));
+                case SQLITE_FLOAT:
+                    return sqlite3_column_double(stmt, i);
+                case SQLITE_BLOB: {
+                    const void* blob = sqlite3_column_blob(stmt, i);
+                    return QByteArray(static_cast<const char*>(blob),
+                                      sqlite3_column_bytes(stmt, i));
+                }
+                default: {
+                    // an expression's date (GETDATE(), MAX(dtX)) has no declared type: known by its
+                    // form
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    const int length = sqlite3_column_bytes(stmt, i);
+                    if (looksLikeStoredDate(text, length))
+                        return parseStoredDate(text, length);
+                    return QString::fromUtf8(text, length);
+                }
+            }
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+}
+
+QVariant paramValue(const ParamRef& ref, const Params& params) {
+    if (ref.name.isEmpty()) {
+        if (ref.position < 0 || ref.position >= params.positional().size())
+            throw EngineError(
+                QStringLiteral("No value given for parameter %1.").arg(ref.position + 1), 0,
+                QStringLiteral("07002"));
+        return params.positional().at(ref.position);
+    }
+    bool found = false;
+    QVariant v = params.value(ref.name, &found);
+    if (!found)
+        throw EngineError(QStringLiteral("No value given for parameter '%1'.").arg(ref.name), 0,
+                          QStringLiteral("07002"));
+    return v;
+}
+
+// Statements a procedure body runs share the caller's engine and transaction.
+class EmbeddedProcedureContext : public ProcedureContext {
+public:
+    explicit EmbeddedProcedureContext(EmbeddedEngine& engine) : engine_(engine) {}
+    ExecResult execute(const QString& sql, const Params& params) override {
+        return engine_.execute(sql, params);
+    }
+
+private:
+    EmbeddedEngine& engine_;
+};
+
+// Gives a prepared statement back to the cache on every way out.
+struct StatementLease {
+    SqliteDatabase& db;
+    CachedStatement* statement;
+    ~StatementLease() { db.release(statement); }
+};
+
+}  // namespace
+
+EmbeddedEngine::EmbeddedEngine(ConnectionData data) : data_(std::move(data)) {}
+
+EmbeddedEngine::~EmbeddedEngine() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void EmbeddedEngine::open() {
+    if (!database_)
+        database_ = SqliteDatabase::open(data_.embeddedFile());
+}
+
+void EmbeddedEngine::close() {
+    if (!database_)
+        return;
+    std::lock_guard lock(database_->mutex());
+    if (database_->transactionOwner == this) {
+        database_->transactionOwner = nullptr;
+        if (!sqlite3_get_autocommit(database_->handle()))
+            sqlite3_exec(database_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    database_.reset();
+}
+
+SqliteDatabase& EmbeddedEngine::database() {
+    if (!database_)
+        throw EngineError(QStringLiteral("Connection is not open."), 0, QStringLiteral("08003"));
+    return *database_;
+}
+
+bool EmbeddedEngine::createDatabaseFile(const QString& file, QString* error) {
+    try {
+        SqliteDatabase::open(file, true);
+        return true;
+    } catch (const EngineError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
+    SqliteDatabase& db = database();
+    const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
+    std::lock_guard lock(db.mutex());
+    ExecResult result;
+    for (const StatementPlan& statement : plan->statements) {
+        switch (statement.kind) {
+            case StatementPlan::Set:
+                runSet(statement);
+                break;
+            case StatementPlan::Exec:
+                runExec(statement, params, result);
+                break;
+            case StatementPlan::Begin:
+                beginTransaction();
+                break;
+            case StatementPlan::Commit:
+                commit();
+                break;
+            case StatementPlan::Rollback:
+                rollback();
+                break;
+            default:
+                runStatement(statement, params, result);
+                break;
+        }
+    }
+    return result;
+}
+
+void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& params,
+                                  ExecResult& result) {
+    SqliteDatabase& db = *database_;
+    StatementLease lease{db, db.acquire(plan.sql)};
+    sqlite3_stmt* stmt = lease.statement->stmt;
+    auto bindAll = [&](sqlite3_stmt* target) {
+        for (int i = 0; i < plan.params.size(); ++i)
+            bindValue(target, i + 1, paramValue(plan.params[i], params));
+    };
+    bindAll(stmt);
+    const int columnCount = int(lease.statement->columns.size());
+    ResultSet* rows = nullptr;
+    if (columnCount > 0) {
+        result.resultSets.append(ResultSet{lease.statement->columns, {}});
+        rows = &result.resultSets.last();
+    }
+    const QList<ValueKind>& kinds = lease.statement->kinds;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            row.append(readValue(stmt, i, kinds[i]));
+        if (rows->rows.isEmpty()) {
+            // columns without a declared type take the type of their first value
+            for (int i = 0; i < columnCount; ++i)
+                if (kinds[i] == ValueKind::Auto && !row[i].isNull())
+                    rows->columns[i].type = QMetaType::Type(row[i].typeId());
+        }
+        rows->rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QVariantList bound = [&] {
+            QVariantList values;
+            for (const ParamRef& ref : plan.params)
+                values.append(paramValue(ref, params));
+            return values;
+        }();
+        auto rerun = [&] {
+            sqlite3_stmt* again = nullptr;
+            if (sqlite3_prepare_v2(db.handle(), plan.sql.constData(), int(plan.sql.size()), &again,
+                                   nullptr) != SQLITE_OK)
+                return;
+            bindAll(again);
+            while (sqlite3_step(again) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(again);
+        };
+        sqlite3_reset(stmt);  // makes the error of the step the connection's error
+        throwStepError(db, rc, plan, rerun, data_.initialCatalog(),
+                       [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
+    }
+    switch (plan.kind) {
+        case StatementPlan::Insert:
+            result.rowsAffected = sqlite3_changes(db.handle());
+            if (result.rowsAffected > 0 && db.hasIdentity(plan.table))
+                result.lastInsertId = qlonglong(sqlite3_last_insert_rowid(db.handle()));
+            break;
+        case StatementPlan::Update:
+        case StatementPlan::Delete:
+            result.rowsAffected = sqlite3_changes(db.handle());
+            break;
+        case StatementPlan::Ddl:
+            db.schemaChanged();
+            break;
+        default:
+            break;
+    }
+}
+
+void EmbeddedEngine::runSet(const StatementPlan& plan) {
+    // Session options of SQL Server; only the lock time-out means something here.
+    if (plan.setOption == QLatin1String("LOCK_TIMEOUT")) {
+        bool ok = false;
+        const int ms = plan.setValue.toInt(&ok);
+        if (!ok)
+            throw EngineError(QStringLiteral("Incorrect syntax near '%1'.").arg(plan.setValue),
+                              102);
+        database_->setBusyTimeout(ms);
+    }
+}
+
+void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, ExecResult& result) {
+    const QStringList names = ProcedureRegistry::instance().parameters(plan.procedure);
+    QList<ProcParam> args;
+    int position = 0;
+    for (const ExecArg& arg : plan.args) {
+        ProcParam p;
+        if (!arg.name.isEmpty()) {
+            p.name = arg.name;
+        } else if (position < names.size()) {
+            p.name = names[position];
+        } else if (!names.isEmpty()) {
+            throw EngineError(
+                QStringLiteral("Procedure or function %1 has too many arguments specified.")
+                    .arg(ProcedureRegistry::normalise(plan.procedure)),
+                8144);
+        } else {
+            p.name = QString::number(position + 1);
+        }
+        ++position;
+        p.value = arg.source == ExecArg::Param ? paramValue(arg.param, params) : arg.literal;
+        p.direction = arg.output ? ProcParam::InOut : ProcParam::In;
+        args.append(p);
+    }
+    ProcResult r = callProcedure(plan.procedure, args);
+    result.resultSets += r.resultSets;
+    result.returnValue = r.returnValue;
+}
+
+ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& params) {
+    SqliteDatabase& db = database();
+    const Procedure* body = ProcedureRegistry::instance().find(name);
+    if (!body)
+        throw EngineError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), 2812);
+    std::lock_guard lock(db.mutex());
+    EmbeddedProcedureContext context(*this);
+    ProcResult r = (*body)(context, params);
+    if (!r.returnValue.isValid())
+        r.returnValue = 0;
+    return r;
+}
+
+void EmbeddedEngine::beginTransaction() {
+    SqliteDatabase& db = database();
+    std::lock_guard lock(db.mutex());
+    if (!sqlite3_get_autocommit(db.handle()))
+        throw EngineError(
+            QStringLiteral("A transaction is already active; nested transactions are not "
+                           "supported."),
+            0, QStringLiteral("25000"));
+    execRaw(db.handle(), "BEGIN IMMEDIATE");
+    db.transactionOwner = this;
+}
+
+void EmbeddedEngine::commit() {
+    SqliteDatabase& db = database();
+    std::lock_guard lock(db.mutex());
+    if (sqlite3_get_autocommit(db.handle()))
+        throw EngineError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
+                                         "BEGIN TRANSACTION."),
+                          3902, QStringLiteral("25000"));
+    try {
+        execRaw(db.handle(), "COMMIT");
+    } catch (const EngineError& e) {
+        if ((e.nativeCode() & 0xff) != SQLITE_BUSY)
+            throw;
+        throw EngineError(QStringLiteral("Lock request time out period exceeded."), 1222,
+                          QStringLiteral("HYT00"));
+    }
+    db.transactionOwner = nullptr;
+}
+
+void EmbeddedEngine::rollback() {
+    SqliteDatabase& db = database();
+    std::lock_guard lock(db.mutex());
+    if (sqlite3_get_autocommit(db.handle()))
+        throw EngineError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
+                                         "BEGIN TRANSACTION."),
+                          3903, QStringLiteral("25000"));
+    execRaw(db.handle(), "ROLLBACK");
+    db.transactionOwner = nullptr;
+}
+
+bool EmbeddedEngine::inTransaction() const {
+    return database_ && !sqlite3_get_autocommit(database_->handle());
+}
+
+}  // namespace kdv::db

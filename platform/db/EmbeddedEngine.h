@@ -1,0 +1,42 @@
+#pragma once
+// The embedded engine: T-SQL run on a SQLite database file through the compatibility layer.
+
+#include <memory>
+
+#include "platform/db/Connection.h"
+
+namespace kdv::db {
+
+class SqliteDatabase;
+struct StatementPlan;
+
+class EmbeddedEngine : public Engine {
+public:
+    explicit EmbeddedEngine(ConnectionData data);
+    ~EmbeddedEngine() override;
+
+    EngineKind kind() const override { return EngineKind::Embedded; }
+    void open() override;
+    void close() override;
+    bool isOpen() const override { return database_ != nullptr; }
+    ExecResult execute(const QString& sql, const Params& params) override;
+    ProcResult callProcedure(const QString& name, QList<ProcParam>& params) override;
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+
+    // Creates an empty database file (WAL, foreign keys on); false when it cannot.
+    static bool createDatabaseFile(const QString& file, QString* error = nullptr);
+
+private:
+    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result);
+    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result);
+    void runSet(const StatementPlan& plan);
+    SqliteDatabase& database();
+
+    ConnectionData data_;
+    std::shared_ptr<SqliteDatabase> database_;
+};
+
+}  // namespace kdv::db

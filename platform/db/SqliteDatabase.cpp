@@ -1,0 +1,201 @@
+#include "platform/db/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <map>
+
+#include "platform/db/SqliteErrors.h"
+#include "platform/db/TsqlFunctions.h"
+
+namespace kdv::db {
+
+namespace {
+std::mutex registryMutex;
+std::map<QString, std::weak_ptr<SqliteDatabase>>& registry() {
+    static std::map<QString, std::weak_ptr<SqliteDatabase>> databases;
+    return databases;
+}
+constexpr int kDefaultBusyTimeoutMs = 30000;
+constexpr int kStatementCacheSize = 256;
+}  // namespace
+
+ValueKind valueKindOf(const QString& declType) {
+    if (declType.isEmpty())
+        return ValueKind::Auto;
+    QString t = declType.toLower();
+    const int paren = t.indexOf(QLatin1Char('('));
+    if (paren >= 0)
+        t.truncate(paren);
+    t = t.trimmed();
+    if (t == QLatin1String("datetime") || t == QLatin1String("date") ||
+        t == QLatin1String("smalldatetime") || t == QLatin1String("datetime2"))
+        return ValueKind::DateTime;
+    if (t == QLatin1String("bit"))
+        return ValueKind::Bool;
+    if (t == QLatin1String("int") || t == QLatin1String("smallint") ||
+        t == QLatin1String("tinyint") || t == QLatin1String("integer"))
+        return ValueKind::Int;
+    if (t == QLatin1String("bigint"))
+        return ValueKind::LongLong;
+    if (t == QLatin1String("float") || t == QLatin1String("real") || t == QLatin1String("double") ||
+        t == QLatin1String("numeric") || t == QLatin1String("decimal") ||
+        t == QLatin1String("money") || t == QLatin1String("smallmoney"))
+        return ValueKind::Double;
+    if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")) ||
+        t == QLatin1String("time") || t == QLatin1String("uniqueidentifier") ||
+        t == QLatin1String("sysname"))
+        return ValueKind::String;
+    if (t.contains(QLatin1String("binary")) || t == QLatin1String("image") ||
+        t == QLatin1String("blob"))
+        return ValueKind::Bytes;
+    return ValueKind::Auto;
+}
+
+QMetaType::Type metaTypeOf(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int:
+            return QMetaType::Int;
+        case ValueKind::LongLong:
+            return QMetaType::LongLong;
+        case ValueKind::Double:
+            return QMetaType::Double;
+        case ValueKind::Bool:
+            return QMetaType::Bool;
+        case ValueKind::String:
+            return QMetaType::QString;
+        case ValueKind::DateTime:
+            return QMetaType::QDateTime;
+        case ValueKind::Bytes:
+            return QMetaType::QByteArray;
+        case ValueKind::Auto:
+            break;
+    }
+    return QMetaType::UnknownType;
+}
+
+void execRaw(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw EngineError(text, sqlite3_extended_errcode(db));
+    }
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool create) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    std::lock_guard lock(registryMutex);
+    auto& reg = registry();
+    if (auto it = reg.find(path); it != reg.end())
+        if (auto existing = it->second.lock())
+            return existing;
+    if (!create && !QFileInfo::exists(path))
+        throw EngineError(
+            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                .arg(QFileInfo(path).completeBaseName()),
+            4060, QStringLiteral("42000"));
+    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path));
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &database->db_, flags, nullptr);
+    if (rc != SQLITE_OK)
+        throw EngineError(
+            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                .arg(QFileInfo(path).completeBaseName()),
+            4060, QStringLiteral("42000"));
+    sqlite3_extended_result_codes(database->db_, 1);
+    execRaw(database->db_,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
+    registerTsqlFunctions(database->db_);
+    reg[path] = database;
+    return database;
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (CachedStatement* s : std::as_const(idle_)) {
+        sqlite3_finalize(s->stmt);
+        delete s;
+    }
+    if (db_)
+        sqlite3_close_v2(db_);
+    std::lock_guard lock(registryMutex);
+    auto& reg = registry();
+    if (auto it = reg.find(file_); it != reg.end() && it->second.expired())
+        reg.erase(it);
+}
+
+CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
+    if (CachedStatement* cached = idle_.take(sql))
+        return cached;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throwPrepareError(*this, rc);
+    auto* s = new CachedStatement{sql, stmt, {}, {}};
+    const int count = sqlite3_column_count(stmt);
+    s->columns.reserve(count);
+    s->kinds.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        c.declType = QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+        const ValueKind kind = valueKindOf(c.declType);
+        c.type = metaTypeOf(kind);
+        s->columns.append(c);
+        s->kinds.append(kind);
+    }
+    return s;
+}
+
+void SqliteDatabase::release(CachedStatement* statement) {
+    sqlite3_reset(statement->stmt);
+    sqlite3_clear_bindings(statement->stmt);
+    if (idle_.contains(statement->sql) || idle_.size() >= kStatementCacheSize) {
+        sqlite3_finalize(statement->stmt);
+        delete statement;
+        return;
+    }
+    idle_.insert(statement->sql, statement);
+}
+
+bool SqliteDatabase::hasIdentity(const QString& table) {
+    const QString key = table.toLower();
+    auto it = identity_.constFind(key);
+    if (it != identity_.constEnd())
+        return it.value();
+    // a single-column INTEGER key is SQLite's row counter
+    sqlite3_stmt* stmt = nullptr;
+    bool identity = false;
+    if (sqlite3_prepare_v2(db_, "SELECT type, pk FROM pragma_table_info(?)", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        int keys = 0;
+        bool integerKey = false;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (sqlite3_column_int(stmt, 1) > 0) {
+                ++keys;
+                integerKey =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                        .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+        }
+        identity = keys == 1 && integerKey;
+    }
+    sqlite3_finalize(stmt);
+    identity_.insert(key, identity);
+    return identity;
+}
+
+void SqliteDatabase::schemaChanged() {
+    identity_.clear();
+}
+
+void SqliteDatabase::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds < 0 ? INT32_MAX : milliseconds);
+}
+
+}  // namespace kdv::db

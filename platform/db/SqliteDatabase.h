@@ -1,0 +1,70 @@
+#pragma once
+// One open SQLite database file, shared by every named connection to that file.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+#include "platform/db/Connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kdv::db {
+
+// How a column's values come back, from its declared type.
+enum class ValueKind { Auto, Int, LongLong, Double, Bool, String, DateTime, Bytes };
+
+ValueKind valueKindOf(const QString& declType);
+QMetaType::Type metaTypeOf(ValueKind kind);
+
+// A prepared statement with its column descriptions, kept for reuse.
+struct CachedStatement {
+    QByteArray sql;
+    sqlite3_stmt* stmt = nullptr;
+    QList<Column> columns;
+    QList<ValueKind> kinds;
+};
+
+class SqliteDatabase {
+public:
+    // The database of the file, opened on first use; create makes a missing file.
+    static std::shared_ptr<SqliteDatabase> open(const QString& file, bool create = false);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& file() const { return file_; }
+    std::recursive_mutex& mutex() { return mutex_; }
+
+    // A prepared statement for the text, from the cache when one is idle; give it back with
+    // release (which resets it).
+    CachedStatement* acquire(const QByteArray& sql);
+    void release(CachedStatement* statement);
+
+    // Whether the table's key is SQLite's own counter (an IDENTITY column of the schema).
+    bool hasIdentity(const QString& table);
+    void schemaChanged();
+    void setBusyTimeout(int milliseconds);
+
+    // The connection whose transaction is open on the handle, if any.
+    const void* transactionOwner = nullptr;
+
+private:
+    explicit SqliteDatabase(QString file) : file_(std::move(file)) {}
+
+    QString file_;
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+    QHash<QByteArray, CachedStatement*> idle_;
+    QHash<QString, bool> identity_;
+};
+
+// Runs internal SQL directly on the handle (pragmas, savepoints), bypassing the T-SQL layer.
+void execRaw(sqlite3* db, const char* sql);
+
+}  // namespace kdv::db

@@ -1,0 +1,78 @@
+#include "platform/db/StoredDate.h"
+
+namespace kdv::db {
+
+namespace {
+// Value of `count` digits at p, or -1.
+int digits(const char* p, int count) {
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+}  // namespace
+
+QString storedDateText(const QDateTime& value) {
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString storedDateText(const QDate& value) {
+    return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+}
+
+bool looksLikeStoredDate(const char* t, int n) {
+    return n == 23 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' &&
+           t[19] == '.' && digits(t, 4) >= 0 && digits(t + 5, 2) >= 0 && digits(t + 8, 2) >= 0 &&
+           digits(t + 11, 2) >= 0 && digits(t + 14, 2) >= 0 && digits(t + 17, 2) >= 0 &&
+           digits(t + 20, 3) >= 0;
+}
+
+QDateTime parseStoredDate(const char* t, int n) {
+    while (n > 0 && t[n - 1] == ' ')
+        --n;
+    if (n < 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    const int y = digits(t, 4), mo = digits(t + 5, 2), d = digits(t + 8, 2);
+    const QDate date(y, mo, d);
+    if (y < 0 || mo < 0 || d < 0 || !date.isValid())
+        return {};
+    int h = 0, mi = 0, s = 0, ms = 0;
+    if (n > 10) {
+        if ((t[10] != ' ' && t[10] != 'T') || n < 16 || t[13] != ':')
+            return {};
+        h = digits(t + 11, 2);
+        mi = digits(t + 14, 2);
+        if (n >= 19) {
+            if (t[16] != ':')
+                return {};
+            s = digits(t + 17, 2);
+        }
+        if (n > 19) {
+            if (t[19] != '.' || n < 21)
+                return {};
+            // 1 to 3 digits of fraction; more are cut to milliseconds
+            const int fraction = std::min(n - 20, 3);
+            ms = digits(t + 20, fraction);
+            for (int k = fraction; k < 3; ++k)
+                ms *= 10;
+            if (n - 20 > 3 && digits(t + 23, n - 23) < 0)
+                return {};
+        } else if (n != 16 && n != 19) {
+            return {};
+        }
+    }
+    const QTime time(h, mi, s, ms);
+    if (h < 0 || mi < 0 || s < 0 || ms < 0 || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QDateTime parseStoredDate(const QString& text) {
+    const QByteArray utf8 = text.trimmed().toUtf8();
+    return parseStoredDate(utf8.constData(), int(utf8.size()));
+}
+
+}  // namespace kdv::db

@@ -1,0 +1,18 @@
+#pragma once
+// Dates of the embedded engine: text 'YYYY-MM-DD HH:MM:SS.zzz' in the workstation's local time.
+
+#include <QDateTime>
+#include <QString>
+
+namespace kdv::db {
+
+QString storedDateText(const QDateTime& value);
+QString storedDateText(const QDate& value);
+// The date a stored text stands for; also reads 'YYYY-MM-DD', 'YYYY-MM-DDTHH:MM:SS' and the
+// time without milliseconds. Invalid when the text is no such date.
+QDateTime parseStoredDate(const char* text, int length);
+QDateTime parseStoredDate(const QString& text);
+// True when the text has exactly the stored form (how an expression's date is recognised).
+bool looksLikeStoredDate(const char* text, int length);
+
+}  // namespace kdv::db

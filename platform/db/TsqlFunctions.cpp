@@ -1,0 +1,663 @@
+#include "platform/db/TsqlFunctions.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+
+#include "platform/db/StoredDate.h"
+
+namespace kdv::db {
+
+namespace {
+
+QString textOf(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+// A value as text the way SQL Server converts it: integers plainly, floats without noise.
+QString displayText(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return QString::number(sqlite3_value_double(v), 'g', 15);
+        case SQLITE_NULL:
+            return QString();
+        default:
+            return textOf(v);
+    }
+}
+
+const QDate kBaseDate(1900, 1, 1);  // day 0 of SQL Server's datetime
+
+// A date from the stored text, a date literal ('yyyymmdd', 'dd/mm/yyyy' as the Portuguese
+// date format reads it) or a number of days since 1900-01-01.
+QDateTime dateFromText(const QString& raw) {
+    const QString text = raw.trimmed();
+    QDateTime dt = parseStoredDate(text);
+    if (dt.isValid())
+        return dt;
+    if (text.size() == 8) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    static const char* const formats[] = {"d/M/yyyy H:m:s.zzz", "d/M/yyyy H:m:s", "d/M/yyyy H:m",
+                                          "d/M/yyyy", "d/M/yy"};
+    for (const char* f : formats) {
+        dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid()) {
+            if (QLatin1String(f) == QLatin1String("d/M/yy") && dt.date().year() < 1950)
+                dt = dt.addYears(100);
+            return dt;
+        }
+    }
+    return {};
+}
+
+bool dateOf(sqlite3_value* v, QDateTime* out) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double days = sqlite3_value_double(v);
+            const double whole = std::floor(days);
+            *out = QDateTime(kBaseDate.addDays(qint64(whole)), QTime(0, 0))
+                       .addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
+            return true;
+        }
+        case SQLITE_TEXT:
+            *out = dateFromText(textOf(v));
+            return out->isValid();
+        default:
+            return false;
+    }
+}
+
+// Date arithmetic without the workstation's daylight-saving gaps, as SQL Server's datetime.
+QDateTime plain(const QDateTime& dt) {
+    return QDateTime(dt.date(), dt.time(), Qt::UTC);
+}
+QDateTime local(const QDateTime& dt) {
+    return QDateTime(dt.date(), dt.time());
+}
+
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Ms };
+
+bool partOf(const QString& name, Part* part) {
+    static const QHash<QString, Part> parts = {{QStringLiteral("year"), Part::Year},
+                                               {QStringLiteral("yy"), Part::Year},
+                                               {QStringLiteral("yyyy"), Part::Year},
+                                               {QStringLiteral("quarter"), Part::Quarter},
+                                               {QStringLiteral("qq"), Part::Quarter},
+                                               {QStringLiteral("q"), Part::Quarter},
+                                               {QStringLiteral("month"), Part::Month},
+                                               {QStringLiteral("mm"), Part::Month},
+                                               {QStringLiteral("m"), Part::Month},
+                                               {QStringLiteral("dayofyear"), Part::DayOfYear},
+                                               {QStringLiteral("dy"), Part::DayOfYear},
+                                               {QStringLiteral("y"), Part::DayOfYear},
+                                               {QStringLiteral("day"), Part::Day},
+                                               {QStringLiteral("dd"), Part::Day},
+                                               {QStringLiteral("d"), Part::Day},
+                                               {QStringLiteral("week"), Part::Week},
+                                               {QStringLiteral("wk"), Part::Week},
+                                               {QStringLiteral("ww"), Part::Week},
+                                               {QStringLiteral("weekday"), Part::Weekday},
+                                               {QStringLiteral("dw"), Part::Weekday},
+                                               {QStringLiteral("w"), Part::Weekday},
+                                               {QStringLiteral("hour"), Part::Hour},
+                                               {QStringLiteral("hh"), Part::Hour},
+                                               {QStringLiteral("minute"), Part::Minute},
+                                               {QStringLiteral("mi"), Part::Minute},
+                                               {QStringLiteral("n"), Part::Minute},
+                                               {QStringLiteral("second"), Part::Second},
+                                               {QStringLiteral("ss"), Part::Second},
+                                               {QStringLiteral("s"), Part::Second},
+                                               {QStringLiteral("millisecond"), Part::Ms},
+                                               {QStringLiteral("ms"), Part::Ms}};
+    auto it = parts.constFind(name.toLower());
+    if (it == parts.constEnd())
+        return false;
+    *part = it.value();
+    return true;
+}
+
+// Sunday-based week number since an epoch: changes exactly at each Sunday (DATEFIRST 7).
+qint64 weekIndex(const QDate& d) {
+    return (d.toJulianDay() + 1) / 7;
+}
+
+int weekdayOf(const QDate& d) {
+    return d.dayOfWeek() % 7 + 1;  // Sunday 1 ... Saturday 7
+}
+
+void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultText(ctx, storedDateText(QDateTime::currentDateTime()));
+}
+
+void scopeIdentity(sqlite3_context* ctx, int, sqlite3_value**) {
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(sqlite3_context_db_handle(ctx));
+    if (id == 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int64(ctx, id);
+}
+
+void len(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString s = displayText(argv[0]);
+    int n = int(s.size());
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    sqlite3_result_int(ctx, n);
+}
+
+void charindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString needle = displayText(argv[0]);
+    const QString hay = displayText(argv[1]);
+    const qint64 start = argc > 2 ? std::max<qint64>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (needle.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return resultError(ctx,
+                           QStringLiteral("Invalid length parameter passed to the %1 function.")
+                               .arg(left ? QLatin1String("left") : QLatin1String("right")));
+    const QString s = displayText(argv[0]);
+    resultText(ctx, left ? s.left(n) : s.right(n));
+}
+
+void tsqlLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    leftRight(ctx, argv, true);
+}
+void tsqlRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    leftRight(ctx, argv, false);
+}
+
+void substring(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = argc > 2 ? sqlite3_value_int64(argv[2]) : INT32_MAX;
+    if (length < 0)
+        return resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring "
+                                               "function."));
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        const QByteArray b(static_cast<const char*>(sqlite3_value_blob(argv[0])),
+                           sqlite3_value_bytes(argv[0]));
+        const qint64 from = std::max<qint64>(start, 1), to = start + length;  // to: exclusive
+        const QByteArray part = to > from ? b.mid(from - 1, to - from) : QByteArray();
+        return sqlite3_result_blob(ctx, part.constData(), int(part.size()), SQLITE_TRANSIENT);
+    }
+    const QString s = displayText(argv[0]);
+    // SQL Server counts the characters before position 1 as part of the length
+    const qint64 from = std::max<qint64>(start, 1), to = start + length;
+    resultText(ctx, to > from ? s.mid(from - 1, to - from) : QString());
+}
+
+void replicate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, displayText(argv[0]).repeated(n));
+}
+
+void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QString s;
+    for (int i = 0; i < argc; ++i)
+        s += displayText(argv[i]);
+    resultText(ctx, s);
+}
+
+void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    const bool integer = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER;
+    if (integer && digits >= 0)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    const double x = sqlite3_value_double(argv[0]);
+    const double factor = std::pow(10.0, digits);
+    const double v = x * factor;
+    const double whole = std::trunc(v);
+    double r;
+    if (truncate) {
+        r = whole;
+    } else {
+        // half away from zero, on the decimal value the operator wrote (2.675 -> 2.68)
+        const double frac = std::fabs(v - whole);
+        r = frac + 1e-9 >= 0.5 ? whole + (v < 0 ? -1 : 1) : whole;
+    }
+    const double result = r / factor;
+    if (integer)
+        return sqlite3_result_int64(ctx, sqlite3_int64(result));
+    sqlite3_result_double(ctx, result);
+}
+
+void datePartValue(sqlite3_context* ctx, Part part, const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    int v = 0;
+    switch (part) {
+        case Part::Year:
+            v = d.year();
+            break;
+        case Part::Quarter:
+            v = (d.month() - 1) / 3 + 1;
+            break;
+        case Part::Month:
+            v = d.month();
+            break;
+        case Part::DayOfYear:
+            v = d.dayOfYear();
+            break;
+        case Part::Day:
+            v = d.day();
+            break;
+        case Part::Week:
+            v = int(weekIndex(d) - weekIndex(QDate(d.year(), 1, 1))) + 1;
+            break;
+        case Part::Weekday:
+            v = weekdayOf(d);
+            break;
+        case Part::Hour:
+            v = t.hour();
+            break;
+        case Part::Minute:
+            v = t.minute();
+            break;
+        case Part::Second:
+            v = t.second();
+            break;
+        case Part::Ms:
+            v = t.msec();
+            break;
+    }
+    sqlite3_result_int(ctx, v);
+}
+
+void datePartOf(sqlite3_context* ctx, sqlite3_value* partArg, sqlite3_value* dateArg,
+                const char* fn) {
+    Part part;
+    if (!partOf(textOf(partArg), &part))
+        return resultError(
+            ctx, QStringLiteral("Invalid parameter 1 specified for %1.").arg(QLatin1String(fn)));
+    if (sqlite3_value_type(dateArg) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    if (!dateOf(dateArg, &dt))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    datePartValue(ctx, part, dt);
+}
+
+void datepart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    datePartOf(ctx, argv[0], argv[1], "datepart");
+}
+
+void yearFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    QDateTime dt;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (!dateOf(argv[0], &dt))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const Part part = *static_cast<const Part*>(sqlite3_user_data(ctx));
+    datePartValue(ctx, part, dt);
+}
+
+void dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Part part;
+    if (!partOf(textOf(argv[0]), &part))
+        return resultError(ctx, QStringLiteral("Invalid parameter 1 specified for dateadd."));
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime dt;
+    if (!dateOf(argv[2], &dt))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    QDateTime p = plain(dt);
+    switch (part) {
+        case Part::Year:
+            p = p.addYears(int(n));
+            break;
+        case Part::Quarter:
+            p = p.addMonths(int(n * 3));
+            break;
+        case Part::Month:
+            p = p.addMonths(int(n));
+            break;
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::Weekday:
+            p = p.addDays(n);
+            break;
+        case Part::Week:
+            p = p.addDays(n * 7);
+            break;
+        case Part::Hour:
+            p = p.addSecs(n * 3600);
+            break;
+        case Part::Minute:
+            p = p.addSecs(n * 60);
+            break;
+        case Part::Second:
+            p = p.addSecs(n);
+            break;
+        case Part::Ms:
+            p = p.addMSecs(n);
+            break;
+    }
+    resultText(ctx, storedDateText(local(p)));
+}
+
+// DATEDIFF counts the boundaries of the part crossed between the two dates, as SQL Server does:
+// from 31 Dec to 1 Jan is one year.
+void datediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Part part;
+    if (!partOf(textOf(argv[0]), &part))
+        return resultError(ctx, QStringLiteral("Invalid parameter 1 specified for datediff."));
+    if (anyNull(3, argv))
+        return sqlite3_result_null(ctx);
+    QDateTime a, b;
+    if (!dateOf(argv[1], &a) || !dateOf(argv[2], &b))
+        return resultError(ctx, QStringLiteral("Conversion failed when converting date and/or "
+                                               "time from character string."));
+    const QDate da = a.date(), db = b.date();
+    const qint64 days = da.daysTo(db);
+    auto secondsOf = [](const QDateTime& x) {
+        return x.date().toJulianDay() * 86400 + x.time().msecsSinceStartOfDay() / 1000;
+    };
+    qint64 v = 0;
+    switch (part) {
+        case Part::Year:
+            v = db.year() - da.year();
+            break;
+        case Part::Quarter:
+            v = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+            break;
+        case Part::Month:
+            v = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month());
+            break;
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::Weekday:
+            v = days;
+            break;
+        case Part::Week:
+            v = weekIndex(db) - weekIndex(da);
+            break;
+        case Part::Hour:
+            v = days * 24 + b.time().hour() - a.time().hour();
+            break;
+        case Part::Minute:
+            v = (days * 24 + b.time().hour() - a.time().hour()) * 60 + b.time().minute() -
+                a.time().minute();
+            break;
+        case Part::Second:
+            v = secondsOf(b) - secondsOf(a);
+            break;
+        case Part::Ms:
+            v = plain(a).msecsTo(plain(b));
+            break;
+    }
+    if (v > INT32_MAX || v < INT32_MIN)
+        return resultError(ctx, QStringLiteral("The datediff function resulted in an overflow."));
+    sqlite3_result_int64(ctx, v);
+}
+
+// Date as text in one of CONVERT's styles.
+QString dateStyleText(const QDateTime& dt, int style) {
+    static const QHash<int, QString> formats = {{1, QStringLiteral("MM/dd/yy")},
+                                                {101, QStringLiteral("MM/dd/yyyy")},
+                                                {2, QStringLiteral("yy.MM.dd")},
+                                                {102, QStringLiteral("yyyy.MM.dd")},
+                                                {3, QStringLiteral("dd/MM/yy")},
+                                                {103, QStringLiteral("dd/MM/yyyy")},
+                                                {4, QStringLiteral("dd.MM.yy")},
+                                                {104, QStringLiteral("dd.MM.yyyy")},
+                                                {5, QStringLiteral("dd-MM-yy")},
+                                                {105, QStringLiteral("dd-MM-yyyy")},
+                                                {8, QStringLiteral("HH:mm:ss")},
+                                                {108, QStringLiteral("HH:mm:ss")},
+                                                {10, QStringLiteral("MM-dd-yy")},
+                                                {110, QStringLiteral("MM-dd-yyyy")},
+                                                {11, QStringLiteral("yy/MM/dd")},
+                                                {111, QStringLiteral("yyyy/MM/dd")},
+                                                {12, QStringLiteral("yyMMdd")},
+                                                {112, QStringLiteral("yyyyMMdd")},
+                                                {14, QStringLiteral("HH:mm:ss:zzz")},
+                                                {114, QStringLiteral("HH:mm:ss:zzz")},
+                                                {20, QStringLiteral("yyyy-MM-dd HH:mm:ss")},
+                                                {120, QStringLiteral("yyyy-MM-dd HH:mm:ss")},
+                                                {21, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")},
+                                                {121, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")},
+                                                {126, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")}};
+    auto it = formats.constFind(style);
+    if (it != formats.constEnd())
+        return dt.toString(it.value());
+    // style 0/100: "Feb 29 2024  1:45PM"
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QTime t = dt.time();
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QStringLiteral("%1 %2 %3 %4:%5%6")
+        .arg(QLatin1String(months[dt.date().month() - 1]))
+        .arg(dt.date().day(), 2)
+        .arg(dt.date().year())
+        .arg(h12, 2)
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+}
+
+// A text date in a CONVERT style (103 dd/mm/yyyy, 112 yyyymmdd, ...); no style: any form the
+// layer reads.
+QDateTime dateFromStyle(const QString& raw, int style) {
+    const QString text = raw.trimmed();
+    switch (style) {
+        case 101:
+            return QDateTime::fromString(text, QStringLiteral("MM/dd/yyyy"));
+        case 104:
+            return QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        case 105:
+            return QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy"));
+        case 110:
+            return QDateTime::fromString(text, QStringLiteral("MM-dd-yyyy"));
+        case 111:
+            return QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd"));
+        default:
+            return dateFromText(text);
+    }
+}
+
+void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    QString type = textOf(argv[0]).remove(QLatin1Char(' '));
+    sqlite3_value* v = argv[1];
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const bool hasStyle = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    const int style = hasStyle ? sqlite3_value_int(argv[2]) : 0;
+    int length = -1, scale = -1;
+    const int paren = type.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        const QStringList sizes =
+            type.mid(paren + 1, type.size() - paren - 2).split(QLatin1Char(','));
+        length = sizes.value(0).compare(QLatin1String("max")) == 0 ? -1 : sizes.value(0).toInt();
+        scale = sizes.size() > 1 ? sizes[1].toInt() : -1;
+        type.truncate(paren);
+    }
+    const QString source = displayText(v);
+    auto fail = [&](const QString& target) {
+        resultError(ctx, QStringLiteral("Conversion failed when converting the %1 value '%2' to "
+                                        "data type %3.")
+                             .arg(QStringLiteral("varchar"), source, target));
+    };
+    if (type.endsWith(QLatin1String("char")) || type.endsWith(QLatin1String("text"))) {
+        QString text;
+        const QByteArray raw = source.toUtf8();
+        if (sqlite3_value_type(v) == SQLITE_TEXT &&
+            looksLikeStoredDate(raw.constData(), int(raw.size())))
+            text = dateStyleText(parseStoredDate(raw.constData(), int(raw.size())), style);
+        else
+            text = source;
+        const int limit =
+            length > 0 ? length : (paren < 0 && !type.endsWith(QLatin1String("text")) ? 30 : -1);
+        if (limit > 0)
+            text.truncate(limit);
+        if (limit > 0 && !type.contains(QLatin1String("var")))
+            text = text.leftJustified(limit, QLatin1Char(' '));
+        return resultText(ctx, text);
+    }
+    if (type == QLatin1String("int") || type == QLatin1String("bigint") ||
+        type == QLatin1String("smallint") || type == QLatin1String("tinyint")) {
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+            case SQLITE_FLOAT:
+                return sqlite3_result_int64(ctx,
+                                            sqlite3_int64(std::trunc(sqlite3_value_double(v))));
+            default: {
+                bool ok = false;
+                const qlonglong n = source.trimmed().toLongLong(&ok);
+                if (!ok)
+                    return fail(type);
+                return sqlite3_result_int64(ctx, n);
+            }
+        }
+    }
+    if (type == QLatin1String("float") || type == QLatin1String("real") ||
+        type == QLatin1String("decimal") || type == QLatin1String("numeric") ||
+        type == QLatin1String("money") || type == QLatin1String("smallmoney")) {
+        double d;
+        if (sqlite3_value_type(v) == SQLITE_TEXT) {
+            bool ok = false;
+            d = source.trimmed().toDouble(&ok);
+            if (!ok)
+                return fail(type);
+        } else {
+            d = sqlite3_value_double(v);
+        }
+        if (type.endsWith(QLatin1String("money")))
+            scale = 4;
+        if (scale < 0 && (type == QLatin1String("decimal") || type == QLatin1String("numeric")))
+            scale = 0;
+        if (scale >= 0) {
+            const double f = std::pow(10.0, scale);
+            d = std::round(d * f) / f;
+        }
+        return sqlite3_result_double(ctx, d);
+    }
+    if (type == QLatin1String("bit")) {
+        if (sqlite3_value_type(v) == SQLITE_TEXT) {
+            const QString t = source.trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 1);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return sqlite3_result_int(ctx, 0);
+            bool ok = false;
+            const double n = t.toDouble(&ok);
+            if (!ok)
+                return fail(type);
+            return sqlite3_result_int(ctx, n != 0);
+        }
+        return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0);
+    }
+    if (type.contains(QLatin1String("date")) || type == QLatin1String("time")) {
+        QDateTime dt;
+        if (sqlite3_value_type(v) == SQLITE_TEXT)
+            dt = dateFromStyle(source, style);
+        else
+            dateOf(v, &dt);
+        if (!dt.isValid())
+            return resultError(ctx, QStringLiteral("Conversion failed when converting date "
+                                                   "and/or time from character string."));
+        if (type == QLatin1String("date"))
+            dt.setTime(QTime(0, 0));
+        if (type == QLatin1String("smalldatetime"))
+            dt = QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute()))
+                     .addSecs(dt.time().second() >= 30 ? 60 : 0);
+        if (type == QLatin1String("time"))
+            return resultText(ctx, dt.time().toString(QStringLiteral("HH:mm:ss")));
+        return resultText(ctx, storedDateText(dt));
+    }
+    sqlite3_result_value(ctx, v);
+}
+
+}  // namespace
+
+void registerTsqlFunctions(sqlite3* db) {
+    struct Def {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
+    static const Def defs[] = {
+        {"getdate", 0, getdate, false},
+        {"scope_identity", 0, scopeIdentity, false},
+        {"len", 1, len, true},
+        {"charindex", 2, charindex, true},
+        {"charindex", 3, charindex, true},
+        {"tsql_left", 2, tsqlLeft, true},
+        {"tsql_right", 2, tsqlRight, true},
+        {"substring", 3, substring, true},
+        {"replicate", 2, replicate, true},
+        {"concat", -1, concat, true},
+        {"round", 1, round, true},
+        {"round", 2, round, true},
+        {"round", 3, round, true},
+        {"tsql_datepart", 2, datepart, true},
+        {"tsql_dateadd", 3, dateadd, true},
+        {"tsql_datediff", 3, datediff, true},
+        {"tsql_convert", 2, convert, true},
+        {"tsql_convert", 3, convert, true},
+    };
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+    for (const Def& d : defs)
+        sqlite3_create_function_v2(db, d.name, d.args,
+                                   flags | (d.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
+                                   d.fn, nullptr, nullptr, nullptr);
+    static const Part year = Part::Year, month = Part::Month, day = Part::Day;
+    sqlite3_create_function_v2(db, "year", 1, flags | SQLITE_DETERMINISTIC,
+                               const_cast<Part*>(&year), yearFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "month", 1, flags | SQLITE_DETERMINISTIC,
+                               const_cast<Part*>(&month), yearFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "day", 1, flags | SQLITE_DETERMINISTIC, const_cast<Part*>(&day),
+                               yearFn, nullptr, nullptr, nullptr);
+}
+
+}  // namespace kdv::db

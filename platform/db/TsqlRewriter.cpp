@@ -1,0 +1,824 @@
+#include "platform/db/TsqlRewriter.h"
+
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
+
+namespace kdv::db {
+
+namespace {
+
+using Tokens = QList<SqlToken>;
+
+// Index of the next significant token after i, or end.
+int nextSig(const Tokens& t, int i, int end) {
+    for (++i; i < end; ++i)
+        if (t[i].significant())
+            return i;
+    return end;
+}
+
+int prevSig(const Tokens& t, int i, int begin) {
+    for (--i; i >= begin; --i)
+        if (t[i].significant())
+            return i;
+    return begin - 1;
+}
+
+// True when token i is the first significant token of its line.
+bool startsLine(const QString& sql, const Tokens& t, int i) {
+    for (--i; i >= 0; --i) {
+        if (t[i].kind == SqlToken::Space) {
+            if (t[i].text(sql).contains(QLatin1Char('\n')))
+                return true;
+        } else if (t[i].kind == SqlToken::Comment) {
+            if (t[i].text(sql).startsWith(QLatin1String("--")))
+                return true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString upperWord(const QString& sql, const SqlToken& t) {
+    return t.kind == SqlToken::Word ? t.text(sql).toString().toUpper() : QString();
+}
+
+// Index of the ")" closing the "(" at i, or end.
+int matchingParen(const QString& sql, const Tokens& t, int i, int end) {
+    int depth = 0;
+    for (; i < end; ++i) {
+        if (t[i].isPunct(sql, QLatin1String("(")))
+            ++depth;
+        else if (t[i].isPunct(sql, QLatin1String(")")) && --depth == 0)
+            return i;
+    }
+    return end;
+}
+
+[[noreturn]] void refuse(const QString& what) {
+    throw EngineError(
+        QStringLiteral("Incorrect syntax near '%1': SQLite syntax is not accepted, write T-SQL.")
+            .arg(what),
+        102, QStringLiteral("42000"));
+}
+
+[[noreturn]] void unsupported(const QString& what) {
+    throw EngineError(
+        QStringLiteral("Incorrect syntax near '%1': not supported by the embedded engine.")
+            .arg(what),
+        102, QStringLiteral("42000"));
+}
+
+void refuseSqliteOnly(const QString& sql, const Tokens& t) {
+    static const QSet<QString> words = {QStringLiteral("LIMIT"),
+                                        QStringLiteral("IFNULL"),
+                                        QStringLiteral("STRFTIME"),
+                                        QStringLiteral("AUTOINCREMENT"),
+                                        QStringLiteral("GLOB"),
+                                        QStringLiteral("PRAGMA"),
+                                        QStringLiteral("JULIANDAY"),
+                                        QStringLiteral("UNIXEPOCH"),
+                                        QStringLiteral("INSTR"),
+                                        QStringLiteral("SUBSTR"),
+                                        QStringLiteral("PRINTF"),
+                                        QStringLiteral("GROUP_CONCAT"),
+                                        QStringLiteral("LAST_INSERT_ROWID"),
+                                        QStringLiteral("TYPEOF"),
+                                        QStringLiteral("ATTACH"),
+                                        QStringLiteral("DETACH"),
+                                        QStringLiteral("VACUUM"),
+                                        QStringLiteral("RANDOMBLOB"),
+                                        QStringLiteral("RETURNING"),
+                                        QStringLiteral("REGEXP"),
+                                        QStringLiteral("TOTAL_CHANGES"),
+                                        QStringLiteral("ROWID"),
+                                        QStringLiteral("_ROWID_"),
+                                        QStringLiteral("OID")};
+    const int n = int(t.size());
+    for (int i = 0; i < n; ++i) {
+        const SqlToken& tok = t[i];
+        if (tok.kind == SqlToken::Word) {
+            const QString w = upperWord(sql, tok);
+            if (words.contains(w))
+                refuse(tok.text(sql).toString());
+            const int nx = nextSig(t, i, n);
+            if (w == QLatin1String("DATETIME") && nx < n && t[nx].isPunct(sql, QLatin1String("(")))
+                refuse(QStringLiteral("datetime("));
+            if (w == QLatin1String("INSERT") && nx < n && t[nx].isWord(sql, QLatin1String("OR")))
+                refuse(QStringLiteral("INSERT OR"));
+            if (w == QLatin1String("REPLACE") && nx < n && t[nx].isWord(sql, QLatin1String("INTO")))
+                refuse(QStringLiteral("REPLACE INTO"));
+            if (w == QLatin1String("ON") && nx < n && t[nx].isWord(sql, QLatin1String("CONFLICT")))
+                refuse(QStringLiteral("ON CONFLICT"));
+        } else if (tok.kind == SqlToken::Punct) {
+            const QStringView p = tok.text(sql);
+            if (p == QLatin1String("||") || p == QLatin1String("==") || p == QLatin1String("`"))
+                refuse(p.toString());
+        }
+    }
+}
+
+const QSet<QString>& statementWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),   QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),   QStringLiteral("SET"),    QStringLiteral("EXEC"),
+        QStringLiteral("EXECUTE"),  QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"), QStringLiteral("CREATE"), QStringLiteral("ALTER"),
+        QStringLiteral("DROP"),     QStringLiteral("DECLARE")};
+    return words;
+}
+
+// Statements of a batch as token ranges. T-SQL needs no ";" between statements: a statement
+// word that starts a line starts a new statement, unless it continues the current one
+// (UPDATE ... SET, INSERT ... SELECT, ... UNION SELECT, ON DELETE).
+QList<std::pair<int, int>> splitStatements(const QString& sql, const Tokens& t) {
+    QList<std::pair<int, int>> ranges;
+    const int n = int(t.size());
+    int start = 0, depth = 0;
+    QString first;
+    bool sawValues = false;
+    auto close = [&](int end) {
+        if (!first.isEmpty())
+            ranges.append({start, end});
+        start = end;
+        first.clear();
+        sawValues = false;
+    };
+    for (int i = 0; i < n; ++i) {
+        const SqlToken& tok = t[i];
+        if (!tok.significant())
+            continue;
+        if (tok.isPunct(sql, QLatin1String("("))) {
+            ++depth;
+        } else if (tok.isPunct(sql, QLatin1String(")"))) {
+            --depth;
+        } else if (tok.isPunct(sql, QLatin1String(";")) && depth <= 0) {
+            // "EXEC name;1": the group number of a numbered procedure, not a separator
+            const bool numbered = first.startsWith(QLatin1String("EXEC")) && i + 1 < n &&
+                                  t[i + 1].kind == SqlToken::Number;
+            if (!numbered) {
+                close(i);
+                start = i + 1;
+                depth = 0;
+            }
+            continue;
+        } else if (tok.kind == SqlToken::Word && depth <= 0) {
+            const QString w = upperWord(sql, tok);
+            if (w == QLatin1String("VALUES"))
+                sawValues = true;
+            if (!first.isEmpty() && statementWords().contains(w) && startsLine(sql, t, i)) {
+                const int p = prevSig(t, i, start);
+                const QString prev = p >= start ? upperWord(sql, t[p]) : QString();
+                bool continues = prev == QLatin1String("ON") || prev == QLatin1String("UNION") ||
+                                 prev == QLatin1String("ALL") || prev == QLatin1String("EXCEPT") ||
+                                 prev == QLatin1String("INTERSECT") || prev == QLatin1String("AS");
+                if (w == QLatin1String("SET") && first == QLatin1String("UPDATE"))
+                    continues = true;
+                if (w == QLatin1String("SELECT") && first == QLatin1String("INSERT") && !sawValues)
+                    continues = true;
+                if (first == QLatin1String("WITH") || first == QLatin1String("CREATE"))
+                    continues = continues || w == QLatin1String("SELECT") ||
+                                w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") ||
+                                w == QLatin1String("DELETE");
+                if (!continues) {
+                    // the new statement starts at this token; what lies before belongs to the last
+                    close(i);
+                    depth = 0;
+                }
+            }
+        }
+        if (first.isEmpty()) {
+            first = tok.kind == SqlToken::Word ? upperWord(sql, tok) : QStringLiteral("?");
+            start = std::min(start, i);
+        }
+    }
+    close(n);
+    return ranges;
+}
+
+// Table hints the embedded engine has no use for.
+bool isTableHint(const QString& word) {
+    static const QSet<QString> hints = {
+        QStringLiteral("NOLOCK"),        QStringLiteral("ROWLOCK"),
+        QStringLiteral("UPDLOCK"),       QStringLiteral("HOLDLOCK"),
+        QStringLiteral("READPAST"),      QStringLiteral("PAGLOCK"),
+        QStringLiteral("TABLOCK"),       QStringLiteral("TABLOCKX"),
+        QStringLiteral("XLOCK"),         QStringLiteral("READUNCOMMITTED"),
+        QStringLiteral("READCOMMITTED"), QStringLiteral("NOWAIT"),
+        QStringLiteral("SERIALIZABLE")};
+    return hints.contains(word);
+}
+
+// "(NOLOCK)" or "(NOLOCK, ROWLOCK)" starting at the "(" at i: index of its ")", or -1.
+int tableHintEnd(const QString& sql, const Tokens& t, int i, int end) {
+    int j = nextSig(t, i, end);
+    bool any = false;
+    while (j < end) {
+        if (t[j].kind != SqlToken::Word || !isTableHint(upperWord(sql, t[j])))
+            return -1;
+        any = true;
+        j = nextSig(t, j, end);
+        if (j < end && t[j].isPunct(sql, QLatin1String(")")))
+            return any ? j : -1;
+        if (j >= end || !t[j].isPunct(sql, QLatin1String(",")))
+            return -1;
+        j = nextSig(t, j, end);
+    }
+    return -1;
+}
+
+QString joinTokens(const QString& sql, const Tokens& t, int from, int to) {
+    QString s;
+    for (int i = from; i < to; ++i)
+        if (t[i].significant())
+            s += t[i].text(sql);
+    return s;
+}
+
+class Emitter {
+public:
+    Emitter(const QString& sql, const Tokens& t, int begin, int end, int& positional,
+            StatementPlan& plan)
+        : sql_(sql), t_(t), begin_(begin), end_(end), positional_(positional), plan_(plan) {}
+
+    void run() {
+        for (int i = begin_; i < end_; ++i)
+            i = emitToken(i);
+        flushLimits(-1);
+        plan_.sql = out_.trimmed().toUtf8();
+    }
+
+private:
+    struct Limit {
+        int depth;
+        QString text;
+        bool hasParam = false;
+        ParamRef param;
+    };
+
+    int next(int i) const { return nextSig(t_, i, end_); }
+    bool punctAt(int i, const char* p) const {
+        return i < end_ && t_[i].isPunct(sql_, QLatin1String(p));
+    }
+    void space() {
+        if (!out_.isEmpty() && !out_.endsWith(QLatin1Char(' ')))
+            out_ += QLatin1Char(' ');
+    }
+    void addParam(const SqlToken& tok) {
+        if (tok.kind == SqlToken::Named)
+            plan_.params.append(ParamRef{tok.text(sql_).mid(1).toString(), -1});
+        else
+            plan_.params.append(ParamRef{QString(), positional_++});
+    }
+    void flushLimits(int depth) {
+        while (!limits_.isEmpty() && limits_.last().depth > depth) {
+            const Limit l = limits_.takeLast();
+            out_ += QStringLiteral(" LIMIT ") + l.text;
+            if (l.hasParam)
+                plan_.params.append(l.param);
+        }
+    }
+
+    // "SELECT [DISTINCT] TOP n" / "TOP (n)": index of the last token of the TOP clause, or -1.
+    int topClause(int i) {
+        int j = next(i);
+        if (j < end_ && (t_[j].isWord(sql_, QLatin1String("DISTINCT")) ||
+                         t_[j].isWord(sql_, QLatin1String("ALL"))))
+            j = next(j);
+        if (j >= end_ || !t_[j].isWord(sql_, QLatin1String("TOP")))
+            return -1;
+        const int topAt = j;
+        j = next(j);
+        const bool paren = punctAt(j, "(");
+        if (paren)
+            j = next(j);
+        if (j >= end_)
+            unsupported(QStringLiteral("TOP"));
+        Limit limit{depth_, QString(), false, {}};
+        if (t_[j].kind == SqlToken::Number) {
+            limit.text = t_[j].text(sql_).toString();
+        } else if (t_[j].kind == SqlToken::Named || t_[j].kind == SqlToken::Positional) {
+            limit.text = QStringLiteral("?");
+            limit.hasParam = true;
+            limit.param = t_[j].kind == SqlToken::Named
+                              ? ParamRef{t_[j].text(sql_).mid(1).toString(), -1}
+                              : ParamRef{QString(), -1};
+            if (t_[j].kind == SqlToken::Positional)
+                unsupported(QStringLiteral("TOP ?"));
+        } else {
+            unsupported(QStringLiteral("TOP"));
+        }
+        if (paren) {
+            j = next(j);
+            if (!punctAt(j, ")"))
+                unsupported(QStringLiteral("TOP"));
+        }
+        const int after = next(j);
+        if (after < end_ && (t_[after].isWord(sql_, QLatin1String("PERCENT")) ||
+                             (t_[after].isWord(sql_, QLatin1String("WITH")) && next(after) < end_ &&
+                              t_[next(after)].isWord(sql_, QLatin1String("TIES")))))
+            unsupported(t_[after].text(sql_).toString());
+        limits_.append(limit);
+        // emit what lay between SELECT and TOP (DISTINCT)
+        for (int k = next(i); k < topAt; k = next(k)) {
+            space();
+            out_ += t_[k].text(sql_);
+        }
+        return j;
+    }
+
+    // DATEADD(part, ...): the part becomes a text argument.
+    int datePartCall(int i, const char* function) {
+        const int open = next(i);
+        const int part = next(open);
+        const int comma = next(part);
+        if (!punctAt(open, "(") || part >= end_ || t_[part].kind != SqlToken::Word ||
+            !punctAt(comma, ","))
+            return -1;
+        space();
+        out_ += QLatin1String(function) + QStringLiteral("('") +
+                t_[part].text(sql_).toString().toLower() + QStringLiteral("',");
+        return comma;
+    }
+
+    // CONVERT(type[(n)], value[, style]) and CAST(value AS type).
+    int convertCall(int i) {
+        const int open = next(i);
+        const int type = next(open);
+        if (!punctAt(open, "(") || type >= end_ || t_[type].kind != SqlToken::Word)
+            return -1;
+        int last = type;
+        int j = next(type);
+        if (punctAt(j, "(")) {
+            last = matchingParen(sql_, t_, j, end_);
+            j = next(last);
+        }
+        if (!punctAt(j, ","))
+            return -1;
+        space();
+        out_ += QStringLiteral("tsql_convert('") + joinTokens(sql_, t_, type, last + 1).toLower() +
+                QStringLiteral("',");
+        return j;
+    }
+
+    int castCall(int i) {
+        const int open = next(i);
+        if (!punctAt(open, "("))
+            return -1;
+        const int close = matchingParen(sql_, t_, open, end_);
+        int depth = 0, as = -1;
+        for (int k = open; k < close; ++k) {
+            if (t_[k].isPunct(sql_, QLatin1String("(")))
+                ++depth;
+            else if (t_[k].isPunct(sql_, QLatin1String(")")))
+                --depth;
+            else if (depth == 1 && t_[k].isWord(sql_, QLatin1String("AS")))
+                as = k;
+        }
+        if (as < 0 || close >= end_)
+            return -1;
+        space();
+        out_ += QStringLiteral("tsql_convert('") + joinTokens(sql_, t_, as + 1, close).toLower() +
+                QStringLiteral("',");
+        skips_.insert(as, close);  // "AS type" goes, the ")" stays
+        ++depth_;
+        return open;
+    }
+
+    int emitToken(int i) {
+        if (skips_.contains(i))
+            return skips_.take(i) - 1;
+        const SqlToken& tok = t_[i];
+        switch (tok.kind) {
+            case SqlToken::Space:
+            case SqlToken::Comment:
+                space();
+                return i;
+            case SqlToken::String:
+                if (tok.national) {
+                    out_ += tok.text(sql_).mid(1);
+                    return i;
+                }
+                break;
+            case SqlToken::Named:
+            case SqlToken::Positional:
+                out_ += QLatin1Char('?');
+                addParam(tok);
+                return i;
+            case SqlToken::Punct:
+                if (tok.isPunct(sql_, QLatin1String("("))) {
+                    const int hintEnd = tableHintEnd(sql_, t_, i, end_);
+                    if (hintEnd >= 0)
+                        return hintEnd;
+                    ++depth_;
+                } else if (tok.isPunct(sql_, QLatin1String(")"))) {
+                    flushLimits(depth_ - 1);
+                    --depth_;
+                }
+                break;
+            case SqlToken::Word:
+            case SqlToken::Quoted: {
+                const int nx = next(i);
+                const QString w = upperWord(sql_, tok);
+                const bool call = punctAt(nx, "(");
+                if ((w == QLatin1String("DBO") ||
+                     sqlIdentifier(sql_, tok).toUpper() == QLatin1String("DBO")) &&
+                    punctAt(nx, "."))
+                    return nx;
+                if (tok.kind == SqlToken::Quoted)
+                    break;
+                if (w == QLatin1String("WITH") && call && tableHintEnd(sql_, t_, nx, end_) >= 0)
+                    return tableHintEnd(sql_, t_, nx, end_);
+                if (w == QLatin1String("SELECT")) {
+                    const int topEnd = topClause(i);
+                    if (topEnd >= 0) {
+                        space();
+                        out_ += tok.text(sql_);
+                        return topEnd;
+                    }
+                }
+                if (w == QLatin1String("@@IDENTITY")) {
+                    out_ += QStringLiteral("scope_identity()");
+                    return i;
+                }
+                if (call && w == QLatin1String("ISNULL")) {
+                    out_ += QStringLiteral("coalesce");
+                    return i;
+                }
+                if (call && (w == QLatin1String("LEFT") || w == QLatin1String("RIGHT"))) {
+                    out_ += QStringLiteral("tsql_") + w.toLower();
+                    return i;
+                }
+                if (call && (w == QLatin1String("DATEADD") || w == QLatin1String("DATEDIFF") ||
+                             w == QLatin1String("DATEPART"))) {
+                    const QByteArray fn = "tsql_" + w.toLower().toLatin1();
+                    const int r = datePartCall(i, fn.constData());
+                    if (r >= 0) {
+                        ++depth_;
+                        return r;
+                    }
+                }
+                if (call && w == QLatin1String("CONVERT")) {
+                    const int r = convertCall(i);
+                    if (r >= 0) {
+                        ++depth_;
+                        return r;
+                    }
+                }
+                if (call && w == QLatin1String("CAST")) {
+                    const int r = castCall(i);
+                    if (r >= 0)
+                        return r;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        out_ += tok.text(sql_);
+        return i;
+    }
+
+    const QString& sql_;
+    const Tokens& t_;
+    int begin_, end_;
+    int& positional_;
+    StatementPlan& plan_;
+    QString out_;
+    int depth_ = 0;
+    QList<Limit> limits_;
+    QHash<int, int> skips_;
+};
+
+QString objectName(const QString& sql, const Tokens& t, int i, int end) {
+    // the last part of a dotted name: dbo.T, [dbo].[T]
+    QString name;
+    while (i < end && (t[i].kind == SqlToken::Word || t[i].kind == SqlToken::Quoted)) {
+        name = sqlIdentifier(sql, t[i]);
+        const int dot = nextSig(t, i, end);
+        if (dot < end && t[dot].isPunct(sql, QLatin1String(".")))
+            i = nextSig(t, dot, end);
+        else
+            break;
+    }
+    return name;
+}
+
+QVariant literalValue(const QString& sql, const SqlToken& tok, bool negative) {
+    if (tok.kind == SqlToken::String)
+        return sqlStringValue(sql, tok);
+    const QString text = tok.text(sql).toString();
+    if (tok.kind == SqlToken::Word && text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QVariant();
+    if (tok.kind == SqlToken::Number) {
+        bool ok = false;
+        const qlonglong v = text.toLongLong(&ok);
+        if (ok)
+            return negative ? -v : v;
+        const double d = text.toDouble(&ok);
+        if (ok)
+            return negative ? -d : d;
+    }
+    unsupported(text);
+}
+
+void planExec(const QString& sql, const Tokens& t, int begin, int end, int& positional,
+              StatementPlan& plan) {
+    plan.kind = StatementPlan::Exec;
+    int i = nextSig(t, begin, end);  // past EXEC
+    // "EXEC @ret = name": the return value is the statement's own result here
+    if (i < end && t[i].kind == SqlToken::Word && t[i].text(sql).startsWith(QLatin1Char('@'))) {
+        const int eq = nextSig(t, i, end);
+        if (eq < end && t[eq].isPunct(sql, QLatin1String("=")))
+            i = nextSig(t, eq, end);
+    }
+    // name, dotted and possibly numbered ("name;1")
+    QString name;
+    while (i < end) {
+        const SqlToken& tok = t[i];
+        if (tok.kind == SqlToken::Word || tok.kind == SqlToken::Quoted) {
+            name += sqlIdentifier(sql, tok);
+        } else if (tok.isPunct(sql, QLatin1String(".")) || tok.isPunct(sql, QLatin1String(";")) ||
+                   tok.kind == SqlToken::Number) {
+            name += tok.text(sql);
+        } else {
+            break;
+        }
+        if (i + 1 < end && t[i + 1].kind == SqlToken::Space)
+            break;
+        ++i;
+    }
+    if (name.isEmpty())
+        unsupported(QStringLiteral("EXEC"));
+    plan.procedure = name;
+    i = nextSig(t, i, end);
+    while (i < end) {
+        ExecArg arg;
+        if (t[i].kind == SqlToken::Word && t[i].text(sql).startsWith(QLatin1Char('@'))) {
+            const int eq = nextSig(t, i, end);
+            if (eq >= end || !t[eq].isPunct(sql, QLatin1String("=")))
+                unsupported(t[i].text(sql).toString());  // a variable: no batch variables here
+            arg.name = t[i].text(sql).mid(1).toString();
+            i = nextSig(t, eq, end);
+        }
+        if (i >= end)
+            unsupported(QStringLiteral("EXEC"));
+        bool negative = false;
+        if (t[i].isPunct(sql, QLatin1String("-"))) {
+            negative = true;
+            i = nextSig(t, i, end);
+            if (i >= end)
+                unsupported(QStringLiteral("-"));
+        }
+        const SqlToken& v = t[i];
+        if (v.kind == SqlToken::Named) {
+            arg.source = ExecArg::Param;
+            arg.param = ParamRef{v.text(sql).mid(1).toString(), -1};
+        } else if (v.kind == SqlToken::Positional) {
+            arg.source = ExecArg::Param;
+            arg.param = ParamRef{QString(), positional++};
+        } else if (v.isWord(sql, QLatin1String("DEFAULT"))) {
+            i = nextSig(t, i, end);
+            if (i < end && t[i].isPunct(sql, QLatin1String(",")))
+                i = nextSig(t, i, end);
+            continue;
+        } else {
+            arg.literal = literalValue(sql, v, negative);
+        }
+        i = nextSig(t, i, end);
+        if (i < end &&
+            (t[i].isWord(sql, QLatin1String("OUTPUT")) || t[i].isWord(sql, QLatin1String("OUT")))) {
+            arg.output = true;
+            i = nextSig(t, i, end);
+        }
+        plan.args.append(arg);
+        if (i < end) {
+            if (!t[i].isPunct(sql, QLatin1String(",")))
+                unsupported(t[i].text(sql).toString());
+            i = nextSig(t, i, end);
+        }
+    }
+}
+
+bool isTextType(const QString& type) {
+    static const QSet<QString> types = {QStringLiteral("CHAR"),   QStringLiteral("VARCHAR"),
+                                        QStringLiteral("NCHAR"),  QStringLiteral("NVARCHAR"),
+                                        QStringLiteral("TEXT"),   QStringLiteral("NTEXT"),
+                                        QStringLiteral("SYSNAME")};
+    return types.contains(type);
+}
+
+// CREATE TABLE in T-SQL: an IDENTITY column becomes the table's INTEGER PRIMARY KEY (SQLite's
+// own counter), text columns compare without regard to case, CLUSTERED and filegroups go.
+QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int end) {
+    int open = begin;
+    while (open < end && !t[open].isPunct(sql, QLatin1String("(")))
+        ++open;
+    if (open >= end)
+        return joinTokens(sql, t, begin, end);
+    const int close = matchingParen(sql, t, open, end);
+    const QString head = t[open].start > t[begin].start
+                             ? sql.mid(t[begin].start, t[open].start - t[begin].start)
+                             : QString();
+    // items of the column list
+    QList<std::pair<int, int>> items;
+    int depth = 0, itemStart = open + 1;
+    for (int i = open; i < close; ++i) {
+        if (t[i].isPunct(sql, QLatin1String("(")))
+            ++depth;
+        else if (t[i].isPunct(sql, QLatin1String(")")))
+            --depth;
+        else if (depth == 1 && t[i].isPunct(sql, QLatin1String(","))) {
+            items.append({itemStart, i});
+            itemStart = i + 1;
+        }
+    }
+    items.append({itemStart, close});
+    const bool tableHasKey = [&] {
+        for (int i = open; i < close; ++i)
+            if (t[i].isWord(sql, QLatin1String("PRIMARY")))
+                return true;
+        return false;
+    }();
+    QStringList outItems;
+    for (const auto& [from, to] : items) {
+        const int first = nextSig(t, from - 1, to);
+        if (first >= to)
+            continue;
+        const QString w = upperWord(sql, t[first]);
+        QString item;
+        auto append = [&](int k) {
+            if (!item.isEmpty())
+                item += QLatin1Char(' ');
+            item += t[k].text(sql);
+        };
+        if (w == QLatin1String("CONSTRAINT") || w == QLatin1String("PRIMARY") ||
+            w == QLatin1String("UNIQUE") || w == QLatin1String("FOREIGN") ||
+            w == QLatin1String("CHECK")) {
+            for (int k = first; k < to; ++k)
+                if (t[k].significant() && !t[k].isWord(sql, QLatin1String("CLUSTERED")) &&
+                    !t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
+                    append(k);
+            outItems << item;
+            continue;
+        }
+        // column: name type[(n)] constraints...
+        append(first);
+        int typeAt = nextSig(t, first, to);
+        int typeEnd = typeAt;
+        QString type = typeAt < to ? upperWord(sql, t[typeAt]) : QString();
+        int afterType = nextSig(t, typeAt, to);
+        if (afterType < to && t[afterType].isPunct(sql, QLatin1String("("))) {
+            typeEnd = matchingParen(sql, t, afterType, to);
+            afterType = nextSig(t, typeEnd, to);
+        }
+        bool identity = false, hasCollate = false, hasKey = false;
+        for (int k = afterType; k < to; ++k) {
+            if (t[k].isWord(sql, QLatin1String("IDENTITY")))
+                identity = true;
+            if (t[k].isWord(sql, QLatin1String("COLLATE")))
+                hasCollate = true;
+            if (t[k].isWord(sql, QLatin1String("PRIMARY")))
+                hasKey = true;
+        }
+        if (identity) {
+            item += QStringLiteral(" INTEGER");
+        } else {
+            QString typeText = joinTokens(sql, t, typeAt, typeEnd + 1);
+            typeText.replace(QStringLiteral("(max)"), QString(), Qt::CaseInsensitive);
+            item += QLatin1Char(' ') + typeText;
+            if (isTextType(type) && !hasCollate)
+                item += QStringLiteral(" COLLATE NOCASE");
+        }
+        for (int k = afterType; k < to; ++k) {
+            if (!t[k].significant())
+                continue;
+            if (t[k].isWord(sql, QLatin1String("IDENTITY"))) {
+                const int p = nextSig(t, k, to);
+                if (p < to && t[p].isPunct(sql, QLatin1String("(")))
+                    k = matchingParen(sql, t, p, to);
+                continue;
+            }
+            if (t[k].isWord(sql, QLatin1String("CLUSTERED")) ||
+                t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
+                continue;
+            if (t[k].isWord(sql, QLatin1String("COLLATE"))) {
+                const int c = nextSig(t, k, to);
+                const bool caseSensitive =
+                    c < to && t[c].text(sql).contains(QLatin1String("_CS"), Qt::CaseInsensitive);
+                item += caseSensitive ? QStringLiteral(" COLLATE BINARY")
+                                      : QStringLiteral(" COLLATE NOCASE");
+                k = c;
+                continue;
+            }
+            append(k);
+        }
+        if (identity && !hasKey && !tableHasKey)
+            item += QStringLiteral(" PRIMARY KEY");
+        outItems << item;
+    }
+    // everything after the column list (ON [PRIMARY], TEXTIMAGE_ON ...) is SQL Server storage
+    return head + QStringLiteral("(\n  ") + outItems.join(QStringLiteral(",\n  ")) +
+           QStringLiteral("\n)");
+}
+
+StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int end,
+                            int& positional) {
+    StatementPlan plan;
+    const int first = nextSig(t, begin - 1, end);
+    const QString w = upperWord(sql, t[first]);
+    const int second = nextSig(t, first, end);
+    const QString w2 = second < end ? upperWord(sql, t[second]) : QString();
+    if (w == QLatin1String("SET")) {
+        plan.kind = StatementPlan::Set;
+        plan.setOption = w2;
+        plan.setValue = joinTokens(sql, t, nextSig(t, second, end), end);
+        if (second < end && t[second].text(sql).startsWith(QLatin1Char('@')))
+            unsupported(t[second].text(sql).toString());
+        return plan;
+    }
+    if (w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE")) {
+        planExec(sql, t, first, end, positional, plan);
+        return plan;
+    }
+    const bool tranWord = w2.isEmpty() || w2 == QLatin1String("TRAN") ||
+                          w2 == QLatin1String("TRANSACTION") || w2 == QLatin1String("WORK");
+    if (w == QLatin1String("BEGIN") &&
+        (w2 == QLatin1String("TRAN") || w2 == QLatin1String("TRANSACTION"))) {
+        plan.kind = StatementPlan::Begin;
+        return plan;
+    }
+    if (w == QLatin1String("COMMIT") && tranWord) {
+        plan.kind = StatementPlan::Commit;
+        return plan;
+    }
+    if (w == QLatin1String("ROLLBACK") && tranWord) {
+        plan.kind = StatementPlan::Rollback;
+        return plan;
+    }
+    if (w == QLatin1String("INSERT")) {
+        plan.kind = StatementPlan::Insert;
+        const int at = w2 == QLatin1String("INTO") ? nextSig(t, second, end) : second;
+        plan.table = objectName(sql, t, at, end);
+    } else if (w == QLatin1String("UPDATE")) {
+        plan.kind = StatementPlan::Update;
+        plan.table = objectName(sql, t, second, end);
+    } else if (w == QLatin1String("DELETE")) {
+        plan.kind = StatementPlan::Delete;
+        const int at = w2 == QLatin1String("FROM") ? nextSig(t, second, end) : second;
+        plan.table = objectName(sql, t, at, end);
+    } else if (w == QLatin1String("CREATE") || w == QLatin1String("ALTER") ||
+               w == QLatin1String("DROP")) {
+        plan.kind = StatementPlan::Ddl;
+        if (w == QLatin1String("CREATE") && w2 == QLatin1String("TABLE")) {
+            plan.table = objectName(sql, t, nextSig(t, second, end), end);
+            const QString table = createTableForSqlite(sql, t, first, end);
+            const Tokens tt = tokenizeSql(table);
+            int pos = 0;
+            Emitter(table, tt, 0, int(tt.size()), pos, plan).run();
+            return plan;
+        }
+    } else if (w == QLatin1String("DECLARE") || w == QLatin1String("IF") ||
+               w == QLatin1String("WHILE") || w == QLatin1String("USE") ||
+               w == QLatin1String("GO")) {
+        unsupported(t[first].text(sql).toString());
+    }
+    Emitter(sql, t, first, end, positional, plan).run();
+    return plan;
+}
+
+}  // namespace
+
+BatchPlan rewriteTsql(const QString& sql) {
+    const Tokens tokens = tokenizeSql(sql);
+    refuseSqliteOnly(sql, tokens);
+    BatchPlan batch;
+    int positional = 0;
+    for (const auto& [from, to] : splitStatements(sql, tokens))
+        batch.statements.append(planStatement(sql, tokens, from, to, positional));
+    return batch;
+}
+
+std::shared_ptr<const BatchPlan> planTsql(const QString& sql) {
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<const BatchPlan>> cache;
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.constFind(sql);
+        if (it != cache.constEnd())
+            return it.value();
+    }
+    auto plan = std::make_shared<const BatchPlan>(rewriteTsql(sql));
+    std::lock_guard lock(mutex);
+    if (cache.size() >= 2000)
+        cache.clear();
+    cache.insert(sql, plan);
+    return plan;
+}
+
+}  // namespace kdv::db

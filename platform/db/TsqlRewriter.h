@@ -1,0 +1,52 @@
+#pragma once
+// Turns a T-SQL batch into statements the embedded engine runs, with a cache of the results.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace kdv::db {
+
+// Where a bound value comes from: a named parameter, or the n-th "?" of the batch.
+struct ParamRef {
+    QString name;       // without ":"; empty for a positional one
+    int position = -1;  // index into the positional values
+};
+
+// One argument of "EXEC name args".
+struct ExecArg {
+    QString name;  // parameter name without "@"; empty when given by position
+    enum Source { Literal, Param } source = Literal;
+    QVariant literal;
+    ParamRef param;
+    bool output = false;
+};
+
+struct StatementPlan {
+    enum Kind { Query, Insert, Update, Delete, Ddl, Set, Exec, Begin, Commit, Rollback };
+    Kind kind = Query;
+    QByteArray sql;  // SQLite text (UTF-8), every parameter written as "?"
+    QList<ParamRef> params;
+    QString table;  // target of an INSERT, UPDATE or DELETE; table of a CREATE
+    // SET option value (LOCK_TIMEOUT 5000): option upper-cased
+    QString setOption;
+    QString setValue;
+    // EXEC
+    QString procedure;
+    QList<ExecArg> args;
+};
+
+struct BatchPlan {
+    QList<StatementPlan> statements;
+};
+
+// The plan of a batch; raises EngineError for SQLite-only syntax and for what the layer cannot
+// run. Plans are cached by statement text.
+std::shared_ptr<const BatchPlan> planTsql(const QString& sql);
+
+// The plan without the cache (tests and the schema loader).
+BatchPlan rewriteTsql(const QString& sql);
+
+}  // namespace kdv::db

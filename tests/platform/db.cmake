@@ -1,0 +1,2 @@
+kdv_test(test_platform_db_engine SOURCES tst_db_engine.cpp LIBS kdv_platform_db
+         LABELS platform db)
