@@ -12,6 +12,10 @@
 
 namespace kdv::forms {
 
+bool canTakeFocus(const QWidget* control) {
+    return control && control->isVisible() && control->isEnabled();
+}
+
 Form::Form(QWidget* owner) : QDialog(owner), owner_(owner) {
     if (owner)
         connect(owner, &QObject::destroyed, this, &Form::ownerGone);

@@ -2,10 +2,10 @@
 // Stand-in for the classic desktop form: made in two phases (Forms::create), lives as an MDI
 // child or a dialog, closes only through its own close path and clicks its cancel button on Esc.
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
 
-class QAbstractButton;
 class QMdiSubWindow;
 
 namespace kdv::forms {
@@ -82,5 +82,8 @@ private:
     bool closed_ = false;
     bool positioned_ = false;
 };
+
+// The control exists and can take the focus: it and its parents are visible and enabled.
+bool canTakeFocus(const QWidget* control);
 
 }  // namespace kdv::forms
