@@ -1,0 +1,1 @@
+kdv_test(test_core_lib_widgets SOURCES tst_lib_widgets.cpp LIBS kdv_core_widgetslib kdv_test_support LABELS core)

@@ -1,0 +1,211 @@
+// Coordinate texts and the planar computations on decimal degrees.
+
+#include <QtTest>
+
+#include "core/lib/UCoordenadas.h"
+#include "core/lib/UGeometriaPlana.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+
+class TestLibGeo : public QObject {
+    Q_OBJECT
+private slots:
+    void textToDegrees_data() {
+        QTest::addColumn<bool>("longitude");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("south") << false << "23:30:00(S)" << -23.5;
+        QTest::newRow("south lower case") << false << "23:30:00(s)" << -23.5;
+        QTest::newRow("north") << false << "05:06:36(N)" << 5.11;
+        QTest::newRow("blank leading field") << false << " 5:06:36(N)" << 5.11;
+        QTest::newRow("other letter positive") << false << "23:30:00(X)" << 23.5;
+        QTest::newRow("no letter positive") << false << "23:30:00" << 23.5;
+        QTest::newRow("bad field") << false << "2A:30:00(S)" << 0.0;
+        QTest::newRow("empty") << false << "" << 0.0;
+        QTest::newRow("west") << true << "046:15:00(O)" << -46.25;
+        QTest::newRow("east") << true << "046:15:00(L)" << 46.25;
+        QTest::newRow("west limit") << true << "180:00:00(O)" << -180.0;
+        QTest::newRow("latitude positions") << true << "46:15:00(O)" << 0.0;
+    }
+    void textToDegrees() {
+        QFETCH(bool, longitude);
+        QFETCH(QString, text);
+        QFETCH(double, degrees);
+        const double got = longitude ? LongitudeParaGraus(text) : LatitudeParaGraus(text);
+        QVERIFY2(qAbs(got - degrees) < 1e-12, qPrintable(QString::number(got, 'g', 17)));
+    }
+
+    void degreesToText_data() {
+        QTest::addColumn<bool>("longitude");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("south") << false << -23.5 << "23:30:00(S)";
+        QTest::newRow("zero is north") << false << 0.0 << "00:00:00(N)";
+        QTest::newRow("seconds rounded") << false << 5.11 << "05:06:36(N)";
+        QTest::newRow("60 seconds carry to minutes") << false << 10.99999 << "11:00:00(N)";
+        QTest::newRow("carry to the limit") << false << -89.9999999 << "90:00:00(S)";
+        QTest::newRow("tiny south") << false << -0.0000001 << "00:00:00(S)";
+        QTest::newRow("west") << true << -46.25 << "046:15:00(O)";
+        QTest::newRow("east small") << true << 7.5 << "007:30:00(L)";
+        QTest::newRow("carry in longitude") << true << 179.9999999 << "180:00:00(L)";
+        QTest::newRow("not a number") << true << qQNaN() << "000:00:00(L)";
+    }
+    void degreesToText() {
+        QFETCH(bool, longitude);
+        QFETCH(double, degrees);
+        QFETCH(QString, text);
+        QCOMPARE(longitude ? GrausParaLongitude(degrees) : GrausParaLatitude(degrees), text);
+    }
+
+    // Every value in range formats to a text its validator accepts and that reads back to
+    // within half a second.
+    void formattedTextsValidate() {
+        test::ScriptedMessages boxes;
+        for (int i = -180000; i <= 180000; i += 7) {
+            const double lon = i / 1000.0 * (1 - 1e-9);
+            const double lat = lon / 2;
+            const QString latText = GrausParaLatitude(lat);
+            const QString lonText = GrausParaLongitude(lon);
+            QVERIFY2(ValidaLatitude(latText, false), qPrintable(latText));
+            QVERIFY2(ValidaLongitude(lonText, false), qPrintable(lonText));
+            QVERIFY(qAbs(LatitudeParaGraus(latText) - lat) <= 0.5 / 3600 + 1e-12);
+            QVERIFY(qAbs(LongitudeParaGraus(lonText) - lon) <= 0.5 / 3600 + 1e-12);
+        }
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void validators_data() {
+        QTest::addColumn<bool>("longitude");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");  // empty: valid
+        const QString latFormat = QStringLiteral(
+            "Formato da coordenada esta inválido [GG:MM:SS(X)] onde X pode ser N ou S");
+        const QString lonFormat = QStringLiteral(
+            "Formato da coordenada esta inválido [GGG:MM:SS(X)] onde X pode ser L ou O");
+        const QString degree = QStringLiteral("Valor do(s) Grau(s) da Coordenada esta inválido");
+        const QString minute = QStringLiteral("Valor do(s) Minuto(s) da Coordenada esta inválido");
+        const QString second =
+            QStringLiteral("Valor do(s) Segundos(s) da Coordenada esta inválido");
+        const QString ns =
+            QStringLiteral("Valor do sentido (N=Norte ou S=Sul) da Coordenada esta inválido");
+        const QString lo =
+            QStringLiteral("Valor do sentido (L=Leste ou O=Oeste) da Coordenada esta inválido");
+        QTest::newRow("lat below limit") << false << "89:59:59(N)"
+                                         << "";
+        QTest::newRow("lat at limit") << false << "90:00:00(S)"
+                                      << "";
+        QTest::newRow("lat lower case") << false << "23:30:00(s)"
+                                        << "";
+        QTest::newRow("lat zero") << false << "00:00:00(N)"
+                                  << "";
+        QTest::newRow("lat other separators") << false << "23 30 00 S "
+                                              << "";
+        QTest::newRow("lat over limit") << false << "90:00:01(N)" << degree;
+        QTest::newRow("lat negative") << false << "-1:00:00(S)" << degree;
+        QTest::newRow("lat minutes 60") << false << "23:60:00(S)" << minute;
+        QTest::newRow("lat seconds 60") << false << "23:30:60(S)" << second;
+        QTest::newRow("lat hemisphere") << false << "23:30:00(X)" << ns;
+        QTest::newRow("lat east letter") << false << "23:30:00(L)" << ns;
+        QTest::newRow("lat hemisphere missing") << false << "23:30:00" << ns;
+        QTest::newRow("lat letter in degrees") << false << "2A:30:00(S)" << latFormat;
+        QTest::newRow("lat empty") << false << "" << latFormat;
+        QTest::newRow("lon at limit") << true << "180:00:00(O)"
+                                      << "";
+        QTest::newRow("lon zero") << true << "000:00:00(L)"
+                                  << "";
+        QTest::newRow("lon over limit") << true << "180:00:01(L)" << degree;
+        QTest::newRow("lon minutes") << true << "046:61:00(O)" << minute;
+        QTest::newRow("lon north letter") << true << "046:15:00(N)" << lo;
+        QTest::newRow("lon written as latitude") << true << "46:15:00(O)" << lonFormat;
+    }
+    void validators() {
+        QFETCH(bool, longitude);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        for (bool show : {false, true}) {
+            const bool ok = longitude ? ValidaLongitude(text, show) : ValidaLatitude(text, show);
+            QCOMPARE(ok, message.isEmpty());
+        }
+        if (message.isEmpty()) {
+            QVERIFY(boxes.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.texts(), QStringList{message});  // only the call that asked for it
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("Aviso"));
+        QCOMPARE(boxes.shown()[0].buttons, ui::MsgButtons(ui::MsgButton::Ok));
+    }
+
+    void searchBoxAndDistance() {
+        double latMin, lonMin, latMax, lonMax;
+        QVERIFY(RetanguloRaio(-23.5, -46.25, 10000, latMin, lonMin, latMax, lonMax));
+        const double d = 10000 / 105984.0;
+        QCOMPARE(latMin, -23.5 - d);
+        QCOMPARE(lonMin, -46.25 - d);
+        QCOMPARE(latMax, -23.5 + d);
+        QCOMPARE(lonMax, -46.25 + d);
+        QVERIFY(qAbs(d - 0.0944) < 0.0001);
+
+        QCOMPARE(DistanciaPlana(0, 0, 3, 4), 5 * 105984.0);
+        QCOMPARE(DistanciaPlana(-23.5, -46.25, -23.4, -46.3),
+                 DistanciaPlana(-23.4, -46.3, -23.5, -46.25));
+        QCOMPARE(DistanciaPlana(-23.5, -46.25, -23.5, -46.25), 0.0);
+
+        double lat, lon;
+        QVERIFY(PontoMedio(-23.0, -46.0, -24.0, -47.0, lat, lon));
+        QCOMPARE(lat, -23.5);
+        QCOMPARE(lon, -46.5);
+    }
+
+    void projection_data() {
+        QTest::addColumn<QList<double>>("line");  // x1, y1, x2, y2
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QPointF>("foot");
+        QTest::newRow("diagonal") << QList<double>{0, 0, 2, 2} << QPointF(2, 0) << QPointF(1, 1);
+        QTest::newRow("constant second coordinate")
+            << QList<double>{0, 1, 4, 1} << QPointF(2, 5) << QPointF(2, 1);
+        QTest::newRow("point on the line")
+            << QList<double>{0, 0, 2, 4} << QPointF(1, 2) << QPointF(1, 2);
+        QTest::newRow("beyond the segment")
+            << QList<double>{0, 0, 1, 0} << QPointF(5, 3) << QPointF(5, 0);
+        QTest::newRow("constant first coordinate")
+            << QList<double>{1, 0, 1, 5} << QPointF(3, 2) << QPointF(1, 2);
+        QTest::newRow("one point") << QList<double>{1, 1, 1, 1} << QPointF(3, 2) << QPointF(1, 1);
+    }
+    void projection() {
+        QFETCH(QList<double>, line);
+        QFETCH(QPointF, point);
+        QFETCH(QPointF, foot);
+        double x, y;
+        QVERIFY(ProjecaoPontoReta(line[0], line[1], line[2], line[3], point.x(), point.y(), x, y));
+        QVERIFY2(qAbs(x - foot.x()) < 1e-12 && qAbs(y - foot.y()) < 1e-12,
+                 qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+    }
+
+    void positionOnSegment_data() {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<int>("position");
+        // Segment from (0, 0) to (0.01, 0): about 1060 metres.
+        QTest::newRow("at start") << QPointF(0, 0) << 100.0 << 1;
+        QTest::newRow("at start, tiny tolerance") << QPointF(0, 0) << 1e-9 << 1;
+        QTest::newRow("near start") << QPointF(0.0005, 0) << 100.0 << 1;
+        QTest::newRow("at end") << QPointF(0.01, 0) << 100.0 << 2;
+        QTest::newRow("near end outside") << QPointF(0.0105, 0) << 100.0 << 2;
+        QTest::newRow("beyond end") << QPointF(0.02, 0) << 100.0 << 4;
+        QTest::newRow("before start") << QPointF(-0.01, 0) << 100.0 << 3;
+        QTest::newRow("between") << QPointF(0.005, 0) << 100.0 << 5;
+        QTest::newRow("zero tolerance at start") << QPointF(0, 0) << 0.0 << 5;
+    }
+    void positionOnSegment() {
+        QFETCH(QPointF, point);
+        QFETCH(double, tolerance);
+        QFETCH(int, position);
+        QCOMPARE(PosicaoPontoSegmento(0, 0, 0.01, 0, point.x(), point.y(), tolerance), position);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibGeo)
+#include "tst_lib_geo.moc"
