@@ -1,0 +1,708 @@
+#include "platform/data/DataSet.h"
+
+#include <algorithm>
+
+#include "platform/data/FilterExpression.h"
+#include "platform/data/Values.h"
+
+namespace kdv::data {
+
+struct DataSet::Row {
+    QVariantList values;
+    QVariantList original;  // as read or last applied; empty for a row not yet in the database
+    UpdateStatus status = UpdateStatus::Unmodified;
+};
+
+namespace {
+
+const QVariantList kNoValues;
+
+bool editing(DataSetState state) {
+    return state == DataSetState::Edit || state == DataSetState::Insert;
+}
+
+UpdateKind kindOf(UpdateStatus status) {
+    switch (status) {
+        case UpdateStatus::Inserted:
+            return UpdateKind::Insert;
+        case UpdateStatus::Deleted:
+            return UpdateKind::Delete;
+        default:
+            return UpdateKind::Modify;
+    }
+}
+
+// Rethrows the exception in flight, an engine failure in the family of the data set.
+[[noreturn]] void rethrowInFamily(ConnectionFamily family) {
+    try {
+        throw;
+    } catch (const db::EngineError& error) {
+        raiseEngineFailure(family, error);
+    }
+}
+
+}  // namespace
+
+QVariant RecordView::value(const QString& fieldName) const {
+    return values_.value(dataSet_.fieldByName(fieldName).index());
+}
+
+DataSet::DataSet(ConnectionFamily family, const QString& connectionName, QObject* parent)
+    : QObject(parent), family_(family), connectionName_(connectionName) {}
+
+DataSet::~DataSet() = default;
+
+db::Connection& DataSet::connection() const {
+    return db::Connection::named(connectionName_);
+}
+
+void DataSet::setSql(const QString& sql) {
+    if (sql == sql_)
+        return;
+    close();
+    sql_ = sql;
+    params_ = {};
+}
+
+// --- open and close ------------------------------------------------------------------------
+
+db::ResultSet DataSet::fetch() {
+    if (sql_.trimmed().isEmpty())
+        throw DataSetError(QStringLiteral("Não há comando SQL definido."));
+    db::ExecResult result = onEngine(family_, [&] { return connection().execute(sql_, params_); });
+    if (result.resultSets.isEmpty())
+        throw DataSetError(QStringLiteral("O comando não retornou um conjunto de registros."));
+    return std::move(result.resultSets.first());
+}
+
+void DataSet::open() {
+    if (isActive())
+        return;
+    emit beforeOpen();
+    db::ResultSet result = fetch();
+    fields_.clear();
+    names_.clear();
+    for (int i = 0; i < result.columns.size(); ++i) {
+        const db::Column& column = result.columns[i];
+        fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
+        names_.append(column.name);
+    }
+    rows_.clear();
+    rows_.reserve(size_t(result.rows.size()));
+    for (QVariantList& values : result.rows) {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(values);
+        row->original = row->values;
+        rows_.push_back(std::move(row));
+    }
+    log_.clear();
+    buffer_.clear();
+    modified_ = false;
+    rebuildVisible(nullptr);
+    current_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    setState(DataSetState::Browse);
+    notifyData(nullptr);
+    emit afterOpen();
+    if (!visible_.empty())
+        emit afterScroll();
+}
+
+void DataSet::open(const QString& sql) {
+    setSql(sql);
+    open();
+}
+
+// Closing discards a record still being edited, as well as every unapplied change.
+void DataSet::close() {
+    if (!isActive())
+        return;
+    emit beforeClose();
+    buffer_.clear();
+    modified_ = false;
+    visible_.clear();
+    log_.clear();
+    rows_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    setState(DataSetState::Inactive);
+    fields_.clear();
+    names_.clear();
+    notifyData(nullptr);
+    emit afterClose();
+}
+
+qint64 DataSet::execSql() {
+    if (sql_.trimmed().isEmpty())
+        throw DataSetError(QStringLiteral("Não há comando SQL definido."));
+    return onEngine(family_, [&] { return connection().execute(sql_, params_).rowsAffected; });
+}
+
+// --- fields --------------------------------------------------------------------------------
+
+Field* DataSet::findField(const QString& name) const {
+    for (const auto& f : fields_)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& DataSet::fieldByName(const QString& name) const {
+    if (Field* f = findField(name))
+        return *f;
+    throw DataSetError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+}
+
+QStringList DataSet::fieldNames() const {
+    return names_;
+}
+
+const QVariantList& DataSet::currentValues() const {
+    if (editing(state_))
+        return buffer_;
+    const Row* row = currentRow();
+    return row ? row->values : kNoValues;
+}
+
+QVariant DataSet::originalValue(int column) const {
+    const Row* row = currentRow();
+    if (!row || state_ == DataSetState::Insert)
+        return {};
+    return row->original.value(column);
+}
+
+void DataSet::setFieldValue(int index, const QVariant& value) {
+    requireActive();
+    if (!editing(state_))
+        throw DataSetError(
+            QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
+    buffer_[index] = value;
+    modified_ = true;
+    notifyData(field(index));
+}
+
+// --- cursor --------------------------------------------------------------------------------
+
+int DataSet::recordCount() const {
+    return int(visible_.size()) - (state_ == DataSetState::Insert ? 1 : 0);
+}
+
+DataSet::Row* DataSet::currentRow() const {
+    return current_ >= 0 && current_ < int(visible_.size()) ? visible_[size_t(current_)] : nullptr;
+}
+
+QVariant DataSet::valueAt(int row, int column) const {
+    if (row == current_ && editing(state_))
+        return buffer_.value(column);
+    if (row < 0 || row >= int(visible_.size()))
+        return {};
+    return visible_[size_t(row)]->values.value(column);
+}
+
+void DataSet::first() {
+    requireActive();
+    checkBrowseMode();
+    emit beforeScroll();
+    current_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    notifyData(nullptr);
+    emit afterScroll();
+}
+
+void DataSet::last() {
+    requireActive();
+    checkBrowseMode();
+    emit beforeScroll();
+    current_ = int(visible_.size()) - 1;
+    eof_ = true;
+    bof_ = visible_.empty();
+    notifyData(nullptr);
+    emit afterScroll();
+}
+
+// A move that cannot go on sets the flag of its end; one that moves clears both.
+void DataSet::next() {
+    requireActive();
+    checkBrowseMode();
+    if (eof_)
+        return;
+    bof_ = false;
+    emit beforeScroll();
+    if (current_ + 1 < int(visible_.size()))
+        ++current_;
+    else
+        eof_ = true;
+    notifyData(nullptr);
+    emit afterScroll();
+}
+
+void DataSet::prior() {
+    requireActive();
+    checkBrowseMode();
+    if (bof_)
+        return;
+    eof_ = false;
+    emit beforeScroll();
+    if (current_ > 0)
+        --current_;
+    else
+        bof_ = true;
+    notifyData(nullptr);
+    emit afterScroll();
+}
+
+void DataSet::setRecNo(int recNo) {
+    requireActive();
+    checkBrowseMode();
+    if (visible_.empty() || recNo == current_ + 1)
+        return;
+    scrollTo(std::clamp(recNo - 1, 0, int(visible_.size()) - 1));
+}
+
+void DataSet::scrollTo(int index) {
+    emit beforeScroll();
+    current_ = index;
+    bof_ = eof_ = false;
+    notifyData(nullptr);
+    emit afterScroll();
+}
+
+bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values,
+                     LocateOptions options) {
+    requireActive();
+    checkBrowseMode();
+    std::vector<int> columns;
+    for (const QString& name : fieldNames)
+        columns.push_back(fieldByName(name).index());
+    const Qt::CaseSensitivity cs =
+        options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    for (int r = 0; r < int(visible_.size()); ++r) {
+        bool all = true;
+        for (size_t k = 0; k < columns.size() && all; ++k) {
+            const QVariant have = visible_[size_t(r)]->values.value(columns[k]);
+            const QVariant want = values.value(int(k));
+            if (have.isNull() || want.isNull())
+                all = have.isNull() && want.isNull();
+            else if (partial && have.typeId() == QMetaType::QString)
+                all = have.toString().startsWith(want.toString(), cs);
+            else
+                all = compareValues(have, want, cs) == 0;
+        }
+        if (all) {
+            scrollTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- states --------------------------------------------------------------------------------
+
+void DataSet::requireActive() const {
+    if (!isActive())
+        throw DataSetError(
+            QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
+}
+
+void DataSet::requireRecord() const {
+    if (recordCount() == 0)
+        throw DataSetError(QStringLiteral("Operação não permitida em um conjunto de dados vazio."));
+}
+
+void DataSet::setState(DataSetState state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    notifyState();
+}
+
+UpdateStatus DataSet::updateStatus() const {
+    if (state_ == DataSetState::Insert)
+        return UpdateStatus::Inserted;
+    const Row* row = currentRow();
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
+void DataSet::edit() {
+    requireActive();
+    if (editing(state_))
+        return;
+    if (recordCount() == 0) {
+        insert();
+        return;
+    }
+    emit beforeEdit();
+    buffer_ = currentRow()->values;
+    modified_ = false;
+    setState(DataSetState::Edit);
+    notifyData(nullptr);
+    emit afterEdit();
+}
+
+void DataSet::insert() {
+    insertRecord(false);
+}
+
+void DataSet::append() {
+    insertRecord(true);
+}
+
+// The new record goes before the current one, or after the last one when appending.
+void DataSet::insertRecord(bool atEnd) {
+    requireActive();
+    checkBrowseMode();
+    emit beforeInsert();
+    emit beforeScroll();
+    auto row = std::make_unique<Row>();
+    Row* added = row.get();
+    int at = std::max(current_, 0);
+    Row* before = atEnd ? nullptr : currentRow();
+    if (before) {
+        auto it = std::find_if(rows_.begin(), rows_.end(),
+                               [before](const auto& r) { return r.get() == before; });
+        rows_.insert(it, std::move(row));
+    } else {
+        at = int(visible_.size());
+        rows_.push_back(std::move(row));
+    }
+    visible_.insert(visible_.begin() + at, added);
+    current_ = insertedAt_ = at;
+    buffer_ = QVariantList(fieldCount());
+    bof_ = eof_ = false;
+    setState(DataSetState::Insert);
+    emit newRecord();
+    modified_ = false;
+    notifyData(nullptr);
+    emit afterInsert();
+    emit afterScroll();
+}
+
+void DataSet::post() {
+    requireActive();
+    if (!editing(state_))
+        return;
+    emit beforePost();
+    Row* row = currentRow();
+    const bool inserting = state_ == DataSetState::Insert;
+    if (!cachedUpdates_) {
+        // Without cached updates the change reaches the database now; a failure leaves the
+        // record being edited.
+        try {
+            runUpdate(inserting ? UpdateKind::Insert : UpdateKind::Modify, buffer_,
+                      inserting ? kNoValues : row->original);
+        } catch (const db::DatabaseError&) {
+            rethrowInFamily(family_);
+        }
+        row->values = buffer_;
+        row->original = buffer_;
+    } else {
+        row->values = buffer_;
+        logChange(row, inserting ? UpdateStatus::Inserted : UpdateStatus::Modified);
+    }
+    buffer_.clear();
+    modified_ = false;
+    insertedAt_ = -1;
+    if (!passesFilter(row->values))
+        visible_.erase(visible_.begin() + current_);
+    settleCursor();
+    setState(DataSetState::Browse);
+    notifyData(nullptr);
+    emit afterPost();
+}
+
+void DataSet::cancel() {
+    requireActive();
+    if (!editing(state_))
+        return;
+    emit beforeCancel();
+    if (state_ == DataSetState::Insert) {
+        Row* row = currentRow();
+        visible_.erase(visible_.begin() + current_);
+        dropRow(row);
+        insertedAt_ = -1;
+    }
+    buffer_.clear();
+    modified_ = false;
+    settleCursor();
+    setState(DataSetState::Browse);
+    notifyData(nullptr);
+    emit afterCancel();
+}
+
+void DataSet::deleteRecord() {
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    requireRecord();
+    emit beforeDelete();
+    emit beforeScroll();
+    Row* row = currentRow();
+    if (!cachedUpdates_) {
+        try {
+            runUpdate(UpdateKind::Delete, row->values, row->original);
+        } catch (const db::DatabaseError&) {
+            rethrowInFamily(family_);
+        }
+    }
+    visible_.erase(visible_.begin() + current_);
+    if (cachedUpdates_)
+        logChange(row, UpdateStatus::Deleted);
+    else
+        dropRow(row);
+    buffer_.clear();
+    modified_ = false;
+    settleCursor();
+    setState(DataSetState::Browse);
+    notifyData(nullptr);
+    emit afterDelete();
+    emit afterScroll();
+}
+
+void DataSet::checkBrowseMode() {
+    requireActive();
+    if (!editing(state_))
+        return;
+    if (modified_)
+        post();
+    else
+        cancel();
+}
+
+// After a post, cancel or delete the cursor stays at its position, within the rows left.
+void DataSet::settleCursor() {
+    current_ = std::min(std::max(current_, 0), int(visible_.size()) - 1);
+    bof_ = eof_ = visible_.empty();
+}
+
+// --- cached updates ------------------------------------------------------------------------
+
+void DataSet::setProviderMode(bool on) {
+    providerMode_ = on;
+    if (on)
+        cachedUpdates_ = true;
+}
+
+// One pending change per row: an edited insert stays an insert, a deleted insert leaves no
+// trace, and a deleted edit becomes a delete of the row as read.
+void DataSet::logChange(Row* row, UpdateStatus change) {
+    switch (change) {
+        case UpdateStatus::Inserted:
+            row->status = UpdateStatus::Inserted;
+            log_.push_back(row);
+            break;
+        case UpdateStatus::Modified:
+            if (row->status == UpdateStatus::Unmodified) {
+                row->status = UpdateStatus::Modified;
+                log_.push_back(row);
+            }
+            break;
+        case UpdateStatus::Deleted:
+            if (row->status == UpdateStatus::Inserted) {
+                log_.erase(std::find(log_.begin(), log_.end(), row));
+                dropRow(row);
+                break;
+            }
+            if (row->status == UpdateStatus::Unmodified)
+                log_.push_back(row);
+            row->status = UpdateStatus::Deleted;
+            break;
+        case UpdateStatus::Unmodified:
+            break;
+    }
+}
+
+void DataSet::dropRow(Row* row) {
+    rows_.erase(
+        std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }));
+}
+
+void DataSet::runUpdate(UpdateKind kind, const QVariantList& values,
+                        const QVariantList& oldValues) {
+    const UpdateStatements::Statement st = updates_.build(kind, names_, values, oldValues);
+    if (st.sql.isEmpty())
+        return;
+    const db::ExecResult result = connection().execute(st.sql, st.params);
+    if (result.rowsAffected == 0)
+        throw DataSetError(
+            QStringLiteral("Falha na atualização: o registro não foi encontrado na base."));
+}
+
+void DataSet::acceptRow(Row* row) {
+    log_.erase(std::find(log_.begin(), log_.end(), row));
+    if (row->status == UpdateStatus::Deleted) {
+        dropRow(row);
+        return;
+    }
+    row->original = row->values;
+    row->status = UpdateStatus::Unmodified;
+}
+
+int DataSet::applyUpdates(int maxErrors) {
+    requireActive();
+    checkBrowseMode();
+    int errors = 0;
+    const std::vector<Row*> pending = log_;
+    for (Row* row : pending) {
+        const UpdateKind kind = kindOf(row->status);
+        try {
+            runUpdate(kind, row->values, row->original);
+            acceptRow(row);
+        } catch (const db::DatabaseError&) {
+            try {
+                rethrowInFamily(family_);
+            } catch (const std::exception& failure) {
+                const UpdateAction action =
+                    onUpdateError ? onUpdateError(*this, kind, failure) : UpdateAction::Fail;
+                if (action == UpdateAction::Fail)
+                    throw;
+                if (action == UpdateAction::Abort)
+                    throw Abort();
+            }
+            if (++errors > maxErrors && maxErrors >= 0)
+                break;
+        }
+    }
+    return errors;
+}
+
+void DataSet::commitUpdates() {
+    while (!log_.empty())
+        acceptRow(log_.front());
+}
+
+void DataSet::cancelUpdates() {
+    if (!isActive())
+        return;
+    if (editing(state_))
+        cancel();
+    Row* keep = currentRow();
+    for (Row* row : std::vector<Row*>(log_)) {
+        if (row->status == UpdateStatus::Inserted) {
+            if (row == keep)
+                keep = nullptr;
+            dropRow(row);
+            continue;
+        }
+        row->values = row->original;
+        row->status = UpdateStatus::Unmodified;
+    }
+    log_.clear();
+    rebuildVisible(keep);
+    notifyData(nullptr);
+}
+
+// --- filter --------------------------------------------------------------------------------
+
+bool DataSet::passesFilter(const QVariantList& values) const {
+    if (!filtered_)
+        return true;
+    const RecordView record(*this, values);
+    if (filterPredicate_ && !filterPredicate_(record))
+        return false;
+    if (filterExpr_) {
+        const auto lookup = [&](const QString& name) { return record.value(name); };
+        return filterExpr_->matches(
+            lookup, filterCaseInsensitive_ ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    }
+    return true;
+}
+
+void DataSet::rebuildVisible(Row* keep) {
+    visible_.clear();
+    visible_.reserve(rows_.size());
+    current_ = -1;
+    for (const auto& row : rows_) {
+        if (row->status == UpdateStatus::Deleted || !passesFilter(row->values))
+            continue;
+        if (row.get() == keep)
+            current_ = int(visible_.size());
+        visible_.push_back(row.get());
+    }
+    settleCursor();
+}
+
+void DataSet::refilter() {
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    rebuildVisible(nullptr);
+    first();
+}
+
+void DataSet::setFilter(const QString& expression) {
+    filterExpr_ =
+        expression.trimmed().isEmpty() ? nullptr : std::make_unique<FilterExpression>(expression);
+    filterText_ = expression;
+    if (filtered_)
+        refilter();
+}
+
+void DataSet::setFilterPredicate(std::function<bool(const RecordView&)> predicate) {
+    filterPredicate_ = std::move(predicate);
+    if (filtered_)
+        refilter();
+}
+
+void DataSet::setFiltered(bool on) {
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    refilter();
+}
+
+void DataSet::setFilterCaseInsensitive(bool on) {
+    filterCaseInsensitive_ = on;
+    if (filtered_)
+        refilter();
+}
+
+QString filterLiteral(const QVariant& value) {
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (isNumeric(value) && value.typeId() != QMetaType::Bool)
+        return value.toString();
+    QString text = isDateLike(value)
+                       ? value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                       : value.toString();
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// --- data-aware controls -------------------------------------------------------------------
+
+void DataSet::notifyData(Field* field) {
+    if (disableCount_ > 0) {
+        changedWhileDisabled_ = true;
+        return;
+    }
+    emit dataChanged(field);
+}
+
+void DataSet::notifyState() {
+    if (disableCount_ > 0) {
+        changedWhileDisabled_ = true;
+        return;
+    }
+    emit stateChanged();
+}
+
+void DataSet::disableControls() {
+    ++disableCount_;
+}
+
+void DataSet::enableControls() {
+    if (disableCount_ == 0 || --disableCount_ > 0)
+        return;
+    if (changedWhileDisabled_) {
+        changedWhileDisabled_ = false;
+        emit stateChanged();
+        emit dataChanged(nullptr);
+    }
+}
+
+}  // namespace kdv::data

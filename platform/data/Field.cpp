@@ -1,0 +1,180 @@
+#include "platform/data/Field.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Values.h"
+#include "platform/db/Connection.h"
+
+namespace kdv::data {
+
+namespace {
+
+bool declared(const QString& decl, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (decl.contains(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QMetaType::Type qtTypeOf(FieldType type) {
+    switch (type) {
+        case FieldType::Integer:
+            return QMetaType::LongLong;
+        case FieldType::Float:
+            return QMetaType::Double;
+        case FieldType::Text:
+        case FieldType::Memo:
+            return QMetaType::QString;
+        case FieldType::DateTime:
+            return QMetaType::QDateTime;
+        case FieldType::Boolean:
+            return QMetaType::Bool;
+        case FieldType::Binary:
+            return QMetaType::QByteArray;
+        case FieldType::Unknown:
+            break;
+    }
+    return QMetaType::UnknownType;
+}
+
+}  // namespace
+
+FieldType fieldTypeOf(const db::Column& column) {
+    const QString& decl = column.declType;
+    if (declared(decl, {"bit", "bool"}))
+        return FieldType::Boolean;
+    if (declared(decl, {"image", "binary", "blob"}))
+        return FieldType::Binary;
+    if (declared(decl, {"text", "(max)"}))
+        return FieldType::Memo;
+    if (declared(decl, {"date", "time"}))
+        return FieldType::DateTime;
+    if (declared(decl, {"char", "clob"}))
+        return FieldType::Text;
+    if (declared(decl, {"int"}))
+        return FieldType::Integer;
+    if (declared(decl, {"real", "float", "double", "numeric", "decimal", "money"}))
+        return FieldType::Float;
+    switch (column.type) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return FieldType::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return FieldType::Float;
+        case QMetaType::Bool:
+            return FieldType::Boolean;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return FieldType::DateTime;
+        case QMetaType::QByteArray:
+            return FieldType::Binary;
+        case QMetaType::QString:
+            return FieldType::Text;
+        default:
+            return FieldType::Unknown;
+    }
+}
+
+QString displayText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QString::number(value.toDouble(), 'g', 15)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            return value.toString();
+    }
+}
+
+Field::Field(DataSet* dataSet, QString name, FieldType type, int index)
+    : dataSet_(dataSet), name_(std::move(name)), type_(type), index_(index) {}
+
+QVariant Field::value() const {
+    return dataSet_->currentValues().value(index_);
+}
+
+QVariant Field::oldValue() const {
+    return dataSet_->originalValue(index_);
+}
+
+bool Field::isNull() const {
+    return value().isNull();
+}
+
+QString Field::asString() const {
+    return displayText(value());
+}
+
+qint64 Field::asInteger() const {
+    return value().toLongLong();
+}
+
+double Field::asFloat() const {
+    return value().toDouble();
+}
+
+QDateTime Field::asDateTime() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return dateTimeFromText(v.toString());
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const {
+    return value().toBool();
+}
+
+QByteArray Field::asBytes() const {
+    return value().toByteArray();
+}
+
+QVariant Field::convert(const QVariant& value) const {
+    if (!value.isValid() || value.isNull())
+        return {};
+    const QMetaType::Type target = qtTypeOf(type_);
+    if (target == QMetaType::UnknownType || value.typeId() == target)
+        return value;
+    QVariant converted = value;
+    bool ok = true;
+    if (target == QMetaType::QDateTime && value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return {};
+        converted = dateTimeFromText(text);
+        ok = converted.toDateTime().isValid();
+    } else if (value.typeId() == QMetaType::QString &&
+               (target == QMetaType::LongLong || target == QMetaType::Double)) {
+        QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        if (target == QMetaType::LongLong)
+            converted = text.toLongLong(&ok);
+        else
+            converted = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    } else {
+        ok = converted.convert(QMetaType(target));
+    }
+    if (!ok)
+        throw DataSetError(QStringLiteral("'%1' não é um valor válido para o campo '%2'.")
+                               .arg(value.toString(), name_));
+    return converted;
+}
+
+void Field::setValue(const QVariant& value) {
+    dataSet_->setFieldValue(index_, convert(value));
+}
+
+}  // namespace kdv::data

@@ -1,0 +1,23 @@
+#pragma once
+// Comparing and reading values the way the data sets do: numbers by value, dates by time,
+// texts by their letters.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kdv::data {
+
+bool isNumeric(const QVariant& value);
+bool isDateLike(const QVariant& value);
+
+// A date typed in the workstation's format ("dd/MM/yyyy", optionally with "hh:mm" or
+// "hh:mm:ss") or in the ISO form; an invalid QDateTime when the text is not a date.
+QDateTime dateTimeFromText(const QString& text);
+
+// -1, 0 or 1; std::nullopt when either side is null or the two cannot be compared.
+std::optional<int> compareValues(const QVariant& a, const QVariant& b,
+                                 Qt::CaseSensitivity textCase = Qt::CaseSensitive);
+
+}  // namespace kdv::data

@@ -1,0 +1,563 @@
+#include <QtTest>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/StoredProcedure.h"
+#include "platform/db/ProcedureRegistry.h"
+#include "tests/platform/DataSetFixture.h"
+
+using namespace kdv::data;
+using kdv::db::EngineError;
+using kdv::db::ProviderError;
+
+namespace {
+
+const QString kSelect =
+    QStringLiteral("SELECT ID, NOME, VALOR, DTINCL, ATIVO FROM TESTE ORDER BY ID");
+
+// Records every event of a data set by name, in order.
+class EventLog {
+public:
+    explicit EventLog(DataSet& ds) {
+        const std::pair<void (DataSet::*)(), const char*> events[] = {
+            {&DataSet::beforeOpen, "beforeOpen"},     {&DataSet::afterOpen, "afterOpen"},
+            {&DataSet::beforeScroll, "beforeScroll"}, {&DataSet::afterScroll, "afterScroll"},
+            {&DataSet::beforeInsert, "beforeInsert"}, {&DataSet::newRecord, "newRecord"},
+            {&DataSet::afterInsert, "afterInsert"},   {&DataSet::beforeEdit, "beforeEdit"},
+            {&DataSet::afterEdit, "afterEdit"},       {&DataSet::beforePost, "beforePost"},
+            {&DataSet::afterPost, "afterPost"},       {&DataSet::beforeCancel, "beforeCancel"},
+            {&DataSet::afterCancel, "afterCancel"},   {&DataSet::beforeDelete, "beforeDelete"},
+            {&DataSet::afterDelete, "afterDelete"},   {&DataSet::stateChanged, "state"},
+        };
+        for (const auto& [signal, name] : events)
+            QObject::connect(&ds, signal, &ds, [this, n = QString::fromLatin1(name)] { log << n; });
+        QObject::connect(&ds, &DataSet::dataChanged, &ds, [this](Field* f) {
+            log << (f ? QStringLiteral("dataChanged:") + f->fieldName()
+                      : QStringLiteral("dataChanged"));
+        });
+    }
+    QStringList log;
+};
+
+QStringList names(DataSet& ds) {
+    QStringList out;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        out << ds.valueAt(r, 1).toString();
+    return out;
+}
+
+}  // namespace
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<kdv::test::DataSetFixture> db_;
+
+    std::unique_ptr<DataSet> openSet(ConnectionFamily family = ConnectionFamily::Bde) {
+        auto ds = std::make_unique<DataSet>(family,
+                                            family == ConnectionFamily::Bde ? "db" : "AdoDbGeral");
+        ds->setCachedUpdates(true);
+        ds->updateStatements().setInsertSql(
+            "INSERT INTO TESTE (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+        ds->updateStatements().setModifySql(
+            "UPDATE TESTE SET ID = :ID, NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+        ds->updateStatements().setDeleteSql("DELETE FROM TESTE WHERE ID = :OLD_ID");
+        ds->open(kSelect);
+        return ds;
+    }
+
+private slots:
+    void init() { db_ = std::make_unique<kdv::test::DataSetFixture>(); }
+    void cleanup() { db_.reset(); }
+
+    // Bof and Eof after each move, by the classic rules; moves: F first, L last, N next,
+    // P prior. The final record is given by its 1-based number.
+    void bofEofFollowTheClassicRules_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<QString>("flags");  // after open, then after each move: B, E, BE or -
+        QTest::addColumn<int>("recNo");
+        QTest::newRow("empty") << 0 << "FNPL"
+                               << "BE BE BE BE BE" << 0;
+        QTest::newRow("one record") << 1 << "NNPP"
+                                    << "B E E B B" << 1;
+        QTest::newRow("one record last") << 1 << "LF"
+                                         << "B E B" << 1;
+        QTest::newRow("three forward") << 3 << "NNNN"
+                                       << "B - - E E" << 3;
+        QTest::newRow("three back") << 3 << "LPPPP"
+                                    << "B E - - B B" << 1;
+        QTest::newRow("next clears bof") << 3 << "NP"
+                                         << "B - -" << 1;
+    }
+    void bofEofFollowTheClassicRules() {
+        QFETCH(int, records);
+        QFETCH(QString, moves);
+        QFETCH(QString, flags);
+        QFETCH(int, recNo);
+        kdv::test::DataSetFixture::fill(QStringList({"A", "B", "C"}).mid(0, records));
+        auto ds = openSet();
+        const auto now = [&] {
+            const QString f = QString(ds->bof() ? "B" : "") + (ds->eof() ? "E" : "");
+            return f.isEmpty() ? QStringLiteral("-") : f;
+        };
+        QStringList seen{now()};
+        for (const QChar m : moves) {
+            switch (m.toLatin1()) {
+                case 'F':
+                    ds->first();
+                    break;
+                case 'L':
+                    ds->last();
+                    break;
+                case 'N':
+                    ds->next();
+                    break;
+                case 'P':
+                    ds->prior();
+                    break;
+            }
+            seen << now();
+        }
+        QCOMPARE(seen.join(' '), flags);
+        QCOMPARE(ds->recNo(), recNo);
+    }
+
+    void eventsComeInTheClassicOrder_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("insert") << "insert"
+                                << QStringList{"beforeInsert", "beforeScroll", "state",
+                                               "newRecord",    "dataChanged",  "afterInsert",
+                                               "afterScroll"};
+        QTest::newRow("edit") << "edit"
+                              << QStringList{"beforeEdit", "state", "dataChanged", "afterEdit"};
+        QTest::newRow("post") << "post"
+                              << QStringList{
+                                     "beforeEdit",       "state",      "dataChanged", "afterEdit",
+                                     "dataChanged:NOME", "beforePost", "state",       "dataChanged",
+                                     "afterPost"};
+        QTest::newRow("cancel") << "cancel"
+                                << QStringList{"beforeEdit",  "state",        "dataChanged",
+                                               "afterEdit",   "beforeCancel", "state",
+                                               "dataChanged", "afterCancel"};
+        QTest::newRow("delete") << "delete"
+                                << QStringList{"beforeDelete", "beforeScroll", "dataChanged",
+                                               "afterDelete", "afterScroll"};
+        QTest::newRow("move with unposted change posts first")
+            << "next"
+            << QStringList{"beforeEdit",       "state",        "dataChanged", "afterEdit",
+                           "dataChanged:NOME", "beforePost",   "state",       "dataChanged",
+                           "afterPost",        "beforeScroll", "dataChanged", "afterScroll"};
+    }
+    void eventsComeInTheClassicOrder() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, events);
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        auto ds = openSet();
+        EventLog rec(*ds);
+        if (action == "insert") {
+            ds->insert();
+        } else if (action == "delete") {
+            ds->deleteRecord();
+        } else {
+            ds->edit();
+            if (action == "post" || action == "next")
+                ds->fieldByName("nome").setValue("X");
+            if (action == "post")
+                ds->post();
+            else if (action == "cancel")
+                ds->cancel();
+            else if (action == "next")
+                ds->next();
+        }
+        QCOMPARE(rec.log, events);
+    }
+
+    void statesFollowTheClassicRules() {
+        auto ds = openSet();
+        // edit on an empty set inserts
+        ds->edit();
+        QCOMPARE(ds->state(), DataSetState::Insert);
+        QVERIFY(!ds->modified());
+        QCOMPARE(ds->recordCount(), 0);
+        // leaving an untouched new record cancels it
+        ds->checkBrowseMode();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QVERIFY(!ds->updatesPending());
+        ds->append();
+        ds->fieldByName("ID").setValue(7);
+        ds->fieldByName("NOME").setValue("SETE");
+        QVERIFY(ds->modified());
+        QVERIFY(ds->fieldByName("NOME").oldValue().isNull());
+        ds->checkBrowseMode();  // a touched one is posted
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->changeCount(), 1);
+        QCOMPARE(ds->updateStatus(), UpdateStatus::Inserted);
+        // delete during insert means cancel
+        ds->insert();
+        ds->deleteRecord();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(ds->recordCount(), 1);
+        // fields can only be set while editing
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds->fieldByName("NOME").setValue("Z"));
+        // deleting an unapplied insert leaves nothing to apply
+        ds->deleteRecord();
+        QVERIFY(!ds->updatesPending());
+        QVERIFY(ds->bof() && ds->eof());
+    }
+
+    void oldValuesStayUntilApplied() {
+        kdv::test::DataSetFixture::fill({"ANA"});
+        auto ds = openSet();
+        ds->edit();
+        ds->fieldByName("NOME").setValue("BIA");
+        ds->post();
+        QCOMPARE(ds->fieldByName("NOME").value().toString(), "BIA");
+        QCOMPARE(ds->fieldByName("NOME").oldValue().toString(), "ANA");
+        QCOMPARE(ds->applyUpdates(), 0);
+        ds->commitUpdates();
+        QCOMPARE(ds->fieldByName("NOME").oldValue().toString(), "BIA");
+        QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList{"1:BIA"});
+    }
+
+    void oldValuesBindTheWhereClause() {
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        auto ds = openSet();
+        ds->next();
+        ds->edit();
+        ds->fieldByName("ID").setValue(20);  // the key itself changes
+        ds->fieldByName("NOME").setValue("BB");
+        ds->post();
+        ds->last();
+        ds->deleteRecord();
+        ds->applyUpdates();
+        ds->commitUpdates();
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:A", "20:BB"}));
+    }
+
+    // Changes apply in order; a failure keeps the failed change and the later ones pending.
+    void applyThatFailsPartWay_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("answer");  // -1: no hook
+        QTest::addColumn<QString>("raised");
+        QTest::addColumn<QStringList>("inDatabase");
+        QTest::addColumn<int>("pending");
+        const int bde = int(ConnectionFamily::Bde);
+        const int ado = int(ConnectionFamily::Ado);
+        const QStringList firstOnly{"1:A", "2:B", "3:NOVO"};
+        QTest::newRow("bde, no hook") << bde << -1 << "EngineError" << firstOnly << 2;
+        QTest::newRow("ado, no hook") << ado << -1 << "ProviderError" << firstOnly << 2;
+        QTest::newRow("hook aborts")
+            << bde << int(UpdateAction::Abort) << "Abort" << firstOnly << 2;
+        QTest::newRow("hook fails")
+            << ado << int(UpdateAction::Fail) << "ProviderError" << firstOnly << 2;
+        QTest::newRow("hook skips")
+            << bde << int(UpdateAction::Skip) << "" << QStringList{"1:A", "3:NOVO"} << 1;
+    }
+    void applyThatFailsPartWay() {
+        QFETCH(int, family);
+        QFETCH(int, answer);
+        QFETCH(QString, raised);
+        QFETCH(QStringList, inDatabase);
+        QFETCH(int, pending);
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        auto ds = openSet(ConnectionFamily(family));
+        QStringList hookSaw;
+        if (answer >= 0)
+            ds->onUpdateError = [&](DataSet&, UpdateKind kind, const std::exception& e) {
+                hookSaw << QString::number(int(kind));
+                return UpdateAction(answer);
+            };
+        ds->append();  // 1st: a new record
+        ds->fieldByName("ID").setValue(3);
+        ds->fieldByName("NOME").setValue("NOVO");
+        ds->post();
+        ds->first();  // 2nd: takes the key of record 2
+        ds->edit();
+        ds->fieldByName("ID").setValue(2);
+        ds->post();
+        ds->next();  // 3rd: a delete
+        ds->deleteRecord();
+        QString caught;
+        try {
+            QCOMPARE(ds->applyUpdates(), 1);
+        } catch (const Abort&) {
+            caught = "Abort";
+        } catch (const EngineError&) {
+            caught = "EngineError";
+        } catch (const ProviderError&) {
+            caught = "ProviderError";
+        }
+        QCOMPARE(caught, raised);
+        QCOMPARE(hookSaw, answer >= 0 ? QStringList{"0"} : QStringList{});
+        QCOMPARE(kdv::test::DataSetFixture::rows(), inDatabase);
+        QCOMPARE(ds->changeCount(), pending);
+        // cancelling now brings back only what the database does not hold
+        ds->cancelUpdates();
+        QCOMPARE(names(*ds), answer == int(UpdateAction::Skip) ? QStringList({"A", "NOVO"})
+                                                               : QStringList({"A", "B", "NOVO"}));
+    }
+
+    void cancelUpdatesRestoresEveryRow() {
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        auto ds = openSet();
+        ds->next();
+        ds->insert();  // before B
+        ds->fieldByName("ID").setValue(9);
+        ds->fieldByName("NOME").setValue("X");
+        ds->post();
+        ds->first();
+        ds->edit();
+        ds->fieldByName("NOME").setValue("AA");
+        ds->post();
+        ds->last();
+        ds->deleteRecord();
+        ds->edit();  // still editing when cancelled
+        ds->fieldByName("NOME").setValue("BB");
+        QCOMPARE(names(*ds), (QStringList{"AA", "X", "BB"}));
+        ds->cancelUpdates();
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(names(*ds), (QStringList{"A", "B", "C"}));
+        QVERIFY(!ds->updatesPending());
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:A", "2:B", "3:C"}));
+    }
+
+    void beforePostAbortKeepsTheEdit() {
+        kdv::test::DataSetFixture::fill({"A"});
+        auto ds = openSet();
+        connect(ds.get(), &DataSet::beforePost, this, [] { throw Abort(); });
+        ds->edit();
+        ds->fieldByName("NOME").setValue("Z");
+        QVERIFY_THROWS_EXCEPTION(Abort, ds->post());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        QVERIFY(!ds->updatesPending());
+        QCOMPARE(ds->fieldByName("NOME").asString(), "Z");
+    }
+
+    void withoutCachedUpdatesPostWritesAtOnce() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        auto ds = openSet();
+        ds->setCachedUpdates(false);
+        ds->edit();
+        ds->fieldByName("NOME").setValue("AA");
+        ds->post();
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:AA", "2:B"}));
+        ds->edit();
+        ds->fieldByName("ID").setValue(2);  // refused by the key
+        QVERIFY_THROWS_EXCEPTION(EngineError, ds->post());
+        QCOMPARE(ds->state(), DataSetState::Edit);
+        ds->cancel();
+        ds->deleteRecord();
+        QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList{"2:B"});
+    }
+
+    void generatedStatementsWriteTheTable() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Ado, "AdoDbGeral");
+        ds.setProviderMode(true);
+        ds.updateStatements().setTable("TESTE", {"ID"});
+        ds.open(kSelect);
+        ds.edit();
+        ds.fieldByName("NOME").setValue("A'A");
+        ds.post();
+        ds.next();
+        ds.deleteRecord();
+        ds.append();
+        ds.fieldByName("ID").setValue(5);
+        ds.fieldByName("NOME").setValue("E");
+        ds.post();
+        QCOMPARE(ds.changeCount(), 3);
+        QCOMPARE(ds.applyUpdates(-1), 0);
+        QCOMPARE(ds.changeCount(), 0);
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:A'A", "5:E"}));
+        // a row that is gone from the table fails its update
+        kdv::test::DataSetFixture::exec("DELETE FROM TESTE WHERE ID = 5");
+        ds.last();
+        ds.edit();
+        ds.fieldByName("NOME").setValue("F");
+        ds.post();
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.applyUpdates(-1));
+        QCOMPARE(ds.changeCount(), 1);
+    }
+
+    // Literals are values: quotes in them never change what the filter means.
+    void filtersHoldQuotesInTheirValues_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const auto eq = [](const QString& v) { return "NOME = " + filterLiteral(v); };
+        QTest::newRow("quote in value") << eq("D'AVILA") << QStringList{"D'AVILA"};
+        QTest::newRow("injection attempt") << eq("X' OR 'A'='A") << QStringList{};
+        QTest::newRow("like with quote")
+            << "NOME LIKE " + filterLiteral("D'%") << QStringList{"D'AVILA"};
+        QTest::newRow("case sensitive") << eq("maria") << QStringList{};
+        QTest::newRow("numbers and or")
+            << "VALOR > 2 AND (ID = 2 OR NOT ID <> 3)" << QStringList{"MARIA", "JOSE"};
+        QTest::newRow("in list") << "ID IN (1, 3)" << QStringList{"D'AVILA", "JOSE"};
+        QTest::newRow("null test") << "DTINCL IS NOT NULL" << QStringList{"JOSE"};
+        QTest::newRow("date literal") << "DTINCL >= '01/02/2024 10:00:00'" << QStringList{"JOSE"};
+        QTest::newRow("date later") << "DTINCL >= '01/02/2024 10:00:01'" << QStringList{};
+    }
+    void filtersHoldQuotesInTheirValues() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        kdv::test::DataSetFixture::fill({"D'AVILA", "MARIA", "JOSE"});
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET DTINCL = :D WHERE ID = 3",
+                                        {{"D", QDateTime(QDate(2024, 2, 1), QTime(10, 0))}});
+        auto ds = openSet();
+        ds->setFilter(filter);
+        ds->setFiltered(true);
+        QCOMPARE(names(*ds), shown);
+        QCOMPARE(ds->bof(), true);
+        QCOMPARE(ds->eof(), shown.isEmpty());
+        ds->setFiltered(false);
+        QCOMPARE(ds->recordCount(), 3);
+    }
+
+    void filterPredicateAndPostedRows() {
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        auto ds = openSet();
+        ds->setFilterPredicate([](const RecordView& r) { return r.value("ID").toInt() != 2; });
+        ds->setFiltered(true);
+        QCOMPARE(names(*ds), (QStringList{"A", "C"}));
+        ds->edit();
+        ds->fieldByName("ID").setValue(2);  // leaves the filter once posted
+        ds->post();
+        QCOMPARE(names(*ds), QStringList{"C"});
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds->setFilter("NOME = 'unterminated"));
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds->setFilter("NADA = 1"));
+    }
+
+    void locateFindsByValues_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<int>("recNo");  // 0: not found, cursor unchanged
+        QTest::newRow("by key") << QStringList{"ID"} << QVariantList{3} << 0 << 3;
+        QTest::newRow("key as text") << QStringList{"id"} << QVariantList{"2"} << 0 << 2;
+        QTest::newRow("two fields")
+            << QStringList{"ID", "NOME"} << QVariantList{2, "Beto"} << 0 << 2;
+        QTest::newRow("case matters") << QStringList{"NOME"} << QVariantList{"beto"} << 0 << 0;
+        QTest::newRow("case ignored") << QStringList{"NOME"} << QVariantList{"beto"}
+                                      << int(LocateOption::CaseInsensitive) << 2;
+        QTest::newRow("partial") << QStringList{"NOME"} << QVariantList{"Ca"}
+                                 << int(LocateOption::PartialKey) << 3;
+        QTest::newRow("null") << QStringList{"DTINCL"} << QVariantList{QVariant()} << 0 << 1;
+    }
+    void locateFindsByValues() {
+        QFETCH(QStringList, fields);
+        QFETCH(QVariantList, values);
+        QFETCH(int, options);
+        QFETCH(int, recNo);
+        kdv::test::DataSetFixture::fill({"Ana", "Beto", "Carla"});
+        auto ds = openSet();
+        ds->last();
+        QCOMPARE(ds->locate(fields, values, LocateOptions(options)), recNo > 0);
+        QCOMPARE(ds->recNo(), recNo > 0 ? recNo : 3);
+    }
+
+    void disabledControlsHearOnceWhenEnabled() {
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        auto ds = openSet();
+        int changes = 0;
+        int scrolls = 0;
+        connect(ds.get(), &DataSet::dataChanged, this, [&] { ++changes; });
+        connect(ds.get(), &DataSet::afterScroll, this, [&] { ++scrolls; });
+        ds->disableControls();
+        ds->disableControls();
+        ds->next();
+        ds->next();
+        ds->enableControls();
+        QCOMPARE(changes, 0);
+        ds->enableControls();
+        QCOMPARE(changes, 1);
+        QCOMPARE(scrolls, 2);  // the data set's own events are not withheld
+    }
+
+    void errorsComeInTheirFamily_data() {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("raised");
+        const int bde = int(ConnectionFamily::Bde);
+        const int ado = int(ConnectionFamily::Ado);
+        QTest::newRow("bde bad statement") << bde << "SELECT * FROM NADA"
+                                           << "EngineError";
+        QTest::newRow("ado bad statement") << ado << "SELECT * FROM NADA"
+                                           << "ProviderError";
+        QTest::newRow("bde no rows") << bde << "DELETE FROM TESTE"
+                                     << "DataSetError";
+        QTest::newRow("ado no statement") << ado << ""
+                                          << "DataSetError";
+    }
+    void errorsComeInTheirFamily() {
+        QFETCH(int, family);
+        QFETCH(QString, sql);
+        QFETCH(QString, raised);
+        DataSet ds(ConnectionFamily(family), family ? "AdoDbGeral" : "db");
+        QString caught;
+        try {
+            ds.open(sql);
+        } catch (const EngineError&) {
+            caught = "EngineError";
+        } catch (const DataSetError&) {
+            caught = "DataSetError";
+        } catch (const kdv::db::DatabaseError&) {
+            caught = "DatabaseError";
+        } catch (const ProviderError&) {
+            caught = "ProviderError";
+        }
+        QCOMPARE(caught, raised);
+        QVERIFY(!ds.isActive());
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.next());
+    }
+
+    void fieldsKnowTheirTypes() {
+        kdv::test::DataSetFixture::fill({"A"});
+        auto ds = openSet();
+        QCOMPARE(ds->fieldByName("id").dataType(), FieldType::Integer);
+        QCOMPARE(ds->fieldByName("NOME").dataType(), FieldType::Text);
+        QCOMPARE(ds->fieldByName("VALOR").dataType(), FieldType::Float);
+        QCOMPARE(ds->fieldByName("DTINCL").dataType(), FieldType::DateTime);
+        QCOMPARE(ds->fieldByName("ATIVO").dataType(), FieldType::Boolean);
+        QVERIFY(!ds->hasField("NADA"));
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds->fieldByName("NADA"));
+        ds->edit();
+        ds->fieldByName("VALOR").setValue("2,5");
+        ds->fieldByName("DTINCL").setValue("31/12/2023 08:30:00");
+        QCOMPARE(ds->fieldByName("VALOR").asString(), "2,5");
+        QCOMPARE(ds->fieldByName("DTINCL").asDateTime(),
+                 QDateTime(QDate(2023, 12, 31), QTime(8, 30)));
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds->fieldByName("ID").setValue("x1"));
+        ds->fieldByName("NOME").clear();
+        QVERIFY(ds->fieldByName("NOME").isNull());
+    }
+
+    void storedProcedureTakesNamedParameters() {
+        kdv::db::ProcedureRegistry::instance().add("KDV_TESTE_SOMA", [](kdv::db::ProcedureContext&
+                                                                            ctx,
+                                                                        QList<kdv::db::ProcParam>&
+                                                                            p) {
+            const int sum = kdv::db::procParam(p, "A").toInt() + kdv::db::procParam(p, "B").toInt();
+            kdv::db::setProcOut(p, "TOTAL", sum);
+            kdv::db::ProcResult r;
+            r.returnValue = 0;
+            r.resultSets.append(ctx.execute("SELECT :S AS SOMA", {{"S", sum}}).resultSets.value(0));
+            return r;
+        });
+        StoredProcedure sp(ConnectionFamily::Bde, "db");
+        sp.setProcedureName("KDV_TESTE_SOMA");
+        sp.setParam("@A", 2);
+        sp.setParam("B", 3);
+        sp.setParam("TOTAL", {}, kdv::db::ProcParam::Out);
+        sp.execProc();
+        QCOMPARE(sp.paramValue("total").toInt(), 5);
+        QCOMPARE(sp.returnValue().toInt(), 0);
+        sp.open();
+        QCOMPARE(sp.fieldByName("SOMA").asInteger(), 5);
+        QVERIFY_THROWS_EXCEPTION(DataSetError, sp.paramByName("C"));
+        StoredProcedure missing(ConnectionFamily::Ado, "AdoDbGeral");
+        missing.setProcedureName("KDV_NAO_EXISTE");
+        QVERIFY_THROWS_EXCEPTION(ProviderError, missing.execProc());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"
