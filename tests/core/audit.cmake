@@ -1,1 +1,3 @@
 kdv_test(test_core_audit_dumps SOURCES tst_audit_dumps.cpp LIBS kdv_core_lib LABELS core)
+kdv_test(test_core_audit_keys SOURCES tst_audit_keys.cpp AuditDatabase.cpp
+  LIBS kdv_core_lib kdv_db kdv_test_support LABELS core)

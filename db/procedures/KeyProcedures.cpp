@@ -1,0 +1,67 @@
+#include "db/procedures/AuditProcedures.h"
+
+namespace kdv::db {
+
+namespace {
+
+// Runs body in a transaction of its own unless the caller already holds one, so the counter is
+// read back under the same write lock that incremented it.
+template <typename Body>
+ProcResult inTransaction(ProcedureContext& context, Body body) {
+    bool own = true;
+    try {
+        context.execute(QStringLiteral("BEGIN TRANSACTION"));
+    } catch (const EngineError&) {
+        own = false;  // the caller's transaction covers the statements
+    }
+    try {
+        ProcResult r = body();
+        if (own)
+            context.execute(QStringLiteral("COMMIT TRANSACTION"));
+        return r;
+    } catch (...) {
+        if (own)
+            context.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        throw;
+    }
+}
+
+// Counters start at the first increment, so a key is never 0 or less.
+ProcResult buscaId(ProcedureContext& context, QList<ProcParam>& params) {
+    bool given = false;
+    const QString campo = procParam(params, QStringLiteral("Campo"), &given).toString();
+    if (!given || campo.trimmed().isEmpty())
+        throw EngineError(QStringLiteral("Procedure or function 'BuscaID' expects parameter "
+                                         "'@Campo', which was not supplied."),
+                          201);
+    const QVariant inc = procParam(params, QStringLiteral("inc"));
+    const Params p{{QStringLiteral("Campo"), campo},
+                   {QStringLiteral("inc"), inc.isNull() ? 1 : inc.toInt()}};
+    return inTransaction(context, [&] {
+        const ExecResult updated = context.execute(
+            QStringLiteral(
+                "UPDATE Contador SET vlContador = vlContador + :inc WHERE nmCampo = :Campo"),
+            p);
+        if (updated.rowsAffected < 1)
+            context.execute(
+                QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES (:Campo, :inc)"),
+                p);
+        ProcResult result;
+        result.resultSets =
+            context
+                .execute(QStringLiteral(
+                             "SELECT vlContador AS NovoCod FROM Contador WHERE nmCampo = :Campo"),
+                         p)
+                .resultSets;
+        return result;
+    });
+}
+
+}  // namespace
+
+void registerKeyProcedures(ProcedureRegistry& registry) {
+    registry.add(QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
+                 buscaId);
+}
+
+}  // namespace kdv::db

@@ -1,0 +1,166 @@
+#include <QtTest>
+
+#include "core/lib/UBuscaID.h"
+#include "core/lib/ULogIntegracao.h"
+#include "db/procedures/AuditProcedures.h"
+#include "platform/db/Connection.h"
+#include "tests/core/AuditDatabase.h"
+
+using namespace kdv;
+using kdv::test::AuditDatabase;
+
+namespace {
+
+// A stand-in for the server's key procedure that answers from a script: a number, or "erro".
+void scriptaBuscaID(const QStringList& respostas, int* chamadas) {
+    db::ProcedureRegistry::instance().add(
+        QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
+        [respostas, chamadas](db::ProcedureContext&, QList<db::ProcParam>&) {
+            const QString r = respostas.value((*chamadas)++, respostas.last());
+            if (r == QLatin1String("erro"))
+                throw db::EngineError(QStringLiteral("Timeout expired"));
+            db::ResultSet rs;
+            rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+            rs.rows.append(QVariantList{r.toInt()});
+            db::ProcResult p;
+            p.resultSets.append(rs);
+            return p;
+        });
+}
+
+}  // namespace
+
+class TestAuditKeys : public QObject {
+    Q_OBJECT
+    QList<int> pausas_;
+
+private slots:
+    void init() {
+        pausas_.clear();
+        lib::setPausaBuscaID([this](int ms) { pausas_.append(ms); });
+    }
+
+    void consecutiveKeysFromBothForms() {
+        AuditDatabase base;
+        const int primeira =
+            lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac"));
+        QCOMPARE(primeira, 1);
+        QCOMPARE(lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac")), 2);
+        QCOMPARE(lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac"), nullptr),
+                 3);
+        QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ")), 1);
+        QVERIFY(pausas_.isEmpty());
+        QVERIFY(!QFile::exists(base.installation().path(QStringLiteral("BuscaID.log"))));
+    }
+
+    void retriesAndRecords_data() {
+        QTest::addColumn<bool>("ado");
+        QTest::addColumn<QStringList>("respostas");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<int>("pausas");
+        QTest::addColumn<int>("erros");
+        QTest::newRow("zero four times, then 57: no pause")
+            << false << QStringList{"0", "0", "0", "0", "57"} << 57 << 0 << 0;
+        QTest::newRow("-1 every time: five pauses, the last included")
+            << false << QStringList{"-1"} << -1 << 5 << 0;
+        QTest::newRow("every try fails") << false << QStringList{"erro"} << -2 << 5 << 5;
+        QTest::newRow("one failure, then a key")
+            << false << QStringList{"erro", "9"} << 9 << 1 << 1;
+        QTest::newRow("ADO form, every try fails") << true << QStringList{"erro"} << -2 << 5 << 5;
+    }
+    void retriesAndRecords() {
+        QFETCH(bool, ado);
+        QFETCH(QStringList, respostas);
+        QFETCH(int, resultado);
+        QFETCH(int, pausas);
+        QFETCH(int, erros);
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
+        int chamadas = 0;
+        scriptaBuscaID(respostas, &chamadas);
+        const QString tabela = QStringLiteral("Contador");
+        const QString campo = QStringLiteral("cdMsgAutoTrac");
+        QCOMPARE(ado ? lib::BuscaID(tabela, campo, nullptr) : lib::BuscaID(tabela, campo),
+                 resultado);
+        QCOMPARE(pausas_, QList<int>(pausas, 3000));
+        QStringList assuntos;
+        for (int i = 1; i <= erros; ++i)
+            assuntos << QStringLiteral("Erro no BuscaID (Tentativa %1) ").arg(i);
+        QCOMPARE(base.blockSubjects(QStringLiteral("BuscaID.log")), assuntos);
+        const auto linhas = base.rows(QStringLiteral(
+            "SELECT cdEmpRastrea, dsRotina, dsAcao, dsExcecao FROM LogIntegracao ORDER BY cdLog"));
+        QCOMPARE(linhas.size(), erros);
+        for (const QVariantList& l : linhas) {
+            QCOMPARE(l[0].toInt(), 40);
+            QCOMPARE(l[1].toString(), ado ? QStringLiteral("vrFuncDBV5.BuscaID - 1")
+                                          : QStringLiteral("vrFuncDBV5.BuscaID - 3"));
+            QCOMPARE(l[2].toString(),
+                     QStringLiteral("Entrar em contao com o desenvolvimento informando o cdLog."));
+            QCOMPARE(l[3].toString(),
+                     QStringLiteral("Erro ocorrido ao efetuar open na query e passar o NovoCod "
+                                    "para o Result. Exceção: Timeout expired. Parametros: "
+                                    "pstrNomeTab => Contador pstrNomeCampo => cdMsgAutoTrac"));
+        }
+        db::registerKeyProcedures(db::ProcedureRegistry::instance());
+    }
+
+    void connectionFailureBeforeTheFirstTry() {
+        AuditDatabase base;
+        db::Connection::named(QStringLiteral("unidacConnection"))
+            .setConnectionString(QStringLiteral("Provider=KDV.Embedded;Data Source=") +
+                                 base.installation().path(QStringLiteral("sem/pasta")) +
+                                 QStringLiteral(";Initial Catalog=x.db"));
+        QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ")), -2);
+        QCOMPARE(base.blockSubjects(QStringLiteral("BuscaID.log")),
+                 QStringList{QStringLiteral("Erro no BuscaID : ")});
+        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM LogIntegracao WHERE dsRotina = "
+                                           "'vrFuncDBV5.BuscaID - 4'"))
+                     .toInt(),
+                 1);
+        QVERIFY(pausas_.isEmpty());
+    }
+
+    // Which company a row names: the code given, or this executable's when the code is 0 (the
+    // second form only when the process is blank).
+    void integrationRowCompany_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("comProcesso");
+        QTest::addColumn<QString>("processo");
+        QTest::addColumn<bool>("executavelConhecido");
+        QTest::addColumn<int>("gravado");
+        QTest::newRow("0: looked up") << 0 << false << QString() << true << 40;
+        QTest::newRow("0, executable unknown") << 0 << false << QString() << false << 0;
+        QTest::newRow("given code") << 123 << false << QString() << true << 123;
+        QTest::newRow("process named: no lookup") << 0 << true << "Carga" << true << 0;
+        QTest::newRow("blank process: lookup") << 0 << true << "   " << true << 40;
+        QTest::newRow("given code with process") << 5 << true << "" << true << 5;
+    }
+    void integrationRowCompany() {
+        QFETCH(int, codigo);
+        QFETCH(bool, comProcesso);
+        QFETCH(QString, processo);
+        QFETCH(bool, executavelConhecido);
+        QFETCH(int, gravado);
+        AuditDatabase base;
+        if (executavelConhecido)
+            base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
+        const QString acao = lib::kAcaoDesenvolvimento;
+        if (comProcesso)
+            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QString(),
+                                     QStringLiteral("Erro ação"), acao, processo);
+        else
+            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QString(),
+                                     QStringLiteral("Erro ação"), acao);
+        const QVariantList linha =
+            base.rows(QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsExcecao, dsAcao, dsProcesso "
+                                     "FROM LogIntegracao"))
+                .value(0);
+        QCOMPARE(linha.value(0).toInt(), gravado);
+        QCOMPARE(linha.value(2).toString(), QStringLiteral("Erro ação"));  // case kept
+        QCOMPARE(linha.value(3).toString(), acao);
+        QCOMPARE(linha.value(4).toString(), comProcesso ? processo : QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuditKeys)
+#include "tst_audit_keys.moc"
