@@ -278,7 +278,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             sqlite3_finalize(again);
         };
         sqlite3_reset(stmt);  // makes the error of the step the connection's error
-        throwStepError(db, rc, plan, rerun, data_.initialCatalog(),
+        throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
                        [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
     }
     switch (plan.kind) {

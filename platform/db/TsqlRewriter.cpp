@@ -141,13 +141,13 @@ QList<std::pair<int, int>> splitStatements(const QString& sql, const Tokens& t) 
     const int n = int(t.size());
     int start = 0, depth = 0;
     QString first;
-    bool sawValues = false;
+    bool hasSource = false;
     auto close = [&](int end) {
         if (!first.isEmpty())
             ranges.append({start, end});
         start = end;
         first.clear();
-        sawValues = false;
+        hasSource = false;
     };
     for (int i = 0; i < n; ++i) {
         const SqlToken& tok = t[i];
@@ -170,17 +170,24 @@ QList<std::pair<int, int>> splitStatements(const QString& sql, const Tokens& t) 
         } else if (tok.kind == SqlToken::Word && depth <= 0) {
             const QString w = upperWord(sql, tok);
             if (w == QLatin1String("VALUES"))
-                sawValues = true;
+                hasSource = true;
             if (!first.isEmpty() && statementWords().contains(w) && startsLine(sql, t, i)) {
                 const int p = prevSig(t, i, start);
                 const QString prev = p >= start ? upperWord(sql, t[p]) : QString();
-                bool continues = prev == QLatin1String("ON") || prev == QLatin1String("UNION") ||
-                                 prev == QLatin1String("ALL") || prev == QLatin1String("EXCEPT") ||
+                // ON DELETE / ON UPDATE of a key; the second query of a UNION
+                bool continues = (prev == QLatin1String("ON") &&
+                                  (w == QLatin1String("DELETE") || w == QLatin1String("UPDATE"))) ||
+                                 prev == QLatin1String("UNION") || prev == QLatin1String("ALL") ||
+                                 prev == QLatin1String("EXCEPT") ||
                                  prev == QLatin1String("INTERSECT") || prev == QLatin1String("AS");
                 if (w == QLatin1String("SET") && first == QLatin1String("UPDATE"))
                     continues = true;
-                if (w == QLatin1String("SELECT") && first == QLatin1String("INSERT") && !sawValues)
+                // INSERT ... SELECT: the first query is the insert's source
+                if (w == QLatin1String("SELECT") && first == QLatin1String("INSERT") &&
+                    !hasSource) {
                     continues = true;
+                    hasSource = true;
+                }
                 if (first == QLatin1String("WITH") || first == QLatin1String("CREATE"))
                     continues = continues || w == QLatin1String("SELECT") ||
                                 w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") ||
@@ -324,7 +331,9 @@ private:
                               t_[next(after)].isWord(sql_, QLatin1String("TIES")))))
             unsupported(t_[after].text(sql_).toString());
         limits_.append(limit);
-        // emit what lay between SELECT and TOP (DISTINCT)
+        space();
+        out_ += t_[i].text(sql_);
+        // what lay between SELECT and TOP (DISTINCT)
         for (int k = next(i); k < topAt; k = next(k)) {
             space();
             out_ += t_[k].text(sql_);
@@ -432,15 +441,20 @@ private:
                     return nx;
                 if (tok.kind == SqlToken::Quoted)
                     break;
+                // storage clauses of SQL Server's DDL
+                if (w == QLatin1String("CLUSTERED") || w == QLatin1String("NONCLUSTERED"))
+                    return i;
+                if (w == QLatin1String("ON") && nx < end_ &&
+                    sqlIdentifier(sql_, t_[nx])
+                            .compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) == 0 &&
+                    (next(nx) >= end_ || !t_[next(nx)].isWord(sql_, QLatin1String("KEY"))))
+                    return nx;
                 if (w == QLatin1String("WITH") && call && tableHintEnd(sql_, t_, nx, end_) >= 0)
                     return tableHintEnd(sql_, t_, nx, end_);
                 if (w == QLatin1String("SELECT")) {
                     const int topEnd = topClause(i);
-                    if (topEnd >= 0) {
-                        space();
-                        out_ += tok.text(sql_);
+                    if (topEnd >= 0)
                         return topEnd;
-                    }
                 }
                 if (w == QLatin1String("@@IDENTITY")) {
                     out_ += QStringLiteral("scope_identity()");
