@@ -1,58 +1,226 @@
-#include <QTemporaryDir>
+#include <sqlite3.h>
+
 #include <QtTest>
 
-#include "platform/db/Connection.h"
-#include "platform/db/EmbeddedEngine.h"
+#include "platform/db/ProcedureRegistry.h"
+#include "tst_db_support.h"
 
 using namespace kdv::db;
+using kdv::test::rowsText;
 
-// The embedded engine end to end: named connections, parameters, types, transactions.
+// The embedded engine end to end: named connections sharing one file, parameters, types and
+// dates, transactions, lock time-out, and EXEC dispatched to C++ procedures.
 class TestDbEngine : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    Connection& connect(const QString& name) {
-        Connection& c = Connection::named(name);
-        c.setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=teste")
-                .arg(dir_.path()));
-        return c;
-    }
+    std::unique_ptr<kdv::test::ScratchDatabase> scratch_;
+    Connection& db() { return scratch_->db(); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(EmbeddedEngine::createDatabaseFile(dir_.filePath(QStringLiteral("teste.db"))));
-        connect(QStringLiteral("db"))
-            .execute(QStringLiteral(
-                "CREATE TABLE T (cd int IDENTITY(1,1) NOT NULL CONSTRAINT PK_T PRIMARY KEY, "
-                "nome varchar(40) NULL, dt datetime NULL, valor float NULL, fl bit NULL)"));
+    void init() {
+        scratch_ = std::make_unique<kdv::test::ScratchDatabase>();
+        db().execute(QStringLiteral(
+            "CREATE TABLE T (cd int IDENTITY(1,1) NOT NULL CONSTRAINT PK_T PRIMARY KEY, "
+            "nome varchar(40) NULL, dt datetime NULL, dia date NULL, valor float NULL, "
+            "fl bit NULL, foto image NULL)"));
+        db().execute(QStringLiteral("CREATE TABLE SEMID (a varchar(5) NOT NULL, b int NULL)"));
     }
-    void cleanupTestCase() { Connection::removeAll(); }
+    void cleanup() { scratch_.reset(); }
 
-    void insertAndSelectWithNamedParameters() {
-        Connection& db = connect(QStringLiteral("db"));
+    void typesRoundTripThroughNamedParameters() {
         const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 7, 123));
-        ExecResult r = db.execute(
-            QStringLiteral("INSERT INTO T (nome, dt, valor, fl) VALUES (:Nome, :DT, :valor, :fl)"),
-            {{QStringLiteral("nome"), QStringLiteral("ação")},
-             {QStringLiteral("dt"), when},
-             {QStringLiteral("VALOR"), 1.5},
-             {QStringLiteral("fl"), true}});
+        const QByteArray photo("\x00\x01\xff", 3);
+        ExecResult r = db().execute(QStringLiteral("INSERT INTO T (nome, dt, dia, valor, fl, foto) "
+                                                   "VALUES (:Nome, :DT, :dia, :valor, :fl, :foto)"),
+                                    {{QStringLiteral("nome"), QStringLiteral("ação")},
+                                     {QStringLiteral("dt"), when},
+                                     {QStringLiteral("dia"), QDate(2024, 3, 1)},
+                                     {QStringLiteral("VALOR"), 1.5},
+                                     {QStringLiteral("fl"), true},
+                                     {QStringLiteral("foto"), photo}});
         QCOMPARE(r.rowsAffected, 1);
-        QVERIFY(r.lastInsertId.isValid());
-        Connection& geral = connect(QStringLiteral("AdoDbGeral"));
-        ExecResult s = geral.execute(QStringLiteral("SELECT cd, nome, dt, valor, fl FROM T "
-                                                    "WHERE cd = ?"),
-                                     Params().add(r.lastInsertId));
-        QCOMPARE(s.resultSets.size(), 1);
+        QCOMPARE(r.lastInsertId.toLongLong(), 1);
+        // another named connection to the same file: the same handle
+        Connection& geral = scratch_->connect(QStringLiteral("AdoDbGeral"));
+        ExecResult s = geral.execute(
+            QStringLiteral("SELECT cd, nome, dt, dia, valor, fl, foto FROM T WHERE cd = ?"),
+            Params().add(r.lastInsertId));
         const ResultSet& set = s.resultSets.first();
         QCOMPARE(set.rows.size(), 1);
-        QCOMPARE(set.rows[0][1].toString(), QStringLiteral("ação"));
-        QCOMPARE(set.rows[0][2].toDateTime(), when);
-        QCOMPARE(set.rows[0][2].typeId(), QMetaType::QDateTime);
-        QCOMPARE(set.rows[0][3].toDouble(), 1.5);
-        QCOMPARE(set.rows[0][4].toBool(), true);
+        const QVariantList& row = set.rows[0];
+        QCOMPARE(row[0].typeId(), QMetaType::Int);
+        QCOMPARE(row[1].toString(), QStringLiteral("ação"));
+        QCOMPARE(row[2].typeId(), QMetaType::QDateTime);
+        QCOMPARE(row[2].toDateTime(), when);
+        QCOMPARE(row[3].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        QCOMPARE(row[4].toDouble(), 1.5);
+        QCOMPARE(row[5].typeId(), QMetaType::Bool);
+        QCOMPARE(row[6].toByteArray(), photo);
         QCOMPARE(set.columnIndex(QStringLiteral("DT")), 2);
+        QCOMPARE(set.columns[2].declType, QStringLiteral("datetime"));
+        QCOMPARE(set.columns[2].type, QMetaType::QDateTime);
+    }
+
+    void nullsComeBackTypedByColumn() {
+        db().execute(QStringLiteral("INSERT INTO T (nome) VALUES (NULL)"));
+        const ExecResult r = db().execute(QStringLiteral("SELECT nome, dt, valor FROM T"));
+        const QVariantList& row = r.resultSets.first().rows.first();
+        for (const QVariant& v : row)
+            QVERIFY(v.isNull());
+        QCOMPARE(row[1].typeId(), QMetaType::QDateTime);
+        QCOMPARE(row[0].typeId(), QMetaType::QString);
+    }
+
+    void datesCompareAndAggregateAsDates() {
+        for (int day = 1; day <= 3; ++day)
+            db().execute(QStringLiteral("INSERT INTO T (dt) VALUES (:dt)"),
+                         {{QStringLiteral("dt"), QDateTime(QDate(2024, 1, day), QTime(8, 0))}});
+        const ExecResult r =
+            db().execute(QStringLiteral("SELECT COUNT(*), MAX(dt) FROM T WHERE dt >= :desde"),
+                         {{QStringLiteral("desde"), QDate(2024, 1, 2)}});
+        QCOMPARE(rowsText(r), QStringLiteral("2,2024-01-03 08:00:00.000"));
+        QCOMPARE(r.resultSets.first().rows[0][1].typeId(), QMetaType::QDateTime);
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+        const QVariant now =
+            db().execute(QStringLiteral("SELECT GETDATE()")).resultSets.first().rows[0][0];
+        QCOMPARE(now.typeId(), QMetaType::QDateTime);
+        QVERIFY(now.toDateTime() >= before && now.toDateTime() <= before.addSecs(5));
+    }
+
+    void parametersAreMatchedWithoutCaseAndChecked() {
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES (:A, :b)"),
+                     {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("B"), 1}});
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES (?, ?)"),
+                     Params().add(QStringLiteral("y")).add(2));
+        ExecResult r = db().execute(QStringLiteral("UPDATE SEMID SET b = b + 10"));
+        QCOMPARE(r.rowsAffected, 2);
+        QVERIFY(!r.lastInsertId.isValid());
+        r = db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('z')"));
+        QVERIFY(!r.lastInsertId.isValid());  // no identity column
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT a, b FROM SEMID ORDER BY a"))),
+                 QStringLiteral("x,11|y,12|z,NULL"));
+        QVERIFY_THROWS_EXCEPTION(EngineError,
+                                 db().execute(QStringLiteral("SELECT * FROM SEMID WHERE a = :a")));
+        // "::" and text that only looks like a parameter are left alone
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT ':a', '?'"))),
+                 QStringLiteral(":a,?"));
+    }
+
+    void transactionsAreSharedByTheFileAndNotNested() {
+        Connection& other = scratch_->connect(QStringLiteral("ADOConnectDominio"));
+        db().beginTransaction();
+        QVERIFY(db().inTransaction());
+        QVERIFY_THROWS_EXCEPTION(EngineError, db().beginTransaction());
+        db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('t')"));
+        // one handle per file: the other connection sees the pending row
+        QCOMPARE(rowsText(other.execute(QStringLiteral("SELECT COUNT(*) FROM SEMID"))),
+                 QStringLiteral("1"));
+        db().rollback();
+        QCOMPARE(rowsText(other.execute(QStringLiteral("SELECT COUNT(*) FROM SEMID"))),
+                 QStringLiteral("0"));
+        QVERIFY_THROWS_EXCEPTION(EngineError, db().commit());
+        QVERIFY_THROWS_EXCEPTION(EngineError, db().rollback());
+        // T-SQL's own words in a batch
+        db().execute(QStringLiteral("BEGIN TRAN\nINSERT INTO SEMID (a) VALUES ('u')\nCOMMIT"));
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT a FROM SEMID"))),
+                 QStringLiteral("u"));
+    }
+
+    void lockTimeoutIsReportedInServerWords() {
+        // another program holds the write lock on the file
+        sqlite3* rival = nullptr;
+        const QByteArray file = (scratch_->folder() + QStringLiteral("/teste.db")).toUtf8();
+        QCOMPARE(sqlite3_open(file.constData(), &rival), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(rival, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        db().execute(QStringLiteral("SET LOCK_TIMEOUT 50"));
+        try {
+            db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('x')"));
+            QFAIL("written under a lock");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Lock request time out period exceeded."));
+            QCOMPARE(e.nativeCode(), 1222);
+        }
+        sqlite3_exec(rival, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(rival);
+        db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('x')"));
+    }
+
+    void missingDatabaseFileIsALoginFailure() {
+        Connection& c = Connection::named(QStringLiteral("outra"));
+        c.setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=naoexiste;"
+                           "User ID=sa;Password=segredo")
+                .arg(scratch_->folder()));
+        try {
+            c.open();
+            QFAIL("opened");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open database \"naoexiste\" requested "
+                                                 "by the login. The login failed."));
+        }
+        QVERIFY(!QFile::exists(scratch_->folder() + QStringLiteral("/naoexiste.db")));
+    }
+
+    void execDispatchesToRegisteredProcedures() {
+        ProcedureRegistry::instance().add(
+            QStringLiteral("dbo.spSoma"),
+            {QStringLiteral("@a"), QStringLiteral("@b"), QStringLiteral("@total")},
+            [](ProcedureContext& ctx, QList<ProcParam>& params) {
+                const int a = procParam(params, QStringLiteral("a")).toInt();
+                const int b = procParam(params, QStringLiteral("B")).toInt();
+                setProcOut(params, QStringLiteral("@total"), a + b);
+                ctx.execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('p', :s)"),
+                            {{QStringLiteral("s"), a + b}});
+                ProcResult r;
+                r.returnValue = 7;
+                r.resultSets =
+                    ctx.execute(QStringLiteral("SELECT :s AS soma"), {{QStringLiteral("s"), a + b}})
+                        .resultSets;
+                return r;
+            });
+        // named in and out parameters through the call interface, numbered name
+        QList<ProcParam> params{{QStringLiteral("a"), 2, ProcParam::In},
+                                {QStringLiteral("b"), 3, ProcParam::In},
+                                {QStringLiteral("total"), QVariant(), ProcParam::Out}};
+        const ProcResult pr = db().callProcedure(QStringLiteral("SPSOMA;1"), params);
+        QCOMPARE(params[2].value.toInt(), 5);
+        QCOMPARE(pr.returnValue.toInt(), 7);
+        QCOMPARE(pr.resultSets.first().rows[0][0].toInt(), 5);
+
+        struct Case {
+            QString sql;
+            Params params;
+            QString rows;
+        };
+        const QList<Case> cases = {
+            {QStringLiteral("EXEC spSoma 2, 3"), {}, QStringLiteral("5")},
+            {QStringLiteral("EXEC dbo.spSoma;1 @b = :b, @a = -4"),
+             {{QStringLiteral("b"), 1}},
+             QStringLiteral("-3")},
+            {QStringLiteral("EXECUTE [dbo].[spSoma] ?, ?, @total = NULL OUTPUT"),
+             Params().add(1).add(1), QStringLiteral("2")},
+        };
+        for (const Case& c : cases) {
+            const ExecResult r = db().execute(c.sql, c.params);
+            QCOMPARE(rowsText(r), c.rows);
+            QCOMPARE(r.returnValue.toInt(), 7);
+        }
+        // the procedure's writes join the caller's transaction
+        db().beginTransaction();
+        db().execute(QStringLiteral("EXEC spSoma 10, 10"));
+        db().rollback();
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM SEMID WHERE b = 20"))),
+                 QStringLiteral("0"));
+
+        try {
+            db().execute(QStringLiteral("EXEC spNada 1"));
+            QFAIL("ran");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Could not find stored procedure 'spNada'."));
+        }
+        QVERIFY_THROWS_EXCEPTION(EngineError,
+                                 db().execute(QStringLiteral("EXEC spSoma 1, 2, 3, 4")));
     }
 };
 

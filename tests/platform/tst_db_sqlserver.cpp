@@ -1,0 +1,77 @@
+#include <QtTest>
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlServerEngine.h"
+
+using namespace kdv::db;
+
+// What the SQL Server engine hands the ODBC driver; no server runs here.
+class TestDbSqlServer : public QObject {
+    Q_OBJECT
+private slots:
+    void connectionDataChooseTheEngine() {
+        const auto embedded = ConnectionData::parse(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=/tmp/x;Initial Catalog=Tarvello"));
+        QCOMPARE(createEngine(embedded, QStringLiteral("db"))->kind(), EngineKind::Embedded);
+        const auto server = ConnectionData::parse(
+            QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=Tarvello"));
+        QCOMPARE(createEngine(server, QStringLiteral("db"))->kind(), EngineKind::SqlServer);
+    }
+
+    void odbcStringFromConnectionData_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("odbc");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("classic ADO string")
+            << "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=sa;Password=Pw9x;"
+               "Initial Catalog=Tarvello;Data Source=SRV01"
+            << "DRIVER={FreeTDS};SERVER=SRV01;DATABASE=Tarvello;TDS_Version=7.4;"
+               "ClientCharset=UTF-8"
+            << "sa";
+        QTest::newRow("port and named instance")
+            << "Provider=SQLOLEDB.1;Data Source=10.0.0.5,1444;Initial Catalog=Dom X;UID=op;"
+               "PWD=Pw9x"
+            << "DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=1444;DATABASE=Dom X;TDS_Version=7.4;"
+               "ClientCharset=UTF-8"
+            << "op";
+        QTest::newRow("local server, other driver, reserved characters")
+            << "Provider=SQLOLEDB.1;Driver=ODBC Driver 18 for SQL Server;Data Source=(local);"
+               "Initial Catalog=a;b;Application Name=Korvid"
+            << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=localhost;DATABASE=a;APP=Korvid"
+            << "";
+        QTest::newRow("integrated security")
+            << "Provider=SQLOLEDB.1;Integrated Security=SSPI;Data Source=srv\\inst;"
+               "Initial Catalog=Tarvello"
+            << "DRIVER={FreeTDS};SERVER=srv\\inst;DATABASE=Tarvello;TDS_Version=7.4;"
+               "ClientCharset=UTF-8;Trusted_Connection=Yes"
+            << "";
+    }
+    void odbcStringFromConnectionData() {
+        QFETCH(QString, connection);
+        QFETCH(QString, odbc);
+        QFETCH(QString, user);
+        const OdbcConnectInfo info = odbcConnectInfo(ConnectionData::parse(connection));
+        QCOMPARE(info.connectString, odbc);
+        QCOMPARE(info.user, user);
+        // the password travels apart and never in the string that may be logged
+        QVERIFY(!info.connectString.contains(QLatin1String("Pw9x")));
+        QVERIFY(!info.connectString.contains(QLatin1String("PWD"), Qt::CaseInsensitive));
+        QVERIFY(info.password == ConnectionData::parse(connection).password());
+    }
+
+    void reservedCharactersAreBraced() {
+        QCOMPARE(odbcValue(QStringLiteral("plain")), QStringLiteral("plain"));
+        QCOMPARE(odbcValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));
+        QCOMPARE(odbcValue(QStringLiteral("a}b")), QStringLiteral("{a}}b}"));
+        QCOMPARE(odbcValue(QStringLiteral(" lead")), QStringLiteral("{ lead}"));
+    }
+
+    void loggableFormHidesThePassword() {
+        const auto data = ConnectionData::parse(
+            QStringLiteral("Provider=SQLOLEDB.1;User ID=sa;Password=Pw9x;Data Source=srv"));
+        QVERIFY(!data.toLoggableString().contains(QLatin1String("Pw9x")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbSqlServer)
+#include "tst_db_sqlserver.moc"
