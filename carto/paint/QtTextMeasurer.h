@@ -1,0 +1,14 @@
+#pragma once
+// Text widths through Qt's font metrics.
+
+#include "carto/core/Canvas.h"
+
+namespace kdv::carto {
+
+class QtTextMeasurer : public TextMeasurer {
+public:
+    double textWidth(const QString& text, const QString& fontName, std::uint8_t style,
+                     double pixelSize) const override;
+};
+
+}  // namespace kdv::carto

@@ -1,0 +1,7 @@
+kdv_library(kdv_carto_test_support SOURCES support/RecordingCanvas.cpp support/RecordingCanvas.h
+            LIBS kdv_carto_core Qt6::Test)
+kdv_test(test_carto_numeric SOURCES tst_numeric.cpp LIBS kdv_carto_core LABELS carto)
+kdv_test(test_carto_records SOURCES tst_records.cpp LIBS kdv_carto_core LABELS carto)
+kdv_test(test_carto_geometry SOURCES tst_geometry.cpp LIBS kdv_carto_test_support LABELS carto)
+kdv_test(test_carto_drawing SOURCES tst_drawing.cpp LIBS kdv_carto_test_support kdv_carto_paint
+         LABELS carto)

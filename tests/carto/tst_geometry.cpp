@@ -1,0 +1,325 @@
+#include <QtTest>
+#include <cmath>
+
+#include "carto/core/Errors.h"
+#include "carto/core/IsoRect.h"
+#include "carto/core/Segment.h"
+#include "carto/core/Transform.h"
+#include "tests/carto/support/RecordingCanvas.h"
+
+using namespace kdv::carto;
+using kdv::carto::test::RecordingCanvas;
+
+Q_DECLARE_METATYPE(TFloatPoint)
+
+namespace {
+TFloatPoint P(double x, double y) {
+    return {x, y};
+}
+}  // namespace
+
+class TestGeometry : public QObject {
+    Q_OBJECT
+private slots:
+    void pointSegmentDistance_data() {
+        QTest::addColumn<TFloatPoint>("p");
+        QTest::addColumn<TFloatPoint>("a");
+        QTest::addColumn<TFloatPoint>("b");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("zero-length segment") << P(3, 4) << P(0, 0) << P(0, 0) << 25.0;
+        QTest::newRow("at start") << P(0, 0) << P(0, 0) << P(10, 0) << 0.0;
+        QTest::newRow("at end") << P(10, 0) << P(0, 0) << P(10, 0) << 0.0;
+        QTest::newRow("before start") << P(-3, 4) << P(0, 0) << P(10, 0) << 25.0;
+        QTest::newRow("beyond end") << P(13, -4) << P(0, 0) << P(10, 0) << 25.0;
+        QTest::newRow("perpendicular foot") << P(5, 2) << P(0, 0) << P(10, 0) << 4.0;
+        QTest::newRow("on the segment") << P(5, 0) << P(0, 0) << P(10, 0) << 0.0;
+        QTest::newRow("diagonal") << P(0, 2) << P(0, 0) << P(2, 2) << 2.0;
+    }
+    void pointSegmentDistance() {
+        QFETCH(TFloatPoint, p);
+        QFETCH(TFloatPoint, a);
+        QFETCH(TFloatPoint, b);
+        QFETCH(double, expected);
+        const TLineSegD2 seg(a, b);
+        QCOMPARE(SqrDistPointSeg(TPointD2(p), seg), expected);
+        QCOMPARE(seg.SqrDistanceTo(TPointD2(p)), expected);
+    }
+
+    void segmentIntersection_data() {
+        QTest::addColumn<TFloatPoint>("a0");
+        QTest::addColumn<TFloatPoint>("a1");
+        QTest::addColumn<TFloatPoint>("b0");
+        QTest::addColumn<TFloatPoint>("b1");
+        QTest::addColumn<bool>("cross");
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<double>("t1");
+        QTest::addColumn<double>("t2");
+        QTest::newRow("X") << P(0, 0) << P(2, 2) << P(0, 2) << P(2, 0) << true << false << 0.5
+                           << 0.5;
+        QTest::newRow("end to end")
+            << P(0, 0) << P(1, 0) << P(1, 0) << P(1, 5) << true << false << 1.0 << 0.0;
+        QTest::newRow("T junction")
+            << P(0, 0) << P(4, 0) << P(2, 0) << P(2, 3) << true << false << 0.5 << 0.0;
+        QTest::newRow("miss beyond end")
+            << P(0, 0) << P(1, 0) << P(2, -1) << P(2, 1) << false << false << 2.0 << 0.5;
+        QTest::newRow("collinear overlap")
+            << P(0, 0) << P(4, 0) << P(2, 0) << P(6, 0) << false << true << 0.0 << 0.0;
+        QTest::newRow("collinear touching")
+            << P(0, 0) << P(1, 1) << P(1, 1) << P(2, 2) << false << true << 0.0 << 0.0;
+        QTest::newRow("parallel apart")
+            << P(0, 0) << P(4, 0) << P(0, 1) << P(4, 1) << false << true << 0.0 << 0.0;
+        QTest::newRow("zero length")
+            << P(1, 1) << P(1, 1) << P(0, 0) << P(2, 2) << false << true << 0.0 << 0.0;
+    }
+    void segmentIntersection() {
+        QFETCH(TFloatPoint, a0);
+        QFETCH(TFloatPoint, a1);
+        QFETCH(TFloatPoint, b0);
+        QFETCH(TFloatPoint, b1);
+        QFETCH(bool, parallel);
+        QFETCH(double, t1);
+        QFETCH(double, t2);
+        QFETCH(bool, cross);
+        bool c = !cross, par = !parallel;
+        double r1 = -99, r2 = -99;
+        IntersectSegSeg(TLineSegD2(a0, a1), TLineSegD2(b0, b1), c, par, r1, r2);
+        QCOMPARE(c, cross);
+        QCOMPARE(par, parallel);
+        if (!parallel) {
+            QCOMPARE(r1, t1);
+            QCOMPARE(r2, t2);
+        } else {
+            QCOMPARE(r1, -99.0);  // left as they were
+        }
+        // The test is symmetric in its answer.
+        QCOMPARE(IntersectSegSeg(b0, b1, a0, a1).Cross, cross);
+    }
+
+    void raySegment_data() {
+        QTest::addColumn<TFloatPoint>("origin");
+        QTest::addColumn<TFloatPoint>("dir");
+        QTest::addColumn<bool>("hit");
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<double>("rayParam");
+        QTest::addColumn<double>("segParam");
+        // The segment runs from (2, -1) to (2, 1).
+        QTest::newRow("straight hit") << P(0, 0) << P(1, 0) << true << false << 2.0 << 0.5;
+        QTest::newRow("long direction") << P(0, 0) << P(4, 0) << true << false << 0.5 << 0.5;
+        QTest::newRow("through end point") << P(0, 1) << P(1, 0) << true << false << 2.0 << 1.0;
+        QTest::newRow("origin on edge") << P(2, 0) << P(1, 1) << true << false << 0.0 << 0.5;
+        QTest::newRow("pointing away") << P(0, 0) << P(-1, 0) << false << false << -2.0 << 0.5;
+        QTest::newRow("passing by") << P(0, 3) << P(1, 0) << false << false << 2.0 << 2.0;
+        QTest::newRow("parallel") << P(0, 0) << P(0, 1) << false << true << 0.0 << 0.0;
+    }
+    void raySegment() {
+        QFETCH(TFloatPoint, origin);
+        QFETCH(TFloatPoint, dir);
+        QFETCH(bool, hit);
+        QFETCH(bool, parallel);
+        QFETCH(double, rayParam);
+        QFETCH(double, segParam);
+        TRayD2 ray;
+        ray.Origin().SetXY(origin.X, origin.Y);
+        ray.Direction().SetXY(dir.X, dir.Y);
+        bool h = false, p = false;
+        double rp = 0, sp = 0;
+        IntersectRaySeg(ray, TLineSegD2(P(2, -1), P(2, 1)), h, p, rp, sp);
+        QCOMPARE(h, hit);
+        QCOMPARE(p, parallel);
+        QCOMPARE(rp, rayParam);
+        QCOMPARE(sp, segParam);
+    }
+
+    void rayDistance_data() {
+        QTest::addColumn<TFloatPoint>("p");
+        QTest::addColumn<double>("expected");
+        // Ray from (1, 1) along (2, 0).
+        QTest::newRow("ahead, off the line") << P(5, 4) << 9.0;
+        QTest::newRow("on the ray") << P(7, 1) << 0.0;
+        QTest::newRow("behind the origin") << P(-2, 5) << 25.0;
+        QTest::newRow("beside the origin") << P(1, 3) << 4.0;
+    }
+    void rayDistance() {
+        QFETCH(TFloatPoint, p);
+        QFETCH(double, expected);
+        TRayD2 ray;
+        ray.Origin().SetXY(1, 1);
+        ray.Direction().SetXY(2, 0);
+        QCOMPARE(ray.SqrDistanceTo(TPointD2(p)), expected);
+        const auto copy = ray.Clone();
+        QCOMPARE(copy->SqrDistanceTo(TPointD2(p)), expected);
+    }
+
+    void changeNotifications() {
+        int changes = 0;
+        const auto count = [&](TSpatialObjE2*) { ++changes; };
+
+        TLineSegD2 seg;
+        seg.OnChange = count;
+        seg.Points(1).SetXY(3, 4);
+        QCOMPARE(changes, 1);
+        seg.Translate(TVectorD2(1, 1));
+        QCOMPARE(changes, 2);  // once for both end points
+        QCOMPARE(seg.Points(0).Pos(), P(1, 1));
+        QCOMPARE(seg.SqrLength(), 25.0);
+        const auto clone = seg.Clone();
+        QVERIFY(!clone->OnChange);
+
+        TRayD2 ray;
+        ray.OnChange = count;
+        ray.Direction().Scale(2);
+        ray.Translate(TVectorD2(0, 1));
+        QCOMPARE(changes, 4);
+
+        TPointD2 centre;
+        seg.GetCentroid(centre);
+        QCOMPARE(centre.Pos(), P(2.5, 3));
+        TIsoRectRgnD2 ext;
+        ext.OnChange = count;
+        seg.GetExtents(ext);
+        QCOMPARE(changes, 5);
+        QCOMPARE(ext.AsFloatRect(), (TFloatRect{1, 5, 4, 1}));
+
+        TVectorD2 v(3, 4);
+        v.SetLength(-10);
+        QCOMPARE(v.X(), -6.0);
+        QCOMPARE(v.Y(), -8.0);
+        TPointD2 a(1, 1), b(4, 5);
+        b.VectorFrom(a, v);
+        QCOMPARE(v.Length(), 5.0);
+    }
+
+    void rectangle_data() {
+        QTest::addColumn<TFloatPoint>("p");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<double>("sqrDistance");
+        // Rectangle x 0..4, y 0..2.
+        QTest::newRow("centre") << P(2, 1) << int(plInside) << 0.0;
+        QTest::newRow("corner") << P(4, 2) << int(plOnBorder) << 0.0;
+        QTest::newRow("edge") << P(2, 0) << int(plOnBorder) << 0.0;
+        QTest::newRow("left of it") << P(-3, 1) << int(plOutside) << 9.0;
+        QTest::newRow("off a corner") << P(7, 6) << int(plOutside) << 25.0;
+    }
+    void rectangle() {
+        QFETCH(TFloatPoint, p);
+        QFETCH(int, location);
+        QFETCH(double, sqrDistance);
+        const TIsoRectRgnD2 r(0, 4, 0, 2);
+        QCOMPARE(int(r.Locate(p)), location);
+        QCOMPARE(r.SqrDistanceTo(TPointD2(p)), sqrDistance);
+        QCOMPARE(r.Intersects(TPointD2(p)), location != plOutside);
+    }
+
+    void rectangleOverlapAndCorners() {
+        const TIsoRectRgnD2 r(0, 4, 0, 2);
+        QVERIFY(r.Overlaps(TIsoRectRgnD2(4, 6, 0, 2)));  // along an edge
+        QVERIFY(r.Overlaps(TIsoRectRgnD2(4, 5, 2, 3)));  // at a corner
+        QVERIFY(!r.Overlaps(TIsoRectRgnD2(4.001, 5, 0, 1)));
+        QCOMPARE(r.CornerPoint(0), P(4, 0));
+        QCOMPARE(r.CornerPoint(1), P(4, 2));
+        QCOMPARE(r.CornerPoint(2), P(0, 2));
+        QCOMPARE(r.CornerPoint(3), P(0, 0));
+        QCOMPARE(r.CornerPoint(4), P(4, 0));
+        TLineSegD2 edge;
+        r.Edge(3, edge);
+        QCOMPARE(edge.Points(1).Pos(), P(4, 0));
+        QCOMPARE(r.Outline().SqrDistanceTo(TPointD2(2, 1)), 1.0);
+        QCOMPARE(TIsoRectRgnD2().AsFloatRect(), (TFloatRect{-1, 1, 1, -1}));
+    }
+
+    void transform() {
+        const TWDTransform t({10, 50, 30, 40}, {0, 0, 200, 100});
+        QCOMPARE(t.XToDevice(10), 0);
+        QCOMPARE(t.XToDevice(30), 200);
+        QCOMPARE(t.YToDevice(50), 0);  // world Top to device Top
+        QCOMPARE(t.YToDevice(40), 100);
+        QCOMPARE(t.LengthToDevice(1), -10);
+        QCOMPARE(t.XToWorld(100), 20.0);
+        QCOMPARE(t.YToWorld(50), 45.0);
+        QVERIFY(t.YScale < 0);
+
+        // Far from the origin at street level, still exact to the pixel.
+        const double x0 = -46.6333, y0 = -23.5505, unitsPerPixel = 1e-7;
+        const TWDTransform street({x0, y0 + 800 * unitsPerPixel, x0 + 1280 * unitsPerPixel, y0},
+                                  {0, 0, 1280, 800});
+        QCOMPARE(street.XToDevice(x0 + 640 * unitsPerPixel), 640);
+        QCOMPARE(street.YToDevice(y0 + 400 * unitsPerPixel), 400);
+    }
+
+    void rounding_data() {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0.5") << 0.5 << 0;
+        QTest::newRow("1.5") << 1.5 << 2;
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("-2.5") << -2.5 << -2;
+        QTest::newRow("10.67") << 96.0 * 8 / 72 << 11;
+        QTest::newRow("huge") << 1e300 << (1 << 30);
+    }
+    void rounding() {
+        QFETCH(double, v);
+        QFETCH(int, expected);
+        QCOMPARE(RoundDevice(v), expected);
+    }
+
+    void clampedMapping() {
+        QCOMPARE(MapToDeviceX(0, 100, 0, 10, 5), 50);
+        QCOMPARE(MapToDeviceX(0, 100, 0, 10, 1e12), 32760);
+        QCOMPARE(MapToDeviceY(100, 0, 0, 10, 1e12), -32760);
+        QCOMPARE(MapToDeviceY(100, 0, 0, 10, 2.5), 75);
+    }
+
+    void failures() {
+        const auto text = [](auto&& fn) -> QString {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                return QString(e.what());
+            }
+            return {};
+        };
+        QCOMPARE(text([] {
+                     TWDTransform({0, 1, 0, 0}, {0, 0, 10, 10});
+                 }),
+                 QString("Floating point division by zero"));
+        QCOMPARE(text([] { MapToDeviceX(0, 10, 3, 3, 1); }),
+                 QString("Floating point division by zero"));
+        QCOMPARE(text([] { TVectorD2().SetLength(1); }),
+                 QString("Floating point division by zero"));
+        QCOMPARE(text([] { TPointD2().CreateFileObject(2); }), QString("Unsupported file type"));
+        QCOMPARE(text([] { TLineSegD2().CreateFileObject(0); }), QString("Method not implemented"));
+        QCOMPARE(text([] {
+                     TIsoRectRgnD2 r;
+                     TRayD2().GetExtents(r);
+                 }),
+                 QString("Method not implemented"));
+        QCOMPARE(text([] { TIsoRectRgnD2().Intersects(TLineSegD2()); }),
+                 QString("Unsupported object type: TLineSegD2"));
+        QCOMPARE(text([] { TPointD2().SetX(std::nan("")); }),
+                 QString("Invalid floating point operation"));
+        QVERIFY_THROWS_EXCEPTION(CEError, TPointD2().CreateFileObject(-1));
+        QVERIFY_THROWS_EXCEPTION(MathError, TVectorD2().SetLength(1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, TLineSegD2().Points(2));
+    }
+
+    void drawing() {
+        RecordingCanvas c;
+        const TWDTransform t({0, 10, 10, 0}, {0, 0, 100, 100});
+        c.Pen.Color = 0x123456;
+        TPointD2(2, 3).Draw(c, t);
+        TLineSegD2(P(0, 0), P(10, 10)).Draw(c, t);
+        TIsoRectRgnD2 r(1, 2, 3, 4);
+        r.Draw(c, t);
+        r.Outline().Draw(c, t);
+        QCOMPARE(c.ops(), (QStringList{"pixel", "line", "rectangle", "rectangle"}));
+        QCOMPARE(c.calls[0].points[0], QPoint(20, 70));
+        QCOMPARE(c.calls[0].color, 0x123456);
+        QCOMPARE(c.calls[1].points, (QList<QPoint>{{0, 100}, {100, 0}}));
+        QCOMPARE(c.calls[2].rect, (TRect{10, 60, 20, 70}));
+        QCOMPARE(c.calls[2].brush.Style, bsSolid);
+        QCOMPARE(c.calls[3].brush.Style, bsClear);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGeometry)
+#include "tst_geometry.moc"
