@@ -1,0 +1,33 @@
+#pragma once
+// A check box bound to a field, with the values that mean checked and unchecked ("S"/"N", 1/0,
+// or the Boolean's own).
+
+#include <QCheckBox>
+
+#include "platform/controls/FieldDataLink.h"
+
+namespace kdv::controls {
+
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget* parent = nullptr);
+
+    void setDataSource(data::DataSet* dataSet, const QString& fieldName) {
+        link_.setDataSource(dataSet, fieldName);
+    }
+    FieldDataLink& dataLink() { return link_; }
+    // Several values may mean checked or unchecked, separated by ";"; the first is written.
+    void setValueChecked(const QString& values);
+    void setValueUnchecked(const QString& values);
+
+private:
+    void showField();
+    void userClicked(bool checked);
+
+    FieldDataLink link_;
+    QString valueChecked_ = QStringLiteral("True");
+    QString valueUnchecked_ = QStringLiteral("False");
+};
+
+}  // namespace kdv::controls

@@ -1,0 +1,43 @@
+#include "platform/controls/DBEdit.h"
+
+#include <QSignalBlocker>
+
+namespace kdv::controls {
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
+    link_.onRefresh = [this] { showField(); };
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+}
+
+QVariant DBEdit::valueFromText(const QString& text) const {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QString DBEdit::textFromValue(const data::Field& field) const {
+    return field.asString();
+}
+
+void DBEdit::showField() {
+    const data::Field* f = link_.field();
+    const QString text = f ? textFromValue(*f) : QString();
+    if (text != this->text()) {
+        const QSignalBlocker block(this);
+        setText(text);
+    }
+}
+
+void DBEdit::userEdited(const QString& typed) {
+    QString text = typed;
+    if (charCase_ != CharCase::Normal) {
+        text = charCase_ == CharCase::Upper ? typed.toUpper() : typed.toLower();
+        if (text != typed) {
+            const int at = cursorPosition();
+            const QSignalBlocker block(this);
+            setText(text);
+            setCursorPosition(at);
+        }
+    }
+    link_.write(valueFromText(text));
+}
+
+}  // namespace kdv::controls

@@ -1,0 +1,37 @@
+#pragma once
+// A line edit bound to a field, with the classic letter-case setting.
+
+#include <QLineEdit>
+
+#include "platform/controls/FieldDataLink.h"
+
+namespace kdv::controls {
+
+enum class CharCase { Normal, Upper, Lower };
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(data::DataSet* dataSet, const QString& fieldName) {
+        link_.setDataSource(dataSet, fieldName);
+    }
+    FieldDataLink& dataLink() { return link_; }
+    CharCase charCase() const { return charCase_; }
+    void setCharCase(CharCase charCase) { charCase_ = charCase; }
+
+protected:
+    // The text the field gets from the control, and the text shown for the field's value.
+    virtual QVariant valueFromText(const QString& text) const;
+    virtual QString textFromValue(const data::Field& field) const;
+    void showField();
+
+private:
+    void userEdited(const QString& text);
+
+    FieldDataLink link_;
+    CharCase charCase_ = CharCase::Normal;
+};
+
+}  // namespace kdv::controls

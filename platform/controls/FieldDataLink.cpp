@@ -1,0 +1,78 @@
+#include "platform/controls/FieldDataLink.h"
+
+#include <QGuiApplication>
+
+#include "platform/base/MessageService.h"
+
+namespace kdv::controls {
+
+void showControlError(const std::exception& error) {
+    if (dynamic_cast<const data::Abort*>(&error))
+        return;
+    QString text;
+    if (const auto* e = dynamic_cast<const db::DatabaseError*>(&error))
+        text = e->message();
+    else if (const auto* p = dynamic_cast<const db::ProviderError*>(&error))
+        text = p->message();
+    else
+        text = QString::fromUtf8(error.what());
+    ui::showMessage(ui::MsgIcon::Error, QGuiApplication::applicationDisplayName(), text);
+}
+
+FieldDataLink::FieldDataLink(QObject* control) : QObject(control) {}
+
+void FieldDataLink::setDataSource(data::DataSet* dataSet, const QString& fieldName) {
+    if (connection_)
+        disconnect(connection_);
+    dataSet_ = dataSet;
+    fieldName_ = fieldName;
+    if (dataSet)
+        connection_ =
+            connect(dataSet, &data::DataSet::dataChanged, this, &FieldDataLink::dataChanged);
+    refresh();
+}
+
+data::Field* FieldDataLink::field() const {
+    if (!dataSet_ || !dataSet_->isActive() || fieldName_.isEmpty())
+        return nullptr;
+    return dataSet_->findField(fieldName_);
+}
+
+QVariant FieldDataLink::value() const {
+    const data::Field* f = field();
+    return f ? f->value() : QVariant();
+}
+
+bool FieldDataLink::write(const QVariant& value) {
+    data::Field* f = field();
+    if (!f || readOnly_)
+        return false;
+    writing_ = true;
+    try {
+        if (dataSet_->state() == data::DataSetState::Browse)
+            dataSet_->edit();
+        f->setValue(value);
+        writing_ = false;
+        return true;
+    } catch (const std::exception& error) {
+        writing_ = false;
+        showControlError(error);
+        refresh();
+        return false;
+    }
+}
+
+void FieldDataLink::refresh() {
+    if (onRefresh)
+        onRefresh();
+}
+
+// The control that is writing keeps its own text (and cursor) while the field takes it.
+void FieldDataLink::dataChanged(data::Field* changed) {
+    if (writing_)
+        return;
+    if (!changed || changed->fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)
+        refresh();
+}
+
+}  // namespace kdv::controls

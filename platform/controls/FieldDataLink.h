@@ -1,0 +1,52 @@
+#pragma once
+// The tie between a data-aware control and one field of a data set: it refreshes the control
+// when the record or the field changes, and writes the operator's input back, putting the data
+// set into Edit first when it only browses.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "platform/data/DataSet.h"
+
+namespace kdv::controls {
+
+class FieldDataLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldDataLink(QObject* control);
+
+    void setDataSource(data::DataSet* dataSet, const QString& fieldName);
+    data::DataSet* dataSet() const { return dataSet_; }
+    const QString& fieldName() const { return fieldName_; }
+    data::Field* field() const;  // nullptr while the data set is closed or lacks the field
+
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+
+    QVariant value() const;  // null without a field
+    // Writes the operator's value; a failure (a refused edit, a value the field does not take)
+    // is shown as an error box, an Abort silently, and the control shows the field again.
+    bool write(const QVariant& value);
+
+    // Called to show the field's value again.
+    std::function<void()> onRefresh;
+
+    void refresh();
+
+private:
+    void dataChanged(data::Field* field);
+
+    QPointer<data::DataSet> dataSet_;
+    QString fieldName_;
+    bool readOnly_ = false;
+    bool writing_ = false;
+    QMetaObject::Connection connection_;
+};
+
+// Shows an error that escaped a control's handler: Abort is silent, others go to an error box.
+void showControlError(const std::exception& error);
+
+}  // namespace kdv::controls
