@@ -7,6 +7,7 @@
 #include "core/data/SettingsFile.h"
 #include "core/lib/AppIdentity.h"
 #include "platform/base/MessageService.h"
+#include "platform/data/DataSet.h"
 
 #ifndef KDV_VERSAO
 #define KDV_VERSAO ""
@@ -207,11 +208,12 @@ QString Tdm::GetExeVersao(const QString& fileName) {
 }
 
 QVariant Tdm::RetornaValorSQL(const QString& sql, const QVariant& padrao) {
-    const db::ExecResult result = AdoDbGeral().execute(sql);
-    if (result.resultSets.isEmpty() || result.resultSets.first().rows.isEmpty() ||
-        result.resultSets.first().columns.isEmpty())
+    DataSet q(ConnectionFamily::Ado, kConexaoAdoDbGeral);
+    q.open(sql);
+    // No row keeps the default: the classic routine answered Null there, which no caller wants.
+    if (q.isEmpty() || q.fieldCount() == 0)
         return padrao;
-    return result.resultSets.first().rows.first().first();
+    return q.field(0)->value();
 }
 
 int Tdm::RetornaInteiroSQL(const QString& sql) {

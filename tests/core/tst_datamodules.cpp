@@ -6,6 +6,8 @@
 #include "core/data/USocketDM.h"
 #include "core/lib/AppIdentity.h"
 #include "core/lib/UCript.h"
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
 
@@ -239,6 +241,33 @@ private slots:
                  QStringLiteral("FILE NAME=C:\\Tarvello\\Data Links\\SqlServ_Tarv.udl"));
         QCOMPARE(dmodule.ADOConnectDominio().data().provider(), QStringLiteral("SQLOLEDB.1"));
         QCOMPARE(dm, &dmodule);
+    }
+
+    // On the embedded engine both connections connect through their before- and after-connect
+    // steps (the SET batches), and the one-value readers answer.
+    void oneValueReaders() {
+        test::TempInstallation inst;
+        QVERIFY(db::EmbeddedEngine::createDatabaseFile(inst.path("base.db")));
+        const QString data =
+            "Provider=KDV.Embedded;Data Source=" + inst.dir() + ";Initial Catalog=base";
+        db::Connection::named(kConexaoDb).setConnectionString(data);
+        db::Connection::named(kConexaoAdoDbGeral).setConnectionString(data);
+        inst.writeSettings(
+            {QStringLiteral("user=Sistema"), QStringLiteral("SERVIDOR=") + inst.dir()});
+        Tdm dmodule;
+        dmodule.db1().execute("CREATE TABLE PARAM (CD INT, DS VARCHAR(20), VL INT)");
+        dmodule.db1().execute("INSERT INTO PARAM VALUES (1, 'um', NULL)");
+        QCOMPARE(dmodule.db1().data().userId(), QStringLiteral("Sistema"));
+
+        QCOMPARE(dmodule.RetornaValorSQL("SELECT DS FROM PARAM WHERE CD = 1", "x"), QVariant("um"));
+        QCOMPARE(dmodule.RetornaValorSQL("SELECT DS FROM PARAM WHERE CD = 2", "x"), QVariant("x"));
+        QCOMPARE(dmodule.RetornaInteiroSQL("SELECT CD FROM PARAM"), 1);
+        QCOMPARE(dmodule.RetornaInteiroSQL("SELECT CD FROM PARAM WHERE CD = 2"), 0);
+        QCOMPARE(dmodule.RetornaTextoSQL("SELECT DS FROM PARAM WHERE CD = 2"), QString());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 dmodule.RetornaInteiroSQL("SELECT VL FROM PARAM"));
+        QVERIFY_THROWS_EXCEPTION(db::ProviderError, dmodule.RetornaValorSQL("SELECT X FROM Y", 0));
+        QCOMPARE(dmodule.AdoDbGeral().data().dataSource(), inst.dir());
     }
 
     void exportMessages_data() {

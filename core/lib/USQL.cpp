@@ -1,0 +1,209 @@
+#include "core/lib/USQL.h"
+
+#include "core/lib/AppIdentity.h"
+#include "core/lib/UErroBanco.h"
+#include "core/lib/UGravaLog.h"
+#include "core/lib/UpperAscii.h"
+#include "platform/db/DbError.h"
+
+namespace kdv {
+
+namespace {
+
+const QString kSelect = QStringLiteral("SelectSQL_");
+const QString kAdoSelect = QStringLiteral("ADOSelectSQL_");
+const QString kExecute = QStringLiteral("ExecuteSQL_");
+const QString kAdoExecute = QStringLiteral("ADOExecuteSQL_");
+
+// Controls disabled for the helper's run, enabled again in every outcome.
+class ControlsOff {
+public:
+    explicit ControlsOff(data::DataSet& q) : q_(q) { q_.disableControls(); }
+    ~ControlsOff() { q_.enableControls(); }
+
+private:
+    data::DataSet& q_;
+};
+
+void registra(const QString& prefixo, const QString& sql, const std::exception& e) {
+    GravaLogArquivo(ArquivoLogSQL(prefixo), sql, MensagemDoErro(e));
+}
+
+void registraEMostra(const QString& prefixo, const QString& sql, const std::exception& e,
+                     bool mostra) {
+    registra(prefixo, sql, e);
+    if (mostra)
+        MostraErroBanco(e);
+}
+
+void abre(data::DataSet& q, const QString& sql) {
+    ControlsOff off(q);
+    q.close();
+    q.setSql(QString());
+    q.setSql(sql);
+    q.open();
+}
+
+db::Params paramsMaiusculos(const db::Params& params) {
+    db::Params upper;
+    const auto textoMaiusculo = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QString ? QVariant(upperAscii(v.toString())) : v;
+    };
+    for (const auto& [name, value] : params.named())
+        upper.set(name, textoMaiusculo(value));
+    for (const QVariant& value : params.positional())
+        upper.add(textoMaiusculo(value));
+    return upper;
+}
+
+void executa(data::DataSet& q, const QString& sql, const db::Params& params) {
+    ControlsOff off(q);
+    q.close();
+    q.setSql(QString());
+    q.setSql(upperAscii(sql));
+    q.setParams(paramsMaiusculos(params));
+    q.execSql();
+}
+
+// The BDE select: database errors caught.
+bool selectBde(data::DataSet& q, QString sql, bool mostra) {
+    AjustaSQLAccess(q, sql);
+    try {
+        abre(q, sql);
+        return true;
+    } catch (const db::DatabaseError& e) {
+        registraEMostra(kSelect, sql, e, mostra);
+    }
+    return false;
+}
+
+// The ADO forms that catch every error.
+template <class Run>
+bool adoCatchingAll(const QString& prefixo, const QString& sql, bool mostra, Run run) {
+    try {
+        run();
+        return true;
+    } catch (const std::exception& e) {
+        registraEMostra(prefixo, sql, e, mostra);
+    }
+    return false;
+}
+
+}  // namespace
+
+QString ArquivoLogSQL(const QString& prefixo) {
+    return AppIdentity::instance().logFilePath(prefixo);
+}
+
+bool SelectSQL(data::DataSet& q, const QString& sql) {
+    return selectBde(q, sql, true);
+}
+
+bool SelectSQL(data::DataSet& q, const QString& sql, bool mostraErro) {
+    return selectBde(q, sql, mostraErro);
+}
+
+bool AdoSelectSQL(data::DataSet& q, const QString& sql) {
+    try {
+        abre(q, sql);
+        return true;
+    } catch (const db::DatabaseError& e) {
+        registraEMostra(kAdoSelect, sql, e, true);
+    }
+    return false;
+}
+
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro) {
+    return adoCatchingAll(kAdoSelect, sql, mostraErro, [&] { abre(q, sql); });
+}
+
+bool ExecuteSQL(data::DataSet& q, const QString& sql, const db::Params& params) {
+    try {
+        executa(q, sql, params);
+        return true;
+    } catch (const db::DatabaseError& e) {
+        registraEMostra(kExecute, sql, e, true);
+    }
+    return false;
+}
+
+bool ExecuteSQL(data::DataSet& q, const QString& sql, bool mostraErro, const db::Params& params) {
+    try {
+        executa(q, sql, params);
+        return true;
+    } catch (const db::EngineError& e) {
+        registraEMostra(kExecute, sql, e, mostraErro);
+    } catch (const db::DatabaseError& e) {
+        // A data-set error is either shown or logged, never both.
+        if (mostraErro)
+            MostraErroBanco(e);
+        else
+            registra(kExecute, sql, e);
+    }
+    return false;
+}
+
+bool AdoExecuteSQL(data::DataSet& q, const QString& sql, const db::Params& params) {
+    return adoCatchingAll(kAdoExecute, sql, true, [&] { executa(q, sql, params); });
+}
+
+bool AdoExecuteSQL(data::DataSet& q, const QString& sql, bool mostraErro,
+                   const db::Params& params) {
+    return adoCatchingAll(kAdoExecute, sql, mostraErro, [&] { executa(q, sql, params); });
+}
+
+void PreparaSQL(data::DataSet& q, const QString& sql) {
+    q.close();
+    q.setSql(QString());
+    q.setSql(sql);
+}
+
+void AdoPreparaSQL(data::DataSet& q, const QString& sql) {
+    PreparaSQL(q, sql);
+}
+
+bool AjustaSQLAccess(const data::DataSet& q, QString& sql) {
+    if (DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS")) &&
+        sql.toUpper().contains(QLatin1String("LIKE"))) {
+        const int at = sql.indexOf(QLatin1Char('%'));
+        if (at >= 0)
+            sql[at] = QLatin1Char('*');
+    }
+    return true;
+}
+
+QString DriverDoAlias(const QString& nomeBanco) {
+    if (nomeBanco.isEmpty() || !db::Connection::exists(nomeBanco))
+        return {};
+    const db::Connection& c = db::Connection::named(nomeBanco);
+    const QString driver = c.data().value(QStringLiteral("Driver"));
+    if (!driver.isEmpty())
+        return driver;
+    return c.kind() == db::EngineKind::Embedded ? QStringLiteral("SQLITE")
+                                                : QStringLiteral("MSSQL");
+}
+
+void JuntaCriterios(QStringList& linhas) {
+    for (int i = 0; i + 1 < linhas.size(); ++i)
+        linhas[i] += QStringLiteral(" AND ");
+}
+
+void JuntaCriterios(Criterios& criterios) {
+    JuntaCriterios(criterios.linhas);
+}
+
+QDateTime DataHoraServidor() {
+    const QDateTime local = QDateTime::currentDateTime();
+    try {
+        data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+        q.open(QStringLiteral("SELECT GETDATE() "));
+        if (q.isEmpty() || q.fieldCount() == 0)
+            return local;
+        const QDateTime server = q.field(0)->value().toDateTime();
+        return server.isValid() ? server : local;
+    } catch (...) {
+        return local;
+    }
+}
+
+}  // namespace kdv
