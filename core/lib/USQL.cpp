@@ -36,11 +36,12 @@ void registraEMostra(const QString& prefixo, const QString& sql, const std::exce
         MostraErroBanco(e);
 }
 
-void abre(data::DataSet& q, const QString& sql) {
+void abre(data::DataSet& q, const QString& sql, const db::Params& params = {}) {
     ControlsOff off(q);
     q.close();
     q.setSql(QString());
     q.setSql(sql);
+    q.setParams(params);
     q.open();
 }
 
@@ -66,10 +67,10 @@ void executa(data::DataSet& q, const QString& sql, const db::Params& params) {
 }
 
 // The BDE select: database errors caught.
-bool selectBde(data::DataSet& q, QString sql, bool mostra) {
+bool selectBde(data::DataSet& q, QString sql, bool mostra, const db::Params& params) {
     AjustaSQLAccess(q, sql);
     try {
-        abre(q, sql);
+        abre(q, sql, params);
         return true;
     } catch (const db::DatabaseError& e) {
         registraEMostra(kSelect, sql, e, mostra);
@@ -95,17 +96,17 @@ QString ArquivoLogSQL(const QString& prefixo) {
     return AppIdentity::instance().logFilePath(prefixo);
 }
 
-bool SelectSQL(data::DataSet& q, const QString& sql) {
-    return selectBde(q, sql, true);
+bool SelectSQL(data::DataSet& q, const QString& sql, const db::Params& params) {
+    return selectBde(q, sql, true, params);
 }
 
-bool SelectSQL(data::DataSet& q, const QString& sql, bool mostraErro) {
-    return selectBde(q, sql, mostraErro);
+bool SelectSQL(data::DataSet& q, const QString& sql, bool mostraErro, const db::Params& params) {
+    return selectBde(q, sql, mostraErro, params);
 }
 
-bool AdoSelectSQL(data::DataSet& q, const QString& sql) {
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, const db::Params& params) {
     try {
-        abre(q, sql);
+        abre(q, sql, params);
         return true;
     } catch (const db::DatabaseError& e) {
         registraEMostra(kAdoSelect, sql, e, true);
@@ -113,8 +114,9 @@ bool AdoSelectSQL(data::DataSet& q, const QString& sql) {
     return false;
 }
 
-bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro) {
-    return adoCatchingAll(kAdoSelect, sql, mostraErro, [&] { abre(q, sql); });
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro,
+                  const db::Params& params) {
+    return adoCatchingAll(kAdoSelect, sql, mostraErro, [&] { abre(q, sql, params); });
 }
 
 bool ExecuteSQL(data::DataSet& q, const QString& sql, const db::Params& params) {

@@ -14,12 +14,15 @@ namespace kdv {
 
 // Select helpers: the statement's letter case is never changed. The BDE forms first adapt it
 // for desktop-database aliases (AjustaSQLAccess).
-bool SelectSQL(data::DataSet& q, const QString& sql);
-bool SelectSQL(data::DataSet& q, const QString& sql, bool mostraErro);
+// Values for the statement's placeholders go in params, as they are.
+bool SelectSQL(data::DataSet& q, const QString& sql, const db::Params& params = {});
+bool SelectSQL(data::DataSet& q, const QString& sql, bool mostraErro,
+               const db::Params& params = {});
 // The two-argument form catches only database errors: what the provider raises reaches the
 // caller unlogged. The three-argument form catches every error.
-bool AdoSelectSQL(data::DataSet& q, const QString& sql);
-bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro);
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, const db::Params& params = {});
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro,
+                  const db::Params& params = {});
 
 // Execute helpers: the statement and every text parameter value are upper-cased (a-z only)
 // before they run; the error log gets the statement as given.

@@ -64,7 +64,7 @@ QVariant AuditDatabase::value(const QString& sql) const {
 }
 
 QStringList AuditDatabase::blockSubjects(const QString& fileName) const {
-    const QStringList linhas = QString::fromUtf8(installation_.read(fileName))
+    const QStringList linhas = QString::fromLatin1(installation_.read(fileName))
                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QStringList assuntos;
     for (int i = 0; i + 2 < linhas.size(); ++i)

@@ -1,0 +1,243 @@
+#include <QtTest>
+
+#include "core/lib/UVerificaEnvio.h"
+#include "platform/db/DbError.h"
+#include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+using kdv::test::AuditDatabase;
+using ui::MsgButton;
+
+class TestAuditChecks : public QObject {
+    Q_OBJECT
+
+    // Monitoring 7 of vehicle 3; trip 20 under rule 1; command 5 restricted by the rule.
+    static void fixture(const AuditDatabase& base, const QString& inicio, const QString& fim) {
+        base.exec(QStringLiteral(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, "
+            "nrContaEmpRastr) VALUES (3, 'ABC1234', 40, '999', 2, 'C1')"));
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 20)"));
+        base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Noturna', '1900-01-01 %1', "
+                                 "'1900-01-01 %2')")
+                      .arg(inicio, fim));
+        base.exec(
+            QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, "
+                           "flSituacao) VALUES (20, 1, 7, 1)"));
+        base.exec(QStringLiteral("INSERT INTO CMD VALUES (5, 'BLOQUEIO'), (6, 'DESBLOQUEIO')"));
+        base.exec(QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO VALUES (5, 1)"));
+    }
+
+private slots:
+    void cleanup() {
+        lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
+    }
+
+    // Minutes ago the command was queued (server's count), the routine, the answer.
+    void repeats_data() {
+        QTest::addColumn<int>("minutosAtras");
+        QTest::addColumn<int>("rotina");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("10 minutes: repeat") << 10 << 0 << true;
+        QTest::newRow("11 minutes: free") << 11 << 0 << false;
+        QTest::newRow("3 hours, past the look-back") << 180 << 1 << false;
+        QTest::newRow("5 minutes against 5") << 5 << 1 << true;
+        QTest::newRow("6 minutes against 5") << 6 << 1 << false;
+        QTest::newRow("sent by the gateway 4 minutes ago") << 4 << 2 << true;
+        QTest::newRow("macro 3 minutes ago") << 3 << 3 << true;
+    }
+    void repeats() {
+        QFETCH(int, minutosAtras);
+        QFETCH(int, rotina);
+        QFETCH(bool, esperado);
+        AuditDatabase base;
+        fixture(base, QStringLiteral("00:00:00"), QStringLiteral("00:00:00"));
+        base.exec(QStringLiteral("INSERT INTO CMDVEIC (cdVeic, cdmonit, cdComando, nrMacro, "
+                                 "dtComando, dtEnvio) VALUES (3, 7, 5, '12', DATEADD(MINUTE, -%1, "
+                                 "GETDATE()), DATEADD(MINUTE, -%1, GETDATE()))")
+                      .arg(minutosAtras));
+        bool r = false;
+        switch (rotina) {
+            case 0:
+                r = lib::VerificaTempoComandoEnviado(7, 5);
+                break;
+            case 1:
+                r = lib::VerificaTempoComandoMinutos(7, 5, 5);
+                break;
+            case 2:
+                r = lib::VerificaTempoCMDEnvDtEnvio(7, 5, 5);
+                break;
+            default:
+                r = lib::VerificaTempoMacroEnviada(QStringLiteral("12"), 7, 5);
+                break;
+        }
+        QCOMPARE(r, esperado);
+        QVERIFY(!lib::VerificaTempoComandoEnviado(8, 5));  // another monitoring
+    }
+
+    void unreadableQueueHoldsTheCommandBack() {
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        caixas.answerAllWithDefault(true);
+        base.exec(QStringLiteral("DROP TABLE CMDVEIC"));
+        QVERIFY(lib::VerificaTempoComandoEnviado(7, 5));
+        QCOMPARE(caixas.shown().size(), 1);  // the read's error
+    }
+
+    // Rule interval, server time of day, command, instruction in force, operator's answer.
+    void permittedHours_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QTime>("agora");
+        QTest::addColumn<int>("comando");
+        QTest::addColumn<bool>("instrucao");
+        QTest::addColumn<int>("resposta");  // MsgButton answered, 0 when no box is expected
+        QTest::addColumn<int>("esperado");
+        const int sim = int(MsgButton::Yes), nao = int(MsgButton::No);
+        QTest::newRow("night rule, 23:30 inside")
+            << "22:00:00"
+            << "06:00:00" << QTime(23, 30) << 5 << false << 0 << 1;
+        QTest::newRow("night rule, 05:59 inside")
+            << "22:00:00"
+            << "06:00:00" << QTime(5, 59) << 5 << false << 0 << 1;
+        QTest::newRow("night rule, 12:00 outside, No")
+            << "22:00:00"
+            << "06:00:00" << QTime(12, 0) << 5 << false << nao << 0;
+        QTest::newRow("day rule, 07:59 outside, Yes")
+            << "08:00:00"
+            << "18:00:00" << QTime(7, 59) << 5 << false << sim << 2;
+        QTest::newRow("day rule, 18:01 outside, No")
+            << "08:00:00"
+            << "18:00:00" << QTime(18, 1) << 5 << false << nao << 0;
+        QTest::newRow("day rule, 18:00 edge inside")
+            << "08:00:00"
+            << "18:00:00" << QTime(18, 0) << 5 << false << 0 << 1;
+        QTest::newRow("unrestricted command outside")
+            << "08:00:00"
+            << "18:00:00" << QTime(20, 0) << 6 << false << 0 << 1;
+        QTest::newRow("start at midnight") << "00:00:00"
+                                           << "18:00:00" << QTime(20, 0) << 5 << false << 0 << 1;
+        QTest::newRow("inside, instruction in force")
+            << "08:00:00"
+            << "18:00:00" << QTime(12, 0) << 5 << true << nao << 0;
+    }
+    void permittedHours() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QTime, agora);
+        QFETCH(int, comando);
+        QFETCH(bool, instrucao);
+        QFETCH(int, resposta);
+        QFETCH(int, esperado);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        fixture(base, inicio, fim);
+        const QDateTime momento(QDate(2026, 12, 14), agora);
+        lib::setRelogioVerificacoes([momento] { return momento; });
+        if (instrucao)
+            base.exec(
+                QStringLiteral("UPDATE MONITORACAO SET dtRodarIni = '2026-12-14 10:00:00', "
+                               "dtRodarFim = '2026-12-14 14:00:00' WHERE cdMonit = 7"));
+        if (resposta)
+            caixas.answer(MsgButton(resposta));
+        QCOMPARE(lib::VerificaHorarioPermitidoComando(20, comando), esperado);
+        QCOMPARE(caixas.shown().size(), resposta ? 1 : 0);
+        QVERIFY(caixas.unexpected().isEmpty());
+        if (resposta) {
+            const test::ShownBox& b = caixas.shown().first();
+            QCOMPARE(b.caption, QStringLiteral("Confirmação"));
+            QCOMPARE(b.icon, ui::MsgIcon::Question);
+            const QString motivo =
+                instrucao ? QStringLiteral(
+                                "conforme informado na Instrução vigente, entre "
+                                "10:00:00 e 14:00:00h. ")
+                          : QStringLiteral(
+                                "conforme informado na Regra de GR da AE (Noturna), "
+                                "entre ") +
+                                inicio + QStringLiteral(" e ") + fim + QStringLiteral("h. ");
+            QCOMPARE(b.text, QStringLiteral("O comando BLOQUEIO está selecionado para NÃO SER "
+                                            "ENVIADO FORA do intervalo permitido para rodar, ") +
+                                 motivo + QStringLiteral("Deseja enviar mesmo assim?"));
+        }
+    }
+
+    // What the provider reports while reading the rule reaches the window, so nothing is sent.
+    void unreadableRuleReachesTheWindow() {
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        base.exec(QStringLiteral("DROP TABLE GerRiscoCli"));
+        QVERIFY_THROWS_EXCEPTION(kdv::db::ProviderError,
+                                 lib::VerificaHorarioPermitidoComando(20, 5));
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    void ruleChangeAsksWhenTripsUseIt() {
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        QVERIFY(lib::ConfirmaAlteracaoRegraGR(QStringLiteral("1")));
+        for (int v = 1; v <= 3; ++v)
+            base.exec(
+                QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, flSituacao, dtIni, "
+                               "dtPrevIni) VALUES (%1, 1, 1, GETDATE(), GETDATE())")
+                    .arg(v));
+        caixas.answer(MsgButton::No);
+        QVERIFY(!lib::ConfirmaAlteracaoRegraGR(QStringLiteral("1")));
+        const test::ShownBox& b = caixas.shown().first();
+        QCOMPARE(b.defaultButton, MsgButton::No);
+        QVERIFY(b.text.startsWith(QStringLiteral("Esta regra está vinculada a 3 viagens")));
+        QVERIFY(b.text.endsWith(QStringLiteral("afetadas. \r\nDeseja realmente prosseguir?")));
+    }
+
+    void vehicleAndTripQuestions() {
+        AuditDatabase base;
+        fixture(base, QStringLiteral("00:00:00"), QStringLiteral("00:00:00"));
+        QVERIFY(!lib::InstrucaoRastAtiva(3));
+        base.exec(
+            QStringLiteral("INSERT INTO InstrucaoRast (cdveic, cdOperacao, dtIni, dtFim) "
+                           "VALUES (3, 1, DATEADD(HOUR, -1, GETDATE()), DATEADD(HOUR, 1, "
+                           "GETDATE()))"));
+        QVERIFY(lib::InstrucaoRastAtiva(3));
+        base.exec(
+            QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES (7, 9, "
+                           "DATEADD(MINUTE, -6, GETDATE()))"));
+        QVERIFY(!lib::RecebeuMacro9(7));
+        base.exec(
+            QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES (7, 9, "
+                           "DATEADD(MINUTE, -4, GETDATE()))"));
+        QVERIFY(lib::RecebeuMacro9(7));
+        QVERIFY(!lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QString()));
+        base.exec(QStringLiteral("INSERT INTO acessveic VALUES (3, 47)"));
+        QVERIFY(lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QStringLiteral(" ")));
+        QVERIFY(!lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QStringLiteral("4")));
+        QString nivel = QStringLiteral("x"), conta = QStringLiteral("y");
+        QVERIFY(!lib::RetornaNivelSegVeiculo(QStringLiteral("40"), QStringLiteral("000"), nivel,
+                                             conta));
+        QCOMPARE(nivel, QStringLiteral("x"));
+        QVERIFY(
+            lib::RetornaNivelSegVeiculo(QStringLiteral("40"), QStringLiteral("999"), nivel, conta));
+        QCOMPARE(nivel + conta, QStringLiteral("2C1"));
+        QVERIFY(!lib::EstaNaListaCodigos(54637));
+    }
+
+    void logisticsTripNearestToNow() {
+        AuditDatabase base;
+        const QDateTime agora(QDate(2026, 12, 14), QTime(12, 0));
+        lib::setRelogioVerificacoes([agora] { return agora; });
+        base.exec(QStringLiteral(
+            "INSERT INTO VIAGEM (cdViag, flSituacao, dtPrevIni, flViagemLogistica) VALUES "
+            "(30, 0, '2026-12-14 15:00:00', 1), (31, 0, '2026-12-14 10:00:00', NULL), "
+            "(32, 1, '2026-12-14 12:00:00', 1)"));
+        base.exec(QStringLiteral("INSERT INTO ViagMonit VALUES (7, 30), (7, 31)"));
+        QVERIFY(!lib::ViagemLogistica(7, 0));   // trip 31 is nearer
+        QVERIFY(lib::ViagemLogistica(7, 32));   // a trip in progress decides
+        QVERIFY(!lib::ViagemLogistica(7, 30));  // not in progress: the monitoring's trips
+        base.exec(
+            QStringLiteral("UPDATE VIAGEM SET dtPrevIni = '2026-12-14 09:00:00' WHERE "
+                           "cdViag = 31"));
+        lib::setRelogioVerificacoes([] { return QDateTime(QDate(2026, 12, 14), QTime(13, 0)); });
+        QVERIFY(lib::ViagemLogistica(7, 0));
+    }
+};
+
+QTEST_MAIN(TestAuditChecks)
+#include "tst_audit_checks.moc"

@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UHistoricoViag.h"
+#include "core/lib/ULogOperacao.h"
+#include "core/lib/USitMonitoracao.h"
+#include "db/procedures/AuditProcedures.h"
+#include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+using kdv::test::AuditDatabase;
+
+class TestAuditNotes : public QObject {
+    Q_OBJECT
+    const QDateTime quando_{QDate(2026, 12, 14), QTime(9, 30, 15)};
+
+private slots:
+    void init() { Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("31")); }
+
+    void noteTakesTheMonitoringsTrip_data() {
+        QTest::addColumn<QVariant>("viagemDaMonit");
+        QTest::newRow("monitoring with a trip") << QVariant(55);
+        QTest::newRow("monitoring without one") << QVariant();
+    }
+    void noteTakesTheMonitoringsTrip() {
+        QFETCH(QVariant, viagemDaMonit);
+        AuditDatabase base;
+        base.exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, %1)")
+                .arg(viagemDaMonit.isNull() ? QStringLiteral("NULL") : viagemDaMonit.toString()));
+        lib::GravaHistoricoViag(7, 12, quando_, 0, -1, 3, QStringLiteral("Nota de ação"));
+        const QVariantList cp =
+            base.rows(QStringLiteral("SELECT CdOp, cdPonto, CdCid, dtCheckPoint, dsDesc, flOrigem "
+                                     "FROM MONITCHECKPOINT"))
+                .value(0);
+        QCOMPARE(cp.value(0).toInt(), 12);
+        QVERIFY(cp.value(1).isNull() && cp.value(2).isNull());
+        QCOMPARE(cp.value(3).toDateTime(), quando_);
+        QCOMPARE(cp.value(4).toString(), QStringLiteral("Nota de ação"));
+        QCOMPARE(cp.value(5).toInt(), 3);
+        const QVariantList h =
+            base.rows(QStringLiteral("SELECT CDVIAG, FLTIPOHIST, DSHIST, CDOP FROM MONITHIST"))
+                .value(0);
+        QCOMPARE(h.value(0).isNull(), viagemDaMonit.isNull());
+        if (!viagemDaMonit.isNull())
+            QCOMPARE(h.value(0).toInt(), 55);
+        QCOMPARE(h.value(1).toInt(), 1);
+        QCOMPARE(h.value(2).toString(), QStringLiteral("Nota de ação"));
+    }
+
+    // The checkpoints written through ExecuteSQL: upper-cased, by the session's operator.
+    void sessionCheckpoints_data() {
+        QTest::addColumn<bool>("reenvio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("msDepois");
+        QTest::newRow("resend") << true
+                                << "COMANDO [BLOQUEIO] ENVIADO COM MENOS DE 10 MINUTOS DO SEU "
+                                   "úLTIMO ENVIO."
+                                << 0;
+        QTest::newRow("monitoring note") << false << "NOTA DA AçãO" << 86;
+    }
+    void sessionCheckpoints() {
+        QFETCH(bool, reenvio);
+        QFETCH(QString, texto);
+        QFETCH(int, msDepois);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        if (reenvio)
+            lib::GravaCheckPointReenvio(7, QStringLiteral("Bloqueio"));
+        else
+            lib::GravaCheckPointMonit(7, QStringLiteral("Nota da ação"));
+        const QVariantList cp =
+            base
+                .rows(QStringLiteral(
+                    "SELECT CdOp, dsDesc, cdPonto, CdCid, flOrigem, dtCheckPoint, dtIncl FROM "
+                    "MONITCHECKPOINT"))
+                .value(0);
+        QCOMPARE(cp.value(0).toInt(), 31);
+        QCOMPARE(cp.value(1).toString(), texto);
+        QVERIFY(cp.value(2).isNull() && cp.value(3).isNull());
+        QCOMPARE(cp.value(4).toInt(), 0);
+        const qint64 ms = cp.value(6).toDateTime().msecsTo(cp.value(5).toDateTime());
+        QVERIFY2(qAbs(ms - msDepois) <= 5, qPrintable(QString::number(ms)));
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    void eventNullsAndLengths() {
+        AuditDatabase base;
+        QString erro = QStringLiteral("x");
+        QVERIFY(lib::GravaMonitEvento(7, 0, 4, 0, -1, QDateTime(), erro, QString(200, 'd'), 1, 0,
+                                      31, QDateTime(), -1, 2));
+        QVERIFY(erro.isEmpty());
+        const QVariantList e =
+            base.rows(QStringLiteral("SELECT cdViag, cdNConf, cdMsg, dtEvt, dtPos, LEN(dsDados), "
+                                     "cdtpalvo, cdalvo, cdMot1, "
+                                     "cdMot2 FROM MonitEvento"))
+                .value(0);
+        QVERIFY(e.value(0).isNull());
+        QCOMPARE(e.value(1).toInt(), 0);  // only -1 means none
+        QVERIFY(e.value(2).isNull());
+        QVERIFY(!e.value(3).isNull());  // the server time
+        QVERIFY(e.value(4).isNull());
+        QCOMPARE(e.value(5).toInt(), 149);
+        QCOMPARE(e.value(6).toInt(), 1);
+        QVERIFY(e.value(7).isNull() && e.value(8).isNull());
+        QCOMPARE(e.value(9).toInt(), 2);
+    }
+
+    // Each setter: the stored flag and time column, and the note written.
+    void stateSetters_data() {
+        QTest::addColumn<int>("setter");
+        QTest::addColumn<bool>("ligado");
+        QTest::addColumn<QString>("suporte");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("dataPreenchida");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("block on, confirmed")
+            << 0 << true << "1"
+            << "FLBLOQUEADO, dtbloqueio" << QVariant(2) << true << "Veículo Bloqueado as ";
+        QTest::newRow("block off")
+            << 0 << false << "0"
+            << "FLBLOQUEADO, dtbloqueio" << QVariant() << false << "Veículo Desbloqueado as ";
+        QTest::newRow("release on")
+            << 1 << true << "0"
+            << "flProibeDesEngate, NULL" << QVariant(1) << false << "Proibido desengate as ";
+        QTest::newRow("trunk off, confirmed")
+            << 2 << false << "1"
+            << "flTravaBau, NULL" << QVariant(0) << false << "Baú Destravado as ";
+        QTest::newRow("siren on") << 3 << true << ""
+                                  << "flSireneLed, dtSireneLed" << QVariant(1) << true
+                                  << "Sirene Ligada as ";
+        QTest::newRow("hazard off, confirmed")
+            << 4 << false << "1"
+            << "flAlerta, NULL" << QVariant(0) << false << "Pisca Alerta Desligado as ";
+    }
+    void stateSetters() {
+        QFETCH(int, setter);
+        QFETCH(bool, ligado);
+        QFETCH(QString, suporte);
+        QFETCH(QString, leitura);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, dataPreenchida);
+        QFETCH(QString, nota);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        base.exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, FLBLOQUEADO, dtBloqueio, "
+                           "flProibeDesEngate, flTravaBau, flSireneLed, flAlerta) VALUES "
+                           "(7, 9, GETDATE(), 9, 9, 9, 9)"));
+        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
+        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
+                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
+        QVERIFY(setters[setter](7, 12, ligado, quando_, true, suporte));
+        const QVariantList m =
+            base.rows(QStringLiteral("SELECT %1 FROM MONITORACAO").arg(leitura)).value(0);
+        QCOMPARE(m.value(0).isNull(), valor.isNull());
+        if (!valor.isNull())
+            QCOMPARE(m.value(0).toInt(), valor.toInt());
+        if (leitura.endsWith(QLatin1String("dtbloqueio")) && ligado)
+            QCOMPARE(m.value(1).toDateTime(), quando_);
+        QCOMPARE(!m.value(1).isNull(), dataPreenchida);
+        QCOMPARE(base.value(QStringLiteral("SELECT dsDesc FROM MONITCHECKPOINT")).toString(),
+                 nota + QStringLiteral("14/12/2026 09:30:15"));
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    void alertLevelRetriesThenLogs() {
+        AuditDatabase base;
+        int chamadas = 0;
+        db::ProcedureRegistry::instance().add(
+            QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
+            [&chamadas](db::ProcedureContext& c, QList<db::ProcParam>&) {
+                ++chamadas;
+                db::ProcResult r;
+                r.resultSets = c.execute(QStringLiteral("SELECT 5 AS flRetorno")).resultSets;
+                return r;
+            });
+        QVERIFY(!lib::AjustaNivelAlertaMonitoracao(7));
+        QCOMPARE(chamadas, 3);
+        QCOMPARE(base.blockSubjects(QStringLiteral("AjustaAlerta_Korvid.log")),
+                 QStringList{QStringLiteral("Monitoração:7")});
+        QVERIFY(base.installation()
+                    .read(QStringLiteral("AjustaAlerta_Korvid.log"))
+                    .contains("ERRO : 5"));
+        db::registerMonitoringProcedures(db::ProcedureRegistry::instance());
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit) VALUES (7)"));
+        QVERIFY(lib::AjustaNivelAlertaMonitoracao(7));
+    }
+
+    void auditAndAccessRows() {
+        AuditDatabase base;
+        QVERIFY(lib::GravaLogOperacao(QStringLiteral("frmCadVeic"), QStringLiteral("NOME=ana"),
+                                      QStringLiteral("NOME=null"), QStringLiteral("op"),
+                                      QStringLiteral("10.0.0.1"), QStringLiteral("U"), 31));
+        const QVariantList a = base.rows(QStringLiteral("SELECT * FROM log_tarv")).value(0);
+        QCOMPARE(a.value(0).toString(), QStringLiteral("FRMCADVEIC"));
+        QCOMPARE(a.value(1).toString(), QStringLiteral("NOME=ANA"));
+        QCOMPARE(a.value(3).toInt(), 31);
+        QVERIFY(!a.value(4).isNull());
+        QCOMPARE(a.value(5).toString(), QStringLiteral("U"));
+        lib::GravaLogAcessoOp(QStringLiteral("Korvid.exe"), 31, 1);
+        QCOMPARE(base.value(QStringLiteral("SELECT dsModulo FROM LogAcessoOp")).toString(),
+                 QStringLiteral("Korvid"));
+        const int id = lib::GravaLogUtilizacaoMapa(1, 3, -1, 31, QStringLiteral("Korvid.exe"),
+                                                   QStringLiteral("frmMapa"));
+        QVERIFY(id > 0);
+        QCOMPARE(lib::GravaLogUtilizacaoMapa(0, 0, id, -1, QString(), QString()), id);
+        const QVariantList u =
+            base.rows(QStringLiteral("SELECT flQualMapa, dtFechamento FROM LogUtilizacaoMapa"))
+                .value(0);
+        QCOMPARE(u.value(0).toInt(), 2);
+        QVERIFY(!u.value(1).isNull());
+    }
+};
+
+QTEST_MAIN(TestAuditNotes)
+#include "tst_audit_notes.moc"
