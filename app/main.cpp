@@ -1,10 +1,17 @@
 // Korvid: the "Posto Avançado de Serviço" module of the KDV client.
 
+#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 
+#include "app/ArquivosChromium.h"
 #include "app/KdvApplication.h"
 #include "app/MPrincPas.h"
+#include "app/Repasse.h"
+#include "core/data/EncerraAplicacao.h"
+#include "core/data/UDM.h"
+#include "core/data/UDataModuleUnidac.h"
+#include "core/data/USocketDM.h"
 #include "core/lib/AppIdentity.h"
 #include "db/DemoInstallation.h"
 
@@ -14,6 +21,19 @@ bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// >>> LOGIN CALL POINT: the login window (TfrmLogin, its own issue) runs here, modally, owned by
+// the application, and answers its LoginEfetuado flag. Until it exists no operator logs in this
+// way.
+bool executaLogin() {
+    return false;
+}
+
+// Start-up measurement: KDV_QUIT_WHEN_SHOWN ends the run as soon as the first window is up.
+void quitWhenShownIfAsked() {
+    if (qEnvironmentVariableIsSet("KDV_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 }  // namespace
@@ -26,12 +46,22 @@ int main(int argc, char** argv) {
                      "or run without a window system: QT_QPA_PLATFORM=offscreen ./kdv run\n");
         return 2;
     }
+    // The browser engine shares its GL contexts with the windows; it must be said before the
+    // application exists. Its sub-processes are QtWebEngineProcess, never this program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     KdvApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
 
     auto& identity = kdv::AppIdentity::instance();
     if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))
         identity.setProgramDir(QCoreApplication::applicationDirPath());
+
+    // The browser's runtime files beside the executable, then the browser pointed at them.
+    kdv::app::initBrowserRuntimeResources();
+    kdv::app::ExtraiArquivosChromium();
+    kdv::app::pointBrowserAtRuntimeFiles();
+
+    app.setApplicationDisplayName(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
+
     QString error;
     if (!kdv::demo::ensureDemoInstallation(identity.programDir(), identity.settingsFilePath(),
                                            &error)) {
@@ -40,7 +70,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TfrmModPrincPas main;
-    main.show();
-    return app.exec();
+    auto dm = std::make_unique<kdv::data::Tdm>();
+    auto socketDM = std::make_unique<kdv::data::TSocketDM>();
+    auto unidacDM = std::make_unique<kdv::data::TunidacDM>();
+    if (kdv::data::EncerramentoPedido())
+        return 0;
+
+    const bool logado = kdv::app::identifyOperator(app.arguments(), executaLogin);
+    // Until the login window exists, the frame comes up without an operator too; its first
+    // activation then ends the run as the frame does when called without the launcher.
+    Q_UNUSED(logado);
+    std::unique_ptr<TfrmModPrincPas> principal;
+    if (!kdv::data::EncerramentoPedido()) {
+        principal = std::make_unique<TfrmModPrincPas>();
+        principal->show();
+        quitWhenShownIfAsked();
+    }
+    const int result = principal ? app.exec() : 0;
+    principal.reset();
+    return result;
 }

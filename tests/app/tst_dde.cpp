@@ -6,6 +6,7 @@
 #include "app/dde/DdeClient.h"
 #include "app/dde/DdeMacro.h"
 #include "app/dde/DdeServer.h"
+#include "tests/app/DdeClientProcess.h"
 
 using namespace kdv::app;
 
@@ -17,22 +18,8 @@ class TestDde : public QObject {
     QTemporaryDir runtimeDir_;
     QStringList received_;
 
-    // Runs the command-line client with the server turning in this process.
     int runClient(const QStringList& args, QString* err = nullptr) {
-        QProcess client;
-        client.start(QStringLiteral(KDV_DDE_CLIENT), args);
-        if (!client.waitForStarted())
-            return -1;
-        QEventLoop loop;
-        connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        if (client.state() != QProcess::NotRunning)
-            loop.exec();
-        if (client.state() != QProcess::NotRunning)
-            return -1;
-        if (err)
-            *err = QString::fromUtf8(client.readAllStandardError()).trimmed();
-        return client.exitCode();
+        return runDdeClient(args, err);
     }
 
     DdeServer::Handler recorder() {

@@ -1,15 +1,380 @@
+#include <QAction>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
+#include <memory>
 
 #include "app/MPrincPas.h"
+#include "app/USobre.h"
+#include "core/data/EncerraAplicacao.h"
+#include "core/lib/Parametros.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/app/DdeClientProcess.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::forms::WindowRegistry;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+// What the frame did to the windows it brought up, in order: "<name>:<field>=<value>".
+QStringList g_log;
+
+// Stand-in for the windows of later subsystems: publishes the fields the frame sets.
+class FakeWindow : public kdv::forms::Form {
+    Q_OBJECT
+    Q_PROPERTY(int CodModulo READ codModulo WRITE setCodModulo)
+    Q_PROPERTY(int CdPFJConsulta READ zero WRITE setCdPFJConsulta)
+    Q_PROPERTY(int CdVeicConsulta READ zero WRITE setCdVeicConsulta)
+    Q_PROPERTY(QString FlModo READ empty WRITE setFlModo)
+    Q_PROPERTY(QAction* MenuChamador READ menuChamador WRITE setMenuChamador)
+    Q_PROPERTY(QMenu* MenuJanela READ menuJanela WRITE setMenuJanela)
+public:
+    FakeWindow(QWidget* owner, const QString& name) : Form(owner) {
+        setObjectName(name);
+        setMdiChild(true);
+        auto* pg = new QTabWidget(this);
+        pg->setObjectName(QStringLiteral("pg"));
+        for (const char* page : {"tbGeral", "tbDocs", "tbVeiculo", "tbProprietario"}) {
+            auto* w = new QWidget(pg);
+            w->setObjectName(QString::fromLatin1(page));
+            pg->addTab(w, QString::fromLatin1(page));
+        }
+    }
+    Q_INVOKABLE void Inicializa() { note(QStringLiteral("Inicializa"), currentPage()); }
+
+    int codModulo() const { return codModulo_; }
+    void setCodModulo(int v) { codModulo_ = v, note(QStringLiteral("CodModulo"), v); }
+    void setCdPFJConsulta(int v) { note(QStringLiteral("CdPFJConsulta"), v); }
+    void setCdVeicConsulta(int v) { note(QStringLiteral("CdVeicConsulta"), v); }
+    void setFlModo(const QString& v) { note(QStringLiteral("FlModo"), v); }
+    QAction* menuChamador() const { return menuChamador_; }
+    void setMenuChamador(QAction* a) {
+        menuChamador_ = a, note(QStringLiteral("MenuChamador"), a->objectName());
+    }
+    QMenu* menuJanela() const { return menuJanela_; }
+    void setMenuJanela(QMenu* m) {
+        menuJanela_ = m, note(QStringLiteral("MenuJanela"), m->objectName());
+    }
+    QString currentPage() const {
+        return findChild<QTabWidget*>(QStringLiteral("pg"))->currentWidget()->objectName();
+    }
+
+private:
+    int zero() const { return 0; }
+    QString empty() const { return {}; }
+    void note(const QString& field, const QVariant& v) {
+        g_log << objectName() + QLatin1Char(':') + field + QLatin1Char('=') + v.toString();
+    }
+    int codModulo_ = 0;
+    QAction* menuChamador_ = nullptr;
+    QMenu* menuJanela_ = nullptr;
+};
+
+class TfrmConsAutEmb : public FakeWindow {
+    Q_OBJECT
+public:
+    explicit TfrmConsAutEmb(QWidget* owner) : FakeWindow(owner, QStringLiteral("frmConsAutEmb")) {}
+};
+class TfrmCadPFis : public FakeWindow {
+    Q_OBJECT
+public:
+    explicit TfrmCadPFis(QWidget* owner) : FakeWindow(owner, QStringLiteral("frmCadPFis")) {}
+};
+class TfrmCadVeic : public FakeWindow {
+    Q_OBJECT
+public:
+    explicit TfrmCadVeic(QWidget* owner) : FakeWindow(owner, QStringLiteral("frmCadVeic")) {}
+};
+
+void registerWindows() {
+    WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
+    WindowRegistry::registerClass<TfrmCadPFis>(QStringLiteral("TfrmCadPFis"));
+    WindowRegistry::registerClass<TfrmCadVeic>(QStringLiteral("TfrmCadVeic"));
+}
+
+QStringList windowNames(TfrmModPrincPas& w) {
+    QStringList names;
+    for (QWidget* child : kdv::forms::MdiHost::current()->windows())
+        names << child->objectName();
+    return names;
+}
+
+}  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    QTemporaryDir runtimeDir_;
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<kdv::test::ScriptedMessages> boxes_;
+    std::unique_ptr<TfrmModPrincPas> w_;
+
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The command-line client sends the macro while this process serves it.
+    int sendMacro(const QString& macro, QString* err = nullptr) {
+        const int code = runDdeClient({macro}, err);
+        settle();
+        return code;
+    }
+
 private slots:
-    void captionAndMdiArea() {
-        TfrmModPrincPas w;
+    void initTestCase() { qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit()); }
+
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        boxes_ = std::make_unique<kdv::test::ScriptedMessages>();
+        kdv::Parametros().clear();
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("MARIA"));
+        kdv::Parametros().setValue(QStringLiteral("nrVersao"), QStringLiteral("1.0.0"));
+        registerWindows();
+        g_log.clear();
+        w_ = std::make_unique<TfrmModPrincPas>();
+        w_->show();
+        QVERIFY(w_->ddeKorvidAtivo());
+    }
+    void cleanup() {
+        w_.reset();
+        settle();
+        QVERIFY2(boxes_->unexpected().isEmpty(), qPrintable(boxes_->unexpected().join('\n')));
+        boxes_.reset();
+        inst_.reset();
+    }
+
+    void frameLayout() {
+        TfrmModPrincPas& w = *w_;
         QCOMPARE(w.windowTitle(), QStringLiteral("KDV - Sistema de Gerenciamento de Risco"));
-        QVERIFY(w.mdiArea() != nullptr);
+        QCOMPARE(w.objectName(), QStringLiteral("frmModPrincPas"));
+        QCOMPARE(frmModPrincPas, &w);
+        QStringList menus;
+        for (QAction* a : w.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus,
+                 (QStringList{"C&adastro", "&Utilitários", "&Janela", "&?", "&Sair do Módulo"}));
+        struct Item {
+            QAction* action;
+            QString text;
+            QKeySequence key;
+        };
+        const Item items[] = {
+            {w.actConsAutEmb, "Consulta Autorização de Embarque", Qt::Key_F1},
+            {w.actCadPF, "Cadastro de Perfil Profissional", Qt::Key_F2},
+            {w.actCadVeic, "Cadastro de Veículo", Qt::Key_F3},
+            {w.mnPerfilProfissional, "Perfil Profissional", {}},
+            {w.mnVeiculo, "Veículo", {}},
+            {w.mnCalculadora, "Calculadora", {}},
+            {w.mnAtualizaDireitos, "Atualiza direitos de acesso", QKeySequence("Ctrl+Y")},
+            {w.mnLadoLadoVertical, "Lado a lado Vertical", {}},
+            {w.mnLadoLadoHorizontal, "Lado a lado Horizontal", {}},
+            {w.mnCascata, "Em Cascata", {}},
+            {w.mnAjudaTela, "A&juda", QKeySequence("Ctrl+J")},
+            {w.mnSobre, "Sobre K&DV...", QKeySequence("Ctrl+I")},
+        };
+        for (const Item& i : items) {
+            QCOMPARE(i.action->text(), i.text);
+            QCOMPARE(i.action->shortcut(), i.key);
+        }
+        QCOMPARE(w.tbPrincipal->actions(),
+                 (QList<QAction*>{w.actConsAutEmb, w.actCadPF, w.actCadVeic}));
+        QCOMPARE(w.actCadVeic->toolTip(), QStringLiteral("Cadastro de Veículo"));
+        QCOMPARE(w.panel(0)->minimumWidth(), 670);
+        QCOMPARE(w.panel(1)->minimumWidth(), 50);
+    }
+
+    void actionsWaitForTheirWindowClass() {
+        WindowRegistry::unregisterClass(QStringLiteral("TfrmCadVeic"));
+        w_->AtualizaAcoes();
+        QVERIFY(w_->actConsAutEmb->isEnabled());
+        QVERIFY(w_->actCadPF->isEnabled() && w_->mnPerfilProfissional->isEnabled());
+        QVERIFY(!w_->actCadVeic->isEnabled() && !w_->mnVeiculo->isEnabled());
+        QString err;
+        QCOMPARE(sendMacro(QStringLiteral("veic(3)"), &err), 1);
+        QCOMPARE(err, QStringLiteral("ERRO: a janela TfrmCadVeic não está disponível."));
+        QVERIFY(windowNames(*w_).isEmpty());
+    }
+
+    // F1-F3 bring the window named after their class to the front or make it; the menu items
+    // always make another.
+    void toolbarAndMenuOpenWindows() {
+        TfrmModPrincPas& w = *w_;
+        w.actConsAutEmb->trigger();
+        w.actConsAutEmb->trigger();
+        QCOMPARE(windowNames(w), QStringList{"frmConsAutEmb"});
+        QCOMPARE(g_log, (QStringList{"frmConsAutEmb:CodModulo=20", "frmConsAutEmb:CodModulo=20"}));
+
+        g_log.clear();
+        w.actCadPF->trigger();
+        w.mnPerfilProfissional->trigger();
+        w.actCadPF->trigger();
+        QCOMPARE(windowNames(w), (QStringList{"frmConsAutEmb", "frmCadPFis", "frmCadPFis_1"}));
+        QCOMPARE(g_log,
+                 (QStringList{"frmCadPFis:CodModulo=20", "frmCadPFis:Inicializa=tbGeral",
+                              "frmCadPFis_1:MenuChamador=mnPerfilProfissional",
+                              "frmCadPFis_1:CodModulo=20", "frmCadPFis_1:MenuJanela=mnJanela",
+                              "frmCadPFis_1:Inicializa=tbGeral", "frmCadPFis:CodModulo=20",
+                              "frmCadPFis:Inicializa=tbGeral"}));
+        QCOMPARE(w.mdiArea()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("frmCadPFis"));
+
+        g_log.clear();
+        w.actCadVeic->trigger();
+        w.mnVeiculo->trigger();
+        QCOMPARE(g_log,
+                 (QStringList{"frmCadVeic:Inicializa=tbGeral", "frmCadVeic:CodModulo=20",
+                              "frmCadVeic_1:MenuJanela=mnJanela", "frmCadVeic_1:CodModulo=20",
+                              "frmCadVeic_1:Inicializa=tbGeral"}));
+    }
+
+    // Macros through the command-line client: the person's and vehicle's windows are found as
+    // the classic frame found them, then loaded in consultation mode on their page.
+    void ddeMacrosOpenRegisters() {
+        TfrmModPrincPas& w = *w_;
+        w.actCadVeic->trigger();  // "frmCadVeic"
+        w.mnVeiculo->trigger();   // "frmCadVeic_1", the last vehicle window
+        g_log.clear();
+        QCOMPARE(sendMacro(QStringLiteral("veic(7)")), 0);
+        QCOMPARE(sendMacro(QStringLiteral("prop(7)")), 0);
+        QCOMPARE(g_log,
+                 (QStringList{"frmCadVeic:CdVeicConsulta=7", "frmCadVeic:FlModo=C",
+                              "frmCadVeic:CodModulo=20", "frmCadVeic:Inicializa=tbGeral",
+                              "frmCadVeic_1:CdVeicConsulta=7", "frmCadVeic_1:FlModo=C",
+                              "frmCadVeic_1:CodModulo=20", "frmCadVeic_1:Inicializa=tbGeral"}));
+        auto* veic =
+            qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadVeic"));
+        QCOMPARE(veic->currentPage(), QStringLiteral("tbVeiculo"));
+        auto* prop =
+            qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadVeic_1"));
+        QCOMPARE(prop->currentPage(), QStringLiteral("tbProprietario"));
+
+        g_log.clear();
+        QCOMPARE(sendMacro(QStringLiteral("PF(10)")), 0);
+        QCOMPARE(sendMacro(QStringLiteral("pf(11)")), 0);
+        QCOMPARE(g_log.filter("CdPFJConsulta"),
+                 (QStringList{"frmCadPFis:CdPFJConsulta=10", "frmCadPFis:CdPFJConsulta=11"}));
+        QCOMPARE(windowNames(w).count(QStringLiteral("frmCadPFis")), 1);
+        QCOMPARE(qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadPFis"))
+                     ->currentPage(),
+                 QStringLiteral("tbDocs"));
+    }
+
+    void ddeMacrosRefusedOrIgnored_data() {
+        QTest::addColumn<QString>("macro");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("not a whole number") << "pf(12a)" << 1;
+        QTest::newRow("no number") << "veic()" << 1;
+        QTest::newRow("close in lower case") << "close" << 0;
+        QTest::newRow("unknown") << "abre(3)" << 0;
+    }
+    void ddeMacrosRefusedOrIgnored() {
+        QFETCH(QString, macro);
+        QFETCH(int, exitCode);
+        QCOMPARE(sendMacro(macro), exitCode);
+        QVERIFY(windowNames(*w_).isEmpty());
+        QVERIFY(w_->isVisible());
+        QVERIFY(boxes_->shown().isEmpty());
+    }
+
+    void exitQuestion_data() {
+        QTest::addColumn<bool>("byDde");
+        QTest::addColumn<MsgButton>("answer");
+        QTest::newRow("menu, No") << false << MsgButton::No;
+        QTest::newRow("menu, Yes") << false << MsgButton::Yes;
+        QTest::newRow("dde CLOSE, No") << true << MsgButton::No;
+        QTest::newRow("dde CLOSE, Yes") << true << MsgButton::Yes;
+    }
+    void exitQuestion() {
+        QFETCH(bool, byDde);
+        QFETCH(MsgButton, answer);
+        w_->actCadPF->trigger();
+        boxes_->answer(answer, QStringLiteral("Deseja SAIR do Programa?"));
+        if (byDde)
+            QCOMPARE(sendMacro(QStringLiteral("CLOSE")), 0);
+        else
+            w_->mnSairModulo->trigger();
+        settle();
+        QCOMPARE(boxes_->shown().size(), 1);
+        const auto& box = boxes_->shown().first();
+        QCOMPARE(box.caption, QStringLiteral("Confirmação"));
+        QCOMPARE(box.icon, MsgIcon::Question);
+        QCOMPARE(box.buttons, MsgButton::Yes | MsgButton::No);
+        QCOMPARE(w_->isVisible(), answer == MsgButton::No);
+        QCOMPARE(windowNames(*w_), QStringList{"frmCadPFis"});
+    }
+
+    void firstActivationNeedsTheOperator_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("code") << "CODUSR";
+        QTest::newRow("name") << "NOMEUSR";
+        QTest::newRow("none") << "";
+    }
+    void firstActivationNeedsTheOperator() {
+        QFETCH(QString, missing);
+        int ended = 0;
+        auto old = kdv::data::setEncerraAplicacao([&ended] { ++ended; });
+        kdv::Parametros().remove(missing);
+        if (!missing.isEmpty())
+            boxes_->answer(MsgButton::Ok);
+        w_->FormActivate();
+        w_->FormActivate();
+        kdv::data::setEncerraAplicacao(old);
+        kdv::data::LimpaEncerramento();
+        QVERIFY(w_->Ativado);
+        QCOMPARE(ended, missing.isEmpty() ? 0 : 1);
+        QCOMPARE(w_->mnCadastro->isEnabled(), missing.isEmpty());
+        QCOMPARE(w_->mnAjuda->isEnabled(), missing.isEmpty());
+        if (!missing.isEmpty()) {
+            QCOMPARE(boxes_->shown().size(), 1);
+            QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Erro"));
+            QCOMPARE(boxes_->shown().first().icon, MsgIcon::Error);
+            QCOMPARE(boxes_->texts(),
+                     QStringList{"Impossível executar arquivo !!!  Aplicativo deve ser chamado "
+                                 "pelo arquivo ZELB.EXE"});
+        }
+        QCOMPARE(w_->panel(1)->text(),
+                 QStringLiteral("Versão: 1.0.0 (%1/)").arg(QDir::toNativeSeparators(inst_->dir())));
+    }
+
+    void helpAndAbout() {
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Tela de Ajuda ainda não foi implementada."));
+        w_->mnAjudaTela->trigger();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Informação"));
+        QCOMPARE(boxes_->shown().first().icon, MsgIcon::Information);
+
+        kdv::test::ScriptedModalRunner runner;
+        QString version;
+        runner.expect([&version](QDialog& d) {
+            version = d.findChild<QLabel*>(QStringLiteral("lbVersao"))->text();
+            return int(QDialog::Accepted);
+        });
+        w_->mnSobre->trigger();
+        QCOMPARE(runner.ran(), QStringList{"frmSobre"});
+        QCOMPARE(version, QStringLiteral("1.0.0"));
+    }
+
+    void calculatorFailureIsReported() {
+        kdv::Parametros().setValue(QStringLiteral("CALCULADORA"),
+                                   QStringLiteral("/nonexistent/calculadora --x"));
+        boxes_->answer(MsgButton::Ok);
+        w_->mnCalculadora->trigger();
+        QCOMPARE(
+            boxes_->texts(),
+            QStringList{"Não foi possível iniciar a calculadora (/nonexistent/calculadora --x)."});
     }
 };
 

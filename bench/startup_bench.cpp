@@ -1,0 +1,53 @@
+// Time from process start to the first window shown (offscreen), with the browser's runtime
+// files already beside the executable and with a bare program folder that gets them all.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+bool startOnce(const QString& programDir) {
+    QProcess korvid;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KDV_PROGRAM_DIR"), programDir);
+    env.insert(QStringLiteral("KDV_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), programDir);
+    korvid.setProcessEnvironment(env);
+    korvid.start(QStringLiteral(KDV_KORVID), {});
+    return korvid.waitForFinished(60000) && korvid.exitStatus() == QProcess::NormalExit;
+}
+
+void BM_StartToFirstWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    startOnce(dir.path());  // the runtime files and the demo installation are now there
+    for (auto _ : state)
+        if (!startOnce(dir.path()))
+            state.SkipWithError("Korvid did not come up");
+}
+BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Manual time: making and removing the folder is left out.
+void BM_FirstStartWritingRuntimeFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        if (!startOnce(dir.path()))
+            state.SkipWithError("Korvid did not come up");
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FirstStartWritingRuntimeFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
