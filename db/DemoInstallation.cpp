@@ -4,25 +4,75 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "db/EmbeddedSchema.h"
+
 namespace kdv::demo {
+
+namespace {
+
+// The demo's settings: every connection pointed at the embedded engine, whose
+// "server" is the data folder and whose databases are files in it.
+QByteArray demoSettings(const QString& dataDir) {
+    const QStringList lines = {
+        QStringLiteral("user=Sistema"),
+        QStringLiteral("PASSWORD="),
+        QStringLiteral("PROVIDER=") + db::ConnectionData::embeddedProvider,
+        QStringLiteral("SERVIDOR=") + dataDir,
+        QStringLiteral("SERVERNAME=") + dataDir,
+        QStringLiteral("ALIASNAME=") + kBancoDemo,
+        QStringLiteral("DATABASENAME=") + kBancoDemo,
+        QStringLiteral("DomainDataBaseName=") + kBancoDominios,
+        QStringLiteral("ACESSOPORDOMINIO="),
+        QStringLiteral("BlobSize=256"),
+        QStringLiteral("BlobsToCache=4096"),
+    };
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// A database is rebuilt when its file is missing or was built from other scripts; the previous
+// file is kept beside it as ".bak".
+bool ensureDatabase(const QString& file, db::DatabaseKind kind, const db::Params& demo,
+                    QString* error) {
+    if (QFileInfo::exists(file) && db::storedFingerprint(file) == db::schemaFingerprint(kind, true))
+        return true;
+    if (QFileInfo::exists(file)) {
+        const QString backup = file + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::copy(file, backup)) {
+            if (error)
+                *error = QStringLiteral("cannot keep a copy of %1").arg(file);
+            return false;
+        }
+    }
+    return db::createEmbeddedDatabase(file, kind, error, &demo);
+}
+
+}  // namespace
 
 bool ensureDemoInstallation(const QString& programDir, const QString& settingsFile,
                             QString* error) {
-    if (!QDir().mkpath(programDir)) {
+    const QString dataDir = QDir(programDir).absoluteFilePath(kPastaDados);
+    if (!QDir().mkpath(dataDir)) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(programDir);
+            *error = QStringLiteral("cannot create %1").arg(dataDir);
         return false;
     }
-    if (QFileInfo::exists(settingsFile))
-        return true;
-    QSaveFile file(settingsFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!QFileInfo::exists(settingsFile)) {
+        QSaveFile file(settingsFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(demoSettings(dataDir)) < 0 ||
+            !file.commit()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
     }
-    file.write("user=Sistema\r\n");
-    return file.commit();
+    const db::Params demo{{QStringLiteral("pasta"), dataDir},
+                          {QStringLiteral("banco"), kBancoDemo}};
+    const QDir dir(dataDir);
+    return ensureDatabase(dir.filePath(kBancoDominios + QStringLiteral(".db")),
+                          db::DatabaseKind::Domains, demo, error) &&
+           ensureDatabase(dir.filePath(kBancoDemo + QStringLiteral(".db")),
+                          db::DatabaseKind::Business, demo, error);
 }
 
 }  // namespace kdv::demo

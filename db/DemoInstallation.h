@@ -10,4 +10,10 @@ namespace kdv::demo {
 bool ensureDemoInstallation(const QString& programDir, const QString& settingsFile,
                             QString* error = nullptr);
 
+// Folder of the embedded databases inside the program folder (the embedded "server").
+inline const QString kPastaDados = QStringLiteral("Dados");
+// The domain list's database and the demo domain's own database.
+inline const QString kBancoDominios = QStringLiteral("Tarvello");
+inline const QString kBancoDemo = QStringLiteral("KorvidDemo");
+
 }  // namespace kdv::demo

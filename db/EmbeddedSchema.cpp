@@ -1,0 +1,161 @@
+#include "db/EmbeddedSchema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/db/EmbeddedEngine.h"
+
+// Scripts are compiled into the library (a generated resource file of db/schema and db/demo).
+static void initScriptResources() {
+    Q_INIT_RESOURCE(kdv_db_scripts);
+}
+
+namespace kdv::db {
+
+namespace {
+
+QList<DatabaseKind> kindsOf(const QString& text) {
+    static const QRegularExpression header(QStringLiteral("^--\\s*databases:(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = header.match(text.section(QLatin1Char('\n'), 0, 0).trimmed());
+    if (!m.hasMatch())
+        return {DatabaseKind::Business};
+    QList<DatabaseKind> kinds;
+    const QString list = m.captured(1).toLower();
+    if (list.contains(QLatin1String("domains")))
+        kinds << DatabaseKind::Domains;
+    if (list.contains(QLatin1String("business")))
+        kinds << DatabaseKind::Business;
+    return kinds;
+}
+
+QList<SqlScript> scriptsIn(const QString& folder, DatabaseKind kind) {
+    initScriptResources();
+    QDir dir(QStringLiteral(":/db/") + folder);
+    QList<SqlScript> scripts;
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (kindsOf(text).contains(kind))
+            scripts.append(SqlScript{folder + QLatin1Char('/') + name, text});
+    }
+    return scripts;
+}
+
+const QString kFingerprintTable = QStringLiteral("VersaoEsquema");
+
+}  // namespace
+
+QList<SqlScript> schemaScripts(DatabaseKind kind) {
+    return scriptsIn(QStringLiteral("schema"), kind);
+}
+
+QList<SqlScript> demoScripts(DatabaseKind kind) {
+    return scriptsIn(QStringLiteral("demo"), kind);
+}
+
+void runScript(Engine& engine, const SqlScript& script, const Params& params) {
+    static const QRegularExpression go(
+        QStringLiteral("^\\s*GO\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const QString& batch : script.text.split(go)) {
+        if (batch.trimmed().isEmpty())
+            continue;
+        try {
+            engine.execute(batch, params);
+        } catch (const EngineError& e) {
+            throw EngineError(QStringLiteral("%1: %2").arg(script.name, e.message()),
+                              e.nativeCode(), e.sqlState());
+        }
+    }
+}
+
+QString schemaFingerprint(DatabaseKind kind, bool withDemo) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QList<SqlScript> scripts = schemaScripts(kind);
+    if (withDemo)
+        scripts += demoScripts(kind);
+    for (const SqlScript& s : scripts) {
+        hash.addData(s.name.toUtf8());
+        hash.addData(s.text.toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString storedFingerprint(const QString& file) {
+    if (!QFileInfo::exists(file))
+        return {};
+    const QFileInfo info(file);
+    try {
+        std::unique_ptr<Engine> engine = createEngine(
+            ConnectionData::parse(
+                QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
+                    .arg(ConnectionData::embeddedProvider, info.absolutePath(), info.fileName())),
+            QStringLiteral("schema-check"));
+        engine->open();
+        const ExecResult r =
+            engine->execute(QStringLiteral("SELECT dsEsquema FROM ") + kFingerprintTable, {});
+        if (r.resultSets.isEmpty() || r.resultSets.first().rows.isEmpty())
+            return {};
+        return r.resultSets.first().rows.first().value(0).toString();
+    } catch (const EngineError&) {
+        return {};
+    }
+}
+
+bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* error,
+                            const Params* demoParams) {
+    const QFileInfo info(file);
+    // built beside the file under another name, moved into place when complete
+    const QString building = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                             QStringLiteral(".new.db");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(building + QLatin1String(suffix));
+    try {
+        {
+            EmbeddedEngine::createDatabaseFile(building);
+            std::unique_ptr<Engine> engine =
+                createEngine(ConnectionData::parse(
+                                 QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
+                                     .arg(ConnectionData::embeddedProvider, info.absolutePath(),
+                                          QFileInfo(building).fileName())),
+                             QStringLiteral("schema-build"));
+            engine->open();
+            engine->beginTransaction();
+            for (const SqlScript& s : schemaScripts(kind))
+                runScript(*engine, s);
+            if (demoParams)
+                for (const SqlScript& s : demoScripts(kind))
+                    runScript(*engine, s, *demoParams);
+            engine->execute(QStringLiteral("CREATE TABLE %1 (dsEsquema VARCHAR(40) NOT NULL)")
+                                .arg(kFingerprintTable),
+                            {});
+            engine->execute(
+                QStringLiteral("INSERT INTO %1 (dsEsquema) VALUES (:f)").arg(kFingerprintTable),
+                {{QStringLiteral("f"), schemaFingerprint(kind, demoParams != nullptr)}});
+            engine->commit();
+        }  // the last connection to the new file closes it (and folds its log into it)
+        QFile::remove(info.absoluteFilePath());
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(info.absoluteFilePath() + QLatin1String(suffix));
+        if (!QFile::rename(building, info.absoluteFilePath())) {
+            if (error)
+                *error = QStringLiteral("cannot move %1 into place").arg(building);
+            return false;
+        }
+        return true;
+    } catch (const EngineError& e) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(building + QLatin1String(suffix));
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+}  // namespace kdv::db

@@ -1,0 +1,38 @@
+#pragma once
+// The embedded database's schema and demo data, from the scripts of db/schema and db/demo.
+
+#include <QList>
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace kdv::db {
+
+// The two kinds of database of an installation: the domain list ("Tarvello") and a domain's
+// own database. A script names its kinds in a first line "-- databases: domains, business";
+// without one it belongs to the domain's database.
+enum class DatabaseKind { Domains, Business };
+
+struct SqlScript {
+    QString name;  // "schema/keys.sql"
+    QString text;
+};
+
+QList<SqlScript> schemaScripts(DatabaseKind kind);
+QList<SqlScript> demoScripts(DatabaseKind kind);
+
+// Runs a script: batches separated by "GO" lines, each batch statements in T-SQL.
+void runScript(Engine& engine, const SqlScript& script, const Params& params = {});
+
+// Creates the database file with the schema (and the demo rows when demoParams is given: the
+// named values the demo scripts use). The file is written under a temporary name and moved
+// into place only when complete. False with a message when it fails.
+bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* error = nullptr,
+                            const Params* demoParams = nullptr);
+
+// A fingerprint of everything createEmbeddedDatabase would run for the kind (demo included);
+// a database holds the one it was built from in the table VersaoEsquema.
+QString schemaFingerprint(DatabaseKind kind, bool withDemo);
+QString storedFingerprint(const QString& file);
+
+}  // namespace kdv::db

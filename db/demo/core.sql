@@ -1,0 +1,2 @@
+INSERT INTO PARAM (cdParam) VALUES (1);
+INSERT INTO param_orb (dsEndServSmtp) VALUES ('localhost');

@@ -1,0 +1,15 @@
+#include "db/procedures/EmbeddedProcedures.h"
+
+#include "db/procedures/AuditProcedures.h"
+
+namespace kdv::db {
+
+void registerEmbeddedProcedures() {
+    ProcedureRegistry& registry = ProcedureRegistry::instance();
+    registerDomainProcedures(registry);
+    registerKeyProcedures(registry);
+    registerLogProcedures(registry);
+    registerMonitoringProcedures(registry);
+}
+
+}  // namespace kdv::db

@@ -1,0 +1,75 @@
+#include "tests/support/FreshDatabase.h"
+
+#include <QFile>
+#include <QtGlobal>
+#include <map>
+#include <memory>
+
+#include "db/procedures/EmbeddedProcedures.h"
+
+namespace kdv::test {
+
+namespace {
+
+const QString kArquivo = QStringLiteral("Teste.db");
+
+// The schema is built once per test program and kind, then copied for each fixture.
+QString templateFile(db::DatabaseKind kind) {
+    static std::map<db::DatabaseKind, std::unique_ptr<QTemporaryDir>> templates;
+    auto& dir = templates[kind];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        QString error;
+        if (!db::createEmbeddedDatabase(dir->filePath(kArquivo), kind, &error))
+            qFatal("cannot build the embedded schema: %s", qPrintable(error));
+    }
+    return dir->filePath(kArquivo);
+}
+
+}  // namespace
+
+QStringList FreshDatabase::programConnections() {
+    return {QStringLiteral("db"), QStringLiteral("AdoDbGeral"), QStringLiteral("ADOConnectDominio"),
+            QStringLiteral("unidacConnection")};
+}
+
+FreshDatabase::FreshDatabase(db::DatabaseKind kind, const QStringList& connections) {
+    if (!QFile::copy(templateFile(kind), file()))
+        qFatal("cannot copy the embedded schema into %s", qPrintable(folder()));
+    QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    db::registerEmbeddedProcedures();
+    for (const QString& name : connections)
+        db::Connection::named(name).setConnectionString(connectionString());
+}
+
+FreshDatabase::~FreshDatabase() {
+    db::Connection::removeAll();
+}
+
+QString FreshDatabase::file() const {
+    return dir_.filePath(kArquivo);
+}
+
+QString FreshDatabase::connectionString() const {
+    return QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
+        .arg(db::ConnectionData::embeddedProvider, folder(), kArquivo);
+}
+
+db::Connection& FreshDatabase::connection(const QString& name) const {
+    return db::Connection::named(name);
+}
+
+db::ExecResult FreshDatabase::exec(const QString& sql, const db::Params& params) const {
+    return connection().execute(sql, params);
+}
+
+QList<QVariantList> FreshDatabase::rows(const QString& sql, const db::Params& params) const {
+    const db::ExecResult r = exec(sql, params);
+    return r.resultSets.isEmpty() ? QList<QVariantList>() : r.resultSets.first().rows;
+}
+
+QVariant FreshDatabase::value(const QString& sql, const db::Params& params) const {
+    return rows(sql, params).value(0).value(0);
+}
+
+}  // namespace kdv::test
