@@ -33,22 +33,26 @@ private slots:
         lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
     }
 
-    // Minutes ago the command was queued (server's count), the routine, the answer.
+    // Minutes ago the command was queued (server's count), the routine and its limit, the answer.
     void repeats_data() {
         QTest::addColumn<int>("minutosAtras");
         QTest::addColumn<int>("rotina");
+        QTest::addColumn<int>("limite");
         QTest::addColumn<bool>("esperado");
-        QTest::newRow("10 minutes: repeat") << 10 << 0 << true;
-        QTest::newRow("11 minutes: free") << 11 << 0 << false;
-        QTest::newRow("3 hours, past the look-back") << 180 << 1 << false;
-        QTest::newRow("5 minutes against 5") << 5 << 1 << true;
-        QTest::newRow("6 minutes against 5") << 6 << 1 << false;
-        QTest::newRow("sent by the gateway 4 minutes ago") << 4 << 2 << true;
-        QTest::newRow("macro 3 minutes ago") << 3 << 3 << true;
+        QTest::newRow("10 minutes: repeat") << 10 << 0 << 10 << true;
+        QTest::newRow("11 minutes: free") << 11 << 0 << 10 << false;
+        QTest::newRow("3 hours, past the look-back whatever the limit") << 180 << 1 << 600 << false;
+        QTest::newRow("2 hours against 600: inside the look-back") << 120 << 1 << 600 << true;
+        QTest::newRow("5 minutes against 5") << 5 << 1 << 5 << true;
+        QTest::newRow("6 minutes against 5") << 6 << 1 << 5 << false;
+        QTest::newRow("sent by the gateway 4 minutes ago") << 4 << 2 << 5 << true;
+        QTest::newRow("macro 3 minutes ago") << 3 << 3 << 5 << true;
+        QTest::newRow("macro 7 minutes ago") << 7 << 3 << 5 << false;
     }
     void repeats() {
         QFETCH(int, minutosAtras);
         QFETCH(int, rotina);
+        QFETCH(int, limite);
         QFETCH(bool, esperado);
         AuditDatabase base;
         fixture(base, QStringLiteral("00:00:00"), QStringLiteral("00:00:00"));
@@ -62,13 +66,13 @@ private slots:
                 r = lib::VerificaTempoComandoEnviado(7, 5);
                 break;
             case 1:
-                r = lib::VerificaTempoComandoMinutos(7, 5, 5);
+                r = lib::VerificaTempoComandoMinutos(7, 5, limite);
                 break;
             case 2:
-                r = lib::VerificaTempoCMDEnvDtEnvio(7, 5, 5);
+                r = lib::VerificaTempoCMDEnvDtEnvio(7, 5, limite);
                 break;
             default:
-                r = lib::VerificaTempoMacroEnviada(QStringLiteral("12"), 7, 5);
+                r = lib::VerificaTempoMacroEnviada(QStringLiteral("12"), 7, limite);
                 break;
         }
         QCOMPARE(r, esperado);
