@@ -1,0 +1,110 @@
+// 100,000 single-row reads by key through Connection::execute, and the same reads on the bare
+// SQLite C API, in one run; the ratio of their times closes the report.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kReads = 100000;
+
+QTemporaryDir* folder = nullptr;
+
+QString databaseFile() {
+    return folder->filePath(QStringLiteral("bench.db"));
+}
+
+void buildDatabase() {
+    kdv::db::EmbeddedEngine::createDatabaseFile(databaseFile());
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    c.setConnectionString(
+        QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=bench")
+            .arg(folder->path()));
+    c.execute(
+        QStringLiteral("CREATE TABLE T (cd int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
+                       "nome varchar(40) NULL, valor float NULL)"));
+    c.beginTransaction();
+    for (int i = 1; i <= kRows; ++i)
+        c.execute(QStringLiteral("INSERT INTO T (nome, valor) VALUES (:nome, :valor)"),
+                  {{QStringLiteral("nome"), QStringLiteral("NOME %1").arg(i)},
+                   {QStringLiteral("valor"), i * 1.5}});
+    c.commit();
+}
+
+void connectionReads(benchmark::State& state) {
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    const QString sql = QStringLiteral("SELECT nome, valor FROM T WHERE cd = :cd");
+    int key = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        key = key % kRows + 1;
+        const kdv::db::ExecResult r = c.execute(sql, {{QStringLiteral("cd"), key}});
+        const QVariantList& row = r.resultSets.first().rows.first();
+        sum += row[1].toDouble() + row[0].toString().size();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void bareReads(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT nome, valor FROM T WHERE cd = ?", -1, &stmt, nullptr);
+    int key = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        key = key % kRows + 1;
+        sqlite3_bind_int(stmt, 1, key);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString nome =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                  sqlite3_column_bytes(stmt, 0));
+            sum += sqlite3_column_double(stmt, 1) + nome.size();
+        }
+        sqlite3_reset(stmt);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// Keeps each benchmark's time per read for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                perRead[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perRead;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    buildDatabase();
+    benchmark::RegisterBenchmark("bare_sqlite_reads", bareReads)->Iterations(kReads);
+    benchmark::RegisterBenchmark("connection_reads", connectionReads)->Iterations(kReads);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.perRead["bare_sqlite_reads/iterations:100000"];
+    const double layer = reporter.perRead["connection_reads/iterations:100000"];
+    if (bare > 0 && layer > 0)
+        std::printf("connection / bare SQLite: %.2f (goal: at most 1.5)\n", layer / bare);
+    kdv::db::Connection::removeAll();
+    return 0;
+}
