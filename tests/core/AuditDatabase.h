@@ -1,25 +1,18 @@
 #pragma once
-// A throw-away installation with an embedded database holding the audit, key and monitoring
-// tables, the named connections pointed at it and the embedded procedures registered.
+// A fresh embedded database with the program's connections, in a throw-away installation whose
+// folder receives the log files.
 
-#include <QString>
 #include <QStringList>
-#include <QVariant>
 
+#include "tests/support/FreshDatabase.h"
 #include "tests/support/TempInstallation.h"
 
 namespace kdv::test {
 
-class AuditDatabase {
+class AuditDatabase : public FreshDatabase {
 public:
-    AuditDatabase();
-    ~AuditDatabase();
     const TempInstallation& installation() const { return installation_; }
-    // Runs a statement on "db"; the rows of its first result set.
-    QList<QVariantList> rows(const QString& sql) const;
-    QVariant value(const QString& sql) const;  // first column of the first row
-    void exec(const QString& sql) const;
-    // Blocks of a log file of the installation: the subject lines.
+    // The subject lines of the blocks of a log file of the installation.
     QStringList blockSubjects(const QString& fileName) const;
 
 private:
