@@ -130,10 +130,19 @@ CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
     if (CachedStatement* cached = idle_.take(sql))
         return cached;
     sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
     if (rc != SQLITE_OK)
         throwPrepareError(*this, rc);
+    // one statement per plan: text left over would silently not run
+    const QByteArray rest = QByteArray(tail, sql.constData() + sql.size() - tail).trimmed();
+    if (!rest.isEmpty() && rest != ";") {
+        sqlite3_finalize(stmt);
+        throw EngineError(
+            QStringLiteral("Incorrect syntax near '%1'.").arg(QString::fromUtf8(rest.left(30))),
+            102, QStringLiteral("42000"));
+    }
     auto* s = new CachedStatement{sql, stmt, {}, {}};
     const int count = sqlite3_column_count(stmt);
     s->columns.reserve(count);

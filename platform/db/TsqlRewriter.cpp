@@ -1,6 +1,7 @@
 #include "platform/db/TsqlRewriter.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <mutex>
 
@@ -188,7 +189,7 @@ QList<std::pair<int, int>> splitStatements(const QString& sql, const Tokens& t) 
                     continues = true;
                     hasSource = true;
                 }
-                if (first == QLatin1String("WITH") || first == QLatin1String("CREATE"))
+                if (first == QLatin1String("WITH"))  // the query after a common table expression
                     continues = continues || w == QLatin1String("SELECT") ||
                                 w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") ||
                                 w == QLatin1String("DELETE");
@@ -441,6 +442,12 @@ private:
                     return nx;
                 if (tok.kind == SqlToken::Quoted)
                     break;
+                if (tok.text(sql_).startsWith(QLatin1Char('#'))) {
+                    out_ += QLatin1Char('"');
+                    out_ += tok.text(sql_);
+                    out_ += QLatin1Char('"');
+                    return i;
+                }
                 // storage clauses of SQL Server's DDL
                 if (w == QLatin1String("CLUSTERED") || w == QLatin1String("NONCLUSTERED"))
                     return i;
@@ -636,9 +643,16 @@ QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int
     if (open >= end)
         return joinTokens(sql, t, begin, end);
     const int close = matchingParen(sql, t, open, end);
-    const QString head = t[open].start > t[begin].start
-                             ? sql.mid(t[begin].start, t[open].start - t[begin].start)
-                             : QString();
+    QString head = t[open].start > t[begin].start
+                       ? sql.mid(t[begin].start, t[open].start - t[begin].start)
+                       : QString();
+    // "#name": a temporary table of the session
+    static const QRegularExpression createTemp(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+#"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (head.contains(createTemp))
+        head.replace(
+            QRegularExpression(QStringLiteral("TABLE"), QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("TEMP TABLE"));
     // items of the column list
     QList<std::pair<int, int>> items;
     int depth = 0, itemStart = open + 1;
@@ -721,6 +735,19 @@ QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int
             if (t[k].isWord(sql, QLatin1String("CLUSTERED")) ||
                 t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
                 continue;
+            // DEFAULT getdate(): SQLite wants a call in parentheses
+            if (t[k].isWord(sql, QLatin1String("DEFAULT"))) {
+                const int call = nextSig(t, k, to);
+                const int open = nextSig(t, call, to);
+                if (call < to && t[call].kind == SqlToken::Word && open < to &&
+                    t[open].isPunct(sql, QLatin1String("("))) {
+                    const int close = matchingParen(sql, t, open, to);
+                    item += QStringLiteral(" DEFAULT (") + joinTokens(sql, t, call, close + 1) +
+                            QLatin1Char(')');
+                    k = close;
+                    continue;
+                }
+            }
             if (t[k].isWord(sql, QLatin1String("COLLATE"))) {
                 const int c = nextSig(t, k, to);
                 const bool caseSensitive =

@@ -157,6 +157,16 @@ private slots:
             "INSERT INTO PAI (cd, nome)\nSELECT cd + 10, nome FROM CLI "
             "WHERE cd = 1\nSELECT nome FROM PAI WHERE cd = 11",
             "Ana");
+        row("session temporary table",
+            "CREATE TABLE #TMPVEICULOS (NRPLACA varchar(8), CDVEIC int)\n"
+            "INSERT INTO #TMPVEICULOS VALUES ('abc1234', 1)\n"
+            "SELECT CDVEIC FROM #TMPVEICULOS WHERE NRPLACA = 'ABC1234'\nDROP TABLE #TMPVEICULOS",
+            "1");
+        row("default getdate",
+            "CREATE TABLE D (a int NOT NULL, dt datetime NOT NULL DEFAULT GETDATE())\n"
+            "INSERT INTO D (a) VALUES (1)\n"
+            "SELECT CASE WHEN DATEDIFF(minute, dt, GETDATE()) <= 1 THEN 'ok' END FROM D",
+            "ok");
         row("insert select then select",
             "INSERT INTO PAI (cd, nome)\nSELECT 20, 'x'\n"
             "SELECT COUNT(*) FROM PAI",
@@ -288,6 +298,8 @@ private slots:
         QTest::newRow("semicolons and comments")
             << "SELECT 1; -- a\nSELECT ';'; /* ; */ SELECT 3" << 3;
         QTest::newRow("numbered procedure") << "EXEC dbo.spX;1 1, 2" << 1;
+        QTest::newRow("create then insert")
+            << "CREATE TABLE X (a int)\nINSERT INTO X VALUES (1)" << 2;
         QTest::newRow("set lines") << "SET ANSI_NULLS ON\nSET LOCK_TIMEOUT 50000" << 2;
     }
     void splitsBatches() {
