@@ -93,7 +93,7 @@ EditMask translateEditMask(const QString& classicMask) {
 
 bool EditMask::isBlank(const QString& displayed) const {
     for (int i = 0; i < displayed.size(); ++i)
-        if (isLiteral(i) && displayed[i] != blank && displayed[i] != QLatin1Char(' '))
+        if (!isLiteral(i) && displayed[i] != blank && displayed[i] != QLatin1Char(' '))
             return false;
     return true;
 }

@@ -1,0 +1,260 @@
+#include <QRadioButton>
+#include <QtTest>
+
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLabel.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/vrDBControl.h"
+#include "tests/platform/DataSetFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv::controls;
+using namespace kdv::data;
+
+class TestControls : public QObject {
+    Q_OBJECT
+    std::unique_ptr<kdv::test::DataSetFixture> db_;
+    std::unique_ptr<DataSet> ds_;
+    std::unique_ptr<DataSet> list_;
+
+    static std::unique_ptr<DataSet> open(const char* sql) {
+        auto ds = std::make_unique<DataSet>(ConnectionFamily::Bde, "db");
+        ds->setCachedUpdates(true);
+        ds->open(QString::fromUtf8(sql));
+        return ds;
+    }
+
+private slots:
+    void init() {
+        db_ = std::make_unique<kdv::test::DataSetFixture>();
+        kdv::test::DataSetFixture::fill({"Ana", "Beto", "Carla"});
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = 1 WHERE ID = 2");
+        ds_ = open("SELECT ID, NOME, VALOR, DTINCL, ATIVO, NOME AS FLAG FROM TESTE ORDER BY ID");
+        list_ = open("SELECT ID, NOME FROM TESTE ORDER BY ID");
+    }
+    void cleanup() {
+        ds_.reset();
+        list_.reset();
+        db_.reset();
+    }
+
+    // Typing into a browsing record starts the edit and sets the field at once.
+    void editsWriteTheirFieldAndFollowTheCursor_data() {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain edit keeps the case") << false << "xY"
+                                                   << "AnaxY";
+        QTest::newRow("required edit types upper case") << true << "xY"
+                                                        << "ANAXY";
+    }
+    void editsWriteTheirFieldAndFollowTheCursor() {
+        QFETCH(bool, required);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        std::unique_ptr<DBEdit> edit(required ? new TvrDBEdit : new DBEdit);
+        edit->setDataSource(ds_.get(), "nome");
+        QCOMPARE(edit->text(), "Ana");
+        edit->setCursorPosition(3);
+        QTest::keyClicks(edit.get(), typed);
+        QCOMPARE(ds_->state(), DataSetState::Edit);
+        QCOMPARE(ds_->fieldByName("NOME").asString(), stored);
+        QCOMPARE(edit->text(), stored);
+        ds_->next();  // posts and shows the next record
+        QCOMPARE(edit->text(), "Beto");
+        QCOMPARE(ds_->changeCount(), 1);
+        ds_->close();
+        QCOMPARE(edit->text(), "");
+    }
+
+    void refusedEditShowsTheErrorAndTheField() {
+        kdv::test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        DBEdit edit;
+        edit.setDataSource(ds_.get(), "VALOR");
+        ds_->edit();
+        QTest::keyClicks(&edit, "x");
+        QCOMPARE(boxes.texts(), QStringList{"'1,5x' não é um valor válido para o campo 'VALOR'."});
+        QCOMPARE(edit.text(), "1,5");
+        connect(ds_.get(), &DataSet::beforeEdit, this, [] { throw Abort(); });
+        ds_->cancel();
+        QTest::keyClicks(&edit, "2");
+        QCOMPARE(boxes.shown().size(), 1);  // Abort is silent
+        QCOMPARE(ds_->state(), DataSetState::Browse);
+    }
+
+    void editMasksAreTranslated_data() {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("qtMask");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("date, literals saved") << "!99/99/9999;1;_"
+                                              << "00/00/0000;_"
+                                              << "01022024"
+                                              << "01/02/2024";
+        QTest::newRow("cpf, literals dropped") << "000.000.000-00;0;_"
+                                               << "999.999.999-99;_"
+                                               << "12345678901"
+                                               << "12345678901";
+        QTest::newRow("plate, upper letters") << ">LLL-0000;1; "
+                                              << ">AAA-9999; "
+                                              << "abc1234"
+                                              << "ABC-1234";
+        QTest::newRow("escaped literal") << "\\A-00;1;_"
+                                         << "\\A-99;_"
+                                         << "12"
+                                         << "A-12";
+        QTest::newRow("erased is null") << "99/99/9999;1;_"
+                                        << "00/00/0000;_"
+                                        << "1\b"
+                                        << "";
+    }
+    void editMasksAreTranslated() {
+        QFETCH(QString, classic);
+        QFETCH(QString, qtMask);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QCOMPARE(translateEditMask(classic).inputMask, qtMask);
+        DBMaskEdit edit;
+        edit.setDataSource(ds_.get(), "FLAG");
+        edit.setEditMask(classic);
+        edit.setCursorPosition(0);
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QTest::keyClicks(&edit, typed);
+        QCOMPARE(ds_->fieldByName("FLAG").isNull(), value.isEmpty());
+        QCOMPARE(ds_->fieldByName("FLAG").asString(), value);
+    }
+
+    void lookupComboShowsTheListText() {
+        TvrDBLookupComboBox combo;
+        combo.setDataSource(ds_.get(), "ID");
+        combo.setListSource(list_.get(), "ID", "NOME");
+        QCOMPARE(combo.displayText(), "Ana");
+        ds_->last();
+        QCOMPARE(combo.displayText(), "Carla");
+        combo.setCurrentIndex(1);
+        emit combo.activated(1);
+        QCOMPARE(ds_->fieldByName("ID").asInteger(), 2);
+        QCOMPARE(combo.displayText(), "Beto");
+        ds_->fieldByName("ID").setValue(99);  // a key the list does not hold
+        QCOMPARE(combo.keyValue().toInt(), 99);
+        QCOMPARE(combo.displayText(), "");
+    }
+
+    void choiceControlsWriteTheirValues() {
+        DBCheckBox ativo;
+        ativo.setDataSource(ds_.get(), "ATIVO");
+        DBCheckBox flag;
+        flag.setValueChecked("S;Sim");
+        flag.setValueUnchecked("N");
+        flag.setDataSource(ds_.get(), "FLAG");
+        DBRadioGroup radio;
+        radio.setItems({"Ana", "Beto", "Outro"}, {"Ana", "Beto", "X"});
+        radio.setDataSource(ds_.get(), "NOME");
+        QVERIFY(!ativo.isChecked());
+        QCOMPARE(radio.itemIndex(), 0);
+        ds_->next();
+        QVERIFY(ativo.isChecked());
+        QCOMPARE(radio.itemIndex(), 1);
+        ativo.click();
+        QCOMPARE(ds_->fieldByName("ATIVO").value(), QVariant(false));
+        flag.click();
+        QCOMPARE(ds_->fieldByName("FLAG").asString(), "S");
+        ds_->fieldByName("FLAG").setValue("sim");
+        QVERIFY(flag.isChecked());
+        radio.findChildren<QRadioButton*>().at(2)->click();
+        QCOMPARE(ds_->fieldByName("NOME").asString(), "X");
+        ds_->fieldByName("NOME").setValue("Ninguém");
+        QCOMPARE(radio.itemIndex(), -1);
+    }
+
+    void dateMemoAndLabelFollowTheirField() {
+        DBDateEdit date;
+        date.setDataSource(ds_.get(), "DTINCL");
+        DBMemo memo;
+        memo.setDataSource(ds_.get(), "NOME");
+        DBLabel label;
+        label.setDataSource(ds_.get(), "VALOR");
+        QVERIFY(date.isNull());
+        QCOMPARE(memo.toPlainText(), "Ana");
+        QCOMPARE(label.text(), "1,5");
+        date.setDate(QDate(2024, 5, 6));
+        QCOMPARE(ds_->fieldByName("DTINCL").asDateTime(), QDateTime(QDate(2024, 5, 6), QTime()));
+        date.clearDate();
+        QVERIFY(ds_->fieldByName("DTINCL").isNull());
+        memo.setPlainText("linha 1\nlinha 2");
+        QCOMPARE(ds_->fieldByName("NOME").asString(), "linha 1\nlinha 2");
+        ds_->cancel();
+        QCOMPARE(memo.toPlainText(), "Ana");
+    }
+
+    // The required colour follows the mark when the window is created; a control given another
+    // colour keeps it.
+    void requiredColour_data() {
+        QTest::addColumn<bool>("lookup");
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QColor>("before");
+        QTest::addColumn<QColor>("after");
+        const QColor yellow(Qt::yellow);
+        QTest::newRow("edit required") << false << true << yellow << kCorObrigatoria;
+        QTest::newRow("edit no longer required")
+            << false << false << kCorObrigatoria << QColor(Qt::white);
+        QTest::newRow("edit other colour kept") << false << false << yellow << yellow;
+        QTest::newRow("lookup no longer required")
+            << true << false << kCorObrigatoria << QColor(Qt::white);
+        QTest::newRow("lookup other colour kept") << true << false << yellow << yellow;
+    }
+    void requiredColour() {
+        QFETCH(bool, lookup);
+        QFETCH(bool, required);
+        QFETCH(QColor, before);
+        QFETCH(QColor, after);
+        QWidget window;
+        QWidget* control = lookup ? static_cast<QWidget*>(new TvrDBLookupComboBox(&window))
+                                  : new TvrDBEdit(&window);
+        setCorDoControle(*control, before);
+        if (auto* combo = qobject_cast<TvrDBLookupComboBox*>(control)) {
+            combo->setCampoObrigatorio(required);  // at once
+            QCOMPARE(corDoControle(*control), after);
+        } else {
+            static_cast<TvrDBEdit*>(control)->setCampoObrigatorio(required);
+            QCOMPARE(corDoControle(*control), before);  // only stored
+        }
+        window.show();
+        QCOMPARE(corDoControle(*control), after);
+    }
+
+    void gridFollowsTheCursor() {
+        DBGrid grid;
+        grid.setDataSet(ds_.get());
+        QSignalSpy doubleClicks(&grid, &DBGrid::recordDoubleClicked);
+        QCOMPARE(grid.model()->rowCount(), 3);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), "NOME");
+        QCOMPARE(grid.currentIndex().row(), 0);
+        ds_->last();
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(grid.model()->index(1, 1));
+        QCOMPARE(ds_->recNo(), 2);
+        QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
+        ds_->insert();
+        QCOMPARE(grid.model()->rowCount(), 4);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        ds_->fieldByName("NOME").setValue("Nova");
+        QCOMPARE(grid.model()->index(1, 1).data().toString(), "Nova");
+        ds_->cancel();
+        QCOMPARE(grid.model()->rowCount(), 3);
+        emit grid.doubleClicked(grid.model()->index(0, 0));
+        QCOMPARE(doubleClicks.size(), 1);
+        grid.dataModel()->setColumns({{"NOME", "Nome"}});
+        QCOMPARE(grid.model()->columnCount(), 1);
+        QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), "Nome");
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

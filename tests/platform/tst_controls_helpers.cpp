@@ -1,0 +1,328 @@
+#include <sys/file.h>
+
+#include <QtTest>
+
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/FieldHelpers.h"
+#include "platform/controls/FileHelpers.h"
+#include "platform/controls/FormHelpers.h"
+#include "platform/controls/GridHelpers.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/forms/ApplicationHint.h"
+#include "tests/platform/DataSetFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv::controls;
+using namespace kdv::data;
+
+namespace {
+
+class Register : public QWidget, public PrimeiroCampoHolder {
+public:
+    QWidget* primeiro = nullptr;
+    QWidget* primeiroCampo() const override { return primeiro; }
+};
+
+// "key:name" data rows of a grid, with "*" after a selected row.
+QStringList gridRows(const StringGrid& g) {
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r)
+        out << g.cell(0, r) + ':' + g.cell(1, r) + (g.rowSelected(r) ? "*" : "");
+    return out;
+}
+
+void fillGrid(StringGrid& g, const QStringList& rows) {
+    g.setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(':');
+        g.setCell(0, r + 1, cells.value(0).remove('*'));
+        g.setCell(1, r + 1, cells.value(1).remove('*'));
+        g.setRowSelected(r + 1, rows[r].endsWith('*'));
+    }
+}
+
+}  // namespace
+
+class TestControlsHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void msgCampoObrigatorioNamesTheShortHint() {
+        kdv::test::ScriptedMessages boxes;
+        boxes.answer(kdv::ui::MsgButton::Ok);
+        MsgCampoObrigatorio("Nome|Nome completo do motorista");
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, "Campo Obrigatório");
+        QCOMPARE(boxes.shown()[0].text, "O Campo Nome deve ser preenchido!");
+        QCOMPARE(boxes.shown()[0].buttons, kdv::ui::MsgButtons(kdv::ui::MsgButton::Ok));
+    }
+
+    void requiredFieldsAreChecked_data() {
+        QTest::addColumn<QString>("setup");  // per control: r required, e empty, d disabled,
+                                             // h hidden, k lookup key without text
+        QTest::addColumn<int>("reported");   // -1: the check passes
+        QTest::newRow("nothing required") << "e,e" << -1;
+        QTest::newRow("filled") << "r,r" << -1;
+        QTest::newRow("first empty one") << "r,re,re" << 1;
+        QTest::newRow("disabled does not count") << "red,rk" << 1;
+        QTest::newRow("hidden does not count") << "reh,r" << -1;
+        QTest::newRow("lookup with a key but no text") << "r,rk" << 1;
+    }
+    void requiredFieldsAreChecked() {
+        QFETCH(QString, setup);
+        QFETCH(int, reported);
+        kdv::test::DataSetFixture db;
+        kdv::test::DataSetFixture::fill({"ANA"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT ID, NOME FROM TESTE");
+        DataSet list(ConnectionFamily::Bde, "db");
+        list.open("SELECT ID, NOME FROM TESTE");
+        kdv::test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        QWidget window;
+        QList<QWidget*> controls;
+        const QStringList specs = setup.split(',');
+        for (int i = 0; i < specs.size(); ++i) {
+            const QString& s = specs[i];
+            QWidget* w = nullptr;
+            if (s.contains('k') || i % 2) {
+                auto* combo = new TvrDBLookupComboBox(&window);
+                combo->setDataSource(&ds, "ID");
+                combo->setListSource(&list, "ID", s.contains('k') ? "NADA" : "NOME");
+                combo->setCampoObrigatorio(s.contains('r'));
+                if (s.contains('e'))
+                    combo->setListSource(nullptr, {}, {});
+                w = combo;
+            } else {
+                auto* edit = new TvrDBEdit(&window);
+                edit->setText(s.contains('e') ? "" : "X");
+                edit->setCampoObrigatorio(s.contains('r'));
+                w = edit;
+            }
+            kdv::forms::setHint(w, QString("Campo%1|Ajuda").arg(i));
+            w->setEnabled(!s.contains('d'));
+            w->setVisible(!s.contains('h'));
+            controls << w;
+        }
+        window.show();
+        QCOMPARE(VerificaCamposObrigatorios(&window), reported < 0);
+        if (reported < 0) {
+            QVERIFY(boxes.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.texts(),
+                 QStringList{QString("O Campo Campo%1 deve ser preenchido!").arg(reported)});
+        QCOMPARE(window.focusWidget(), controls[reported]);
+    }
+
+    void focusGoesOnlyWhereItCan() {
+        Register reg;
+        auto* first = new QLineEdit(&reg);
+        auto* other = new QLineEdit(&reg);
+        reg.show();
+        FocaPrimeiroCampo(&reg);  // no first field set
+        reg.primeiro = first;
+        other->setFocus();
+        first->setEnabled(false);
+        FocaPrimeiroCampo(&reg);
+        QCOMPARE(reg.focusWidget(), other);
+        first->setEnabled(true);
+        FocaPrimeiroCampo(&reg);
+        QCOMPARE(reg.focusWidget(), first);
+        QWidget plain;
+        FocaPrimeiroCampo(&plain);  // other windows: nothing
+        FocaControle(nullptr);
+    }
+
+    void limpaCamposEmptiesEnabledVisibleInputs() {
+        QWidget window;
+        auto* edit = new QLineEdit("a", &window);
+        auto* masked = new DBMaskEdit(&window);
+        masked->setText("b");
+        auto* combo = new QComboBox(&window);
+        combo->addItems({"x", "y"});
+        combo->setEditable(true);
+        auto* check = new QCheckBox(&window);
+        check->setChecked(true);
+        auto* disabled = new QLineEdit("keep", &window);
+        disabled->setEnabled(false);
+        auto* hidden = new QCheckBox(&window);
+        hidden->setChecked(true);
+        hidden->hide();
+        auto* dataCheck = new DBCheckBox(&window);
+        dataCheck->setChecked(true);
+        LimpaCampos(&window);
+        QCOMPARE(edit->text(), "");
+        QCOMPARE(masked->text(), "");
+        QCOMPARE(combo->count(), 0);
+        QCOMPARE(combo->currentText(), "");
+        QVERIFY(!check->isChecked());
+        QCOMPARE(disabled->text(), "keep");
+        QVERIFY(hidden->isChecked());
+        QVERIFY(dataCheck->isChecked());
+    }
+
+    void preencheGridCopiesTheRows() {
+        kdv::test::DataSetFixture db;
+        kdv::test::DataSetFixture::fill({"  ANA ", "BETO", "CARLA"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT NOME, ID FROM TESTE ORDER BY ID");
+        StringGrid grid(2);
+        grid.setRows(11);
+        for (int r = 1; r <= 10; ++r)
+            grid.setCell(0, r, "old");
+        QVERIFY(PreencheGrid(grid, ds));
+        QCOMPARE(gridRows(grid), (QStringList{"ANA:1", "BETO:2", "CARLA:3"}));
+        // a record whose first field is blank is overwritten by the next one
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET NOME = '  ' WHERE ID = 2");
+        ds.close();
+        ds.open();
+        QVERIFY(PreencheGrid(grid, ds));
+        QCOMPARE(gridRows(grid), (QStringList{"ANA:1", "CARLA:3"}));
+        QCOMPARE(LocalizaLinhaGrid("CARLA", grid, 0), 2);
+        QCOMPARE(LocalizaLinhaGrid("carla", grid, 0), -1);
+        QCOMPARE(LocalizaLinhaGrid("3", grid, 1), 2);
+        ds.close();
+        ds.open("SELECT NOME FROM TESTE WHERE ID = 0");
+        QVERIFY(!PreencheGrid(grid, ds));
+        QCOMPARE(grid.rows(), 3);
+    }
+
+    void moversMoveTheChosenRows_data() {
+        QTest::addColumn<QString>("mover");  // geral, planos, sel
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QStringList>("destination");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("sourceAfter");
+        QTest::addColumn<QStringList>("destinationAfter");
+        const QStringList src{"3:C*", "1:A", "2:B*"};
+        QTest::newRow("selected, kept")
+            << "geral" << src << QStringList{":"} << false << false
+            << QStringList{"3:C", "1:A", "2:B"} << QStringList{"2:B", "3:C"};
+        QTest::newRow("selected, removed")
+            << "geral" << src << QStringList{"5:E"} << false << true << QStringList{"1:A"}
+            << QStringList{"2:B", "3:C", "5:E"};
+        QTest::newRow("key already there is removed all the same")
+            << "geral" << QStringList{"1:A*", "2:B"} << QStringList{"1:X"} << false << true
+            << QStringList{"2:B"} << QStringList{"1:X"};
+        QTest::newRow("only row removed leaves a blank row")
+            << "geral" << QStringList{"1:A"} << QStringList{":"} << true << true << QStringList{":"}
+            << QStringList{"1:A"};
+        QTest::newRow("empty source moves nothing")
+            << "geral" << QStringList{":*", "2:B*"} << QStringList{":"} << false << true
+            << QStringList{":*", "2:B*"} << QStringList{":"};
+        QTest::newRow("planos keeps the selection")
+            << "planos" << src << QStringList{":"} << false << false
+            << QStringList{"3:C*", "1:A", "2:B*"} << QStringList{"2:B", "3:C"};
+        QTest::newRow("sel ignores remove")
+            << "sel" << src << QStringList{":"} << false << true
+            << QStringList{"3:C*", "1:A", "2:B*"} << QStringList{"2:B", "3:C"};
+        QTest::newRow("sel with all moves everything")
+            << "sel" << src << QStringList{":"} << true << false << QStringList{":*"}
+            << QStringList{"1:A", "2:B", "3:C"};
+    }
+    void moversMoveTheChosenRows() {
+        QFETCH(QString, mover);
+        QFETCH(QStringList, source);
+        QFETCH(QStringList, destination);
+        QFETCH(bool, all);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, sourceAfter);
+        QFETCH(QStringList, destinationAfter);
+        StringGrid from(2);
+        StringGrid to(2);
+        fillGrid(from, source);
+        fillGrid(to, destination);
+        const auto move = mover == "geral"    ? &MoveLinhasGrid
+                          : mover == "planos" ? &planos::MoveLinhasGrid
+                                              : &MoveLinhasGridSel;
+        move(from, to, {0, 1}, 0, all, remove);
+        QCOMPARE(gridRows(from), sourceAfter);
+        QCOMPARE(gridRows(to), destinationAfter);
+    }
+
+    void palvorinMovesFromAnEmptySource() {
+        StringGrid from(2);
+        StringGrid to(2);
+        fillGrid(from, {":", "2:B*"});
+        setProgramFileName("Palvorin.exe");
+        MoveLinhasGrid(from, to, {0, 1}, 0, false, true);
+        setProgramFileName("Korvid.exe");
+        QCOMPARE(gridRows(to), QStringList{"2:B"});
+        QCOMPARE(gridRows(from), QStringList{":"});
+    }
+
+    void atribuiDataCampo_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QDateTime>("stored");  // invalid: the field is null
+        QTest::newRow("date") << "15/03/2021" << true << QDateTime(QDate(2021, 3, 15), QTime(0, 0));
+        QTest::newRow("date and time")
+            << "15/03/2021 10:20:30" << true << QDateTime(QDate(2021, 3, 15), QTime(10, 20, 30));
+        QTest::newRow("empty mask") << "  /  /    " << true << QDateTime();
+        QTest::newRow("day zero") << "30/12/1899" << true << QDateTime();
+        QTest::newRow("impossible date") << "31/02/2020" << false << QDateTime();
+        QTest::newRow("empty text") << "" << false << QDateTime();
+    }
+    void atribuiDataCampo() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QDateTime, stored);
+        kdv::test::DataSetFixture db;
+        kdv::test::DataSetFixture::fill({"A"});
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET DTINCL = GETDATE()");
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT DTINCL FROM TESTE");
+        ds.edit();
+        QCOMPARE(AtribuiDataCampo(ds.fieldByName("DTINCL"), text), accepted);
+        QCOMPARE(ds.fieldByName("DTINCL").isNull(), !stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(ds.fieldByName("DTINCL").asDateTime(), stored);
+    }
+
+    void carregaFotoCampoReadsJpeg() {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG"));
+        kdv::test::DataSetFixture db;
+        kdv::test::DataSetFixture::exec("CREATE TABLE FOTO (ID int, IMG image)");
+        kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (1, :J)", {{"J", jpeg}});
+        kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (2, NULL)");
+        kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (3, :B)",
+                                        {{"B", QByteArray("not a picture")}});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT IMG FROM FOTO ORDER BY ID");
+        QImage shown(1, 1, QImage::Format_RGB32);
+        CarregaFotoCampo(ds.fieldByName("IMG"), shown);
+        QCOMPARE(shown.size(), QSize(4, 3));
+        ds.next();
+        CarregaFotoCampo(ds.fieldByName("IMG"), shown);
+        QVERIFY(shown.isNull());
+        ds.next();
+        QVERIFY_THROWS_EXCEPTION(InvalidImageError, CarregaFotoCampo(ds.fieldByName("IMG"), shown));
+    }
+
+    void tamanhoArquivo() {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("anexo.bin");
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1234, 'x'));
+        file.close();
+        QCOMPARE(TamanhoArquivo(name), 1234);
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(dir.filePath("nada.bin")));
+        QFile holder(name);
+        QVERIFY(holder.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
+    }
+};
+
+QTEST_MAIN(TestControlsHelpers)
+#include "tst_controls_helpers.moc"
