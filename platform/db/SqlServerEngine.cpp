@@ -193,9 +193,10 @@ ExecResult SqlServerEngine::execute(const QString& sql, const Params& params) {
     if (!ok)
         throw serverError(query.lastError(), data_.password());
     drain(query, result.resultSets, &result.rowsAffected);
-    if (text.contains(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
+    if (text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
+        // a batch of its own is another scope: only @@IDENTITY still sees the insert
         QSqlQuery identity(db);
-        if (identity.exec(QStringLiteral("SELECT SCOPE_IDENTITY()")) && identity.next() &&
+        if (identity.exec(QStringLiteral("SELECT @@IDENTITY")) && identity.next() &&
             !identity.value(0).isNull())
             result.lastInsertId = identity.value(0).toLongLong();
     }

@@ -29,6 +29,7 @@ public:
     void close() override;
     bool isOpen() const override;
     ExecResult execute(const QString& sql, const Params& params) override;
+    // Through ODBC's {? = CALL name(...)}: parameters go by position, in declaration order.
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params) override;
     void beginTransaction() override;
     void commit() override;

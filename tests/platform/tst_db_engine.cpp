@@ -158,6 +158,7 @@ private slots:
         } catch (const EngineError& e) {
             QCOMPARE(e.message(), QStringLiteral("Cannot open database \"naoexiste\" requested "
                                                  "by the login. The login failed."));
+            QVERIFY(!e.message().contains(QLatin1String("segredo")));
         }
         QVERIFY(!QFile::exists(scratch_->folder() + QStringLiteral("/naoexiste.db")));
     }
