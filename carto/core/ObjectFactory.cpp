@@ -2,6 +2,7 @@
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/Point.h"
+#include "carto/core/RegionSet.h"
 
 namespace kdv::carto {
 
@@ -26,7 +27,9 @@ std::unique_ptr<TSpatialObjE2> TSpatialObjE2::CreateFromObjInfo(const TSpatialOb
         case otPoint:
             return std::make_unique<TPointD2>(info.Centroid.X, info.Centroid.Y);
         case otRegionSet:
+            return TSimplePolyRgnSetD2::CreateFromObjInfo(info, stream);
         case otPolyLineSet:
+            return TPolyLineSetD2::CreateFromObjInfo(info, stream);
         case otEllipse:
         case otPolyBezier:
             throw NotImplementedError();

@@ -5,3 +5,4 @@ kdv_test(test_carto_records SOURCES tst_records.cpp LIBS kdv_carto_core LABELS c
 kdv_test(test_carto_geometry SOURCES tst_geometry.cpp LIBS kdv_carto_test_support LABELS carto)
 kdv_test(test_carto_drawing SOURCES tst_drawing.cpp LIBS kdv_carto_test_support kdv_carto_paint
          LABELS carto)
+kdv_test(test_carto_shapes SOURCES tst_shapes.cpp LIBS kdv_carto_test_support LABELS carto)

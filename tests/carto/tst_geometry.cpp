@@ -302,6 +302,21 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, TLineSegD2().Points(2));
     }
 
+    void floatRects() {
+        QCOMPARE(FloatRect(4, 0, 1, 3), (TFloatRect{1, 3, 4, 0}));  // normalised
+        QCOMPARE(FloatRectFromPoints(P(5, -1), P(2, 7)), (TFloatRect{2, 7, 5, -1}));
+        QCOMPARE(UnionFloatRect({0, 2, 1, 0}, {3, 1, 4, -1}), (TFloatRect{0, 2, 4, -1}));
+        QVERIFY(PtInFloatRect(P(1, 2), {0, 2, 1, 0}));  // on the corner
+        QVERIFY(!PtInFloatRect(P(1, 2.5), {0, 2, 1, 0}));
+        QVERIFY(FloatRectsOverlap({0, 2, 1, 0}, {1, 3, 2, 2}));  // touching corners overlap
+        QVERIFY(!FloatRectsOverlap({0, 2, 1, 0}, {1.5, 3, 2, 2}));
+        QVERIFY(FloatRectInside({0, 2, 1, 0}, {0, 2, 1, 0}));
+        QVERIFY(!FloatRectInside({0, 3, 1, 0}, {0, 2, 1, 0}));
+        QCOMPARE(OffsetFloatRect({0, 2, 1, 0}, P(1, -1)), (TFloatRect{1, 1, 2, -1}));
+        QCOMPARE(FloatRectCenter({0, 2, 1, 0}), P(0.5, 1));
+        QVERIFY(SameFloatPoint(P(0.1, 0.2), P(0.1, 0.2)));
+    }
+
     void drawing() {
         RecordingCanvas c;
         const TWDTransform t({0, 10, 10, 0}, {0, 0, 100, 100});
