@@ -7,6 +7,7 @@ namespace kdv::controls {
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this) {
     link_.onRefresh = [this] { showField(); };
     connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::editingDone);
 }
 
 QVariant DBEdit::valueFromText(const QString& text) const {
@@ -18,6 +19,7 @@ QString DBEdit::textFromValue(const data::Field& field) const {
 }
 
 void DBEdit::showField() {
+    unwritten_ = false;
     const data::Field* f = link_.field();
     const QString text = f ? textFromValue(*f) : QString();
     if (text != this->text()) {
@@ -37,7 +39,15 @@ void DBEdit::userEdited(const QString& typed) {
             setCursorPosition(at);
         }
     }
-    link_.write(valueFromText(text));
+    unwritten_ = !link_.write(valueFromText(text), FieldDataLink::Typing::InProgress);
+}
+
+// Leaving the control settles what was typed: a value the field refuses is reported now.
+void DBEdit::editingDone() {
+    if (!unwritten_)
+        return;
+    unwritten_ = false;
+    link_.write(valueFromText(text()));
 }
 
 }  // namespace kdv::controls

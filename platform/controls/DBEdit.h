@@ -29,8 +29,10 @@ protected:
 
 private:
     void userEdited(const QString& text);
+    void editingDone();
 
     FieldDataLink link_;
+    bool unwritten_ = false;  // typed text the field did not take yet
     CharCase charCase_ = CharCase::Normal;
 };
 

@@ -43,7 +43,7 @@ QVariant FieldDataLink::value() const {
     return f ? f->value() : QVariant();
 }
 
-bool FieldDataLink::write(const QVariant& value) {
+bool FieldDataLink::write(const QVariant& value, Typing typing) {
     data::Field* f = field();
     if (!f || readOnly_)
         return false;
@@ -51,6 +51,14 @@ bool FieldDataLink::write(const QVariant& value) {
     try {
         if (dataSet_->state() == data::DataSetState::Browse)
             dataSet_->edit();
+        if (typing == Typing::InProgress) {
+            try {
+                f->convert(value);
+            } catch (const data::DataSetError&) {
+                writing_ = false;
+                return false;
+            }
+        }
         f->setValue(value);
         writing_ = false;
         return true;

@@ -29,7 +29,9 @@ public:
     QVariant value() const;  // null without a field
     // Writes the operator's value; a failure (a refused edit, a value the field does not take)
     // is shown as an error box, an Abort silently, and the control shows the field again.
-    bool write(const QVariant& value);
+    // While typing, a value the field does not take yet ("-", "1,") is only answered false.
+    enum class Typing { Done, InProgress };
+    bool write(const QVariant& value, Typing typing = Typing::Done);
 
     // Called to show the field's value again.
     std::function<void()> onRefresh;

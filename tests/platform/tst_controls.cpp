@@ -77,8 +77,11 @@ private slots:
         DBEdit edit;
         edit.setDataSource(ds_.get(), "VALOR");
         ds_->edit();
-        QTest::keyClicks(&edit, "x");
-        QCOMPARE(boxes.texts(), QStringList{"'1,5x' não é um valor válido para o campo 'VALOR'."});
+        QTest::keyClicks(&edit, "-");
+        QTest::keyClicks(&edit, "x");  // nothing said while typing
+        QVERIFY(boxes.shown().isEmpty());
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QCOMPARE(boxes.texts(), QStringList{"'1,5-x' não é um valor válido para o campo 'VALOR'."});
         QCOMPARE(edit.text(), "1,5");
         connect(ds_.get(), &DataSet::beforeEdit, this, [] { throw Abort(); });
         ds_->cancel();
