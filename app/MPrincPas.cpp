@@ -22,6 +22,7 @@
 #include "core/data/EncerraAplicacao.h"
 #include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
+#include "core/lib/ULogOperacao.h"
 #include "platform/base/MessageService.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
@@ -459,4 +460,7 @@ void TfrmModPrincPas::closeEvent(QCloseEvent* event) {
 
 void TfrmModPrincPas::mnAtualizaDireitosClick() {}
 
-void TfrmModPrincPas::GravaAcesso(int tipo) {}
+void TfrmModPrincPas::GravaAcesso(int tipo) {
+    kdv::lib::GravaLogAcessoOp(kdv::AppIdentity::instance().exeFileName(), sessao("CODUSR").toInt(),
+                               tipo);
+}

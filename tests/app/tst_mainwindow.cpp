@@ -15,6 +15,8 @@
 #include "app/USobre.h"
 #include "core/data/EncerraAplicacao.h"
 #include "core/lib/Parametros.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/WindowRegistry.h"
@@ -133,11 +135,38 @@ class TestMainWindow : public QObject {
         return code;
     }
 
+    // A fresh embedded database with the program's core tables, on every named connection.
+    void makeDatabase() {
+        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst_->path(QStringLiteral("kdv.db"))));
+        const QString conexao =
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=kdv.db")
+                .arg(inst_->dir());
+        for (const char* nome : {"db", "AdoDbGeral"})
+            kdv::db::Connection::named(QString::fromLatin1(nome)).setConnectionString(conexao);
+        QFile schema(qEnvironmentVariable("KDV_SOURCE_DIR") +
+                     QStringLiteral("/db/schema/core.sql"));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        kdv::db::Connection::named(QStringLiteral("db"))
+            .execute(QString::fromUtf8(schema.readAll()));
+    }
+
+    QStringList accessRows() {
+        QStringList rows;
+        const auto r = kdv::db::Connection::named(QStringLiteral("db"))
+                           .execute(QStringLiteral("SELECT dsModulo, cdOp, flTipoAcesso, dtAcesso "
+                                                   "FROM LogAcessoOp ORDER BY flTipoAcesso"));
+        for (const QVariantList& row : r.resultSets.value(0).rows)
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(row[0].toString(), row[1].toString(), row[2].toString());
+        return rows;
+    }
+
 private slots:
     void initTestCase() { qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit()); }
 
     void init() {
         inst_ = std::make_unique<kdv::test::TempInstallation>();
+        makeDatabase();
         boxes_ = std::make_unique<kdv::test::ScriptedMessages>();
         kdv::Parametros().clear();
         kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
@@ -154,6 +183,7 @@ private slots:
         settle();
         QVERIFY2(boxes_->unexpected().isEmpty(), qPrintable(boxes_->unexpected().join('\n')));
         boxes_.reset();
+        kdv::db::Connection::removeAll();
         inst_.reset();
     }
 
@@ -315,6 +345,11 @@ private slots:
         QCOMPARE(box.buttons, MsgButton::Yes | MsgButton::No);
         QCOMPARE(w_->isVisible(), answer == MsgButton::No);
         QCOMPARE(windowNames(*w_), QStringList{"frmCadPFis"});
+        // The entry when shown; the exit only when the operator leaves.
+        const QStringList expected = answer == MsgButton::Yes
+                                         ? QStringList{"Korvid 7 0", "Korvid 7 1"}
+                                         : QStringList{"Korvid 7 0"};
+        QCOMPARE(accessRows(), expected);
     }
 
     void firstActivationNeedsTheOperator_data() {
