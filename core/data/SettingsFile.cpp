@@ -37,14 +37,18 @@ SettingsFile SettingsFile::load(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsFileError(
             QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    QByteArray bytes = file.readAll();
+    return fromBytes(file.readAll());
+}
+
+SettingsFile SettingsFile::fromBytes(QByteArray bytes) {
     SettingsFile settings;
     settings.bom_ = bytes.startsWith(kBom);
     if (settings.bom_)
         bytes.remove(0, kBom.size());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
-    settings.utf8_ = settings.bom_ || !utf8.hasError();
+    // A mark followed by 8-bit text is read, and written back, byte for byte.
+    settings.utf8_ = !utf8.hasError();
     if (!settings.utf8_)
         text = QString::fromLatin1(bytes);
     settings.lineEnd_ = bytes.contains("\r\n") ? QByteArray("\r\n")
@@ -56,7 +60,7 @@ SettingsFile SettingsFile::load(const QString& path) {
     return settings;
 }
 
-void SettingsFile::save(const QString& path) const {
+QByteArray SettingsFile::toBytes() const {
     QByteArray bytes = bom_ ? kBom : QByteArray();
     const QStringList& lines = values_.lines();
     for (int i = 0; i < lines.size(); ++i) {
@@ -64,6 +68,11 @@ void SettingsFile::save(const QString& path) const {
         if (i + 1 < lines.size() || endsWithLineEnd_)
             bytes += lineEnd_;
     }
+    return bytes;
+}
+
+void SettingsFile::save(const QString& path) const {
+    const QByteArray bytes = toBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw SettingsFileError(

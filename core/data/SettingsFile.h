@@ -19,11 +19,13 @@ public:
     // Reads every line (CR LF, LF or CR ends; a UTF-8 byte-order mark; UTF-8 or the 8-bit code
     // page). Throws SettingsFileError when the file cannot be read.
     static SettingsFile load(const QString& path);
+    static SettingsFile fromBytes(QByteArray bytes);
 
     const NameValueList& values() const { return values_; }
     NameValueList& values() { return values_; }
     // Writes the lines back all at once, as the file was read. Throws SettingsFileError.
     void save(const QString& path) const;
+    QByteArray toBytes() const;
 
 private:
     NameValueList values_;

@@ -15,7 +15,6 @@ namespace kdv::data {
 inline const QString kMsgArquivoIniAusente =
     QStringLiteral("Não foi possível localizar o arquivo de inicialização!");
 inline const QString kCaptionInicializacao = QStringLiteral("Processo de Inicialização");
-inline const QString kMsgVersaoIlegivel = QStringLiteral("Impossível obter informações da versão");
 inline const QString kMsgExportacaoSucesso =
     QStringLiteral("Arquivo de exportação gerado com sucesso.");
 inline const QString kMsgExportacaoErro =

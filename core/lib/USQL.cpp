@@ -37,8 +37,8 @@ void registraEMostra(const QString& prefixo, const QString& sql, const std::exce
 }
 
 void abre(data::DataSet& q, const QString& sql, const db::Params& params = {}) {
-    ControlsOff off(q);
     q.close();
+    ControlsOff off(q);
     q.setSql(QString());
     q.setSql(sql);
     q.setParams(params);
@@ -114,8 +114,7 @@ bool AdoSelectSQL(data::DataSet& q, const QString& sql, const db::Params& params
     return false;
 }
 
-bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro,
-                  const db::Params& params) {
+bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro, const db::Params& params) {
     return adoCatchingAll(kAdoSelect, sql, mostraErro, [&] { abre(q, sql, params); });
 }
 

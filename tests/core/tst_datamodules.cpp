@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/data/EncerraAplicacao.h"
+#include "core/data/SettingsFile.h"
 #include "core/data/UDM.h"
 #include "core/data/UDataModuleUnidac.h"
 #include "core/data/USocketDM.h"
@@ -39,6 +40,7 @@ private slots:
         db::Connection::removeAll();
         LimpaEncerramento();
     }
+    void cleanup() { db::Connection::removeAll(); }
 
     void saIsRewrittenInTheFile_data() {
         QTest::addColumn<QByteArray>("file");
@@ -82,6 +84,31 @@ private slots:
         QCOMPARE(readSettings(), after);
         QVERIFY(boxes.shown().isEmpty());
         QVERIFY(!EncerramentoPedido());
+    }
+
+    // Generated settings files: any bytes load; a file with one kind of line end comes back
+    // byte for byte.
+    void settingsFilesFuzz() {
+        QRandomGenerator random(20261214);
+        const QByteArray alphabet("ab=Z \t;[]\xC3\xA3\xE3\xFF\x00");
+        const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
+        for (int round = 0; round < 500; ++round) {
+            QByteArray bytes;
+            for (int i = random.bounded(200); i > 0; --i)
+                bytes += char(random.bounded(256));
+            SettingsFile::fromBytes(bytes).values().value(QStringLiteral("user"));
+
+            const QByteArray end = ends[random.bounded(int(ends.size()))];
+            QByteArray uniform = random.bounded(2) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            for (int line = random.bounded(6); line > 0; --line) {
+                for (int i = random.bounded(12); i > 0; --i)
+                    uniform += alphabet[random.bounded(int(alphabet.size()))];
+                uniform += end;
+            }
+            if (random.bounded(2))
+                uniform += "user=x";
+            QCOMPARE(SettingsFile::fromBytes(uniform).toBytes(), uniform);
+        }
     }
 
     void storeHoldsTheFileWithItsChanges() {
