@@ -17,11 +17,12 @@ namespace {
 
 QAtomicInt counter;
 
-// The server's own text, without the driver's "[FreeTDS][SQL Server]" prefixes; the password
+// The server's own text, without the driver's "[FreeTDS][SQL Server]" tags; the password
 // is cut out should a driver ever echo it.
 EngineError serverError(const QSqlError& error, const QString& password) {
     QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    static const QRegularExpression prefixes(QStringLiteral("^(\\[[^\\]]*\\])+\\s*"));
+    static const QRegularExpression prefixes(
+        QStringLiteral("\\[(FreeTDS|SQL Server|Microsoft|unixODBC|ODBC[^\\]]*)\\]\\s*"));
     text.remove(prefixes);
     if (!password.isEmpty())
         text.replace(password, QStringLiteral("****"));

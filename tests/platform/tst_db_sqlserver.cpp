@@ -66,6 +66,24 @@ private slots:
         QCOMPARE(odbcValue(QStringLiteral(" lead")), QStringLiteral("{ lead}"));
     }
 
+    void unreachableServerIsAnEngineErrorWithoutThePassword() {
+        // nothing listens on port 1: the driver fails at once
+        Connection& c = Connection::named(QStringLiteral("servidor"));
+        c.setConnectionString(
+            QStringLiteral("Provider=SQLOLEDB.1;Data Source=127.0.0.1,1;"
+                           "Initial Catalog=Tarvello;User ID=sa;"
+                           "Password=Pw9x"));
+        try {
+            c.open();
+            QFAIL("connected");
+        } catch (const EngineError& e) {
+            QVERIFY(!e.message().isEmpty());
+            QVERIFY(!e.message().contains(QLatin1String("Pw9x")));
+        }
+        QVERIFY(!c.isOpen());
+        Connection::removeAll();
+    }
+
     void loggableFormHidesThePassword() {
         const auto data = ConnectionData::parse(
             QStringLiteral("Provider=SQLOLEDB.1;User ID=sa;Password=Pw9x;Data Source=srv"));
