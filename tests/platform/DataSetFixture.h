@@ -1,30 +1,18 @@
 #pragma once
-// A throw-away embedded database with a small register table, reached through the named
+// A fresh embedded database with a small register table of its own, reached through the named
 // connections "db" (BDE family) and "AdoDbGeral" (ADO family).
 
-#include <QTemporaryDir>
-
-#include "platform/db/Connection.h"
-#include "platform/db/EmbeddedEngine.h"
+#include "tests/support/FreshDatabase.h"
 
 namespace kdv::test {
 
 class DataSetFixture {
 public:
     DataSetFixture() {
-        db::Connection::removeAll();
-        const QString cs =
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=test")
-                .arg(dir_.path());
-        auto& conn = db::Connection::named(QStringLiteral("db"));
-        conn.setConnectionString(cs);
-        db::EmbeddedEngine::createDatabaseFile(conn.data().embeddedFile());
-        db::Connection::named(QStringLiteral("AdoDbGeral")).setConnectionString(cs);
         exec(
             "CREATE TABLE TESTE (ID int NOT NULL PRIMARY KEY, NOME varchar(40) COLLATE NOCASE, "
             "VALOR float, DTINCL datetime, ATIVO bit)");
     }
-    ~DataSetFixture() { db::Connection::removeAll(); }
 
     static db::ExecResult exec(const char* sql, const db::Params& params = {}) {
         return db::Connection::named(QStringLiteral("db")).execute(QString::fromUtf8(sql), params);
@@ -47,7 +35,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
+    FreshDatabase database_;
 };
 
 }  // namespace kdv::test

@@ -1,1 +1,1 @@
-kdv_test(test_platform_dataset SOURCES tst_dataset.cpp LIBS kdv_platform_data LABELS platform)
+kdv_test(test_platform_dataset SOURCES tst_dataset.cpp LIBS kdv_platform_data kdv_test_support LABELS platform)
