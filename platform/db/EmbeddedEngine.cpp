@@ -84,7 +84,11 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             return sqlite3_column_int64(stmt, i) != 0;
         case ValueKind::DateTime: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const QDateTime dt = parseStoredDate(text, sqlite3_column_bytes(stmt, i));
+            const int length = sqlite3_column_bytes(stmt, i);
+            QDateTime dt = parseStoredDate(text, length);
+            // a date a statement wrote as a literal in another form still reads as that date
+            if (!dt.isValid())
+                dt = parseDateText(QString::fromUtf8(text, length));
             return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
         }
         case ValueKind::String:

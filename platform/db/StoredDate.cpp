@@ -75,4 +75,28 @@ QDateTime parseStoredDate(const QString& text) {
     return parseStoredDate(utf8.constData(), int(utf8.size()));
 }
 
+QDateTime parseDateText(const QString& raw) {
+    const QString text = raw.trimmed();
+    QDateTime dt = parseStoredDate(text);
+    if (dt.isValid())
+        return dt;
+    if (text.size() == 8) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    static const char* const formats[] = {"d/M/yyyy H:m:s.zzz", "d/M/yyyy H:m:s", "d/M/yyyy H:m",
+                                          "d/M/yyyy", "d/M/yy"};
+    for (const char* f : formats) {
+        dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid()) {
+            // two-digit years as SQL Server's cut-off reads them (49 -> 2049, 50 -> 1950)
+            if (QLatin1String(f) == QLatin1String("d/M/yy") && dt.date().year() < 1950)
+                dt = dt.addYears(100);
+            return dt;
+        }
+    }
+    return {};
+}
+
 }  // namespace kdv::db

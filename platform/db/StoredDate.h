@@ -12,6 +12,9 @@ QString storedDateText(const QDate& value);
 // time without milliseconds. Invalid when the text is no such date.
 QDateTime parseStoredDate(const char* text, int length);
 QDateTime parseStoredDate(const QString& text);
+// A date written as SQL Server reads a date literal under the Portuguese date format: the stored
+// form, 'yyyymmdd' or 'dd/mm/yyyy' with an optional time. Invalid when it is none of them.
+QDateTime parseDateText(const QString& text);
 // True when the text has exactly the stored form (how an expression's date is recognised).
 bool looksLikeStoredDate(const char* text, int length);
 

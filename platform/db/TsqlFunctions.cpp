@@ -50,31 +50,6 @@ QString displayText(sqlite3_value* v) {
 
 const QDate kBaseDate(1900, 1, 1);  // day 0 of SQL Server's datetime
 
-// A date from the stored text, a date literal ('yyyymmdd', 'dd/mm/yyyy' as the Portuguese
-// date format reads it) or a number of days since 1900-01-01.
-QDateTime dateFromText(const QString& raw) {
-    const QString text = raw.trimmed();
-    QDateTime dt = parseStoredDate(text);
-    if (dt.isValid())
-        return dt;
-    if (text.size() == 8) {
-        const QDate d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    static const char* const formats[] = {"d/M/yyyy H:m:s.zzz", "d/M/yyyy H:m:s", "d/M/yyyy H:m",
-                                          "d/M/yyyy", "d/M/yy"};
-    for (const char* f : formats) {
-        dt = QDateTime::fromString(text, QLatin1String(f));
-        if (dt.isValid()) {
-            if (QLatin1String(f) == QLatin1String("d/M/yy") && dt.date().year() < 1950)
-                dt = dt.addYears(100);
-            return dt;
-        }
-    }
-    return {};
-}
-
 bool dateOf(sqlite3_value* v, QDateTime* out) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
@@ -86,7 +61,7 @@ bool dateOf(sqlite3_value* v, QDateTime* out) {
             return true;
         }
         case SQLITE_TEXT:
-            *out = dateFromText(textOf(v));
+            *out = parseDateText(textOf(v));
             return out->isValid();
         default:
             return false;
@@ -500,7 +475,7 @@ QDateTime dateFromStyle(const QString& raw, int style) {
         case 111:
             return QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd"));
         default:
-            return dateFromText(text);
+            return parseDateText(text);
     }
 }
 

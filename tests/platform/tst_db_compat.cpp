@@ -157,6 +157,10 @@ private slots:
             "INSERT INTO PAI (cd, nome)\nSELECT cd + 10, nome FROM CLI "
             "WHERE cd = 1\nSELECT nome FROM PAI WHERE cd = 11",
             "Ana");
+        row("date literal in the Portuguese format",
+            "INSERT INTO CLI (nome, dt) VALUES ('Eva', '25/12/2023 08:30')\n"
+            "SELECT dt FROM CLI WHERE nome = 'Eva'",
+            "2023-12-25 08:30:00.000");
         row("session temporary table",
             "CREATE TABLE #TMPVEICULOS (NRPLACA varchar(8), CDVEIC int)\n"
             "INSERT INTO #TMPVEICULOS VALUES ('abc1234', 1)\n"
