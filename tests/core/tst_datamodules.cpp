@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/data/EncerraAplicacao.h"
+#include "core/data/ModulosDados.h"
 #include "core/data/SettingsFile.h"
 #include "core/data/UDM.h"
 #include "core/data/UDataModuleUnidac.h"
@@ -170,11 +171,10 @@ private slots:
         int ends = 0;
         const auto old = setEncerraAplicacao([&] { ++ends; });
         {
-            Tdm dmodule;
-            TSocketDM socket;
-            TunidacDM unidac;
-            QVERIFY(!dmodule.ArquivoIniCarregado());
-            QVERIFY(!unidac.ArquivoIniCarregado());
+            ModulosDados modulos;
+            QVERIFY(!modulos.dm.ArquivoIniCarregado());
+            QVERIFY(!modulos.unidacDM.ArquivoIniCarregado());
+            QCOMPARE(SocketDM, &modulos.SocketDM);
         }
         setEncerraAplicacao(old);
         QCOMPARE(boxes.shown().size(), 2);
