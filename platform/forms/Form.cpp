@@ -8,9 +8,19 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/MdiHost.h"
 
 namespace kdv::forms {
+
+QPushButton* newButton(QWidget* parent, const char* name, const QString& caption,
+                       const char* hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    setHint(b, QString::fromUtf8(hint));
+    return b;
+}
 
 bool canTakeFocus(const QWidget* control) {
     return control && control->isVisible() && control->isEnabled();
@@ -31,6 +41,38 @@ void Form::setMdiChild(bool on) {
 
 QMdiSubWindow* Form::mdiSubWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+namespace {
+
+// The push buttons of this form, not of a form placed inside it.
+QList<QPushButton*> ownButtons(const Form* form) {
+    QList<QPushButton*> list;
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        const QWidget* w = b->parentWidget();
+        while (w && !qobject_cast<const Form*>(w))
+            w = w->parentWidget();
+        if (w == form)
+            list.append(b);
+    }
+    return list;
+}
+
+}  // namespace
+
+void Form::setDefaultButton(QPushButton* button) {
+    for (QPushButton* b : ownButtons(this))
+        if (b != button)
+            b->setDefault(false);
+    if (button)
+        button->setDefault(true);
+}
+
+QPushButton* Form::defaultButton() const {
+    for (QPushButton* b : ownButtons(this))
+        if (b->isDefault() && !b->isHidden())
+            return b;
+    return nullptr;
 }
 
 void Form::maximize() {
@@ -99,6 +141,15 @@ void Form::keyPressEvent(QKeyEvent* event) {
         }
         if (mdiChild_) {
             event->ignore();
+            return;
+        }
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        if (QPushButton* b = defaultButton()) {
+            if (b->isEnabled())
+                b->click();
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 
 class QMdiSubWindow;
 
@@ -41,6 +42,12 @@ public:
     void setVisibleOnCreate(bool on) { visibleOnCreate_ = on; }
 
     void setPosition(Position position) { position_ = position; }
+
+    // The button that Enter clicks (the classic Default property); the form's other buttons lose
+    // the mark. Kept by the form itself, since a dialog hosted in an MDI frame is no window of
+    // its own for QPushButton::setDefault.
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const;
 
     // The button that Esc clicks (the classic Cancel property).
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
@@ -82,6 +89,10 @@ private:
     bool closed_ = false;
     bool positioned_ = false;
 };
+
+// A push button with its control name, caption and "short|long" hint. Only the form's default
+// button answers Enter: focus does not make a button the default one.
+QPushButton* newButton(QWidget* parent, const char* name, const QString& caption, const char* hint);
 
 // The control exists and can take the focus: it and its parents are visible and enabled.
 bool canTakeFocus(const QWidget* control);

@@ -107,6 +107,16 @@ void MdiHost::tile(Qt::Orientation orientation) {
     }
 }
 
+QWidget* activeForm() {
+    QWidget* active = QApplication::activeWindow();
+    if (auto* host = MdiHost::current()) {
+        if (!active || active == host->area()->window())
+            if (auto* sub = host->area()->activeSubWindow())
+                return sub->widget();
+    }
+    return active;
+}
+
 void MdiHost::cascade() {
     area_->cascadeSubWindows();
 }

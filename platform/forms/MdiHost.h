@@ -57,4 +57,8 @@ private:
     QMdiArea* area_;
 };
 
+// The window active on the screen: the frame's active child while the frame is the active
+// window (or none is), otherwise the application's active window; nullptr when there is none.
+QWidget* activeForm();
+
 }  // namespace kdv::forms

@@ -1,0 +1,111 @@
+#pragma once
+// Register base on a query with cached updates: navigation, new, save, delete and return
+// buttons, the audit columns and the audit row of every change, and the search return.
+
+#include <QPointer>
+#include <QString>
+
+#include "core/forms/UFrmBase.h"
+#include "platform/controls/FormHelpers.h"
+#include "platform/data/DataSet.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+class TfrmPesqM2;
+
+namespace kdv::db {
+class Connection;
+}
+
+class TfrmCadBaseM1 : public TfrmBase, public kdv::controls::PrimeiroCampoHolder {
+    Q_OBJECT
+public:
+    explicit TfrmCadBaseM1(QWidget* owner = nullptr);
+    ~TfrmCadBaseM1() override;
+
+    // --- fields, in the classic order
+    QString NomeTela;  // window name written in the audit row
+    bool Modificado = false;
+    QString SQLSelect;  // select part of QueryPri, set by the descendant before FormCreate runs
+    QString SQLWhere;   // default where/order part of QueryPri
+    bool InclusaoContinua = true;
+    bool UsaTransacao = false;
+    kdv::db::Connection* BancoTransacao = nullptr;
+    int CodOperador = 0;
+    QPointer<TfrmPesqM2> FormPesquisa;
+    QPointer<QWidget> PrimeiroCampo;
+    QPointer<QMenu> MenuJanela;
+    QPointer<QAction> MenuChamador;
+    bool PermiteAlterar = true;
+    bool PermiteIncluir = true;
+    bool PermiteExcluir = true;
+    bool PermitePesquisar = true;
+    bool PermiteImprimir = false;
+    int CodModulo = 0;
+
+    // --- controls
+    QLabel* lTitulo;
+    QPushButton* pbPrimeiro;
+    QPushButton* pbProximo;
+    QPushButton* pbAnterior;
+    QPushButton* pbUltimo;
+    QPushButton* pbPesquisa;
+    QPushButton* pbNovo;
+    QPushButton* pbSalva;
+    QPushButton* pbExclui;
+    QPushButton* pbRetorna;
+    QPushButton* pbImprime;
+    QWidget* Panel1;  // the descendant's fields
+    QLabel* lOper;
+    QLabel* lMsg;
+    // The query on "db" with cached updates; the descendant sets its update statements. Its
+    // signals stand for the data source ds1.
+    kdv::data::DataSet* QueryPri;
+
+    // --- operations
+    // Applies the cached changes; after an insert with InclusaoContinua a new record is ready.
+    virtual bool PostRegistro();
+    // Set-up, run by the creation step and again by the opener after setting the fields.
+    virtual void Inicializa();
+    bool ControlaTransacao(bool commit);
+    // The pending-changes question; false when the operator cancels or the save fails.
+    bool ConfirmaAlteracoes();
+    bool GetModificado() const { return Modificado; }
+    void SetModificado(bool value);
+    // Called by the search window when it hands a record back.
+    void RetornoPesquisa();
+    void HabilitaBotoes();
+    void FocaPrimeiroCampo();
+    QWidget* primeiroCampo() const override { return PrimeiroCampo; }
+
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+    // --- button handlers
+    void pbPrimeiroClick();
+    void pbAnteriorClick();
+    void pbProximoClick();
+    void pbUltimoClick();
+    // The base part of the search: false when the pending-changes question stopped it.
+    // Descendants call it first and show their search window only when it answers true.
+    virtual bool pbPesquisaClick();
+    void pbNovoClick();
+    void pbSalvaClick();
+    void pbExcluiClick();
+    void pbRetornaClick();
+
+protected:
+    // The audit step before every post of QueryPri. Descendants that extend it call it first
+    // (a check may throw kdv::data::Abort); one that replaces it writes no audit row on save.
+    virtual void QueryPriBeforePost();
+    kdv::data::UpdateAction QueryPriUpdateError(kdv::data::UpdateKind kind,
+                                                const std::exception& error);
+
+private:
+    void navega(void (kdv::data::DataSet::*move)());
+    bool leQueryPri(const QString& sql, const kdv::db::Params& params = {});
+    void gravaLog(const QString& letra, const QString& dump1, const QString& dump2);
+    void mostraHint(const QString& hint);
+};

@@ -1,0 +1,498 @@
+// Register and search bases, driven through their buttons over a fixture table.
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/lib/Parametros.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/MdiHost.h"
+#include "tests/core/forms/CadTeste.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::db::Connection;
+using kdv::forms::Forms;
+using kdv::test::ScriptedMessages;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kDesejaSalvar = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
+const QString kExclusao = QStringLiteral("Confirma a exclusão deste registro?");
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+
+struct Audit {
+    QString tela, dump1, dump2, letra, ip, usuario;
+    int cdOp;
+};
+
+}  // namespace
+
+class TestCadBase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<ScriptedMessages> boxes_;
+
+    static Connection& db() { return Connection::named(QStringLiteral("db")); }
+
+    static QList<QVariantList> rows(const QString& sql) {
+        return db().execute(sql).resultSets.value(0).rows;
+    }
+    static QList<Audit> audits() {
+        QList<Audit> list;
+        for (const auto& r : rows(QStringLiteral(
+                 "SELECT DSTELA, DSLOG1, DSLOG2, CDOP, FLOPERACAO, DSIP, DSUSUARIO FROM LOG_TARV")))
+            list.append({r[0].toString(), r[1].toString(), r[2].toString(), r[4].toString(),
+                         r[5].toString(), r[6].toString(), r[3].toInt()});
+        return list;
+    }
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    TfrmCadTeste* open() {
+        auto* w = Forms::create<TfrmCadTeste>(nullptr);
+        if (w)
+            kdv::forms::MdiHost::current()->bringToFront(w);
+        return w;
+    }
+    // Every box answered as scripted, and none left over.
+    void checkBoxes() {
+        QCOMPARE(boxes_->unexpected(), QStringList());
+        QCOMPARE(boxes_->pending(), 0);
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        Connection::removeAll();
+        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst_->path("teste.db")));
+        db().setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=teste.db")
+                .arg(inst_->dir()));
+        db().execute(QStringLiteral(
+            "CREATE TABLE TESTE (CDTESTE INT NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
+            "DTINCL DATETIME, DTALTER DATETIME, CDOPALTER INT, CDOP INT)"));
+        db().execute(
+            QStringLiteral("CREATE TABLE LOG_TARV (DSTELA VARCHAR(60), DSLOG1 VARCHAR(4000), "
+                           "DSLOG2 VARCHAR(4000), CDOP INT, DTLOG DATETIME, FLOPERACAO CHAR(1), "
+                           "DSIP VARCHAR(20), DSUSUARIO VARCHAR(30))"));
+        db().execute(
+            QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES "
+                           "(1, 'ANA', 3), (2, 'BIA', 3), (3, 'D''ÁVILA', 3)"));
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
+        boxes_ = std::make_unique<ScriptedMessages>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1000, 700);
+        area_->show();
+        kdv::forms::MdiHost::attach(area_.get());
+    }
+    void cleanup() {
+        area_.reset();
+        settle();
+        boxes_.reset();
+        Connection::removeAll();
+        inst_.reset();
+    }
+
+    void navigationButtonsFollowThePosition_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("move");     // button clicked after opening
+        QTest::addColumn<QString>("enabled");  // of Primeiro, Anterior, Proximo, Ultimo, Exclui
+        QTest::newRow("empty set") << true << ""
+                                   << "00000";
+        QTest::newRow("first") << false << ""
+                               << "00111";
+        QTest::newRow("middle") << false << "pbProximo"
+                                << "11111";
+        QTest::newRow("last") << false << "pbUltimo"
+                              << "11001";
+        QTest::newRow("past the end") << false << "pbProximo pbProximo pbProximo"
+                                      << "11001";
+        QTest::newRow("back to first") << false << "pbUltimo pbPrimeiro"
+                                       << "00111";
+        QTest::newRow("inserting") << false << "pbNovo"
+                                   << "00000";
+    }
+    void navigationButtonsFollowThePosition() {
+        QFETCH(bool, empty);
+        QFETCH(QString, move);
+        if (empty)
+            db().execute(QStringLiteral("DELETE FROM TESTE"));
+        auto* w = open();
+        QVERIFY(w);
+        for (const QString& name : move.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w->findChild<QPushButton*>(name)->click();
+        QString enabled;
+        for (auto* b : {w->pbPrimeiro, w->pbAnterior, w->pbProximo, w->pbUltimo, w->pbExclui})
+            enabled += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        QTEST(enabled, "enabled");
+        QVERIFY(w->pbImprime->isHidden());
+        QCOMPARE(w->lOper->text(), QStringLiteral("OPERADOR"));
+        QCOMPARE(w->CodOperador, 7);
+        checkBoxes();
+    }
+
+    void pendingChangesQuestion_data() {
+        QTest::addColumn<MsgButton>("answer");
+        QTest::addColumn<QString>("stored");  // name of record 1 afterwards
+        QTest::addColumn<int>("recNo");       // where the cursor is afterwards
+        QTest::addColumn<int>("auditRows");
+        QTest::newRow("cancel stays") << MsgButton::Cancel << "ANA" << 1 << 0;
+        QTest::newRow("no drops") << MsgButton::No << "ANA" << 2 << 0;
+        QTest::newRow("yes saves") << MsgButton::Yes << "ANITA" << 2 << 1;
+    }
+    void pendingChangesQuestion() {
+        QFETCH(MsgButton, answer);
+        QFETCH(int, auditRows);
+        auto* w = open();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+        boxes_->answer(answer, kDesejaSalvar);
+        w->pbProximo->click();
+        QTEST(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+              "stored");
+        QTEST(w->QueryPri->recNo(), "recNo");
+        QCOMPARE(w->Modificado, answer == MsgButton::Cancel);
+        QCOMPARE(audits().size(), auditRows);
+        QCOMPARE(boxes_->shown().first().buttons,
+                 MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+        QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::Cancel);
+        checkBoxes();
+    }
+
+    void insertStampsAuditsAndStartsAnother() {
+        auto* w = open();
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        type(w->dfCodigo, QStringLiteral("10"));
+        type(w->dfNome, QStringLiteral("CAIO"));
+        boxes_->answer(MsgButton::Yes, kInclusao);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::Yes);
+
+        const auto row = rows(
+                             "SELECT NOME, DTINCL, DTALTER, CDOPALTER, CDOP FROM TESTE "
+                             "WHERE CDTESTE = 10")
+                             .value(0);
+        QCOMPARE(row.value(0).toString(), QStringLiteral("CAIO"));
+        QVERIFY(row.value(1).toDateTime() >= before);
+        QVERIFY(row.value(2).toDateTime() >= before);  // the insert statement names CDOPALTER
+        QCOMPARE(row.value(3).toInt(), 7);
+        QCOMPARE(row.value(4).toInt(), 7);
+
+        const auto log = audits();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].letra, QStringLiteral("I"));
+        QCOMPARE(log[0].tela, QStringLiteral("FRMCADTESTE"));  // texts go in upper case
+        QCOMPARE(log[0].cdOp, 7);
+        QCOMPARE(log[0].dump1, log[0].dump2);
+        QCOMPARE(log[0].dump2, QStringLiteral("CDTESTE=NULL;NOME=NULL;DTINCL=NULL;DTALTER=NULL;"
+                                              "CDOPALTER=NULL;CDOP=NULL"));
+
+        // Continuous insert: an empty new record is ready, nothing is pending.
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        QVERIFY(w->dfNome->text().isEmpty());
+        QVERIFY(!w->pbExclui->isEnabled());
+        QVERIFY(!w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não há operações a consolidar!"));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(audits().size(), 1);
+    }
+
+    void editStampsAndAuditsTheOldValue() {
+        auto* w = open();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        const auto row = rows(
+                             "SELECT NOME, DTINCL, DTALTER, CDOPALTER, CDOP FROM TESTE "
+                             "WHERE CDTESTE = 1")
+                             .value(0);
+        QCOMPARE(row.value(0).toString(), QStringLiteral("ANITA"));
+        QVERIFY(row.value(1).isNull());
+        QVERIFY(!row.value(2).isNull());
+        QCOMPARE(row.value(3).toInt(), 7);
+        QCOMPARE(row.value(4).toInt(), 7);
+        const auto log = audits();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].letra, QStringLiteral("U"));
+        QVERIFY(log[0].dump1.startsWith(QStringLiteral("CDTESTE=1;NOME=ANA;")));
+        QVERIFY(log[0].dump2.contains(QStringLiteral("NOME=ANA")));
+        QVERIFY(!log[0].dump2.contains(QStringLiteral("CDTESTE")));
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Browse);
+    }
+
+    void deleteAsksWithNoPreselected_data() {
+        QTest::addColumn<MsgButton>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << MsgButton::Yes << 2;
+        QTest::newRow("no") << MsgButton::No << 3;
+    }
+    void deleteAsksWithNoPreselected() {
+        QFETCH(MsgButton, answer);
+        QFETCH(int, left);
+        auto* w = open();
+        w->pbProximo->click();
+        boxes_->answer(answer, kExclusao);
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::No);
+        QCOMPARE(rows("SELECT COUNT(*) FROM TESTE").value(0).value(0).toInt(), left);
+        const auto log = audits();
+        if (answer == MsgButton::Yes) {
+            QCOMPARE(log.size(), 1);
+            QCOMPARE(log[0].letra, QStringLiteral("D"));
+            QVERIFY(log[0].dump2.startsWith(QStringLiteral("CDTESTE=2;NOME=BIA")));
+            QCOMPARE(w->QueryPri->recordCount(), 2);
+        } else {
+            QVERIFY(log.isEmpty());
+            QCOMPARE(w->QueryPri->recNo(), 2);
+        }
+    }
+
+    void failedDeleteIsUndoneWithOneMessage() {
+        auto* w = open();
+        w->QueryPri->updateStatements().setDeleteSql(
+            QStringLiteral("DELETE FROM SEM_TABELA WHERE CDTESTE = :OLD_CDTESTE"));
+        boxes_->answer(MsgButton::Yes, kExclusao);
+        boxes_->answer(MsgButton::Ok);  // the database error, once
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 2);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(w->QueryPri->recordCount(), 3);
+        QVERIFY(!w->QueryPri->updatesPending());
+        QVERIFY(!w->Modificado);
+        QVERIFY(audits().isEmpty());
+    }
+
+    void failedAuditRowDoesNotStopTheSave() {
+        db().execute(QStringLiteral("DROP TABLE LOG_TARV"));
+        auto* w = open();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        boxes_->answer(MsgButton::Ok);  // the database error of the audit insert
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível gravar log!"));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Erro"));
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANITA"));
+    }
+
+    void unreadableTableClosesTheRegister() {
+        const QString keep = TfrmCadTeste::selectSql;
+        TfrmCadTeste::selectSql = QStringLiteral("SELECT CDTESTE, NOME FROM SEM_TABELA");
+        boxes_->answer(MsgButton::Ok);  // the database error itself
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível acessar a base de dados."));
+        auto* w = Forms::create<TfrmCadTeste>(nullptr);
+        TfrmCadTeste::selectSql = keep;
+        QVERIFY(!w);
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Erro"));
+        QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
+        settle();
+        QVERIFY(area_->subWindowList().isEmpty());
+    }
+
+    void operatorRegisterKeepsItsOwnCode() {
+        const QString keep = TfrmCadTeste::insertSql;
+        TfrmCadTeste::insertSql = QStringLiteral(
+            "INSERT INTO OP (CDTESTE, NOME, DTINCL, CDOP) VALUES (:CDTESTE, :NOME, :DTINCL, "
+            ":CDOP)");
+        auto* w = open();
+        TfrmCadTeste::insertSql = keep;
+        w->QueryPri->updateStatements().setModifySql(
+            QStringLiteral("UPDATE TESTE SET NOME = :NOME, CDOP = :CDOP, CDOPALTER = :CDOPALTER "
+                           "WHERE CDTESTE = :OLD_CDTESTE"));
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        // Neither CDOP (the statement inserts INTO OP) nor CDOPALTER (not named) is stamped.
+        const auto row = rows("SELECT CDOP, CDOPALTER FROM TESTE WHERE CDTESTE = 1").value(0);
+        QCOMPARE(row.value(0).toInt(), 3);
+        QVERIFY(row.value(1).isNull());
+    }
+
+    void saveWithoutChangesAfterNew() {
+        auto* w = open();
+        w->pbNovo->click();
+        QVERIFY(w->pbSalva->isEnabled());
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não há operações a consolidar!"));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(boxes_->shown().first().icon, kdv::ui::MsgIcon::Warning);
+        QVERIFY(audits().isEmpty());
+    }
+
+    void failedSaveCommitsNothing() {
+        auto& connection = db();
+        auto* w = open();
+        w->UsaTransacao = true;
+        w->BancoTransacao = &connection;
+        w->ControlaTransacao(true);  // the window's transaction is open
+        connection.execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (9, 'ZECA')"));
+        type(w->dfCodigo, QStringLiteral("2"));  // the key of another record
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        boxes_->answer(MsgButton::Ok);  // duplicate value
+        w->pbSalva->click();
+        QVERIFY(w->Modificado);
+        QVERIFY(connection.inTransaction());
+        // Moving on without saving rolls the whole transaction back.
+        boxes_->answer(MsgButton::No, kDesejaSalvar);
+        w->pbProximo->click();
+        checkBoxes();
+        connection.rollback();
+        QCOMPARE(rows("SELECT COUNT(*) FROM TESTE WHERE CDTESTE = 9").value(0).value(0).toInt(), 0);
+    }
+
+    void searchStopsWhenTheQuestionIsCancelled() {
+        auto* w = open();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Cancel, kDesejaSalvar);
+        w->pbPesquisa->click();
+        checkBoxes();
+        QVERIFY(!w->FormPesquisa);
+        QVERIFY(w->Modificado);
+    }
+
+    void returnAsksOnlyWhenThereIsSomethingToSave() {
+        auto* w = open();
+        QPointer<QMdiSubWindow> sub = w->mdiSubWindow();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Cancel, kDesejaSalvar);
+        w->pbRetorna->click();
+        settle();
+        QVERIFY(sub);
+        w->CodModulo = 20;
+        boxes_->answer(MsgButton::No, kDesejaSalvar);
+        QTest::keyClick(w, Qt::Key_Escape);  // Esc is the cancel button
+        settle();
+        QVERIFY(!sub);
+        checkBoxes();
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
+    }
+
+    void searchHandsOneRowBack() {
+        auto* w = open();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> pesquisa = w->FormPesquisa;
+        QVERIFY(pesquisa);
+        auto* p = static_cast<TfrmPesqTeste*>(pesquisa.data());
+        QCOMPARE(p->lOper->text(), QStringLiteral("OPERADOR"));
+        QVERIFY(p->pbImp->isHidden());
+        p->dfNome->setText(QStringLiteral("B"));
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 1);
+        QCOMPARE(p->defaultButton(), p->pbSel);
+        QVERIFY(p->pbSel->isEnabled());
+        QTest::keyClick(p->dfNome, Qt::Key_Return);  // Enter takes the default button
+        settle();
+        QVERIFY(!pesquisa);
+        QCOMPARE(w->QueryPri->recordCount(), 1);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 2);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("BIA"));
+        checkBoxes();
+    }
+
+    void quotesInCriteriaAreOnlyValues_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<int>("found");
+        QTest::newRow("quote in the name") << "D'Á" << 1;
+        QTest::newRow("quote that would end the literal") << "x' OR '1'='1" << 0;
+    }
+    void quotesInCriteriaAreOnlyValues() {
+        QFETCH(QString, criterio);
+        auto* w = open();
+        w->pbPesquisa->click();
+        auto* p = static_cast<TfrmPesqTeste*>(w->FormPesquisa.data());
+        p->dfNome->setText(criterio);
+        p->pbPesq->click();
+        checkBoxes();  // no database error either
+        QTEST(p->QueryCons->recordCount(), "found");
+        QCOMPARE(p->pbSel->isEnabled(), p->QueryCons->recordCount() > 0);
+    }
+
+    void searchWithSeveralRowsClearAndReturn() {
+        auto* w = open();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 3);
+        p->pbLimpa->click();
+        QVERIFY(!p->QueryCons->isActive());
+        QVERIFY(!p->pbSel->isEnabled());
+        QCOMPARE(p->defaultButton(), p->pbPesq);
+        p->pbRet->click();
+        settle();
+        QVERIFY(!p);
+        QCOMPARE(w->QueryPri->recordCount(), 3);  // nothing handed back
+    }
+
+    void consultationModeHandsNothingBack() {
+        auto* w = open();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->Modo = QLatin1Char('C');
+        p->Inicializa();
+        QVERIFY(!p->pbSel->isEnabled());
+        p->pbPesq->click();
+        QVERIFY(!p->pbSel->isEnabled());
+        p->pbSelClick();
+        settle();
+        QVERIFY(p);
+        QVERIFY(!p->Selecionou);
+    }
+
+    void wherePrefix_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "NOME = :N"
+                               << " WHERE NOME = :N";
+        QTest::newRow("lower where") << "where NOME = :N"
+                                     << "where NOME = :N";
+        QTest::newRow("blanks then WHERE") << "   WHERE X = 1"
+                                           << "   WHERE X = 1";
+        QTest::newRow("where late") << "A = 1 AND B IN (SELECT C FROM D WHERE E = 1)"
+                                    << " WHERE A = 1 AND B IN (SELECT C FROM D WHERE E = 1)";
+        QTest::newRow("within ten") << "(1=1)WHERE"
+                                    << "(1=1)WHERE";
+        QTest::newRow("just past ten") << "(1=1) WHERE"
+                                       << " WHERE (1=1) WHERE";
+    }
+    void wherePrefix() {
+        QFETCH(QString, texto);
+        QTEST(TfrmPesqM2::comWhere(texto), "esperado");
+    }
+};
+
+QTEST_MAIN(TestCadBase)
+#include "tst_cadbase.moc"
