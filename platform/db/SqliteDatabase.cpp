@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <map>
 
@@ -84,7 +85,16 @@ void execRaw(sqlite3* db, const char* sql) {
 }
 
 std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool create) {
-    const QString path = QFileInfo(file).absoluteFilePath();
+    // one handle per file, however the connections spell its path; catalog names are matched
+    // without regard to case, as the server matches them
+    QFileInfo info(file);
+    if (!create && !info.exists()) {
+        const QStringList same = info.dir().entryList({info.fileName()}, QDir::Files);
+        if (same.size() == 1)
+            info = QFileInfo(info.dir().filePath(same.first()));
+    }
+    const QString path =
+        info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
     std::lock_guard lock(registryMutex);
     auto& reg = registry();
     if (auto it = reg.find(path); it != reg.end())

@@ -107,7 +107,10 @@ private slots:
     }
 
     void transactionsAreSharedByTheFileAndNotNested() {
-        Connection& other = scratch_->connect(QStringLiteral("ADOConnectDominio"));
+        Connection& other = Connection::named(QStringLiteral("ADOConnectDominio"));
+        other.setConnectionString(  // the same file, its path spelt another way
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1/./;Initial Catalog=TESTE.db")
+                .arg(scratch_->folder()));
         db().beginTransaction();
         QVERIFY(db().inTransaction());
         QVERIFY_THROWS_EXCEPTION(EngineError, db().beginTransaction());
