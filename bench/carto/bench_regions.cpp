@@ -56,6 +56,18 @@ void PointInRegionRayCast_carto(benchmark::State& state) {
     state.counters["items"] = 100;
 }
 
+// One query on a freshly changed set: the band index is built again every time.
+void PointInRegionCold_carto(benchmark::State& state) {
+    const RegionData& d = regionData();
+    const TVectorD2 none(0, 0);
+    std::size_t inside = 0, i = 0;
+    for (auto _ : state) {
+        d.region->Translate(none);
+        inside += d.region->Locate(d.queries[i++ % d.queries.size()]) != plOutside;
+    }
+    benchmark::DoNotOptimize(inside);
+}
+
 void PointInRegion_geos(benchmark::State& state) {
     const RegionData& d = regionData();
     Geos geos;
@@ -163,6 +175,9 @@ void LineLinePrepared_geos(benchmark::State& state) {
 
 BENCHMARK(PointInRegion_carto)->Name("PointInRegionSet/carto")->Unit(benchmark::kMillisecond);
 BENCHMARK(PointInRegion_geos)->Name("PointInRegionSet/geos")->Unit(benchmark::kMillisecond);
+BENCHMARK(PointInRegionCold_carto)
+    ->Name("PointInRegionSetFirstQuery")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PointInRegionRayCast_carto)
     ->Name("PointInRegionSetRayCast")
     ->Unit(benchmark::kMillisecond);

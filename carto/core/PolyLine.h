@@ -21,7 +21,8 @@ public:
     std::span<const TFloatPoint> Vertices() const { return m_vertices; }
     // Stores, then announces the change; a ring keeps its closing vertex the same as the first.
     virtual void SetVertex(int i, const TFloatPoint& p);
-    void AddVertex(const TFloatPoint& p);
+    // Appends; a ring inserts before its closing vertex.
+    virtual void AddVertex(const TFloatPoint& p);
     void AddVertex(const TPointD2& p) { AddVertex(p.Pos()); }
     void Clear();
     void Assign(const TPolyLineD2& l);

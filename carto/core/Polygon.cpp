@@ -78,6 +78,13 @@ void TSimplePolygonD2::SetVertex(int i, const TFloatPoint& p) {
     TPolyLineD2::SetVertex(i, p);
 }
 
+void TSimplePolygonD2::AddVertex(const TFloatPoint& p) {
+    std::vector<TFloatPoint> distinct(Vertices().begin(), Vertices().begin() + DistinctCount());
+    distinct.push_back(p);
+    setVertices(closedRing(std::move(distinct)));
+    Changed();
+}
+
 void TSimplePolygonD2::Changed() {
     m_region.m_locator.invalidate();
     TPolyLineD2::Changed();

@@ -49,6 +49,8 @@ public:
     }
     void AssignRing(const TSimplePolygonD2& r);
     void SetVertex(int i, const TFloatPoint& p) override;
+    void AddVertex(const TFloatPoint& p) override;
+    using TPolyLineD2::AddVertex;
 
     void Changed() override;
     std::unique_ptr<TSpatialObjE2> Clone() const override;

@@ -9,8 +9,10 @@
 namespace kdv::carto {
 
 namespace {
-// Sets with fewer edges are cast directly; more get the band index.
+// Sets with fewer edges are cast directly; larger ones get the band index once they have been
+// asked often enough since their last change to repay building it.
 constexpr std::size_t kIndexedEdges = 32;
+constexpr int kQueriesBeforeIndex = 16;
 constexpr std::uint64_t kRaySeed = 0x4b4456;
 constexpr int kMaxRayRetries = 1000;
 
@@ -134,7 +136,7 @@ TPointLocation RingLocator::locate(const std::function<std::vector<RingSpan>()>&
         return plOutside;
     if (!m_index) {
         const std::vector<RingSpan> spans = rings();
-        if (edgeCount(spans) < kIndexedEdges)
+        if (edgeCount(spans) < kIndexedEdges || ++m_queries <= kQueriesBeforeIndex)
             return locateByRayCast(spans, p);
         m_index = std::make_unique<RingBandIndex>(spans, extents);
     }

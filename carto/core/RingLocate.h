@@ -46,13 +46,17 @@ private:
 // The location cache an area object keeps; dropped whenever its rings change.
 class RingLocator {
 public:
-    void invalidate() { m_index.reset(); }
+    void invalidate() {
+        m_index.reset();
+        m_queries = 0;
+    }
     // extents: of all rings; the rings are asked for only when the cache has to be built.
     TPointLocation locate(const std::function<std::vector<RingSpan>()>& rings,
                           const TFloatRect& extents, const TFloatPoint& p) const;
 
 private:
     mutable std::unique_ptr<RingBandIndex> m_index;
+    mutable int m_queries = 0;
 };
 
 }  // namespace kdv::carto

@@ -131,6 +131,13 @@ private slots:
         const_cast<TSimplePolygonD2&>(g->Outline().Ring(0)).SetVertex(0, P(9, -1));
         QCOMPARE(g->Outline().Ring(0).Vertex(4), P(9, -1));
         QCOMPARE(areaChanges, 2);
+
+        TSimplePolygonD2 ring;
+        for (const TFloatPoint& p : box(0, 0, 2, 2))
+            ring.AddVertex(p);
+        QCOMPARE(ring.DistinctCount(), 4);
+        QCOMPARE(ring.Vertex(4), P(0, 0));  // still closed
+        QCOMPARE(int(ring.Region().Locate(P(1, 1))), int(plInside));
     }
 
     void isNear_data() {
@@ -233,6 +240,8 @@ private slots:
         for (int pieces : {1, 25}) {
             const auto g = regionSet(
                 {subdivided(box(0, 0, 10, 10), pieces), subdivided(box(4, 4, 6, 6), pieces)});
+            for (int warm = 0; warm < 20; ++warm)  // large sets build their index after a while
+                g->Locate(P(1, 1));
             QCOMPARE(int(g->Locate(p)), location);
             QCOMPARE(g->SqrDistanceTo(TPointD2(p)), sqrDistance);
             QCOMPARE(g->Intersects(TPointD2(p)), location != plOutside);
