@@ -98,8 +98,7 @@ void refuseSqliteOnly(const QString& sql, const Tokens& t) {
                                         QStringLiteral("REGEXP"),
                                         QStringLiteral("TOTAL_CHANGES"),
                                         QStringLiteral("ROWID"),
-                                        QStringLiteral("_ROWID_"),
-                                        QStringLiteral("OID")};
+                                        QStringLiteral("_ROWID_")};
     const int n = int(t.size());
     for (int i = 0; i < n; ++i) {
         const SqlToken& tok = t[i];
