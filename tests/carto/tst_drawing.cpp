@@ -5,6 +5,7 @@
 #include "carto/core/DrawHelpers.h"
 #include "carto/core/Segment.h"
 #include "carto/paint/QtCanvas.h"
+#include "carto/paint/QtTextMeasurer.h"
 #include "tests/carto/support/RecordingCanvas.h"
 
 using namespace kdv::carto;
@@ -326,6 +327,13 @@ private slots:
         }
         QCOMPARE(image.pixel(2, 10), qRgb(0, 0, 0));  // white inverted, alpha kept opaque
         QCOMPARE(qAlpha(image.pixel(2, 10)), 255);
+    }
+
+    // Stored text widths assume Arial's metrics (Liberation Sans where Arial is not installed).
+    void arialMetrics() {
+        const double width = QtTextMeasurer().textWidth("Hello", "Arial", 0, 100);
+        QVERIFY2(std::abs(width - 227.8) < 2.5, qPrintable(QString::number(width)));
+        QVERIFY(QtTextMeasurer().textWidth("Hello", "Arial", fsBold, 100) > width);
     }
 
     void bitmapPixels_data() {
