@@ -111,6 +111,16 @@ void TfrmPesqM2::FormActivate() {
 }
 
 void TfrmPesqM2::FormClose() {
+    liberaMenuJanela();
+}
+
+// Also when the owning register frees the window without closing it: the frame's window menu
+// must not stay disabled.
+TfrmPesqM2::~TfrmPesqM2() {
+    liberaMenuJanela();
+}
+
+void TfrmPesqM2::liberaMenuJanela() {
     if (menuJanela_) {
         menuJanela_->setEnabled(true);
         menuJanela_->menuAction()->setEnabled(true);

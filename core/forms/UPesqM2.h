@@ -19,6 +19,7 @@ class TfrmPesqM2 : public kdv::forms::Form {
     Q_OBJECT
 public:
     explicit TfrmPesqM2(QWidget* owner = nullptr);
+    ~TfrmPesqM2() override;
 
     QString SQLSelect;        // select part of QueryCons, set by the descendant
     QString SQLWhereRetorno;  // where part handed to the owning register for its own query
@@ -69,6 +70,7 @@ public:
 private:
     void mostraHint(const QString& hint);
     bool temResultado() const;
+    void liberaMenuJanela();
 
     QPointer<QMenu> menuJanela_;
 };

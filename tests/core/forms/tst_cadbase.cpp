@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MdiHost.h"
 #include "tests/core/forms/CadTeste.h"
@@ -468,6 +470,38 @@ private slots:
         settle();
         QVERIFY(p);
         QVERIFY(!p->Selecionou);
+    }
+
+    void menusHintAndActivation() {
+        QMenu janela;
+        QAction chamador(QStringLiteral("Teste"));
+        auto* w = open();
+        w->MenuChamador = &chamador;
+        w->MenuJanela = &janela;
+        w->Inicializa();  // the opener's second call
+        QVERIFY(!chamador.isEnabled());
+        QVERIFY(w->mdiSubWindow()->isMaximized());
+
+        kdv::forms::ApplicationHint::instance().setHint(QStringLiteral("Novo|Limpa os campos"));
+        QCOMPARE(w->lMsg->text(), QStringLiteral("Limpa os campos"));
+
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        QVERIFY(!janela.isEnabled());
+        QCOMPARE(p->lMsg->text(), QString());
+        p->pbRet->click();
+        settle();
+        QVERIFY(janela.isEnabled());
+
+        // The register goes with its search window open: nothing stays disabled.
+        w->pbPesquisa->click();
+        QVERIFY(!janela.isEnabled());
+        w->pbRetorna->click();
+        settle();
+        QVERIFY(janela.isEnabled());
+        QVERIFY(chamador.isEnabled());
+        QVERIFY(area_->subWindowList().isEmpty());
+        checkBoxes();
     }
 
     void wherePrefix_data() {
