@@ -4,17 +4,51 @@
 
 namespace kdv::db {
 
+// Pairs split at ";"; a value may be quoted ("..." or '...', the quote doubled inside) to hold
+// a ";" of its own, as in a password.
 ConnectionData ConnectionData::parse(const QString& connectionString) {
     ConnectionData data;
-    const auto parts = connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            if (!part.trimmed().isEmpty())
-                data.pairs_.append({part.trimmed(), QString()});
+    const QString& s = connectionString;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const int eq = s.indexOf(QLatin1Char('='), i);
+        const int semi = s.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {  // a key without value
+            const int end = semi < 0 ? n : semi;
+            const QString key = s.mid(i, end - i).trimmed();
+            if (!key.isEmpty())
+                data.pairs_.append({key, QString()});
+            i = end + 1;
             continue;
         }
-        data.pairs_.append({part.left(eq).trimmed(), part.mid(eq + 1)});
+        const QString key = s.mid(i, eq - i).trimmed();
+        int v = eq + 1;
+        while (v < n && s[v] == QLatin1Char(' '))
+            ++v;
+        QString value;
+        if (v < n && (s[v] == QLatin1Char('"') || s[v] == QLatin1Char('\''))) {
+            const QChar quote = s[v];
+            int k = v + 1;
+            for (; k < n; ++k) {
+                if (s[k] == quote) {
+                    if (k + 1 < n && s[k + 1] == quote) {
+                        value += quote;
+                        ++k;
+                        continue;
+                    }
+                    break;
+                }
+                value += s[k];
+            }
+            const int end = s.indexOf(QLatin1Char(';'), k);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const int end = semi < 0 ? n : semi;
+            value = s.mid(eq + 1, end - eq - 1);
+            i = end + 1;
+        }
+        data.pairs_.append({key, value});
     }
     return data;
 }
@@ -72,10 +106,20 @@ QString ConnectionData::embeddedFile() const {
     return QDir(dataSource()).absoluteFilePath(file);
 }
 
+// A value that holds a ";" or starts with a quote is written quoted, so parse reads it back.
+static QString quoted(const QString& value) {
+    if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('"')) &&
+        !value.startsWith(QLatin1Char('\'')))
+        return value;
+    QString q = value;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 QString ConnectionData::toString() const {
     QStringList parts;
     for (const auto& [k, v] : pairs_)
-        parts << k + QLatin1Char('=') + v;
+        parts << k + QLatin1Char('=') + quoted(v);
     return parts.join(QLatin1Char(';'));
 }
 
@@ -84,7 +128,7 @@ QString ConnectionData::toLoggableString() const {
     for (const auto& [k, v] : pairs_) {
         const bool secret = k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
                             k.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
-        parts << k + QLatin1Char('=') + (secret ? QStringLiteral("****") : v);
+        parts << k + QLatin1Char('=') + (secret ? QStringLiteral("****") : quoted(v));
     }
     return parts.join(QLatin1Char(';'));
 }

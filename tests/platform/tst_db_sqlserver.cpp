@@ -59,6 +59,18 @@ private slots:
         QVERIFY(info.password == ConnectionData::parse(connection).password());
     }
 
+    void quotedValuesKeepTheirSemicolons() {
+        const auto data = ConnectionData::parse(QStringLiteral(
+            "Provider=SQLOLEDB.1;Password=\"a;b\"\"c\";User ID='o''k';Data Source=srv"));
+        QVERIFY(data.password() == QStringLiteral("a;b\"c"));
+        QCOMPARE(data.userId(), QStringLiteral("o'k"));
+        QCOMPARE(data.dataSource(), QStringLiteral("srv"));
+        const auto again = ConnectionData::parse(data.toString());
+        QVERIFY(again.password() == data.password());
+        QCOMPARE(again.userId(), data.userId());
+        QVERIFY(!data.toLoggableString().contains(QLatin1String("a;b")));
+    }
+
     void reservedCharactersAreBraced() {
         QCOMPARE(odbcValue(QStringLiteral("plain")), QStringLiteral("plain"));
         QCOMPARE(odbcValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));
