@@ -17,11 +17,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
 }
 
 void DBGrid::setDataSet(data::DataSet* dataSet) {
+    if (model_ && model_->dataSet())
+        disconnect(model_->dataSet(), nullptr, this, nullptr);
     delete model_;
     model_ = new DataSetTableModel(dataSet, this);
     setModel(model_);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowChosen);
-    connect(dataSet, &data::DataSet::dataChanged, this, [this] { followCursor(); });
+    if (dataSet)
+        connect(dataSet, &data::DataSet::dataChanged, this, [this] { followCursor(); });
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::followCursor);
     followCursor();
 }

@@ -4,7 +4,8 @@ namespace kdv::controls {
 
 DataSetTableModel::DataSetTableModel(data::DataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet) {
-    connect(dataSet, &data::DataSet::dataChanged, this, &DataSetTableModel::dataSetChanged);
+    if (dataSet)
+        connect(dataSet, &data::DataSet::dataChanged, this, &DataSetTableModel::dataSetChanged);
     shownRows_ = rowCount();
     shownColumns_ = columnCount();
 }

@@ -373,7 +373,18 @@ void DataSet::insertRecord(bool atEnd) {
     buffer_ = QVariantList(fieldCount());
     bof_ = eof_ = false;
     setState(DataSetState::Insert);
-    emit newRecord();
+    try {
+        emit newRecord();
+    } catch (...) {
+        // A refused new record leaves the set as it was.
+        visible_.erase(visible_.begin() + current_);
+        dropRow(added);
+        buffer_.clear();
+        insertedAt_ = -1;
+        settleCursor();
+        setState(DataSetState::Browse);
+        throw;
+    }
     modified_ = false;
     notifyData(nullptr);
     emit afterInsert();

@@ -264,6 +264,10 @@ private:
             case Tok::Name:
                 if (isWord(t, "null"))
                     return n;
+                if (isWord(t, "true") || isWord(t, "false")) {
+                    n->literal = isWord(t, "true");
+                    return n;
+                }
                 n->kind = Node::Field;
                 n->name = t.text;
                 return n;

@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:A", "2:B", "3:C"}));
     }
 
-    void beforePostAbortKeepsTheEdit() {
+    void abortsFromHandlersUndoTheStep() {
         kdv::test::DataSetFixture::fill({"A"});
         auto ds = openSet();
         connect(ds.get(), &DataSet::beforePost, this, [] { throw Abort(); });
@@ -331,6 +331,12 @@ private slots:
         QCOMPARE(ds->state(), DataSetState::Edit);
         QVERIFY(!ds->updatesPending());
         QCOMPARE(ds->fieldByName("NOME").asString(), "Z");
+        ds->cancel();
+        connect(ds.get(), &DataSet::newRecord, this, [] { throw Abort(); });
+        QVERIFY_THROWS_EXCEPTION(Abort, ds->insert());
+        QCOMPARE(ds->state(), DataSetState::Browse);
+        QCOMPARE(ds->rowCount(), 1);
+        QCOMPARE(ds->fieldByName("NOME").asString(), "A");
     }
 
     void withoutCachedUpdatesPostWritesAtOnce() {
@@ -395,6 +401,7 @@ private slots:
         QTest::newRow("null test") << "DTINCL IS NOT NULL" << QStringList{"JOSE"};
         QTest::newRow("date literal") << "DTINCL >= '01/02/2024 10:00:00'" << QStringList{"JOSE"};
         QTest::newRow("date later") << "DTINCL >= '01/02/2024 10:00:01'" << QStringList{};
+        QTest::newRow("boolean literal") << "ATIVO = TRUE" << QStringList{"MARIA"};
     }
     void filtersHoldQuotesInTheirValues() {
         QFETCH(QString, filter);
@@ -402,6 +409,7 @@ private slots:
         kdv::test::DataSetFixture::fill({"D'AVILA", "MARIA", "JOSE"});
         kdv::test::DataSetFixture::exec("UPDATE TESTE SET DTINCL = :D WHERE ID = 3",
                                         {{"D", QDateTime(QDate(2024, 2, 1), QTime(10, 0))}});
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = 1 WHERE ID = 2");
         auto ds = openSet();
         ds->setFilter(filter);
         ds->setFiltered(true);
