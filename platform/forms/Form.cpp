@@ -158,6 +158,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    closed_ = false;  // a dialog may be shown again after it closed
     if (positioned_ || !isWindow() || position_ == Position::Designed)
         return;
     positioned_ = true;

@@ -169,6 +169,25 @@ private slots:
         QVERIFY(host_->windows().isEmpty());
     }
 
+    void dialogClosesThroughItsOwnPathEachTimeItIsShown() {
+        TestWindow dialog(nullptr, false);
+        dialog.FormCreate();
+        for (int round = 1; round <= 2; ++round) {
+            dialog.show();
+            QVERIFY(!dialog.isClosed());
+            dialog.allowClose = false;
+            dialog.accept();
+            QVERIFY(dialog.isVisible());
+            dialog.allowClose = true;
+            if (round == 1)
+                dialog.accept();
+            else
+                QVERIFY(dialog.closeForm());
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(*dialog.closes, round);
+        }
+    }
+
     void ownedWindowGoesWithItsOwner() {
         auto* owner = Forms::create<TestWindow>(nullptr);
         QPointer<TestWindow> child = Forms::create<OtherWindow>(owner);
