@@ -49,6 +49,44 @@ private slots:
         QCOMPARE(h.value(2).toString(), QStringLiteral("Nota de ação"));
     }
 
+    void failedCheckpointIsLoggedAndTheHistoryStillWritten() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("DROP TABLE MONITCHECKPOINT"));
+        lib::GravaHistoricoViag(7, 12, quando_, 4, 5, 0, QStringLiteral("Texto"));
+        QCOMPARE(base.value(QStringLiteral("SELECT DSHIST FROM MONITHIST")).toString(),
+                 QStringLiteral("Texto"));
+        const QVariantList log =
+            base.rows(QStringLiteral("SELECT dsRotina, dsAcao, dsExcecao FROM LogIntegracao"))
+                .value(0);
+        QCOMPARE(log.value(0).toString(), QStringLiteral("GravaHistoricoViag"));
+        QCOMPARE(log.value(1).toString(),
+                 QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
+        const QString excecao = log.value(2).toString();
+        QVERIFY2(excecao.startsWith(
+                     QStringLiteral("Erro ocorrido ao gravar histórico na viagem. Exceção => ")),
+                 qPrintable(excecao));
+        QVERIFY2(excecao.endsWith(QStringLiteral(
+                     ". Parametros: pnumCdMonit => 7 pnumOp => 12 pdtEvento => 14/12/2026 "
+                     "09:30:15 pnumPonto => 4 pnumCid => 5 pflOrigem => 0 pstrHist => Texto")),
+                 qPrintable(excecao));
+    }
+
+    void blockAsTheMailWindowsKeepIt() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit) VALUES (7)"));
+        QVERIFY(lib::AjustaBloqueioVeiculo(7, 12, quando_, true, true));
+        QVariantList m =
+            base.rows(QStringLiteral("SELECT FLBLOQUEADO, dtbloqueio FROM MONITORACAO")).value(0);
+        QCOMPARE(m.value(0).toInt(), 1);
+        QCOMPARE(m.value(1).toDateTime(), quando_);
+        QVERIFY(lib::AjustaBloqueioVeiculo(7, 12, quando_, false, false));
+        m = base.rows(QStringLiteral("SELECT FLBLOQUEADO, dtbloqueio FROM MONITORACAO")).value(0);
+        QVERIFY(m.value(0).isNull() && m.value(1).isNull());
+        QCOMPARE(
+            base.rows(QStringLiteral("SELECT dsDesc FROM MONITCHECKPOINT")),
+            (QList<QVariantList>{{QStringLiteral("Veículo Bloqueado as 14/12/2026 09:30:15")}}));
+    }
+
     // The checkpoints written through ExecuteSQL: upper-cased, by the session's operator.
     void sessionCheckpoints_data() {
         QTest::addColumn<bool>("reenvio");
