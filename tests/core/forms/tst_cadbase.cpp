@@ -447,6 +447,9 @@ private slots:
         QPointer<TfrmPesqM2> p = w->FormPesquisa;
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->recordCount(), 3);
+        p->setDefaultButton(p->pbPesq);
+        p->QueryCons->next();  // a scroll through several rows makes select the default
+        QCOMPARE(p->defaultButton(), p->pbSel);
         p->pbLimpa->click();
         QVERIFY(!p->QueryCons->isActive());
         QVERIFY(!p->pbSel->isEnabled());
