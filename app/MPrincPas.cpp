@@ -22,7 +22,9 @@
 #include "core/data/EncerraAplicacao.h"
 #include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
 #include "core/lib/ULogOperacao.h"
+#include "core/lib/USessao.h"
 #include "platform/base/MessageService.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
@@ -458,7 +460,10 @@ void TfrmModPrincPas::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmModPrincPas::mnAtualizaDireitosClick() {}
+void TfrmModPrincPas::mnAtualizaDireitosClick() {
+    // Only the rights of this system are kept.
+    kdv::CarregaDireitosAcesso(kdv::CodigoUsuario(), QStringLiteral("200"));
+}
 
 void TfrmModPrincPas::GravaAcesso(int tipo) {
     kdv::lib::GravaLogAcessoOp(kdv::AppIdentity::instance().exeFileName(), sessao("CODUSR").toInt(),

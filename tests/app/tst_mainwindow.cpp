@@ -15,6 +15,7 @@
 #include "app/USobre.h"
 #include "core/data/EncerraAplicacao.h"
 #include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/forms/Form.h"
@@ -143,11 +144,22 @@ class TestMainWindow : public QObject {
                 .arg(inst_->dir());
         for (const char* nome : {"db", "AdoDbGeral"})
             kdv::db::Connection::named(QString::fromLatin1(nome)).setConnectionString(conexao);
-        QFile schema(qEnvironmentVariable("KDV_SOURCE_DIR") +
-                     QStringLiteral("/db/schema/core.sql"));
-        QVERIFY(schema.open(QIODevice::ReadOnly));
-        kdv::db::Connection::named(QStringLiteral("db"))
-            .execute(QString::fromUtf8(schema.readAll()));
+        for (const char* file : {"core.sql", "rights.sql"}) {
+            QFile schema(qEnvironmentVariable("KDV_SOURCE_DIR") + QStringLiteral("/db/schema/") +
+                         QString::fromLatin1(file));
+            QVERIFY(schema.open(QIODevice::ReadOnly));
+            exec(QString::fromUtf8(schema.readAll()));
+        }
+        exec(
+            QStringLiteral("INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, FLATIVO) "
+                           "VALUES (7, 10, 'MARIA', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES (10, '200001001'), "
+                           "(10, '300001001'), (10, '200002005'), (11, '200009009')"));
+    }
+
+    static void exec(const QString& sql) {
+        kdv::db::Connection::named(QStringLiteral("db")).execute(sql);
     }
 
     QStringList accessRows() {
@@ -383,6 +395,17 @@ private slots:
         }
         QCOMPARE(w_->panel(1)->text(),
                  QStringLiteral("Versão: 1.0.0 (%1/)").arg(QDir::toNativeSeparators(inst_->dir())));
+    }
+
+    // Rights of system 200 are loaded with the window and again on Ctrl+Y.
+    void rightsOfTheSystem() {
+        QCOMPARE(kdv::ListaDireitosAcesso(), (QStringList{"200001001", "200002005"}));
+        exec(QStringLiteral("INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES (10, '200003001')"));
+        exec(QStringLiteral("DELETE FROM APLGRUPO WHERE CDAPL = '200001001'"));
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QTest::keySequence(w_.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
+        QCOMPARE(kdv::ListaDireitosAcesso(), (QStringList{"200002005", "200003001"}));
     }
 
     void helpAndAbout() {
