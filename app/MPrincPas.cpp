@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -99,6 +100,9 @@ TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
     frmModPrincPas = this;
     setObjectName(QStringLiteral("frmModPrincPas"));
     setWindowTitle(kCaption);
+    // Maximised; without a window manager to honour the state, the screen's size.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     mdiArea_ = new FundoMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MDIArea"));
