@@ -1,7 +1,9 @@
 // Korvid: the "Posto Avançado de Serviço" module of the KDV client.
 
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/ArquivosChromium.h"
@@ -30,11 +32,17 @@ bool executaLogin() {
     return false;
 }
 
-// Start-up measurement: KDV_QUIT_WHEN_SHOWN ends the run as soon as the first window is up.
-void quitWhenShownIfAsked() {
-    if (qEnvironmentVariableIsSet("KDV_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
+// Start-up measurement: with KDV_QUIT_WHEN_SHOWN the process ends as soon as its first window
+// (the main window, or a box that start-up shows before it) is up.
+class QuitWhenFirstWindowShown : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -50,6 +58,9 @@ int main(int argc, char** argv) {
     // application exists. Its sub-processes are QtWebEngineProcess, never this program.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     KdvApplication app(argc, argv);
+    QuitWhenFirstWindowShown quitWhenShown;
+    if (qEnvironmentVariableIsSet("KDV_QUIT_WHEN_SHOWN"))
+        app.installEventFilter(&quitWhenShown);
 
     auto& identity = kdv::AppIdentity::instance();
     if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))
@@ -84,7 +95,6 @@ int main(int argc, char** argv) {
     if (!kdv::data::EncerramentoPedido()) {
         principal = std::make_unique<TfrmModPrincPas>();
         principal->show();
-        quitWhenShownIfAsked();
     }
     const int result = principal ? app.exec() : 0;
     principal.reset();
