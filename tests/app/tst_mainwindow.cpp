@@ -46,6 +46,7 @@ class FakeWindow : public kdv::forms::Form {
 public:
     FakeWindow(QWidget* owner, const QString& name) : Form(owner) {
         setObjectName(name);
+        setWindowTitle(name);
         setMdiChild(true);
         auto* pg = new QTabWidget(this);
         pg->setObjectName(QStringLiteral("pg"));
@@ -313,6 +314,26 @@ private slots:
         QCOMPARE(qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadPFis"))
                      ->currentPage(),
                  QStringLiteral("tbDocs"));
+    }
+
+    // "&Janela" lists the frame's windows below its arrangements, the active one checked.
+    void windowMenuListsTheChildren() {
+        w_->actConsAutEmb->trigger();
+        w_->actCadPF->trigger();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(QMetaObject::invokeMethod(w_->mnJanela, "aboutToShow"));
+            QStringList texts;
+            for (QAction* a : w_->mnJanela->actions())
+                texts << (a->isSeparator() ? QStringLiteral("-")
+                                           : a->text() + (a->isChecked() ? "*" : ""));
+            QCOMPARE(texts, (QStringList{"Lado a lado Vertical", "Lado a lado Horizontal",
+                                         "Em Cascata", "-", "&1 frmConsAutEmb", "&2 frmCadPFis*"}));
+        }
+        w_->mnCascata->trigger();
+        w_->mnLadoLadoVertical->trigger();
+        const auto subs = w_->mdiArea()->subWindowList();
+        QCOMPARE(subs.size(), 2);
+        QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());  // side by side
     }
 
     void ddeMacrosRefusedOrIgnored_data() {
