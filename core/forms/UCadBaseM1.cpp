@@ -2,20 +2,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include "core/forms/MontaLogCampos.h"
 #include "core/forms/UPesqM2.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UErroBanco.h"
-#include "core/lib/UEstacao.h"
-#include "core/lib/ULogOperacao.h"
 #include "core/lib/USQL.h"
 #include "platform/forms/ApplicationHint.h"
 #include "platform/forms/MdiHost.h"
@@ -29,42 +24,11 @@ using kdv::ui::MsgIcon;
 namespace {
 
 const QString kConfirmacao = QStringLiteral("Confirmação");
-const QString kNaoHaOperacoes = QStringLiteral("Não há operações a consolidar!");
-const QString kDesejaSalvar = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
-const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO?");
-const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
-const QString kNaoGravouLog = QStringLiteral("Não foi possível gravar log!");
 const QString kSemAcessoBase = QStringLiteral("Não foi possível acessar a base de dados.");
 
-// The top panel's buttons, in their order.
-struct Botao {
-    QPushButton* TfrmCadBaseM1::*membro;
-    const char* nome;
-    const char* caption;
-    const char* hint;
-};
-
-const Botao kBotoes[] = {
-    {&TfrmCadBaseM1::pbPrimeiro, "pbPrimeiro", "Pr&imeiro",
-     "Primeiro|Mostra o primeiro registro do banco de dados"},
-    {&TfrmCadBaseM1::pbAnterior, "pbAnterior", "&Anterior",
-     "Anterior|Mostra o registro anterior do banco de dados"},
-    {&TfrmCadBaseM1::pbProximo, "pbProximo", "Próxim&o",
-     "Proximo|Mostra o próximo registro do banco de dados"},
-    {&TfrmCadBaseM1::pbUltimo, "pbUltimo", "Ú&ltimo",
-     "Último|Mostra o último registro do banco de dados"},
-    {&TfrmCadBaseM1::pbPesquisa, "pbPesquisa", "&Pesquisar",
-     "Preparar Pesquisa|Preparar para efetuar pesquisa no banco de dados"},
-    {&TfrmCadBaseM1::pbNovo, "pbNovo", "&Novo",
-     "Abrir novo registro|Limpa os campos do formulário para a inclusão de novo registro"},
-    {&TfrmCadBaseM1::pbSalva, "pbSalva", "&Salvar",
-     "Salvar registro|Consolida a operação de inclusão/alteração do registro"},
-    {&TfrmCadBaseM1::pbExclui, "pbExclui", "E&xcluir", "Exclui registro|Exclui o registro atual"},
-    {&TfrmCadBaseM1::pbImprime, "pbImprime", "I&mprimir",
-     "Imprimir|Ativa a impressão ou opção para impressão"},
-    {&TfrmCadBaseM1::pbRetorna, "pbRetorna", "&Retornar", "Retornar|Retorna para a tela anterior"},
-};
+const kdv::forms::RegisterRules& kRegras =
+    kdv::forms::registerRules(kdv::forms::RegisterFlavour::Query);
 
 }  // namespace
 
@@ -73,41 +37,7 @@ TfrmCadBaseM1::TfrmCadBaseM1(QWidget* owner) : TfrmBase(owner) {
     setMdiChild(true);
     sbar->hide();
 
-    auto* layout = new QVBoxLayout(client());
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto* topo = new QWidget(client());
-    topo->setObjectName(QStringLiteral("pnTopo"));
-    auto* botoes = new QHBoxLayout(topo);
-    lTitulo = new QLabel(QStringLiteral("Cadastro ..."), topo);
-    lTitulo->setObjectName(QStringLiteral("lTitulo"));
-    botoes->addWidget(lTitulo, 1);
-    for (const Botao& b : kBotoes) {
-        this->*b.membro = kdv::forms::newButton(topo, b.nome, QString::fromUtf8(b.caption), b.hint);
-        botoes->addWidget(this->*b.membro);
-    }
-    setDefaultButton(pbPesquisa);
-    pbSalva->setEnabled(false);
-    pbExclui->setEnabled(false);
-    setCancelButton(pbRetorna);
-    layout->addWidget(topo);
-
-    Panel1 = new QWidget(client());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    layout->addWidget(Panel1, 1);
-
-    auto* rodape = new QWidget(client());
-    rodape->setObjectName(QStringLiteral("pnRodape"));
-    auto* linha = new QHBoxLayout(rodape);
-    linha->addWidget(new QLabel(QStringLiteral("Usuário:"), rodape));
-    lOper = new QLabel(rodape);
-    lOper->setObjectName(QStringLiteral("lOper"));
-    linha->addWidget(lOper);
-    linha->addWidget(new QLabel(QStringLiteral("Msg:"), rodape));
-    lMsg = new QLabel(rodape);
-    lMsg->setObjectName(QStringLiteral("lMsg"));
-    linha->addWidget(lMsg, 1);
-    layout->addWidget(rodape);
+    kdv::forms::buildRegisterControls(*this, client(), *this, kRegras);
 
     QueryPri = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     QueryPri->setObjectName(QStringLiteral("QueryPri"));
@@ -120,18 +50,7 @@ TfrmCadBaseM1::TfrmCadBaseM1(QWidget* owner) : TfrmBase(owner) {
     connect(QueryPri, &DataSet::afterOpen, this, &TfrmCadBaseM1::HabilitaBotoes);
     connect(QueryPri, &DataSet::beforeScroll, this, &TfrmCadBaseM1::HabilitaBotoes);
     connect(QueryPri, &DataSet::afterScroll, this, &TfrmCadBaseM1::HabilitaBotoes);
-    connect(QueryPri, &DataSet::afterEdit, this, [this] { Modificado = true; });
-    connect(QueryPri, &DataSet::afterPost, this, [this] { Modificado = false; });
-    connect(QueryPri, &DataSet::afterInsert, this, [this] {
-        Modificado = false;
-        pbExclui->setEnabled(false);
-    });
-    connect(QueryPri, &DataSet::dataChanged, this, [this] {
-        const bool editando =
-            QueryPri->state() == DataSetState::Edit || QueryPri->state() == DataSetState::Insert;
-        Modificado = editando;
-        pbSalva->setEnabled(editando);
-    });
+    kdv::forms::trackChanges(this, QueryPri, &Modificado, *this, kRegras);
 
     connect(pbPrimeiro, &QPushButton::clicked, this, &TfrmCadBaseM1::pbPrimeiroClick);
     connect(pbAnterior, &QPushButton::clicked, this, &TfrmCadBaseM1::pbAnteriorClick);
@@ -201,36 +120,15 @@ void TfrmCadBaseM1::SetModificado(bool value) {
 }
 
 void TfrmCadBaseM1::HabilitaBotoes() {
-    pbImprime->hide();
-    if (QueryPri->state() == DataSetState::Insert) {
-        for (auto* b : {pbPrimeiro, pbAnterior, pbProximo, pbUltimo, pbExclui})
-            b->setEnabled(false);
-        return;
-    }
-    const bool bof = QueryPri->bof();
-    const bool eof = QueryPri->eof();
-    pbUltimo->setEnabled(!eof);
-    pbProximo->setEnabled(!eof);
-    pbPrimeiro->setEnabled(!bof);
-    pbAnterior->setEnabled(!bof);
-    pbExclui->setEnabled(!(bof && eof));
+    kdv::forms::enableRegisterButtons(*this, *QueryPri, kRegras);
 }
 
 bool TfrmCadBaseM1::ControlaTransacao(bool commit) {
-    if (UsaTransacao && BancoTransacao) {
-        if (BancoTransacao->inTransaction()) {
-            if (commit)
-                BancoTransacao->commit();
-            else
-                BancoTransacao->rollback();
-        }
-        BancoTransacao->beginTransaction();
-    }
-    return true;
+    return kdv::forms::endTransaction(UsaTransacao, BancoTransacao, commit);
 }
 
 bool TfrmCadBaseM1::ConfirmaAlteracoes() {
-    const MsgButton resposta = ConfirmaSimNaoCancela(kDesejaSalvar, kConfirmacao);
+    const MsgButton resposta = ConfirmaSimNaoCancela(kRegras.pendingChangesQuestion, kConfirmacao);
     if (resposta == MsgButton::No) {
         QueryPri->cancelUpdates();
         ControlaTransacao(false);
@@ -265,50 +163,15 @@ bool TfrmCadBaseM1::PostRegistro() {
     return true;
 }
 
-void TfrmCadBaseM1::QueryPriBeforePost() {
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QString insertSql = QueryPri->updateStatements().insertSql().toUpper();
-    kdv::lib::DumpsLog dumps;
-    QString letra;
-    if (QueryPri->state() == DataSetState::Insert) {
-        if (auto* dtIncl = QueryPri->findField(QStringLiteral("DTINCL")))
-            dtIncl->setValue(agora);
-        dumps = kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Inclusao);
-        letra = QStringLiteral("I");
-    }
-    if (insertSql.contains(QLatin1String("CDOPALTER"))) {
-        QueryPri->fieldByName(QStringLiteral("CDOPALTER")).setValue(CodOperador);
-        if (auto* dtAlter = QueryPri->findField(QStringLiteral("DTALTER")))
-            dtAlter->setValue(agora);
-    }
-    // The operator register keeps its own key.
-    if (!insertSql.contains(QLatin1String("INTO OP"))) {
-        if (auto* cdOp = QueryPri->findField(QStringLiteral("CDOP")))
-            cdOp->setValue(CodOperador);
-    }
-    if (letra.isEmpty()) {
-        dumps = kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Alteracao);
-        letra = QStringLiteral("U");
-    }
-    gravaLog(letra, dumps.primeiro, dumps.segundo);
-}
-
 // The audit row goes before the change reaches the database; a failure does not stop it.
-void TfrmCadBaseM1::gravaLog(const QString& letra, const QString& dump1, const QString& dump2) {
-    QWidget* ativa = kdv::forms::activeForm();
-    NomeTela = (ativa ? ativa : this)->objectName();
-    if (!kdv::lib::GravaLogOperacao(NomeTela, dump1, dump2, kdv::lib::UsuarioWindows(),
-                                    kdv::lib::IPEstacao(), letra, CodOperador))
-        kdv::ui::showMessage(MsgIcon::Error, QStringLiteral("Erro"), kNaoGravouLog);
+void TfrmCadBaseM1::QueryPriBeforePost() {
+    const kdv::forms::AuditStamp a = kdv::forms::stampBeforePost(*QueryPri, kRegras, CodOperador);
+    kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
 }
 
 kdv::data::UpdateAction TfrmCadBaseM1::QueryPriUpdateError(kdv::data::UpdateKind kind,
                                                            const std::exception& error) {
-    SetModificado(true);
-    kdv::MostraErroBanco(error);
-    if (kind == kdv::data::UpdateKind::Delete)
-        SetModificado(false);
-    return kdv::data::UpdateAction::Abort;
+    return kdv::forms::updateErrorStep([this](bool value) { SetModificado(value); }, kind, error);
 }
 
 void TfrmCadBaseM1::navega(void (DataSet::*move)()) {
@@ -350,13 +213,13 @@ void TfrmCadBaseM1::pbNovoClick() {
 
 void TfrmCadBaseM1::pbSalvaClick() {
     if (!Modificado) {
-        MsgAviso(kNaoHaOperacoes, QStringLiteral("Aviso"));
+        MsgAviso(kRegras.nothingToSave, kRegras.nothingToSaveCaption);
         return;
     }
     if (!kdv::controls::VerificaCamposObrigatorios(this))
         return;
     const QString pergunta =
-        QueryPri->state() == DataSetState::Insert ? kConfirmaInclusao : kConfirmaAlteracao;
+        QueryPri->state() == DataSetState::Insert ? kRegras.confirmInsert : kRegras.confirmEdit;
     // The transaction is committed only when the changes reached the database.
     if (Confirma(pergunta, kConfirmacao, 0) == MsgButton::Yes && PostRegistro())
         ControlaTransacao(true);
@@ -372,7 +235,7 @@ void TfrmCadBaseM1::pbExcluiClick() {
         QueryPri->applyUpdates();
         ControlaTransacao(true);
         Modificado = false;
-        gravaLog(QStringLiteral("D"), dumps.primeiro, dumps.segundo);
+        kdv::forms::writeAuditRow(this, NomeTela, QStringLiteral("D"), dumps, CodOperador, kRegras);
     } catch (...) {
         QueryPri->cancelUpdates();
         QueryPri->prior();
@@ -388,21 +251,7 @@ void TfrmCadBaseM1::pbRetornaClick() {
 }
 
 void TfrmCadBaseM1::RetornoPesquisa() {
-    QCoreApplication::processEvents();
-    if (!FormPesquisa || !FormPesquisa->Selecionou)
-        return;
-    const QString sql = SQLSelect + QLatin1Char(' ') + FormPesquisa->SQLWhereRetorno +
-                        QLatin1Char(' ') + FormPesquisa->SQLOrderRetorno;
-    if (!leQueryPri(sql, FormPesquisa->ValoresCriterios))
-        return;
-    try {
-        QueryPri->locate(FormPesquisa->CampoChave.split(QLatin1Char(';')),
-                         FormPesquisa->ValorChave.typeId() == QMetaType::QVariantList
-                             ? FormPesquisa->ValorChave.toList()
-                             : QVariantList{FormPesquisa->ValorChave});
-    } catch (const kdv::db::DatabaseError& e) {
-        kdv::MostraErroBanco(e);
-    }
+    kdv::forms::searchReturn(*QueryPri, SQLSelect, FormPesquisa);
 }
 
 void TfrmCadBaseM1::mostraHint(const QString& hint) {

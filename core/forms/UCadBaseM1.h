@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/forms/RegisterCommon.h"
 #include "core/forms/UFrmBase.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/data/DataSet.h"
@@ -18,7 +19,9 @@ namespace kdv::db {
 class Connection;
 }
 
-class TfrmCadBaseM1 : public TfrmBase, public kdv::controls::PrimeiroCampoHolder {
+class TfrmCadBaseM1 : public TfrmBase,
+                      public kdv::controls::PrimeiroCampoHolder,
+                      public kdv::forms::RegisterControls {
     Q_OBJECT
 public:
     explicit TfrmCadBaseM1(QWidget* owner = nullptr);
@@ -44,21 +47,7 @@ public:
     bool PermiteImprimir = false;
     int CodModulo = 0;
 
-    // --- controls
-    QLabel* lTitulo;
-    QPushButton* pbPrimeiro;
-    QPushButton* pbProximo;
-    QPushButton* pbAnterior;
-    QPushButton* pbUltimo;
-    QPushButton* pbPesquisa;
-    QPushButton* pbNovo;
-    QPushButton* pbSalva;
-    QPushButton* pbExclui;
-    QPushButton* pbRetorna;
-    QPushButton* pbImprime;
-    QWidget* Panel1;  // the descendant's fields
-    QLabel* lOper;
-    QLabel* lMsg;
+    // --- controls: the buttons, Panel1, lOper and lMsg come with RegisterControls
     // The query on "db" with cached updates; the descendant sets its update statements. Its
     // signals stand for the data source ds1.
     kdv::data::DataSet* QueryPri;
@@ -106,6 +95,5 @@ protected:
 private:
     void navega(void (kdv::data::DataSet::*move)());
     bool leQueryPri(const QString& sql, const kdv::db::Params& params = {});
-    void gravaLog(const QString& letra, const QString& dump1, const QString& dump2);
     void mostraHint(const QString& hint);
 };

@@ -1,0 +1,311 @@
+#include "core/forms/RegisterCommon.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/forms/MontaLogCampos.h"
+#include "core/forms/UPesqM2.h"
+#include "core/lib/UErroBanco.h"
+#include "core/lib/UEstacao.h"
+#include "core/lib/ULogOperacao.h"
+#include "core/lib/USQL.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MdiHost.h"
+
+namespace kdv::forms {
+
+using data::DataSet;
+using data::DataSetState;
+using lib::OperacaoLog;
+using ui::MsgIcon;
+
+namespace {
+
+const QString kNaoHaOperacoes = QStringLiteral("Não há operações a consolidar!");
+const QString kNaoHaOperacoes3 = QStringLiteral("Não há operações a consolidar!!!");
+const QString kDesejaSalvar = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
+const QString kNaoGravouLog = QStringLiteral("Não foi possível gravar log!");
+const QString kAviso = QStringLiteral("Aviso");
+const char kHintImprimir[] = "Imprimir|Ativa a impressão ou opção para impressão";
+
+const RegisterRules kRules[] = {
+    {RegisterFlavour::Query, true, kHintImprimir, false, false, "Usuário:", kNaoHaOperacoes,
+     MsgIcon::Warning, kAviso, kDesejaSalvar, QStringLiteral("Confirma INCLUSÃO?"),
+     QStringLiteral("Confirma ALTERAÇÃO?"), kNaoGravouLog, MsgIcon::Error, QStringLiteral("Erro")},
+    // A new record is confirmed with the edit's question too.
+    {RegisterFlavour::ClientDataSet, false, nullptr, true, true, nullptr, kNaoHaOperacoes3,
+     MsgIcon::Warning, kAviso, kDesejaSalvar, QStringLiteral("Confirma ALTERAÇÃO?"),
+     QStringLiteral("Confirma ALTERAÇÃO?"), kNaoGravouLog, MsgIcon::Warning, kAviso},
+    {RegisterFlavour::InfoPower, true, "Imprimi|Ativa a impressão ou opção para impressão", true,
+     false, "Operador:", kNaoHaOperacoes3, MsgIcon::Information, QStringLiteral("Informação"),
+     QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"),
+     QStringLiteral("Confirma INCLUSÃO ?"), QStringLiteral("Confirma ALTERAÇÃO ?"),
+     QStringLiteral("Não foi possível gravar log! "), MsgIcon::None, QString()},
+};
+
+struct Botao {
+    QPushButton* RegisterControls::*membro;
+    const char* nome;
+    const char* caption;
+    const char* hint;
+};
+
+// The top panel's buttons, in their order; the print button's hint comes from the rules.
+const Botao kBotoes[] = {
+    {&RegisterControls::pbPrimeiro, "pbPrimeiro", "Pr&imeiro",
+     "Primeiro|Mostra o primeiro registro do banco de dados"},
+    {&RegisterControls::pbAnterior, "pbAnterior", "&Anterior",
+     "Anterior|Mostra o registro anterior do banco de dados"},
+    {&RegisterControls::pbProximo, "pbProximo", "Próxim&o",
+     "Proximo|Mostra o próximo registro do banco de dados"},
+    {&RegisterControls::pbUltimo, "pbUltimo", "Ú&ltimo",
+     "Último|Mostra o último registro do banco de dados"},
+    {&RegisterControls::pbPesquisa, "pbPesquisa", "&Pesquisar",
+     "Preparar Pesquisa|Preparar para efetuar pesquisa no banco de dados"},
+    {&RegisterControls::pbNovo, "pbNovo", "&Novo",
+     "Abrir novo registro|Limpa os campos do formulário para a inclusão de novo registro"},
+    {&RegisterControls::pbSalva, "pbSalva", "&Salvar",
+     "Salvar registro|Consolida a operação de inclusão/alteração do registro"},
+    {&RegisterControls::pbExclui, "pbExclui", "E&xcluir",
+     "Exclui registro|Exclui o registro atual"},
+    {&RegisterControls::pbImprime, "pbImprime", "I&mprimir", nullptr},
+    {&RegisterControls::pbRetorna, "pbRetorna", "&Retornar",
+     "Retornar|Retorna para a tela anterior"},
+};
+
+bool editing(const DataSet& ds) {
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+void stamp(DataSet& ds, const char* field, const QVariant& value) {
+    if (auto* f = ds.findField(QLatin1String(field)))
+        f->setValue(value);
+}
+
+}  // namespace
+
+const RegisterRules& registerRules(RegisterFlavour flavour) {
+    return kRules[int(flavour)];
+}
+
+void buildRegisterControls(Form& form, QWidget* client, RegisterControls& c,
+                           const RegisterRules& rules) {
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* topo = new QWidget(client);
+    topo->setObjectName(QStringLiteral("pnTopo"));
+    auto* botoes = new QHBoxLayout(topo);
+    c.lTitulo = new QLabel(QStringLiteral("Cadastro ..."), topo);
+    c.lTitulo->setObjectName(QStringLiteral("lTitulo"));
+    botoes->addWidget(c.lTitulo, 1);
+    for (const Botao& b : kBotoes) {
+        const bool imprimir = b.membro == &RegisterControls::pbImprime;
+        if (imprimir && !rules.hasPrintButton)
+            continue;
+        c.*b.membro = newButton(topo, b.nome, QString::fromUtf8(b.caption),
+                                imprimir ? rules.printHint : b.hint);
+        botoes->addWidget(c.*b.membro);
+    }
+    form.setDefaultButton(c.pbPesquisa);
+    form.setCancelButton(c.pbRetorna);
+    c.pbSalva->setEnabled(rules.saveEnabledAtStart);
+    c.pbExclui->setEnabled(rules.deleteEnabledAtStart);
+    layout->addWidget(topo);
+
+    c.Panel1 = new QWidget(client);
+    c.Panel1->setObjectName(QStringLiteral("Panel1"));
+    layout->addWidget(c.Panel1, 1);
+
+    if (!rules.operatorLabel)
+        return;
+    auto* rodape = new QWidget(client);
+    rodape->setObjectName(QStringLiteral("pnRodape"));
+    auto* linha = new QHBoxLayout(rodape);
+    linha->addWidget(new QLabel(QString::fromUtf8(rules.operatorLabel), rodape));
+    c.lOper = new QLabel(rodape);
+    c.lOper->setObjectName(QStringLiteral("lOper"));
+    linha->addWidget(c.lOper);
+    linha->addWidget(new QLabel(QStringLiteral("Msg:"), rodape));
+    c.lMsg = new QLabel(rodape);
+    c.lMsg->setObjectName(QStringLiteral("lMsg"));
+    linha->addWidget(c.lMsg, 1);
+    layout->addWidget(rodape);
+}
+
+void enableRegisterButtons(const RegisterControls& c, const DataSet& ds, const RegisterRules& rules,
+                           bool permiteExcluir) {
+    if (rules.flavour == RegisterFlavour::Query)
+        c.pbImprime->hide();
+    const auto navegacao = {c.pbPrimeiro, c.pbAnterior, c.pbProximo, c.pbUltimo};
+    if (ds.state() == DataSetState::Insert) {
+        for (auto* b : navegacao)
+            b->setEnabled(false);
+        c.pbExclui->setEnabled(false);
+        return;
+    }
+    const bool bof = ds.bof();
+    const bool eof = ds.eof();
+    if (rules.flavour == RegisterFlavour::ClientDataSet) {
+        const bool move = !eof && ds.recordCount() > 1;
+        for (auto* b : navegacao)
+            b->setEnabled(move);
+        c.pbExclui->setEnabled(!ds.isEmpty());
+        return;
+    }
+    c.pbUltimo->setEnabled(!eof);
+    c.pbProximo->setEnabled(!eof);
+    c.pbPrimeiro->setEnabled(!bof);
+    c.pbAnterior->setEnabled(!bof);
+    c.pbExclui->setEnabled(!(bof && eof) && permiteExcluir);
+}
+
+void toggleEndButtons(const RegisterControls& c) {
+    const bool inicio = !c.pbUltimo->isEnabled();
+    c.pbPrimeiro->setEnabled(inicio);
+    c.pbAnterior->setEnabled(inicio);
+    c.pbUltimo->setEnabled(!inicio);
+    c.pbProximo->setEnabled(!inicio);
+}
+
+void trackChanges(QObject* context, DataSet* ds, bool* modificado, const RegisterControls& c,
+                  const RegisterRules& rules) {
+    QObject::connect(ds, &DataSet::afterEdit, context, [modificado] { *modificado = true; });
+    QObject::connect(ds, &DataSet::afterPost, context, [modificado] { *modificado = false; });
+    QPushButton* exclui = c.pbExclui;
+    QObject::connect(ds, &DataSet::afterInsert, context, [modificado, exclui] {
+        *modificado = false;
+        exclui->setEnabled(false);
+    });
+    if (rules.flavour == RegisterFlavour::Query) {
+        QPushButton* salva = c.pbSalva;
+        QObject::connect(ds, &DataSet::dataChanged, context, [ds, modificado, salva] {
+            *modificado = editing(*ds);
+            salva->setEnabled(*modificado);
+        });
+        return;
+    }
+    // Once set, the flag stays set until a save, a discard or the steps above clear it.
+    QObject::connect(ds, &DataSet::dataChanged, context, [ds, modificado] {
+        *modificado = *modificado || ds->modified() || ds->updatesPending();
+    });
+}
+
+AuditStamp stampBeforePost(DataSet& ds, const RegisterRules& rules, int codOperador) {
+    const QDateTime agora = QDateTime::currentDateTime();
+    const bool inserindo = ds.state() == DataSetState::Insert;
+    if (rules.flavour == RegisterFlavour::ClientDataSet) {
+        if (inserindo) {
+            stamp(ds, "DTINCL", agora);
+            stamp(ds, "CDOPINCL", codOperador);
+            stamp(ds, "CDOPINC", codOperador);
+        } else {
+            stamp(ds, "DTALTER", agora);
+            stamp(ds, "CDOPALTER", codOperador);
+            stamp(ds, "CDOPALT", codOperador);
+        }
+        return {};
+    }
+
+    const QString insertSql = ds.updateStatements().insertSql().toUpper();
+    const bool query = rules.flavour == RegisterFlavour::Query;
+    AuditStamp a;
+    // The query base stamps an insert whenever the row has DTINCL, the InfoPower base only when
+    // its insert statement names it; an insert that is not stamped is audited as an update.
+    if (inserindo && (query || insertSql.contains(QLatin1String("DTINCL")))) {
+        stamp(ds, "DTINCL", agora);
+        a.dumps = MontaLogCampos(ds, OperacaoLog::Inclusao);
+        a.letra = QStringLiteral("I");
+    }
+    if (query) {
+        if (insertSql.contains(QLatin1String("CDOPALTER"))) {
+            ds.fieldByName(QStringLiteral("CDOPALTER")).setValue(codOperador);
+            stamp(ds, "DTALTER", agora);
+        }
+        // The operator register keeps its own key.
+        if (!insertSql.contains(QLatin1String("INTO OP")))
+            stamp(ds, "CDOP", codOperador);
+    } else {
+        if (insertSql.contains(QLatin1String("DTALTER")))
+            stamp(ds, "DTALTER", agora);
+        // Any column that merely begins with CDOP (CDOPALTER, CDOPINCL) counts.
+        if (insertSql.contains(QLatin1String("CDOP")))
+            stamp(ds, "CDOP", codOperador);
+    }
+    if (a.letra.isEmpty()) {
+        a.dumps = MontaLogCampos(ds, OperacaoLog::Alteracao);
+        a.letra = QStringLiteral("U");
+    }
+    return a;
+}
+
+bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
+                   const lib::DumpsLog& dumps, int codOperador, const RegisterRules& rules) {
+    QWidget* ativa = activeForm();
+    nomeTela = (ativa ? ativa : window)->objectName();
+    if (lib::GravaLogOperacao(nomeTela, dumps.primeiro, dumps.segundo, lib::UsuarioWindows(),
+                              lib::IPEstacao(), letra, codOperador))
+        return true;
+    const QString caption = rules.logFailedCaption.isEmpty()
+                                ? QGuiApplication::applicationDisplayName()
+                                : rules.logFailedCaption;
+    ui::showMessage(rules.logFailedIcon, caption, rules.logFailed);
+    return false;
+}
+
+bool endTransaction(bool usaTransacao, db::Connection* banco, bool commit) {
+    if (usaTransacao && banco) {
+        if (banco->inTransaction()) {
+            if (commit)
+                banco->commit();
+            else
+                banco->rollback();
+        }
+        banco->beginTransaction();
+    }
+    return true;
+}
+
+data::UpdateAction updateErrorStep(const std::function<void(bool)>& setModificado,
+                                   data::UpdateKind kind, const std::exception& error) {
+    setModificado(true);
+    MostraErroBanco(error);
+    if (kind == data::UpdateKind::Delete)
+        setModificado(false);
+    return data::UpdateAction::Abort;
+}
+
+void searchReturn(DataSet& query, const QString& sqlSelect, TfrmPesqM2* pesquisa) {
+    QCoreApplication::processEvents();
+    if (!pesquisa || !pesquisa->Selecionou)
+        return;
+    const QString sql = sqlSelect + QLatin1Char(' ') + pesquisa->SQLWhereRetorno +
+                        QLatin1Char(' ') + pesquisa->SQLOrderRetorno;
+    if (!SelectSQL(query, sql, pesquisa->ValoresCriterios))
+        return;
+    try {
+        query.locate(pesquisa->CampoChave.split(QLatin1Char(';')),
+                     pesquisa->ValorChave.typeId() == QMetaType::QVariantList
+                         ? pesquisa->ValorChave.toList()
+                         : QVariantList{pesquisa->ValorChave});
+    } catch (const db::DatabaseError& e) {
+        MostraErroBanco(e);
+    }
+}
+
+void guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const data::Abort&) {
+    } catch (const std::exception& e) {
+        ui::showMessage(MsgIcon::Error, QGuiApplication::applicationDisplayName(),
+                        MensagemDoErro(e));
+    }
+}
+
+}  // namespace kdv::forms
