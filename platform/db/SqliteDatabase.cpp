@@ -13,9 +13,11 @@ namespace kdv::db {
 
 namespace {
 std::mutex registryMutex;
+// Never destroyed: named connections still open at exit close their handles from static
+// destructors, which may run after this function's statics would have been torn down.
 std::map<QString, std::weak_ptr<SqliteDatabase>>& registry() {
-    static std::map<QString, std::weak_ptr<SqliteDatabase>> databases;
-    return databases;
+    static auto* databases = new std::map<QString, std::weak_ptr<SqliteDatabase>>;
+    return *databases;
 }
 constexpr int kDefaultBusyTimeoutMs = 30000;
 constexpr int kStatementCacheSize = 256;
