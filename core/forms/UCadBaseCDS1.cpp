@@ -1,0 +1,231 @@
+#include "core/forms/UCadBaseCDS1.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "core/forms/MontaLogCampos.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UErroBanco.h"
+#include "core/lib/USessao.h"
+
+using kdv::data::DataSet;
+using kdv::data::DataSetState;
+using kdv::forms::guarded;
+using kdv::lib::OperacaoLog;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kConfirmacao = QStringLiteral("Confirmação");
+const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
+
+const kdv::forms::RegisterRules& kRegras =
+    kdv::forms::registerRules(kdv::forms::RegisterFlavour::ClientDataSet);
+
+}  // namespace
+
+TfrmCadBaseCDS1::TfrmCadBaseCDS1(QWidget* owner) : TfrmBase(owner) {
+    setObjectName(QStringLiteral("frmCadBaseCDS1"));
+    setPosition(Position::ScreenCenter);
+    setVisibleOnCreate(true);
+    sbar->hide();
+
+    kdv::forms::buildRegisterControls(*this, client(), *this, kRegras);
+
+    cdSetPri = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
+    cdSetPri->setObjectName(QStringLiteral("cdSetPri"));
+    cdSetPri->setProviderMode(true);
+    connect(cdSetPri, &DataSet::beforePost, this, [this] { cdSetPriBeforePost(); });
+    connect(cdSetPri, &DataSet::beforeInsert, this, [this] { cdSetPriBeforeInsert(); });
+    connect(cdSetPri, &DataSet::afterOpen, this, &TfrmCadBaseCDS1::HabilitaBotoes);
+    connect(cdSetPri, &DataSet::beforeScroll, this, &TfrmCadBaseCDS1::HabilitaBotoes);
+    connect(cdSetPri, &DataSet::afterScroll, this, &TfrmCadBaseCDS1::HabilitaBotoes);
+    kdv::forms::trackChanges(this, cdSetPri, &Modificado, *this, kRegras);
+
+    const auto liga = [this](QPushButton* b, void (TfrmCadBaseCDS1::*acao)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { guarded([&] { (this->*acao)(); }); });
+    };
+    liga(pbPrimeiro, &TfrmCadBaseCDS1::pbPrimeiroClick);
+    liga(pbAnterior, &TfrmCadBaseCDS1::pbAnteriorClick);
+    liga(pbProximo, &TfrmCadBaseCDS1::pbProximoClick);
+    liga(pbUltimo, &TfrmCadBaseCDS1::pbUltimoClick);
+    liga(pbNovo, &TfrmCadBaseCDS1::pbNovoClick);
+    liga(pbSalva, &TfrmCadBaseCDS1::pbSalvaClick);
+    liga(pbExclui, &TfrmCadBaseCDS1::pbExcluiClick);
+    liga(pbRetorna, &TfrmCadBaseCDS1::pbRetornaClick);
+    connect(pbPesquisa, &QPushButton::clicked, this,
+            [this] { guarded([this] { pbPesquisaClick(); }); });
+}
+
+void TfrmCadBaseCDS1::FormCreate() {
+    TfrmBase::FormCreate();
+    InclusaoContinua = true;
+    Modificado = false;
+    sbar->hide();
+    PermiteIncluir = PermiteExcluir = PermiteAlterar = PermitePesquisar = true;
+}
+
+void TfrmCadBaseCDS1::Inicializa() {
+    if (MenuChamador)
+        MenuChamador->setEnabled(false);
+    CodOperador = kdv::Parametros().value(QStringLiteral("CODUSR")).toInt();
+}
+
+void TfrmCadBaseCDS1::FormActivate() {
+    maximize();
+    FocaPrimeiroCampo();
+}
+
+void TfrmCadBaseCDS1::FormClose() {
+    if (MenuChamador) {
+        MenuChamador->setEnabled(true);
+        MenuChamador = nullptr;
+    }
+    CodModulo = 0;
+}
+
+void TfrmCadBaseCDS1::FocaPrimeiroCampo() {
+    kdv::controls::FocaPrimeiroCampo(this);
+}
+
+void TfrmCadBaseCDS1::SetModificado(bool value) {
+    Modificado = value;
+    FocaPrimeiroCampo();
+}
+
+void TfrmCadBaseCDS1::HabilitaBotoes() {
+    kdv::forms::enableRegisterButtons(*this, *cdSetPri, kRegras);
+}
+
+void TfrmCadBaseCDS1::cdSetPriBeforeInsert() {
+    const QString agora =
+        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    cdSetPri->setFilter(QStringLiteral("DTINCL >= '") + agora + QLatin1Char('\''));
+}
+
+void TfrmCadBaseCDS1::cdSetPriBeforePost() {
+    kdv::forms::stampBeforePost(*cdSetPri, kRegras, CodOperador);
+    guardaDumps();
+}
+
+void TfrmCadBaseCDS1::guardaDumps() {
+    dumpsInclusao_ = kdv::forms::MontaLogCamposCDS(*cdSetPri, OperacaoLog::Inclusao);
+    dumpsAlteracao_ = kdv::forms::MontaLogCamposCDS(*cdSetPri, OperacaoLog::Alteracao);
+}
+
+bool TfrmCadBaseCDS1::ConfirmaAlteracoes() {
+    const MsgButton resposta = ConfirmaSimNaoCancela(kRegras.pendingChangesQuestion, kConfirmacao);
+    if (resposta != MsgButton::Yes && resposta != MsgButton::No)
+        return false;
+    if (resposta == MsgButton::No || pbSalva->isHidden())
+        cdSetPri->cancelUpdates();
+    else if (!kdv::controls::VerificaCamposObrigatorios(this) || !PostRegistro())
+        return false;
+    Modificado = false;
+    return true;
+}
+
+bool TfrmCadBaseCDS1::PostRegistro() {
+    const DataSetState estado = cdSetPri->state();
+    const bool inserindo = estado == DataSetState::Insert;
+    // A record posted earlier still has its values apart until the apply.
+    if (estado != DataSetState::Edit && !inserindo)
+        guardaDumps();
+    cdSetPri->applyUpdates(-1);
+    QString letra = QStringLiteral("U");
+    kdv::lib::DumpsLog dumps = dumpsAlteracao_;
+    if (inserindo) {
+        dumps = dumpsInclusao_;
+        if (InclusaoContinua) {
+            cdSetPri->insert();
+            Modificado = false;
+        }
+        FocaPrimeiroCampo();
+        letra = QStringLiteral("I");
+    }
+    Modificado = false;
+    kdv::forms::writeAuditRow(this, NomeTela, letra, dumps, kdv::CodigoUsuario().toInt(), kRegras);
+    return true;
+}
+
+void TfrmCadBaseCDS1::navega(void (DataSet::*move)()) {
+    if (Modificado && !ConfirmaAlteracoes())
+        return;
+    (cdSetPri->*move)();
+    const bool extremo = (move == &DataSet::first || move == &DataSet::last) ||
+                         (move == &DataSet::prior && cdSetPri->bof()) ||
+                         (move == &DataSet::next && cdSetPri->eof());
+    if (extremo)
+        kdv::forms::toggleEndButtons(*this);
+}
+
+void TfrmCadBaseCDS1::pbPrimeiroClick() {
+    navega(&DataSet::first);
+}
+
+void TfrmCadBaseCDS1::pbAnteriorClick() {
+    navega(&DataSet::prior);
+}
+
+void TfrmCadBaseCDS1::pbProximoClick() {
+    navega(&DataSet::next);
+}
+
+void TfrmCadBaseCDS1::pbUltimoClick() {
+    navega(&DataSet::last);
+}
+
+bool TfrmCadBaseCDS1::pbPesquisaClick() {
+    return !Modificado || ConfirmaAlteracoes();
+}
+
+void TfrmCadBaseCDS1::pbNovoClick() {
+    if (Modificado && !ConfirmaAlteracoes())
+        return;
+    cdSetPri->insert();
+    FocaPrimeiroCampo();
+}
+
+void TfrmCadBaseCDS1::pbSalvaClick() {
+    if (!Modificado) {
+        MsgAviso(kRegras.nothingToSave, kRegras.nothingToSaveCaption);
+        return;
+    }
+    if (!kdv::controls::VerificaCamposObrigatorios(this))
+        return;
+    if (Confirma(kRegras.confirmEdit, kConfirmacao, 0) == MsgButton::Yes && PostRegistro())
+        Salvou = true;
+}
+
+void TfrmCadBaseCDS1::pbExcluiClick() {
+    if (Confirma(kConfirmaExclusao, kConfirmacao, 0) != MsgButton::Yes)
+        return;
+    const auto desfaz = [this] {
+        cdSetPri->cancelUpdates();
+        cdSetPri->prior();
+        Modificado = false;
+    };
+    try {
+        const kdv::lib::DumpsLog dumps =
+            kdv::forms::MontaLogCamposCDS(*cdSetPri, OperacaoLog::Exclusao);
+        cdSetPri->deleteRecord();
+        cdSetPri->applyUpdates(-1);
+        Modificado = false;
+        kdv::forms::writeAuditRow(this, NomeTela, QStringLiteral("D"), dumps, CodOperador, kRegras);
+    } catch (const kdv::data::Abort&) {
+        desfaz();
+    } catch (const std::exception& e) {
+        desfaz();
+        // Nothing else tells the operator why the record is still there.
+        kdv::MostraErroBanco(e);
+    }
+}
+
+void TfrmCadBaseCDS1::pbRetornaClick() {
+    if (Modificado && !ConfirmaAlteracoes())
+        return;
+    closeForm();
+}
