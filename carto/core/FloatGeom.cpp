@@ -1,6 +1,7 @@
 #include "carto/core/FloatGeom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kdv::carto {
@@ -54,6 +55,17 @@ TFloatPoint FloatRectCenter(const TFloatRect& r) {
 
 bool SameFloatPoint(const TFloatPoint& a, const TFloatPoint& b) {
     return a.X == b.X && a.Y == b.Y;
+}
+
+TFloatRect FloatRectOfPoints(std::span<const TFloatPoint> points) {
+    TFloatRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TFloatPoint& p : points) {
+        r.Left = std::fmin(r.Left, p.X);
+        r.Right = std::fmax(r.Right, p.X);
+        r.Bottom = std::fmin(r.Bottom, p.Y);
+        r.Top = std::fmax(r.Top, p.Y);
+    }
+    return r;
 }
 
 }  // namespace kdv::carto

@@ -1,6 +1,8 @@
 #pragma once
 // Map-unit point and rectangle records (Y axis up: a normalised rectangle has Top >= Bottom).
 
+#include <span>
+
 namespace kdv::carto {
 
 struct TFloatPoint {
@@ -28,5 +30,7 @@ bool FloatRectInside(const TFloatRect& inner, const TFloatRect& outer);
 TFloatRect OffsetFloatRect(const TFloatRect& r, const TFloatPoint& p);
 TFloatPoint FloatRectCenter(const TFloatRect& r);
 bool SameFloatPoint(const TFloatPoint& a, const TFloatPoint& b);
+// The smallest rectangle holding the points; at least one point.
+TFloatRect FloatRectOfPoints(std::span<const TFloatPoint> points);
 
 }  // namespace kdv::carto

@@ -6,6 +6,9 @@
 namespace kdv::carto {
 
 class TIsoRectRgnD2;
+class TBezierCurveD2;
+class TIsoEllipseRgnD2;
+class TPolyBezierCurveD2;
 
 // The boundary of a rectangle region; it holds no coordinates of its own.
 class TIsoRectD2 : public TSpatialObjE2 {
@@ -55,6 +58,9 @@ public:
     void Corner(int i, TPointD2& p) const { p.SetXY(CornerPoint(i).X, CornerPoint(i).Y); }
     void Edge(int i, TLineSegD2& s) const;
     const TIsoRectD2& Outline() const { return m_outline; }
+    bool IntersectsEllipse(const TIsoEllipseRgnD2& e) const;
+    bool IntersectsBezier(const TBezierCurveD2& b) const;
+    bool IntersectsPolyBezier(const TPolyBezierCurveD2& b) const;
 
     std::unique_ptr<TSpatialObjE2> Clone() const override;
     void GetExtents(TIsoRectRgnD2& r) const override { r.Assign(*this); }

@@ -135,6 +135,16 @@ Extended intPower(Extended x, int n) {
     return result;
 }
 
+// Relative size under which a Sturm remainder counts as zero.
+constexpr double kSturmZero = 1e-12;
+
+double maxAbsCoefficient(const TPolynomialD& p) {
+    double m = 0;
+    for (double c : p.Coefficients())
+        m = std::max(m, std::fabs(c));
+    return m;
+}
+
 int sign(Extended v) {
     return (v > 0) - (v < 0);
 }
@@ -415,8 +425,12 @@ void TPolynomialD::SturmSequence(std::vector<TPolynomialD>& list) const {
     while (current.GetCoef(current.Degree()) != 0) {
         list.push_back(current);
         TPolynomialD remainder;
+        const double scale = maxAbsCoefficient(previous);
         previous.Divide(current, remainder);
         remainder.Negate();
+        // What is left of an exact division (a repeated root) is rounding, not a remainder.
+        if (maxAbsCoefficient(remainder) <= kSturmZero * scale)
+            remainder = TPolynomialD();
         previous = current;
         current = remainder;
     }

@@ -1,8 +1,11 @@
+#include "carto/core/Bezier.h"
 #include "carto/core/ByteStream.h"
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/Point.h"
 #include "carto/core/RegionSet.h"
+#include "carto/core/TextLine.h"
 
 namespace kdv::carto {
 
@@ -14,7 +17,9 @@ std::unique_ptr<TSpatialObjE2> createTextFromObjInfo(ByteStream& stream) {
     const TTextRec text = TTextRec::decode(stream.readBytes(TTextRec::Size));
     if (text.FixedSize > 0)
         return std::make_unique<TPointD2>(text.X, text.Y);
-    throw NotImplementedError();
+    auto line = std::make_unique<TTextlineD2>();
+    line->LoadFromRec(text);
+    return line;
 }
 
 }  // namespace
@@ -31,8 +36,9 @@ std::unique_ptr<TSpatialObjE2> TSpatialObjE2::CreateFromObjInfo(const TSpatialOb
         case otPolyLineSet:
             return TPolyLineSetD2::CreateFromObjInfo(info, stream);
         case otEllipse:
+            return TIsoEllipseRgnD2::CreateFromObjInfo(info);
         case otPolyBezier:
-            throw NotImplementedError();
+            return TPolyBezierCurveD2::CreateFromObjInfo(info, stream);
         default:
             throw InvalidObjInfo();
     }

@@ -71,14 +71,7 @@ TFloatRect TPolyLineD2::ExtentsRect() const {
     if (!m_extentsValid) {
         if (m_vertices.empty())
             throw std::out_of_range("List index out of bounds (0)");
-        TFloatRect r{m_vertices[0].X, m_vertices[0].Y, m_vertices[0].X, m_vertices[0].Y};
-        for (const TFloatPoint& p : m_vertices) {
-            r.Left = std::fmin(r.Left, p.X);
-            r.Right = std::fmax(r.Right, p.X);
-            r.Bottom = std::fmin(r.Bottom, p.Y);
-            r.Top = std::fmax(r.Top, p.Y);
-        }
-        m_extents = r;
+        m_extents = FloatRectOfPoints(m_vertices);
         m_extentsValid = true;
     }
     return m_extents;

@@ -178,22 +178,25 @@ void writeCountedPart(ByteStream& stream, std::span<const TFloatPoint> part) {
     }
 }
 
+std::vector<TFloatPoint> readCountedPart(ByteStream& stream) {
+    const std::int32_t n = stream.readCount(16);
+    std::vector<TFloatPoint> part;
+    part.reserve(std::size_t(std::max(n, 0)));
+    for (std::int32_t k = 0; k < n; ++k) {
+        const double x = stream.readF64(), y = stream.readF64();
+        if (!std::isfinite(x) || !std::isfinite(y))
+            throw ceDataFormatError(kInvalidCoordinate);
+        part.push_back({x, y});
+    }
+    return part;
+}
+
 std::vector<std::vector<TFloatPoint>> readCountedParts(ByteStream& stream) {
     stream.seek(0);
     std::vector<std::vector<TFloatPoint>> parts;
     const std::int32_t count = stream.readCount(4);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t n = stream.readCount(16);
-        std::vector<TFloatPoint> part;
-        part.reserve(std::size_t(std::max(n, 0)));
-        for (std::int32_t k = 0; k < n; ++k) {
-            const double x = stream.readF64(), y = stream.readF64();
-            if (!std::isfinite(x) || !std::isfinite(y))
-                throw ceDataFormatError(kInvalidCoordinate);
-            part.push_back({x, y});
-        }
-        parts.push_back(std::move(part));
-    }
+    for (std::int32_t i = 0; i < count; ++i)
+        parts.push_back(readCountedPart(stream));
     return parts;
 }
 

@@ -6,6 +6,9 @@
 namespace kdv::carto {
 
 class TSimplePolyRgnSetD2;
+class TBezierCurveD2;
+class TIsoEllipseRgnD2;
+class TPolyBezierCurveD2;
 
 class TPolyLineSetD2 : public TSpatialObjE2 {
 public:
@@ -25,6 +28,12 @@ public:
     bool AnyVertexInRegionSet(const TSimplePolyRgnSetD2& g) const;
     bool CrossesLineSet(const TPolyLineSetD2& s) const;
     bool IntersectsRect(const TIsoRectRgnD2& r) const;
+    bool AnyVertexInEllipse(const TIsoEllipseRgnD2& e) const;
+    bool IntersectsEllipse(const TIsoEllipseRgnD2& e) const;
+    // Some segment crosses the ellipse's curve; zero-length segments cross nothing.
+    bool CrossesEllipseBoundary(const TIsoEllipseRgnD2& e) const;
+    bool CrossesBezier(const TBezierCurveD2& b) const;
+    bool IntersectsPolyBezier(const TPolyBezierCurveD2& b) const;
     void DrawHatched(Canvas& canvas, const TWDTransform& t, unsigned spacing,
                      unsigned tickLength) const;
     // Raises the list-index error for a set without lines.
@@ -58,5 +67,7 @@ private:
 // n vertices. Counts are checked against the bytes left; a count of 0 or less gives no parts.
 std::vector<std::vector<TFloatPoint>> readCountedParts(ByteStream& stream);
 void writeCountedPart(ByteStream& stream, std::span<const TFloatPoint> part);
+// One vertex count and its vertices from the current position.
+std::vector<TFloatPoint> readCountedPart(ByteStream& stream);
 
 }  // namespace kdv::carto

@@ -9,6 +9,7 @@
 namespace kdv::carto {
 
 class TSimplePolyRgnSetD2;
+class TCircleRgnD2;
 
 class TSimplePolySetD2 : public TPolyLineSetD2 {
 public:
@@ -54,6 +55,10 @@ public:
     bool IntersectsLineSet(const TPolyLineSetD2& s) const;
     bool IntersectsRegionSet(const TSimplePolyRgnSetD2& g) const;
     bool IntersectsRect(const TIsoRectRgnD2& r) const;
+    bool IntersectsCircle(const TCircleRgnD2& c) const;
+    bool IntersectsEllipse(const TIsoEllipseRgnD2& e) const;
+    bool IntersectsBezier(const TBezierCurveD2& b) const;
+    bool IntersectsPolyBezier(const TPolyBezierCurveD2& b) const;
 
     void GetExtents(TIsoRectRgnD2& r) const override { m_outline->GetExtents(r); }
     void GetCentroid(TPointD2& p) const override;

@@ -38,6 +38,16 @@ void writeVertexParts(ByteStream& stream, const std::vector<std::span<const TFlo
     writeVertex(stream, {0, 0}, vcEnd);
 }
 
+void writeBoxVertices(ByteStream& stream, std::span<const TFloatPoint, 4> corners,
+                      std::uint8_t lastCode) {
+    stream.clear();
+    writeVertex(stream, corners[0], vcBoxFirst);
+    writeVertex(stream, corners[1], vcBoxNext);
+    writeVertex(stream, corners[2], vcBoxNext);
+    writeVertex(stream, corners[3], lastCode);
+    writeVertex(stream, {0, 0}, vcEnd);
+}
+
 std::vector<std::vector<TFloatPoint>> readVertexParts(ByteStream& stream, std::uint8_t lastCode) {
     stream.seek(0);
     std::vector<std::vector<TFloatPoint>> parts;

@@ -40,6 +40,9 @@ TVertexRec readVertex(ByteStream& stream);
 // stream's content.
 void writeVertexParts(ByteStream& stream, const std::vector<std::span<const TFloatPoint>>& parts,
                       std::uint8_t firstCode, std::uint8_t lastCode);
+// The four corners of a box (codes 6, 7, 7, lastCode) and the end record; replaces the content.
+void writeBoxVertices(ByteStream& stream, std::span<const TFloatPoint, 4> corners,
+                      std::uint8_t lastCode);
 // Runs of records from position 0, each closed by lastCode (included), up to the end record or
 // the end of the stream; an unclosed last run is kept.
 std::vector<std::vector<TFloatPoint>> readVertexParts(ByteStream& stream, std::uint8_t lastCode);

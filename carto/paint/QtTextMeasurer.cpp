@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include "carto/core/TextMeasure.h"
+
 namespace kdv::carto {
 
 double QtTextMeasurer::textWidth(const QString& text, const QString& fontName, std::uint8_t style,
@@ -12,6 +14,11 @@ double QtTextMeasurer::textWidth(const QString& text, const QString& fontName, s
     font.setBold(style & fsBold);
     font.setItalic(style & fsItalic);
     return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+void InstallQtTextMeasurer() {
+    static QtTextMeasurer measurer;
+    SetSharedTextMeasurer(&measurer);
 }
 
 }  // namespace kdv::carto

@@ -11,4 +11,7 @@ public:
                      double pixelSize) const override;
 };
 
+// Makes one Qt measurer the engine's shared measurer of text lines and scalable characters.
+void InstallQtTextMeasurer();
+
 }  // namespace kdv::carto

@@ -6,3 +6,6 @@ kdv_test(test_carto_geometry SOURCES tst_geometry.cpp LIBS kdv_carto_test_suppor
 kdv_test(test_carto_drawing SOURCES tst_drawing.cpp LIBS kdv_carto_test_support kdv_carto_paint
          LABELS carto)
 kdv_test(test_carto_shapes SOURCES tst_shapes.cpp LIBS kdv_carto_test_support LABELS carto)
+kdv_test(test_carto_curves SOURCES tst_curves.cpp LIBS kdv_carto_test_support LABELS carto)
+kdv_test(test_carto_labels SOURCES tst_labels.cpp LIBS kdv_carto_test_support LABELS carto)
+kdv_test(test_carto_sheet SOURCES tst_sheet.cpp LIBS kdv_carto_paint LABELS carto)
