@@ -362,6 +362,44 @@ private slots:
         QCOMPARE(untouched.data(), QByteArray("keep"));
     }
 
+    // The box geometry of the base class, with a fixed box of width 2 and height 1.
+    void symbolBaseGeometry_data() {
+        QTest::addColumn<TFloatPoint>("hotSpot");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<TFloatRect>("extents");
+        QTest::newRow("centred") << P(0.5, 0.5) << 0.0 << TFloatRect{-1, 0.5, 1, -0.5};
+        QTest::newRow("position at the lower left") << P(0, 1) << 0.0 << TFloatRect{0, 1, 2, 0};
+        QTest::newRow("centred, turned a quarter")
+            << P(0.5, 0.5) << 90.0 << TFloatRect{-0.5, 1, 0.5, -1};
+    }
+    void symbolBaseGeometry() {
+        QFETCH(TFloatPoint, hotSpot);
+        QFETCH(double, angle);
+        QFETCH(TFloatRect, extents);
+        class FixedBox : public TScalableSymbolD2 {
+        public:
+            explicit FixedBox(double angle) : m_angle(angle) {}
+            double GetHeight() const override { return 1; }
+            double GetWidth() const override { return 2; }
+            double GetAngle() const override { return m_angle; }
+
+        private:
+            double m_angle;
+        } s(angle);
+        s.HotSpot().SetXY(hotSpot.X, hotSpot.Y);
+        TIsoRectRgnD2 r;
+        s.GetExtents(r);
+        QVERIFY(close(r.AsFloatRect(), extents));
+        TPointD2 c;
+        s.GetCentroid(c);
+        QVERIFY(close(c.Pos(), FloatRectCenter(extents)));
+        const TFloatPoint onLeftEdge{extents.Left, (extents.Top + extents.Bottom) / 2};
+        if (angle == 0)  // the only angle whose rotation is exact in binary
+            QCOMPARE(int(s.Locate(onLeftEdge)), int(plOnBorder));
+        QCOMPARE(int(s.Locate(P(extents.Left - 0.01, onLeftEdge.Y))), int(plOutside));
+        QCOMPARE(int(s.Locate(c)), int(plInside));
+    }
+
     void symbolEdgesAndState() {
         auto s = character(1, 0, P(0.5, 0.5));  // width 0.5, height 1, around (0, 0)
         QCOMPARE(int(s->Locate(P(0.25, 0))), int(plOnBorder));
