@@ -1,5 +1,6 @@
 #include "db/procedures/EmbeddedProcedures.h"
 
+#include "db/procedures/AccessProcedures.h"
 #include "db/procedures/AuditProcedures.h"
 
 namespace kdv::db {
@@ -10,6 +11,7 @@ void registerEmbeddedProcedures() {
     registerKeyProcedures(registry);
     registerLogProcedures(registry);
     registerMonitoringProcedures(registry);
+    registerAccessProcedures(registry);
 }
 
 }  // namespace kdv::db

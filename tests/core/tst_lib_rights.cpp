@@ -1,14 +1,12 @@
 // Access rights, session values, the settings-file reader, the password-expiry question and
 // the billing service check, on the embedded database.
 
-#include <QFile>
 #include <QtTest>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UServicoCliente.h"
 #include "core/lib/USessao.h"
-#include "db/procedures/AccessProcedures.h"
 #include "platform/db/Connection.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -16,12 +14,6 @@
 using namespace kdv;
 
 namespace {
-
-void loadSchema(const test::AuditDatabase& database, const QString& name) {
-    QFile f(qEnvironmentVariable("KDV_SOURCE_DIR") + QStringLiteral("/db/schema/") + name);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
-    database.exec(QString::fromUtf8(f.readAll()));
-}
 
 // Operator 1 in group 10, operator 2 in group 20; group 10 holds two codes of system 200 and
 // one of 300 (stored out of order), group 20 one of 200.
@@ -42,9 +34,6 @@ class TestLibRights : public QObject {
 private slots:
     void init() {
         database_ = std::make_unique<test::AuditDatabase>();
-        loadSchema(*database_, QStringLiteral("rights.sql"));
-        loadSchema(*database_, QStringLiteral("billing.sql"));
-        db::registerAccessProcedures(db::ProcedureRegistry::instance());
         loadOperators(*database_);
         ListaDireitosAcesso().clear();
         Parametros().clear();
@@ -163,11 +152,11 @@ private slots:
         QFETCH(QVariant, daysSince);
         QFETCH(bool, expired);
         QFETCH(QString, notice);
-        db::Connection::named(QStringLiteral("db"))
-            .execute(QStringLiteral("UPDATE OP SET NRDIASVALIDADESENHA = :v, DTALTERSENHA = "
-                                    "CASE WHEN :d IS NULL THEN NULL ELSE DATEADD(day, -:d, "
-                                    "GETDATE()) END WHERE CDOP = 1"),
-                     db::Params{{QStringLiteral("v"), validity}, {QStringLiteral("d"), daysSince}});
+        database_->exec(
+            QStringLiteral("UPDATE OP SET NRDIASVALIDADESENHA = :v, DTALTERSENHA = "
+                           "CASE WHEN :d IS NULL THEN NULL ELSE DATEADD(day, -:d, "
+                           "GETDATE()) END WHERE CDOP = 1"),
+            db::Params{{QStringLiteral("v"), validity}, {QStringLiteral("d"), daysSince}});
         test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);
         QCOMPARE(SenhaExpirada(1), expired);
@@ -254,12 +243,12 @@ private:
             "VALUES (10, 100, 1), (11, 101, 2), (12, 102, 1)"));
         const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
         const QDateTime end(QDate(2020, 12, 31), QTime(23, 59, 59));
-        db::Connection::named(QStringLiteral("db"))
-            .execute(QStringLiteral(
-                         "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
-                         "CDPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO) VALUES "
-                         "(1, 10, 1, :ini, :fim), (2, 11, 1, :ini, NULL), (3, 12, 1, :ini, NULL)"),
-                     db::Params{{QStringLiteral("ini"), start}, {QStringLiteral("fim"), end}});
+        database_->exec(
+            QStringLiteral(
+                "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                "CDPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO) VALUES "
+                "(1, 10, 1, :ini, :fim), (2, 11, 1, :ini, NULL), (3, 12, 1, :ini, NULL)"),
+            db::Params{{QStringLiteral("ini"), start}, {QStringLiteral("fim"), end}});
     }
 };
 
