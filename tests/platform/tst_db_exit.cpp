@@ -10,9 +10,11 @@ class TestDbExit : public QObject {
 private slots:
     void connectionsLeftOpenAtExit() {
         static QTemporaryDir dir;  // outlives the test; the connections stay open on purpose
+        // The connection registry first, the database registry after: the order that tears
+        // the database registry down first at exit.
+        auto& a = kdv::db::Connection::named(QStringLiteral("db"));
         QVERIFY(
             kdv::db::EmbeddedEngine::createDatabaseFile(dir.filePath(QStringLiteral("exit.db"))));
-        auto& a = kdv::db::Connection::named(QStringLiteral("db"));
         a.setConnectionString(
             QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=exit")
                 .arg(dir.path()));
