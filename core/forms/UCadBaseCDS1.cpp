@@ -134,7 +134,14 @@ bool TfrmCadBaseCDS1::PostRegistro() {
     // A record posted earlier still has its values apart until the apply.
     if (estado != DataSetState::Edit && !inserindo)
         guardaDumps();
-    cdSetPri->applyUpdates(-1);
+    try {
+        cdSetPri->applyUpdates(-1);
+    } catch (...) {
+        // The post before the apply cleared the flag, yet the changes are still pending: leaving
+        // must still ask about them.
+        Modificado = Modificado || cdSetPri->updatesPending();
+        throw;
+    }
     QString letra = QStringLiteral("U");
     kdv::lib::DumpsLog dumps = dumpsAlteracao_;
     if (inserindo) {

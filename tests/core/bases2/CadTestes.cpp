@@ -1,0 +1,82 @@
+#include "tests/core/bases2/CadTestes.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/controls/DBEdit.h"
+
+namespace {
+
+// The code and name edits of a test register, bound to its data set.
+template <class W>
+void criaCampos(W* w, kdv::data::DataSet* ds) {
+    auto* layout = new QVBoxLayout(w->Panel1);
+    w->dfCodigo = new kdv::controls::DBEdit(w->Panel1);
+    w->dfCodigo->setObjectName(QStringLiteral("dfCodigo"));
+    w->dfNome = new kdv::controls::DBEdit(w->Panel1);
+    w->dfNome->setObjectName(QStringLiteral("dfNome"));
+    layout->addWidget(w->dfCodigo);
+    layout->addWidget(w->dfNome);
+    w->dfCodigo->setDataSource(ds, QStringLiteral("CDTESTE"));
+    w->dfNome->setDataSource(ds, QStringLiteral("NOME"));
+    w->PrimeiroCampo = w->dfCodigo;
+}
+
+}  // namespace
+
+TfrmCadTesteCDS::TfrmCadTesteCDS(QWidget* owner) : TfrmCadBaseCDS1(owner) {
+    setObjectName(QStringLiteral("frmCadTesteCDS"));
+    criaCampos(this, cdSetPri);
+}
+
+void TfrmCadTesteCDS::FormCreate() {
+    TfrmCadBaseCDS1::FormCreate();
+    cdSetPri->setSql(QStringLiteral(
+        "SELECT CDTESTE, NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER FROM TESTE ORDER BY CDTESTE"));
+    cdSetPri->updateStatements().setTable(QStringLiteral("TESTE"), {QStringLiteral("CDTESTE")});
+    cdSetPri->open();
+}
+
+TfrmCadTesteIP::TfrmCadTesteIP(QWidget* owner) : TfrmCadBaseIP1(owner) {
+    setObjectName(QStringLiteral("frmCadTesteIP"));
+    criaCampos(this, QueryPri);
+}
+
+void TfrmCadTesteIP::FormCreate() {
+    SQLSelect = selectSql;
+    SQLWhere = QStringLiteral("ORDER BY CDTESTE");
+    auto& updates = QueryPri->updateStatements();
+    updates.setInsertSql(insertSql);
+    updates.setModifySql(
+        QStringLiteral("UPDATE TESTE SET CDTESTE = :CDTESTE, NOME = :NOME, DTALTER = :DTALTER, "
+                       "CDOP = :CDOP WHERE CDTESTE = :OLD_CDTESTE"));
+    updates.setDeleteSql(QStringLiteral("DELETE FROM TESTE WHERE CDTESTE = :OLD_CDTESTE"));
+    TfrmCadBaseIP1::FormCreate();
+}
+
+TfrmPesqTesteCDS::TfrmPesqTesteCDS(QWidget* owner) : TfrmPesqCDS1(owner) {
+    setObjectName(QStringLiteral("frmPesqTesteCDS"));
+    auto* layout = new QVBoxLayout(pnCriterios);
+    dfNome = new QLineEdit(pnCriterios);
+    dfNome->setObjectName(QStringLiteral("dfNome"));
+    layout->addWidget(dfNome);
+}
+
+void TfrmPesqTesteCDS::FormCreate() {
+    TfrmPesqCDS1::FormCreate();
+    CDSCon->setSql(QStringLiteral("SELECT CDTESTE, NOME FROM TESTE ORDER BY CDTESTE"));
+}
+
+void TfrmPesqTesteCDS::MontaCriterios() {
+    Filtro = dfNome->text().isEmpty()
+                 ? QString()
+                 : QStringLiteral("NOME = ") + kdv::data::filterLiteral(dfNome->text());
+}
+
+void TfrmPesqTesteCDS::RetornaSelecao() {
+    if (Modo == QLatin1Char('C'))
+        return;
+    CampoChave = QStringLiteral("CDTESTE");
+    ValorChave = CDSCon->fieldByName(QStringLiteral("CDTESTE")).value();
+    Selecionou = true;
+}

@@ -1,0 +1,574 @@
+// Register bases on a client data set and on an InfoPower query, and the client-data-set search,
+// driven through their buttons over a fixture table.
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <memory>
+
+#include "core/lib/Parametros.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/MdiHost.h"
+#include "tests/core/bases2/CadTestes.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::data::DataSetState;
+using kdv::db::Connection;
+using kdv::forms::Forms;
+using kdv::test::ScriptedMessages;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+const QString kDesejaSalvarCDS = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
+const QString kDesejaSalvarIP = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?");
+const QString kAlteracaoCDS = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kAlteracaoIP = QStringLiteral("Confirma ALTERAÇÃO ?");
+const QString kInclusaoIP = QStringLiteral("Confirma INCLUSÃO ?");
+const QString kExclusao = QStringLiteral("Confirma a exclusão deste registro?");
+const QString kNaoHaOperacoes = QStringLiteral("Não há operações a consolidar!!!");
+
+struct Audit {
+    QString letra, dump1, dump2;
+    int cdOp;
+};
+
+QString enabledStates(const kdv::forms::RegisterControls& c) {
+    QString s;
+    for (auto* b : {c.pbPrimeiro, c.pbAnterior, c.pbProximo, c.pbUltimo, c.pbExclui})
+        s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+}  // namespace
+
+class TestBases2 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<ScriptedMessages> boxes_;
+
+    static Connection& db() { return Connection::named(QStringLiteral("db")); }
+    static QList<QVariantList> rows(const QString& sql) {
+        return db().execute(sql).resultSets.value(0).rows;
+    }
+    static QVariantList row(int cdTeste) {
+        return rows(QStringLiteral("SELECT NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER, CDOP "
+                                   "FROM TESTE WHERE CDTESTE = %1")
+                        .arg(cdTeste))
+            .value(0);
+    }
+    static int count(const QString& table) {
+        return rows(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).value(0).toInt();
+    }
+    static QList<Audit> audits() {
+        QList<Audit> list;
+        for (const auto& r : rows(QStringLiteral("SELECT FLOPERACAO, DSLOG1, DSLOG2, CDOP FROM "
+                                                 "LOG_TARV")))
+            list.append({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toInt()});
+        return list;
+    }
+    static QString letters() {
+        QString s;
+        for (const Audit& a : audits())
+            s += a.letra;
+        return s;
+    }
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    template <class W>
+    W* open() {
+        auto* w = Forms::create<W>(nullptr);
+        if (w) {
+            w->CodModulo = 20;
+            w->Inicializa();
+        }
+        return w;
+    }
+    void checkBoxes() {
+        QCOMPARE(boxes_->unexpected(), QStringList());
+        QCOMPARE(boxes_->pending(), 0);
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        Connection::removeAll();
+        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst_->path("teste.db")));
+        db().setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=teste.db")
+                .arg(inst_->dir()));
+        db().execute(QStringLiteral(
+            "CREATE TABLE TESTE (CDTESTE INT NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
+            "DTINCL DATETIME, DTALTER DATETIME, CDOPINCL INT, CDOPALTER INT, CDOP INT)"));
+        db().execute(
+            QStringLiteral("CREATE TABLE LOG_TARV (DSTELA VARCHAR(60), DSLOG1 VARCHAR(4000), "
+                           "DSLOG2 VARCHAR(4000), CDOP INT, DTLOG DATETIME, FLOPERACAO CHAR(1), "
+                           "DSIP VARCHAR(20), DSUSUARIO VARCHAR(30))"));
+        db().execute(
+            QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES "
+                           "(1, 'ANA', 3), (2, 'BIA', 3), (3, 'D''ÁVILA', 3)"));
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
+        boxes_ = std::make_unique<ScriptedMessages>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1000, 700);
+        area_->show();
+        kdv::forms::MdiHost::attach(area_.get());
+    }
+    void cleanup() {
+        area_.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<kdv::forms::Form*>(w))
+                delete w;
+        settle();
+        boxes_.reset();
+        Connection::removeAll();
+        inst_.reset();
+    }
+
+    // --- client data set ---------------------------------------------------------------------
+
+    void cdsNavigationStates_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<QString>("enabled");  // Primeiro, Anterior, Proximo, Ultimo, Exclui
+        QTest::newRow("empty") << 0 << ""
+                               << "00000";
+        QTest::newRow("one record") << 1 << ""
+                                    << "00001";
+        QTest::newRow("several, opened") << 3 << ""
+                                         << "11111";
+        QTest::newRow("after last") << 3 << "pbUltimo"
+                                    << "11001";
+        QTest::newRow("after first") << 3 << "pbUltimo pbPrimeiro"
+                                     << "00111";
+        QTest::newRow("next onto the last") << 3 << "pbProximo pbProximo"
+                                            << "11111";
+        QTest::newRow("next past the end") << 3 << "pbProximo pbProximo pbProximo"
+                                           << "11001";
+        QTest::newRow("prior past the start") << 3 << "pbUltimo pbAnterior pbAnterior pbAnterior"
+                                              << "00111";
+        QTest::newRow("inserting") << 3 << "pbNovo"
+                                   << "00000";
+    }
+    void cdsNavigationStates() {
+        QFETCH(int, records);
+        QFETCH(QString, moves);
+        db().execute(QStringLiteral("DELETE FROM TESTE WHERE CDTESTE > %1").arg(records));
+        auto* w = open<TfrmCadTesteCDS>();
+        QVERIFY(w);
+        QVERIFY(!w->isMdiChild());
+        QVERIFY(w->sbar->isHidden());
+        QVERIFY(!w->pbImprime);
+        for (const QString& name : moves.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            w->findChild<QPushButton*>(name)->click();
+        QTEST(enabledStates(*w), "enabled");
+        QCOMPARE(w->CodOperador, 7);
+        checkBoxes();
+    }
+
+    void cdsSaveStampsAndAuditsAfterTheApply_data() {
+        QTest::addColumn<bool>("novo");
+        QTest::newRow("insert") << true;
+        QTest::newRow("edit") << false;
+    }
+    void cdsSaveStampsAndAuditsAfterTheApply() {
+        QFETCH(bool, novo);
+        auto* w = open<TfrmCadTesteCDS>();
+        const int cd = novo ? 10 : 1;
+        if (novo) {
+            w->pbNovo->click();
+            type(w->dfCodigo, QStringLiteral("10"));
+        }
+        type(w->dfNome, QStringLiteral("CAIO"));
+        QVERIFY(w->Modificado);
+        boxes_->answer(MsgButton::Yes, kAlteracaoCDS);  // a new record is asked the same
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        w->pbSalva->click();
+        checkBoxes();
+        QVERIFY(w->Salvou);
+        QVERIFY(!w->Modificado);
+        QVERIFY(!w->cdSetPri->updatesPending());
+
+        const QVariantList r = row(cd);
+        QCOMPARE(r.value(0).toString(), QStringLiteral("CAIO"));
+        QCOMPARE(!r.value(1).isNull(), novo);        // DTINCL
+        QCOMPARE(!r.value(2).isNull(), !novo);       // DTALTER
+        QCOMPARE(r.value(3).toInt(), novo ? 7 : 0);  // CDOPINCL
+        QCOMPARE(r.value(4).toInt(), novo ? 0 : 7);  // CDOPALTER
+        QCOMPARE(r.value(5).toInt(), novo ? 0 : 3);  // CDOP is no column of the client data set
+        QVERIFY((novo ? r.value(1) : r.value(2)).toDateTime() >= before);
+
+        const auto log = audits();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].letra, novo ? QStringLiteral("I") : QStringLiteral("U"));
+        QCOMPARE(log[0].cdOp, 7);
+        if (novo) {
+            QVERIFY(log[0].dump2.startsWith(QStringLiteral("CDTESTE=10;NOME=CAIO;DTINCL=")));
+            QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);  // continuous insert
+        } else {
+            // Taken before the apply merged the values: the changed fields with their old value.
+            QVERIFY(log[0].dump1.startsWith(QStringLiteral("CDTESTE=1;NOME=ANA;DTINCL;")));
+            QCOMPARE(log[0].dump2, QStringLiteral("NOME=ANA;DTALTER= NULL;CDOPALTER= NULL"));
+        }
+    }
+
+    void cdsSaveWithoutChangesWarns() {
+        auto* w = open<TfrmCadTesteCDS>();
+        boxes_->answer(MsgButton::Ok, kNaoHaOperacoes);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(boxes_->shown().first().icon, MsgIcon::Warning);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+    }
+
+    void cdsPendingChangesOnSearch_data() {
+        QTest::addColumn<MsgButton>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("cancel stops the search") << MsgButton::Cancel << false << "ANA";
+        QTest::newRow("no drops the change") << MsgButton::No << true << "ANA";
+        QTest::newRow("yes saves") << MsgButton::Yes << true << "ANITA";
+    }
+    void cdsPendingChangesOnSearch() {
+        QFETCH(MsgButton, answer);
+        QFETCH(bool, goesOn);
+        auto* w = open<TfrmCadTesteCDS>();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(answer, kDesejaSalvarCDS);
+        QCOMPARE(w->pbPesquisaClick(), goesOn);
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::Cancel);
+        QTEST(row(1).value(0).toString(), "stored");
+        QCOMPARE(w->Modificado, !goesOn);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), answer == MsgButton::Yes ? 1 : 0);
+    }
+
+    void cdsFailedApplyReachesTheOperatorAndStaysPending() {
+        auto* w = open<TfrmCadTesteCDS>();
+        type(w->dfCodigo, QStringLiteral("2"));  // the key of another record
+        boxes_->answer(MsgButton::Yes, kAlteracaoCDS);
+        boxes_->answer(MsgButton::Ok);  // the application's error box
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::Error);
+        QVERIFY(!w->Salvou);
+        QVERIFY(w->Modificado);
+        QVERIFY(w->cdSetPri->updatesPending());
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+    }
+
+    void cdsDelete_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("refused by the database") << true;
+    }
+    void cdsDelete() {
+        QFETCH(bool, fails);
+        auto* w = open<TfrmCadTesteCDS>();
+        w->cdSetPri->updateStatements().setDeleteSql(
+            fails ? QStringLiteral("DELETE FROM SEM_TABELA WHERE CDTESTE = :OLD_CDTESTE")
+                  : QString());
+        w->pbProximo->click();
+        boxes_->answer(MsgButton::Yes, kExclusao);
+        if (fails)
+            boxes_->answer(MsgButton::Ok);  // why the record is still there
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::Yes);
+        QCOMPARE(count(QStringLiteral("TESTE")), fails ? 3 : 2);
+        QCOMPARE(w->cdSetPri->recordCount(), fails ? 3 : 2);
+        QVERIFY(!w->cdSetPri->updatesPending());
+        QVERIFY(!w->Modificado);
+        QCOMPARE(letters(), fails ? QString() : QStringLiteral("D"));
+        if (!fails)
+            QVERIFY(audits().first().dump2.startsWith(QStringLiteral("CDTESTE=2;NOME=BIA")));
+    }
+
+    void cdsNewRecordFiltersToWhatIsInsertedFromNow() {
+        db().execute(QStringLiteral("UPDATE TESTE SET DTINCL = '2020-01-01 00:00:00'"));
+        auto* w = open<TfrmCadTesteCDS>();
+        w->cdSetPri->setFiltered(true);
+        QCOMPARE(w->cdSetPri->recordCount(), 3);
+        w->pbNovo->click();
+        static const QRegularExpression filtro(
+            QStringLiteral("^DTINCL >= '\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d'$"));
+        QVERIFY2(filtro.match(w->cdSetPri->filter()).hasMatch(), qPrintable(w->cdSetPri->filter()));
+        type(w->dfCodigo, QStringLiteral("10"));
+        type(w->dfNome, QStringLiteral("CAIO"));
+        boxes_->answer(MsgButton::Yes, kAlteracaoCDS);
+        w->InclusaoContinua = false;
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(w->cdSetPri->recordCount(), 1);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("CAIO"));
+    }
+
+    void cdsReturnAsksAndCloses() {
+        QAction chamador(QStringLiteral("Teste"));
+        auto* w = Forms::create<TfrmCadTesteCDS>(nullptr);
+        QPointer<TfrmCadTesteCDS> guard = w;
+        w->MenuChamador = &chamador;
+        w->Inicializa();
+        QVERIFY(!chamador.isEnabled());
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Cancel, kDesejaSalvarCDS);
+        w->pbRetorna->click();
+        QVERIFY(!w->isClosed());
+        boxes_->answer(MsgButton::No, kDesejaSalvarCDS);
+        w->pbRetorna->click();
+        QVERIFY(w->isClosed());
+        QCOMPARE(w->CodModulo, 0);
+        QVERIFY(chamador.isEnabled());
+        checkBoxes();
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
+    }
+
+    // --- client-data-set search ---------------------------------------------------------------
+
+    void cdsSearchFiltersAndHandsBack_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<int>("found");
+        QTest::newRow("all") << "" << 3;
+        QTest::newRow("quote in the value") << "D'ÁVILA" << 1;
+        QTest::newRow("quote that would end the literal") << "x' OR NOME <> '" << 0;
+    }
+    void cdsSearchFiltersAndHandsBack() {
+        QFETCH(QString, criterio);
+        QFETCH(int, found);
+        auto* p = Forms::create<TfrmPesqTesteCDS>(nullptr);
+        QPointer<TfrmPesqTesteCDS> guard = p;
+        p->Inicializa();
+        QCOMPARE(p->lNomeTela->text(), QStringLiteral("<Consulta>"));
+        QVERIFY(!p->pbSel->isEnabled());
+        QVERIFY(p->pbImp->isHidden());
+        QVERIFY(p->pbCSV->isHidden());
+        // Filtered first on an open set, then on a set read anew.
+        p->pbPesq->click();
+        p->dfNome->setText(criterio);
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), found);
+        p->pbLimpa->click();
+        QVERIFY(!p->CDSCon->isActive());
+        QVERIFY(!p->pbSel->isEnabled());
+        p->dfNome->setText(criterio);
+        p->pbPesq->click();
+        checkBoxes();
+        QCOMPARE(p->CDSCon->recordCount(), found);
+        QCOMPARE(p->pbSel->isEnabled(), found > 0);
+        if (found == 0)
+            return;
+        p->CDSCon->last();
+        p->pbSel->click();
+        QVERIFY(p->isClosed());
+        QVERIFY(p->Selecionou);
+        QCOMPARE(p->CampoChave, QStringLiteral("CDTESTE"));
+        QCOMPARE(p->ValorChave.toInt(), 3);  // the last row of either result
+    }
+
+    // --- InfoPower query ----------------------------------------------------------------------
+
+    void ipCreationAndButtons() {
+        auto* w = open<TfrmCadTesteIP>();
+        QVERIFY(w->isMdiChild());
+        QVERIFY(w->pbSalva->isEnabled());
+        QVERIFY(w->pbImprime->isHidden());
+        QCOMPARE(w->pbImprime->toolTip(), QStringLiteral("Imprimi"));
+        QCOMPARE(enabledStates(*w), QStringLiteral("00111"));
+        QCOMPARE(w->lOper->text(), QStringLiteral("OPERADOR"));
+        w->PermiteExcluir = false;
+        w->pbProximo->click();
+        QCOMPARE(enabledStates(*w), QStringLiteral("11110"));
+        // Without the right a delete only drops what is pending, unasked.
+        type(w->dfNome, QStringLiteral("ANITA"));
+        w->pbExcluiClick();
+        checkBoxes();
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(row(2).value(0).toString(), QStringLiteral("BIA"));
+        QCOMPARE(w->dfNome->text(), QStringLiteral("BIA"));
+    }
+
+    void ipUnreadableTableClosesTheRegister() {
+        const QString keep = TfrmCadTesteIP::selectSql;
+        TfrmCadTesteIP::selectSql = QStringLiteral("SELECT CDTESTE FROM SEM_TABELA");
+        boxes_->answer(MsgButton::Ok);  // the database error itself
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível acessar a base de dados."));
+        auto* w = Forms::create<TfrmCadTesteIP>(nullptr);
+        TfrmCadTesteIP::selectSql = keep;
+        QVERIFY(!w);
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::None);
+    }
+
+    void ipSaveWritesTwoAuditRows_data() {
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("insertSql");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<bool>("dtIncl");
+        QTest::addColumn<bool>("dtAlter");  // whenever the insert statement names it
+        QTest::newRow("edit") << false << ""
+                              << "UU" << false << true;
+        QTest::newRow("insert naming DTINCL") << true << ""
+                                              << "II" << true << true;
+        QTest::newRow("insert without DTINCL")
+            << true << "INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES (:CDTESTE, :NOME, :CDOP)"
+            << "UI" << false << false;
+    }
+    void ipSaveWritesTwoAuditRows() {
+        QFETCH(bool, novo);
+        QFETCH(QString, insertSql);
+        const QString keep = TfrmCadTesteIP::insertSql;
+        if (!insertSql.isEmpty())
+            TfrmCadTesteIP::insertSql = insertSql;
+        auto* w = open<TfrmCadTesteIP>();
+        TfrmCadTesteIP::insertSql = keep;
+        const int cd = novo ? 10 : 1;
+        if (novo) {
+            w->pbNovo->click();
+            type(w->dfCodigo, QStringLiteral("10"));
+        }
+        type(w->dfNome, QStringLiteral("CAIO"));
+        boxes_->answer(MsgButton::Yes, novo ? kInclusaoIP : kAlteracaoIP);
+        w->pbSalva->click();
+        checkBoxes();
+        QTEST(letters(), "letters");
+        for (const Audit& a : audits())
+            QCOMPARE(a.cdOp, 7);
+        const QVariantList r = row(cd);
+        QCOMPARE(r.value(0).toString(), QStringLiteral("CAIO"));
+        QTEST(!r.value(1).isNull(), "dtIncl");
+        QTEST(!r.value(2).isNull(), "dtAlter");
+        QCOMPARE(r.value(5).toInt(), 7);  // CDOP
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->QueryPri->state(), novo ? DataSetState::Insert : DataSetState::Browse);
+    }
+
+    void ipFailedApplyWritesOnlyTheFirstRow() {
+        auto* w = open<TfrmCadTesteIP>();
+        type(w->dfCodigo, QStringLiteral("2"));
+        boxes_->answer(MsgButton::Yes, kAlteracaoIP);
+        boxes_->answer(MsgButton::Ok);  // duplicate value, once
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(letters(), QStringLiteral("U"));
+        QVERIFY(w->Modificado);
+    }
+
+    void ipPendingChangesQuestion_data() {
+        QTest::addColumn<QList<MsgButton>>("answers");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("modificado");
+        QTest::newRow("cancel") << QList<MsgButton>{MsgButton::Cancel} << 1 << "ANA" << true;
+        QTest::newRow("no") << QList<MsgButton>{MsgButton::No} << 2 << "ANA" << false;
+        QTest::newRow("yes, then yes")
+            << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 2 << "ANITA" << false;
+        // A save declined at its own question keeps the change and the position.
+        QTest::newRow("yes, then no")
+            << QList<MsgButton>{MsgButton::Yes, MsgButton::No} << 1 << "ANA" << true;
+    }
+    void ipPendingChangesQuestion() {
+        QFETCH(QList<MsgButton>, answers);
+        auto* w = open<TfrmCadTesteIP>();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(answers[0], kDesejaSalvarIP);
+        if (answers.size() > 1)
+            boxes_->answer(answers[1], kAlteracaoIP);
+        w->pbProximo->click();
+        checkBoxes();
+        QTEST(w->QueryPri->recNo(), "recNo");
+        QTEST(row(1).value(0).toString(), "stored");
+        QTEST(w->Modificado, "modificado");
+    }
+
+    void ipMissingPermissionDiscardsUnasked_data() {
+        QTest::addColumn<bool>("novo");
+        QTest::newRow("edit without PermiteAlterar") << false;
+        QTest::newRow("insert without PermiteIncluir") << true;
+    }
+    void ipMissingPermissionDiscardsUnasked() {
+        QFETCH(bool, novo);
+        auto* w = open<TfrmCadTesteIP>();
+        (novo ? w->PermiteIncluir : w->PermiteAlterar) = false;
+        if (novo) {
+            w->pbNovo->click();
+            type(w->dfCodigo, QStringLiteral("10"));
+        }
+        type(w->dfNome, QStringLiteral("ANITA"));
+        // "&Salvar" refuses and keeps what was typed.
+        boxes_->answer(MsgButton::Ok, novo ? QStringLiteral("Inclusão não permitida!")
+                                           : QStringLiteral("Alteração não permitida!"));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(w->dfNome->text(), QStringLiteral("ANITA"));
+        // Moving on drops it without a question.
+        (novo ? w->pbRetorna : w->pbProximo)->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->isClosed(), novo);
+    }
+
+    void ipSaveWithoutChangesInforms() {
+        auto* w = open<TfrmCadTesteIP>();
+        boxes_->answer(MsgButton::Ok, kNaoHaOperacoes);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Informação"));
+        QCOMPARE(boxes_->shown().first().icon, MsgIcon::Information);
+    }
+
+    void ipDeleteAsksWithoutIcon() {
+        auto* w = open<TfrmCadTesteIP>();
+        w->pbProximo->click();
+        boxes_->answer(MsgButton::Yes, kExclusao);
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().icon, MsgIcon::None);
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Confirmação"));
+        QCOMPARE(count(QStringLiteral("TESTE")), 2);
+        QCOMPARE(letters(), QStringLiteral("D"));
+    }
+
+    void ipFailedAuditRowShowsAPlainBox() {
+        db().execute(QStringLiteral("DROP TABLE LOG_TARV"));
+        auto* w = open<TfrmCadTesteIP>();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracaoIP);
+        for (int i = 0; i < 2; ++i) {
+            boxes_->answer(MsgButton::Ok);  // the database error of the audit insert
+            boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível gravar log! "));
+        }
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::None);
+        QCOMPARE(boxes_->shown().last().caption, QGuiApplication::applicationDisplayName());
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANITA"));
+    }
+};
+
+QTEST_MAIN(TestBases2)
+#include "tst_bases2.moc"
