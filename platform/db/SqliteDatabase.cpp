@@ -12,7 +12,8 @@
 namespace kdv::db {
 
 namespace {
-std::mutex registryMutex;
+// Recursive: a handle that fails to open is freed while open() still holds the registry.
+std::recursive_mutex registryMutex;
 // Never destroyed: named connections still open at exit close their handles from static
 // destructors, which may run after this function's statics would have been torn down.
 std::map<QString, std::weak_ptr<SqliteDatabase>>& registry() {
