@@ -1,0 +1,452 @@
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QLabel>
+#include <QStringListModel>
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/login/ULoginM1.h"
+#include "core/login/USenha.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/db/Connection.h"
+#include "tests/core/login/LoginInstallation.h"
+
+using kdv::test::LoginInstallation;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+const QString kMonitorados =
+    QStringLiteral("A partir deste momento todos os seus acessos estarão sendo monitorados.");
+const QString kDominioDemo = QStringLiteral("DEMONSTRAÇÃO");
+
+QStringList filesHolding(const QString& dir, const QByteArray& text) {
+    QStringList found;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.fileName().endsWith(QLatin1String(".db")) && file.open(QIODevice::ReadOnly) &&
+            file.readAll().contains(text))
+            found << file.fileName();
+    }
+    return found;
+}
+
+QString session(const char* key) {
+    return kdv::Parametros().value(QLatin1String(key));
+}
+
+}  // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesBothFilesAndTheNextStartUsesThem() {
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Login do Aplicativo"));
+        QCOMPARE(w->cmbDominios->count(), 1);
+        QCOMPARE(w->cmbDominios->currentIndex(), -1);
+        QVERIFY(!w->dfNomeAcesso->isEnabled());
+        QVERIFY(!w->pbMudaSenha->isEnabled());
+        QVERIFY(w->listaLogins->model()->rowCount() == 0);
+
+        LoginInstallation::chooseDomain(w);
+        QVERIFY(w->DominioPronto);
+        QVERIFY(w->dfNomeAcesso->isEnabled());
+        QVERIFY(w->pbMudaSenha->isEnabled());
+        QVERIFY(!w->dfSenha->isEnabled());  // until a name is typed
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        LoginInstallation::logIn(w, QStringLiteral("demo"), QStringLiteral("demo@123"));
+
+        QVERIFY(w->LoginEfetuado);
+        QVERIFY(w->isClosed());
+        QCOMPARE(f.messages.shown().first().caption, QStringLiteral("Aviso de Segurança"));
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(session("CODUSR"), QStringLiteral("1"));
+        QCOMPARE(session("NOMEUSR"), QStringLiteral("DEMO"));
+        QCOMPARE(session("NOMEOP"), QStringLiteral("OPERADOR DE DEMONSTRAÇÃO"));
+        QCOMPARE(session("FLADMINISTRADOR"), QStringLiteral("0"));
+        QCOMPARE(session("FLBASECLIENTE"), QStringLiteral("0"));
+        QCOMPARE(session("ACESSOPORDOMINIO"), kDominioDemo);
+        // every connection of the program now reaches the domain's database
+        for (const char* name : {"db", "AdoDbGeral"})
+            QCOMPARE(kdv::db::Connection::named(QLatin1String(name))
+                         .execute(QStringLiteral("SELECT DSNOMEACESSO FROM OP WHERE CDOP = 1"))
+                         .resultSets.first()
+                         .rows.first()
+                         .first()
+                         .toString(),
+                     QStringLiteral("DEMO"));
+        QCOMPARE(f.inst.read(QStringLiteral("Logins.txt")), QByteArray("DEMO\r\n"));
+        QCOMPARE(f.inst.read(QStringLiteral("Dominio.txt")), kDominioDemo.toUtf8() + "\r\n");
+        QCOMPARE(filesHolding(f.inst.dir(), "DEMO@123"), QStringList());
+
+        // the next start applies the last domain and offers the name
+        TfrmLogin* next = f.openLogin();
+        QCOMPARE(next->cmbDominios->currentText(), kDominioDemo);
+        QVERIFY(next->DominioPronto);
+        QVERIFY(next->dfNomeAcesso->isEnabled());
+        QCOMPARE(static_cast<QStringListModel*>(next->listaLogins->model())->stringList(),
+                 QStringList{"DEMO"});
+    }
+
+    void refusedLoginsKeepTheWindow_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("unknown user") << "ninguem"
+                                      << "demo@123"
+                                      << "Usuário não localizado!"
+                                      << "dfNomeAcesso";
+        QTest::newRow("wrong password") << "demo"
+                                        << "demo@124"
+                                        << "Senha inválida!"
+                                        << "dfSenha";
+        QTest::newRow("inactive operator") << "inativo"
+                                           << "demo@123"
+                                           << "Usuário Inativo! Contate seu Supervisor."
+                                           << "pbRetorna";
+        QTest::newRow("name as SQL") << "' OR 1=1 --"
+                                     << "' OR 1=1 --"
+                                     << "Usuário não localizado!"
+                                     << "dfNomeAcesso";
+        QTest::newRow("name as SQL, real password") << "demo' --"
+                                                    << "demo@123"
+                                                    << "Usuário não localizado!"
+                                                    << "dfNomeAcesso";
+    }
+    void refusedLoginsKeepTheWindow() {
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton::Ok, message);
+        LoginInstallation::logIn(w, nome, senha);
+
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().first().caption, QStringLiteral("Login"));
+        QCOMPARE(f.messages.shown().first().icon, MsgIcon::Error);
+        QVERIFY(!w->LoginEfetuado);
+        QVERIFY(!w->isClosed());
+        QVERIFY(w->cmbDominios->isEnabled());
+        QVERIFY(w->pbOK->isEnabled());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(session("CODUSR").isEmpty());
+        QVERIFY(!QFile::exists(f.inst.path(QStringLiteral("Logins.txt"))));
+        QVERIFY(!QFile::exists(f.inst.path(QStringLiteral("Dominio.txt"))));
+    }
+
+    void nameAndPasswordAreRequired_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::newRow("nothing typed") << ""
+                                       << "";
+        QTest::newRow("blank name") << "   "
+                                    << "";
+        QTest::newRow("blank password") << "demo"
+                                        << "   ";
+    }
+    void nameAndPasswordAreRequired() {
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton::Ok,
+                          QStringLiteral("Informe seu nome de usuário e senha de acesso."));
+        LoginInstallation::logIn(w, nome, senha);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.messages.shown().first().caption, QStringLiteral("Atenção!"));
+        QVERIFY(!w->LoginEfetuado);
+        QVERIFY(w->cmbDominios->isEnabled());
+    }
+
+    void passwordMatchesInAnyLetterCase_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("mixed stored, small typed") << "Demo@123"
+                                                   << "demo@123";
+        QTest::newRow("small stored, capitals typed") << "demo@123"
+                                                      << "DEMO@123";
+        QTest::newRow("accents") << "ação#12"
+                                 << "AÇÃO#12";
+    }
+    void passwordMatchesInAnyLetterCase() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        LoginInstallation f;
+        f.exec(QStringLiteral("UPDATE OP SET DSSENHA = :s WHERE CDOP = 1"),
+               {{QStringLiteral("s"), stored}});
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        LoginInstallation::logIn(w, QStringLiteral("Demo"), typed);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QVERIFY(w->LoginEfetuado);
+        // the stored password is left as the shared table keeps it
+        QCOMPARE(f.value(QStringLiteral("SELECT DSSENHA FROM OP WHERE CDOP = 1")).toString(),
+                 stored);
+    }
+
+    void expiredPasswordLeadsIntoThePasswordChange() {
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton::Ok,
+                          QStringLiteral("Senha expirada. Cadastre uma nova senha de acesso!"));
+        f.messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        f.messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+        QString usuario;
+        int codigo = 0;
+        f.runner.expect([&](QDialog& d) {
+            auto& s = static_cast<TfrmSenha&>(d);
+            s.show();
+            const bool ativa = QTest::qWaitForWindowActive(&s);
+            Q_UNUSED(ativa);
+            usuario = s.dfUsuario->text();
+            codigo = s.CodOperador;
+            QTest::keyClicks(s.dfSenha, QStringLiteral("nova#2026"));
+            QTest::keyClicks(s.dfConfSenha, QStringLiteral("nova#2026"));
+            s.pbOk->click();
+            return s.isClosed() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        LoginInstallation::logIn(w, QStringLiteral("expirado"), QStringLiteral("demo@123"));
+
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.runner.ran(), QStringList{"frmSenha"});
+        QCOMPARE(usuario, QStringLiteral("EXPIRADO"));
+        QCOMPARE(codigo, 3);
+        QVERIFY(!w->LoginEfetuado);
+        QVERIFY(w->dfNomeAcesso->text().isEmpty());
+        QVERIFY(w->dfSenha->text().isEmpty());
+        QVERIFY(w->cmbDominios->isEnabled());
+        QCOMPARE(f.value(QStringLiteral("SELECT CONCAT(DSSENHA, '/', DSSENHA1) FROM OP "
+                                        "WHERE CDOP = 3"))
+                     .toString(),
+                 QStringLiteral("NOVA#2026/DEMO@123"));
+
+        // the new password, fresh, lets the operator in
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        LoginInstallation::logIn(w, QStringLiteral("expirado"), QStringLiteral("nova#2026"));
+        QVERIFY(w->LoginEfetuado);
+        QCOMPARE(session("CODUSR"), QStringLiteral("3"));
+    }
+
+    void passwordChangeChecksTheCurrentPassword_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing typed")
+            << ""
+            << ""
+            << "Informe seu Nome de Usuário e Senha atual para efetuar a troca de senha.";
+        QTest::newRow("wrong password") << "demo"
+                                        << "errada"
+                                        << "Usuário não localizado! Informe seu Nome de Usuário "
+                                           "e Senha atual para efetuar a troca de senha";
+        QTest::newRow("inactive operator") << "inativo"
+                                           << "demo@123"
+                                           << "Usuário não localizado! Informe seu Nome de "
+                                              "Usuário e Senha atual para efetuar a troca de "
+                                              "senha";
+    }
+    void passwordChangeChecksTheCurrentPassword() {
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(QString, message);
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        QTest::keyClicks(w->dfNomeAcesso, nome);
+        QTest::keyClicks(w->dfSenha, senha);
+        f.messages.answer(MsgButton::Ok, message);
+        w->pbMudaSenha->click();
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.messages.shown().first().caption, QStringLiteral("Atenção!"));
+        QVERIFY(f.runner.ran().isEmpty());
+        QVERIFY(w->pbMudaSenha->isEnabled());
+    }
+
+    void domainThatCannotBeOpened_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QByteArray>("content");  // of the database file; none: no file
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("endRequests");
+        QTest::newRow("database missing") << "Sumido" << QByteArray() << "Atenção!" << 0;
+        QTest::newRow("file that is no database")
+            << "Estragado" << QByteArray(4096, 'x') << "Processo de Inicialização" << 1;
+    }
+    void domainThatCannotBeOpened() {
+        QFETCH(QString, database);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, caption);
+        QFETCH(int, endRequests);
+        LoginInstallation f;
+        f.exec(QStringLiteral("UPDATE Dominio SET dsDataBaseName = :b, dsNomeAliasBDE = :b"),
+               {{QStringLiteral("b"), database}}, true);
+        if (!content.isEmpty()) {
+            QFile file(QDir(f.dataDir()).filePath(database + QStringLiteral(".db")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        TfrmLogin* w = f.openLogin();
+        f.messages.answerAllWithDefault(true);
+        LoginInstallation::chooseDomain(w);
+
+        QCOMPARE(f.messages.shown().size(), 1);
+        const kdv::test::ShownBox box = f.messages.shown().first();
+        QCOMPARE(box.caption, caption);
+        QCOMPARE(box.icon, MsgIcon::Warning);
+        if (endRequests == 0)
+            QCOMPARE(box.text, QStringLiteral("O acesso ao banco de dados via BDE (alias Sumido) "
+                                              "não está presente em seu computador. Verifique "
+                                              "com seu setor de Suporte."));
+        else
+            QVERIFY(box.text.startsWith(
+                QStringLiteral("Não foi possível estabelecer a conexão com o sistema.")));
+        QCOMPARE(f.endRequests, endRequests);
+        QVERIFY(!w->LoginEfetuado);
+        if (endRequests == 0)
+            QVERIFY(!w->dfNomeAcesso->isEnabled());
+        else
+            QVERIFY(w->isClosed());
+    }
+
+    void domainDatabaseUnreachableLeavesTheListEmpty() {
+        LoginInstallation f(QStringLiteral("Korvid.exe"), {});
+        kdv::Parametros().setValue(QStringLiteral("DomainDataBaseName"), QStringLiteral("Nenhum"));
+        f.messages.answerAllWithDefault(true);
+        TfrmLogin* w = f.openLogin();
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().first().icon, MsgIcon::None);
+        QVERIFY(f.messages.shown().first().text.contains(QLatin1String("Nenhum")));
+        QCOMPARE(w->cmbDominios->count(), 0);
+        QVERIFY(!w->dfNomeAcesso->isEnabled());
+    }
+
+    void lastDomainNoLongerListedSelectsNothing() {
+        LoginInstallation f;
+        QFile file(f.inst.path(QStringLiteral("Dominio.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ANTIGO\r\n");
+        file.close();
+        TfrmLogin* w = f.openLogin();
+        QCOMPARE(w->cmbDominios->currentIndex(), -1);
+        QVERIFY(!w->DominioPronto);
+        QVERIFY(f.messages.shown().isEmpty());
+    }
+
+    void encerraAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(MsgButton::Yes);
+        QTest::newRow("no") << int(MsgButton::No);
+    }
+    void encerraAsksFirst() {
+        QFETCH(int, answer);
+        const bool yes = answer == int(MsgButton::Yes);
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton(answer), QStringLiteral("Deseja encerrar este aplicativo?"));
+        w->pbRetorna->click();
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        const kdv::test::ShownBox box = f.messages.shown().first();
+        QCOMPARE(box.caption, QStringLiteral("Confirmação"));
+        QCOMPARE(box.defaultButton, MsgButton::No);
+        QCOMPARE(f.endRequests, yes ? 1 : 0);
+        QCOMPARE(w->isClosed(), yes);
+        QVERIFY(!w->LoginEfetuado);
+        if (!yes)
+            QCOMPARE(QApplication::focusWidget(), w->dfNomeAcesso);
+    }
+
+    void moduleByExecutableName_data() {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("extension");
+        QTest::newRow("this module") << "Korvid.exe"
+                                     << "KDV - Módulo de Cadastro" << 0 << false;
+        QTest::newRow("letter case ignored") << "KORVID.EXE"
+                                             << "KDV - Módulo de Cadastro" << 0 << false;
+        QTest::newRow("reports") << "Palvorin.exe"
+                                 << "KDV - Módulo Relatórios" << 40 << false;
+        QTest::newRow("monitoring") << "Brasmel.exe"
+                                    << "KDV - Módulo Roruvoda" << 30 << true;
+        QTest::newRow("basic tables") << "Quintar.exe"
+                                      << "KDV - Módulo Tabelas Básicas" << 20 << false;
+        QTest::newRow("code kept by a later row") << "QuintarGavrel.exe"
+                                                  << "KDV - Módulo de Pesquisa" << 20 << false;
+        QTest::newRow("no module") << "Outro.exe"
+                                   << "KDV - " << 0 << false;
+    }
+    void moduleByExecutableName() {
+        QFETCH(QString, exe);
+        QFETCH(QString, label);
+        QFETCH(int, code);
+        QFETCH(bool, extension);
+        LoginInstallation f(exe);
+        TfrmLogin* w = f.openLogin();
+        QCOMPARE(w->lbModulo1->text(), label);
+        QCOMPARE(w->lbModulo2->text(), label);
+        QCOMPARE(w->CodModuloLogin, code);
+        QCOMPARE(w->ExigeRamal, extension);
+    }
+
+    void thisModuleNeverShowsServerOrExtension() {
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        LoginInstallation::logIn(w, QStringLiteral("demo"), QStringLiteral("demo@123"));
+        QVERIFY(w->LoginEfetuado);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QVERIFY(w->cbServidor->isHidden());
+        QVERIFY(w->edtRamal->isHidden());
+        QCOMPARE(f.messages.shown().size(), 1);  // no "HISTÓRICO" notice
+    }
+
+    void extensionRequiredByTheOperatorsGroup() {
+        LoginInstallation f(QStringLiteral("Brasmel.exe"));
+        f.exec(QStringLiteral("UPDATE grupousuario SET FLRAMALLOGIN = 1"));
+        f.exec(QStringLiteral("UPDATE OP SET NRRAMAL = '1234' WHERE CDOP = 1"));
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        w->dfNomeAcesso->setFocus();
+        QTest::keyClicks(w->dfNomeAcesso, QStringLiteral("demo"));
+        QTest::keyClick(w->dfNomeAcesso, Qt::Key_Tab);
+        QVERIFY(!w->edtRamal->isHidden());
+        QCOMPARE(w->edtRamal->text(), QStringLiteral("1234"));
+        QTest::keyClicks(w->dfSenha, QStringLiteral("demo@123"));
+        QTest::keyClick(w->dfSenha, Qt::Key_Tab);
+        QVERIFY(w->edtRamal->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->edtRamal);
+
+        w->edtRamal->clear();
+        QTest::keyClicks(w->edtRamal, QStringLiteral("5a6"));  // digits only
+        QCOMPARE(w->edtRamal->text(), QStringLiteral("56"));
+        f.messages.answer(MsgButton::Ok, QStringLiteral("Ramal Inválido!"));
+        w->pbOK->click();
+        QVERIFY(!w->LoginEfetuado);
+
+        w->edtRamal->clear();
+        QTest::keyClicks(w->edtRamal, QStringLiteral("5678"));
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        w->pbOK->click();
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QVERIFY(w->LoginEfetuado);
+        QCOMPARE(f.value(QStringLiteral("SELECT NRRAMAL FROM OP WHERE CDOP = 1")).toString(),
+                 QStringLiteral("5678"));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,207 @@
+#include <QtTest>
+
+#include "core/login/USenha.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/forms/Forms.h"
+#include "tests/core/login/LoginInstallation.h"
+
+using kdv::test::LoginInstallation;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+const QString kRegra = QStringLiteral(
+    "Sua senha deve ter no mínimo 6 caracteres, contendo ao menos 1 letra, 1 número e 1 "
+    "caractere especial (ex: @, #, $, %, *). Não é permitido espaço em branco.");
+
+// The operator's five passwords, newest first.
+const QStringList kHistorico = {"ATUAL#0", "ANTES#1", "ANTES#2", "ANTES#3", "ANTES#4"};
+
+}  // namespace
+
+class TestSenha : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        f_ = std::make_unique<LoginInstallation>();
+        f_->exec(QStringLiteral("UPDATE OP SET DSSENHA = :a, DSSENHA1 = :b, DSSENHA2 = :c, "
+                                "DSSENHA3 = :d, DSSENHA4 = :e, DTALTERSENHA = NULL "
+                                "WHERE CDOP = 1"),
+                 {{"a", kHistorico[0]},
+                  {"b", kHistorico[1]},
+                  {"c", kHistorico[2]},
+                  {"d", kHistorico[3]},
+                  {"e", kHistorico[4]}});
+        // the window reads and writes on the domain's database
+        kdv::db::Connection::named(QStringLiteral("db"))
+            .setConnectionString(
+                QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                    .arg(f_->dataDir()));
+        w_.reset(kdv::forms::Forms::create<TfrmSenha>(nullptr));
+        w_->CodOperador = 1;
+        w_->NomeAcesso = QStringLiteral("DEMO");
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    }
+    void cleanup() {
+        w_.reset();
+        f_.reset();
+    }
+
+    void passwordRule_data() {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("six: letters, digit, special") << "abcd1@" << true;
+        QTest::newRow("capitals") << "ABCD1#" << true;
+        QTest::newRow("ten characters") << "A1!A1!A1!A" << true;
+        QTest::newRow("five characters") << "ab1@c" << false;
+        QTest::newRow("six letters") << "abcdef" << false;
+        QTest::newRow("no digit") << "abcde@" << false;
+        QTest::newRow("no special") << "abcde1" << false;
+        QTest::newRow("no letter") << "12345@" << false;
+        QTest::newRow("blank inside") << "ab c1@" << false;
+        QTest::newRow("blank at the end") << "abc1@x " << false;
+        QTest::newRow("only accented letters") << "çãé1@é" << false;
+        QTest::newRow("accents besides a letter") << "çãa1@é" << true;
+        QTest::newRow("backslash special") << "abc1\\d" << true;
+        QTest::newRow("pipe special") << "abc1|d" << true;
+        QTest::newRow("underscore is no special") << "abc1_d" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void passwordRule() {
+        QFETCH(QString, candidate);
+        QFETCH(bool, passes);
+        QCOMPARE(TfrmSenha::ValidaSenha(candidate), passes);
+    }
+
+    void windowShowsTheOperator() {
+        QCOMPARE(w_->windowTitle(), QStringLiteral("Alteração de Senha"));
+        QCOMPARE(w_->dfUsuario->text(), QStringLiteral("DEMO"));
+        QVERIFY(w_->dfUsuario->isReadOnly());
+        QCOMPARE(w_->dfSenha->maxLength(), 10);
+        QCOMPARE(QApplication::focusWidget(), w_->dfSenha);
+    }
+
+    void refusalsLeaveTheRowUnchanged_data() {
+        QTest::addColumn<QString>("nova");
+        QTest::addColumn<QString>("confirma");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("new missing") << ""
+                                     << "x"
+                                     << "Preenchimento obrigatório!"
+                                     << "Nova Senha" << false;
+        QTest::newRow("confirmation missing") << "nova#1"
+                                              << ""
+                                              << "Preenchimento obrigatório!"
+                                              << "Confirma Senha" << false;
+        QTest::newRow("confirmation differs") << "nova#1"
+                                              << "nova#2"
+                                              << "Senha confirmada incorreta!"
+                                              << "Aviso" << false;
+        QTest::newRow("rule fails") << "novaxx"
+                                    << "novaxx" << kRegra << "Atenção" << true;
+        QTest::newRow("current password")
+            << kHistorico[0] << kHistorico[0]
+            << "Senha já cadastrada anteriormente. Digite uma nova senha!"
+            << "Aviso" << true;
+        QTest::newRow("fourth-previous password")
+            << kHistorico[4] << kHistorico[4]
+            << "Senha já cadastrada anteriormente. Digite uma nova senha!"
+            << "Aviso" << true;
+    }
+    void refusalsLeaveTheRowUnchanged() {
+        QFETCH(QString, nova);
+        QFETCH(QString, confirma);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        QFETCH(bool, cleared);
+        if (message.startsWith(QStringLiteral("Senha já")))
+            f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        f_->messages.answer(MsgButton::Ok, message);
+        QTest::keyClicks(w_->dfSenha, nova);
+        QTest::keyClicks(w_->dfConfSenha, confirma);
+        w_->pbOk->click();
+
+        QVERIFY2(f_->messages.unexpected().isEmpty(),
+                 qPrintable(f_->messages.unexpected().join("|")));
+        QCOMPARE(f_->messages.pending(), 0);
+        QCOMPARE(f_->messages.shown().last().caption, caption);
+        QVERIFY(!w_->isClosed());
+        QCOMPARE(w_->dfSenha->text().isEmpty(), cleared || nova.isEmpty());
+        QCOMPARE(history(), kHistorico);
+    }
+
+    void answeringNoChangesNothing() {
+        f_->messages.answer(MsgButton::No, QStringLiteral("Confirma Atualização de Senha?"));
+        QTest::keyClicks(w_->dfSenha, QStringLiteral("nova#1"));
+        QTest::keyClicks(w_->dfConfSenha, QStringLiteral("nova#1"));
+        w_->pbOk->click();
+        QVERIFY(f_->messages.unexpected().isEmpty());
+        QVERIFY(!w_->isClosed());
+        QCOMPARE(history(), kHistorico);
+    }
+
+    void newPasswordShiftsTheHistory_data() {
+        QTest::addColumn<QString>("nova");
+        QTest::newRow("never used") << "nova#1";
+        QTest::newRow("fifth-previous, no longer kept") << "ANTES#5";
+    }
+    void newPasswordShiftsTheHistory() {
+        QFETCH(QString, nova);
+        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+        QTest::keyClicks(w_->dfSenha, nova);
+        QTest::keyClicks(w_->dfConfSenha, nova);
+        w_->pbOk->click();
+        QVERIFY2(f_->messages.unexpected().isEmpty(),
+                 qPrintable(f_->messages.unexpected().join("|")));
+        QVERIFY(w_->isClosed());
+        QCOMPARE(history(), QStringList({nova.toUpper()}) + kHistorico.mid(0, 4));
+        QVERIFY(!f_->value(QStringLiteral("SELECT DTALTERSENHA FROM OP WHERE CDOP = 1")).isNull());
+        QCOMPARE(f_->value(QStringLiteral("SELECT COUNT(*) FROM OP WHERE DSSENHA = :s"),
+                           {{"s", nova.toUpper()}})
+                     .toInt(),
+                 1);  // only the operator's row
+    }
+
+    void failedUpdateKeepsTheWindow() {
+        // the history reads, the update cannot run
+        f_->exec(QStringLiteral("ALTER TABLE OP DROP COLUMN DTALTERSENHA"));
+        f_->messages.answerAllWithDefault(true);
+        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        QTest::keyClicks(w_->dfSenha, QStringLiteral("nova#1"));
+        QTest::keyClicks(w_->dfConfSenha, QStringLiteral("nova#1"));
+        w_->pbOk->click();
+        QCOMPARE(f_->messages.texts().last(), QStringLiteral("Não foi possível Alterar a Senha!"));
+        QVERIFY(!w_->isClosed());
+        QCOMPARE(w_->dfSenha->text(), QStringLiteral("NOVA#1"));
+        QCOMPARE(history(), kHistorico);
+    }
+
+    void retornaClosesWithoutChange() {
+        QTest::keyClicks(w_->dfSenha, QStringLiteral("nova#1"));
+        w_->pbRetorna->click();
+        QVERIFY(w_->isClosed());
+        QVERIFY(f_->messages.shown().isEmpty());
+        QCOMPARE(history(), kHistorico);
+    }
+
+private:
+    QStringList history() const {
+        QStringList list;
+        for (int i = 0; i < 5; ++i)
+            list << f_->value(QStringLiteral("SELECT DSSENHA%1 FROM OP WHERE CDOP = 1")
+                                  .arg(i == 0 ? QString() : QString::number(i)))
+                        .toString();
+        return list;
+    }
+
+    std::unique_ptr<LoginInstallation> f_;
+    std::unique_ptr<TfrmSenha> w_;
+};
+
+QTEST_MAIN(TestSenha)
+#include "tst_senha.moc"
