@@ -5,7 +5,9 @@
 #include <QStringListModel>
 #include <QtTest>
 
+#include "core/data/EncerraAplicacao.h"
 #include "core/lib/Parametros.h"
+#include "core/login/ConexaoDominio.h"
 #include "core/login/ULoginM1.h"
 #include "core/login/USenha.h"
 #include "platform/controls/DBEdit.h"
@@ -366,6 +368,46 @@ private slots:
         QVERIFY(!w->LoginEfetuado);
         if (!yes)
             QCOMPARE(QApplication::focusWidget(), w->dfNomeAcesso);
+    }
+
+    void programStartRunsTheWindowModally() {
+        LoginInstallation f;
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        f.runner.expect([](QDialog& d) {
+            auto& w = static_cast<TfrmLogin&>(d);
+            w.show();
+            if (QTest::qWaitForWindowActive(&w)) {
+                LoginInstallation::chooseDomain(&w);
+                LoginInstallation::logIn(&w, QStringLiteral("demo"), QStringLiteral("demo@123"));
+            }
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(TfrmLogin::Executa());
+        QCOMPARE(f.runner.ran(), QStringList{"frmLogin"});
+        QCOMPARE(session("CODUSR"), QStringLiteral("1"));
+
+        // an end asked before the window runs (no settings file) skips it
+        kdv::data::EncerraAplicacao();
+        QVERIFY(!TfrmLogin::Executa());
+        QCOMPARE(f.runner.ran().size(), 1);
+    }
+
+    void applicationNameOfTheConnection_data() {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Korvid.exe"
+                               << "Korvid 1.2.3";
+        QTest::newRow("with folder") << "C:\\Kdv\\Korvid.exe"
+                                     << "Korvid 1.2.3";
+        QTest::newRow("extension in capitals") << "KORVID.EXE"
+                                               << " 1.2.3";
+        QTest::newRow("no extension") << "Korvid"
+                                      << " 1.2.3";
+    }
+    void applicationNameOfTheConnection() {
+        QFETCH(QString, exe);
+        QFETCH(QString, name);
+        QCOMPARE(kdv::login::NomeAplicacao(exe, QStringLiteral("1.2.3")), name);
     }
 
     void moduleByExecutableName_data() {
