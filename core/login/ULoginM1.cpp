@@ -513,14 +513,14 @@ void TfrmLogin::actCarregarExecute() {
         closeForm();
         if (cbServidor->currentIndex() == 1)
             kdv::ui::showMessage(MsgIcon::Warning, kCaptionAtencao, kHistorico);
-        registraLogin(dominio ? *dominio : Dominio());
+        registraLogin();
     } catch (const std::exception& e) {
         kdv::ui::showMessage(MsgIcon::Error, kCaptionLogin, kdv::MensagemDoErro(e));
         cmbDominios->setEnabled(true);
     }
 }
 
-void TfrmLogin::registraLogin(const Dominio&) {
+void TfrmLogin::registraLogin() {
     auto* modelo = static_cast<QStringListModel*>(listaLogins->model());
     QStringList logins = modelo->stringList();
     if (!logins.contains(dfNomeAcesso->text(), Qt::CaseInsensitive)) {

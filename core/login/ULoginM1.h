@@ -81,7 +81,7 @@ private:
     void preselecionaDominio();
     void carregaLogins();
     void aplicaDominio(const kdv::login::Dominio& dominio);
-    void registraLogin(const kdv::login::Dominio& dominio);
+    void registraLogin();
     void dfNomeAcessoExit();
     void dfSenhaExit();
     void erroLogin(const QString& mensagem, QWidget* foco, bool seleciona);
