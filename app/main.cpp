@@ -15,6 +15,7 @@
 #include "core/data/UDataModuleUnidac.h"
 #include "core/data/USocketDM.h"
 #include "core/lib/AppIdentity.h"
+#include "core/login/ULoginM1.h"
 #include "db/DemoInstallation.h"
 
 namespace {
@@ -25,11 +26,9 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// >>> LOGIN CALL POINT: the login window (TfrmLogin, its own issue) runs here, modally, owned by
-// the application, and answers its LoginEfetuado flag. Until it exists no operator logs in this
-// way.
+// The login window, modal, owned by the application; true when an operator logged in.
 bool executaLogin() {
-    return false;
+    return TfrmLogin::Executa(nullptr);
 }
 
 // Start-up measurement: with KDV_QUIT_WHEN_SHOWN the process ends as soon as its first window
@@ -88,11 +87,8 @@ int main(int argc, char** argv) {
         return 0;
 
     const bool logado = kdv::app::identifyOperator(app.arguments(), executaLogin);
-    // Until the login window exists, the frame comes up without an operator too; its first
-    // activation then ends the run as the frame does when called without the launcher.
-    Q_UNUSED(logado);
     std::unique_ptr<TfrmModPrincPas> principal;
-    if (!kdv::data::EncerramentoPedido()) {
+    if (logado && !kdv::data::EncerramentoPedido()) {
         principal = std::make_unique<TfrmModPrincPas>();
         principal->show();
     }
