@@ -17,6 +17,7 @@
 #include "core/lib/AppIdentity.h"
 #include "core/login/ULoginM1.h"
 #include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
                      qPrintable(error));
         return 1;
     }
+
+    // The embedded engine's stored procedures; the SQL Server engine has them in the database.
+    kdv::db::registerEmbeddedProcedures();
 
     auto dm = std::make_unique<kdv::data::Tdm>();
     auto socketDM = std::make_unique<kdv::data::TSocketDM>();
