@@ -66,6 +66,23 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
             return false;
         }
     }
+    // The data link the main connection names before a login ("SqlServ_Tarv.udl" beside the
+    // executable), pointing at the demo's business database.
+    const QString dataLink = QDir(programDir).absoluteFilePath(QStringLiteral("SqlServ_Tarv.udl"));
+    if (!QFileInfo::exists(dataLink)) {
+        QSaveFile file(dataLink);
+        const QByteArray text =
+            QStringLiteral(
+                "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                "Provider=%1;Data Source=%2;Initial Catalog=%3\r\n")
+                .arg(db::ConnectionData::embeddedProvider, dataDir, kBancoDemo)
+                .toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
     const db::Params demo{{QStringLiteral("pasta"), dataDir},
                           {QStringLiteral("banco"), kBancoDemo}};
     const QDir dir(dataDir);

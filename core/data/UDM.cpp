@@ -1,5 +1,7 @@
 #include "core/data/UDM.h"
 
+#include "core/data/LinkDados.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -25,6 +27,10 @@ QString store(const char* name) {
 
 // BDE parameters from the session store, then onto the connection data of "db".
 void db1BeforeConnect(db::Connection& c) {
+    // Before a login names the domain's server, "db" reaches the installation's database
+    // through its data link, as the BDE alias did.
+    if (c.connectionString().isEmpty())
+        c.setConnectionString(kdv::data::ResolveLinkDados(kStringConexaoPadrao));
     NameValueList& p = Tdm::ParametrosDb1();
     p.setValue(QStringLiteral("Application Name"), store("nrVersao"));
     p.setValue(QStringLiteral("ALIASNAME"), store("ALIASNAME"));
@@ -48,8 +54,8 @@ void db1BeforeConnect(db::Connection& c) {
 void adoDbGeralBeforeConnect(db::Connection& c) {
     if (!store("ACESSOPORDOMINIO").isEmpty())
         return;
-    db::ConnectionData data = db::ConnectionData::parse(
-        AjustaStringConexao(c.connectionString(), store("SERVIDOR"), store("ALIASNAME")));
+    db::ConnectionData data = db::ConnectionData::parse(AjustaStringConexao(
+        kdv::data::ResolveLinkDados(c.connectionString()), store("SERVIDOR"), store("ALIASNAME")));
     data.setValue(QStringLiteral("User ID"), store("USER"));
     data.setValue(QStringLiteral("Password"), store("PASSWORD"));
     c.data() = data;
