@@ -18,6 +18,7 @@
 #include "core/login/ULoginM1.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/controls/GridHelpers.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     auto& identity = kdv::AppIdentity::instance();
     if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))
         identity.setProgramDir(QCoreApplication::applicationDirPath());
+    kdv::controls::setProgramFileName(identity.exeFileName());
 
     // The browser's runtime files beside the executable, then the browser pointed at them.
     kdv::app::initBrowserRuntimeResources();
