@@ -4,6 +4,7 @@
 // with each base's differences stated once in its rules.
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -11,9 +12,9 @@
 #include "core/lib/UDumpLog.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/ApplicationHint.h"
 
 class QLabel;
-class QPushButton;
 class QWidget;
 class TfrmPesqM2;
 
@@ -83,6 +84,40 @@ void toggleEndButtons(const RegisterControls& c);
 // Keeps Modificado (and, on queries, "&Salvar") in step with the data set's edits.
 void trackChanges(QObject* context, data::DataSet* ds, bool* modificado, const RegisterControls& c,
                   const RegisterRules& rules);
+
+// Creates QueryPri on "db" with cached updates and wires it and the nine buttons to the query
+// base W. The hooks are named by W, which may keep them out of reach.
+template <class W>
+void wireRegisterQuery(W& w, const RegisterRules& rules, void (W::*beforePost)(),
+                       data::UpdateAction (W::*updateError)(data::UpdateKind,
+                                                            const std::exception&),
+                       void (W::*showHint)(const QString&)) {
+    auto* q = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), &w);
+    w.QueryPri = q;
+    q->setObjectName(QStringLiteral("QueryPri"));
+    q->setCachedUpdates(true);
+    q->onUpdateError = [&w, updateError](data::DataSet&, data::UpdateKind kind,
+                                         const std::exception& error) {
+        return (w.*updateError)(kind, error);
+    };
+    QObject::connect(q, &data::DataSet::beforePost, &w, [&w, beforePost] { (w.*beforePost)(); });
+    QObject::connect(q, &data::DataSet::afterOpen, &w, &W::HabilitaBotoes);
+    QObject::connect(q, &data::DataSet::beforeScroll, &w, &W::HabilitaBotoes);
+    QObject::connect(q, &data::DataSet::afterScroll, &w, &W::HabilitaBotoes);
+    trackChanges(&w, q, &w.Modificado, w, rules);
+
+    QObject::connect(w.pbPrimeiro, &QPushButton::clicked, &w, &W::pbPrimeiroClick);
+    QObject::connect(w.pbAnterior, &QPushButton::clicked, &w, &W::pbAnteriorClick);
+    QObject::connect(w.pbProximo, &QPushButton::clicked, &w, &W::pbProximoClick);
+    QObject::connect(w.pbUltimo, &QPushButton::clicked, &w, &W::pbUltimoClick);
+    QObject::connect(w.pbPesquisa, &QPushButton::clicked, &w, [&w] { w.pbPesquisaClick(); });
+    QObject::connect(w.pbNovo, &QPushButton::clicked, &w, &W::pbNovoClick);
+    QObject::connect(w.pbSalva, &QPushButton::clicked, &w, &W::pbSalvaClick);
+    QObject::connect(w.pbExclui, &QPushButton::clicked, &w, &W::pbExcluiClick);
+    QObject::connect(w.pbRetorna, &QPushButton::clicked, &w, &W::pbRetornaClick);
+
+    QObject::connect(&ApplicationHint::instance(), &ApplicationHint::hintChanged, &w, showHint);
+}
 
 // The audit columns stamped before a post; for the query bases also the letter and dumps of the
 // audit row (an empty letter on client data sets, which write their row after the apply).

@@ -36,31 +36,9 @@ TfrmCadBaseIP1::TfrmCadBaseIP1(QWidget* owner) : TfrmBase(owner) {
 
     kdv::forms::buildRegisterControls(*this, client(), *this, kRegras);
 
-    QueryPri = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
-    QueryPri->setObjectName(QStringLiteral("QueryPri"));
-    QueryPri->setCachedUpdates(true);
-    QueryPri->onUpdateError = [this](DataSet&, kdv::data::UpdateKind kind,
-                                     const std::exception& error) {
-        return QueryPriUpdateError(kind, error);
-    };
-    connect(QueryPri, &DataSet::beforePost, this, [this] { QueryPriBeforePost(); });
-    connect(QueryPri, &DataSet::afterOpen, this, &TfrmCadBaseIP1::HabilitaBotoes);
-    connect(QueryPri, &DataSet::beforeScroll, this, &TfrmCadBaseIP1::HabilitaBotoes);
-    connect(QueryPri, &DataSet::afterScroll, this, &TfrmCadBaseIP1::HabilitaBotoes);
-    kdv::forms::trackChanges(this, QueryPri, &Modificado, *this, kRegras);
-
-    connect(pbPrimeiro, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbPrimeiroClick);
-    connect(pbAnterior, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbAnteriorClick);
-    connect(pbProximo, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbProximoClick);
-    connect(pbUltimo, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbUltimoClick);
-    connect(pbPesquisa, &QPushButton::clicked, this, [this] { pbPesquisaClick(); });
-    connect(pbNovo, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbNovoClick);
-    connect(pbSalva, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbSalvaClick);
-    connect(pbExclui, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbExcluiClick);
-    connect(pbRetorna, &QPushButton::clicked, this, &TfrmCadBaseIP1::pbRetornaClick);
-
-    connect(&kdv::forms::ApplicationHint::instance(), &kdv::forms::ApplicationHint::hintChanged,
-            this, &TfrmCadBaseIP1::mostraHint);
+    kdv::forms::wireRegisterQuery(*this, kRegras, &TfrmCadBaseIP1::QueryPriBeforePost,
+                                  &TfrmCadBaseIP1::QueryPriUpdateError,
+                                  &TfrmCadBaseIP1::mostraHint);
 }
 
 void TfrmCadBaseIP1::FormCreate() {

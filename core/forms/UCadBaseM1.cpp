@@ -39,31 +39,8 @@ TfrmCadBaseM1::TfrmCadBaseM1(QWidget* owner) : TfrmBase(owner) {
 
     kdv::forms::buildRegisterControls(*this, client(), *this, kRegras);
 
-    QueryPri = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
-    QueryPri->setObjectName(QStringLiteral("QueryPri"));
-    QueryPri->setCachedUpdates(true);
-    QueryPri->onUpdateError = [this](DataSet&, kdv::data::UpdateKind kind,
-                                     const std::exception& error) {
-        return QueryPriUpdateError(kind, error);
-    };
-    connect(QueryPri, &DataSet::beforePost, this, [this] { QueryPriBeforePost(); });
-    connect(QueryPri, &DataSet::afterOpen, this, &TfrmCadBaseM1::HabilitaBotoes);
-    connect(QueryPri, &DataSet::beforeScroll, this, &TfrmCadBaseM1::HabilitaBotoes);
-    connect(QueryPri, &DataSet::afterScroll, this, &TfrmCadBaseM1::HabilitaBotoes);
-    kdv::forms::trackChanges(this, QueryPri, &Modificado, *this, kRegras);
-
-    connect(pbPrimeiro, &QPushButton::clicked, this, &TfrmCadBaseM1::pbPrimeiroClick);
-    connect(pbAnterior, &QPushButton::clicked, this, &TfrmCadBaseM1::pbAnteriorClick);
-    connect(pbProximo, &QPushButton::clicked, this, &TfrmCadBaseM1::pbProximoClick);
-    connect(pbUltimo, &QPushButton::clicked, this, &TfrmCadBaseM1::pbUltimoClick);
-    connect(pbPesquisa, &QPushButton::clicked, this, [this] { pbPesquisaClick(); });
-    connect(pbNovo, &QPushButton::clicked, this, &TfrmCadBaseM1::pbNovoClick);
-    connect(pbSalva, &QPushButton::clicked, this, &TfrmCadBaseM1::pbSalvaClick);
-    connect(pbExclui, &QPushButton::clicked, this, &TfrmCadBaseM1::pbExcluiClick);
-    connect(pbRetorna, &QPushButton::clicked, this, &TfrmCadBaseM1::pbRetornaClick);
-
-    connect(&kdv::forms::ApplicationHint::instance(), &kdv::forms::ApplicationHint::hintChanged,
-            this, &TfrmCadBaseM1::mostraHint);
+    kdv::forms::wireRegisterQuery(*this, kRegras, &TfrmCadBaseM1::QueryPriBeforePost,
+                                  &TfrmCadBaseM1::QueryPriUpdateError, &TfrmCadBaseM1::mostraHint);
 }
 
 TfrmCadBaseM1::~TfrmCadBaseM1() = default;
