@@ -4,21 +4,15 @@
 #include <QVBoxLayout>
 
 #include "platform/controls/DBEdit.h"
+#include "tests/core/RegisterFixture.h"
 
 namespace {
 
-// The code and name edits of a test register, bound to its data set.
 template <class W>
 void criaCampos(W* w, kdv::data::DataSet* ds) {
-    auto* layout = new QVBoxLayout(w->Panel1);
-    w->dfCodigo = new kdv::controls::DBEdit(w->Panel1);
-    w->dfCodigo->setObjectName(QStringLiteral("dfCodigo"));
-    w->dfNome = new kdv::controls::DBEdit(w->Panel1);
-    w->dfNome->setObjectName(QStringLiteral("dfNome"));
-    layout->addWidget(w->dfCodigo);
-    layout->addWidget(w->dfNome);
-    w->dfCodigo->setDataSource(ds, QStringLiteral("CDTESTE"));
-    w->dfNome->setDataSource(ds, QStringLiteral("NOME"));
+    auto campos = kdv::test::addRegisterFields(w->Panel1, ds);
+    w->dfCodigo = campos.codigo;
+    w->dfNome = campos.nome;
     w->PrimeiroCampo = w->dfCodigo;
 }
 
@@ -56,10 +50,7 @@ void TfrmCadTesteIP::FormCreate() {
 
 TfrmPesqTesteCDS::TfrmPesqTesteCDS(QWidget* owner) : TfrmPesqCDS1(owner) {
     setObjectName(QStringLiteral("frmPesqTesteCDS"));
-    auto* layout = new QVBoxLayout(pnCriterios);
-    dfNome = new QLineEdit(pnCriterios);
-    dfNome->setObjectName(QStringLiteral("dfNome"));
-    layout->addWidget(dfNome);
+    dfNome = kdv::test::addNameCriterion(pnCriterios);
 }
 
 void TfrmPesqTesteCDS::FormCreate() {

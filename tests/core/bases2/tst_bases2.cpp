@@ -13,12 +13,11 @@
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/db/Connection.h"
-#include "platform/db/EmbeddedEngine.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MdiHost.h"
+#include "tests/core/RegisterFixture.h"
 #include "tests/core/bases2/CadTestes.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempInstallation.h"
 
 using kdv::data::DataSetState;
 using kdv::db::Connection;
@@ -51,17 +50,9 @@ QString enabledStates(const kdv::forms::RegisterControls& c) {
 
 }  // namespace
 
-class TestBases2 : public QObject {
+class TestBases2 : public kdv::test::RegisterFixture {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<QMdiArea> area_;
-    std::unique_ptr<ScriptedMessages> boxes_;
-
-    static Connection& db() { return Connection::named(QStringLiteral("db")); }
-    static QList<QVariantList> rows(const QString& sql) {
-        return db().execute(sql).resultSets.value(0).rows;
-    }
     static QVariantList row(int cdTeste) {
         return rows(QStringLiteral("SELECT NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER, CDOP "
                                    "FROM TESTE WHERE CDTESTE = %1")
@@ -84,14 +75,6 @@ class TestBases2 : public QObject {
             s += a.letra;
         return s;
     }
-    static void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     template <class W>
     W* open() {
         auto* w = Forms::create<W>(nullptr);
@@ -101,46 +84,18 @@ class TestBases2 : public QObject {
         }
         return w;
     }
-    void checkBoxes() {
-        QCOMPARE(boxes_->unexpected(), QStringList());
-        QCOMPARE(boxes_->pending(), 0);
-    }
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        Connection::removeAll();
-        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst_->path("teste.db")));
-        db().setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=teste.db")
-                .arg(inst_->dir()));
-        db().execute(QStringLiteral(
-            "CREATE TABLE TESTE (CDTESTE INT NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-            "DTINCL DATETIME, DTALTER DATETIME, CDOPINCL INT, CDOPALTER INT, CDOP INT)"));
-        db().execute(
-            QStringLiteral("CREATE TABLE LOG_TARV (DSTELA VARCHAR(60), DSLOG1 VARCHAR(4000), "
-                           "DSLOG2 VARCHAR(4000), CDOP INT, DTLOG DATETIME, FLOPERACAO CHAR(1), "
-                           "DSIP VARCHAR(20), DSUSUARIO VARCHAR(30))"));
-        db().execute(
-            QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES "
-                           "(1, 'ANA', 3), (2, 'BIA', 3), (3, 'D''ÁVILA', 3)"));
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
-        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
-        boxes_ = std::make_unique<ScriptedMessages>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1000, 700);
-        area_->show();
-        kdv::forms::MdiHost::attach(area_.get());
+        setUp(QStringLiteral(
+            "DTINCL DATETIME, DTALTER DATETIME, CDOPINCL INT, CDOPALTER INT, CDOP INT"));
     }
     void cleanup() {
         area_.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<kdv::forms::Form*>(w))
                 delete w;
-        settle();
-        boxes_.reset();
-        Connection::removeAll();
-        inst_.reset();
+        tearDown();
     }
 
     // --- client data set ---------------------------------------------------------------------

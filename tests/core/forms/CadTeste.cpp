@@ -6,19 +6,14 @@
 
 #include "platform/controls/DBEdit.h"
 #include "platform/forms/Forms.h"
+#include "tests/core/RegisterFixture.h"
 
 TfrmCadTeste::TfrmCadTeste(QWidget* owner) : TfrmCadBaseM1(owner) {
     setObjectName(QStringLiteral("frmCadTeste"));
     lTitulo->setText(QStringLiteral("Cadastro de Teste"));
-    auto* layout = new QVBoxLayout(Panel1);
-    dfCodigo = new kdv::controls::DBEdit(Panel1);
-    dfCodigo->setObjectName(QStringLiteral("dfCodigo"));
-    dfNome = new kdv::controls::DBEdit(Panel1);
-    dfNome->setObjectName(QStringLiteral("dfNome"));
-    layout->addWidget(dfCodigo);
-    layout->addWidget(dfNome);
-    dfCodigo->setDataSource(QueryPri, QStringLiteral("CDTESTE"));
-    dfNome->setDataSource(QueryPri, QStringLiteral("NOME"));
+    auto campos = kdv::test::addRegisterFields(Panel1, QueryPri);
+    dfCodigo = campos.codigo;
+    dfNome = campos.nome;
     PrimeiroCampo = dfCodigo;
 }
 
@@ -44,10 +39,7 @@ bool TfrmCadTeste::pbPesquisaClick() {
 
 TfrmPesqTeste::TfrmPesqTeste(QWidget* owner) : TfrmPesqM2(owner) {
     setObjectName(QStringLiteral("frmPesqTeste"));
-    auto* layout = new QVBoxLayout(pnCriterios);
-    dfNome = new QLineEdit(pnCriterios);
-    dfNome->setObjectName(QStringLiteral("dfNome"));
-    layout->addWidget(dfNome);
+    dfNome = kdv::test::addNameCriterion(pnCriterios);
 }
 
 void TfrmPesqTeste::FormCreate() {

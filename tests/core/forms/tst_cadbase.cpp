@@ -11,13 +11,12 @@
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/db/Connection.h"
-#include "platform/db/EmbeddedEngine.h"
 #include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MdiHost.h"
+#include "tests/core/RegisterFixture.h"
 #include "tests/core/forms/CadTeste.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempInstallation.h"
 
 using kdv::db::Connection;
 using kdv::forms::Forms;
@@ -38,18 +37,9 @@ struct Audit {
 
 }  // namespace
 
-class TestCadBase : public QObject {
+class TestCadBase : public kdv::test::RegisterFixture {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<QMdiArea> area_;
-    std::unique_ptr<ScriptedMessages> boxes_;
-
-    static Connection& db() { return Connection::named(QStringLiteral("db")); }
-
-    static QList<QVariantList> rows(const QString& sql) {
-        return db().execute(sql).resultSets.value(0).rows;
-    }
     static QList<Audit> audits() {
         QList<Audit> list;
         for (const auto& r : rows(QStringLiteral(
@@ -58,59 +48,18 @@ class TestCadBase : public QObject {
                          r[5].toString(), r[6].toString(), r[3].toInt()});
         return list;
     }
-    static void settle() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
     TfrmCadTeste* open() {
         auto* w = Forms::create<TfrmCadTeste>(nullptr);
         if (w)
             kdv::forms::MdiHost::current()->bringToFront(w);
         return w;
     }
-    // Every box answered as scripted, and none left over.
-    void checkBoxes() {
-        QCOMPARE(boxes_->unexpected(), QStringList());
-        QCOMPARE(boxes_->pending(), 0);
-    }
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        Connection::removeAll();
-        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst_->path("teste.db")));
-        db().setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=teste.db")
-                .arg(inst_->dir()));
-        db().execute(QStringLiteral(
-            "CREATE TABLE TESTE (CDTESTE INT NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-            "DTINCL DATETIME, DTALTER DATETIME, CDOPALTER INT, CDOP INT)"));
-        db().execute(
-            QStringLiteral("CREATE TABLE LOG_TARV (DSTELA VARCHAR(60), DSLOG1 VARCHAR(4000), "
-                           "DSLOG2 VARCHAR(4000), CDOP INT, DTLOG DATETIME, FLOPERACAO CHAR(1), "
-                           "DSIP VARCHAR(20), DSUSUARIO VARCHAR(30))"));
-        db().execute(
-            QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES "
-                           "(1, 'ANA', 3), (2, 'BIA', 3), (3, 'D''ÁVILA', 3)"));
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
-        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
-        boxes_ = std::make_unique<ScriptedMessages>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1000, 700);
-        area_->show();
-        kdv::forms::MdiHost::attach(area_.get());
+        setUp(QStringLiteral("DTINCL DATETIME, DTALTER DATETIME, CDOPALTER INT, CDOP INT"));
     }
-    void cleanup() {
-        area_.reset();
-        settle();
-        boxes_.reset();
-        Connection::removeAll();
-        inst_.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void navigationButtonsFollowThePosition_data() {
         QTest::addColumn<bool>("empty");
