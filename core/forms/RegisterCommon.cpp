@@ -14,6 +14,8 @@
 #include "core/lib/UEstacao.h"
 #include "core/lib/ULogOperacao.h"
 #include "core/lib/USQL.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
 
@@ -296,6 +298,18 @@ void searchReturn(DataSet& query, const QString& sqlSelect, TfrmPesqM2* pesquisa
     } catch (const db::DatabaseError& e) {
         MostraErroBanco(e);
     }
+}
+
+SearchBody addSearchBody(QWidget* window, QVBoxLayout* layout) {
+    SearchBody b{new QWidget(window), new controls::DBGrid(window)};
+    b.pnCriterios->setObjectName(QStringLiteral("pnCriterios"));
+    layout->addWidget(b.pnCriterios);
+    b.DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    setHint(b.DBGrid1,
+            QStringLiteral("Duplo click para retornar para a tela anterior selecionando o registro "
+                           "corrente"));
+    layout->addWidget(b.DBGrid1, 1);
+    return b;
 }
 
 void guarded(const std::function<void()>& action) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the three register bases (query, client data set, InfoPower query) share: their controls,
 // button states, change tracking, audit stamps and audit row, transaction step and search return,
-// with each base's differences stated once in its rules.
+// with each base's differences stated once in its rules; and the body of their search windows.
 
 #include <QPointer>
 #include <QPushButton>
@@ -15,11 +15,16 @@
 #include "platform/forms/ApplicationHint.h"
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 class TfrmPesqM2;
 
 namespace kdv::db {
 class Connection;
+}
+
+namespace kdv::controls {
+class DBGrid;
 }
 
 namespace kdv::forms {
@@ -141,6 +146,14 @@ data::UpdateAction updateErrorStep(const std::function<void(bool)>& setModificad
 // RetornoPesquisa of the query bases: reads the register again with the search's criteria and
 // moves to the chosen key.
 void searchReturn(data::DataSet& query, const QString& sqlSelect, TfrmPesqM2* pesquisa);
+
+// Under a search window's top row: the descendant's criteria panel and the result grid, with
+// the hint that a double click selects.
+struct SearchBody {
+    QWidget* pnCriterios;
+    controls::DBGrid* DBGrid1;
+};
+SearchBody addSearchBody(QWidget* window, QVBoxLayout* layout);
 
 // Runs a button's action; an error that escapes it ends in the application's error box, the
 // silent Abort in nothing.

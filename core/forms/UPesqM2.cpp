@@ -6,18 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/RegisterCommon.h"
 #include "core/forms/UCadBaseM1.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/USQL.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/forms/ApplicationHint.h"
-
-namespace {
-
-const char kHintGrid[] =
-    "Duplo click para retornar para a tela anterior selecionando o registro corrente";
-
-}  // namespace
 
 TfrmPesqM2::TfrmPesqM2(QWidget* owner) : Form(owner) {
     setObjectName(QStringLiteral("frmPesqM2"));
@@ -47,14 +41,9 @@ TfrmPesqM2::TfrmPesqM2(QWidget* owner) : Form(owner) {
     setDefaultButton(pbPesq);
     setCancelButton(pbRet);
 
-    pnCriterios = new QWidget(this);
-    pnCriterios->setObjectName(QStringLiteral("pnCriterios"));
-    layout->addWidget(pnCriterios);
-
-    DBGrid1 = new kdv::controls::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    kdv::forms::setHint(DBGrid1, QString::fromUtf8(kHintGrid));
-    layout->addWidget(DBGrid1, 1);
+    const auto body = kdv::forms::addSearchBody(this, layout);
+    pnCriterios = body.pnCriterios;
+    DBGrid1 = body.DBGrid1;
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Operador:"), this));

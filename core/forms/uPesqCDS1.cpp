@@ -42,17 +42,9 @@ TfrmPesqCDS1::TfrmPesqCDS1(QWidget* owner) : Form(owner) {
     setDefaultButton(pbPesq);
     setCancelButton(pbRet);
 
-    pnCriterios = new QWidget(this);
-    pnCriterios->setObjectName(QStringLiteral("pnCriterios"));
-    layout->addWidget(pnCriterios);
-
-    DBGrid1 = new kdv::controls::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    kdv::forms::setHint(
-        DBGrid1,
-        QStringLiteral("Duplo click para retornar para a tela anterior selecionando o registro "
-                       "corrente"));
-    layout->addWidget(DBGrid1, 1);
+    const auto body = kdv::forms::addSearchBody(this, layout);
+    pnCriterios = body.pnCriterios;
+    DBGrid1 = body.DBGrid1;
 
     CDSCon = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     CDSCon->setObjectName(QStringLiteral("CDSCon"));
