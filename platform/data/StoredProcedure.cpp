@@ -13,23 +13,35 @@ void StoredProcedure::setProcedureName(const QString& name) {
     procedureName_ = name;
 }
 
+namespace {
+
+QString bareName(const QString& name) {
+    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+}
+
+}  // namespace
+
+db::ProcParam* StoredProcedure::findParam(const QString& name) {
+    const QString bare = bareName(name);
+    for (db::ProcParam& p : procParams_)
+        if (p.name.compare(bare, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
 void StoredProcedure::setParam(const QString& name, const QVariant& value,
                                db::ProcParam::Direction direction) {
-    const QString bare = name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
-    for (db::ProcParam& p : procParams_)
-        if (p.name.compare(bare, Qt::CaseInsensitive) == 0) {
-            p.value = value;
-            p.direction = direction;
-            return;
-        }
-    procParams_.append({bare, value, direction});
+    if (db::ProcParam* p = findParam(name)) {
+        p->value = value;
+        p->direction = direction;
+        return;
+    }
+    procParams_.append({bareName(name), value, direction});
 }
 
 db::ProcParam& StoredProcedure::paramByName(const QString& name) {
-    const QString bare = name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
-    for (db::ProcParam& p : procParams_)
-        if (p.name.compare(bare, Qt::CaseInsensitive) == 0)
-            return p;
+    if (db::ProcParam* p = findParam(name))
+        return *p;
     throw DataSetError(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
 }
 

@@ -32,6 +32,7 @@ public:
 private:
     db::ResultSet fetch() override;
     db::ProcResult call();
+    db::ProcParam* findParam(const QString& name);  // with or without "@", any case
 
     QString procedureName_;
     QList<db::ProcParam> procParams_;
