@@ -17,8 +17,10 @@ QString sessionValue(const char* name) {
 }
 
 // The settings file is written by hand on Windows workstations: UTF-8 when it decodes as such,
-// otherwise the 8-bit code page.
-QString decode(const QByteArray& bytes) {
+// otherwise the 8-bit code page. A byte-order mark may precede either.
+QString decode(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
@@ -45,8 +47,6 @@ QString LeValorIni(const QString& chave) {
         throw ArquivoIniError(
             QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path).toStdString());
     QString text = decode(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return NameValueList(text.split(u'\n')).value(chave);

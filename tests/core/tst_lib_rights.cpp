@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UServicoCliente.h"
@@ -127,6 +128,13 @@ private slots:
         QVERIFY(LeValorIni(QStringLiteral("Ausente")).isEmpty());
         installation.writeSettings({QStringLiteral("SERVIDOR=srv02")});  // read on every call
         QCOMPARE(LeValorIni(QStringLiteral("SERVIDOR")), QStringLiteral("srv02"));
+        // A byte-order mark before 8-bit text: the first key is still found.
+        QFile file(AppIdentity::instance().settingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBFSERVIDOR=srv03\r\nLocalMapa=S\xE3o Paulo\r\n");
+        file.close();
+        QCOMPARE(LeValorIni(QStringLiteral("SERVIDOR")), QStringLiteral("srv03"));
+        QCOMPARE(LeValorIni(QStringLiteral("LocalMapa")), QStringLiteral("São Paulo"));
     }
 
     void passwordExpiry_data() {
