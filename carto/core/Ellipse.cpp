@@ -277,10 +277,7 @@ void TIsoEllipseRgnD2::LoadVertices(ByteStream& stream) {
         r = readVertex(stream);
     const double width = checkedFinite(c[3].X - c[0].X);
     const double height = checkedFinite(c[1].Y - c[0].Y);
-    ChangeEvent keep = std::move(m_centre.OnChange);
-    m_centre.OnChange = nullptr;
-    m_centre.SetXY((c[0].X + c[3].X) / 2, (c[0].Y + c[1].Y) / 2);
-    m_centre.OnChange = std::move(keep);
+    withoutRelay(m_centre, [&] { m_centre.SetXY((c[0].X + c[3].X) / 2, (c[0].Y + c[1].Y) / 2); });
     m_width = width;
     m_height = height;
     Changed();

@@ -120,12 +120,8 @@ void TPolyLineSetD2::GetCentroid(TPointD2& p) const {
 }
 
 void TPolyLineSetD2::Translate(const TVectorD2& v) {
-    for (const auto& l : m_lines) {
-        ChangeEvent keep = std::move(l->OnChange);
-        l->OnChange = nullptr;
-        l->Translate(v);
-        l->OnChange = std::move(keep);
-    }
+    for (const auto& l : m_lines)
+        withoutRelay(*l, [&] { l->Translate(v); });
     Changed();
 }
 

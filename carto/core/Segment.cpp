@@ -71,12 +71,8 @@ void TLineSegD2::GetCentroid(TPointD2& p) const {
 }
 
 void TLineSegD2::Translate(const TVectorD2& v) {
-    for (TPointD2& p : m_points) {
-        ChangeEvent keep = std::move(p.OnChange);
-        p.OnChange = nullptr;
-        p.Add(v);
-        p.OnChange = std::move(keep);
-    }
+    for (TPointD2& p : m_points)
+        withoutRelay(p, [&] { p.Add(v); });
     Changed();
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "carto/core/Canvas.h"
 
@@ -58,6 +59,18 @@ protected:
         return [this](TSpatialObjE2*) { Changed(); };
     }
 };
+
+// Runs `change` on a part with its change handler detached, so that the owner announces the
+// change once; the handler is back even when `change` raises.
+template <class F>
+void withoutRelay(TSpatialObjE2& part, F&& change) {
+    struct Restore {
+        TSpatialObjE2& part;
+        TSpatialObjE2::ChangeEvent handler;
+        ~Restore() { part.OnChange = std::move(handler); }
+    } restore{part, std::exchange(part.OnChange, nullptr)};
+    change();
+}
 
 // Which file family a twin belongs to; any other kind is refused.
 void checkFileObjectKind(int kind, int highestKind = 1);

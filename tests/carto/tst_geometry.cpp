@@ -189,6 +189,25 @@ private slots:
         QCOMPARE(v.Length(), 5.0);
     }
 
+    void translateThatOverflowsKeepsRelays() {
+        TLineSegD2 seg;
+        int changes = 0;
+        seg.OnChange = [&](TSpatialObjE2*) { ++changes; };
+        seg.Points(1).SetXY(1e308, 0);
+        changes = 0;
+        bool raised = false;
+        try {
+            seg.Translate(TVectorD2(1e308, 0));
+        } catch (const MathError&) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(changes, 0);
+        seg.Points(0).SetXY(1, 1);
+        seg.Points(1).SetXY(2, 2);
+        QCOMPARE(changes, 2);
+    }
+
     void rectangle_data() {
         QTest::addColumn<TFloatPoint>("p");
         QTest::addColumn<int>("location");
