@@ -89,10 +89,6 @@ private:
     QPixmap fundo_;
 };
 
-QString sessao(const char* chave) {
-    return kdv::Parametros().value(QString::fromLatin1(chave));
-}
-
 }  // namespace
 
 TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
@@ -316,7 +312,7 @@ void TfrmModPrincPas::mnVeiculoClick() {
 }
 
 void TfrmModPrincPas::mnCalculadoraClick() {
-    QString comando = sessao("CALCULADORA");
+    QString comando = kdv::Parametros().value(kChaveCalculadora);
     if (comando.trimmed().isEmpty())
         comando = kCalculadoraPadrao;
     QStringList partes = QProcess::splitCommand(comando);
@@ -414,12 +410,13 @@ void TfrmModPrincPas::FormActivate() {
     QCoreApplication::processEvents();
     AtualizaAcoes();
     panels_[1]->setText(
-        QStringLiteral("Versão: ") + sessao("nrVersao") + QStringLiteral(" (") +
+        QStringLiteral("Versão: ") + kdv::Parametros().value(QStringLiteral("nrVersao")) +
+        QStringLiteral(" (") +
         QDir::toNativeSeparators(kdv::AppIdentity::instance().programDir() + QLatin1Char('/')) +
         QLatin1Char(')'));
     if (Ativado)
         return;
-    if (sessao("NOMEUSR").isEmpty() || sessao("CODUSR").isEmpty()) {
+    if (kdv::NomeUsuario().isEmpty() || kdv::CodigoUsuario().toString().isEmpty()) {
         for (QMenu* menu : {mnCadastro, mnUtilitarios, mnJanela, mnAjuda})
             menu->setEnabled(false);
         kdv::ui::showMessage(MsgIcon::Error, kCaptionErro, kMsgChamadaInvalida);
@@ -470,6 +467,6 @@ void TfrmModPrincPas::mnAtualizaDireitosClick() {
 }
 
 void TfrmModPrincPas::GravaAcesso(int tipo) {
-    kdv::lib::GravaLogAcessoOp(kdv::AppIdentity::instance().exeFileName(), sessao("CODUSR").toInt(),
-                               tipo);
+    kdv::lib::GravaLogAcessoOp(kdv::AppIdentity::instance().exeFileName(),
+                               kdv::CodigoUsuario().toInt(), tipo);
 }
