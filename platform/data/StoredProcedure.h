@@ -23,7 +23,6 @@ public:
     db::ProcParam& paramByName(const QString& name);  // a data-set error when absent
     QVariant paramValue(const QString& name) { return paramByName(name).value; }
     QList<db::ProcParam>& procParams() { return procParams_; }
-    void clearParams() { procParams_.clear(); }
 
     // Runs the procedure without opening a cursor; out parameters are written back.
     void execProc();
