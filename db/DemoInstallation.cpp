@@ -72,10 +72,8 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
     if (!QFileInfo::exists(dataLink)) {
         QSaveFile file(dataLink);
         const QByteArray text =
-            QStringLiteral(
-                "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                "Provider=%1;Data Source=%2;Initial Catalog=%3\r\n")
-                .arg(db::ConnectionData::embeddedProvider, dataDir, kBancoDemo)
+            (QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
+             db::ConnectionData::embedded(dataDir, kBancoDemo).toString() + QStringLiteral("\r\n"))
                 .toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
             if (error)

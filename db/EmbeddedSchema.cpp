@@ -92,11 +92,9 @@ QString storedFingerprint(const QString& file) {
         return {};
     const QFileInfo info(file);
     try {
-        std::unique_ptr<Engine> engine = createEngine(
-            ConnectionData::parse(
-                QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
-                    .arg(ConnectionData::embeddedProvider, info.absolutePath(), info.fileName())),
-            QStringLiteral("schema-check"));
+        std::unique_ptr<Engine> engine =
+            createEngine(ConnectionData::embedded(info.absolutePath(), info.fileName()),
+                         QStringLiteral("schema-check"));
         engine->open();
         const ExecResult r =
             engine->execute(QStringLiteral("SELECT dsEsquema FROM ") + kFingerprintTable, {});
@@ -119,12 +117,9 @@ bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* err
     try {
         {
             EmbeddedEngine::createDatabaseFile(building);
-            std::unique_ptr<Engine> engine =
-                createEngine(ConnectionData::parse(
-                                 QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
-                                     .arg(ConnectionData::embeddedProvider, info.absolutePath(),
-                                          QFileInfo(building).fileName())),
-                             QStringLiteral("schema-build"));
+            std::unique_ptr<Engine> engine = createEngine(
+                ConnectionData::embedded(info.absolutePath(), QFileInfo(building).fileName()),
+                QStringLiteral("schema-build"));
             engine->open();
             engine->beginTransaction();
             for (const SqlScript& s : schemaScripts(kind))

@@ -67,6 +67,14 @@ bool ConnectionData::has(const QString& key) const {
     return false;
 }
 
+ConnectionData ConnectionData::embedded(const QString& folder, const QString& fileName) {
+    ConnectionData data;
+    data.setValue(QStringLiteral("Provider"), embeddedProvider);
+    data.setValue(QStringLiteral("Data Source"), folder);
+    data.setValue(QStringLiteral("Initial Catalog"), fileName);
+    return data;
+}
+
 void ConnectionData::setValue(const QString& key, const QString& value) {
     for (auto& pair : pairs_)
         if (pair.first.compare(key, Qt::CaseInsensitive) == 0) {

@@ -15,6 +15,8 @@ class ConnectionData {
 public:
     ConnectionData() = default;
     static ConnectionData parse(const QString& connectionString);
+    // The embedded provider on a database file: folder as Data Source, file name as catalog.
+    static ConnectionData embedded(const QString& folder, const QString& fileName);
 
     QString value(const QString& key) const;  // key compared without regard to case
     void setValue(const QString& key, const QString& value);

@@ -71,6 +71,14 @@ private slots:
         QVERIFY(!data.toLoggableString().contains(QLatin1String("a;b")));
     }
 
+    void embeddedDataSurvivesASemicolonInTheFolder() {
+        const auto data =
+            ConnectionData::embedded(QStringLiteral("/tmp/a;b"), QStringLiteral("x.db"));
+        const auto again = ConnectionData::parse(data.toString());
+        QCOMPARE(again.engine(), EngineKind::Embedded);
+        QCOMPARE(again.embeddedFile(), QStringLiteral("/tmp/a;b/x.db"));
+    }
+
     void reservedCharactersAreBraced() {
         QCOMPARE(odbcValue(QStringLiteral("plain")), QStringLiteral("plain"));
         QCOMPARE(odbcValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));

@@ -51,8 +51,7 @@ QString FreshDatabase::file() const {
 }
 
 QString FreshDatabase::connectionString() const {
-    return QStringLiteral("Provider=%1;Data Source=%2;Initial Catalog=%3")
-        .arg(db::ConnectionData::embeddedProvider, folder(), kArquivo);
+    return db::ConnectionData::embedded(folder(), kArquivo).toString();
 }
 
 db::Connection& FreshDatabase::connection(const QString& name) const {
