@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+#include "core/forms/MontaLogCampos.h"
 #include "core/lib/UDumpLog.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
@@ -135,6 +136,23 @@ AuditStamp stampBeforePost(data::DataSet& ds, const RegisterRules& rules, int co
 // NomeTela := the active window's name; the audit row; the base's box when it fails.
 bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
                    const lib::DumpsLog& dumps, int codOperador, const RegisterRules& rules);
+
+// The confirmed delete of the query base W: the dumps, the delete, the apply and commit and the
+// audit row "D"; an error cancels the cached updates, shows the previous record and rolls back.
+template <class W>
+void deleteQueryRecord(W& w, const RegisterRules& rules) {
+    try {
+        const lib::DumpsLog dumps = MontaLogCampos(*w.QueryPri, lib::OperacaoLog::Exclusao);
+        w.QueryPri->deleteRecord();
+        w.QueryPri->applyUpdates();
+        w.ControlaTransacao(true);
+        writeAuditRow(&w, w.NomeTela, QStringLiteral("D"), dumps, w.CodOperador, rules);
+    } catch (...) {
+        w.QueryPri->cancelUpdates();
+        w.QueryPri->prior();
+        w.ControlaTransacao(false);
+    }
+}
 
 // ControlaTransacao of the query bases: ends the open transaction and starts the next one.
 bool endTransaction(bool usaTransacao, db::Connection* banco, bool commit);

@@ -228,18 +228,7 @@ void TfrmCadBaseIP1::pbExcluiClick() {
     if (kdv::ui::showMessage(MsgIcon::None, kConfirmacao, kConfirmaExclusao,
                              MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return;
-    try {
-        const kdv::lib::DumpsLog dumps =
-            kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Exclusao);
-        QueryPri->deleteRecord();
-        QueryPri->applyUpdates();
-        ControlaTransacao(true);
-        kdv::forms::writeAuditRow(this, NomeTela, QStringLiteral("D"), dumps, CodOperador, kRegras);
-    } catch (...) {
-        QueryPri->cancelUpdates();
-        QueryPri->prior();
-        ControlaTransacao(false);
-    }
+    kdv::forms::deleteQueryRecord(*this, kRegras);
 }
 
 void TfrmCadBaseIP1::pbRetornaClick() {

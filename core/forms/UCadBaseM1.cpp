@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "core/forms/MontaLogCampos.h"
 #include "core/forms/UPesqM2.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UErroBanco.h"
@@ -17,7 +16,6 @@
 
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
-using kdv::lib::OperacaoLog;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
@@ -205,20 +203,8 @@ void TfrmCadBaseM1::pbSalvaClick() {
 void TfrmCadBaseM1::pbExcluiClick() {
     if (ConfirmaSimNao(kConfirmaExclusao, kConfirmacao) != MsgButton::Yes)
         return;
-    try {
-        const kdv::lib::DumpsLog dumps =
-            kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Exclusao);
-        QueryPri->deleteRecord();
-        QueryPri->applyUpdates();
-        ControlaTransacao(true);
-        Modificado = false;
-        kdv::forms::writeAuditRow(this, NomeTela, QStringLiteral("D"), dumps, CodOperador, kRegras);
-    } catch (...) {
-        QueryPri->cancelUpdates();
-        QueryPri->prior();
-        ControlaTransacao(false);
-        Modificado = false;
-    }
+    kdv::forms::deleteQueryRecord(*this, kRegras);
+    Modificado = false;
 }
 
 void TfrmCadBaseM1::pbRetornaClick() {
