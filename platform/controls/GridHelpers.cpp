@@ -69,10 +69,6 @@ void setProgramFileName(const QString& name) {
     programName() = name;
 }
 
-QString programFileName() {
-    return programName();
-}
-
 bool PreencheGrid(StringGrid& grid, data::DataSet& query) {
     try {
         if (!query.isActive() || query.isEmpty())

@@ -16,7 +16,6 @@ class StringGrid;
 // The program's executable file name, for the mover's one exception ("Palvorin.exe" moves
 // from an empty source). The application sets it from its identity.
 void setProgramFileName(const QString& name);
-QString programFileName();
 
 // Copies the data set's rows (fields trimmed, as many as the grid has columns) into the grid,
 // which keeps no other data row. False, with the grid unchanged, when there are no rows; false
