@@ -1,5 +1,7 @@
 #include "core/lib/UDumpLog.h"
 
+#include "core/lib/NumberText.h"
+
 namespace kdv::lib {
 
 namespace {
@@ -16,7 +18,7 @@ bool comecaDe1a9(const QString& t) {
 }
 
 bool comecaComDigito(const QString& t) {
-    return !t.isEmpty() && t[0].isDigit() && t[0].unicode() < 128;
+    return !t.isEmpty() && isAsciiDigit(t[0]);
 }
 
 // Letters, accented characters and "[", "\", "]", "^", "_", "`", "{", "|", "}", "~".
