@@ -29,6 +29,18 @@ QByteArray demoSettings(const QString& dataDir) {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// An operator's own file is never overwritten; a new one is written whole or not at all.
+bool writeIfMissing(const QString& path, const QByteArray& contents, QString* error) {
+    if (QFileInfo::exists(path))
+        return true;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(contents) >= 0 && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
 // A database is rebuilt when its file is missing or was built from other scripts; the previous
 // file is kept beside it as ".bak".
 bool ensureDatabase(const QString& file, db::DatabaseKind kind, const db::Params& demo,
@@ -57,30 +69,17 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
             *error = QStringLiteral("cannot create %1").arg(dataDir);
         return false;
     }
-    if (!QFileInfo::exists(settingsFile)) {
-        QSaveFile file(settingsFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(demoSettings(dataDir)) < 0 ||
-            !file.commit()) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-    }
+    if (!writeIfMissing(settingsFile, demoSettings(dataDir), error))
+        return false;
     // The data link the main connection names before a login ("SqlServ_Tarv.udl" beside the
     // executable), pointing at the demo's business database.
     const QString dataLink = QDir(programDir).absoluteFilePath(QStringLiteral("SqlServ_Tarv.udl"));
-    if (!QFileInfo::exists(dataLink)) {
-        QSaveFile file(dataLink);
-        const QByteArray text =
-            (QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
-             db::ConnectionData::embedded(dataDir, kBancoDemo).toString() + QStringLiteral("\r\n"))
-                .toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-    }
+    const QByteArray dataLinkText =
+        (QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") +
+         db::ConnectionData::embedded(dataDir, kBancoDemo).toString() + QStringLiteral("\r\n"))
+            .toUtf8();
+    if (!writeIfMissing(dataLink, dataLinkText, error))
+        return false;
     const db::Params demo{{QStringLiteral("pasta"), dataDir},
                           {QStringLiteral("banco"), kBancoDemo}};
     const QDir dir(dataDir);
