@@ -48,6 +48,8 @@ void FocaControle(QWidget* control) {
         control->setFocus(Qt::OtherFocusReason);
 }
 
+// Data-aware combo and check boxes are no plain combo or check boxes in the classic library, so
+// they keep their field's value; data-aware edits are edits and are emptied.
 void LimpaCampos(QWidget* window) {
     if (!window)
         return;
