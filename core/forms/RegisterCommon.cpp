@@ -1,5 +1,6 @@
 #include "core/forms/RegisterCommon.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -319,6 +320,13 @@ void guarded(const std::function<void()>& action) {
     } catch (const std::exception& e) {
         ui::showMessage(MsgIcon::Error, QGuiApplication::applicationDisplayName(),
                         MensagemDoErro(e));
+    }
+}
+
+void releaseOpener(QPointer<QAction>& opener) {
+    if (opener) {
+        opener->setEnabled(true);
+        opener = nullptr;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/ApplicationHint.h"
 
+class QAction;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -172,6 +173,10 @@ struct SearchBody {
     controls::DBGrid* DBGrid1;
 };
 SearchBody addSearchBody(QWidget* window, QVBoxLayout* layout);
+
+// On close: the opener's menu item or action, disabled while the window lived, is enabled again
+// and forgotten.
+void releaseOpener(QPointer<QAction>& opener);
 
 // Runs a button's action; an error that escapes it ends in the application's error box, the
 // silent Abort in nothing.

@@ -80,10 +80,7 @@ void TfrmCadBaseCDS1::FormActivate() {
 }
 
 void TfrmCadBaseCDS1::FormClose() {
-    if (MenuChamador) {
-        MenuChamador->setEnabled(true);
-        MenuChamador = nullptr;
-    }
+    kdv::forms::releaseOpener(MenuChamador);
     CodModulo = 0;
 }
 

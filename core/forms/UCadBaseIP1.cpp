@@ -66,10 +66,7 @@ void TfrmCadBaseIP1::FormActivate() {
 }
 
 void TfrmCadBaseIP1::FormClose() {
-    if (MenuChamador) {
-        MenuChamador->setEnabled(true);
-        MenuChamador = nullptr;
-    }
+    kdv::forms::releaseOpener(MenuChamador);
     CodModulo = 0;
 }
 

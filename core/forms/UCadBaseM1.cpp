@@ -71,10 +71,7 @@ void TfrmCadBaseM1::FormActivate() {
 }
 
 void TfrmCadBaseM1::FormClose() {
-    if (MenuChamador) {
-        MenuChamador->setEnabled(true);
-        MenuChamador = nullptr;
-    }
+    kdv::forms::releaseOpener(MenuChamador);
     // Changes not saved are lost: they are dropped, not posted on the way out.
     QueryPri->cancelUpdates();
     QueryPri->close();
