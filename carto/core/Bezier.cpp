@@ -309,10 +309,7 @@ double TPolyBezierCurveD2::SqrDistanceTo(const TPointD2& p) const {
 }
 
 void TPolyBezierCurveD2::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
-    TPointD2 centre;
-    GetCentroid(centre);
-    info.ObjectType = otPolyBezier;
-    info.Centroid = centre.Pos();
+    fillObjInfoHeader(info, otPolyBezier);
     info.Extents = ExtentsRect();
     if (!stream)
         return;

@@ -197,10 +197,7 @@ std::vector<std::vector<TFloatPoint>> readCountedParts(ByteStream& stream) {
 }
 
 void TPolyLineSetD2::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
-    TPointD2 centre;
-    GetCentroid(centre);
-    info.ObjectType = otPolyLineSet;
-    info.Centroid = centre.Pos();
+    fillObjInfoHeader(info, otPolyLineSet);
     info.Extents = ExtentsRect();
     if (!stream)
         return;

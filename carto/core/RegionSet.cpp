@@ -129,10 +129,7 @@ double TSimplePolyRgnSetD2::SqrDistanceTo(const TPointD2& p) const {
 }
 
 void TSimplePolyRgnSetD2::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
-    TPointD2 centre;
-    GetCentroid(centre);
-    info.ObjectType = otRegionSet;
-    info.Centroid = centre.Pos();
+    fillObjInfoHeader(info, otRegionSet);
     info.Extents = m_outline->ExtentsRect();
     if (!stream)
         return;

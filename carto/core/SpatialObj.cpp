@@ -1,8 +1,17 @@
 #include "carto/core/SpatialObj.h"
 
 #include "carto/core/Errors.h"
+#include "carto/core/ObjInfo.h"
+#include "carto/core/Point.h"
 
 namespace kdv::carto {
+
+void TSpatialObjE2::fillObjInfoHeader(TSpatialObjInfo& info, std::uint8_t type) const {
+    TPointD2 centre;
+    GetCentroid(centre);
+    info.ObjectType = type;
+    info.Centroid = centre.Pos();
+}
 
 void TSpatialObjE2::Changed() {
     if (OnChange)

@@ -54,6 +54,8 @@ public:
                                                             ByteStream& stream);
 
 protected:
+    // Fills a header's type and the centroid that GetCentroid computes.
+    void fillObjInfoHeader(TSpatialObjInfo& info, std::uint8_t type) const;
     // A handler that forwards a part's change to this object.
     ChangeEvent relay() {
         return [this](TSpatialObjE2*) { Changed(); };
