@@ -35,6 +35,11 @@ class Form;
 
 enum class RegisterFlavour { Query, ClientDataSet, InfoPower };
 
+// Texts all register bases show alike.
+inline const QString kConfirmacao = QStringLiteral("Confirmação");
+inline const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
+inline const QString kSemAcessoBase = QStringLiteral("Não foi possível acessar a base de dados.");
+
 // The texts and boxes in which the bases differ.
 struct RegisterRules {
     RegisterFlavour flavour;

@@ -13,13 +13,12 @@
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
 using kdv::forms::guarded;
+using kdv::forms::kConfirmacao;
+using kdv::forms::kConfirmaExclusao;
 using kdv::lib::OperacaoLog;
 using kdv::ui::MsgButton;
 
 namespace {
-
-const QString kConfirmacao = QStringLiteral("Confirmação");
-const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
 
 const kdv::forms::RegisterRules& kRegras =
     kdv::forms::registerRules(kdv::forms::RegisterFlavour::ClientDataSet);

@@ -12,15 +12,15 @@
 
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
+using kdv::forms::kConfirmacao;
+using kdv::forms::kConfirmaExclusao;
+using kdv::forms::kSemAcessoBase;
 using kdv::lib::OperacaoLog;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
 namespace {
 
-const QString kConfirmacao = QStringLiteral("Confirmação");
-const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
-const QString kSemAcessoBase = QStringLiteral("Não foi possível acessar a base de dados.");
 const QString kInclusaoNaoPermitida = QStringLiteral("Inclusão não permitida!");
 const QString kAlteracaoNaoPermitida = QStringLiteral("Alteração não permitida!");
 

@@ -16,14 +16,13 @@
 
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
+using kdv::forms::kConfirmacao;
+using kdv::forms::kConfirmaExclusao;
+using kdv::forms::kSemAcessoBase;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
 namespace {
-
-const QString kConfirmacao = QStringLiteral("Confirmação");
-const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
-const QString kSemAcessoBase = QStringLiteral("Não foi possível acessar a base de dados.");
 
 const kdv::forms::RegisterRules& kRegras =
     kdv::forms::registerRules(kdv::forms::RegisterFlavour::Query);
