@@ -84,12 +84,6 @@ double getF64(const QByteArray& b, qsizetype off) {
 
 }  // namespace le
 
-void ByteStream::setSize(qsizetype size) {
-    m_data.resize(size, '\0');
-    if (m_pos > size)
-        m_pos = size;
-}
-
 void ByteStream::clear() {
     m_data.clear();
     m_pos = 0;

@@ -38,7 +38,6 @@ public:
     qsizetype position() const { return m_pos; }
     qsizetype remaining() const { return m_data.size() - m_pos; }
     void seek(qsizetype pos) { m_pos = pos; }
-    void setSize(qsizetype size);
     void clear();
 
     void writeBytes(const QByteArray& bytes);

@@ -16,8 +16,4 @@ int CanvasFont::sizeAt(int dpi) const {
     return -mulDiv(Height, 72, dpi);
 }
 
-void CanvasFont::setSizeAt(int points, int dpi) {
-    Height = -mulDiv(points, dpi, 72);
-}
-
 }  // namespace kdv::carto

@@ -112,7 +112,6 @@ struct CanvasFont {
 
     // Size in points at the given resolution (rounded as the classic font class does).
     int sizeAt(int dpi) const;
-    void setSizeAt(int points, int dpi);
 };
 
 // A complete Windows BMP file; the paint layer decodes and caches it by key.
