@@ -9,6 +9,7 @@
 #include "app/ArquivosChromium.h"
 #include "app/KdvApplication.h"
 #include "app/MPrincPas.h"
+#include "app/RegistraJanelasSubsistemas.h"
 #include "app/Repasse.h"
 #include "core/data/EncerraAplicacao.h"
 #include "core/data/UDM.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
 
     // The embedded engine's stored procedures; the SQL Server engine has them in the database.
     kdv::db::registerEmbeddedProcedures();
+    // The windows of the subsystems, made by class name from the menus and the DDE macros.
+    kdv::app::registraJanelasSubsistemas();
 
     auto dm = std::make_unique<kdv::data::Tdm>();
     auto socketDM = std::make_unique<kdv::data::TSocketDM>();

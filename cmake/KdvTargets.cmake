@@ -61,3 +61,11 @@ macro(kdv_include_parts)
     include(${_part})
   endforeach()
 endmacro()
+
+# kdv_window_registrar(library function): `function` (a qualified name such as
+# kdv::tech::registraJanelas, taking and returning nothing) registers the windows of `library`
+# with the window registry; the program links the library and calls the function at start-up.
+function(kdv_window_registrar library function)
+  set_property(GLOBAL APPEND PROPERTY KDV_WINDOW_LIBRARIES ${library})
+  set_property(GLOBAL APPEND PROPERTY KDV_WINDOW_REGISTRARS ${function})
+endfunction()
