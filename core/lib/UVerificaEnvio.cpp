@@ -20,10 +20,6 @@ RelogioServidor& relogio() {
     return r;
 }
 
-QDateTime agoraNoServidor() {
-    return relogio()();
-}
-
 // Which queue column a repeat check reads, and how it records a failure of its own.
 struct Repeticao {
     const char* chave;
@@ -138,7 +134,7 @@ int VerificaHorarioPermitidoComando(int cdViag, int cdComando) {
         return NaoEnviar;
     const bool restrito = !restricao.isEmpty();
 
-    const QDateTime agora = agoraNoServidor();
+    const QDateTime agora = AgoraNoServidor();
     if (inicio == QTime(0, 0) || fim == QTime(0, 0))
         return Enviar;
     bool fora = !dentroDoIntervalo(inicio, fim, agora.time());
@@ -253,7 +249,7 @@ bool ViagemLogistica(int cdMonit, int cdViag) {
     if (r.resultSets.isEmpty() || r.resultSets.first().rows.isEmpty())
         return false;
     // The trip planned nearest to now, before or after; an unplanned one counts as far away.
-    const QDateTime agora = agoraNoServidor();
+    const QDateTime agora = AgoraNoServidor();
     const QDateTime longe(QDate(1899, 12, 30), QTime(0, 0));
     const QVariantList* maisProxima = nullptr;
     qint64 menor = 0;
@@ -291,6 +287,10 @@ bool RetornaNivelSegVeiculo(const QString& cdEmpRastrea, const QString& nrRastr,
 bool EstaNaListaCodigos(int cdEmpRastrea) {
     static const QList<int> codigos;  // nothing in this module fills it
     return codigos.contains(cdEmpRastrea);
+}
+
+QDateTime AgoraNoServidor() {
+    return relogio()();
 }
 
 RelogioServidor setRelogioVerificacoes(RelogioServidor novo) {

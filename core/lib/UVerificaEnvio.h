@@ -43,5 +43,7 @@ bool EstaNaListaCodigos(int cdEmpRastrea);
 // The server clock the checks compare against; tests replace it. Returns the old one.
 using RelogioServidor = std::function<QDateTime()>;
 RelogioServidor setRelogioVerificacoes(RelogioServidor relogio);
+// The server's time by that clock.
+QDateTime AgoraNoServidor();
 
 }  // namespace kdv::lib

@@ -6,7 +6,7 @@ CREATE TABLE MONITORACAO (
     cdViag INT NULL,
     cdEmpRastrea INT NULL,
     cdEndRastr VARCHAR(30) NULL,
-    nrPlaca VARCHAR(10) NULL,
+    nrPlacaVeic VARCHAR(10) NULL,
     flSituacao INT NULL,
     FLBLOQUEADO INT NULL,
     dtBloqueio DATETIME NULL,

@@ -1,0 +1,2 @@
+# The command writer against the same statements on the bare SQLite C API, in the same run.
+kdv_bench(bench_tech SOURCES tech/bench_fila.cpp LIBS kdv_tech_lib kdv_db)

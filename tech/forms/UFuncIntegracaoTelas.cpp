@@ -1,0 +1,26 @@
+#include "tech/forms/UFuncIntegracaoTelas.h"
+
+#include <QPlainTextEdit>
+
+namespace kdv::tech {
+
+void ExibeLembrete(QPlainTextEdit* memo, const QString& texto) {
+    memo->setPlainText(texto);
+    QFont fonte = memo->font();
+    fonte.setBold(true);
+    memo->setFont(fonte);
+    QPalette cores = memo->palette();
+    for (const QPalette::ColorGroup grupo :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        cores.setColor(grupo, QPalette::Base, Qt::red);
+        cores.setColor(grupo, QPalette::Text, Qt::white);
+    }
+    memo->setPalette(cores);
+    memo->setVisible(true);
+}
+
+void registraJanelas() {
+    // Each technology window opened by class name registers here with WindowRegistry.
+}
+
+}  // namespace kdv::tech

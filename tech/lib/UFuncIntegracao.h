@@ -1,0 +1,100 @@
+#pragma once
+// The shared routines of the technology windows: the command-queue writers (a command, a
+// command that may be composite, a macro, a free-text message), the active monitoring of a
+// tracker, the customer's command events, and the small decisions taken around a send (may the
+// vehicle drive now, is it moving, did the customer refuse the command, which states a sent
+// command sets) with the tracker-number check of the vehicle registers.
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "platform/data/DataSet.h"
+#include "tech/lib/FilaComandos.h"
+
+namespace kdv::tech {
+
+// --- queue writers (all on AdoDbGeral)
+
+// One command. The monitoring, trip and plate are the caller's unless cdMonit is 0 or the plate
+// is empty; then the tracker's active monitoring gives them. A trip of 0 is written as NULL.
+// A row that cannot be written leaves the monitoring note "Não foi possivel enviar o comando ..."
+// (operator 0); a written row records the customer's events for the command.
+ResultadoFila EnviaComandoVeic(const QString& dsComando, const QString& dsComandoBin, int cdOp,
+                               int cdEmpRastrea, const QString& cdEndRastr, bool flConfirma,
+                               IdExterno idExterno, int cdComando, const QString& nrPlaca,
+                               int cdMonit, int cdViag);
+
+// A command that may be composite (flTipo 1; -1: read from CMD), written with the unit's level
+// (Omnilink: always empty; otherwise the text "NULL" when none is given). A composite becomes
+// one row per part of its company and level, all written or none: every part's external code
+// (the first may be the caller's) is drawn before the first row, and the rows go in one
+// transaction; then each part records the composite's events and applies its state columns.
+ResultadoFila EnviaComandoVeicComposto(const QString& dsComando, const QString& dsComandoBin,
+                                       int cdOp, int cdEmpRastrea, const QString& cdEndRastr,
+                                       bool flConfirma, IdExterno idExterno, int cdComando,
+                                       const QString& nrPlaca, const QString& nrNivelOBC,
+                                       int cdMonit, int cdViag, int flTipo);
+
+// A macro, for the tracker's newest active monitoring (narrowed to the plate when one is
+// given), by the session's operator; its texts lose their accents and keep their letter case.
+// A vehicle that no register row carries is written as -1. Leaves the macro's monitoring note.
+ResultadoFila EnviaMacroVeic(const QString& dsComando, const QString& dsComandoBin,
+                             int cdEmpRastrea, const QString& cdEndRastr, bool flConfirma,
+                             IdExterno idExterno, const QString& nrMacro, int nrVersao,
+                             const QString& nrPlaca);
+
+// A free-text message, for the tracker's newest monitoring that is not cancelled (narrowed to
+// the plate when one is given), without accents (AutoSat: with its prefixes).
+ResultadoFila EnviaMensagemVeic(const QString& texto, int cdOp, int cdEmpRastrea,
+                                const QString& cdEndRastr, IdExterno idExterno,
+                                const QString& nrPlaca, const QString& nrNivelOBC);
+
+// --- monitoring and events
+
+// The tracker's active monitoring (situation 0 or 1; of several, the highest cdMonit): 1 and the
+// outs filled (a trip that is none reads 0), or -1 with cdMonit and cdViag at -1. A failed read
+// goes to the integration log.
+int RecuperaMonitViag(int cdEmpRastrea, const QString& cdEndRastr, int& cdMonit, int& cdViag);
+int RecuperaMonitViag(int cdEmpRastrea, const QString& cdEndRastr, int& cdMonit, int& cdViag,
+                      QString& nrPlaca);
+
+// The customer's events tied to the command (EventoComando), written for an active monitoring
+// in one transaction: all or none. A trip of 0 or less is written as NULL. True when every event
+// was written or there were none; a failure is recorded in the integration log.
+bool GravaComandoMonitEvento(int cdComando, int cdMonit, int cdViag, int cdOp,
+                             const QDateTime& dtEvt);
+
+// --- send decisions
+
+// May the trip's vehicle drive at the moment (default: the server's now, the checks' clock):
+// from the daily windows of the trip's rule and customer (time of day only, crossing midnight),
+// the monitoring's window while it has not ended by the workstation's clock, and the
+// driving-hours instruction in force. A trip without windows, or unknown, may drive. A failed
+// read was shown by the select helper and ends the caller's action (Abort).
+bool PermitidoRodar(int cdViag, std::optional<QDateTime> momento = std::nullopt);
+bool PermitidoRodarAgora(int cdViag);
+
+// 1 when the monitoring's vehicle is moving by its last two positions, 0 otherwise (also when
+// nothing can be decided).
+int VeiculoEmMovimento(int cdMonit);
+
+enum class RespostaNaoPermCli { NaoPerguntado, Confirmado, Recusado };
+// Asks the operator who holds right "300001082" to confirm a command the customer asked not to
+// receive (cdCMDNaoPermitido > 0). On Recusado the caller ends its action quietly.
+RespostaNaoPermCli ConfirmaEnvioCmdNaoPermCli(int cdCMDNaoPermitido);
+
+// Applies the state columns of the chosen command (the data set's current CMD record) to the
+// monitoring, by the session's operator. True when the command sets none of them.
+bool AtualizaSituacaoVeicCmd(const data::DataSet& comando, int cdMonit);
+
+// --- tracker numbers
+
+// Whether the tracker number suits the company's kind of number (EmpRastreamento.flTpRastreador:
+// 0 numeric, 1 alphanumeric without the forbidden signs). False for a company without a row.
+bool ValidaRastreador(const QString& cdEndRastr, int cdEmpRastrea);
+// True when the text is a 32-bit signed integer; temSinalProibido tells whether it holds any of
+// the signs "!@#$%¨&*()_+/*-|\?".
+bool VerificaFormatoRastreador(const QString& numero, bool& temSinalProibido);
+
+}  // namespace kdv::tech

@@ -1,0 +1,7 @@
+# Subsystem 2: the queue writers, the send decisions and the tracker-number check on the embedded
+# engine; the reminder memo offscreen.
+kdv_test(test_tech_fila SOURCES tst_fila.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_decisoes SOURCES tst_decisoes.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_lembrete SOURCES tst_lembrete.cpp LIBS kdv_tech_forms LABELS tech)

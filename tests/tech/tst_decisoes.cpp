@@ -1,0 +1,395 @@
+// The decisions around a send and the tracker-number check, on the embedded database.
+
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "core/lib/UVerificaEnvio.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/DbError.h"
+#include "tech/lib/UFuncIntegracao.h"
+#include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+using namespace kdv::tech;
+using kdv::test::AuditDatabase;
+
+namespace {
+
+constexpr double kMetrosPorGrau = 105984.0;  // the planar distance's degree
+
+QString horaDoDia(const QString& hhmm) {
+    return QStringLiteral("1899-12-30 ") + hhmm + QStringLiteral(":00");
+}
+
+QString textoData(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A daily window "hh:mm-hh:mm" as two SQL values; empty: two NULLs.
+QString janelaDiaria(const QString& janela) {
+    if (janela.isEmpty())
+        return QStringLiteral("NULL, NULL");
+    return QStringLiteral("'%1', '%2'")
+        .arg(horaDoDia(janela.section(QLatin1Char('-'), 0, 0)),
+             horaDoDia(janela.section(QLatin1Char('-'), 1, 1)));
+}
+
+enum Periodo { Nenhum, EmVigor, Encerrado, Futuro };
+
+// Around the moment of the checks (two days ago): in force until tomorrow, ended yesterday
+// (both hold the moment), or only from tomorrow.
+QString periodo(int p) {
+    const QDateTime agora = QDateTime::currentDateTime();
+    switch (p) {
+        case EmVigor:
+            return QStringLiteral("'%1', '%2'")
+                .arg(textoData(agora.addDays(-3)), textoData(agora.addDays(1)));
+        case Encerrado:
+            return QStringLiteral("'%1', '%2'")
+                .arg(textoData(agora.addDays(-3)), textoData(agora.addDays(-1)));
+        case Futuro:
+            return QStringLiteral("'%1', '%2'")
+                .arg(textoData(agora.addDays(1)), textoData(agora.addDays(2)));
+        default:
+            return QStringLiteral("NULL, NULL");
+    }
+}
+
+}  // namespace
+
+class TestDecisoes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("44"));
+        ListaDireitosAcesso().clear();
+    }
+    void cleanup() {
+        lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
+    }
+
+    void drivingWindows_data() {
+        QTest::addColumn<QString>("regra");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<int>("monitoracao");
+        QTest::addColumn<int>("instrucao");
+        QTest::addColumn<QTime>("hora");
+        QTest::addColumn<bool>("esperado");
+        const QTime tres(3, 0), doze(12, 0);
+        QTest::newRow("rule 22:00-06:00 at 03:00") << "22:00-06:00"
+                                                   << "" << 0 << 0 << tres << true;
+        QTest::newRow("rule 22:00-06:00 at 12:00") << "22:00-06:00"
+                                                   << "" << 0 << 0 << doze << false;
+        QTest::newRow("rule 22:00-06:00 at 23:00") << "22:00-06:00"
+                                                   << "" << 0 << 0 << QTime(23, 0) << true;
+        QTest::newRow("rule 08:00-18:00 at its end") << "08:00-18:00"
+                                                     << "" << 0 << 0 << QTime(18, 0) << true;
+        QTest::newRow("ended monitoring window ignored: the rule refuses")
+            << "22:00-06:00"
+            << "" << int(Encerrado) << 0 << doze << false;
+        QTest::newRow("monitoring window in force, or-ed with the rule")
+            << "22:00-06:00"
+            << "" << int(EmVigor) << 0 << doze << true;
+        QTest::newRow("no rule: the customer's window refuses")
+            << ""
+            << "08:00-18:00" << 0 << 0 << QTime(20, 0) << false;
+        QTest::newRow("no rule: the customer's window permits")
+            << ""
+            << "08:00-18:00" << 0 << 0 << QTime(10, 0) << true;
+        QTest::newRow("the rule before the customer")
+            << "22:00-06:00"
+            << "08:00-18:00" << 0 << 0 << QTime(10, 0) << false;
+        QTest::newRow("only an instruction, holding the moment")
+            << ""
+            << "" << 0 << int(EmVigor) << doze << true;
+        QTest::newRow("only an instruction, from tomorrow")
+            << ""
+            << "" << 0 << int(Futuro) << doze << false;
+        QTest::newRow("no window at all") << ""
+                                          << "" << 0 << 0 << doze << true;
+    }
+    void drivingWindows() {
+        QFETCH(QString, regra);
+        QFETCH(QString, cliente);
+        QFETCH(int, monitoracao);
+        QFETCH(int, instrucao);
+        QFETCH(QTime, hora);
+        QFETCH(bool, esperado);
+        AuditDatabase base;
+        if (!regra.isEmpty())
+            base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Regra', %1)")
+                          .arg(janelaDiaria(regra)));
+        base.exec(QStringLiteral("INSERT INTO Cliente VALUES (10, %1)").arg(janelaDiaria(cliente)));
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdCli, dtRodarIni, dtRodarFim) "
+                                 "VALUES (7, 10, %1)")
+                      .arg(periodo(monitoracao)));
+        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag) VALUES "
+                                 "(20, %1, 7)")
+                      .arg(regra.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("1")));
+        if (instrucao != Nenhum)
+            base.exec(QStringLiteral("INSERT INTO InstrucaoRast (cdveic, cdOperacao, dtIni, dtFim, "
+                                     "cdmonit, cdviag, flsituacao) VALUES (3, 1, %1, 7, 20, 0)")
+                          .arg(periodo(instrucao)));
+        const QDateTime momento(QDate::currentDate().addDays(-2), hora);
+        QCOMPARE(PermitidoRodar(20, momento), esperado);
+    }
+
+    void drivingNowUsesTheServerClock() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Regra', %1)")
+                      .arg(janelaDiaria(QStringLiteral("22:00-06:00"))));
+        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli) VALUES (20, 1)"));
+        const QDate hoje = QDate::currentDate();
+        lib::setRelogioVerificacoes([hoje] { return QDateTime(hoje, QTime(3, 0)); });
+        QVERIFY(PermitidoRodarAgora(20));
+        lib::setRelogioVerificacoes([hoje] { return QDateTime(hoje, QTime(12, 0)); });
+        QVERIFY(!PermitidoRodarAgora(20));
+        QVERIFY(PermitidoRodarAgora(99));  // a trip that does not exist
+        // Trip 21 has no window but instructions that would refuse now, were they counted: one
+        // no longer in force, one for another operation.
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit) VALUES (8)"));
+        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdMonitViag) VALUES (21, 8)"));
+        base.exec(QStringLiteral("INSERT INTO InstrucaoRast (cdveic, cdOperacao, dtIni, dtFim, "
+                                 "cdmonit, cdviag, flsituacao) VALUES (3, 1, %1, 8, 21, 1), (3, 2, "
+                                 "%1, 8, 21, 0)")
+                      .arg(periodo(Futuro)));
+        QVERIFY(PermitidoRodarAgora(21));
+    }
+
+    void unreadableWindowsReachTheCaller() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("DROP TABLE Cliente"));
+        QVERIFY_THROWS_EXCEPTION(db::ProviderError,
+                                 PermitidoRodar(20, QDateTime::currentDateTime()));
+    }
+
+    void movement_data() {
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<int>("tipoMonit");
+        QTest::addColumn<QVariant>("ignicao");
+        QTest::addColumn<int>("bloqueado");
+        QTest::addColumn<double>("metros");
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<double>("velocUlt");
+        QTest::addColumn<int>("tpUlt");  // the previous position's type is 2
+        QTest::addColumn<QString>("registrado");
+        QTest::addColumn<int>("esperado");
+        const QVariant lig(1), deslig(0);
+        QTest::newRow("ignition off, whatever the speed")
+            << 1 << 0 << deslig << 0 << 6000.0 << 300 << 80.0 << 2 << "M" << 0;
+        QTest::newRow("600 m in 300 s, ignition on, not blocked")
+            << 1 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 1;
+        QTest::newRow("ignition unknown counts as on")
+            << 0 << 0 << QVariant() << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 1;
+        QTest::newRow("blocked") << 1 << 0 << lig << 1 << 600.0 << 300 << 80.0 << 2 << "M" << 0;
+        QTest::newRow("blocked, confirmed by the unit")
+            << 1 << 0 << lig << 2 << 600.0 << 300 << 80.0 << 2 << "M" << 0;
+        QTest::newRow("slow, no speed reported")
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 0.0 << 2 << "P" << 0;
+        QTest::newRow("slow, speed reported, same position types, past a minute")
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 2 << "P" << 0;
+        QTest::newRow("slow, speed reported, same position types, within a minute")
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 30.0 << 2 << "P" << 1;
+        QTest::newRow("slow, speed reported, other position type, within five minutes")
+            << 1 << 0 << lig << 0 << 100.0 << 200 << 30.0 << 1 << "P" << 1;
+        QTest::newRow("slow, speed reported, other position type, past five minutes")
+            << 1 << 0 << lig << 0 << 100.0 << 400 << 30.0 << 1 << "P" << 0;
+        QTest::newRow("stored stopped, slow over 450 m")
+            << 1 << 0 << lig << 0 << 450.0 << 600 << 0.0 << 2 << "P" << 1;
+        QTest::newRow("stored moving, found stopped, speed reported, over 450 m")
+            << 1 << 0 << lig << 0 << 450.0 << 600 << 5.0 << 2 << "M" << 1;
+        QTest::newRow("cancelled monitoring")
+            << 3 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 0;
+        QTest::newRow("monitoring kind 1")
+            << 1 << 1 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 0;
+    }
+    void movement() {
+        QFETCH(int, situacao);
+        QFETCH(int, tipoMonit);
+        QFETCH(QVariant, ignicao);
+        QFETCH(int, bloqueado);
+        QFETCH(double, metros);
+        QFETCH(int, segundos);
+        QFETCH(double, velocUlt);
+        QFETCH(int, tpUlt);
+        QFETCH(QString, registrado);
+        QFETCH(int, esperado);
+        AuditDatabase base;
+        const QDateTime anterior(QDate(2026, 12, 14), QTime(9, 0));
+        base.exec(
+            QStringLiteral(
+                "INSERT INTO MONITORACAO (cdMonit, flSituacao, flTipoMonit, flIgnicao, "
+                "FLBLOQUEADO, "
+                "vlPosAntLat, vlPosAntLong, dtPosAnt, vlUltPosLat, vlUltPosLong, dtUltPos, "
+                "vlUltVelocTec, vlVelocTecAnt, flUltTpPos, flTpPosAnt, flVeicMov) VALUES (7, "
+                ":sit, :tipo, :ign, :blq, -23.0, -46.0, :dtAnt, :lat, -46.0, :dtUlt, :vel, 0, "
+                ":tp, 2, :mov)"),
+            db::Params{{QStringLiteral("sit"), situacao},
+                       {QStringLiteral("tipo"), tipoMonit},
+                       {QStringLiteral("ign"), ignicao},
+                       {QStringLiteral("blq"), bloqueado},
+                       {QStringLiteral("dtAnt"), anterior},
+                       {QStringLiteral("lat"), -23.0 + metros / kMetrosPorGrau},
+                       {QStringLiteral("dtUlt"), anterior.addSecs(segundos)},
+                       {QStringLiteral("vel"), velocUlt},
+                       {QStringLiteral("tp"), tpUlt},
+                       {QStringLiteral("mov"), registrado}});
+        base.exec(
+            QStringLiteral("INSERT INTO monithistpos (cdMonit, vlVelocidade, dtIncl) VALUES "
+                           "(7, 50, GETDATE())"));
+        QCOMPARE(VeiculoEmMovimento(7), esperado);
+    }
+
+    void movementWithoutPositionsOrMonitoring() {
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        base.exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, flSituacao, flIgnicao, "
+                           "vlUltPosLat, vlUltPosLong, dtUltPos) VALUES (7, 1, 1, -23, -46, "
+                           "GETDATE())"));
+        QCOMPARE(VeiculoEmMovimento(7), 0);  // no previous position
+        QCOMPARE(VeiculoEmMovimento(8), 0);  // unknown monitoring
+        QVERIFY(caixas.shown().isEmpty());
+
+        caixas.answer(ui::MsgButton::Ok);
+        base.exec(QStringLiteral("DROP TABLE MONITORACAO"));
+        QCOMPARE(VeiculoEmMovimento(7), 0);
+        QCOMPARE(caixas.shown().size(), 1);
+        const test::ShownBox& b = caixas.shown().first();
+        QCOMPARE(b.caption, QStringLiteral("Erro!"));
+        QCOMPARE(b.icon, ui::MsgIcon::Error);
+        QVERIFY2(b.text.startsWith(QStringLiteral(
+                     "Ocorreu um erro, tente novamente. Se o problema continuar, apresente esta "
+                     "mensagem ao desenvolvimento: ")),
+                 qPrintable(b.text));
+        QVERIFY(b.text.size() > 110);  // followed by the error's own message
+    }
+
+    void customerRefusedCommand_data() {
+        QTest::addColumn<bool>("direito");
+        QTest::addColumn<int>("comando");
+        QTest::addColumn<int>("resposta");  // 0: no question expected
+        QTest::addColumn<int>("esperado");
+        const int sim = int(ui::MsgButton::Yes), nao = int(ui::MsgButton::No);
+        QTest::newRow("without right 300001082: no question")
+            << false << 5 << 0 << int(RespostaNaoPermCli::NaoPerguntado);
+        QTest::newRow("no refused command")
+            << true << 0 << 0 << int(RespostaNaoPermCli::NaoPerguntado);
+        QTest::newRow("confirmed") << true << 5 << sim << int(RespostaNaoPermCli::Confirmado);
+        QTest::newRow("declined") << true << 5 << nao << int(RespostaNaoPermCli::Recusado);
+    }
+    void customerRefusedCommand() {
+        QFETCH(bool, direito);
+        QFETCH(int, comando);
+        QFETCH(int, resposta);
+        QFETCH(int, esperado);
+        test::ScriptedMessages caixas;
+        ListaDireitosAcesso() = direito ? QStringList{QStringLiteral("300001082")}
+                                        : QStringList{QStringLiteral("300001083")};
+        if (resposta)
+            caixas.answer(ui::MsgButton(resposta));
+        QCOMPARE(int(ConfirmaEnvioCmdNaoPermCli(comando)), esperado);
+        QVERIFY(caixas.unexpected().isEmpty());
+        QCOMPARE(caixas.shown().size(), resposta ? 1 : 0);
+        if (resposta) {
+            const test::ShownBox& b = caixas.shown().first();
+            QCOMPARE(b.caption, QStringLiteral("Confirmação"));
+            QCOMPARE(b.icon, ui::MsgIcon::Question);
+            QCOMPARE(b.buttons, ui::MsgButtons(ui::MsgButton::Yes | ui::MsgButton::No));
+            QCOMPARE(b.text, QStringLiteral("O cliente solicitou o Não Envio deste comando. "
+                                            "Confirma o envio assim mesmo?"));
+        }
+    }
+
+    // Command, the answer, the monitoring's flags afterwards (block, uncoupling ban, trunk),
+    // and the note written.
+    void commandStates_data() {
+        QTest::addColumn<int>("comando");
+        QTest::addColumn<bool>("esperado");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("five NULL states: nothing set") << 70 << true << "~|~|~"
+                                                       << "";
+        QTest::newRow("uncoupling allowed 0: the ban goes on") << 71 << false << "~|1|~"
+                                                               << "44:Proibido desengate as ";
+        QTest::newRow("block with the unit's confirmation") << 72 << false << "2|~|~"
+                                                            << "44:Veículo Bloqueado as ";
+        QTest::newRow("trunk 0: unlocked") << 73 << false << "~|~|~"
+                                           << "44:Baú Destravado as ";
+    }
+    void commandStates() {
+        QFETCH(int, comando);
+        QFETCH(bool, esperado);
+        QFETCH(QString, flags);
+        QFETCH(QString, nota);
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 20)"));
+        base.exec(QStringLiteral(
+            "INSERT INTO CMD (CDCOMANDO, DSCMD, flSitBloqueio, flSitBau, flSitDesengate, "
+            "flSitSireneLed, flAlerta) VALUES (70, 'POSICAO', NULL, NULL, NULL, NULL, NULL), "
+            "(71, 'PROIBE DESENGATE', NULL, NULL, 0, NULL, NULL), (72, 'BLOQUEIO', 1, NULL, NULL, "
+            "NULL, NULL), (73, 'DESTRAVA', NULL, 0, NULL, NULL, NULL)"));
+        base.exec(
+            QStringLiteral("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, nrNivelOBC, "
+                           "flSuporteConf) VALUES (72, 211, '2', 1), (71, 211, '2', 0)"));
+        data::DataSet cmd(data::ConnectionFamily::Ado, QStringLiteral("AdoDbGeral"));
+        cmd.setSql(
+            QStringLiteral("SELECT C.*, E.flSuporteConf FROM CMD C LEFT JOIN CMDEMPRASTR E "
+                           "ON E.cdComando = C.cdComando WHERE C.CDCOMANDO = :c"));
+        cmd.setParams(db::Params{{QStringLiteral("c"), comando}});
+        cmd.open();
+        QCOMPARE(AtualizaSituacaoVeicCmd(cmd, 7), esperado);
+        QStringList valores;
+        for (const QVariant& v :
+             base.rows(QStringLiteral("SELECT FLBLOQUEADO, flProibeDesEngate, flTravaBau FROM "
+                                      "MONITORACAO"))
+                 .value(0))
+            valores << (v.isNull() ? QStringLiteral("~") : v.toString());
+        QCOMPARE(valores.join(QLatin1Char('|')), flags);
+        const QList<QVariantList> notas =
+            base.rows(QStringLiteral("SELECT CdOp, dsDesc FROM MONITCHECKPOINT"));
+        QCOMPARE(notas.size(), nota.isEmpty() ? 0 : 1);
+        if (!nota.isEmpty())
+            QVERIFY((notas[0].value(0).toString() + QLatin1Char(':') + notas[0].value(1).toString())
+                        .startsWith(nota));
+    }
+
+    void trackerNumbers_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("empresa");  // 100 numeric, 101 alphanumeric, 102 no kind, 103 none
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<bool>("sinal");
+        QTest::newRow("12345, numeric company") << "12345" << 100 << true << false;
+        QTest::newRow("AB-12, alphanumeric: the dash is forbidden")
+            << "AB-12" << 101 << false << true;
+        QTest::newRow("ABC12, alphanumeric") << "ABC12" << 101 << true << false;
+        QTest::newRow("12345, alphanumeric company") << "12345" << 101 << false << false;
+        QTest::newRow("ten digits above 2147483647") << "2147483648" << 100 << false << false;
+        QTest::newRow("the least 32-bit integer") << "-2147483648" << 100 << true << true;
+        QTest::newRow("letters, numeric company") << "ABC12" << 100 << false << false;
+        QTest::newRow("diaeresis and backslash are forbidden") << "A¨B\\1" << 101 << false << true;
+        QTest::newRow("blank inside, numeric company") << "12 34" << 100 << false << false;
+        QTest::newRow("company of no kind") << "12345" << 102 << false << false;
+        QTest::newRow("company without a row") << "12345" << 103 << false << false;
+    }
+    void trackerNumbers() {
+        QFETCH(QString, numero);
+        QFETCH(int, empresa);
+        QFETCH(bool, valido);
+        QFETCH(bool, sinal);
+        AuditDatabase base;
+        base.exec(
+            QStringLiteral("INSERT INTO EmpRastreamento VALUES (100, 0), (101, 1), (102, "
+                           "NULL)"));
+        QCOMPARE(ValidaRastreador(numero, empresa), valido);
+        bool temSinal = !sinal;
+        VerificaFormatoRastreador(numero, temSinal);
+        QCOMPARE(temSinal, sinal);
+    }
+};
+
+QTEST_MAIN(TestDecisoes)
+#include "tst_decisoes.moc"
