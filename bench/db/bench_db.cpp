@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 
+#include "bench/TimeKeepingReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
 
@@ -77,18 +77,6 @@ void bareReads(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-// Keeps each benchmark's time per read for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                perRead[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perRead;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,10 +87,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("bare_sqlite_reads", bareReads)->Iterations(kReads);
     benchmark::RegisterBenchmark("connection_reads", connectionReads)->Iterations(kReads);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.perRead["bare_sqlite_reads/iterations:100000"];
-    const double layer = reporter.perRead["connection_reads/iterations:100000"];
+    const double bare = reporter.times["bare_sqlite_reads/iterations:100000"];
+    const double layer = reporter.times["connection_reads/iterations:100000"];
     if (bare > 0 && layer > 0)
         std::printf("connection / bare SQLite: %.2f (goal: at most 1.5)\n", layer / bare);
     kdv::db::Connection::removeAll();

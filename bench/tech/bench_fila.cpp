@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 
+#include "bench/TimeKeepingReporter.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/db/Connection.h"
@@ -143,18 +143,6 @@ void bareSqlite(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-// Keeps each benchmark's time per command for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                porComando[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> porComando;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,10 +153,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("bare_sqlite_commands", bareSqlite)->Iterations(kComandos);
     benchmark::RegisterBenchmark("EnviaComandoVeic", enviaComandoVeic)->Iterations(kComandos);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.porComando["bare_sqlite_commands/iterations:10000"];
-    const double writer = reporter.porComando["EnviaComandoVeic/iterations:10000"];
+    const double bare = reporter.times["bare_sqlite_commands/iterations:10000"];
+    const double writer = reporter.times["EnviaComandoVeic/iterations:10000"];
     if (bare > 0 && writer > 0)
         std::printf("EnviaComandoVeic / bare SQLite: %.2f (goal: at most 2)\n", writer / bare);
     kdv::db::Connection::removeAll();

@@ -199,7 +199,7 @@ std::optional<Destino> destinoDoComando(int cdEmpRastrea, const QString& cdEndRa
                    cdViag,       nrPlaca,    veiculoDoComando(nrPlaca, rotina)};
 }
 
-// A command row that is not the part of a composite.
+// A command row (flTipoCmd 3) by the caller's operator.
 LinhaCmdVeic linhaComando(const Destino& d, int cdOp, bool flConfirma) {
     LinhaCmdVeic l = linhaPara(d);
     l.CdOp = cdOp;

@@ -24,7 +24,8 @@ class TestAuditChecks : public QObject {
         base.exec(
             QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, "
                            "flSituacao) VALUES (20, 1, 7, 1)"));
-        base.exec(QStringLiteral("INSERT INTO CMD VALUES (5, 'BLOQUEIO'), (6, 'DESBLOQUEIO')"));
+        base.exec(QStringLiteral(
+            "INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, 'DESBLOQUEIO')"));
         base.exec(QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO VALUES (5, 1)"));
     }
 
