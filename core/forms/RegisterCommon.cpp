@@ -29,28 +29,6 @@ using ui::MsgIcon;
 
 namespace {
 
-const QString kNaoHaOperacoes = QStringLiteral("Não há operações a consolidar!");
-const QString kNaoHaOperacoes3 = QStringLiteral("Não há operações a consolidar!!!");
-const QString kDesejaSalvar = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
-const QString kNaoGravouLog = QStringLiteral("Não foi possível gravar log!");
-const QString kAviso = QStringLiteral("Aviso");
-const char kHintImprimir[] = "Imprimir|Ativa a impressão ou opção para impressão";
-
-const RegisterRules kRules[] = {
-    {RegisterFlavour::Query, true, kHintImprimir, false, false, "Usuário:", kNaoHaOperacoes,
-     MsgIcon::Warning, kAviso, kDesejaSalvar, QStringLiteral("Confirma INCLUSÃO?"),
-     QStringLiteral("Confirma ALTERAÇÃO?"), kNaoGravouLog, MsgIcon::Error, QStringLiteral("Erro")},
-    // A new record is confirmed with the edit's question too.
-    {RegisterFlavour::ClientDataSet, false, nullptr, true, true, nullptr, kNaoHaOperacoes3,
-     MsgIcon::Warning, kAviso, kDesejaSalvar, QStringLiteral("Confirma ALTERAÇÃO?"),
-     QStringLiteral("Confirma ALTERAÇÃO?"), kNaoGravouLog, MsgIcon::Warning, kAviso},
-    {RegisterFlavour::InfoPower, true, "Imprimi|Ativa a impressão ou opção para impressão", true,
-     false, "Operador:", kNaoHaOperacoes3, MsgIcon::Information, QStringLiteral("Informação"),
-     QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"),
-     QStringLiteral("Confirma INCLUSÃO ?"), QStringLiteral("Confirma ALTERAÇÃO ?"),
-     QStringLiteral("Não foi possível gravar log! "), MsgIcon::None, QString()},
-};
-
 struct Botao {
     QPushButton* RegisterControls::*membro;
     const char* nome;
@@ -85,15 +63,12 @@ bool editing(const DataSet& ds) {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
-void stamp(DataSet& ds, const char* field, const QVariant& value) {
-    if (auto* f = ds.findField(QLatin1String(field)))
-        f->setValue(value);
-}
-
 }  // namespace
 
-const RegisterRules& registerRules(RegisterFlavour flavour) {
-    return kRules[int(flavour)];
+void showRegisterBox(const RegisterBox& box) {
+    ui::showMessage(box.icon,
+                    box.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : box.caption,
+                    box.text);
 }
 
 void buildRegisterControls(Form& form, QWidget* client, RegisterControls& c,
@@ -109,7 +84,7 @@ void buildRegisterControls(Form& form, QWidget* client, RegisterControls& c,
     botoes->addWidget(c.lTitulo, 1);
     for (const Botao& b : kBotoes) {
         const bool imprimir = b.membro == &RegisterControls::pbImprime;
-        if (imprimir && !rules.hasPrintButton)
+        if (imprimir && !rules.printHint)
             continue;
         c.*b.membro = newButton(topo, b.nome, QString::fromUtf8(b.caption),
                                 imprimir ? rules.printHint : b.hint);
@@ -199,52 +174,17 @@ void trackChanges(QObject* context, DataSet* ds, bool* modificado, const Registe
     });
 }
 
-AuditStamp stampBeforePost(DataSet& ds, const RegisterRules& rules, int codOperador) {
-    const QDateTime agora = QDateTime::currentDateTime();
-    const bool inserindo = ds.state() == DataSetState::Insert;
-    if (rules.flavour == RegisterFlavour::ClientDataSet) {
-        if (inserindo) {
-            stamp(ds, "DTINCL", agora);
-            stamp(ds, "CDOPINCL", codOperador);
-            stamp(ds, "CDOPINC", codOperador);
-        } else {
-            stamp(ds, "DTALTER", agora);
-            stamp(ds, "CDOPALTER", codOperador);
-            stamp(ds, "CDOPALT", codOperador);
-        }
-        return {};
-    }
+AuditStamp insertAudit(const DataSet& ds) {
+    return {QStringLiteral("I"), MontaLogCampos(ds, OperacaoLog::Inclusao)};
+}
 
-    const QString insertSql = ds.updateStatements().insertSql().toUpper();
-    const bool query = rules.flavour == RegisterFlavour::Query;
-    AuditStamp a;
-    // The query base stamps an insert whenever the row has DTINCL, the InfoPower base only when
-    // its insert statement names it; an insert that is not stamped is audited as an update.
-    if (inserindo && (query || insertSql.contains(QLatin1String("DTINCL")))) {
-        stamp(ds, "DTINCL", agora);
-        a.dumps = MontaLogCampos(ds, OperacaoLog::Inclusao);
-        a.letra = QStringLiteral("I");
-    }
-    if (query) {
-        if (insertSql.contains(QLatin1String("CDOPALTER"))) {
-            ds.fieldByName(QStringLiteral("CDOPALTER")).setValue(codOperador);
-            stamp(ds, "DTALTER", agora);
-        }
-        // The operator register keeps its own key.
-        if (!insertSql.contains(QLatin1String("INTO OP")))
-            stamp(ds, "CDOP", codOperador);
-    } else {
-        if (insertSql.contains(QLatin1String("DTALTER")))
-            stamp(ds, "DTALTER", agora);
-        // Any column that merely begins with CDOP (CDOPALTER, CDOPINCL) counts.
-        if (insertSql.contains(QLatin1String("CDOP")))
-            stamp(ds, "CDOP", codOperador);
-    }
-    if (a.letra.isEmpty()) {
-        a.dumps = MontaLogCampos(ds, OperacaoLog::Alteracao);
-        a.letra = QStringLiteral("U");
-    }
-    return a;
+AuditStamp updateAudit(const DataSet& ds) {
+    return {QStringLiteral("U"), MontaLogCampos(ds, OperacaoLog::Alteracao)};
+}
+
+void stampIfPresent(DataSet& ds, const char* field, const QVariant& value) {
+    if (auto* f = ds.findField(QLatin1String(field)))
+        f->setValue(value);
 }
 
 bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
@@ -254,11 +194,21 @@ bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
     if (lib::GravaLogOperacao(nomeTela, dumps.primeiro, dumps.segundo, lib::UsuarioWindows(),
                               lib::IPEstacao(), letra, codOperador))
         return true;
-    const QString caption = rules.logFailedCaption.isEmpty()
-                                ? QGuiApplication::applicationDisplayName()
-                                : rules.logFailedCaption;
-    ui::showMessage(rules.logFailedIcon, caption, rules.logFailed);
+    showRegisterBox(rules.logFailed);
     return false;
+}
+
+bool applyQueryChanges(DataSet& query) {
+    try {
+        query.applyUpdates();
+        query.commitUpdates();
+        return true;
+    } catch (const data::Abort&) {
+        return false;
+    } catch (const std::exception& e) {
+        MostraErroBanco(e);
+        return false;
+    }
 }
 
 bool endTransaction(bool usaTransacao, db::Connection* banco, bool commit) {
@@ -321,6 +271,11 @@ void guarded(const std::function<void()>& action) {
         ui::showMessage(MsgIcon::Error, QGuiApplication::applicationDisplayName(),
                         MensagemDoErro(e));
     }
+}
+
+void connectGuarded(QPushButton* button, QObject* context, std::function<void()> action) {
+    QObject::connect(button, &QPushButton::clicked, context,
+                     [action = std::move(action)] { guarded(action); });
 }
 
 void releaseOpener(QPointer<QAction>& opener) {

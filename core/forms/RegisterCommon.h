@@ -1,7 +1,8 @@
 #pragma once
 // What the three register bases (query, client data set, InfoPower query) share: their controls,
-// button states, change tracking, audit stamps and audit row, transaction step and search return,
-// with each base's differences stated once in its rules; and the body of their search windows.
+// button states, change tracking, audit row, transaction step, search return and the guard of
+// their buttons; and the body of their search windows. Each base states its own rules and its
+// audit stamps in its own source.
 
 #include <QPointer>
 #include <QPushButton>
@@ -35,31 +36,36 @@ class Form;
 
 enum class RegisterFlavour { Query, ClientDataSet, InfoPower };
 
-// Texts all register bases show alike.
+// Texts more than one register base shows.
 inline const QString kConfirmacao = QStringLiteral("Confirmação");
 inline const QString kConfirmaExclusao = QStringLiteral("Confirma a exclusão deste registro?");
 inline const QString kSemAcessoBase = QStringLiteral("Não foi possível acessar a base de dados.");
+inline const QString kAviso = QStringLiteral("Aviso");
+inline const QString kDesejaSalvar = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
+inline const QString kNaoGravouLog = QStringLiteral("Não foi possível gravar log!");
 
-// The texts and boxes in which the bases differ.
+// A message box of a base: its icon, caption (empty: the application's title) and text.
+struct RegisterBox {
+    ui::MsgIcon icon;
+    QString caption;
+    QString text;
+};
+void showRegisterBox(const RegisterBox& box);
+
+// What sets one register base apart from the others. Each base fills it with designated
+// initialisers in its own source, so every rule is read next to its name.
 struct RegisterRules {
-    RegisterFlavour flavour;
-    bool hasPrintButton;
-    const char* printHint;
+    RegisterFlavour flavour;  // navigation states and change tracking follow it
+    const char* printHint;    // "I&mprimir"'s hint; nullptr: no print button
     bool saveEnabledAtStart;
     bool deleteEnabledAtStart;
     const char* operatorLabel;  // caption before lOper; nullptr: no bottom panel
-    QString nothingToSave;
-    ui::MsgIcon nothingToSaveIcon;
-    QString nothingToSaveCaption;
+    RegisterBox nothingToSave;  // "&Salvar" without changes
     QString pendingChangesQuestion;
     QString confirmInsert;
     QString confirmEdit;
-    QString logFailed;
-    ui::MsgIcon logFailedIcon;
-    QString logFailedCaption;  // empty: the application's title
+    RegisterBox logFailed;  // the audit row could not be written
 };
-
-const RegisterRules& registerRules(RegisterFlavour flavour);
 
 // The controls every register base has: title and buttons on top, the descendant's panel, and
 // (query bases) the operator and hint labels at the bottom.
@@ -97,6 +103,12 @@ void toggleEndButtons(const RegisterControls& c);
 void trackChanges(QObject* context, data::DataSet* ds, bool* modificado, const RegisterControls& c,
                   const RegisterRules& rules);
 
+// Runs a button's action; an error that escapes it ends in the application's error box, the
+// silent Abort in nothing. Every button handler of the bases and their search windows runs so.
+void guarded(const std::function<void()>& action);
+// Connects a button's click to the action, run through guarded().
+void connectGuarded(QPushButton* button, QObject* context, std::function<void()> action);
+
 // Creates QueryPri on "db" with cached updates and wires it and the nine buttons to the query
 // base W. The hooks are named by W, which may keep them out of reach.
 template <class W>
@@ -118,26 +130,30 @@ void wireRegisterQuery(W& w, const RegisterRules& rules, void (W::*beforePost)()
     QObject::connect(q, &data::DataSet::afterScroll, &w, &W::HabilitaBotoes);
     trackChanges(&w, q, &w.Modificado, w, rules);
 
-    QObject::connect(w.pbPrimeiro, &QPushButton::clicked, &w, &W::pbPrimeiroClick);
-    QObject::connect(w.pbAnterior, &QPushButton::clicked, &w, &W::pbAnteriorClick);
-    QObject::connect(w.pbProximo, &QPushButton::clicked, &w, &W::pbProximoClick);
-    QObject::connect(w.pbUltimo, &QPushButton::clicked, &w, &W::pbUltimoClick);
-    QObject::connect(w.pbPesquisa, &QPushButton::clicked, &w, [&w] { w.pbPesquisaClick(); });
-    QObject::connect(w.pbNovo, &QPushButton::clicked, &w, &W::pbNovoClick);
-    QObject::connect(w.pbSalva, &QPushButton::clicked, &w, &W::pbSalvaClick);
-    QObject::connect(w.pbExclui, &QPushButton::clicked, &w, &W::pbExcluiClick);
-    QObject::connect(w.pbRetorna, &QPushButton::clicked, &w, &W::pbRetornaClick);
+    connectGuarded(w.pbPrimeiro, &w, [&w] { w.pbPrimeiroClick(); });
+    connectGuarded(w.pbAnterior, &w, [&w] { w.pbAnteriorClick(); });
+    connectGuarded(w.pbProximo, &w, [&w] { w.pbProximoClick(); });
+    connectGuarded(w.pbUltimo, &w, [&w] { w.pbUltimoClick(); });
+    connectGuarded(w.pbPesquisa, &w, [&w] { w.pbPesquisaClick(); });
+    connectGuarded(w.pbNovo, &w, [&w] { w.pbNovoClick(); });
+    connectGuarded(w.pbSalva, &w, [&w] { w.pbSalvaClick(); });
+    connectGuarded(w.pbExclui, &w, [&w] { w.pbExcluiClick(); });
+    connectGuarded(w.pbRetorna, &w, [&w] { w.pbRetornaClick(); });
 
     QObject::connect(&ApplicationHint::instance(), &ApplicationHint::hintChanged, &w, showHint);
 }
 
-// The audit columns stamped before a post; for the query bases also the letter and dumps of the
-// audit row (an empty letter on client data sets, which write their row after the apply).
+// The letter and dumps of an audit row written before a post: "I" with the insert dump of the
+// record as it is, or "U" with its update dump.
 struct AuditStamp {
     QString letra;
     lib::DumpsLog dumps;
 };
-AuditStamp stampBeforePost(data::DataSet& ds, const RegisterRules& rules, int codOperador);
+AuditStamp insertAudit(const data::DataSet& ds);
+AuditStamp updateAudit(const data::DataSet& ds);
+
+// An audit column: set when the data set has the field, left alone when it has not.
+void stampIfPresent(data::DataSet& ds, const char* field, const QVariant& value);
 
 // NomeTela := the active window's name; the audit row; the base's box when it fails.
 bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
@@ -145,20 +161,28 @@ bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
 
 // The confirmed delete of the query base W: the dumps, the delete, the apply and commit and the
 // audit row "D"; an error cancels the cached updates, shows the previous record and rolls back.
+// True when the record was deleted.
 template <class W>
-void deleteQueryRecord(W& w, const RegisterRules& rules) {
+bool deleteQueryRecord(W& w, const RegisterRules& rules) {
     try {
         const lib::DumpsLog dumps = MontaLogCampos(*w.QueryPri, lib::OperacaoLog::Exclusao);
         w.QueryPri->deleteRecord();
         w.QueryPri->applyUpdates();
         w.ControlaTransacao(true);
         writeAuditRow(&w, w.NomeTela, QStringLiteral("D"), dumps, w.CodOperador, rules);
+        return true;
     } catch (...) {
         w.QueryPri->cancelUpdates();
         w.QueryPri->prior();
         w.ControlaTransacao(false);
+        return false;
     }
 }
+
+// PostRegistro of the query bases: apply and commit the cached changes. An apply error was shown
+// by the update-error step and a check that aborted the post by itself; any other error (a stamp
+// naming a field the query lacks) is shown here, so no failure passes unseen. False on any error.
+bool applyQueryChanges(data::DataSet& query);
 
 // ControlaTransacao of the query bases: ends the open transaction and starts the next one.
 bool endTransaction(bool usaTransacao, db::Connection* banco, bool commit);
@@ -182,9 +206,5 @@ SearchBody addSearchBody(QWidget* window, QVBoxLayout* layout);
 // On close: the opener's menu item or action, disabled while the window lived, is enabled again
 // and forgotten.
 void releaseOpener(QPointer<QAction>& opener);
-
-// Runs a button's action; an error that escapes it ends in the application's error box, the
-// silent Abort in nothing.
-void guarded(const std::function<void()>& action);
 
 }  // namespace kdv::forms

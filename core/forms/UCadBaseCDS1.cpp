@@ -12,16 +12,46 @@
 
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
-using kdv::forms::guarded;
+using kdv::forms::connectGuarded;
 using kdv::forms::kConfirmacao;
 using kdv::forms::kConfirmaExclusao;
 using kdv::lib::OperacaoLog;
 using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
 
 namespace {
 
-const kdv::forms::RegisterRules& kRegras =
-    kdv::forms::registerRules(kdv::forms::RegisterFlavour::ClientDataSet);
+const QString kNaoHaOperacoes = QStringLiteral("Não há operações a consolidar!!!");
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+
+const kdv::forms::RegisterRules kRegras{
+    .flavour = kdv::forms::RegisterFlavour::ClientDataSet,
+    .printHint = nullptr,
+    .saveEnabledAtStart = true,
+    .deleteEnabledAtStart = true,
+    .operatorLabel = nullptr,
+    .nothingToSave = {MsgIcon::Warning, kdv::forms::kAviso, kNaoHaOperacoes},
+    .pendingChangesQuestion = kdv::forms::kDesejaSalvar,
+    .confirmInsert = kAlteracao,  // a new record is confirmed with the edit's question too
+    .confirmEdit = kAlteracao,
+    .logFailed = {MsgIcon::Warning, kdv::forms::kAviso, kdv::forms::kNaoGravouLog},
+};
+
+// The audit columns of a post: who inserted and when, or who changed it and when. Each only
+// where the data set has the field; the audit row follows the apply.
+void carimbaAntesDoPost(DataSet& ds, int codOperador) {
+    using kdv::forms::stampIfPresent;
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (ds.state() == DataSetState::Insert) {
+        stampIfPresent(ds, "DTINCL", agora);
+        stampIfPresent(ds, "CDOPINCL", codOperador);
+        stampIfPresent(ds, "CDOPINC", codOperador);
+    } else {
+        stampIfPresent(ds, "DTALTER", agora);
+        stampIfPresent(ds, "CDOPALTER", codOperador);
+        stampIfPresent(ds, "CDOPALT", codOperador);
+    }
+}
 
 }  // namespace
 
@@ -43,20 +73,15 @@ TfrmCadBaseCDS1::TfrmCadBaseCDS1(QWidget* owner) : TfrmBase(owner) {
     connect(cdSetPri, &DataSet::afterScroll, this, &TfrmCadBaseCDS1::HabilitaBotoes);
     kdv::forms::trackChanges(this, cdSetPri, &Modificado, *this, kRegras);
 
-    const auto liga = [this](QPushButton* b, void (TfrmCadBaseCDS1::*acao)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { guarded([&] { (this->*acao)(); }); });
-    };
-    liga(pbPrimeiro, &TfrmCadBaseCDS1::pbPrimeiroClick);
-    liga(pbAnterior, &TfrmCadBaseCDS1::pbAnteriorClick);
-    liga(pbProximo, &TfrmCadBaseCDS1::pbProximoClick);
-    liga(pbUltimo, &TfrmCadBaseCDS1::pbUltimoClick);
-    liga(pbNovo, &TfrmCadBaseCDS1::pbNovoClick);
-    liga(pbSalva, &TfrmCadBaseCDS1::pbSalvaClick);
-    liga(pbExclui, &TfrmCadBaseCDS1::pbExcluiClick);
-    liga(pbRetorna, &TfrmCadBaseCDS1::pbRetornaClick);
-    connect(pbPesquisa, &QPushButton::clicked, this,
-            [this] { guarded([this] { pbPesquisaClick(); }); });
+    connectGuarded(pbPrimeiro, this, [this] { pbPrimeiroClick(); });
+    connectGuarded(pbAnterior, this, [this] { pbAnteriorClick(); });
+    connectGuarded(pbProximo, this, [this] { pbProximoClick(); });
+    connectGuarded(pbUltimo, this, [this] { pbUltimoClick(); });
+    connectGuarded(pbPesquisa, this, [this] { pbPesquisaClick(); });
+    connectGuarded(pbNovo, this, [this] { pbNovoClick(); });
+    connectGuarded(pbSalva, this, [this] { pbSalvaClick(); });
+    connectGuarded(pbExclui, this, [this] { pbExcluiClick(); });
+    connectGuarded(pbRetorna, this, [this] { pbRetornaClick(); });
 }
 
 void TfrmCadBaseCDS1::FormCreate() {
@@ -103,7 +128,7 @@ void TfrmCadBaseCDS1::cdSetPriBeforeInsert() {
 }
 
 void TfrmCadBaseCDS1::cdSetPriBeforePost() {
-    kdv::forms::stampBeforePost(*cdSetPri, kRegras, CodOperador);
+    carimbaAntesDoPost(*cdSetPri, CodOperador);
     guardaDumps();
 }
 
@@ -194,7 +219,7 @@ void TfrmCadBaseCDS1::pbNovoClick() {
 
 void TfrmCadBaseCDS1::pbSalvaClick() {
     if (!Modificado) {
-        MsgAviso(kRegras.nothingToSave, kRegras.nothingToSaveCaption);
+        kdv::forms::showRegisterBox(kRegras.nothingToSave);
         return;
     }
     if (!kdv::controls::VerificaCamposObrigatorios(this))

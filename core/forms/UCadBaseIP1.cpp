@@ -1,10 +1,10 @@
 #include "core/forms/UCadBaseIP1.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "core/forms/MontaLogCampos.h"
 #include "core/forms/UPesqM2.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/USQL.h"
@@ -15,7 +15,6 @@ using kdv::data::DataSetState;
 using kdv::forms::kConfirmacao;
 using kdv::forms::kConfirmaExclusao;
 using kdv::forms::kSemAcessoBase;
-using kdv::lib::OperacaoLog;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
@@ -24,8 +23,41 @@ namespace {
 const QString kInclusaoNaoPermitida = QStringLiteral("Inclusão não permitida!");
 const QString kAlteracaoNaoPermitida = QStringLiteral("Alteração não permitida!");
 
-const kdv::forms::RegisterRules& kRegras =
-    kdv::forms::registerRules(kdv::forms::RegisterFlavour::InfoPower);
+const kdv::forms::RegisterRules kRegras{
+    .flavour = kdv::forms::RegisterFlavour::InfoPower,
+    .printHint = "Imprimi|Ativa a impressão ou opção para impressão",
+    .saveEnabledAtStart = true,
+    .deleteEnabledAtStart = false,
+    .operatorLabel = "Operador:",
+    .nothingToSave = {MsgIcon::Information, QStringLiteral("Informação"),
+                      QStringLiteral("Não há operações a consolidar!!!")},
+    .pendingChangesQuestion = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"),
+    .confirmInsert = QStringLiteral("Confirma INCLUSÃO ?"),
+    .confirmEdit = QStringLiteral("Confirma ALTERAÇÃO ?"),
+    .logFailed = {MsgIcon::None, QString(), QStringLiteral("Não foi possível gravar log! ")},
+};
+
+// The audit columns of a post and its first audit row, decided by what the insert statement
+// names. An insert is stamped and dumped as one only when the statement names DTINCL; otherwise
+// it is audited as an update. Any column that merely begins with CDOP (CDOPALTER, CDOPINCL)
+// counts for CDOP.
+kdv::forms::AuditStamp carimbaAntesDoPost(DataSet& ds, int codOperador) {
+    using kdv::forms::stampIfPresent;
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString insertSql = ds.updateStatements().insertSql().toUpper();
+    const bool insercaoCarimbada =
+        ds.state() == DataSetState::Insert && insertSql.contains(QLatin1String("DTINCL"));
+    kdv::forms::AuditStamp audit;
+    if (insercaoCarimbada) {
+        stampIfPresent(ds, "DTINCL", agora);
+        audit = kdv::forms::insertAudit(ds);
+    }
+    if (insertSql.contains(QLatin1String("DTALTER")))
+        stampIfPresent(ds, "DTALTER", agora);
+    if (insertSql.contains(QLatin1String("CDOP")))
+        stampIfPresent(ds, "CDOP", codOperador);
+    return insercaoCarimbada ? audit : kdv::forms::updateAudit(ds);
+}
 
 }  // namespace
 
@@ -48,7 +80,7 @@ void TfrmCadBaseIP1::FormCreate() {
     InclusaoContinua = true;
     Modificado = false;
     if (!SQLSelect.isEmpty() && !leQueryPri(SQLSelect + QLatin1Char(' ') + SQLWhere)) {
-        kdv::ui::showMessage(MsgIcon::None, QStringLiteral("Aviso"), kSemAcessoBase);
+        kdv::ui::showMessage(MsgIcon::None, kdv::forms::kAviso, kSemAcessoBase);
         closeForm();
     }
 }
@@ -116,7 +148,7 @@ bool TfrmCadBaseIP1::ConfirmaAlteracoes() {
 }
 
 void TfrmCadBaseIP1::QueryPriBeforePost() {
-    const kdv::forms::AuditStamp a = kdv::forms::stampBeforePost(*QueryPri, kRegras, CodOperador);
+    const kdv::forms::AuditStamp a = carimbaAntesDoPost(*QueryPri, CodOperador);
     letra_ = a.letra;
     dumps_ = a.dumps;
     kdv::forms::writeAuditRow(this, NomeTela, letra_, dumps_, CodOperador, kRegras);
@@ -129,24 +161,17 @@ kdv::data::UpdateAction TfrmCadBaseIP1::QueryPriUpdateError(kdv::data::UpdateKin
 
 bool TfrmCadBaseIP1::PostRegistro() {
     const bool inserindo = QueryPri->state() == DataSetState::Insert;
-    try {
-        QueryPri->applyUpdates();
-        QueryPri->commitUpdates();
-    } catch (...) {
-        // An apply error was shown by the update-error step; an aborted check by itself.
+    if (!kdv::forms::applyQueryChanges(*QueryPri))
         return false;
+    // The second row records the change as it was applied.
+    const kdv::forms::AuditStamp a =
+        inserindo ? kdv::forms::insertAudit(*QueryPri) : kdv::forms::updateAudit(*QueryPri);
+    if (inserindo && InclusaoContinua) {
+        QueryPri->insert();
+        Modificado = false;
     }
-    if (inserindo) {
-        dumps_ = kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Inclusao);
-        if (InclusaoContinua) {
-            QueryPri->insert();
-            Modificado = false;
-        }
-        letra_ = QStringLiteral("I");
-    } else {
-        dumps_ = kdv::forms::MontaLogCampos(*QueryPri, OperacaoLog::Alteracao);
-        letra_ = QStringLiteral("U");
-    }
+    letra_ = a.letra;
+    dumps_ = a.dumps;
     kdv::forms::writeAuditRow(this, NomeTela, letra_, dumps_, CodOperador, kRegras);
     return true;
 }
@@ -196,14 +221,13 @@ void TfrmCadBaseIP1::pbSalvaClick() {
 
 bool TfrmCadBaseIP1::salva() {
     if (!Modificado) {
-        kdv::ui::showMessage(kRegras.nothingToSaveIcon, kRegras.nothingToSaveCaption,
-                             kRegras.nothingToSave);
+        kdv::forms::showRegisterBox(kRegras.nothingToSave);
         return false;
     }
     if (semPermissao()) {
         MsgAviso(QueryPri->state() == DataSetState::Insert ? kInclusaoNaoPermitida
                                                            : kAlteracaoNaoPermitida,
-                 QStringLiteral("Aviso"));
+                 kdv::forms::kAviso);
         return false;
     }
     if (!kdv::controls::VerificaCamposObrigatorios(this))
@@ -225,7 +249,9 @@ void TfrmCadBaseIP1::pbExcluiClick() {
     if (kdv::ui::showMessage(MsgIcon::None, kConfirmacao, kConfirmaExclusao,
                              MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return;
-    kdv::forms::deleteQueryRecord(*this, kRegras);
+    // The delete marked the record changed; once it is gone nothing is left to save.
+    if (kdv::forms::deleteQueryRecord(*this, kRegras))
+        Modificado = false;
 }
 
 void TfrmCadBaseIP1::pbRetornaClick() {

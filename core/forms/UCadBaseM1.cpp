@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -24,8 +25,42 @@ using kdv::ui::MsgIcon;
 
 namespace {
 
-const kdv::forms::RegisterRules& kRegras =
-    kdv::forms::registerRules(kdv::forms::RegisterFlavour::Query);
+const kdv::forms::RegisterRules kRegras{
+    .flavour = kdv::forms::RegisterFlavour::Query,
+    .printHint = "Imprimir|Ativa a impressão ou opção para impressão",
+    .saveEnabledAtStart = false,
+    .deleteEnabledAtStart = false,
+    .operatorLabel = "Usuário:",
+    .nothingToSave = {MsgIcon::Warning, kdv::forms::kAviso,
+                      QStringLiteral("Não há operações a consolidar!")},
+    .pendingChangesQuestion = kdv::forms::kDesejaSalvar,
+    .confirmInsert = QStringLiteral("Confirma INCLUSÃO?"),
+    .confirmEdit = QStringLiteral("Confirma ALTERAÇÃO?"),
+    .logFailed = {MsgIcon::Error, QStringLiteral("Erro"), kdv::forms::kNaoGravouLog},
+};
+
+// The audit columns of a post and the row that records it. An insert stamps DTINCL and is dumped
+// at once; an insert statement naming CDOPALTER has the operator and time stamped on inserts and
+// edits alike; CDOP takes the operator, except in the operator register, which keeps its own key.
+kdv::forms::AuditStamp carimbaAntesDoPost(DataSet& ds, int codOperador) {
+    using kdv::forms::stampIfPresent;
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString insertSql = ds.updateStatements().insertSql().toUpper();
+    const bool inserindo = ds.state() == DataSetState::Insert;
+    kdv::forms::AuditStamp audit;
+    if (inserindo) {
+        stampIfPresent(ds, "DTINCL", agora);
+        audit = kdv::forms::insertAudit(ds);
+    }
+    if (insertSql.contains(QLatin1String("CDOPALTER"))) {
+        // Named by the statement, so required of the query: its absence is an error.
+        ds.fieldByName(QStringLiteral("CDOPALTER")).setValue(codOperador);
+        stampIfPresent(ds, "DTALTER", agora);
+    }
+    if (!insertSql.contains(QLatin1String("INTO OP")))
+        stampIfPresent(ds, "CDOP", codOperador);
+    return inserindo ? audit : kdv::forms::updateAudit(ds);
+}
 
 }  // namespace
 
@@ -116,27 +151,22 @@ bool TfrmCadBaseM1::ConfirmaAlteracoes() {
 }
 
 bool TfrmCadBaseM1::PostRegistro() {
-    try {
-        const bool inserindo = QueryPri->state() == DataSetState::Insert;
-        QueryPri->applyUpdates();
-        QueryPri->commitUpdates();
-        if (inserindo) {
-            if (InclusaoContinua) {
-                QueryPri->insert();
-                Modificado = false;
-            }
-            FocaPrimeiroCampo();
-        }
-    } catch (...) {
-        // An apply error was shown by the update-error step; an aborted check by itself.
+    const bool inserindo = QueryPri->state() == DataSetState::Insert;
+    if (!kdv::forms::applyQueryChanges(*QueryPri))
         return false;
+    if (inserindo) {
+        if (InclusaoContinua) {
+            QueryPri->insert();
+            Modificado = false;
+        }
+        FocaPrimeiroCampo();
     }
     return true;
 }
 
 // The audit row goes before the change reaches the database; a failure does not stop it.
 void TfrmCadBaseM1::QueryPriBeforePost() {
-    const kdv::forms::AuditStamp a = kdv::forms::stampBeforePost(*QueryPri, kRegras, CodOperador);
+    const kdv::forms::AuditStamp a = carimbaAntesDoPost(*QueryPri, CodOperador);
     kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
 }
 
@@ -184,7 +214,7 @@ void TfrmCadBaseM1::pbNovoClick() {
 
 void TfrmCadBaseM1::pbSalvaClick() {
     if (!Modificado) {
-        MsgAviso(kRegras.nothingToSave, kRegras.nothingToSaveCaption);
+        kdv::forms::showRegisterBox(kRegras.nothingToSave);
         return;
     }
     if (!kdv::controls::VerificaCamposObrigatorios(this))

@@ -65,11 +65,13 @@ TfrmPesqM2::TfrmPesqM2(QWidget* owner) : Form(owner) {
             setDefaultButton(pbSel);
     });
 
-    connect(pbPesq, &QPushButton::clicked, this, &TfrmPesqM2::pbPesqClick);
-    connect(pbLimpa, &QPushButton::clicked, this, &TfrmPesqM2::pbLimpaClick);
-    connect(pbSel, &QPushButton::clicked, this, &TfrmPesqM2::pbSelClick);
-    connect(pbRet, &QPushButton::clicked, this, &TfrmPesqM2::pbRetClick);
-    connect(DBGrid1, &kdv::controls::DBGrid::recordDoubleClicked, this, &TfrmPesqM2::pbSelClick);
+    using kdv::forms::connectGuarded;
+    connectGuarded(pbPesq, this, [this] { pbPesqClick(); });
+    connectGuarded(pbLimpa, this, [this] { pbLimpaClick(); });
+    connectGuarded(pbSel, this, [this] { pbSelClick(); });
+    connectGuarded(pbRet, this, [this] { pbRetClick(); });
+    connect(DBGrid1, &kdv::controls::DBGrid::recordDoubleClicked, this,
+            [this] { kdv::forms::guarded([this] { pbSelClick(); }); });
     connect(&kdv::forms::ApplicationHint::instance(), &kdv::forms::ApplicationHint::hintChanged,
             this, &TfrmPesqM2::mostraHint);
 }
@@ -119,10 +121,11 @@ void TfrmPesqM2::liberaMenuJanela() {
 QString TfrmPesqM2::comWhere(const QString& texto) {
     if (texto.isEmpty())
         return texto;
-    QString semBrancos = texto;
-    while (!semBrancos.isEmpty() && semBrancos.front() == QLatin1Char(' '))
-        semBrancos.remove(0, 1);
-    if (semBrancos.left(10).contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+    // Line breaks and tabs count as leading blanks too.
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && texto.at(inicio).isSpace())
+        ++inicio;
+    if (texto.mid(inicio, 10).contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
         return texto;
     return QStringLiteral(" WHERE ") + texto;
 }

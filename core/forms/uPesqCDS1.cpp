@@ -10,6 +10,7 @@
 #include "platform/forms/ApplicationHint.h"
 
 using kdv::data::DataSet;
+using kdv::forms::connectGuarded;
 using kdv::forms::guarded;
 
 TfrmPesqCDS1::TfrmPesqCDS1(QWidget* owner) : Form(owner) {
@@ -63,10 +64,10 @@ TfrmPesqCDS1::TfrmPesqCDS1(QWidget* owner) : Form(owner) {
             b->setEnabled(false);
     });
 
-    connect(pbPesq, &QPushButton::clicked, this, [this] { guarded([this] { pbPesqClick(); }); });
-    connect(pbLimpa, &QPushButton::clicked, this, [this] { guarded([this] { pbLimpaClick(); }); });
-    connect(pbSel, &QPushButton::clicked, this, [this] { guarded([this] { pbSelClick(); }); });
-    connect(pbRet, &QPushButton::clicked, this, &TfrmPesqCDS1::pbRetClick);
+    connectGuarded(pbPesq, this, [this] { pbPesqClick(); });
+    connectGuarded(pbLimpa, this, [this] { pbLimpaClick(); });
+    connectGuarded(pbSel, this, [this] { pbSelClick(); });
+    connectGuarded(pbRet, this, [this] { pbRetClick(); });
     connect(DBGrid1, &kdv::controls::DBGrid::recordDoubleClicked, this,
             [this] { guarded([this] { pbSelClick(); }); });
 }

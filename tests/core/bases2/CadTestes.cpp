@@ -25,8 +25,9 @@ TfrmCadTesteCDS::TfrmCadTesteCDS(QWidget* owner) : TfrmCadBaseCDS1(owner) {
 
 void TfrmCadTesteCDS::FormCreate() {
     TfrmCadBaseCDS1::FormCreate();
-    cdSetPri->setSql(QStringLiteral(
-        "SELECT CDTESTE, NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER FROM TESTE ORDER BY CDTESTE"));
+    cdSetPri->setSql(
+        QStringLiteral("SELECT CDTESTE, NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER, CDOPINC, "
+                       "CDOPALT FROM TESTE ORDER BY CDTESTE"));
     cdSetPri->updateStatements().setTable(QStringLiteral("TESTE"), {QStringLiteral("CDTESTE")});
     cdSetPri->open();
 }
@@ -46,6 +47,12 @@ void TfrmCadTesteIP::FormCreate() {
                        "CDOP = :CDOP WHERE CDTESTE = :OLD_CDTESTE"));
     updates.setDeleteSql(QStringLiteral("DELETE FROM TESTE WHERE CDTESTE = :OLD_CDTESTE"));
     TfrmCadBaseIP1::FormCreate();
+}
+
+void TfrmCadTesteIP::QueryPriBeforePost() {
+    TfrmCadBaseIP1::QueryPriBeforePost();
+    if (!carimboProprio.isEmpty())
+        QueryPri->fieldByName(carimboProprio).setValue(CodOperador);
 }
 
 TfrmPesqTesteCDS::TfrmPesqTesteCDS(QWidget* owner) : TfrmPesqCDS1(owner) {

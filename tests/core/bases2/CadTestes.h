@@ -32,11 +32,17 @@ public:
         "INSERT INTO TESTE (CDTESTE, NOME, DTINCL, DTALTER, CDOP) "
         "VALUES (:CDTESTE, :NOME, :DTINCL, :DTALTER, :CDOP)");
 
+    // A column the descendant stamps after the base's audit step; empty: none.
+    static inline QString carimboProprio;
+
     explicit TfrmCadTesteIP(QWidget* owner);
     void FormCreate() override;
 
     kdv::controls::DBEdit* dfCodigo;
     kdv::controls::DBEdit* dfNome;
+
+protected:
+    void QueryPriBeforePost() override;
 };
 
 class TfrmPesqTesteCDS : public TfrmPesqCDS1 {

@@ -54,8 +54,8 @@ class TestBases2 : public kdv::test::RegisterFixture {
     Q_OBJECT
 
     static QVariantList row(int cdTeste) {
-        return rows(QStringLiteral("SELECT NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER, CDOP "
-                                   "FROM TESTE WHERE CDTESTE = %1")
+        return rows(QStringLiteral("SELECT NOME, DTINCL, DTALTER, CDOPINCL, CDOPALTER, CDOP, "
+                                   "CDOPINC, CDOPALT FROM TESTE WHERE CDTESTE = %1")
                         .arg(cdTeste))
             .value(0);
     }
@@ -87,8 +87,9 @@ class TestBases2 : public kdv::test::RegisterFixture {
 
 private slots:
     void init() {
-        setUp(QStringLiteral(
-            "DTINCL DATETIME, DTALTER DATETIME, CDOPINCL INT, CDOPALTER INT, CDOP INT"));
+        setUp(
+            QStringLiteral("DTINCL DATETIME, DTALTER DATETIME, CDOPINCL INT, CDOPALTER INT, "
+                           "CDOP INT, CDOPINC INT, CDOPALT INT"));
     }
     void cleanup() {
         area_.reset();
@@ -169,6 +170,8 @@ private slots:
         QCOMPARE(r.value(3).toInt(), novo ? 7 : 0);  // CDOPINCL
         QCOMPARE(r.value(4).toInt(), novo ? 0 : 7);  // CDOPALTER
         QCOMPARE(r.value(5).toInt(), novo ? 0 : 3);  // CDOP is no column of the client data set
+        QCOMPARE(r.value(6).toInt(), novo ? 7 : 0);  // CDOPINC
+        QCOMPARE(r.value(7).toInt(), novo ? 0 : 7);  // CDOPALT
         QVERIFY((novo ? r.value(1) : r.value(2)).toDateTime() >= before);
 
         const auto log = audits();
@@ -181,7 +184,8 @@ private slots:
         } else {
             // Taken before the apply merged the values: the changed fields with their old value.
             QVERIFY(log[0].dump1.startsWith(QStringLiteral("CDTESTE=1;NOME=ANA;DTINCL;")));
-            QCOMPARE(log[0].dump2, QStringLiteral("NOME=ANA;DTALTER= NULL;CDOPALTER= NULL"));
+            QCOMPARE(log[0].dump2,
+                     QStringLiteral("NOME=ANA;DTALTER= NULL;CDOPALTER= NULL;CDOPALT= NULL"));
         }
     }
 
@@ -374,23 +378,37 @@ private slots:
         QCOMPARE(boxes_->shown().last().icon, MsgIcon::None);
     }
 
+    // Each row's two dumps, as patterns: the first row's before the change reaches the database,
+    // the second's after it was applied. An insert's dumps list every field as null.
     void ipSaveWritesTwoAuditRows_data() {
         QTest::addColumn<bool>("novo");
         QTest::addColumn<QString>("insertSql");
         QTest::addColumn<QString>("letters");
         QTest::addColumn<bool>("dtIncl");
-        QTest::addColumn<bool>("dtAlter");  // whenever the insert statement names it
+        QTest::addColumn<bool>("dtAlter");       // whenever the insert statement names it
+        QTest::addColumn<QStringList>("dumps");  // first row's two, then the second row's
+        const QString insercao =
+            QStringLiteral("CDTESTE=NULL;NOME=NULL;DTINCL=NULL;DTALTER=NULL;CDOP=NULL");
         QTest::newRow("edit") << false << ""
-                              << "UU" << false << true;
-        QTest::newRow("insert naming DTINCL") << true << ""
-                                              << "II" << true << true;
+                              << "UU" << false << true
+                              << QStringList{
+                                     "CDTESTE=1;NOME=ANA;DTINCL=NULL;DTALTER;CDOP=3",
+                                     "NOME=ANA;DTALTER;CDOP=3",
+                                     "CDTESTE=1;NOME=CAIO;DTINCL=NULL;DTALTER(=[0-9/: ]+)?;CDOP=7",
+                                     ""};
+        QTest::newRow("insert naming DTINCL")
+            << true << ""
+            << "II" << true << true << QStringList{insercao, insercao, insercao, insercao};
         QTest::newRow("insert without DTINCL")
             << true << "INSERT INTO TESTE (CDTESTE, NOME, CDOP) VALUES (:CDTESTE, :NOME, :CDOP)"
-            << "UI" << false << false;
+            << "UI" << false << false
+            << QStringList{"CDTESTE;NOME;DTINCL=NULL;DTALTER=NULL;CDOP", "CDTESTE;NOME;CDOP",
+                           insercao, insercao};
     }
     void ipSaveWritesTwoAuditRows() {
         QFETCH(bool, novo);
         QFETCH(QString, insertSql);
+        QFETCH(QStringList, dumps);
         const QString keep = TfrmCadTesteIP::insertSql;
         if (!insertSql.isEmpty())
             TfrmCadTesteIP::insertSql = insertSql;
@@ -406,7 +424,14 @@ private slots:
         w->pbSalva->click();
         checkBoxes();
         QTEST(letters(), "letters");
-        for (const Audit& a : audits())
+        const auto log = audits();
+        QCOMPARE(log.size(), 2);
+        for (int i = 0; i < 4; ++i) {
+            const QString dump = i % 2 == 0 ? log[i / 2].dump1 : log[i / 2].dump2;
+            const QRegularExpression esperado(QRegularExpression::anchoredPattern(dumps[i]));
+            QVERIFY2(esperado.match(dump).hasMatch(), qPrintable(dump));
+        }
+        for (const Audit& a : log)
             QCOMPARE(a.cdOp, 7);
         const QVariantList r = row(cd);
         QCOMPARE(r.value(0).toString(), QStringLiteral("CAIO"));
@@ -427,6 +452,26 @@ private slots:
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
         QCOMPARE(letters(), QStringLiteral("U"));
         QVERIFY(w->Modificado);
+    }
+
+    // A descendant's stamp naming a field the query lacks fails before the apply: the operator
+    // is told, the change stays pending, and only the base's first row was written.
+    void ipErrorBeforeTheApplyIsShown() {
+        TfrmCadTesteIP::carimboProprio = QStringLiteral("CDOPRESP");
+        auto* w = open<TfrmCadTesteIP>();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracaoIP);
+        boxes_->answer(MsgButton::Ok);
+        w->pbSalva->click();
+        TfrmCadTesteIP::carimboProprio.clear();
+        checkBoxes();
+        const auto& box = boxes_->shown().last();
+        QCOMPARE(box.caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(box.icon, MsgIcon::Information);
+        QVERIFY2(box.text.contains(QLatin1String("CDOPRESP")), qPrintable(box.text));
+        QVERIFY(w->Modificado);
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
+        QCOMPARE(letters(), QStringLiteral("U"));
     }
 
     void ipPendingChangesQuestion_data() {
@@ -505,6 +550,12 @@ private slots:
         QCOMPARE(boxes_->shown().first().icon, MsgIcon::None);
         QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Confirmação"));
         QCOMPARE(count(QStringLiteral("TESTE")), 2);
+        QCOMPARE(letters(), QStringLiteral("D"));
+        // Nothing is left to save: returning asks nothing and audits nothing more.
+        QVERIFY(!w->Modificado);
+        w->pbRetorna->click();
+        checkBoxes();
+        QVERIFY(w->isClosed());
         QCOMPARE(letters(), QStringLiteral("D"));
     }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <stdexcept>
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
@@ -224,8 +225,15 @@ private slots:
         }
     }
 
+    // Inside the window's transaction: the failed delete rolls back what the transaction held
+    // and starts the next one.
     void failedDeleteIsUndoneWithOneMessage() {
+        auto& connection = db();
         auto* w = open();
+        w->UsaTransacao = true;
+        w->BancoTransacao = &connection;
+        connection.beginTransaction();
+        connection.execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (9, 'ZECA')"));
         w->QueryPri->updateStatements().setDeleteSql(
             QStringLiteral("DELETE FROM SEM_TABELA WHERE CDTESTE = :OLD_CDTESTE"));
         boxes_->answer(MsgButton::Yes, kExclusao);
@@ -238,6 +246,8 @@ private slots:
         QVERIFY(!w->QueryPri->updatesPending());
         QVERIFY(!w->Modificado);
         QVERIFY(audits().isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM TESTE WHERE CDTESTE = 9").value(0).value(0).toInt(), 0);
+        QVERIFY(connection.inTransaction());
     }
 
     void failedAuditRowDoesNotStopTheSave() {
@@ -306,7 +316,7 @@ private slots:
         auto* w = open();
         w->UsaTransacao = true;
         w->BancoTransacao = &connection;
-        w->ControlaTransacao(true);  // the window's transaction is open
+        connection.beginTransaction();  // the window's transaction, holding work of its own
         connection.execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (9, 'ZECA')"));
         type(w->dfCodigo, QStringLiteral("2"));  // the key of another record
         boxes_->answer(MsgButton::Yes, kAlteracao);
@@ -314,12 +324,64 @@ private slots:
         w->pbSalva->click();
         QVERIFY(w->Modificado);
         QVERIFY(connection.inTransaction());
-        // Moving on without saving rolls the whole transaction back.
+        QCOMPARE(rows("SELECT COUNT(*) FROM TESTE WHERE CDTESTE = 9").value(0).value(0).toInt(), 1);
+        // Moving on without saving rolls the whole transaction back and starts the next one.
         boxes_->answer(MsgButton::No, kDesejaSalvar);
         w->pbProximo->click();
         checkBoxes();
-        connection.rollback();
         QCOMPARE(rows("SELECT COUNT(*) FROM TESTE WHERE CDTESTE = 9").value(0).value(0).toInt(), 0);
+        QVERIFY(connection.inTransaction());
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
+    }
+
+    // A stamp that names a field the query lacks fails before the apply: the operator is told,
+    // and the change stays pending.
+    void errorBeforeTheApplyIsShown() {
+        const QString keep = TfrmCadTeste::selectSql;
+        TfrmCadTeste::selectSql =
+            QStringLiteral("SELECT CDTESTE, NOME, DTINCL, DTALTER, CDOP FROM TESTE (NOLOCK)");
+        auto* w = open();
+        TfrmCadTeste::selectSql = keep;
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        boxes_->answer(MsgButton::Ok);
+        w->pbSalva->click();
+        checkBoxes();
+        const auto& box = boxes_->shown().last();
+        QCOMPARE(box.caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(box.icon, kdv::ui::MsgIcon::Information);
+        QVERIFY2(box.text.contains(QLatin1String("CDOPALTER")), qPrintable(box.text));
+        QVERIFY(w->Modificado);
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Edit);
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
+        QVERIFY(audits().isEmpty());
+    }
+
+    // What a descendant's check raises in a button's action reaches the operator in the
+    // application's error box, on the register and on its search window alike.
+    void errorsEscapingAButtonEndInTheErrorBox() {
+        auto* w = open();
+        const auto recusa = [](const char* texto) {
+            return [texto] { throw std::runtime_error(texto); };
+        };
+        connect(w->QueryPri, &kdv::data::DataSet::beforeInsert, w,
+                recusa("Inclusão recusada pelo cadastro."));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Inclusão recusada pelo cadastro."));
+        w->pbNovo->click();
+
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        connect(p->QueryCons, &kdv::data::DataSet::afterOpen, p,
+                recusa("Pesquisa recusada pela janela."));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Pesquisa recusada pela janela."));
+        p->pbPesq->click();
+        checkBoxes();
+        for (const auto& box : boxes_->shown()) {
+            QCOMPARE(box.icon, kdv::ui::MsgIcon::Error);
+            QCOMPARE(box.caption, QGuiApplication::applicationDisplayName());
+        }
     }
 
     void searchStopsWhenTheQuestionIsCancelled() {
@@ -467,6 +529,10 @@ private slots:
                                      << "where NOME = :N";
         QTest::newRow("blanks then WHERE") << "   WHERE X = 1"
                                            << "   WHERE X = 1";
+        QTest::newRow("line break then WHERE") << "\r\n  WHERE X = 1"
+                                               << "\r\n  WHERE X = 1";
+        QTest::newRow("tab then where") << "\twhere X = 1"
+                                        << "\twhere X = 1";
         QTest::newRow("where late") << "A = 1 AND B IN (SELECT C FROM D WHERE E = 1)"
                                     << " WHERE A = 1 AND B IN (SELECT C FROM D WHERE E = 1)";
         QTest::newRow("within ten") << "(1=1)WHERE"
