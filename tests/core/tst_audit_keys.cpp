@@ -2,9 +2,9 @@
 
 #include "core/lib/UBuscaID.h"
 #include "core/lib/ULogIntegracao.h"
-#include "db/procedures/AuditProcedures.h"
 #include "platform/db/Connection.h"
 #include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 using kdv::test::AuditDatabase;
@@ -12,8 +12,9 @@ using kdv::test::AuditDatabase;
 namespace {
 
 // A stand-in for the server's key procedure that answers from a script: a number, or "erro".
-void scriptaBuscaID(const QStringList& respostas, int* chamadas) {
-    db::ProcedureRegistry::instance().add(
+// The registered procedure comes back when the returned object goes.
+test::ScriptedProcedure scriptaBuscaID(const QStringList& respostas, int* chamadas) {
+    return test::ScriptedProcedure(
         QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
         [respostas, chamadas](db::ProcedureContext&, QList<db::ProcParam>&) {
             const QString r = respostas.value((*chamadas)++, respostas.last());
@@ -77,7 +78,7 @@ private slots:
         AuditDatabase base;
         base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
         int chamadas = 0;
-        scriptaBuscaID(respostas, &chamadas);
+        const auto procedimento = scriptaBuscaID(respostas, &chamadas);
         const QString tabela = QStringLiteral("Contador");
         const QString campo = QStringLiteral("cdMsgAutoTrac");
         QCOMPARE(ado ? lib::BuscaID(tabela, campo, nullptr) : lib::BuscaID(tabela, campo),
@@ -101,7 +102,6 @@ private slots:
                                     "para o Result. Exceção: Timeout expired. Parametros: "
                                     "pstrNomeTab => Contador pstrNomeCampo => cdMsgAutoTrac"));
         }
-        db::registerKeyProcedures(db::ProcedureRegistry::instance());
     }
 
     void connectionFailureBeforeTheFirstTry() {

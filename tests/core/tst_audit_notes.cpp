@@ -4,9 +4,9 @@
 #include "core/lib/UHistoricoViag.h"
 #include "core/lib/ULogOperacao.h"
 #include "core/lib/USitMonitoracao.h"
-#include "db/procedures/AuditProcedures.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 using kdv::test::AuditDatabase;
@@ -206,23 +206,25 @@ private slots:
 
     void alertLevelRetriesThenLogs() {
         AuditDatabase base;
-        int chamadas = 0;
-        db::ProcedureRegistry::instance().add(
-            QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
-            [&chamadas](db::ProcedureContext& c, QList<db::ProcParam>&) {
-                ++chamadas;
-                db::ProcResult r;
-                r.resultSets = c.execute(QStringLiteral("SELECT 5 AS flRetorno")).resultSets;
-                return r;
-            });
-        QVERIFY(!lib::AjustaNivelAlertaMonitoracao(7));
-        QCOMPARE(chamadas, 3);
-        QCOMPARE(base.blockSubjects(QStringLiteral("AjustaAlerta_Korvid.log")),
-                 QStringList{QStringLiteral("Monitoração:7")});
-        QVERIFY(base.installation()
-                    .read(QStringLiteral("AjustaAlerta_Korvid.log"))
-                    .contains("ERRO : 5"));
-        db::registerMonitoringProcedures(db::ProcedureRegistry::instance());
+        {
+            int chamadas = 0;
+            const test::ScriptedProcedure procedimento(
+                QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
+                [&chamadas](db::ProcedureContext& c, QList<db::ProcParam>&) {
+                    ++chamadas;
+                    db::ProcResult r;
+                    r.resultSets = c.execute(QStringLiteral("SELECT 5 AS flRetorno")).resultSets;
+                    return r;
+                });
+            QVERIFY(!lib::AjustaNivelAlertaMonitoracao(7));
+            QCOMPARE(chamadas, 3);
+            QCOMPARE(base.blockSubjects(QStringLiteral("AjustaAlerta_Korvid.log")),
+                     QStringList{QStringLiteral("Monitoração:7")});
+            QVERIFY(base.installation()
+                        .read(QStringLiteral("AjustaAlerta_Korvid.log"))
+                        .contains("ERRO : 5"));
+        }
+        // The registered procedure is back.
         base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit) VALUES (7)"));
         QVERIFY(lib::AjustaNivelAlertaMonitoracao(7));
     }

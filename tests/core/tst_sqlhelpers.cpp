@@ -1,9 +1,12 @@
+#include <sqlite3.h>
+
 #include <QtTest>
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/USQL.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/db/SqliteDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
 
@@ -12,6 +15,11 @@ using data::ConnectionFamily;
 using data::DataSet;
 
 namespace {
+
+// A server whose clock is far from the workstation's.
+void relogioDoServidor(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_text(ctx, "2001-02-03 04:05:06.789", -1, SQLITE_STATIC);
+}
 
 enum class Helper { Select, AdoSelect, Execute, AdoExecute };
 enum class Failure { Engine, DataSetLayer };
@@ -234,11 +242,16 @@ private slots:
         QCOMPARE(criterios.valores.value("a"), QVariant(1));
     }
 
+    // The server's clock, set apart from the workstation's, is the one answered; an unreachable
+    // server gives the local time.
     void serverClockAndFallback() {
+        const auto banco = db::SqliteDatabase::open(inst_->path("teste.db"));
+        QCOMPARE(sqlite3_create_function(banco->handle(), "getdate", 0, SQLITE_UTF8, nullptr,
+                                         &relogioDoServidor, nullptr, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(DataHoraServidor(), QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789)));
+
         const QDateTime before = QDateTime::currentDateTime();
-        const QDateTime server = DataHoraServidor();
-        QVERIFY(server.isValid());
-        QVERIFY(qAbs(server.secsTo(before)) < 5);
 
         db::Connection::named("db").setConnectionString(
             embedded(inst_->path("pasta/que/nao/existe")));

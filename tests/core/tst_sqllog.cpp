@@ -9,6 +9,24 @@
 
 using namespace kdv;
 
+namespace {
+
+// The six database error texts, numbered 1 to 6, as the operators read them.
+const QStringList kTextosBanco = {
+    QStringLiteral(
+        "Este registro está sendo referenciado em outros cadastros e não pode ser excluído!"),
+    QStringLiteral("Ocorreu duplicidade de valores. Verifique a existência de outro registro com "
+                   "as mesmas informações!"),
+    QStringLiteral("Campo obrigatório não foi preenchido. Verifique!"),
+    QStringLiteral("Não utilize aspas!"),
+    QStringLiteral("Outro usuário está alterando um registro que você está tentando acessar. "
+                   "Aguarde alguns momentos e tente novamente."),
+    QStringLiteral(
+        "Valor atribuído para um campo com referência em outra tabela não possui correspondência."),
+};
+
+}  // namespace
+
 class TestSqlLog : public QObject {
     Q_OBJECT
 private slots:
@@ -105,7 +123,7 @@ private slots:
         const QString expected =
             text < 0
                 ? message
-                : TextoMsgBanco(text) +
+                : kTextosBanco[text - 1] +
                       (detail ? QStringLiteral("\n\nMensagem do sistema: ") + message : QString());
         QCOMPARE(box.text, expected);
     }
@@ -117,8 +135,8 @@ private slots:
         MostraErroBanco(db::ProviderError(QStringLiteral("provider says no")));
         QCOMPARE(boxes.texts(),
                  (QStringList{QStringLiteral("Não utilize aspas!"), "provider says no"}));
-        QCOMPARE(TextoMsgBanco(6), QStringLiteral("Valor atribuído para um campo com referência em "
-                                                  "outra tabela não possui correspondência."));
+        for (int numero = 1; numero <= 6; ++numero)
+            QCOMPARE(TextoMsgBanco(numero), kTextosBanco[numero - 1]);
     }
 };
 

@@ -144,25 +144,37 @@ private slots:
         QCOMPARE(history(), kHistorico);
     }
 
+    // Passwords changed in turn, each accepted: the history moves down by one each time.
     void newPasswordShiftsTheHistory_data() {
-        QTest::addColumn<QString>("nova");
-        QTest::newRow("never used") << "nova#1";
-        QTest::newRow("fifth-previous, no longer kept") << "ANTES#5";
+        QTest::addColumn<QStringList>("novas");
+        QTest::newRow("never used") << QStringList{"nova#1"};
+        // The first change pushes the fourth-previous password out of the five kept.
+        QTest::newRow("fifth-previous, no longer kept") << QStringList{"nova#1", kHistorico[4]};
     }
     void newPasswordShiftsTheHistory() {
-        QFETCH(QString, nova);
-        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
-        f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
-        QTest::keyClicks(w_->dfSenha, nova);
-        QTest::keyClicks(w_->dfConfSenha, nova);
-        w_->pbOk->click();
-        QVERIFY2(f_->messages.unexpected().isEmpty(),
-                 qPrintable(f_->messages.unexpected().join("|")));
-        QVERIFY(w_->isClosed());
-        QCOMPARE(history(), QStringList({nova.toUpper()}) + kHistorico.mid(0, 4));
+        QFETCH(QStringList, novas);
+        QStringList esperado = kHistorico;
+        for (const QString& nova : novas) {
+            if (w_->isClosed()) {
+                w_.reset(kdv::forms::Forms::create<TfrmSenha>(nullptr));
+                w_->CodOperador = 1;
+                w_->NomeAcesso = QStringLiteral("DEMO");
+                w_->show();
+            }
+            f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+            f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+            QTest::keyClicks(w_->dfSenha, nova);
+            QTest::keyClicks(w_->dfConfSenha, nova);
+            w_->pbOk->click();
+            QVERIFY2(f_->messages.unexpected().isEmpty(),
+                     qPrintable(f_->messages.unexpected().join("|")));
+            QVERIFY(w_->isClosed());
+            esperado = QStringList{nova.toUpper()} + esperado.mid(0, 4);
+            QCOMPARE(history(), esperado);
+        }
         QVERIFY(!f_->value(QStringLiteral("SELECT DTALTERSENHA FROM OP WHERE CDOP = 1")).isNull());
         QCOMPARE(f_->value(QStringLiteral("SELECT COUNT(*) FROM OP WHERE DSSENHA = :s"),
-                           {{"s", nova.toUpper()}})
+                           {{"s", novas.last().toUpper()}})
                      .toInt(),
                  1);  // only the operator's row
     }

@@ -1,0 +1,23 @@
+#include "tests/support/ScriptedProcedure.h"
+
+#include <QtGlobal>
+
+namespace kdv::test {
+
+ScriptedProcedure::ScriptedProcedure(const QString& name, const QStringList& parameters,
+                                     db::Procedure body)
+    : name_(name) {
+    db::ProcedureRegistry& registry = db::ProcedureRegistry::instance();
+    const db::Procedure* registered = registry.find(name);
+    if (!registered)
+        qFatal("no embedded procedure %s to replace", qPrintable(name));
+    registered_ = *registered;
+    parameters_ = registry.parameters(name);
+    registry.add(name, parameters, std::move(body));
+}
+
+ScriptedProcedure::~ScriptedProcedure() {
+    db::ProcedureRegistry::instance().add(name_, parameters_, std::move(registered_));
+}
+
+}  // namespace kdv::test

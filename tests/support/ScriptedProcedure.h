@@ -1,0 +1,25 @@
+#pragma once
+// Replaces a registered embedded procedure with a scripted body for the life of the object; the
+// registered body comes back when the object goes, also when a check failed on the way.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/ProcedureRegistry.h"
+
+namespace kdv::test {
+
+class ScriptedProcedure {
+public:
+    ScriptedProcedure(const QString& name, const QStringList& parameters, db::Procedure body);
+    ~ScriptedProcedure();
+    ScriptedProcedure(const ScriptedProcedure&) = delete;
+    ScriptedProcedure& operator=(const ScriptedProcedure&) = delete;
+
+private:
+    QString name_;
+    QStringList parameters_;
+    db::Procedure registered_;
+};
+
+}  // namespace kdv::test
