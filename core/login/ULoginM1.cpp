@@ -270,7 +270,8 @@ void TfrmLogin::preselecionaDominio() {
     const QString nome = kdv::login::LeLinhas(arquivo).value(0);
     if (nome.trimmed().isEmpty())
         return;
-    const int indice = cmbDominios->findText(nome, Qt::MatchExactly);
+    // Domain names are matched without regard to case, as the list shows them in capitals.
+    const int indice = cmbDominios->findText(nome, Qt::MatchFixedString);
     if (indice < 0)
         return;
     AplicandoDominioInicial = true;
@@ -356,12 +357,10 @@ void TfrmLogin::aplicaDominio(const Dominio& dominio) {
             p.setValue(QStringLiteral("PASSWORD"), kdv::login::Desembaralha(dominio.dsSenhaBanco));
         p.setValue(QStringLiteral("BlobsToCache"), QStringLiteral("4096"));
         p.setValue(QStringLiteral("BlobSize"), QStringLiteral("256"));
+        // The alias, server and database follow in ConectaBases, which runs below.
         NameValueList& db1 = kdv::data::Tdm::ParametrosDb1();
-        db1.setValue(QStringLiteral("ALIASNAME"), p.value(QStringLiteral("ALIASNAME")));
         db1.setValue(QStringLiteral("USER NAME"), p.value(QStringLiteral("USER")));
         db1.setValue(QStringLiteral("PASSWORD"), p.value(QStringLiteral("PASSWORD")));
-        db1.setValue(QStringLiteral("SERVER NAME"), p.value(QStringLiteral("SERVERNAME")));
-        db1.setValue(QStringLiteral("DATABASE NAME"), p.value(QStringLiteral("DATABASENAME")));
 
         if (CodDominio == 1 &&
             kdv::AppIdentity::instance().exePath().toUpper().contains(QLatin1String("PALVORIN"))) {
@@ -551,11 +550,13 @@ void TfrmLogin::pbMudaSenhaClick() {
         if (lido && !op.isEmpty())
             op.first();
         if (lido && !op.isEmpty() && dfSenha->text() == campo(op, "DSSENHA").toUpper()) {
-            auto* senha = kdv::forms::Forms::create<TfrmSenha>(this);
-            senha->CodOperador = inteiro(op, "CDOP");
-            senha->NomeAcesso = dfNomeAcesso->text();
-            kdv::ui::ModalRunner::current().run(*senha);
-            delete senha;
+            // Creation answers nothing when the window closed itself while being made.
+            if (auto* senha = kdv::forms::Forms::create<TfrmSenha>(this)) {
+                senha->CodOperador = inteiro(op, "CDOP");
+                senha->NomeAcesso = dfNomeAcesso->text();
+                kdv::ui::ModalRunner::current().run(*senha);
+                delete senha;
+            }
             dfNomeAcesso->clear();
             dfSenha->clear();
             dfNomeAcesso->setFocus();

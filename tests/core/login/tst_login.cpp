@@ -334,15 +334,25 @@ private slots:
         QVERIFY(!w->dfNomeAcesso->isEnabled());
     }
 
-    void lastDomainNoLongerListedSelectsNothing() {
+    // The domain named in "Dominio.txt" is looked up without regard to case.
+    void lastDomainFromTheFile_data() {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<bool>("aplicado");
+        QTest::newRow("no longer listed") << "ANTIGO" << false;
+        QTest::newRow("in another letter case") << "Demonstração" << true;
+    }
+    void lastDomainFromTheFile() {
+        QFETCH(QString, linha);
+        QFETCH(bool, aplicado);
         LoginInstallation f;
         QFile file(f.inst.path(QStringLiteral("Dominio.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ANTIGO\r\n");
+        file.write(linha.toUtf8() + "\r\n");
         file.close();
         TfrmLogin* w = f.openLogin();
-        QCOMPARE(w->cmbDominios->currentIndex(), -1);
-        QVERIFY(!w->DominioPronto);
+        QCOMPARE(w->cmbDominios->currentIndex(), aplicado ? 0 : -1);
+        QCOMPARE(w->DominioPronto, aplicado);
+        QCOMPARE(w->dfNomeAcesso->isEnabled(), aplicado);
         QVERIFY(f.messages.shown().isEmpty());
     }
 
