@@ -529,10 +529,10 @@ private slots:
                                      << "where NOME = :N";
         QTest::newRow("blanks then WHERE") << "   WHERE X = 1"
                                            << "   WHERE X = 1";
-        QTest::newRow("line break then WHERE") << "\r\n  WHERE X = 1"
-                                               << "\r\n  WHERE X = 1";
-        QTest::newRow("tab then where") << "\twhere X = 1"
-                                        << "\twhere X = 1";
+        QTest::newRow("line break and indentation then WHERE") << "\r\n        WHERE X = 1"
+                                                               << "\r\n        WHERE X = 1";
+        QTest::newRow("tabs then where") << "\t\t\t\t\t\twhere X = 1"
+                                         << "\t\t\t\t\t\twhere X = 1";
         QTest::newRow("where late") << "A = 1 AND B IN (SELECT C FROM D WHERE E = 1)"
                                     << " WHERE A = 1 AND B IN (SELECT C FROM D WHERE E = 1)";
         QTest::newRow("within ten") << "(1=1)WHERE"
