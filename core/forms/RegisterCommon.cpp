@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,11 +173,11 @@ void trackChanges(QObject* context, DataSet* ds, bool* modificado, const Registe
     });
 }
 
-AuditStamp insertAudit(const DataSet& ds) {
+AuditRow insertAudit(const DataSet& ds) {
     return {QStringLiteral("I"), MontaLogCampos(ds, OperacaoLog::Inclusao)};
 }
 
-AuditStamp updateAudit(const DataSet& ds) {
+AuditRow updateAudit(const DataSet& ds) {
     return {QStringLiteral("U"), MontaLogCampos(ds, OperacaoLog::Alteracao)};
 }
 

@@ -145,12 +145,12 @@ void wireRegisterQuery(W& w, const RegisterRules& rules, void (W::*beforePost)()
 
 // The letter and dumps of an audit row written before a post: "I" with the insert dump of the
 // record as it is, or "U" with its update dump.
-struct AuditStamp {
+struct AuditRow {
     QString letra;
     lib::DumpsLog dumps;
 };
-AuditStamp insertAudit(const data::DataSet& ds);
-AuditStamp updateAudit(const data::DataSet& ds);
+AuditRow insertAudit(const data::DataSet& ds);
+AuditRow updateAudit(const data::DataSet& ds);
 
 // An audit column: set when the data set has the field, left alone when it has not.
 void stampIfPresent(data::DataSet& ds, const char* field, const QVariant& value);

@@ -41,13 +41,13 @@ const kdv::forms::RegisterRules kRegras{
 // names. An insert is stamped and dumped as one only when the statement names DTINCL; otherwise
 // it is audited as an update. Any column that merely begins with CDOP (CDOPALTER, CDOPINCL)
 // counts for CDOP.
-kdv::forms::AuditStamp carimbaAntesDoPost(DataSet& ds, int codOperador) {
+kdv::forms::AuditRow carimbaAntesDoPost(DataSet& ds, int codOperador) {
     using kdv::forms::stampIfPresent;
     const QDateTime agora = QDateTime::currentDateTime();
     const QString insertSql = ds.updateStatements().insertSql().toUpper();
     const bool insercaoCarimbada =
         ds.state() == DataSetState::Insert && insertSql.contains(QLatin1String("DTINCL"));
-    kdv::forms::AuditStamp audit;
+    kdv::forms::AuditRow audit;
     if (insercaoCarimbada) {
         stampIfPresent(ds, "DTINCL", agora);
         audit = kdv::forms::insertAudit(ds);
@@ -148,10 +148,8 @@ bool TfrmCadBaseIP1::ConfirmaAlteracoes() {
 }
 
 void TfrmCadBaseIP1::QueryPriBeforePost() {
-    const kdv::forms::AuditStamp a = carimbaAntesDoPost(*QueryPri, CodOperador);
-    letra_ = a.letra;
-    dumps_ = a.dumps;
-    kdv::forms::writeAuditRow(this, NomeTela, letra_, dumps_, CodOperador, kRegras);
+    const kdv::forms::AuditRow a = carimbaAntesDoPost(*QueryPri, CodOperador);
+    kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
 }
 
 kdv::data::UpdateAction TfrmCadBaseIP1::QueryPriUpdateError(kdv::data::UpdateKind kind,
@@ -164,15 +162,13 @@ bool TfrmCadBaseIP1::PostRegistro() {
     if (!kdv::forms::applyQueryChanges(*QueryPri))
         return false;
     // The second row records the change as it was applied.
-    const kdv::forms::AuditStamp a =
+    const kdv::forms::AuditRow a =
         inserindo ? kdv::forms::insertAudit(*QueryPri) : kdv::forms::updateAudit(*QueryPri);
     if (inserindo && InclusaoContinua) {
         QueryPri->insert();
         Modificado = false;
     }
-    letra_ = a.letra;
-    dumps_ = a.dumps;
-    kdv::forms::writeAuditRow(this, NomeTela, letra_, dumps_, CodOperador, kRegras);
+    kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
     return true;
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/forms/RegisterCommon.h"
 #include "core/forms/UFrmBase.h"
-#include "core/lib/UDumpLog.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/data/DataSet.h"
 
@@ -93,8 +92,4 @@ private:
     void navega(void (kdv::data::DataSet::*move)());
     bool leQueryPri(const QString& sql);
     void mostraHint(const QString& hint);
-
-    // Carried from the audit step to the row PostRegistro writes.
-    QString letra_;
-    kdv::lib::DumpsLog dumps_;
 };

@@ -42,12 +42,12 @@ const kdv::forms::RegisterRules kRegras{
 // The audit columns of a post and the row that records it. An insert stamps DTINCL and is dumped
 // at once; an insert statement naming CDOPALTER has the operator and time stamped on inserts and
 // edits alike; CDOP takes the operator, except in the operator register, which keeps its own key.
-kdv::forms::AuditStamp carimbaAntesDoPost(DataSet& ds, int codOperador) {
+kdv::forms::AuditRow carimbaAntesDoPost(DataSet& ds, int codOperador) {
     using kdv::forms::stampIfPresent;
     const QDateTime agora = QDateTime::currentDateTime();
     const QString insertSql = ds.updateStatements().insertSql().toUpper();
     const bool inserindo = ds.state() == DataSetState::Insert;
-    kdv::forms::AuditStamp audit;
+    kdv::forms::AuditRow audit;
     if (inserindo) {
         stampIfPresent(ds, "DTINCL", agora);
         audit = kdv::forms::insertAudit(ds);
@@ -166,7 +166,7 @@ bool TfrmCadBaseM1::PostRegistro() {
 
 // The audit row goes before the change reaches the database; a failure does not stop it.
 void TfrmCadBaseM1::QueryPriBeforePost() {
-    const kdv::forms::AuditStamp a = carimbaAntesDoPost(*QueryPri, CodOperador);
+    const kdv::forms::AuditRow a = carimbaAntesDoPost(*QueryPri, CodOperador);
     kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
 }
 
