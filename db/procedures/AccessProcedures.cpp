@@ -1,5 +1,7 @@
 #include "db/procedures/AccessProcedures.h"
 
+#include <QDateTime>
+
 #include "platform/db/StoredDate.h"
 
 namespace kdv::db {
@@ -58,6 +60,26 @@ QVariant dateParameter(const QVariant& value) {
     return parsed;
 }
 
+// One row, one column (named coluna): 1 when an active contract of the customer holds an item,
+// valid at :data, of a billed service that meets the condition on P (the product), else 0.
+ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
+                             const QString& coluna, const Params& p) {
+    ExecResult read = context.execute(
+        QStringLiteral(
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
+            "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
+            "INNER JOIN FATPRODUTOFATURAMENTO P "
+            "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
+            "WHERE C.CDCLI = :cdCli AND C.FLSITUACAO = 1 AND %1 "
+            "AND I.DTVIGENCIA <= :data AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= :data)) "
+            "THEN 1 ELSE 0 END AS %2")
+            .arg(condicao, coluna),
+        p);
+    ProcResult result;
+    result.resultSets = read.resultSets;
+    return result;
+}
+
 // POSSUIPERMISSAO 1 when an active contract of the customer holds an item, valid at the date,
 // of a service of the product group.
 ProcResult verificaPermissaoServico(ProcedureContext& context, QList<ProcParam>& params) {
@@ -65,19 +87,19 @@ ProcResult verificaPermissaoServico(ProcedureContext& context, QList<ProcParam>&
         {QStringLiteral("cdCli"), procParam(params, QStringLiteral("cdCli"))},
         {QStringLiteral("grupo"), procParam(params, QStringLiteral("cdFatGrupoProduto"))},
         {QStringLiteral("data"), dateParameter(procParam(params, QStringLiteral("dtConsulta")))}};
-    ExecResult read = context.execute(
-        QStringLiteral(
-            "SELECT CASE WHEN EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
-            "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
-            "INNER JOIN FATPRODUTOFATURAMENTO P "
-            "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
-            "WHERE C.CDCLI = :cdCli AND C.FLSITUACAO = 1 AND P.CDFATGRUPOPRODUTO = :grupo "
-            "AND I.DTVIGENCIA <= :data AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= :data)) "
-            "THEN 1 ELSE 0 END AS POSSUIPERMISSAO"),
-        p);
-    ProcResult result;
-    result.resultSets = read.resultSets;
-    return result;
+    return servicoEmVigencia(context, QStringLiteral("P.CDFATGRUPOPRODUTO = :grupo"),
+                             QStringLiteral("POSSUIPERMISSAO"), p);
+}
+
+// FLSERVICOCONTRATADO 1 when an active contract of the customer holds an item of the billing
+// product in force now.
+ProcResult verificaServicoContratado(ProcedureContext& context, QList<ProcParam>& params) {
+    const Params p{
+        {QStringLiteral("cdCli"), procParam(params, QStringLiteral("cdCli"))},
+        {QStringLiteral("produto"), procParam(params, QStringLiteral("cdProdutoFaturamento"))},
+        {QStringLiteral("data"), QDateTime::currentDateTime()}};
+    return servicoEmVigencia(context, QStringLiteral("I.CDPRODUTOFATURAMENTO = :produto"),
+                             QStringLiteral("FLSERVICOCONTRATADO"), p);
 }
 
 }  // namespace
@@ -89,6 +111,9 @@ void registerAccessProcedures(ProcedureRegistry& registry) {
                  {QStringLiteral("cdCli"), QStringLiteral("cdFatGrupoProduto"),
                   QStringLiteral("dtConsulta")},
                  verificaPermissaoServico);
+    registry.add(QStringLiteral("FATspVerificaServicoContratado"),
+                 {QStringLiteral("cdCli"), QStringLiteral("cdProdutoFaturamento")},
+                 verificaServicoContratado);
 }
 
 }  // namespace kdv::db

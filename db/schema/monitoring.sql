@@ -1,5 +1,5 @@
--- Monitorings and their notes, trips and their risk-management rules, vehicles as the command
--- checks read them, the command queue and the messages received from the units.
+-- Monitorings and their notes, trips and their risk-management rules, the command queue and the
+-- messages received from the units. Vehicles and their accessories are in registers.sql.
 
 CREATE TABLE MONITORACAO (
     cdMonit INT NOT NULL PRIMARY KEY,
@@ -83,21 +83,6 @@ CREATE TABLE ViagMonit (
     cdMonit INT NOT NULL,
     cdViag INT NOT NULL,
     PRIMARY KEY (cdMonit, cdViag)
-);
-
-CREATE TABLE VEICULO (
-    cdVeic INT NOT NULL PRIMARY KEY,
-    nrPlaca VARCHAR(10) NULL,
-    cdEmpRastrea INT NULL,
-    cdEnderRastr VARCHAR(30) NULL,
-    NrNivelSeg INT NULL,
-    nrContaEmpRastr VARCHAR(30) NULL
-);
-
-CREATE TABLE acessveic (
-    cdveic INT NOT NULL,
-    cdtpacess INT NOT NULL,
-    PRIMARY KEY (cdveic, cdtpacess)
 );
 
 CREATE TABLE InstrucaoRast (

@@ -59,7 +59,8 @@ public:
     static void install(ModalRunner* runner);
 };
 
-// Installs the production services: QMessageBox and QDialog::exec (platform/forms).
+// Installs the production services: QMessageBox, QDialog::exec and the file dialogs and opener
+// (platform/forms).
 void installQtDialogs();
 
 }  // namespace kdv::ui

@@ -1,4 +1,5 @@
 #include "platform/base/MessageService.h"
+#include "platform/forms/FileServices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +77,7 @@ void installQtDialogs() {
     static QtModalRunner runner;
     MessageService::install(&messages);
     ModalRunner::install(&runner);
+    installQtFileServices();
 }
 
 }  // namespace kdv::ui

@@ -1,0 +1,172 @@
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "platform/forms/FileServices.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedFiles.h"
+
+using namespace kdv;
+using ui::FileDialogMode;
+using ui::OpenFileResult;
+
+// Receives the file URLs the desktop is asked to open, in place of the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void handle(const QUrl& url) { urls << url; }
+};
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+    static void touch(const QString& path) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+private slots:
+    void cleanup() {
+        ui::FileChooser::install(nullptr);
+        ui::FileOpener::install(nullptr);
+    }
+
+    // Classic filter text -> "description: patterns" per filter.
+    void classicFilters_data() {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two kinds") << "Imagem PNG|*.png|Arquivo PDF|*.pdf"
+                                   << QStringList{"Imagem PNG: *.png", "Arquivo PDF: *.pdf"};
+        QTest::newRow("several patterns") << "Imagens|*.png; *.jpg|Todos|*.*"
+                                          << QStringList{"Imagens: *.png *.jpg", "Todos: *.*"};
+        QTest::newRow("upper-case pattern") << "jpg|*.JPG" << QStringList{"jpg: *.JPG"};
+        QTest::newRow("description left alone") << "Texto|*.txt|Outros"
+                                                << QStringList{"Texto: *.txt"};
+        QTest::newRow("blank parts") << "|Texto||*.txt|" << QStringList{"Texto: *.txt"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void classicFilters() {
+        QFETCH(QString, classic);
+        QFETCH(QStringList, expected);
+        QStringList got;
+        for (const ui::FileFilter& f : ui::parseFileFilter(classic))
+            got << f.description + QStringLiteral(": ") + f.patterns.join(QLatin1Char(' '));
+        QCOMPARE(got, expected);
+    }
+
+    // A program without services never shows a dialog nor starts a program.
+    void withoutServicesNothingIsChosenOrOpened() {
+        QTemporaryDir dir;
+        touch(dir.filePath("a.pdf"));
+        QCOMPARE(ui::chooseFileToOpen("Abrir", "PDF|*.pdf"), QString());
+        QCOMPARE(ui::openFile(dir.filePath("a.pdf")), OpenFileResult::Refused);
+    }
+
+    // The production chooser fills a QFileDialog from the request and runs it through the
+    // modal runner; a rejected run is a cancel.
+    void qtChooserBuildsTheDialog_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void qtChooserBuildsTheDialog() {
+        QFETCH(bool, save);
+        QTemporaryDir dir;
+        touch(dir.filePath("nota.pdf"));
+        ui::installQtFileServices();
+        test::ScriptedModalRunner runner;
+        QFileDialog* seen = nullptr;
+        QString title, folder, suffix;
+        QStringList filters;
+        bool saving = false, asksOverwrite = false, existingOnly = false;
+        runner.expect([&](QDialog& d) {
+            seen = qobject_cast<QFileDialog*>(&d);
+            if (!seen)
+                return int(QDialog::Rejected);
+            title = seen->windowTitle();
+            folder = seen->directory().absolutePath();
+            filters = seen->nameFilters();
+            suffix = seen->defaultSuffix();
+            saving = seen->acceptMode() == QFileDialog::AcceptSave;
+            asksOverwrite = !seen->testOption(QFileDialog::DontConfirmOverwrite);
+            existingOnly = seen->fileMode() == QFileDialog::ExistingFile;
+            seen->selectFile(dir.filePath("nota.pdf"));
+            return int(QDialog::Accepted);
+        });
+        ui::FileRequest r;
+        r.mode = save ? FileDialogMode::Save : FileDialogMode::Open;
+        r.title = "Abrir arquivo...";
+        r.filters = ui::parseFileFilter("Imagem PNG|*.png|Arquivo PDF|*.pdf");
+        r.folder = dir.path();
+        r.defaultSuffix = "pdf";
+        r.confirmOverwrite = false;
+        const QString chosen = ui::chooseFile(r);
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Abrir arquivo..."));
+        QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+        QCOMPARE(filters, (QStringList{"Imagem PNG (*.png)", "Arquivo PDF (*.pdf)"}));
+        QCOMPARE(suffix, QStringLiteral("pdf"));
+        QCOMPARE(saving, save);
+        QCOMPARE(existingOnly, !save);
+        QVERIFY(!asksOverwrite);
+        QCOMPARE(QFileInfo(chosen).canonicalFilePath(),
+                 QFileInfo(dir.filePath("nota.pdf")).canonicalFilePath());
+
+        runner.expect([](QDialog&) { return int(QDialog::Rejected); });
+        QCOMPARE(ui::chooseFile(r), QString());
+        QCOMPARE(runner.unexpected(), QStringList());
+    }
+
+    // Missing folders and files never reach the opener; the opener's refusal is told apart.
+    void openFileChecksBeforeAsking() {
+        QTemporaryDir dir;
+        touch(dir.filePath("a.pdf"));
+        test::ScriptedFileOpener opener;
+        QCOMPARE(ui::openFile(dir.filePath("falta/a.pdf")), OpenFileResult::FolderNotFound);
+        QCOMPARE(ui::openFile(dir.filePath("b.pdf")), OpenFileResult::FileNotFound);
+        QCOMPARE(ui::openFile(dir.path()), OpenFileResult::FileNotFound);  // a folder
+        QCOMPARE(opener.opened(), QStringList());
+        QCOMPARE(ui::openFile(dir.filePath("a.pdf")), OpenFileResult::Opened);
+        opener.setRefuse(true);
+        QCOMPARE(ui::openFile(dir.filePath("a.pdf")), OpenFileResult::Refused);
+        QCOMPARE(opener.opened(), (QStringList{dir.filePath("a.pdf"), dir.filePath("a.pdf")}));
+    }
+
+    // The production opener hands the file's URL to the desktop.
+    void qtOpenerAsksTheDesktop() {
+        QTemporaryDir dir;
+        touch(dir.filePath("a b.pdf"));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "handle");
+        ui::installQtFileServices();
+        const OpenFileResult result = ui::openFile(dir.filePath("a b.pdf"));
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(result, OpenFileResult::Opened);
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("a b.pdf"))});
+    }
+
+    // The doubles record requests and answer from their queue.
+    void scriptedChooserAnswersInTurn() {
+        test::ScriptedFileChooser chooser;
+        chooser.answer("/tmp/a.png");
+        chooser.answer(QString());
+        QCOMPARE(ui::chooseFileToSave("Salvar", "PNG|*.png", "/tmp", "b.png"),
+                 QStringLiteral("/tmp/a.png"));
+        QCOMPARE(ui::chooseFileToOpen("Abrir", "PNG|*.png"), QString());
+        QCOMPARE(chooser.requests().size(), 2);
+        QCOMPARE(chooser.requests()[0].mode, FileDialogMode::Save);
+        QCOMPARE(chooser.requests()[0].fileName, QStringLiteral("b.png"));
+        QCOMPARE(chooser.requests()[1].mode, FileDialogMode::Open);
+        QCOMPARE(chooser.unexpected(), QStringList());
+        ui::chooseFileToOpen("Sem resposta", "PNG|*.png");
+        QCOMPARE(chooser.unexpected(), QStringList{"Sem resposta"});
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"
