@@ -108,6 +108,7 @@ void TFrmPesqCPFPlaca::rbPlacaClick(int tipo) {
     QAbstractButton* clicado = tipos_->button(tipo);
     EdtPlaca->setEnabled(clicado && clicado->isChecked());
     pbPesquisa->setEnabled(EdtPlaca->isEnabled());
+    focaEdit();
 }
 
 void TFrmPesqCPFPlaca::AjustaTipoPesquisa(int tipo) {
@@ -121,8 +122,7 @@ void TFrmPesqCPFPlaca::AjustaTipoPesquisa(int tipo) {
     EdtPlaca->removeEventFilter(filtroPlaca_);
     if (tipo == kPlaca)
         EdtPlaca->installEventFilter(filtroPlaca_);
-    if (EdtPlaca->isEnabled() && EdtPlaca->isVisible())
-        EdtPlaca->setFocus();
+    focaEdit();
 }
 
 void TFrmPesqCPFPlaca::EdtPlacaChange() {
@@ -138,6 +138,18 @@ void TFrmPesqCPFPlaca::pbPesquisaClick() {
     if (TipoPesquisa() == kPlaca && !kdv::ValidaPlacaEdit(EdtPlaca))
         return;
     done(1);
+}
+
+// The edit takes the focus when it can: enabled and on screen (the opener may check a kind
+// before the dialog shows, so showing tries again).
+void TFrmPesqCPFPlaca::focaEdit() {
+    if (EdtPlaca->isEnabled() && EdtPlaca->isVisible())
+        EdtPlaca->setFocus();
+}
+
+void TFrmPesqCPFPlaca::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focaEdit();
 }
 
 void TFrmPesqCPFPlaca::aplicaMascara(const QString& classica) {

@@ -54,7 +54,11 @@ public:
     void EdtPlacaChange();
     void pbPesquisaClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void focaEdit();
     void aplicaMascara(const QString& classica);
     void maiusculas();
 
