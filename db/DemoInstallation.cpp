@@ -80,8 +80,19 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
             .toUtf8();
     if (!writeIfMissing(dataLink, dataLinkText, error))
         return false;
+    // The registers' attachment folders, named in PARAM with their closing separator.
+    const QString anexos = QDir(programDir).absoluteFilePath(kPastaAnexos);
+    const QString anexosVeiculo = anexos + QStringLiteral("/Veiculos/");
+    const QString anexosMotorista = anexos + QStringLiteral("/Motoristas/");
+    if (!QDir().mkpath(anexosVeiculo) || !QDir().mkpath(anexosMotorista)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(anexos);
+        return false;
+    }
     const db::Params demo{{QStringLiteral("pasta"), dataDir},
-                          {QStringLiteral("banco"), kBancoDemo}};
+                          {QStringLiteral("banco"), kBancoDemo},
+                          {QStringLiteral("anexosVeiculo"), anexosVeiculo},
+                          {QStringLiteral("anexosMotorista"), anexosMotorista}};
     const QDir dir(dataDir);
     return ensureDatabase(dir.filePath(kBancoDominios + QStringLiteral(".db")),
                           db::DatabaseKind::Domains, demo, error) &&

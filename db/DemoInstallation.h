@@ -12,6 +12,9 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
 
 // Folder of the embedded databases inside the program folder (the embedded "server").
 inline const QString kPastaDados = QStringLiteral("Dados");
+// Folder of the registers' attachments inside the program folder (sub-folders "Veiculos" and
+// "Motoristas").
+inline const QString kPastaAnexos = QStringLiteral("Anexos");
 // The domain list's database and the demo domain's own database.
 inline const QString kBancoDominios = QStringLiteral("Tarvello");
 inline const QString kBancoDemo = QStringLiteral("KorvidDemo");

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include "db/DemoInstallation.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
@@ -67,6 +69,26 @@ private slots:
         QVERIFY(!domains.contains(QStringLiteral("schema/core.sql")));
     }
 
+    // A table is defined by one script; later areas grow it with ALTER TABLE.
+    void eachTableIsDefinedOnce() {
+        static const QRegularExpression create(
+            QStringLiteral("CREATE\\s+TABLE\\s+([A-Za-z_#][A-Za-z0-9_]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const DatabaseKind kind : {DatabaseKind::Domains, DatabaseKind::Business}) {
+            QHash<QString, QString> definedIn;
+            for (const SqlScript& s : schemaScripts(kind)) {
+                auto it = create.globalMatch(s.text);
+                while (it.hasNext()) {
+                    const QString table = it.next().captured(1).toUpper();
+                    QVERIFY2(!definedIn.contains(table),
+                             qPrintable(table + " in " + definedIn.value(table) + " and " +
+                                        s.name));
+                    definedIn.insert(table, s.name);
+                }
+            }
+        }
+    }
+
     void demoInstallationIsBuiltOnceAndRebuiltWhenStale() {
         QTemporaryDir dir;
         const QString settings = dir.filePath(QStringLiteral("Korvid.INI"));
@@ -104,7 +126,7 @@ private slots:
             QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=%2")
                 .arg(server, base));
         QCOMPARE(rowsOf(db, "SELECT dsEndServSmtp FROM param_orb"), QStringLiteral("localhost"));
-        db.execute(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('SENSOR', 1, 'Porta')"));
+        db.execute(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('MARCA', 1, 'Mantida')"));
         Connection::removeAll();
 
         // a second start keeps what is there
@@ -138,7 +160,7 @@ private:
         c.setConnectionString(
             QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=%2")
                 .arg(QFileInfo(file).absolutePath(), QFileInfo(file).fileName()));
-        const int n = rowsOf(c, "SELECT COUNT(*) FROM COMBOFIXA").toInt();
+        const int n = rowsOf(c, "SELECT COUNT(*) FROM COMBOFIXA WHERE dsChave = 'MARCA'").toInt();
         Connection::removeAll();
         return n;
     }
