@@ -211,7 +211,7 @@ private slots:
                            "DATEADD(MINUTE, -4, GETDATE()))"));
         QVERIFY(lib::RecebeuMacro9(7));
         QVERIFY(!lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QString()));
-        base.exec(QStringLiteral("INSERT INTO acessveic VALUES (3, 47)"));
+        base.exec(QStringLiteral("INSERT INTO acessveic (cdveic, cdtpacess) VALUES (3, 47)"));
         QVERIFY(lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QStringLiteral(" ")));
         QVERIFY(!lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QStringLiteral("4")));
         QString nivel = QStringLiteral("x"), conta = QStringLiteral("y");
