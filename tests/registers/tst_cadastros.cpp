@@ -23,7 +23,7 @@ QVariant valor(const QString& sql, const db::Params& p = {}) {
     return linhas(sql, p).value(0).value(0);
 }
 
-// cdCli -> FLSITCONTRATO, FLCADASTRO of the shared contract statement.
+// cdCli -> FLSITCONTRATO, FLCADASTRO (-1 for NULL) of the shared contract statement.
 QMap<int, QPair<int, int>> contratos() {
     QMap<int, QPair<int, int>> m;
     for (const QVariantList& r :
@@ -31,7 +31,7 @@ QMap<int, QPair<int, int>> contratos() {
                                "INNER JOIN ") +
                 registers::ContratoVigenteCliente(QStringLiteral("CT")) +
                 QStringLiteral(" ON CT.cdCli = L.cdCli")))
-        m.insert(r[0].toInt(), {r[1].toInt(), r[2].toInt()});
+        m.insert(r[0].toInt(), {r[1].toInt(), r[2].isNull() ? -1 : r[2].toInt()});
     return m;
 }
 
