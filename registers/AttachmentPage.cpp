@@ -76,8 +76,8 @@ void AttachmentPage::AtualizaBotoes() {
 }
 
 void AttachmentPage::pbSelecionaArquivoClick() {
-    const QString arquivo = ui::chooseFileToOpen(QStringLiteral("Abrir arquivo..."),
-                                                 QStringLiteral("Imagem PNG|*.png|Arquivo PDF|*.pdf"));
+    const QString arquivo = ui::chooseFileToOpen(
+        QStringLiteral("Abrir arquivo..."), QStringLiteral("Imagem PNG|*.png|Arquivo PDF|*.pdf"));
     if (arquivo.isEmpty()) {
         edArquivo->setText(kNenhumArquivo);
         return;
@@ -134,6 +134,10 @@ void AttachmentPage::preencheGrade() {
     for (int linha = 0; linha < linhas_.size(); ++linha) {
         grdDocumentos->setItem(
             linha, 0, new QTableWidgetItem(documentos_.at(linhas_.at(linha)).dsNomeArquivo));
+        // A row keeps its button across listings: a replaced cell widget lingers until the
+        // event loop deletes it.
+        if (grdDocumentos->cellWidget(linha, 1))
+            continue;
         auto* visualizar = new QPushButton(QStringLiteral("Visualizar"), grdDocumentos);
         connect(visualizar, &QPushButton::clicked, this, [this, linha] { VisualizaClick(linha); });
         grdDocumentos->setCellWidget(linha, 1, visualizar);

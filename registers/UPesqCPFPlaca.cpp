@@ -37,10 +37,14 @@ TFrmPesqCPFPlaca::TFrmPesqCPFPlaca(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FrmPesqCPFPlaca"));
     setWindowTitle(QStringLiteral("Pesquisa Veiculo"));
     setFixedSize(299, 144);
+    // The window's sizes are those of the classic 8-point dialog font; a wider font would cut
+    // the captions and a formatted CPF (Liberation Sans has the classic font's widths).
+    QFont fonte(QStringLiteral("Liberation Sans"), 8);
+    setFont(fonte);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Pesquisar por: "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 4, 283, 48);
+    GroupBox1->setGeometry(4, 4, 291, 48);
     rbPlaca = new QRadioButton(QStringLiteral("Placa Veículo"), GroupBox1);
     rbPlaca->setObjectName(QStringLiteral("rbPlaca"));
     rbRastreador = new QRadioButton(QStringLiteral("Nº Rastreador"), GroupBox1);
@@ -48,7 +52,8 @@ TFrmPesqCPFPlaca::TFrmPesqCPFPlaca(QWidget* owner) : QDialog(owner) {
     rbCPF = new QRadioButton(QStringLiteral("CPF Motorista"), GroupBox1);
     rbCPF->setObjectName(QStringLiteral("rbCPF"));
     auto* linha = new QHBoxLayout(GroupBox1);
-    linha->setContentsMargins(6, 2, 6, 2);
+    linha->setContentsMargins(4, 2, 4, 2);
+    linha->setSpacing(0);
     tipos_ = new QButtonGroup(this);
     for (auto [botao, tipo] : {std::pair{rbPlaca, kPlaca}, std::pair{rbRastreador, kRastreador},
                                std::pair{rbCPF, kCPF}}) {
@@ -155,9 +160,8 @@ void TFrmPesqCPFPlaca::showEvent(QShowEvent* event) {
 void TFrmPesqCPFPlaca::aplicaMascara(const QString& classica) {
     mascara_ = classica;
     const int cursor = EdtPlaca->cursorPosition();
-    EdtPlaca->setInputMask(classica.isEmpty()
-                               ? QString()
-                               : kdv::controls::translateEditMask(classica).inputMask);
+    EdtPlaca->setInputMask(
+        classica.isEmpty() ? QString() : kdv::controls::translateEditMask(classica).inputMask);
     EdtPlaca->setCursorPosition(cursor);
 }
 

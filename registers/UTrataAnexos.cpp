@@ -104,8 +104,8 @@ std::optional<int> numeroDoArquivo(int tipo, const QString& nome, const QString&
     return numeroEmTexto(base.mid(anterior + 1, ultimo - anterior - 1));
 }
 
-QString nomeDoArquivo(int tipo, const QString& numero, const QString& chave,
-                      const QString& prefixo, const QString& origem) {
+QString nomeDoArquivo(int tipo, const QString& numero, const QString& chave, const QString& prefixo,
+                      const QString& origem) {
     const QString sufixo = QFileInfo(origem).suffix();
     const QString extensao = sufixo.isEmpty() ? QString() : QLatin1Char('.') + parteNome(sufixo);
     if (tipo == kAnexoVeiculo)
@@ -235,9 +235,9 @@ void AbreAnexo(const QString& arquivo) {
                 texto = QStringLiteral("O caminho do arquivo não foi encontrado.");
                 break;
             case ui::OpenFileResult::Refused:
-                texto = erroAbertura +
-                        QStringLiteral("\r\nFavor verificar a associação do programa para a "
-                                       "abertura do mesmo.");
+                texto = erroAbertura + QStringLiteral(
+                                           "\r\nFavor verificar a associação do programa para a "
+                                           "abertura do mesmo.");
                 break;
         }
     } catch (const std::exception& e) {

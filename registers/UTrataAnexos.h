@@ -15,9 +15,9 @@ constexpr int kAnexoVeiculo = 1;
 
 // One row of a register's document list.
 struct DocumentoAnexo {
-    int cdDocumento = 0;         // running row number: the last row's plus 1
-    QString dsNomeArquivo;       // file name
-    QString dsCaminhoArquivo;    // year folder and file name
+    int cdDocumento = 0;       // running row number: the last row's plus 1
+    QString dsNomeArquivo;     // file name
+    QString dsCaminhoArquivo;  // year folder and file name
     int flArquivoNoServidor = 1;
     qint64 vlTamanhoArquivo = 0;  // bytes
     int vlContador = 0;           // the file's running number

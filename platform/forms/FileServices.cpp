@@ -61,8 +61,8 @@ QString chooseFileToOpen(const QString& title, const QString& classicFilter,
     return chooseFile(r);
 }
 
-QString chooseFileToSave(const QString& title, const QString& classicFilter,
-                         const QString& folder, const QString& fileName) {
+QString chooseFileToSave(const QString& title, const QString& classicFilter, const QString& folder,
+                         const QString& fileName) {
     FileRequest r;
     r.mode = FileDialogMode::Save;
     r.title = title;

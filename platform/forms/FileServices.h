@@ -33,11 +33,11 @@ enum class FileDialogMode { Open, Save };
 
 struct FileRequest {
     FileDialogMode mode = FileDialogMode::Open;
-    QString title;                // the dialog's caption
-    QList<FileFilter> filters;    // the first one is in force at start; none: every file
-    QString folder;               // start folder; empty: the dialog's own choice
-    QString fileName;             // Save: the proposed name; Open: the file selected at start
-    QString defaultSuffix;        // Save: added when the typed name has no extension ("pdf")
+    QString title;                 // the dialog's caption
+    QList<FileFilter> filters;     // the first one is in force at start; none: every file
+    QString folder;                // start folder; empty: the dialog's own choice
+    QString fileName;              // Save: the proposed name; Open: the file selected at start
+    QString defaultSuffix;         // Save: added when the typed name has no extension ("pdf")
     bool confirmOverwrite = true;  // Save: ask before an existing file is replaced
 };
 
@@ -48,7 +48,7 @@ public:
     // when the operator confirmed replacing it). Empty when the operator cancelled.
     virtual QString choose(const FileRequest& request) = 0;
 
-    static FileChooser& current();  // without one installed, every request is cancelled
+    static FileChooser& current();              // without one installed, every request is cancelled
     static void install(FileChooser* chooser);  // not owned; nullptr removes it
 };
 
@@ -66,7 +66,7 @@ public:
     // the desktop refuses (no program for the type, the program cannot start).
     virtual bool open(const QString& path) = 0;
 
-    static FileOpener& current();  // without one installed, every request is refused
+    static FileOpener& current();             // without one installed, every request is refused
     static void install(FileOpener* opener);  // not owned; nullptr removes it
 };
 

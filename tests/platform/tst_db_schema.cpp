@@ -80,9 +80,9 @@ private slots:
                 auto it = create.globalMatch(s.text);
                 while (it.hasNext()) {
                     const QString table = it.next().captured(1).toUpper();
-                    QVERIFY2(!definedIn.contains(table),
-                             qPrintable(table + " in " + definedIn.value(table) + " and " +
-                                        s.name));
+                    QVERIFY2(
+                        !definedIn.contains(table),
+                        qPrintable(table + " in " + definedIn.value(table) + " and " + s.name));
                     definedIn.insert(table, s.name);
                 }
             }

@@ -45,8 +45,8 @@ private slots:
         QTest::newRow("several patterns") << "Imagens|*.png; *.jpg|Todos|*.*"
                                           << QStringList{"Imagens: *.png *.jpg", "Todos: *.*"};
         QTest::newRow("upper-case pattern") << "jpg|*.JPG" << QStringList{"jpg: *.JPG"};
-        QTest::newRow("description left alone") << "Texto|*.txt|Outros"
-                                                << QStringList{"Texto: *.txt"};
+        QTest::newRow("description left alone")
+            << "Texto|*.txt|Outros" << QStringList{"Texto: *.txt"};
         QTest::newRow("blank parts") << "|Texto||*.txt|" << QStringList{"Texto: *.txt"};
         QTest::newRow("empty") << "" << QStringList{};
     }

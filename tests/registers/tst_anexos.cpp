@@ -116,10 +116,10 @@ private slots:
         share_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(veiculos()));
         QVERIFY(QDir().mkpath(share_->filePath("pessoas")));
-        db_->exec("INSERT INTO PARAM (cdParam, dsArquivosVeiculo, dsArquivosMotorista) VALUES "
-                  "(1, :v, :p)",
-                  {{"v", share_->filePath("veiculos") + "/"},
-                   {"p", share_->filePath("pessoas") + "\\"}});
+        db_->exec(
+            "INSERT INTO PARAM (cdParam, dsArquivosVeiculo, dsArquivosMotorista) VALUES "
+            "(1, :v, :p)",
+            {{"v", share_->filePath("veiculos") + "/"}, {"p", share_->filePath("pessoas") + "\\"}});
         ParamAnexos() = {};
     }
     void cleanup() {
@@ -379,8 +379,7 @@ private slots:
         QVERIFY(visualizar);
         visualizar->click();
         QCOMPARE(opener_->opened().size(), 1);
-        QCOMPARE(QFileInfo(opener_->opened().first()).fileName(),
-                 QStringLiteral("ABC1D23_02.pdf"));
+        QCOMPARE(QFileInfo(opener_->opened().first()).fileName(), QStringLiteral("ABC1D23_02.pdf"));
         checkBoxes();
     }
 

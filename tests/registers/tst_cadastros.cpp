@@ -78,18 +78,20 @@ private slots:
         QFETCH(QVariant, fim);
         QFETCH(bool, contratado);
         test::FreshDatabase base;
-        base.exec("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
-                  "VALUES (11, 1), (12, 1)");
+        base.exec(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
+            "VALUES (11, 1), (12, 1)");
         base.exec("INSERT INTO FATCONTRATO VALUES (1, 5, :s), (2, 6, 1)", {{"s", situacao}});
         const QDateTime hoje = QDateTime::currentDateTime();
-        base.exec("INSERT INTO FATITEMCONTRATO VALUES (1, 1, :p, :ini, :fim), "
-                  "(2, 2, 11, :antes, NULL)",
-                  {{"p", produto},
-                   {"ini", hoje.addDays(inicio)},
-                   {"fim", fim.isNull() ? QVariant() : QVariant(hoje.addDays(fim.toInt()))},
-                   {"antes", hoje.addDays(-100)}});
+        base.exec(
+            "INSERT INTO FATITEMCONTRATO VALUES (1, 1, :p, :ini, :fim), "
+            "(2, 2, 11, :antes, NULL)",
+            {{"p", produto},
+             {"ini", hoje.addDays(inicio)},
+             {"fim", fim.isNull() ? QVariant() : QVariant(hoje.addDays(fim.toInt()))},
+             {"antes", hoje.addDays(-100)}});
         QCOMPARE(VerificaServicoContratado(5, 11), contratado);
-        QVERIFY(VerificaServicoContratado(6, 11));  // another customer's contract
+        QVERIFY(VerificaServicoContratado(6, 11));   // another customer's contract
         QVERIFY(!VerificaServicoContratado(7, 11));  // no contract at all
     }
 
@@ -102,9 +104,9 @@ private slots:
         QVERIFY2(demo::ensureDemoInstallation(dir.path(), dir.filePath("Korvid.INI"), &erro),
                  qPrintable(erro));
         db::registerEmbeddedProcedures();
-        const QString banco = db::ConnectionData::embedded(dir.filePath(demo::kPastaDados),
-                                                           demo::kBancoDemo + ".db")
-                                  .toString();
+        const QString banco =
+            db::ConnectionData::embedded(dir.filePath(demo::kPastaDados), demo::kBancoDemo + ".db")
+                .toString();
         for (const char* nome : {"db", "AdoDbGeral"})
             db::Connection::named(QString::fromLatin1(nome)).setConnectionString(banco);
         test::ScriptedMessages boxes;
@@ -141,8 +143,9 @@ private slots:
         QCOMPARE(valor("SELECT COUNT(*) FROM VEICULO WHERE dsNomeAlienado IS NOT NULL").toInt(), 1);
 
         // Drivers: PF with the profession, one licence expired, one missing.
-        const int motoristas = valor("SELECT COUNT(*) FROM PF F INNER JOIN Profissao P ON "
-                                     "P.CdProfis = F.CdProfis WHERE P.dsProfis = 'MOTORISTA'")
+        const int motoristas = valor(
+                                   "SELECT COUNT(*) FROM PF F INNER JOIN Profissao P ON "
+                                   "P.CdProfis = F.CdProfis WHERE P.dsProfis = 'MOTORISTA'")
                                    .toInt();
         QVERIFY(motoristas >= 8);
         QCOMPARE(valor("SELECT COUNT(*) FROM PF F INNER JOIN Profissao P ON P.CdProfis = "

@@ -35,9 +35,12 @@ private slots:
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<QString>("mascara");
         QTest::addColumn<int>("largura");
-        QTest::newRow("plate") << 0 << "Placa do Veículo" << "aaaaaaa;0; " << 60;
-        QTest::newRow("tracker") << 1 << "Nº do Rastreador" << "" << 117;
-        QTest::newRow("CPF") << 2 << "CPF do Motorista" << "999.999.999-99;1;_" << 90;
+        QTest::newRow("plate") << 0 << "Placa do Veículo"
+                               << "aaaaaaa;0; " << 60;
+        QTest::newRow("tracker") << 1 << "Nº do Rastreador"
+                                 << "" << 117;
+        QTest::newRow("CPF") << 2 << "CPF do Motorista"
+                             << "999.999.999-99;1;_" << 90;
     }
     // Checking a kind sets the label, the mask and the width, and enables the edit and the button.
     void kinds() {
@@ -83,10 +86,14 @@ private slots:
     void plateKeys_data() {
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("fifth letter") << "abcde1" << "ABCD1";
-        QTest::newRow("fifth digit") << "a12345" << "A1234";
-        QTest::newRow("Mercosul") << "abc1d23" << "ABC1D23";
-        QTest::newRow("signs") << "ab-c 1" << "ABC1";
+        QTest::newRow("fifth letter") << "abcde1"
+                                      << "ABCD1";
+        QTest::newRow("fifth digit") << "a12345"
+                                     << "A1234";
+        QTest::newRow("Mercosul") << "abc1d23"
+                                  << "ABC1D23";
+        QTest::newRow("signs") << "ab-c 1"
+                               << "ABC1";
     }
     void plateKeys() {
         QFETCH(QString, teclas);
