@@ -113,7 +113,8 @@ INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
     ('ATUADOR', 1, 'BLOQUEIO DE COMBUSTÍVEL'), ('ATUADOR', 2, 'SIRENE'),
     ('ATUADOR', 3, 'TRAVA DE BAÚ');
 
--- Persons 1 to 10 are drivers (4: licence expired; 5: no licence row); 11 is a helper.
+-- Persons 1 to 10 are drivers (4: licence expired; 5: no licence row); 11 is a helper. Person
+-- 10 is also the customer whose monitorings the command demo (tech.sql) runs.
 INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, dsRua, nrRua, dsBairro, nrCEP,
     CdCid, nrDDD1, nrFone1, nrDDD2, nrFone2, dsemail, cdPaisOrigem, DtIncl, DtAlter, CdOp) VALUES
     (1, 'F', '12345678909', 'JOÃO CARLOS PEREIRA', 'RUA DAS PALMEIRAS', '120', 'CENTRO',
@@ -376,7 +377,7 @@ INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, cdpas, cdveic, cdPropVeic, cd
 
 -- Keys drawn from here on lie above the demo's codes.
 INSERT INTO Contador (nmCampo, vlContador) VALUES
-    ('CDPFJ', 40000), ('CDVEIC', 100), ('CDSOLPESQ', 100), ('cdContrato', 100),
+    ('CDPFJ', 40000), ('CDVEIC', 200), ('CDSOLPESQ', 100), ('cdContrato', 100),
     ('cdItemContrato', 100);
 
 -- The attachment folders that the demo builder creates in the program folder.

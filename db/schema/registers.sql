@@ -225,12 +225,7 @@ CREATE TABLE FotoPF (
     dtAlter DATETIME NULL
 );
 
--- Customers (the code is the customer's CADASTROPFJ code).
-CREATE TABLE CLIENTE (
-    cdCli INT NOT NULL PRIMARY KEY,
-    -- 1: active.
-    flsituacao SMALLINT NULL
-);
+-- Customers: the table Cliente of tech.sql.
 
 -- The customer's contract state as the registers show it ("Contrato", "Cadastro"); the row with
 -- the latest validity date is in force.

@@ -48,11 +48,13 @@ CREATE TABLE EmpRastreamento (
     flTpRastreador INT NULL
 );
 
--- The customer's daily window of permitted driving (times of day).
+-- Customers (the code is the customer's CADASTROPFJ code): the daily window of permitted
+-- driving (times of day), and the situation the registers' choice lists read (1: active).
 CREATE TABLE Cliente (
     cdCli INT NOT NULL PRIMARY KEY,
     dtRodarIniCli DATETIME NULL,
-    dtRodarFimCli DATETIME NULL
+    dtRodarFimCli DATETIME NULL,
+    flsituacao SMALLINT NULL
 );
 
 -- The positions a monitored unit reported.

@@ -122,7 +122,9 @@ private slots:
         if (!regra.isEmpty())
             base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Regra', %1)")
                           .arg(janelaDiaria(regra)));
-        base.exec(QStringLiteral("INSERT INTO Cliente VALUES (10, %1)").arg(janelaDiaria(cliente)));
+        base.exec(QStringLiteral("INSERT INTO Cliente (cdCli, dtRodarIniCli, dtRodarFimCli) VALUES "
+                                 "(10, %1)")
+                      .arg(janelaDiaria(cliente)));
         base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdCli, dtRodarIni, dtRodarFim) "
                                  "VALUES (7, 10, %1)")
                       .arg(periodo(monitoracao)));
