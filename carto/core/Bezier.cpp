@@ -19,7 +19,11 @@ namespace {
 
 // The engine-wide precision of curve root finding and arc-length integration.
 constexpr std::uint8_t kDefaultDigits = 16;
-constexpr int kSimpsonRounds = 32;
+// Rounds of the arc-length integral. A smooth curve meets the tolerance in about 14; where the
+// curve stops and turns back (a cusp) its speed has a kink, the rule then gains only a factor 4
+// a round and never meets 10^-16. At 16 rounds (2^17 intervals, some 130,000 evaluations a
+// piece) such a centroid is still within about 1e-11 of the curve's size.
+constexpr int kSimpsonRounds = 16;
 
 TPolynomialD cubicOf(double p0, double p1, double p2, double p3) {
     return TPolynomialD(
@@ -74,10 +78,12 @@ void TBezierCurveD2::ToPolynomials(TPolynomialD& px, TPolynomialD& py) const {
     py = cubicOf(p[0].Y(), p[1].Y(), p[2].Y(), p[3].Y());
 }
 
+std::array<TFloatPoint, 4> TBezierCurveD2::positions() const {
+    return {m_points[0].Pos(), m_points[1].Pos(), m_points[2].Pos(), m_points[3].Pos()};
+}
+
 TFloatRect TBezierCurveD2::ExtentsRect() const {
-    const TFloatPoint p[4] = {m_points[0].Pos(), m_points[1].Pos(), m_points[2].Pos(),
-                              m_points[3].Pos()};
-    return pointsExtents(p);
+    return pointsExtents(positions());
 }
 
 bool TBezierCurveD2::IntersectsCircle(const TCircleRgnD2& c) const {
@@ -162,6 +168,7 @@ void TBezierCurveD2::GetCentroid(TPointD2& p) const {
 }
 
 void TBezierCurveD2::Translate(const TVectorD2& v) {
+    checkTranslation(positions(), v);
     for (TPointD2& p : m_points)
         withoutRelay(p, [&] { p.Add(v); });
     Changed();
@@ -282,9 +289,10 @@ void TPolyBezierCurveD2::GetCentroid(TPointD2& p) const {
 }
 
 void TPolyBezierCurveD2::Translate(const TVectorD2& v) {
+    checkTranslation(m_points, v);
     for (TFloatPoint& p : m_points) {
-        p.X = checkedFinite(p.X + v.X());
-        p.Y = checkedFinite(p.Y + v.Y());
+        p.X += v.X();
+        p.Y += v.Y();
     }
     Changed();
 }

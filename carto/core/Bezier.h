@@ -2,6 +2,7 @@
 // Cubic Bezier curves and their chains (the smooth lines of the map tables), with the exact
 // tests that work on the curves' power-basis polynomials.
 
+#include <array>
 #include <vector>
 
 #include "carto/core/Numeric.h"
@@ -40,6 +41,7 @@ public:
     double SqrDistanceTo(const TPointD2& p) const override;
 
 private:
+    std::array<TFloatPoint, 4> positions() const;
     TPointD2 m_points[4];
 };
 

@@ -114,6 +114,12 @@ struct CanvasFont {
     int sizeAt(int dpi) const;
 };
 
+// The font class of the engine's objects; it takes its values from any font.
+class TExtfont : public CanvasFont {
+public:
+    void Assign(const CanvasFont& font) { static_cast<CanvasFont&>(*this) = font; }
+};
+
 // A complete Windows BMP file; the paint layer decodes and caches it by key.
 struct CanvasBitmap {
     QByteArray Bmp;

@@ -10,4 +10,9 @@ double checkedFinite(double value, const char* text) {
     return value;
 }
 
+double checkedSingleRange(double value) {
+    checkedFinite(double(float(checkedFinite(value))));
+    return value;
+}
+
 }  // namespace kdv::carto

@@ -52,5 +52,8 @@ inline constexpr const char* kInvalidCoordinate = "Invalid coordinate";
 
 // Raises MathError unless the value is finite; guards every result that is stored.
 double checkedFinite(double value, const char* text = kInvalidFloatOperation);
+// The same for a value that is stored as a Single somewhere: beyond the Single range it would
+// be kept as an infinity.
+double checkedSingleRange(double value);
 
 }  // namespace kdv::carto

@@ -36,10 +36,12 @@ TIsoRectRgnD2::TIsoRectRgnD2(double xMin, double xMax, double yMin, double yMax)
       m_yMax(checkedFinite(yMax)) {}
 
 void TIsoRectRgnD2::SetBounds(double xMin, double xMax, double yMin, double yMax) {
-    m_xMin = checkedFinite(xMin);
-    m_xMax = checkedFinite(xMax);
-    m_yMin = checkedFinite(yMin);
-    m_yMax = checkedFinite(yMax);
+    for (const double v : {xMin, xMax, yMin, yMax})
+        checkedFinite(v);
+    m_xMin = xMin;
+    m_xMax = xMax;
+    m_yMin = yMin;
+    m_yMax = yMax;
     Changed();
 }
 

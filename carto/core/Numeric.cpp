@@ -68,13 +68,13 @@ void AddRoot(TExtArray& roots, Extended value, Extended tol) {
     roots.push_back(value);
 }
 
-TExtArray SimpsonSum(int n, const TExtToExtnFn& fn, Extended a, Extended b, bool includeA,
+TExtArray SimpsonSum(std::int64_t n, const TExtToExtnFn& fn, Extended a, Extended b, bool includeA,
                      bool includeB) {
     const int dim = fn.Dimension();
-    const Extended h = (b - a) / n;
+    const Extended h = (b - a) / Extended(n);
     TExtArray odd(dim, 0), even(dim, 0), value(dim, 0), result(dim, 0);
-    for (int i = 1; i < n; ++i) {
-        fn.Evaluate(a + h * i, value);
+    for (std::int64_t i = 1; i < n; ++i) {
+        fn.Evaluate(a + h * Extended(i), value);
         TExtArray& sum = (i % 2) ? odd : even;
         for (int k = 0; k < dim; ++k)
             sum[k] += value[k];
@@ -94,19 +94,57 @@ TExtArray SimpsonSum(int n, const TExtToExtnFn& fn, Extended a, Extended b, bool
     return result;
 }
 
+namespace {
+
+constexpr int kMaxSimpsonRounds = 32;
+
+// The sum of fn over the odd nodes a + h i, i = 1, 3, ..., n - 1.
+void sumOddNodes(const TExtToExtnFn& fn, Extended a, Extended h, std::int64_t n, TExtArray& sum,
+                 TExtArray& value) {
+    std::fill(sum.begin(), sum.end(), Extended(0));
+    for (std::int64_t i = 1; i < n; i += 2) {
+        fn.Evaluate(a + h * Extended(i), value);
+        for (std::size_t k = 0; k < sum.size(); ++k)
+            sum[k] += value[k];
+    }
+}
+
+}  // namespace
+
 int IntegrateSimpson(const TExtToExtnFn& fn, bool includeA, bool includeB, TExtArray& result,
                      int maxRounds, int digits, bool& converged, Extended a, Extended b) {
-    maxRounds = std::min(maxRounds, 32);
+    maxRounds = std::min(maxRounds, kMaxSimpsonRounds);
     const Extended tol = std::pow(Extended(10), -Extended(digits));
-    int n = 2;
-    TExtArray current = SimpsonSum(n, fn, a, b, includeA, includeB);
-    TExtArray difference;
+    const std::size_t dim = std::size_t(fn.Dimension());
+    // The rule with n intervals is h/3 (ends + 4 odd + 2 even); when n doubles, every node of
+    // the coarser rule becomes an even node, so a round evaluates only the new midpoints.
+    TExtArray ends(dim, 0), even(dim, 0), odd(dim, 0), value(dim, 0);
+    if (includeA) {
+        fn.Evaluate(a, value);
+        ExtArrayAdd(ends, value, ends);
+    }
+    if (includeB) {
+        fn.Evaluate(b, value);
+        ExtArrayAdd(ends, value, ends);
+    }
+    const auto rule = [&](Extended h, TExtArray& out) {
+        out.resize(dim);
+        for (std::size_t k = 0; k < dim; ++k)
+            out[k] = h / 3 * (ends[k] + 4 * odd[k] + 2 * even[k]);
+    };
+    std::int64_t n = 2;
+    sumOddNodes(fn, a, (b - a) / 2, n, odd, value);
+    TExtArray current, previous, difference;
+    rule((b - a) / 2, current);
     Extended rel = 0;
     int rounds = 0;
     do {
-        const TExtArray previous = current;
+        previous.swap(current);
+        ExtArrayAdd(even, odd, even);
         n *= 2;
-        current = SimpsonSum(n, fn, a, b, includeA, includeB);
+        const Extended h = (b - a) / Extended(n);
+        sumOddNodes(fn, a, h, n, odd, value);
+        rule(h, current);
         ++rounds;
         ExtArraySub(previous, current, difference);
         const Extended change = ExtArrayMaxAbs(difference);

@@ -38,10 +38,12 @@ Extended CubeRoot(Extended x);
 bool WithinTolerance(Extended tol, Extended a, Extended b);
 void AddRoot(TExtArray& roots, Extended value, Extended tol);
 
-TExtArray SimpsonSum(int n, const TExtToExtnFn& fn, Extended a, Extended b, bool includeA,
+// Composite Simpson rule with n (even) intervals.
+TExtArray SimpsonSum(std::int64_t n, const TExtToExtnFn& fn, Extended a, Extended b, bool includeA,
                      bool includeB);
-// Doubles the interval count each round until the relative change is within 10^-digits;
-// returns the number of rounds made.
+// Doubles the interval count each round until the relative change is within 10^-digits or
+// maxRounds (at most 32) rounds are made, then reports whether it converged; returns the number
+// of rounds made. Each round evaluates only the nodes it adds.
 int IntegrateSimpson(const TExtToExtnFn& fn, bool includeA, bool includeB, TExtArray& result,
                      int maxRounds, int digits, bool& converged, Extended a, Extended b);
 

@@ -17,8 +17,9 @@ void TVectorD2::Changed() {
 }
 
 void TVectorD2::SetXY(double x, double y) {
-    m_x = checkedFinite(x);
+    checkedFinite(x);
     m_y = checkedFinite(y);
+    m_x = x;
     Changed();
 }
 
@@ -36,8 +37,9 @@ void TVectorD2::SetLength(double length) {
 TPointD2::TPointD2(double x, double y) : m_x(checkedFinite(x)), m_y(checkedFinite(y)) {}
 
 void TPointD2::SetXY(double x, double y) {
-    m_x = checkedFinite(x);
+    checkedFinite(x);
     m_y = checkedFinite(y);
+    m_x = x;
     Changed();
 }
 
@@ -83,6 +85,13 @@ void TPointD2::LoadVertices(ByteStream& stream) {
     stream.seek(0);
     const TVertexRec r = readVertex(stream);
     SetXY(r.X, r.Y);
+}
+
+void checkTranslation(std::span<const TFloatPoint> points, const TVectorD2& v) {
+    for (const TFloatPoint& p : points) {
+        checkedFinite(p.X + v.X());
+        checkedFinite(p.Y + v.Y());
+    }
 }
 
 }  // namespace kdv::carto

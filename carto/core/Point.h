@@ -72,4 +72,8 @@ private:
     double m_y = 0;
 };
 
+// Raises MathError unless every point moved by v keeps finite coordinates. A Translate checks
+// first and then moves, so that it moves the whole object or nothing.
+void checkTranslation(std::span<const TFloatPoint> points, const TVectorD2& v);
+
 }  // namespace kdv::carto

@@ -1,5 +1,6 @@
 #include "carto/core/PolyLine.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -18,7 +19,15 @@ TPolyLineD2::TPolyLineD2(std::vector<TFloatPoint> vertices) {
     setVertices(std::move(vertices));
 }
 
-TPolyLineD2::TPolyLineD2(const TPolyLineD2& l) : TSpatialObjE2(l), m_vertices(l.m_vertices) {}
+TPolyLineD2::TPolyLineD2(const TPolyLineD2& l) : TSpatialObjE2(l), m_vertices(l.m_vertices) {
+    touched();
+}
+
+void TPolyLineD2::touched() {
+    static std::atomic<std::uint64_t> clock{0};
+    m_revision = ++clock;
+    m_extentsValid = m_sweepOrderValid = false;
+}
 
 void TPolyLineD2::setVertices(std::vector<TFloatPoint> vertices) {
     for (const TFloatPoint& p : vertices) {
@@ -26,7 +35,7 @@ void TPolyLineD2::setVertices(std::vector<TFloatPoint> vertices) {
         checkedFinite(p.Y);
     }
     m_vertices = std::move(vertices);
-    m_extentsValid = m_sweepOrderValid = false;
+    touched();
 }
 
 void TPolyLineD2::SetVertex(int i, const TFloatPoint& p) {
@@ -63,7 +72,7 @@ double TPolyLineD2::Length() const {
 }
 
 void TPolyLineD2::Changed() {
-    m_extentsValid = m_sweepOrderValid = false;
+    touched();
     TSpatialObjE2::Changed();
 }
 
@@ -129,7 +138,7 @@ TFloatPoint lengthWeightedCentroid(std::span<const std::span<const TFloatPoint>>
         }
     if (length == 0)
         throw MathError(kInvalidFloatOperation);
-    return {sx / (2 * length), sy / (2 * length)};
+    return {checkedFinite(sx / (2 * length)), checkedFinite(sy / (2 * length))};
 }
 
 void TPolyLineD2::GetCentroid(TPointD2& p) const {
@@ -139,9 +148,10 @@ void TPolyLineD2::GetCentroid(TPointD2& p) const {
 }
 
 void TPolyLineD2::Translate(const TVectorD2& v) {
+    checkTranslation(m_vertices, v);
     for (TFloatPoint& p : m_vertices) {
-        p.X = checkedFinite(p.X + v.X());
-        p.Y = checkedFinite(p.Y + v.Y());
+        p.X += v.X();
+        p.Y += v.Y();
     }
     Changed();
 }

@@ -11,12 +11,15 @@ namespace kdv::carto {
 
 class TPolyLineD2 : public TSpatialObjE2 {
 public:
-    TPolyLineD2() = default;
+    TPolyLineD2() { touched(); }
     explicit TPolyLineD2(std::vector<TFloatPoint> vertices);
     TPolyLineD2(const TPolyLineD2& l);
     const char* ClassName() const override { return "TPolyLineD2"; }
 
     int Count() const { return int(m_vertices.size()); }
+    // A number that grows with every change of the vertices, announced or not; it is unique
+    // among all lines, so the largest of several lines' revisions changes when any of them does.
+    std::uint64_t Revision() const { return m_revision; }
     TFloatPoint Vertex(int i) const { return m_vertices.at(std::size_t(i)); }
     std::span<const TFloatPoint> Vertices() const { return m_vertices; }
     // Stores, then announces the change; a ring keeps its closing vertex the same as the first.
@@ -48,6 +51,8 @@ protected:
 
 private:
     const std::vector<SweepSegment>& sweepSegments() const;
+    void touched();
+    std::uint64_t m_revision = 0;
     mutable bool m_extentsValid = false;
     mutable TFloatRect m_extents;
     mutable std::vector<SweepSegment> m_sweepOrder;

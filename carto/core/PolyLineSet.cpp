@@ -15,7 +15,11 @@ namespace kdv::carto {
 
 TPolyLineSetD2::TPolyLineSetD2(const TPolyLineSetD2& s) : TSpatialObjE2(s) {
     for (const auto& l : s.m_lines)
-        adopt(std::unique_ptr<TPolyLineD2>(static_cast<TPolyLineD2*>(l->Clone().release())));
+        adopt(cloneLine(*l));
+}
+
+std::unique_ptr<TPolyLineD2> TPolyLineSetD2::cloneLine(const TPolyLineD2& l) {
+    return std::unique_ptr<TPolyLineD2>(static_cast<TPolyLineD2*>(l.Clone().release()));
 }
 
 void TPolyLineSetD2::adopt(std::unique_ptr<TPolyLineD2> line) {
@@ -24,7 +28,7 @@ void TPolyLineSetD2::adopt(std::unique_ptr<TPolyLineD2> line) {
 }
 
 void TPolyLineSetD2::AddLine(const TPolyLineD2& l) {
-    adopt(std::unique_ptr<TPolyLineD2>(static_cast<TPolyLineD2*>(l.Clone().release())));
+    adopt(cloneLine(l));
     Changed();
 }
 
@@ -120,6 +124,8 @@ void TPolyLineSetD2::GetCentroid(TPointD2& p) const {
 }
 
 void TPolyLineSetD2::Translate(const TVectorD2& v) {
+    for (const auto& l : m_lines)
+        checkTranslation(l->Vertices(), v);
     for (const auto& l : m_lines)
         withoutRelay(*l, [&] { l->Translate(v); });
     Changed();

@@ -57,6 +57,7 @@ public:
 protected:
     // Takes a line over, relaying its changes, without announcing a change.
     void adopt(std::unique_ptr<TPolyLineD2> line);
+    static std::unique_ptr<TPolyLineD2> cloneLine(const TPolyLineD2& l);
     std::vector<std::unique_ptr<TPolyLineD2>> m_lines;
 
 private:

@@ -14,24 +14,34 @@ std::vector<TFloatPoint> closedRing(std::vector<TFloatPoint> vertices) {
 }
 
 TFloatPoint areaCentroid(std::span<const RingSpan> rings) {
+    // Taken about the first vertex: the cross products of absolute map coordinates cancel
+    // nearly everything they hold for a small area far from the origin.
+    TFloatPoint o{0, 0};
+    for (const RingSpan& r : rings)
+        if (!r.empty()) {
+            o = r.front();
+            break;
+        }
     double area = 0, sx = 0, sy = 0;
     for (const RingSpan& r : rings)
         for (std::size_t i = 0; i + 1 < r.size(); ++i) {
-            const double e = (r[i].X * r[i + 1].Y - r[i + 1].X * r[i].Y) / 2;
+            const double x0 = r[i].X - o.X, y0 = r[i].Y - o.Y;
+            const double x1 = r[i + 1].X - o.X, y1 = r[i + 1].Y - o.Y;
+            const double e = (x0 * y1 - x1 * y0) / 2;
             area += e;
-            sx += e * (r[i].X + r[i + 1].X) / 3;
-            sy += e * (r[i].Y + r[i + 1].Y) / 3;
+            sx += e * (x0 + x1) / 3;
+            sy += e * (y0 + y1) / 3;
         }
     if (area == 0)
         throw MathError(kFloatDivisionByZero);
-    return {checkedFinite(sx / area), checkedFinite(sy / area)};
+    return {checkedFinite(o.X + sx / area), checkedFinite(o.Y + sy / area)};
 }
 
 TPointLocation TSimplePolyRgnD2::Locate(const TFloatPoint& p) const {
     if (m_ring->Count() == 0)
         return plOutside;
     return m_locator.locate([this] { return std::vector<RingSpan>{m_ring->Vertices()}; },
-                            m_ring->ExtentsRect(), p);
+                            m_ring->ExtentsRect(), m_ring->Revision(), p);
 }
 
 void TSimplePolyRgnD2::GetExtents(TIsoRectRgnD2& r) const {
@@ -83,11 +93,6 @@ void TSimplePolygonD2::AddVertex(const TFloatPoint& p) {
     distinct.push_back(p);
     setVertices(closedRing(std::move(distinct)));
     Changed();
-}
-
-void TSimplePolygonD2::Changed() {
-    m_region.m_locator.invalidate();
-    TPolyLineD2::Changed();
 }
 
 std::unique_ptr<TSpatialObjE2> TSimplePolygonD2::Clone() const {

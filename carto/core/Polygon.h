@@ -27,7 +27,6 @@ public:
     double SqrDistanceTo(const TPointD2& p) const override;
 
 private:
-    friend class TSimplePolygonD2;
     TSimplePolygonD2* m_ring;
     RingLocator m_locator;
 };
@@ -52,7 +51,6 @@ public:
     void AddVertex(const TFloatPoint& p) override;
     using TPolyLineD2::AddVertex;
 
-    void Changed() override;
     std::unique_ptr<TSpatialObjE2> Clone() const override;
 
 private:

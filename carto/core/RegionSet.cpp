@@ -1,5 +1,7 @@
 #include "carto/core/RegionSet.h"
 
+#include <algorithm>
+
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
@@ -24,6 +26,37 @@ TSimplePolySetD2::TSimplePolySetD2(const TSimplePolySetD2& s) : TPolyLineSetD2(s
 
 TSimplePolySetD2::~TSimplePolySetD2() = default;
 
+std::unique_ptr<TSimplePolySetD2> TSimplePolySetD2::CreateForRegion(
+    std::unique_ptr<TSimplePolyRgnSetD2> g) {
+    // g is held by the caller, so it holds its outline: the holding turns round.
+    std::unique_ptr<TSimplePolySetD2> s = std::move(g->m_ownedOutline);
+    s->m_ownedRegion = std::move(g);
+    return s;
+}
+
+std::unique_ptr<TSimplePolySetD2> TSimplePolySetD2::CreateCopy(
+    const TSimplePolySetD2& s, std::unique_ptr<TSimplePolyRgnSetD2> g) {
+    if (!g)
+        return std::make_unique<TSimplePolySetD2>(s);
+    // Copied first: s may be g's own outline.
+    std::vector<std::unique_ptr<TPolyLineD2>> rings;
+    for (const auto& l : s.m_lines)
+        rings.push_back(cloneLine(*l));
+    auto copy = CreateForRegion(std::move(g));
+    copy->m_lines.clear();
+    for (auto& r : rings)
+        copy->adopt(std::move(r));
+    copy->Changed();
+    return copy;
+}
+
+std::unique_ptr<TSimplePolyRgnSetD2> TSimplePolyRgnSetD2::CreateForOutline(
+    std::unique_ptr<TSimplePolySetD2> s) {
+    std::unique_ptr<TSimplePolyRgnSetD2> g = std::move(s->m_ownedRegion);
+    g->m_ownedOutline = std::move(s);
+    return g;
+}
+
 void TSimplePolySetD2::adoptRing(std::vector<TFloatPoint> distinctVertices) {
     adopt(std::make_unique<TSimplePolygonD2>(std::move(distinctVertices)));
 }
@@ -44,8 +77,14 @@ std::vector<RingSpan> TSimplePolySetD2::Rings() const {
     return rings;
 }
 
+std::uint64_t TSimplePolySetD2::RingsRevision() const {
+    std::uint64_t revision = 0;
+    for (const auto& l : m_lines)
+        revision = std::max(revision, l->Revision());
+    return revision;
+}
+
 void TSimplePolySetD2::Changed() {
-    m_region->m_locator.invalidate();
     TPolyLineSetD2::Changed();
     // A change of the rings is a change of the area.
     m_region->TSpatialObjE2::Changed();
@@ -75,7 +114,8 @@ TSimplePolyRgnSetD2::~TSimplePolyRgnSetD2() = default;
 TPointLocation TSimplePolyRgnSetD2::Locate(const TFloatPoint& p) const {
     if (m_outline->Count() == 0)
         return plOutside;
-    return m_locator.locate([this] { return m_outline->Rings(); }, m_outline->ExtentsRect(), p);
+    return m_locator.locate([this] { return m_outline->Rings(); }, m_outline->ExtentsRect(),
+                            m_outline->RingsRevision(), p);
 }
 
 bool TSimplePolyRgnSetD2::IntersectsLineSet(const TPolyLineSetD2& s) const {

@@ -11,11 +11,20 @@ namespace kdv::carto {
 class TSimplePolyRgnSetD2;
 class TCircleRgnD2;
 
+// Whichever member of a pair the caller holds owns the other, and freeing it frees both.
 class TSimplePolySetD2 : public TPolyLineSetD2 {
 public:
     TSimplePolySetD2();
     TSimplePolySetD2(const TSimplePolySetD2& s);
     ~TSimplePolySetD2() override;
+    // The ring set of g, which then holds g.
+    static std::unique_ptr<TSimplePolySetD2> CreateForRegion(
+        std::unique_ptr<TSimplePolyRgnSetD2> g);
+    // A set with copies of s's rings whose twin is g, which it then holds, g's rings being
+    // replaced (announced to g's observers); with g null, a plain copy of s with a twin of its
+    // own.
+    static std::unique_ptr<TSimplePolySetD2> CreateCopy(const TSimplePolySetD2& s,
+                                                        std::unique_ptr<TSimplePolyRgnSetD2> g);
     const char* ClassName() const override { return "TSimplePolySetD2"; }
 
     TSimplePolyRgnSetD2& Region() { return *m_region; }
@@ -26,6 +35,8 @@ public:
     // A ring is added as a copy; any other line is closed into a ring.
     void AddPolygon(const TPolyLineD2& l);
     std::vector<RingSpan> Rings() const;
+    // Changes whenever a ring changes, through the set or with its relay detached.
+    std::uint64_t RingsRevision() const;
 
     void Changed() override;
     std::unique_ptr<TSpatialObjE2> Clone() const override;
@@ -44,6 +55,9 @@ public:
     // A copy with its own outline.
     TSimplePolyRgnSetD2(const TSimplePolyRgnSetD2& g);
     ~TSimplePolyRgnSetD2() override;
+    // The region set of the rings of s, which then holds s.
+    static std::unique_ptr<TSimplePolyRgnSetD2> CreateForOutline(
+        std::unique_ptr<TSimplePolySetD2> s);
     const char* ClassName() const override { return "TSimplePolyRgnSetD2"; }
 
     TSimplePolySetD2& Outline() { return *m_outline; }

@@ -131,7 +131,13 @@ TPointLocation RingBandIndex::locate(const TFloatPoint& p) const {
 }
 
 TPointLocation RingLocator::locate(const std::function<std::vector<RingSpan>()>& rings,
-                                   const TFloatRect& extents, const TFloatPoint& p) const {
+                                   const TFloatRect& extents, std::uint64_t revision,
+                                   const TFloatPoint& p) const {
+    if (revision != m_revision) {
+        m_index.reset();
+        m_queries = 0;
+        m_revision = revision;
+    }
     if (outsideRect(p, extents))
         return plOutside;
     if (!m_index) {

@@ -43,20 +43,20 @@ private:
     int m_bands = 1;
 };
 
-// The location cache an area object keeps; dropped whenever its rings change.
+// The location cache an area object keeps. It holds for the revision of the rings it was built
+// from: any change of a ring, announced to the owner or made with the relay detached, gives
+// the rings a new revision (see TPolyLineD2::Revision) and the cache is dropped.
 class RingLocator {
 public:
-    void invalidate() {
-        m_index.reset();
-        m_queries = 0;
-    }
     // extents: of all rings; the rings are asked for only when the cache has to be built.
     TPointLocation locate(const std::function<std::vector<RingSpan>()>& rings,
-                          const TFloatRect& extents, const TFloatPoint& p) const;
+                          const TFloatRect& extents, std::uint64_t revision,
+                          const TFloatPoint& p) const;
 
 private:
     mutable std::unique_ptr<RingBandIndex> m_index;
     mutable int m_queries = 0;
+    mutable std::uint64_t m_revision = 0;
 };
 
 }  // namespace kdv::carto

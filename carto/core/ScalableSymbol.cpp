@@ -15,13 +15,6 @@
 
 namespace kdv::carto {
 
-namespace {
-// Stored as a Single: a value beyond its range is refused rather than kept as infinity.
-float toSingle(double v) {
-    return float(checkedFinite(double(float(checkedFinite(v)))));
-}
-}  // namespace
-
 // --- symbol ---------------------------------------------------------------------------------
 
 TScalableSymbolD2::TScalableSymbolD2() {
@@ -172,12 +165,12 @@ double TScalableCharD2::GetWidth() const {
 }
 
 void TScalableCharD2::SetHeight(double value) {
-    m_height = toSingle(value);
+    m_height = float(checkedSingleRange(value));
     Changed();
 }
 
 void TScalableCharD2::SetAngle(double degrees) {
-    m_angle = toSingle(degrees);
+    m_angle = float(checkedSingleRange(degrees));
     Changed();
 }
 

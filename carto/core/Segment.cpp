@@ -25,11 +25,16 @@ std::unique_ptr<TSpatialObjE2> TRayD2::Clone() const {
 
 double TRayD2::SqrDistanceTo(const TPointD2& p) const {
     const double dx = p.X() - m_origin.X(), dy = p.Y() - m_origin.Y();
-    if (dx * m_direction.X() + dy * m_direction.Y() < 0)
+    // The direction scaled to a largest component of 1, so that no product overflows; a ray
+    // without direction is its origin alone.
+    const double scale = std::fmax(std::fabs(m_direction.X()), std::fabs(m_direction.Y()));
+    if (scale == 0)
         return dx * dx + dy * dy;
-    const double nx = -m_direction.Y(), ny = m_direction.X();
-    const double dn = dx * nx + dy * ny;
-    return dn * dn / (nx * nx + ny * ny);
+    const double ux = m_direction.X() / scale, uy = m_direction.Y() / scale;
+    if (dx * ux + dy * uy < 0)
+        return dx * dx + dy * dy;
+    const double dn = dy * ux - dx * uy;
+    return dn * dn / (ux * ux + uy * uy);
 }
 
 TLineSegD2::TLineSegD2() : TLineSegD2({0, 0}, {1, 0}) {}
@@ -71,6 +76,8 @@ void TLineSegD2::GetCentroid(TPointD2& p) const {
 }
 
 void TLineSegD2::Translate(const TVectorD2& v) {
+    const TFloatPoint ends[2] = {m_points[0].Pos(), m_points[1].Pos()};
+    checkTranslation(ends, v);
     for (TPointD2& p : m_points)
         withoutRelay(p, [&] { p.Add(v); });
     Changed();

@@ -107,7 +107,8 @@ void TTextlineD2::SetFontStyle(std::uint8_t style) {
 }
 
 void TTextlineD2::SetAngle(double degrees) {
-    m_angle = checkedFinite(degrees);
+    // The text record keeps the angle as a Single.
+    m_angle = checkedSingleRange(degrees);
     Changed();
 }
 
