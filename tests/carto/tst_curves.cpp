@@ -372,6 +372,60 @@ private slots:
         QVERIFY(near(l, length, 1e-7));
     }
 
+    // Curves that stop and run back along themselves. On a line the arc-length centroid is
+    // known exactly: between the turning points X runs monotonically, where the integral of
+    // X |X'| is the difference of X^2 / 2.
+    void bezierTurningBack_data() {
+        QTest::addColumn<Points>("points");
+        QTest::newRow("0 3 -1 2") << Points{{0, 0}, {3, 0}, {-1, 0}, {2, 0}};
+        QTest::newRow("0 5 -1 2") << Points{{0, 0}, {5, 0}, {-1, 0}, {2, 0}};
+        const double x = -46.63, y = -23.55, k = 1e-3;
+        QTest::newRow("in degrees, Sao Paulo")
+            << Points{{x, y}, {x + 5 * k, y}, {x - k, y}, {x + 2 * k, y}};
+        QTest::newRow("in degrees, along a slope")
+            << Points{{x, y}, {x + 5 * k, y + 2.5 * k}, {x - k, y - 0.5 * k}, {x + 2 * k, y + k}};
+    }
+    void bezierTurningBack() {
+        QFETCH(Points, points);
+        // The curve lies on the line through P0 along d; s is the position along it.
+        const TFloatPoint d{points[3].X - points[0].X, points[3].Y - points[0].Y};
+        const double dd = std::hypot(d.X, d.Y);
+        const auto along = [&](TFloatPoint p) {
+            return ((p.X - points[0].X) * d.X + (p.Y - points[0].Y) * d.Y) / dd;
+        };
+        const double s1 = along(points[1]), s2 = along(points[2]) - s1,
+                     s3 = along(points[3]) - along(points[2]);
+        // s'(t) / 3 = (s1 - 2 s2 + s3) t^2 + 2 (s2 - s1) t + s1, with s1, s2, s3 the steps
+        // between control points; its roots are the turning points.
+        const double qa = s1 - 2 * s2 + s3, qb = 2 * (s2 - s1),
+                     root = std::sqrt(qb * qb - 4 * qa * s1);
+        std::vector<double> ts{0, (-qb - root) / (2 * qa), (-qb + root) / (2 * qa), 1};
+        std::sort(ts.begin(), ts.end());
+        double length = 0, moment = 0;
+        for (std::size_t i = 0; i + 1 < ts.size(); ++i) {
+            const double from = along(bezierAt(points, ts[i])),
+                         to = along(bezierAt(points, ts[i + 1]));
+            length += std::fabs(to - from);
+            moment += std::fabs(to * to - from * from) / 2;
+        }
+        const double s = moment / length;
+        const TFloatPoint expected{points[0].X + s * d.X / dd, points[0].Y + s * d.Y / dd};
+
+        const TPolyBezierCurveD2 chain(points);
+        TSpatialObjInfo info;
+        ByteStream geometry;
+        chain.GetObjInfo(info, &geometry);  // the map tables' way to the centroid
+        const double off = std::hypot(info.Centroid.X - expected.X, info.Centroid.Y - expected.Y);
+        QVERIFY2(off <= 1e-9 * length,
+                 qPrintable(QString("off by %1 of the length").arg(off / length)));
+        TPointD2 c;
+        curve(points).GetCentroid(c);
+        QCOMPARE(c.Pos(), info.Centroid);
+        double l, mx, my;
+        curve(points).ArcMoments(l, mx, my);
+        QVERIFY(near(l, length, 1e-9));
+    }
+
     void bezierDegenerate() {
         TPointD2 c;
         QCOMPARE(errorText([&] { TBezierCurveD2().GetCentroid(c); }),

@@ -225,6 +225,26 @@ private slots:
         QCOMPARE(c.Font.Color, 0x0000FF);
     }
 
+    // The engine's font takes every value of any font and serves wherever a font does.
+    void engineFont() {
+        CanvasFont plain;
+        plain.Name = "Courier New";
+        plain.Height = -20;
+        plain.Style = fsBold | fsItalic;
+        plain.Color = 0x00FF00;
+        plain.Escapement = 450;
+        TExtfont font;
+        font.Assign(plain);
+        QCOMPARE(static_cast<const CanvasFont&>(font), plain);
+        TExtfont other;
+        other.Assign(font);
+        QCOMPARE(static_cast<const CanvasFont&>(other), plain);
+        RecordingCanvas c;
+        DrawShadowText(c, 1, 2, other, "Rio", 2);
+        QCOMPARE(c.calls[0].font.Name, QString("Courier New"));
+        QCOMPARE(c.calls[0].font.Style, std::uint8_t(fsBold | fsItalic));
+    }
+
     void bitmapHelpers() {
         RecordingCanvas c;
         CanvasBitmap bmp;

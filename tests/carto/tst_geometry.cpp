@@ -131,20 +131,27 @@ private slots:
     }
 
     void rayDistance_data() {
+        QTest::addColumn<TFloatPoint>("direction");
         QTest::addColumn<TFloatPoint>("p");
         QTest::addColumn<double>("expected");
-        // Ray from (1, 1) along (2, 0).
-        QTest::newRow("ahead, off the line") << P(5, 4) << 9.0;
-        QTest::newRow("on the ray") << P(7, 1) << 0.0;
-        QTest::newRow("behind the origin") << P(-2, 5) << 25.0;
-        QTest::newRow("beside the origin") << P(1, 3) << 4.0;
+        // Rays from (1, 1).
+        QTest::newRow("ahead, off the line") << P(2, 0) << P(5, 4) << 9.0;
+        QTest::newRow("on the ray") << P(2, 0) << P(7, 1) << 0.0;
+        QTest::newRow("behind the origin") << P(2, 0) << P(-2, 5) << 25.0;
+        QTest::newRow("beside the origin") << P(2, 0) << P(1, 3) << 4.0;
+        // A ray without direction is its origin alone.
+        QTest::newRow("no direction") << P(0, 0) << P(4, 5) << 25.0;
+        QTest::newRow("no direction, at the origin") << P(0, 0) << P(1, 1) << 0.0;
+        QTest::newRow("huge direction") << P(1e300, 1e300) << P(1, 5) << 8.0;
+        QTest::newRow("huge direction, behind") << P(-1e300, 0) << P(4, 5) << 25.0;
     }
     void rayDistance() {
+        QFETCH(TFloatPoint, direction);
         QFETCH(TFloatPoint, p);
         QFETCH(double, expected);
         TRayD2 ray;
         ray.Origin().SetXY(1, 1);
-        ray.Direction().SetXY(2, 0);
+        ray.Direction().SetXY(direction.X, direction.Y);
         QCOMPARE(ray.SqrDistanceTo(TPointD2(p)), expected);
         const auto copy = ray.Clone();
         QCOMPARE(copy->SqrDistanceTo(TPointD2(p)), expected);

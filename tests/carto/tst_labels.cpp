@@ -47,6 +47,18 @@ std::unique_ptr<TTextlineD2> textLine(double x, double y, double height, double 
     return l;
 }
 
+// A symbol with a fixed box of width 2 and height 1.
+class FixedBox : public TScalableSymbolD2 {
+public:
+    explicit FixedBox(double angle = 0) : m_angle(angle) {}
+    double GetHeight() const override { return 1; }
+    double GetWidth() const override { return 2; }
+    double GetAngle() const override { return m_angle; }
+
+private:
+    double m_angle;
+};
+
 std::unique_ptr<TScalableCharD2> character(double height, double angle, TFloatPoint hotSpot) {
     auto c = std::make_unique<TScalableCharD2>();
     c->SetHeight(height);
@@ -203,6 +215,16 @@ private slots:
         QCOMPARE(back->Width(), l->Width());
         QCOMPARE(back->Angle(), double(12.3f));
         QCOMPARE(back->Position().Pos(), P(5, 6));
+
+        // The record holds the angle as a Single: an angle beyond its range is refused, and
+        // what is written can be read back.
+        for (const double angle : {1e39, -4e38})
+            QVERIFY_THROWS_EXCEPTION(MathError, l->SetAngle(angle));
+        QCOMPARE(l->Angle(), 12.3);
+        l->SetAngle(3e38);
+        l->GetObjInfo(info, &stream);
+        QCOMPARE(le::getF32(stream.data(), 287), 3e38f);
+        QVERIFY(TSpatialObjE2::CreateFromObjInfo(info, stream));
     }
 
     void fixedSizeRecordIsAPoint() {
@@ -280,6 +302,9 @@ private slots:
         QTest::newRow("circle inside it") << "circle 2 2.5 0.1" << true;
         QTest::newRow("area overlapping") << "area 0 0 1.5 2.5" << true;
         QTest::newRow("area apart") << "area 0 0 0.9 5" << false;
+        QTest::newRow("area around a corner, apart")
+            << "ring 0 0 4 0 4 1.9 0.9 1.9 0.9 4 0 4" << false;
+        QTest::newRow("area around a corner, touching") << "ring 0 0 4 0 4 2 1 2 1 4 0 4" << true;
     }
     void textPairs() {
         QFETCH(QString, shape);
@@ -289,25 +314,29 @@ private slots:
         QList<double> v;
         for (int i = 1; i < w.size(); ++i)
             v << w[i].toDouble();
-        // The symbol with the same box answers the same.
-        auto sym = character(1, 0, P(0, 1));
-        sym->Position().SetXY(1, 2);
-        sym->SetFontName("Courier");  // 0.6 per character
-        sym->SetWidth(2);
-        QVERIFY(std::fabs(sym->GetHeight() - 2 / 0.6) < 1e-6);
-        sym->SetHeight(1);
-        sym->SetFontName("Wide");
+        // The symbol with the same box, anchored at its lower left, answers the same.
+        FixedBox sym;
+        sym.HotSpot().SetXY(0, 1);
+        sym.Position().SetXY(1, 2);
         if (w[0] == "rect") {
             const TIsoRectRgnD2 r(v[0], v[1], v[2], v[3]);
             QCOMPARE(r.Intersects(*l), hit);
+            QCOMPARE(r.Intersects(sym), hit);
         } else if (w[0] == "circle") {
             const TCircleRgnD2 c(TPointD2(v[0], v[1]), v[2]);
             QCOMPARE(c.Intersects(*l), hit);
+            QCOMPARE(c.Intersects(sym), hit);
         } else {
+            std::vector<TFloatPoint> ring{{v[0], v[1]}, {v[2], v[1]}, {v[2], v[3]}, {v[0], v[3]}};
+            if (w[0] == "ring") {
+                ring.clear();
+                for (int i = 0; i + 1 < v.size(); i += 2)
+                    ring.push_back({v[i], v[i + 1]});
+            }
             TSimplePolyRgnSetD2 g;
-            g.Outline().AddPolygon(TPolyLineD2(
-                std::vector<TFloatPoint>{{v[0], v[1]}, {v[2], v[1]}, {v[2], v[3]}, {v[0], v[3]}}));
+            g.Outline().AddPolygon(TPolyLineD2(ring));
             QCOMPARE(g.Intersects(*l), hit);
+            QCOMPARE(g.Intersects(sym), hit);
         }
     }
 
@@ -376,16 +405,7 @@ private slots:
         QFETCH(TFloatPoint, hotSpot);
         QFETCH(double, angle);
         QFETCH(TFloatRect, extents);
-        class FixedBox : public TScalableSymbolD2 {
-        public:
-            explicit FixedBox(double angle) : m_angle(angle) {}
-            double GetHeight() const override { return 1; }
-            double GetWidth() const override { return 2; }
-            double GetAngle() const override { return m_angle; }
-
-        private:
-            double m_angle;
-        } s(angle);
+        FixedBox s(angle);
         s.HotSpot().SetXY(hotSpot.X, hotSpot.Y);
         TIsoRectRgnD2 r;
         s.GetExtents(r);
@@ -409,6 +429,8 @@ private slots:
         s->SetFontName("Other");  // wider glyphs
         QVERIFY(s->GetWidth() > w);
         QCOMPARE(s->GetHeight(), h);
+        s->SetWidth(2);  // 0.6 per character
+        QVERIFY(std::fabs(s->GetHeight() - 2 / 0.6) < 1e-6);
 
         int changes = 0;
         s->OnChange = [&](TSpatialObjE2*) { ++changes; };

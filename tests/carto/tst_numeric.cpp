@@ -44,6 +44,25 @@ public:
     void Evaluate(Extended, TExtArray& r) const override { r.assign(1, 0); }
 };
 
+// Records where it is asked and stops the integration at the first node.
+class FirstNode : public TExtToExtnFn {
+public:
+    struct Stop {
+        Extended x;
+    };
+    int Dimension() const override { return 1; }
+    void Evaluate(Extended x, TExtArray&) const override { throw Stop{x}; }
+};
+
+// A different value wherever it is asked: the rule never settles.
+class Restless : public TExtToExtnFn {
+public:
+    int Dimension() const override { return 1; }
+    void Evaluate(Extended x, TExtArray& r) const override {
+        r.assign(1, 1 + 0.5L * std::sin(1e6L * x));
+    }
+};
+
 class Bare : public TExtToExtFn {
 public:
     Extended Evaluate(Extended x) const override { return x; }
@@ -188,6 +207,23 @@ private slots:
         const int capped = IntegrateSimpson(Sine(), true, true, result, 2, 16, converged, 0, 3);
         QCOMPARE(capped, 2);
         QVERIFY(!converged);
+
+        // Past the rounds allowed: the last sum, not converged, no error.
+        const int limited =
+            IntegrateSimpson(Restless(), true, true, result, 12, 16, converged, 0, 1);
+        QCOMPARE(limited, 12);
+        QVERIFY(!converged);
+        QVERIFY(result[0] > 0.5L && result[0] < 1.5L);
+
+        // Interval counts beyond 32 bits: 2^32 intervals of [0, 2^32] put the first node at 1.
+        const Extended span = 4294967296.0L;
+        Extended first = -1;
+        try {
+            SimpsonSum(std::int64_t(1) << 32, FirstNode(), 0, span, true, true);
+        } catch (const FirstNode::Stop& stop) {
+            first = stop.x;
+        }
+        QCOMPARE(double(first), 1.0);
 
         // Without the end points only the inner nodes count.
         const TExtArray inner = SimpsonSum(2, Cubic(), 0, 1, false, false);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <random>
 
+#include "carto/core/Bezier.h"
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
@@ -73,12 +74,54 @@ Points randomWalk(std::mt19937& rng, int n, TFloatPoint start) {
     return out;
 }
 
+// A walk of unit steps on the integer grid, kept within x0 <= x <= x1 and 0 <= y <= 6.
+Points gridWalk(std::mt19937& rng, int n, int x0, int x1) {
+    std::uniform_int_distribution<int> dir(0, 3), start(x0, x1), height(0, 6);
+    Points out{{double(start(rng)), double(height(rng))}};
+    while (int(out.size()) < n) {
+        const int k = dir(rng);
+        const TFloatPoint p{out.back().X + (k == 0) - (k == 1), out.back().Y + (k == 2) - (k == 3)};
+        if (p.X >= x0 && p.X <= x1 && p.Y >= 0 && p.Y <= 6)
+            out.push_back(p);
+    }
+    return out;
+}
+
 Points starRing(std::mt19937& rng, int n, TFloatPoint c, double r0, double r1) {
     std::uniform_real_distribution<double> d(r0, r1);
     Points out;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n, r = d(rng);
         out.push_back({c.X + r * std::cos(a), c.Y + r * std::sin(a)});
+    }
+    return out;
+}
+
+// Every coordinate an object holds, in order.
+QList<double> coordinates(const TSpatialObjE2& o) {
+    QList<double> out;
+    const auto add = [&](std::span<const TFloatPoint> points) {
+        for (const TFloatPoint& p : points)
+            out << p.X << p.Y;
+    };
+    if (const auto* p = dynamic_cast<const TPointD2*>(&o)) {
+        out << p->X() << p->Y();
+    } else if (const auto* s = dynamic_cast<const TLineSegD2*>(&o)) {
+        out << s->Points(0).X() << s->Points(0).Y() << s->Points(1).X() << s->Points(1).Y();
+    } else if (const auto* r = dynamic_cast<const TIsoRectRgnD2*>(&o)) {
+        out << r->XMin() << r->XMax() << r->YMin() << r->YMax();
+    } else if (const auto* l = dynamic_cast<const TPolyLineD2*>(&o)) {
+        add(l->Vertices());
+    } else if (const auto* s = dynamic_cast<const TPolyLineSetD2*>(&o)) {
+        for (int i = 0; i < s->Count(); ++i)
+            add(s->Lines(i).Vertices());
+    } else if (const auto* g = dynamic_cast<const TSimplePolyRgnSetD2*>(&o)) {
+        return coordinates(g->Outline());
+    } else if (const auto* b = dynamic_cast<const TBezierCurveD2*>(&o)) {
+        for (int i = 0; i < 4; ++i)
+            out << b->ControlPoint(i).X() << b->ControlPoint(i).Y();
+    } else if (const auto* c = dynamic_cast<const TPolyBezierCurveD2*>(&o)) {
+        add(c->ControlPoints());
     }
     return out;
 }
@@ -103,10 +146,60 @@ private slots:
         TPolyLineD2 flat(Points{{2, 2}, {2, 2}});
         QCOMPARE(flat.Length(), 0.0);
         QVERIFY_THROWS_EXCEPTION(MathError, flat.GetCentroid(c));
+        // Sums beyond the finite range give no centroid rather than a NaN one.
+        QVERIFY_THROWS_EXCEPTION(MathError, TPolyLineD2(Points{{0, 0}, {1e308, 0}}).GetCentroid(c));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, TPolyLineSetD2().GetExtents(r));
         TLineSegD2 seg;
         l.Segment(1, seg);
         QCOMPARE(seg.Points(0).Pos(), P(3, 4));
+    }
+
+    // A move that would take a coordinate beyond the finite range is refused whole: nothing
+    // moves, nothing is announced, and the extents still fit the object.
+    void refusedMoveMovesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+             {"point", "segment", "rectangle", "line", "line set", "region set", "curve", "chain"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    void refusedMoveMovesNothing() {
+        QFETCH(QString, kind);
+        // Only the last coordinate overflows when moved by (1, 1e308).
+        const double big = 1.5e308;
+        std::unique_ptr<TSpatialObjE2> o;
+        if (kind == "point")
+            o = std::make_unique<TPointD2>(0, big);
+        else if (kind == "segment")
+            o = std::make_unique<TLineSegD2>(P(0, 0), P(1, big));
+        else if (kind == "rectangle")
+            o = std::make_unique<TIsoRectRgnD2>(0, 1, 0, big);
+        else if (kind == "line")
+            o = std::make_unique<TPolyLineD2>(Points{{0, 0}, {1, 0}, {1, big}});
+        else if (kind == "line set")
+            o = lineSet({{{0, 0}, {1, 0}}, {{2, 0}, {2, big}}});
+        else if (kind == "region set")
+            o = regionSet({box(0, 0, 1, 1), {{2, 0}, {3, 0}, {3, big}}});
+        else if (kind == "curve")
+            o = std::make_unique<TBezierCurveD2>(P(0, 0), P(1, 0), P(2, 0), P(2, big));
+        else
+            o = std::make_unique<TPolyBezierCurveD2>(Points{{0, 0}, {1, 0}, {2, 0}, {2, big}});
+        TIsoRectRgnD2 before, after;
+        o->GetExtents(before);
+        const QList<double> held = coordinates(*o);
+        QVERIFY(!held.isEmpty());
+        int changes = 0;
+        o->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        QVERIFY_THROWS_EXCEPTION(MathError, o->Translate(TVectorD2(1, 1e308)));
+        QCOMPARE(coordinates(*o), held);
+        QCOMPARE(changes, 0);
+        o->GetExtents(after);
+        QCOMPARE(after.AsFloatRect(), before.AsFloatRect());
+        // A sound move afterwards moves everything once.
+        o->Translate(TVectorD2(1, -1));
+        QCOMPARE(changes, 1);
+        o->GetExtents(after);
+        QCOMPARE(after.XMin(), before.XMin() + 1);
+        QCOMPARE(after.YMin(), before.YMin() - 1);
     }
 
     void changesReachTheOwner() {
@@ -201,6 +294,23 @@ private slots:
         QVERIFY(crossings > 5 && crossings < 55);  // both answers were exercised
     }
 
+    // Lines on the grid on either side of x = 4 can only meet there: at shared vertices, a
+    // vertex on the other's edge, or along a shared edge (collinear, so not a crossing).
+    // Every such contact is between segments whose boxes meet at one X.
+    void sweepSeesContactsAtOneX() {
+        std::mt19937 rng(11);
+        int crossings = 0;
+        for (int round = 0; round < 200; ++round) {
+            const Points a = gridWalk(rng, 40, 0, 4), b = gridWalk(rng, 40, 4, 8);
+            const bool expected = chainsCrossPairwise(a, b);
+            QCOMPARE(chainsCross(a, sweepOrder(a), b, sweepOrder(b)), expected);
+            QCOMPARE(chainsCross(b, sweepOrder(b), a, sweepOrder(a)), expected);
+            QCOMPARE(TPolyLineD2(a).CrossesLine(TPolyLineD2(b)), expected);
+            crossings += expected;
+        }
+        QVERIFY(crossings > 20 && crossings < 180);
+    }
+
     void rectangleAgainstLines_data() {
         QTest::addColumn<Points>("line");
         QTest::addColumn<bool>("hit");
@@ -289,6 +399,52 @@ private slots:
         }
     }
 
+    // A ring changed with its relay detached (as a bulk edit does) is seen by the location of
+    // the region set and of the ring's own region, however often they were asked before.
+    void locationFollowsUnannouncedEdits_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<TFloatPoint>("probe");  // outside before the edit, inside after
+        QTest::newRow("ring moved") << "translate" << P(35, 5);
+        QTest::newRow("vertex moved") << "set vertex" << P(9.8, -5);
+        QTest::newRow("vertex added") << "add vertex" << P(1.45, -2);
+    }
+    void locationFollowsUnannouncedEdits() {
+        QFETCH(QString, edit);
+        QFETCH(TFloatPoint, probe);
+        // 40 edges: enough for the band index once the set has been asked often.
+        const std::vector<Points> rings{subdivided(box(0, 0, 10, 10), 10), box(20, 0, 30, 10)};
+        const auto g = regionSet(rings), unchanged = regionSet(rings);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> d(-5, 45);
+        for (int i = 0; i < 200; ++i) {
+            const TFloatPoint p{d(rng), d(rng)};
+            g->Locate(p);
+            g->RingRegion(0).Locate(p);
+        }
+        TPolyLineD2& ring = g->Outline().Lines(0);
+        int changes = 0;
+        g->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        withoutRelay(ring, [&] {
+            if (edit == "translate")
+                ring.Translate(TVectorD2(30, 0));
+            else if (edit == "set vertex")
+                ring.SetVertex(10, P(10, -10));  // the corner (10, 0) pulled down
+            else
+                ring.AddVertex(P(5, -8));  // a spike below, before the closing vertex
+        });
+        QCOMPARE(changes, 0);
+        QCOMPARE(int(unchanged->Locate(probe)), int(plOutside));
+        QCOMPARE(int(g->Locate(probe)), int(plInside));
+        QCOMPARE(int(g->RingRegion(0).Locate(probe)), int(plInside));
+        const std::vector<RingSpan> fresh = g->Outline().Rings();
+        const RingSpan firstRing[] = {fresh[0]};
+        for (int i = 0; i < 2000; ++i) {
+            const TFloatPoint p{d(rng), d(rng)};
+            QCOMPARE(int(g->Locate(p)), int(locateByRayCast(fresh, p)));
+            QCOMPARE(int(g->RingRegion(0).Locate(p)), int(locateByRayCast(firstRing, p)));
+        }
+    }
+
     void areaCentroid_data() {
         QTest::addColumn<std::vector<Points>>("rings");
         QTest::addColumn<TFloatPoint>("centroid");
@@ -309,6 +465,69 @@ private slots:
         regionSet(rings)->GetCentroid(c);
         QVERIFY(std::fabs(c.X() - centroid.X) < 1e-12);
         QVERIFY(std::fabs(c.Y() - centroid.Y) < 1e-12);
+    }
+
+    // Small areas where the map lies: degrees of longitude and latitude, 105984 m a degree.
+    void areaCentroidAtMapCoordinates_data() {
+        QTest::addColumn<std::vector<Points>>("rings");
+        QTest::addColumn<TFloatPoint>("centroid");
+        QTest::addColumn<double>("size");
+        const double metre = 1 / 105984.0;
+        const auto square = [&](TFloatPoint at, double side) {
+            return std::vector<Points>{box(at.X, at.Y, at.X + side, at.Y + side)};
+        };
+        const TFloatPoint saoPaulo{-46.63, -23.55}, manaus{-60.02, -3.1}, chui{-53.37, -33.74};
+        QTest::newRow("11 m square, Sao Paulo") << square(saoPaulo, 11 * metre)
+                                                << P((saoPaulo.X + (saoPaulo.X + 11 * metre)) / 2,
+                                                     (saoPaulo.Y + (saoPaulo.Y + 11 * metre)) / 2)
+                                                << 11 * metre;
+        QTest::newRow("1 m square, Sao Paulo")
+            << square(saoPaulo, metre)
+            << P((saoPaulo.X + (saoPaulo.X + metre)) / 2, (saoPaulo.Y + (saoPaulo.Y + metre)) / 2)
+            << metre;
+        QTest::newRow("1 m square, Chui")
+            << square(chui, metre)
+            << P((chui.X + (chui.X + metre)) / 2, (chui.Y + (chui.Y + metre)) / 2) << metre;
+        // Regular rings of 20 vertices around a known centre, both ways round.
+        for (const double radius : {50 * metre, 0.5 * metre})
+            for (const bool clockwise : {false, true}) {
+                Points ring;
+                for (int i = 0; i < 20; ++i) {
+                    const double a = (clockwise ? -2 : 2) * M_PI * i / 20;
+                    ring.push_back(
+                        {manaus.X + radius * std::cos(a), manaus.Y + radius * std::sin(a)});
+                }
+                QTest::addRow("20 vertices, radius %g m, %s", radius / metre,
+                              clockwise ? "clockwise" : "counter-clockwise")
+                    << std::vector<Points>{ring} << manaus << 2 * radius;
+            }
+        // Outer 0..4 and a hole 0.25..1.75 the other way round, in units of 10 m: centroid
+        // (16 * 2 - 2.25 * 1) / 13.75 on both axes.
+        const double u = 10 * metre;
+        const auto at = [&](double x, double y) {
+            return P(saoPaulo.X + x * u, saoPaulo.Y + y * u);
+        };
+        const double c = (16 * 2 - 2.25 * 1) / 13.75;
+        QTest::newRow("ring with a hole, Sao Paulo")
+            << std::vector<Points>{{at(0, 0), at(4, 0), at(4, 4), at(0, 4)},
+                                   {at(0.25, 0.25), at(0.25, 1.75), at(1.75, 1.75), at(1.75, 0.25)}}
+            << at(c, c) << 4 * u;
+    }
+    void areaCentroidAtMapCoordinates() {
+        QFETCH(std::vector<Points>, rings);
+        QFETCH(TFloatPoint, centroid);
+        QFETCH(double, size);
+        const auto g = regionSet(rings);
+        TPointD2 c;
+        g->GetCentroid(c);
+        QVERIFY2(std::hypot(c.X() - centroid.X, c.Y() - centroid.Y) <= 1e-6 * size,
+                 qPrintable(QString("off by %1 of the size")
+                                .arg(std::hypot(c.X() - centroid.X, c.Y() - centroid.Y) / size)));
+        QCOMPARE(int(g->Locate(c)), int(plInside));
+        if (rings.size() == 1) {
+            g->RingRegion(0).GetCentroid(c);
+            QVERIFY(std::hypot(c.X() - centroid.X, c.Y() - centroid.Y) <= 1e-6 * size);
+        }
     }
 
     void zeroAreaCentroidFails() {
@@ -529,6 +748,48 @@ private slots:
         QCOMPARE(copy.Outline().Ring(0).DistinctCount(), 4);
         QCOMPARE(&copy.Outline().Region(), &copy);
         QCOMPARE(&copy.Outline().Ring(0).Region().Outline(), &copy.Outline().Ring(0));
+    }
+
+    // Each member of a pair can be made for the other, and the one made holds the other.
+    void twinsMadeForEachOther() {
+        auto rings = std::make_unique<TSimplePolySetD2>();
+        rings->AddPolygon(TPolyLineD2(box(0, 0, 2, 2)));
+        const TSimplePolySetD2* outline = rings.get();
+        auto g = TSimplePolyRgnSetD2::CreateForOutline(std::move(rings));
+        QCOMPARE(&g->Outline(), outline);
+        QCOMPARE(&g->Outline().Region(), g.get());
+        QCOMPARE(int(g->Locate(P(1, 1))), int(plInside));
+        int changes = 0;
+        g->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        g->Outline().AddPolygon(TPolyLineD2(box(5, 5, 6, 6)));
+        QCOMPARE(changes, 1);
+        QCOMPARE(int(g->Locate(P(5.5, 5.5))), int(plInside));
+
+        const TSimplePolyRgnSetD2* region = g.get();
+        auto s = TSimplePolySetD2::CreateForRegion(std::move(g));
+        QCOMPARE(s.get(), outline);
+        QCOMPARE(&s->Region(), region);
+        QCOMPARE(s->Count(), 2);
+
+        // Copies of s's rings for a region set that had others; its observers hear of it.
+        auto target = regionSet({box(10, 10, 11, 11)});
+        target->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        auto copy = TSimplePolySetD2::CreateCopy(*s, std::move(target));
+        QCOMPARE(changes, 2);
+        QCOMPARE(copy->Count(), 2);
+        QVERIFY(&copy->Ring(0) != &s->Ring(0));
+        QCOMPARE(int(copy->Region().Locate(P(1, 1))), int(plInside));
+        QCOMPARE(int(copy->Region().Locate(P(10.5, 10.5))), int(plOutside));
+        // A region set given its own rings keeps them.
+        auto own = regionSet({box(0, 0, 1, 1), box(3, 3, 4, 4)});
+        const TSimplePolySetD2& ownRings = own->Outline();
+        const auto same = TSimplePolySetD2::CreateCopy(ownRings, std::move(own));
+        QCOMPARE(same->Count(), 2);
+        QCOMPARE(int(same->Region().Locate(P(3.5, 3.5))), int(plInside));
+        // Without a region set: a plain copy with a twin of its own.
+        const auto plain = TSimplePolySetD2::CreateCopy(*s, nullptr);
+        QCOMPARE(&plain->Region().Outline(), plain.get());
+        QCOMPARE(plain->Count(), 2);
     }
 
     void drawing() {
