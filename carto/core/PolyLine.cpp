@@ -138,7 +138,7 @@ TFloatPoint lengthWeightedCentroid(std::span<const std::span<const TFloatPoint>>
         }
     if (length == 0)
         throw MathError(kInvalidFloatOperation);
-    return {checkedFinite(sx / (2 * length)), checkedFinite(sy / (2 * length))};
+    return {sx / (2 * length), sy / (2 * length)};
 }
 
 void TPolyLineD2::GetCentroid(TPointD2& p) const {

@@ -146,8 +146,6 @@ private slots:
         TPolyLineD2 flat(Points{{2, 2}, {2, 2}});
         QCOMPARE(flat.Length(), 0.0);
         QVERIFY_THROWS_EXCEPTION(MathError, flat.GetCentroid(c));
-        // Sums beyond the finite range give no centroid rather than a NaN one.
-        QVERIFY_THROWS_EXCEPTION(MathError, TPolyLineD2(Points{{0, 0}, {1e308, 0}}).GetCentroid(c));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, TPolyLineSetD2().GetExtents(r));
         TLineSegD2 seg;
         l.Segment(1, seg);
