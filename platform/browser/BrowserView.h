@@ -1,0 +1,81 @@
+#pragma once
+// The embedded browser: a page in a widget, loaded from an HTML text or an address, that runs
+// the program's scripts and tells the program of every status text the page sets. What the
+// page may reach is its policy; page alerts are message boxes of the message service.
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/browser/BrowserPolicy.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace kdv::browser {
+
+struct ScriptResult {
+    enum Status { Ok, Failed, TimedOut };
+    Status status = Ok;
+    QString error;  // what the page raised, or why the script did not run (secrets hidden)
+    bool ok() const { return status == Ok; }
+};
+
+// A text as a JavaScript string literal (JSON-encoded): a value placed into a script this way
+// can never end the literal or add code.
+QString jsString(const QString& text);
+
+class BrowserView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrowserView(QWidget* parent = nullptr, const BrowserPolicy& policy = {});
+    ~BrowserView() override;
+
+    const BrowserPolicy& policy() const { return policy_; }
+    // Applies to the requests and navigations that follow; set it before loading.
+    void setPolicy(const BrowserPolicy& policy);
+
+    // Shows the HTML text; its relative addresses resolve against baseUrl (a qrc: folder for
+    // pages stored in the program).
+    void setHtml(const QString& html, const QUrl& baseUrl);
+    void load(const QUrl& url);
+    void back();
+    void forward();
+    QUrl url() const;
+
+    // Runs the code in the page's window, after the scripts already sent; `done` learns whether
+    // it ran or what it raised.
+    void runScript(const QString& code, std::function<void(const ScriptResult&)> done = {});
+    // The same, waiting for the page at most timeoutMs with the events turning and the
+    // operator's input held back.
+    ScriptResult runScriptAndWait(const QString& code, int timeoutMs);
+
+    // The widget that takes the page's mouse and keyboard input (there once a page is shown).
+    QWidget* inputWidget() const;
+
+signals:
+    // Every assignment to the page's window.status, unchanged.
+    void statusTextChanged(const QString& text);
+    void loadFinished(bool ok);
+    void consoleMessage(const QString& text);
+    void requestRefused(const QString& address);
+    void navigationRefused(const QString& address);
+
+private:
+    class Page;
+    class RequestFilter;
+
+    void applyPolicy();
+
+    BrowserPolicy policy_;
+    QString statusMarker_;
+    bool programLoad_ = false;
+    QWebEngineProfile* profile_ = nullptr;
+    std::unique_ptr<RequestFilter> filter_;
+    QWebEngineView* view_ = nullptr;
+    Page* page_ = nullptr;
+};
+
+}  // namespace kdv::browser
