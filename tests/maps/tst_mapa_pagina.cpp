@@ -1,0 +1,380 @@
+// The web map against its real page in Qt WebEngine (offscreen): start-up, clicks, polygons,
+// answers, zoom, and what the page may reach on the network.
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/lib/Parametros.h"
+#include "maps/web/BrowserPageChannel.h"
+#include "maps/web/UGoogleMap.h"
+#include "platform/browser/BrowserView.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WebEngineTestMain.h"
+
+using kdv::test::LoopbackHttpServer;
+
+namespace {
+
+// The shape of the satellite service's public tokens; made up.
+const QString kToken = QStringLiteral(
+    "pk.eyJ1IjoiZmFrZSIsImEiOiJrZHYifQfakefakefakefakefakefakefakefakefakefakefakefake0123456789."
+    "AbCdEfGhIjKlMnOpQrStUv");
+const int kCarga = 30000;  // the first page start brings the browser engine up
+
+// Area of a spherical triangle (L'Huilier) on the sphere the page measures on, in m².
+double areaTriangulo(const TVertice& a, const TVertice& b, const TVertice& c) {
+    const double r = 6378137.0, d2r = M_PI / 180;
+    const auto lado = [d2r](const TVertice& p, const TVertice& q) {
+        const double f1 = p.latitude * d2r, f2 = q.latitude * d2r;
+        const double dl = (q.longitude - p.longitude) * d2r;
+        return std::acos(std::sin(f1) * std::sin(f2) + std::cos(f1) * std::cos(f2) * std::cos(dl));
+    };
+    const double x = lado(a, b), y = lado(b, c), z = lado(c, a), s = (x + y + z) / 2;
+    const double t =
+        std::tan(s / 2) * std::tan((s - x) / 2) * std::tan((s - y) / 2) * std::tan((s - z) / 2);
+    return 4 * std::atan(std::sqrt(t)) * r * r;
+}
+
+QByteArray tilePng(QColor cor) {
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(cor);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    return png;
+}
+
+// Everything the process and the browser's own processes write to the standard error.
+struct StderrCapture {
+    QTemporaryFile file;
+    int saved = -1;
+
+    void start() {
+        file.open();
+        std::fflush(stderr);
+        saved = ::dup(2);
+        ::dup2(file.handle(), 2);
+    }
+    QByteArray text() {
+        std::fflush(stderr);
+        QFile reader(file.fileName());
+        reader.open(QIODevice::ReadOnly);
+        return reader.readAll();
+    }
+    void stop() {
+        if (saved < 0)
+            return;
+        const QByteArray all = text();
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        saved = -1;
+        std::fwrite(all.constData(), 1, size_t(all.size()), stderr);
+    }
+};
+
+}  // namespace
+
+class TestMapaPagina : public QObject {
+    Q_OBJECT
+
+    StderrCapture stderr_;
+    std::unique_ptr<kdv::test::ScriptedMessages> boxes_;
+    std::unique_ptr<QWidget> host_;
+    TGoogleMap* map_ = nullptr;
+    kdv::browser::BrowserView* view_ = nullptr;
+    QStringList status_, refused_, console_;
+    int carregou_ = 0;
+
+    // The control on a shown window, named so its page loads, with the given settings.
+    [[nodiscard]] bool abre(const QList<QPair<QString, QString>>& settings = {}) {
+        kdv::Parametros().clear();
+        for (const auto& [key, value] : settings)
+            kdv::Parametros().setValue(key, value);
+        host_ = std::make_unique<QWidget>();
+        host_->resize(640, 480);
+        auto* layout = new QVBoxLayout(host_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        map_ = new TGoogleMap(host_.get());
+        layout->addWidget(map_);
+        map_->OnCarregaMapa = [this](TGoogleMap* s) { carregou_ += s == map_; };
+        auto& canal = map_->Canal();
+        canal.onStatus = [this, anterior = canal.onStatus](const QString& texto) {
+            status_ << texto;
+            anterior(texto);
+        };
+        view_ = static_cast<kdv::maps::BrowserPageChannel&>(canal).view();
+        connect(view_, &kdv::browser::BrowserView::requestRefused, this,
+                [this](const QString& a) { refused_ << a; });
+        connect(view_, &kdv::browser::BrowserView::consoleMessage, this,
+                [this](const QString& t) { console_ << t; });
+        host_->show();
+        map_->setObjectName(QStringLiteral("GoogleMap1"));
+        return QTest::qWaitFor([this] { return map_->PaginaCarregada; }, kCarga);
+    }
+
+    QStringList mensagens(const QString& evento) const {
+        QStringList found;
+        for (const QString& s : status_)
+            if (s.startsWith(QStringLiteral("from=googlemapapi&event=") + evento + u'&'))
+                found << s;
+        return found;
+    }
+
+    // A left click at a point of the map, through the browser's own input.
+    void clica(QPoint ponto) {
+        QWidget* input = view_->inputWidget();
+        QVERIFY(input);
+        QTest::mouseClick(input, Qt::LeftButton, {}, ponto);
+    }
+
+    // The page's answer to an expression, through the synchronous call.
+    QString pergunta(const QString& expressao) {
+        return map_->ChamadaSincrona(QStringLiteral("ResultHost(%1);").arg(expressao));
+    }
+
+    const TVertice A{-23.5, -46.6}, B{-23.5, -46.5}, C{-23.4, -46.6};
+
+private slots:
+    void initTestCase() { stderr_.start(); }
+    void init() {
+        boxes_ = std::make_unique<kdv::test::ScriptedMessages>();
+        status_.clear();
+        refused_.clear();
+        console_.clear();
+        carregou_ = 0;
+        RetornoScript() = QStringLiteral("livre");
+    }
+    void cleanup() {
+        QVERIFY2(boxes_->unexpected().isEmpty(), qPrintable(boxes_->unexpected().join('\n')));
+        host_.reset();
+        boxes_.reset();
+    }
+    void cleanupTestCase() { stderr_.stop(); }
+
+    void maploadArrives() {
+        QVERIFY(abre());
+        QCOMPARE(carregou_, 1);
+        const qsizetype i = status_.indexOf(QStringLiteral("from=googlemapapi&event=mapload&"));
+        QVERIFY(i >= 0);
+        QTRY_COMPARE(status_.value(i + 1), QStringLiteral(">>><<<"));
+        // The page opens on its overview of Brazil, and the control knows the zoom.
+        QTRY_COMPARE(map_->Zoom(), 4);
+        QVERIFY(!map_->AguardeVisivel());
+    }
+
+    void everyOperationRunsOnThePage() {
+        QVERIFY(abre());
+        map_->MoveParaPonto(-23.5, -46.6);
+        map_->CentralizaPonto(QStringLiteral("-23,55"), QStringLiteral("-46,63"));
+        map_->AdicionaCirculo(QStringLiteral("-23.55"), QStringLiteral("-46.63"), 400);
+        map_->RemoveCirculo();
+        map_->RemoveCirculo();
+        map_->RemoveMarcador();
+        map_->SetControleMapa(true);
+        map_->SetControleMapa(false);
+        map_->SetTipoMapa(mtSATELLITE_MAP);
+        map_->SetTipoMapa(mtNORMAL_MAP);
+        map_->EditaPoligono(true);
+        map_->RemovePoligono();
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, true);
+        map_->EditaPoligono(true);
+        map_->RemovePoligonoAtual();
+        map_->RemovePoligono();  // nothing in edit: does nothing
+        QCOMPARE(map_->PesquisaEnderecoLatLong(-23.5, -46.6), QString());
+        QCOMPARE(map_->ChamadaSincrona(QStringLiteral("pesquisarEndereco('a','b','1','');")),
+                 QStringLiteral("0;0"));
+        // Scripts run in call order, each finished before the next call.
+        map_->ExecutaScript(QStringLiteral("window.ordem = [];"));
+        for (int i = 1; i <= 3; ++i)
+            map_->ExecutaScript(QStringLiteral("ordem.push(%1);").arg(i));
+        QCOMPARE(pergunta(QStringLiteral("ordem.join(';')")), QStringLiteral("1;2;3"));
+        QVERIFY2(boxes_->shown().isEmpty(), qPrintable(boxes_->texts().join('\n')));
+    }
+
+    void clickSendsSixDecimals() {
+        QVERIFY(abre());
+        double x = 0, y = 0;
+        map_->OnMapaClick = [&](TGoogleMap*, double lat, double lng, const QString&) {
+            x = lat, y = lng;
+        };
+        clica(map_->rect().center());
+        QTRY_COMPARE(mensagens(QStringLiteral("mapclick")).size(), 1);
+        static const QRegularExpression seis(QStringLiteral(
+            "^from=googlemapapi&event=mapclick&x=-?[0-9]+\\.[0-9]{6}&y=-?[0-9]+\\.[0-9]{6}&$"));
+        QVERIFY2(seis.match(mensagens(QStringLiteral("mapclick")).first()).hasMatch(),
+                 qPrintable(mensagens(QStringLiteral("mapclick")).first()));
+        // The middle of the overview of Brazil.
+        QVERIFY2(std::fabs(x - -15.7699298) < 0.5 && std::fabs(y - -40.4469157) < 0.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+        QCOMPARE(map_->LatitudeClique, x);
+        QCOMPARE(map_->LatitudeTexto, TGoogleMap::FormataLatitude(x));
+    }
+
+    void polygonSendsCentreAndHectares() {
+        QVERIFY(abre());
+        int fim = 0;
+        map_->OnFimPoligono = [&](TGoogleMap*, bool, short, double, double, int) { ++fim; };
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+        QTRY_COMPARE(mensagens(QStringLiteral("endline")).size(), 1);
+        static const QRegularExpression fimLinha(QStringLiteral(
+            "^from=googlemapapi&event=endline&latcentro=-23\\.45000000&longcentro=-46\\.55000000"
+            "&raio=([0-9]+)&$"));
+        const auto m = fimLinha.match(mensagens(QStringLiteral("endline")).first());
+        QVERIFY2(m.hasMatch(), qPrintable(mensagens(QStringLiteral("endline")).first()));
+        const double hectares = areaTriangulo(A, B, C) / 10000;
+        QVERIFY2(std::fabs(m.captured(1).toDouble() - hectares) < hectares / 1000,
+                 qPrintable(QStringLiteral("%1 ha, expected %2").arg(m.captured(1)).arg(hectares)));
+        QCOMPARE(fim, 1);
+        QCOMPARE(map_->EstadoPoligono, short(9));
+        QCOMPARE(map_->RaioPoligono, m.captured(1).toInt());
+    }
+
+    void polygonAnswers() {
+        QVERIFY(abre());
+        // No polygon: the page's function fails, the call ends empty and the slot is free.
+        QCOMPARE(map_->RetornaPoligono(), QString());
+        QCOMPARE(RetornoScript(), QStringLiteral("livre"));
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+        QCOMPARE(map_->RetornaPoligono(),
+                 QStringLiteral("-46.6 -23.5,-46.5 -23.5,-46.6 -23.4,-46.6 -23.5,|"
+                                "-46.6 -23.5,-46.6 -23.4,-46.5 -23.5,-46.6 -23.5,"));
+        map_->RemovePoligonoAtual();
+        const TVertice D{-23.6, -46.7}, E{-23.6, -46.5}, F{-23.4, -46.6};
+        map_->AdicionaPoligono({D, E, F}, 0xFF0000, 3, 1, true, false);
+        QCOMPARE(map_->ChamadaSincrona(QStringLiteral(" retornaCentroPoligono(); ")),
+                 QStringLiteral("-23,50000000|-46,60000000"));
+        // Without a polygon the page sends no answer: the call ends at its time-out.
+        map_->RemovePoligonoAtual();
+        map_->TempoRespostaMs = 1000;
+        QCOMPARE(map_->ChamadaSincrona(QStringLiteral(" retornaCentroPoligono(); ")), QString());
+        QCOMPARE(RetornoScript(), QStringLiteral("livre"));
+    }
+
+    void zoomBelowFourSnapsBack() {
+        QVERIFY(abre());
+        map_->CentralizaPonto(QStringLiteral("-23.5"), QStringLiteral("-46.6"));
+        QTRY_COMPARE(map_->Zoom(), 14);
+        map_->SetZoom(2);
+        QTRY_COMPARE(map_->Zoom(), 4);
+        QTRY_COMPARE(
+            pergunta(QStringLiteral("map.getZoom() + ';' + map.getCenter().lat.toFixed(7) + ';' + "
+                                    "map.getCenter().lng.toFixed(7)")),
+            QStringLiteral("4;-15.7699298;-40.4469157"));
+        // The control followed the page, so the same zoom asked again reaches the map.
+        map_->SetZoom(2);
+        QTRY_VERIFY(
+            mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
+    }
+
+    void removalsAddNoClickHandler() {
+        QVERIFY(abre());
+        for (int i = 0; i < 3; ++i) {
+            map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+            map_->RemovePoligonoAtual();
+        }
+        clica(QPoint(40, map_->height() - 40));
+        QTRY_COMPARE(mensagens(QStringLiteral("mapclick")).size(), 1);
+        QTest::qWait(500);
+        QCOMPARE(mensagens(QStringLiteral("mapclick")).size(), 1);
+    }
+
+    void noTileSettingsNoRequestLeaves() {
+        QVERIFY(abre());
+        QVERIFY(view_->policy().hosts.isEmpty());
+        map_->CentralizaPonto(QStringLiteral("-23.5"), QStringLiteral("-46.6"));
+        map_->SetTipoMapa(mtSATELLITE_MAP);
+        QTRY_COMPARE(map_->Zoom(), 14);
+        QTest::qWait(300);
+        // With no host allowed, any request for the network would have been refused here.
+        QCOMPARE(refused_, QStringList());
+    }
+
+    void tilesComeFromTheConfiguredServers() {
+        LoopbackHttpServer servidor;
+        const QByteArray ruas = tilePng(QColor(240, 230, 200)), satelite = tilePng(Qt::darkGreen);
+        servidor.setHandler([&](const LoopbackHttpServer::Request& r) {
+            LoopbackHttpServer::Response resposta;
+            resposta.contentType = "image/png";
+            if (r.target.startsWith("/ruas/"))
+                resposta.body = ruas;
+            else if (r.target.startsWith("/satelite/"))
+                resposta.body = satelite;
+            else
+                resposta.status = 404;
+            return resposta;
+        });
+        const QString porta = QString::number(servidor.port());
+        QVERIFY(abre({{QStringLiteral("MapaRuasUrl"),
+                       QStringLiteral("http://{s}.localhost:%1/ruas/{z}/{x}/{y}.png").arg(porta)},
+                      {QStringLiteral("MapaRuasSubdominios"), QStringLiteral("ab")},
+                      {QStringLiteral("MapaSateliteUrl"),
+                       QStringLiteral("http://127.0.0.1:%1/satelite/{z}/{x}/{y}@2x").arg(porta)},
+                      {QStringLiteral("MapaSateliteToken"), kToken}}));
+        QTRY_VERIFY(!servidor.requestsTo("/ruas/").isEmpty());
+        QTRY_VERIFY(!servidor.requestsTo("/satelite/").isEmpty());
+        for (const auto& r : servidor.requestsTo("/ruas/"))
+            QVERIFY2(r.host == "a.localhost:" + porta.toLatin1() ||
+                         r.host == "b.localhost:" + porta.toLatin1(),
+                     r.host.constData());
+        for (const auto& r : servidor.requestsTo("/satelite/")) {
+            QCOMPARE(r.host, "127.0.0.1:" + porta.toLatin1());
+            QVERIFY2(r.target.endsWith("@2x?access_token=" + kToken.toLatin1()),
+                     r.target.constData());
+            QVERIFY(r.cookie.isEmpty());
+        }
+        QCOMPARE(refused_, QStringList());
+        map_->SetTipoMapa(mtSATELLITE_MAP);
+        map_->SetTipoMapa(mtNORMAL_MAP);
+
+        // Another host (the same server under another name) is refused, token and all.
+        map_->ExecutaScript(
+            QStringLiteral("new Image().src = 'http://localhost:%1/outro.png?access_token=' + "
+                           "ConfiguracaoMapa.satelite.token;")
+                .arg(porta));
+        const QString recusado =
+            QStringLiteral("http://localhost:%1/outro.png?access_token=***").arg(porta);
+        QTRY_COMPARE(refused_, QStringList{recusado});
+        QTest::qWait(300);
+        QVERIFY(servidor.requestsTo("/outro").isEmpty());
+
+        // The token in the page's own texts never reaches a message.
+        boxes_->answer(kdv::ui::MsgButton::Ok);
+        map_->ExecutaScript(QStringLiteral("alert('token ' + ConfiguracaoMapa.satelite.token);"));
+        QCOMPARE(boxes_->texts(), QStringList{QStringLiteral("token ***")});
+        map_->ExecutaScript(
+            QStringLiteral("console.log('token ' + ConfiguracaoMapa.satelite.token);"));
+        QTRY_VERIFY(console_.contains(QStringLiteral("token ***")));
+        try {
+            map_->ExecutaScript(
+                QStringLiteral("throw new Error('token ' + ConfiguracaoMapa.satelite.token);"));
+            QFAIL("the script raised nothing");
+        } catch (const kdv::maps::ErroScript& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Error: token ***"));
+        }
+        for (const QString& texto : console_ + refused_ + boxes_->texts())
+            QVERIFY(!texto.contains(kToken));
+    }
+
+    // Last: everything written to the standard error by this program and the browser's
+    // processes while the tests above ran.
+    void tokenInNoLog() {
+        const QByteArray log = stderr_.text();
+        QVERIFY(!log.contains(kToken.toLatin1()));
+        QVERIFY(!log.contains(QUrl::toPercentEncoding(kToken)));
+    }
+};
+
+KDV_WEBENGINE_TEST_MAIN(TestMapaPagina)
+#include "tst_mapa_pagina.moc"
