@@ -15,22 +15,16 @@ function(kdv_npm_resources target)
   cmake_parse_arguments(A "" "NAME;PREFIX;PACKAGE_DIR" "FILES;MODULES" ${ARGN})
   set(npm_dir ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_npm)
   set(stamp ${npm_dir}/installed.stamp)
+  set(entries ${A_FILES})
   set(module_files "")
-  set(entries "")
   foreach(entry ${A_MODULES})
     string(REGEX MATCH "^[^=]+" alias "${entry}")
-    string(REGEX REPLACE "^[^=]+=" "" path "${entry}")
-    list(APPEND module_files ${npm_dir}/node_modules/${path})
-    string(APPEND entries "    <file alias=\"${alias}\">${npm_dir}/node_modules/${path}</file>\n")
+    string(REGEX REPLACE "^[^=]+=" "${npm_dir}/node_modules/" file "${entry}")
+    list(APPEND module_files ${file})
+    list(APPEND entries "${alias}=${file}")
   endforeach()
-  set(source_files "")
-  foreach(entry ${A_FILES})
-    string(REGEX MATCH "^[^=]+" alias "${entry}")
-    string(REGEX REPLACE "^[^=]+=" "" path "${entry}")
-    list(APPEND source_files ${path})
-    string(APPEND entries "    <file alias=\"${alias}\">${path}</file>\n")
-  endforeach()
-
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}.qrc)
+  kdv_write_qrc(${qrc} PREFIX ${A_PREFIX} ENTRIES ${entries} FILES_VAR files)
   # npm ci runs in a copy of the package files, keeping node_modules out of the source tree.
   file(MAKE_DIRECTORY ${npm_dir})
   add_custom_command(
@@ -43,14 +37,11 @@ function(kdv_npm_resources target)
     DEPENDS ${A_PACKAGE_DIR}/package.json ${A_PACKAGE_DIR}/package-lock.json
     COMMENT "npm ci: scripts of ${A_NAME} at the versions package-lock.json pins"
     VERBATIM)
-  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}.qrc)
-  file(CONFIGURE OUTPUT ${qrc}
-       CONTENT "<RCC>\n  <qresource prefix=\"${A_PREFIX}\">\n${entries}  </qresource>\n</RCC>\n")
   set(cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_${A_NAME}.cpp)
   add_custom_command(
     OUTPUT ${cpp}
     COMMAND Qt6::rcc --name ${A_NAME} --output ${cpp} ${qrc}
-    DEPENDS ${qrc} ${stamp} ${module_files} ${source_files}
+    DEPENDS ${qrc} ${stamp} ${files}
     COMMENT "Packing ${A_NAME} into the program"
     VERBATIM)
   set_source_files_properties(${cpp} PROPERTIES SKIP_AUTOGEN ON)

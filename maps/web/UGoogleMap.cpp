@@ -500,23 +500,20 @@ void TGoogleMap::trataMensagem(const QString& texto, const QString& evento) {
     } else if (evento == u"markerrightclick") {
         if (OnMarcaBotaoDireito)
             OnMarcaBotaoDireito(this, valor("gp"), valor("id"), numero("lat"), numero("lng"));
-    } else if (evento == u"editpoint") {
-        if (OnAlteraPoligono) {
+    } else if (evento == u"editpoint" || evento == u"endline") {
+        // A changed polygon (5) or a finished one (9); a finished one is 9 in every case.
+        const bool terminado = evento == u"endline";
+        const short estado = terminado ? 9 : 5;
+        const TEventoFimPoligono& aviso = terminado ? OnFimPoligono : OnAlteraPoligono;
+        if (aviso) {
             LatitudeClique = numero("latcentro");
             LongitudeClique = numero("longcentro");
             RaioPoligono = int(std::trunc(numero("raio")));
-            EstadoPoligono = 5;
-            OnAlteraPoligono(this, true, 5, LatitudeClique, LongitudeClique, RaioPoligono);
+            EstadoPoligono = estado;
+            aviso(this, true, estado, LatitudeClique, LongitudeClique, RaioPoligono);
         }
-    } else if (evento == u"endline") {
-        if (OnFimPoligono) {
-            LatitudeClique = numero("latcentro");
-            LongitudeClique = numero("longcentro");
-            RaioPoligono = int(std::trunc(numero("raio")));
+        if (terminado)
             EstadoPoligono = 9;
-            OnFimPoligono(this, true, 9, LatitudeClique, LongitudeClique, RaioPoligono);
-        }
-        EstadoPoligono = 9;
     } else if (evento == u"returnfunction") {
         // A second answer waits until the first has been taken.
         if (RetornoScript() == kRetornoLivre)
