@@ -418,25 +418,20 @@ void TGoogleMap::trataMensagem(const QString& texto, const QString& evento) {
         unsetCursor();
         if (OnCarregaMapa)
             OnCarregaMapa(this);
-    } else if (evento == u"mapclick" || evento == u"mapdblclick") {
-        const double x = numero("x");
-        const double y = numero("y");
-        const QString url = valor("tourlvalue");
-        LatitudeClique = x;
-        LongitudeClique = y;
-        GuardaCoordenadas();
-        const TEventoClickMapa& aviso = evento == u"mapclick" ? OnMapaClick : OnMapaDuploClick;
-        if (aviso)
-            aviso(this, x, y, url);
-    } else if (evento == u"rightclick") {
-        const double lat = numero("lat");
-        const double lng = numero("lng");
+    } else if (evento == u"mapclick" || evento == u"mapdblclick" || evento == u"rightclick") {
+        // Clicks carry x and y; the right button names them lat and lng.
+        const bool direito = evento == u"rightclick";
+        const double lat = numero(direito ? "lat" : "x");
+        const double lng = numero(direito ? "lng" : "y");
         const QString url = valor("tourlvalue");
         LatitudeClique = lat;
         LongitudeClique = lng;
         GuardaCoordenadas();
-        if (OnMapaBotaoDireito)
-            OnMapaBotaoDireito(this, lat, lng, url);
+        const TEventoClickMapa& aviso = direito                 ? OnMapaBotaoDireito
+                                        : evento == u"mapclick" ? OnMapaClick
+                                                                : OnMapaDuploClick;
+        if (aviso)
+            aviso(this, lat, lng, url);
     } else if (evento == u"maptypechanged") {
         const QString tipo = valor("type");
         if (tipo == u"Mapa")
