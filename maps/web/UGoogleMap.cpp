@@ -324,7 +324,7 @@ void TGoogleMap::MostraAguarde(bool Mostrar) {
 }
 
 bool TGoogleMap::AguardeVisivel() const {
-    return pnlAguarde_->isVisibleTo(const_cast<TGoogleMap*>(this));
+    return !pnlAguarde_->isHidden();
 }
 
 // --- texts
