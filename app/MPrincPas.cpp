@@ -12,10 +12,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/IconesBarra.h"
 #include "app/JanelasRegistradas.h"
 #include "app/USobre.h"
 #include "app/dde/DdeMacro.h"
@@ -63,6 +63,9 @@ const QString kJanelaCadPFis = QStringLiteral("frmCadPFis");
 const QString kJanelaCadVeic = QStringLiteral("frmCadVeic");
 
 constexpr int kPanelWidths[2] = {670, 50};
+// Tool-bar buttons of 40 x 37 with their pictures at 32 x 32.
+constexpr QSize kBotaoBarra(40, 37);
+constexpr QSize kFiguraBarra(32, 32);
 
 // The frame's client area: white, with the module's picture centred.
 class FundoMdiArea : public QMdiArea {
@@ -129,27 +132,28 @@ void TfrmModPrincPas::montaBarraFerramentas() {
     tbPrincipal = addToolBar(QStringLiteral("Principal"));
     tbPrincipal->setObjectName(QStringLiteral("tbPrincipal"));
     tbPrincipal->setMovable(false);
-    tbPrincipal->setIconSize(QSize(32, 32));
+    tbPrincipal->setIconSize(kFiguraBarra);
     tbPrincipal->setStyleSheet(QStringLiteral("QToolBar { background: silver; }"));
     struct Acao {
         QAction** action;
         const char* name;
         QKeySequence key;
         QString hint;
-        QStyle::StandardPixmap glyph;
+        const char* figura;
         void (TfrmModPrincPas::*slot)();
     };
     const Acao acoes[] = {
         {&actConsAutEmb, "actConsAutEmb", Qt::Key_F1,
-         QStringLiteral("Consulta Autorização de Embarque"), QStyle::SP_FileDialogContentsView,
+         QStringLiteral("Consulta Autorização de Embarque"), ":/app/consulta-embarque.svg",
          &TfrmModPrincPas::actConsAutEmbExecute},
         {&actCadPF, "actCadPF", Qt::Key_F2, QStringLiteral("Cadastro de Perfil Profissional"),
-         QStyle::SP_DirHomeIcon, &TfrmModPrincPas::actCadPFExecute},
+         ":/app/perfil-profissional.svg", &TfrmModPrincPas::actCadPFExecute},
         {&actCadVeic, "actCadVeic", Qt::Key_F3, QStringLiteral("Cadastro de Veículo"),
-         QStyle::SP_DriveHDIcon, &TfrmModPrincPas::actCadVeicExecute},
+         ":/app/veiculo.svg", &TfrmModPrincPas::actCadVeicExecute},
     };
     for (const Acao& a : acoes) {
-        auto* action = new QAction(style()->standardIcon(a.glyph), a.hint, this);
+        auto* action = new QAction(
+            kdv::app::IconeBarra(QString::fromLatin1(a.figura), kFiguraBarra), a.hint, this);
         action->setObjectName(QString::fromLatin1(a.name));
         action->setShortcut(a.key);
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -158,7 +162,7 @@ void TfrmModPrincPas::montaBarraFerramentas() {
         connect(action, &QAction::triggered, this, a.slot);
         tbPrincipal->addAction(action);
         if (auto* button = tbPrincipal->widgetForAction(action))
-            button->setFixedSize(40, 37);
+            button->setFixedSize(kBotaoBarra);
         *a.action = action;
     }
 }
@@ -340,10 +344,10 @@ QString TfrmModPrincPas::ddeKorvidExecuteMacro(const QString& macro) {
     QString classe;
     switch (lida.action) {
         case DdeAction::None:
-            return QStringLiteral("OK");
+            return kdv::app::DdeServer::kAnswerIgnored;
         case DdeAction::Close:
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return QStringLiteral("OK");
+            return kdv::app::DdeServer::kAnswerDone;
         case DdeAction::Person:
             abre = &TfrmModPrincPas::AbreCadPFisDDE;
             classe = kClasseCadPFis;
@@ -365,7 +369,7 @@ QString TfrmModPrincPas::ddeKorvidExecuteMacro(const QString& macro) {
     const int codigo = lida.number;
     QMetaObject::invokeMethod(
         this, [this, abre, codigo] { (this->*abre)(codigo); }, Qt::QueuedConnection);
-    return QStringLiteral("OK");
+    return kdv::app::DdeServer::kAnswerDone;
 }
 
 namespace {
@@ -433,6 +437,9 @@ void TfrmModPrincPas::changeEvent(QEvent* event) {
 
 void TfrmModPrincPas::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // A window manager activates a new main window; on a bare display the frame asks for it
+    // itself, so its activation step (version, operator check) runs without a click.
+    activateWindow();
     if (!entradaGravada_) {
         entradaGravada_ = true;
         GravaAcesso(0);

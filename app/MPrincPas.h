@@ -63,7 +63,8 @@ public:
     void mnAjudaTelaClick();
     void mnSobreClick();
 
-    // The conversation's macro; answers "OK", or "ERRO: ..." for a macro that is refused.
+    // The conversation's macro; answers "OK", "IGNORADA" for a macro that asks for nothing, or
+    // "ERRO: ..." for a macro that is refused.
     QString ddeKorvidExecuteMacro(const QString& macro);
     void AbreCadPFisDDE(int codigo);
     void AbreCadVeicDDE(int codigo);

@@ -19,6 +19,7 @@
 #include "core/login/ULoginM1.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/MessageService.h"
 #include "platform/controls/GridHelpers.h"
 
 namespace {
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     kdv::app::ExtraiArquivosChromium();
     kdv::app::pointBrowserAtRuntimeFiles();
 
-    app.setApplicationDisplayName(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
+    // The application's title; not Qt's display name, which would end every window's title.
+    kdv::ui::setApplicationTitle(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
 
     QString error;
     if (!kdv::demo::ensureDemoInstallation(identity.programDir(), identity.settingsFilePath(),

@@ -23,7 +23,9 @@ DdeSendResult sendDdeMacro(const QString& service, const QString& topic, const Q
     const QString line = QString::fromUtf8(socket.readLine()).trimmed();
     if (answer)
         *answer = line;
-    return line == QLatin1String("OK") ? DdeSendResult::Ok : DdeSendResult::Refused;
+    if (line == DdeServer::kAnswerDone)
+        return DdeSendResult::Ok;
+    return line == DdeServer::kAnswerIgnored ? DdeSendResult::Ignored : DdeSendResult::Refused;
 }
 
 }  // namespace kdv::app

@@ -5,7 +5,7 @@
 
 namespace kdv::app {
 
-enum class DdeSendResult { Ok, Refused, NoServer, Timeout };
+enum class DdeSendResult { Ok, Ignored, Refused, NoServer, Timeout };
 
 // Sends the macro to the program serving service/topic; the answer line goes to *answer.
 DdeSendResult sendDdeMacro(const QString& service, const QString& topic, const QString& macro,

@@ -14,8 +14,11 @@ namespace kdv::app {
 class DdeServer : public QObject {
     Q_OBJECT
 public:
-    // Gets the macro's text; returns the answer line ("OK" or "ERRO: ...").
+    // Gets the macro's text; returns the answer line: kAnswerDone, kAnswerIgnored for a macro
+    // that asks for nothing the program does, or "ERRO: ..." for one it refuses.
     using Handler = std::function<QString(const QString& macro)>;
+    static inline const QString kAnswerDone = QStringLiteral("OK");
+    static inline const QString kAnswerIgnored = QStringLiteral("IGNORADA");
 
     DdeServer(const QString& service, const QString& topic, Handler handler,
               QObject* parent = nullptr);

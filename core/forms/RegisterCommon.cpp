@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -65,8 +64,7 @@ bool editing(const DataSet& ds) {
 }  // namespace
 
 void showRegisterBox(const RegisterBox& box) {
-    ui::showMessage(box.icon,
-                    box.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : box.caption,
+    ui::showMessage(box.icon, box.caption.isEmpty() ? ui::applicationTitle() : box.caption,
                     box.text);
 }
 
@@ -267,8 +265,7 @@ void guarded(const std::function<void()>& action) {
         action();
     } catch (const data::Abort&) {
     } catch (const std::exception& e) {
-        ui::showMessage(MsgIcon::Error, QGuiApplication::applicationDisplayName(),
-                        MensagemDoErro(e));
+        ui::showMessage(MsgIcon::Error, ui::applicationTitle(), MensagemDoErro(e));
     }
 }
 

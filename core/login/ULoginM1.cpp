@@ -181,6 +181,9 @@ TfrmLogin::TfrmLogin(QWidget* owner) : TfrmBase(owner) {
     ADOqryDominios->setObjectName(QStringLiteral("ADOqryDominios"));
     listaLogins = new QCompleter(new QStringListModel(this), this);
     listaLogins->setCaseSensitivity(Qt::CaseInsensitive);
+    // Completed in the field itself: a drop-down list would cover "Senha" and take the click
+    // meant for it, leaving the password to be typed into the visible name field.
+    listaLogins->setCompletionMode(QCompleter::InlineCompletion);
     dfNomeAcesso->setCompleter(listaLogins);
 
     connect(actCarregar, &QAction::triggered, this, &TfrmLogin::actCarregarExecute);
@@ -225,6 +228,9 @@ void TfrmLogin::FormCreate() {
     carregaLogins();
     cmbDominiosChange();
     AtualizaCampos();
+    // With the domain already chosen the operator starts with the name.
+    if (DominioPronto && dfNomeAcesso->isEnabled())
+        dfNomeAcesso->setFocus();
 }
 
 void TfrmLogin::FormClose() {

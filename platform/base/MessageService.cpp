@@ -1,5 +1,6 @@
 #include "platform/base/MessageService.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace kdv::ui {
@@ -30,6 +31,7 @@ public:
 
 MessageService* g_service = nullptr;
 ModalRunner* g_runner = nullptr;
+QString g_title;
 
 }  // namespace
 
@@ -54,6 +56,14 @@ ModalRunner& ModalRunner::current() {
 
 void ModalRunner::install(ModalRunner* runner) {
     g_runner = runner;
+}
+
+QString applicationTitle() {
+    return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title;
+}
+
+void setApplicationTitle(const QString& title) {
+    g_title = title;
 }
 
 }  // namespace kdv::ui

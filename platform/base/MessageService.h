@@ -60,8 +60,19 @@ public:
 };
 
 // Installs the production services: QMessageBox, QDialog::exec and the file dialogs and opener
-// (platform/forms).
+// (platform/forms). The boxes' buttons read Portuguese; the window that opened a box or dialog
+// gets the keyboard back.
 void installQtDialogs();
+
+// Loads Qt's Portuguese translation for Qt's own dialogs (file chooser, progress, input box),
+// whatever the machine's locale; false when the translation is not installed (platform/forms).
+bool installQtTranslation();
+
+// The application's title, the caption of the boxes the application itself raises (an error
+// that escaped, a field that refused a value). Kept apart from Qt's display name, which the
+// window system would append to every window's title. Empty: the application's name.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
 
 }  // namespace kdv::ui
 

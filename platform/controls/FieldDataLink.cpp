@@ -1,7 +1,5 @@
 #include "platform/controls/FieldDataLink.h"
 
-#include <QGuiApplication>
-
 #include "platform/base/MessageService.h"
 
 namespace kdv::controls {
@@ -16,7 +14,7 @@ void showControlError(const std::exception& error) {
         text = p->message();
     else
         text = QString::fromUtf8(error.what());
-    ui::showMessage(ui::MsgIcon::Error, QGuiApplication::applicationDisplayName(), text);
+    ui::showMessage(ui::MsgIcon::Error, ui::applicationTitle(), text);
 }
 
 FieldDataLink::FieldDataLink(QObject* control) : QObject(control) {}

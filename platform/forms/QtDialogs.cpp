@@ -3,55 +3,84 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace kdv::ui {
 
 namespace {
 
+// The boxes read Portuguese whatever the machine's locale, as the classic desktop's boxes do on
+// a Portuguese workstation.
 struct ButtonMap {
     MsgButton ours;
     QMessageBox::StandardButton qt;
+    const char* text;
 };
 
 constexpr ButtonMap kButtons[] = {
-    {MsgButton::Ok, QMessageBox::Ok},         {MsgButton::Cancel, QMessageBox::Cancel},
-    {MsgButton::Yes, QMessageBox::Yes},       {MsgButton::No, QMessageBox::No},
-    {MsgButton::Abort, QMessageBox::Abort},   {MsgButton::Retry, QMessageBox::Retry},
-    {MsgButton::Ignore, QMessageBox::Ignore},
+    {MsgButton::Ok, QMessageBox::Ok, "OK"},
+    {MsgButton::Cancel, QMessageBox::Cancel, "Cancelar"},
+    {MsgButton::Yes, QMessageBox::Yes, "&Sim"},
+    {MsgButton::No, QMessageBox::No, "&Não"},
+    {MsgButton::Abort, QMessageBox::Abort, "&Anular"},
+    {MsgButton::Retry, QMessageBox::Retry, "&Repetir"},
+    {MsgButton::Ignore, QMessageBox::Ignore, "&Ignorar"},
 };
+
+// Without a window manager nobody gives the keyboard back to the window that opened a box or a
+// dialog once it closes; the opener asks for it again, as a window manager would give it.
+class GivesFocusBack {
+public:
+    GivesFocusBack() : opener_(QApplication::activeWindow()) {}
+    ~GivesFocusBack() {
+        if (opener_ && opener_->isVisible() && !opener_->isMinimized())
+            opener_->activateWindow();
+    }
+    QWidget* opener() const { return opener_; }
+
+private:
+    QPointer<QWidget> opener_;
+};
+
+QMessageBox::Icon boxIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
 
 class QtMessageService final : public MessageService {
 public:
     MsgButton show(const MessageRequest& request) override {
-        QMessageBox box(QApplication::activeWindow());
+        const GivesFocusBack focus;
+        QMessageBox box(focus.opener());
         box.setWindowTitle(request.caption);
         box.setText(request.text);
-        switch (request.icon) {
-            case MsgIcon::Information:
-                box.setIcon(QMessageBox::Information);
-                break;
-            case MsgIcon::Warning:
-                box.setIcon(QMessageBox::Warning);
-                break;
-            case MsgIcon::Error:
-                box.setIcon(QMessageBox::Critical);
-                break;
-            case MsgIcon::Question:
-                box.setIcon(QMessageBox::Question);
-                break;
-            case MsgIcon::None:
-                break;
-        }
+        box.setIcon(boxIcon(request.icon));
         QMessageBox::StandardButtons buttons;
         for (const auto& b : kButtons)
             if (request.buttons.testFlag(b.ours))
                 buttons |= b.qt;
         box.setStandardButtons(buttons);
-        for (const auto& b : kButtons)
+        for (const auto& b : kButtons) {
+            if (QAbstractButton* button = box.button(b.qt))
+                button->setText(QString::fromUtf8(b.text));
             if (b.ours == request.defaultButton)
                 box.setDefaultButton(b.qt);
+        }
         const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const auto& b : kButtons)
             if (b.qt == answer)
@@ -67,7 +96,10 @@ public:
 
 class QtModalRunner final : public ModalRunner {
 public:
-    int run(QDialog& dialog) override { return dialog.exec(); }
+    int run(QDialog& dialog) override {
+        const GivesFocusBack focus;
+        return dialog.exec();
+    }
 };
 
 }  // namespace
@@ -78,6 +110,16 @@ void installQtDialogs() {
     MessageService::install(&messages);
     ModalRunner::install(&runner);
     installQtFileServices();
+}
+
+bool installQtTranslation() {
+    static QTranslator translator;
+    if (translator.isEmpty() &&
+        !translator.load(QStringLiteral("qt_pt_BR"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::removeTranslator(&translator);
+    return QCoreApplication::installTranslator(&translator);
 }
 
 }  // namespace kdv::ui

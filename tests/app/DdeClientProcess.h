@@ -6,8 +6,9 @@
 #include <QProcess>
 #include <QTimer>
 
-// The client's exit code (-1 when it did not end); its error output goes to *err.
-inline int runDdeClient(const QStringList& args, QString* err = nullptr) {
+// The client's exit code (-1 when it did not end); its error output goes to *err, its standard
+// output to *out.
+inline int runDdeClient(const QStringList& args, QString* err = nullptr, QString* out = nullptr) {
     QProcess client;
     client.start(QStringLiteral(KDV_DDE_CLIENT), args);
     if (!client.waitForStarted())
@@ -19,6 +20,8 @@ inline int runDdeClient(const QStringList& args, QString* err = nullptr) {
         loop.exec();
     if (err)
         *err = QString::fromUtf8(client.readAllStandardError()).trimmed();
+    if (out)
+        *out = QString::fromUtf8(client.readAllStandardOutput());
     QCoreApplication::processEvents();
     return client.state() == QProcess::NotRunning ? client.exitCode() : -1;
 }

@@ -18,15 +18,17 @@ class TestDde : public QObject {
     QTemporaryDir runtimeDir_;
     QStringList received_;
 
-    int runClient(const QStringList& args, QString* err = nullptr) {
-        return runDdeClient(args, err);
+    int runClient(const QStringList& args, QString* err = nullptr, QString* out = nullptr) {
+        return runDdeClient(args, err, out);
     }
 
     DdeServer::Handler recorder() {
         return [this](const QString& macro) {
             received_ << macro;
-            return macro.contains(QLatin1String("bad")) ? QStringLiteral("ERRO: recusada")
-                                                        : QStringLiteral("OK");
+            if (macro.contains(QLatin1String("bad")))
+                return QStringLiteral("ERRO: recusada");
+            return macro.contains(QLatin1String("nada")) ? DdeServer::kAnswerIgnored
+                                                         : DdeServer::kAnswerDone;
         };
     }
 
@@ -78,9 +80,20 @@ private slots:
         QTest::newRow("accepted") << QStringList{"PF(10)"} << 0 << "PF(10)";
         QTest::newRow("accented text") << QStringList{"veic(1)\nação"} << 0 << "veic(1)\nação";
         QTest::newRow("refused") << QStringList{"bad"} << 1 << "bad";
+        QTest::newRow("ignored") << QStringList{"nada(1)"} << 5 << "nada(1)";
         QTest::newRow("other service")
             << QStringList{"--service", "Outro", "CLOSE"} << 3 << QString();
+        QTest::newRow("other topic") << QStringList{"--topic", "outro", "CLOSE"} << 3 << QString();
         QTest::newRow("no macro") << QStringList{} << 2 << QString();
+        QTest::newRow("two macros") << QStringList{"pf(1)", "pf(2)"} << 2 << QString();
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << QString();
+        QTest::newRow("help after an option")
+            << QStringList{"--service", "Korvid", "--help"} << 0 << QString();
+        QTest::newRow("unknown option")
+            << QStringList{"--servico", "Korvid", "pf(1)"} << 2 << QString();
+        QTest::newRow("option without value") << QStringList{"--topic"} << 2 << QString();
+        QTest::newRow("macro after --") << QStringList{"--", "--help"} << 0 << "--help";
     }
     void clientDeliversMacros() {
         QFETCH(QStringList, args);
@@ -93,6 +106,23 @@ private slots:
         QCOMPARE(received_, delivered.isEmpty() ? QStringList{} : QStringList{delivered});
         if (exitCode == 1)
             QCOMPARE(err, QStringLiteral("ERRO: recusada"));
+    }
+
+    // The usage goes to the standard output and names every exit code a caller can meet.
+    void helpListsTheExitCodes() {
+        QString out;
+        QCOMPARE(runClient({QStringLiteral("--help")}, nullptr, &out), 0);
+        QVERIFY2(out.startsWith(QLatin1String("uso: korvid-dde")), qPrintable(out));
+        for (const char* macro : {"CLOSE", "pf(N)", "veic(N)", "prop(N)"})
+            QVERIFY2(out.contains(QLatin1String(macro)), macro);
+        const QStringList codes = {"0  macro executada",
+                                   "1  macro recusada",
+                                   "2  uso incorreto",
+                                   "3  o Korvid não está em execução",
+                                   "4  o Korvid não respondeu a tempo",
+                                   "5  macro ignorada"};
+        for (const QString& code : codes)
+            QVERIFY2(out.contains(QStringLiteral("\n  ") + code), qPrintable(code));
     }
 
     void onlyTheUserReachesTheSocket() {

@@ -240,6 +240,44 @@ private slots:
         QCOMPARE(w.panel(1)->minimumWidth(), 50);
     }
 
+    // The tool bar's pictures are our own, drawn at the buttons' 32 x 32 picture size, one for
+    // each window, and plainly grey on a button whose window is not available.
+    void toolbarPictures() {
+        const auto coloured = [](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 64 && c.hsvSaturation() > 80)
+                        return true;
+                }
+            return false;
+        };
+        QCOMPARE(w_->tbPrincipal->iconSize(), QSize(32, 32));
+        QList<QImage> pictures;
+        for (QAction* a : {w_->actConsAutEmb, w_->actCadPF, w_->actCadVeic}) {
+            const QImage picture = a->icon().pixmap(QSize(32, 32)).toImage();
+            QCOMPARE(picture.size(), QSize(32, 32));
+            QRect drawn;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (picture.pixelColor(x, y).alpha() > 0)
+                        drawn |= QRect(x, y, 1, 1);
+            // The slot's size, not half of it: the longer side nearly all of it.
+            QVERIFY2(qMax(drawn.width(), drawn.height()) >= 28 &&
+                         qMin(drawn.width(), drawn.height()) >= 20,
+                     qPrintable(a->objectName()));
+            QVERIFY(coloured(picture));
+            QVERIFY(!pictures.contains(picture));
+            pictures << picture;
+        }
+        QWidget* button = w_->tbPrincipal->widgetForAction(w_->actCadVeic);
+        QCOMPARE(button->size(), QSize(40, 37));
+        QVERIFY(coloured(button->grab().toImage()));
+        WindowRegistry::unregisterClass(QStringLiteral("TfrmCadVeic"));
+        w_->AtualizaAcoes();
+        QVERIFY(!coloured(button->grab().toImage()));
+    }
+
     void actionsWaitForTheirWindowClass() {
         WindowRegistry::unregisterClass(QStringLiteral("TfrmCadVeic"));
         w_->AtualizaAcoes();
@@ -341,8 +379,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("not a whole number") << "pf(12a)" << 1;
         QTest::newRow("no number") << "veic()" << 1;
-        QTest::newRow("close in lower case") << "close" << 0;
-        QTest::newRow("unknown") << "abre(3)" << 0;
+        QTest::newRow("close in lower case") << "close" << 5;
+        QTest::newRow("unknown") << "abre(3)" << 5;
     }
     void ddeMacrosRefusedOrIgnored() {
         QFETCH(QString, macro);

@@ -568,10 +568,13 @@ private slots:
             boxes_->answer(MsgButton::Ok);  // the database error of the audit insert
             boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível gravar log! "));
         }
+        kdv::ui::setApplicationTitle(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
         w->pbSalva->click();
+        kdv::ui::setApplicationTitle({});
         checkBoxes();
         QCOMPARE(boxes_->shown().last().icon, MsgIcon::None);
-        QCOMPARE(boxes_->shown().last().caption, QGuiApplication::applicationDisplayName());
+        QCOMPARE(boxes_->shown().last().caption,
+                 QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
         QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANITA"));
     }
 };

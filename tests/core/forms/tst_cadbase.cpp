@@ -362,6 +362,8 @@ private slots:
     // What a descendant's check raises in a button's action reaches the operator in the
     // application's error box, on the register and on its search window alike.
     void errorsEscapingAButtonEndInTheErrorBox() {
+        const QString titulo = QStringLiteral("KDV - Sistema de Gerenciamento Risco");
+        kdv::ui::setApplicationTitle(titulo);
         auto* w = open();
         const auto recusa = [](const char* texto) {
             return [texto] { throw std::runtime_error(texto); };
@@ -377,10 +379,11 @@ private slots:
                 recusa("Pesquisa recusada pela janela."));
         boxes_->answer(MsgButton::Ok, QStringLiteral("Pesquisa recusada pela janela."));
         p->pbPesq->click();
+        kdv::ui::setApplicationTitle({});
         checkBoxes();
         for (const auto& box : boxes_->shown()) {
             QCOMPARE(box.icon, kdv::ui::MsgIcon::Error);
-            QCOMPARE(box.caption, QGuiApplication::applicationDisplayName());
+            QCOMPARE(box.caption, titulo);
         }
     }
 

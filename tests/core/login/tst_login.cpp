@@ -95,6 +95,46 @@ private slots:
                  QStringList{"DEMO"});
     }
 
+    // A second start: domain applied, "DEMO" on the name list. The operator types where the
+    // cursor is and moves on by Tab or by a click on "Senha"; keys and clicks reach the window
+    // as the window system delivers them, so an open name list would take them first.
+    void passwordNeverLandsInTheNameField_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("name, Tab, password") << false;
+        QTest::newRow("name, click on Senha, password") << true;
+    }
+    void passwordNeverLandsInTheNameField() {
+        QFETCH(bool, byClick);
+        LoginInstallation f;
+        TfrmLogin* first = f.openLogin();
+        LoginInstallation::chooseDomain(first);
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        LoginInstallation::logIn(first, QStringLiteral("demo"), QStringLiteral("demo@123"));
+        QVERIFY(first->LoginEfetuado);
+
+        TfrmLogin* w = f.openLogin();
+        QWindow* window = w->windowHandle();
+        const auto type = [window](const QString& text) {
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+        };
+        type(QStringLiteral("demo"));
+        if (byClick) {
+            const QPoint senha = w->dfSenha->mapTo(w, w->dfSenha->rect().center());
+            QTest::mouseClick(window, Qt::LeftButton, {}, senha);
+        } else {
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        type(QStringLiteral("demo@123"));
+
+        QCOMPARE(w->dfNomeAcesso->text(), QStringLiteral("DEMO"));
+        QCOMPARE(w->dfSenha->text(), QStringLiteral("DEMO@123"));
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(w->LoginEfetuado);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+    }
+
     void refusedLoginsKeepTheWindow_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("senha");
