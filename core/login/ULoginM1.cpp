@@ -196,6 +196,7 @@ TfrmLogin::TfrmLogin(QWidget* owner) : TfrmBase(owner) {
     for (QWidget* w : {static_cast<QWidget*>(dfNomeAcesso), static_cast<QWidget*>(dfSenha),
                        static_cast<QWidget*>(edtRamal)})
         w->installEventFilter(this);
+    cmbDominios->view()->window()->installEventFilter(this);
 }
 
 TfrmLogin::~TfrmLogin() = default;
@@ -650,6 +651,22 @@ void TfrmLogin::dfSenhaExit() {
 }
 
 bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmbDominios->view()->window()) {
+        // A domain picked from the open list: the operator goes on with the name. The list
+        // closes before it changes the domain, so the check waits for the change. The arrow keys
+        // on the closed list keep the cursor there, to step through the domains.
+        if (event->type() == QEvent::Show)
+            indiceAoAbrirLista_ = cmbDominios->currentIndex();
+        else if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (cmbDominios->currentIndex() != indiceAoAbrirLista_ && DominioPronto &&
+                        dfNomeAcesso->isEnabled())
+                        dfNomeAcesso->setFocus();
+                },
+                Qt::QueuedConnection);
+    }
     if (ExigeRamal && event->type() == QEvent::FocusOut) {
         // Leaving a field for another of this window; a popup or another window is no leave.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

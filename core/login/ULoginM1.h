@@ -88,4 +88,5 @@ private:
 
     QList<kdv::login::Dominio> dominios_;
     bool validandoRamal_ = false;
+    int indiceAoAbrirLista_ = -1;  // the domain shown when the list was opened
 };

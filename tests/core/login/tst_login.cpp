@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -34,6 +35,12 @@ QStringList filesHolding(const QString& dir, const QByteArray& text) {
             found << file.fileName();
     }
     return found;
+}
+
+// Keys typed as the window system delivers them: to the window, for its focus or open popup.
+void typeInto(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 QString session(const char* key) {
@@ -114,18 +121,14 @@ private slots:
 
         TfrmLogin* w = f.openLogin();
         QWindow* window = w->windowHandle();
-        const auto type = [window](const QString& text) {
-            for (const QChar c : text)
-                QTest::keyClick(window, c.toLatin1());
-        };
-        type(QStringLiteral("demo"));
+        typeInto(window, QStringLiteral("demo"));
         if (byClick) {
             const QPoint senha = w->dfSenha->mapTo(w, w->dfSenha->rect().center());
             QTest::mouseClick(window, Qt::LeftButton, {}, senha);
         } else {
             QTest::keyClick(window, Qt::Key_Tab);
         }
-        type(QStringLiteral("demo@123"));
+        typeInto(window, QStringLiteral("demo@123"));
 
         QCOMPARE(w->dfNomeAcesso->text(), QStringLiteral("DEMO"));
         QCOMPARE(w->dfSenha->text(), QStringLiteral("DEMO@123"));
@@ -133,6 +136,31 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(w->LoginEfetuado);
         QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+    }
+
+    // A first start: the domain picked from the open list with the mouse, then the operator
+    // types on.
+    void domainPickedFromTheListLeavesTheCursorInTheName() {
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        w->cmbDominios->showPopup();
+        QAbstractItemView* lista = w->cmbDominios->view();
+        QVERIFY(QTest::qWaitForWindowExposed(lista->window()));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualRect(lista->model()->index(0, 0)).center());
+        QTRY_VERIFY(!lista->isVisible());
+        QCoreApplication::processEvents();  // the event loop runs before the operator's next key
+        QVERIFY(w->DominioPronto);
+        // The offscreen platform activates the list as a window of its own; a window system
+        // leaves the login active meanwhile.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QWindow* window = w->windowHandle();
+        typeInto(window, QStringLiteral("demo"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        typeInto(window, QStringLiteral("demo@123"));
+        QCOMPARE(w->dfNomeAcesso->text(), QStringLiteral("DEMO"));
+        QCOMPARE(w->dfSenha->text(), QStringLiteral("DEMO@123"));
     }
 
     void refusedLoginsKeepTheWindow_data() {
