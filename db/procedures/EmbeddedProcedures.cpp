@@ -2,6 +2,7 @@
 
 #include "db/procedures/AccessProcedures.h"
 #include "db/procedures/AuditProcedures.h"
+#include "db/procedures/ResearchProcedures.h"
 
 namespace kdv::db {
 
@@ -12,6 +13,7 @@ void registerEmbeddedProcedures() {
     registerLogProcedures(registry);
     registerMonitoringProcedures(registry);
     registerAccessProcedures(registry);
+    registerResearchProcedures(registry);
 }
 
 }  // namespace kdv::db
