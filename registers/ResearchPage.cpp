@@ -365,7 +365,7 @@ bool ResearchPage::gravaSolicitacao(int chave, int codigo, int cdCli) {
         QStringLiteral("INSERT INTO SolicitacaoPesquisa (%1) VALUES (:%2)")
             .arg(colunas.join(QStringLiteral(", ")), colunas.join(QStringLiteral(", :")));
 
-    try {
+    return runShowingError([&] {
         UnidadePesquisa unidade(db::Connection::named(kBanco));
         data::DataSet q(ConnectionFamily::Bde, kBanco);
         if (!ExecuteSQL(q, sql, true, valores))
@@ -376,12 +376,7 @@ bool ResearchPage::gravaSolicitacao(int chave, int codigo, int cdCli) {
             return false;
         unidade.grava();
         return true;
-    } catch (const data::Abort&) {
-        return false;
-    } catch (const std::exception& e) {
-        MostraErroBanco(e);
-        return false;
-    }
+    });
 }
 
 }  // namespace kdv::registers

@@ -196,16 +196,11 @@ bool writeAuditRow(QWidget* window, QString& nomeTela, const QString& letra,
 }
 
 bool applyQueryChanges(DataSet& query) {
-    try {
+    return runShowingError([&query] {
         query.applyUpdates();
         query.commitUpdates();
         return true;
-    } catch (const data::Abort&) {
-        return false;
-    } catch (const std::exception& e) {
-        MostraErroBanco(e);
-        return false;
-    }
+    });
 }
 
 bool endTransaction(bool usaTransacao, db::Connection* banco, bool commit) {

@@ -4,6 +4,7 @@
 
 #include "core/lib/UpperAscii.h"
 #include "platform/base/MessageService.h"
+#include "platform/data/DataSetError.h"
 #include "platform/db/DbError.h"
 
 namespace kdv {
@@ -109,6 +110,17 @@ void MostraErroBanco(const QString& message) {
         }
     }
     mostra(message);
+}
+
+bool runShowingError(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const data::Abort&) {
+        return false;
+    } catch (const std::exception& e) {
+        MostraErroBanco(e);
+        return false;
+    }
 }
 
 void MostraMsgBanco(int numero) {

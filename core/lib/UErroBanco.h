@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace kdv {
 
@@ -18,6 +19,9 @@ QString MensagemDoErro(const std::exception& e);
 // database error table; "At beginning/end of table" shows nothing.
 void MostraErroBanco(const std::exception& e);
 void MostraErroBanco(const QString& message);
+// Runs a step whose failure the operator must see: a silent Abort answers False, any other
+// error is shown (MostraErroBanco) and answers False; otherwise the step's answer.
+bool runShowingError(const std::function<bool()>& step);
 // Fixed text numero.
 void MostraMsgBanco(int numero);
 // Fixed text numero, a blank line, then "Mensagem do sistema: " and the message.

@@ -64,7 +64,8 @@ QVariant dateParameter(const QVariant& value) {
 // valid at :data, of a billed service that meets the condition on P (the product), else 0.
 ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
                              const QString& coluna, const Params& p) {
-    ExecResult read = context.execute(
+    return selectResult(
+        context,
         QStringLiteral(
             "SELECT CASE WHEN EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
             "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
@@ -75,9 +76,6 @@ ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
             "THEN 1 ELSE 0 END AS %2")
             .arg(condicao, coluna),
         p);
-    ProcResult result;
-    result.resultSets = read.resultSets;
-    return result;
 }
 
 // POSSUIPERMISSAO 1 when an active contract of the customer holds an item, valid at the date,

@@ -34,13 +34,11 @@ ProcResult insereLogIntegracao(ProcedureContext& context, QList<ProcParam>& para
 // The tracking company an executable of the suite works for, as text; no row when unknown.
 ProcResult recuperaCodigoEmpresa(ProcedureContext& context, QList<ProcParam>& params) {
     const QVariant executavel = procParam(params, QStringLiteral("dsExecutavel"));
-    ExecResult read = context.execute(
+    return selectResult(
+        context,
         QStringLiteral("SELECT CONVERT(VARCHAR(20), cdEmpRastrea) AS CDEMPRASTREA "
                        "FROM ExecutavelEmpRastrea WHERE dsExecutavel = :dsExecutavel"),
         Params{{QStringLiteral("dsExecutavel"), executavel}});
-    ProcResult result;
-    result.resultSets = read.resultSets;
-    return result;
 }
 
 // "A" opens a usage row and answers its identifier; anything else closes the row it names.

@@ -8,19 +8,18 @@ namespace {
 // answer is 0.
 ProcResult ajustaNivelAlerta(ProcedureContext& context, QList<ProcParam>& params) {
     const QVariant cdMonit = procParam(params, QStringLiteral("cdMonit"));
-    const ExecResult read = context.execute(
+    return selectResult(
+        context,
         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM MONITORACAO WHERE cdMonit = "
                        ":cdMonit) THEN 0 ELSE 1 END AS flRetorno"),
         Params{{QStringLiteral("cdMonit"), cdMonit}});
-    ProcResult result;
-    result.resultSets = read.resultSets;
-    return result;
 }
 
 // The monitoring's situation and its last two positions, as the moving-vehicle check reads them.
 // A blocked vehicle reads 1 whether or not the unit confirmed the block (stored as 1 or 2).
 ProcResult recuperaMonitoracaoGerRastrea(ProcedureContext& context, QList<ProcParam>& params) {
-    const ExecResult read = context.execute(
+    return selectResult(
+        context,
         QStringLiteral(
             "SELECT flSituacao AS FLSITUACAO, flTipoMonit AS FLTIPOMONIT, vlPosAntLat AS "
             "VLPOSANTLAT, vlPosAntLong AS VLPOSANTLONG, dtPosAnt AS DTPOSANT, vlUltPosLat AS "
@@ -30,9 +29,6 @@ ProcResult recuperaMonitoracaoGerRastrea(ProcedureContext& context, QList<ProcPa
             "FLULTTPPOS, flTpPosAnt AS FLTPPOSANT, flVeicMov AS FLVEICMOV FROM MONITORACAO WHERE "
             "cdMonit = :cdMonit"),
         Params{{QStringLiteral("cdMonit"), procParam(params, QStringLiteral("cdMonit"))}});
-    ProcResult result;
-    result.resultSets = read.resultSets;
-    return result;
 }
 
 }  // namespace

@@ -64,4 +64,10 @@ void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& v
         params[i].value = value;
 }
 
+ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params) {
+    ProcResult result;
+    result.resultSets = context.execute(sql, params).resultSets;
+    return result;
+}
+
 }  // namespace kdv::db

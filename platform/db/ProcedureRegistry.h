@@ -41,5 +41,8 @@ private:
 QVariant procParam(const QList<ProcParam>& params, const QString& name, bool* found = nullptr);
 // Writes an out parameter back, when the caller passed it.
 void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& value);
+// Runs a statement on the procedure's database and answers its result sets: the body of a
+// procedure that answers with one select.
+ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params);
 
 }  // namespace kdv::db

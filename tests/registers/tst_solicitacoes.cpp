@@ -3,12 +3,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UErroBanco.h"
+#include "db/DemoInstallation.h"
 #include "platform/data/DataSet.h"
 #include "registers/ResearchPage.h"
 #include "registers/UTrataAnexos.h"
@@ -630,6 +632,37 @@ private slots:
                  QVariant("BM7730-2"));
         QCOMPARE(host_.salvas, 0);
         QVERIFY(!db_->connection().inTransaction());
+    }
+
+    // The demo's concluded requests answer its lists: vehicle 1 (ABC1D23) and person 10 show
+    // their research code for both customers of the research group; customer 104, whose contract
+    // is no longer active, is not listed.
+    void demoAnswers() {
+        billing_.reset();
+        db_.reset();
+        QTemporaryDir dir;
+        QString erro;
+        QVERIFY2(demo::ensureDemoInstallation(dir.path(), dir.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        const QString banco =
+            db::ConnectionData::embedded(dir.filePath(demo::kPastaDados), demo::kBancoDemo + ".db")
+                .toString();
+        for (const QString& nome : test::FreshDatabase::programConnections())
+            db::Connection::named(nome).setConnectionString(banco);
+        for (const auto& [tipo, senha] :
+             {std::pair{kAnexoVeiculo, "BM5512-9"}, std::pair{kAnexoPessoa, "BM7730-2"}}) {
+            ResearchPage& page = pagina(tipo);
+            page.CarregaListaPesquisa(host_.codigo, false);
+            QCOMPARE(codigos(), (QList<int>{101, 102}));
+            for (const registers::LinhaPesquisa& l : page.linhas()) {
+                QCOMPARE(l.dsSituacao, QStringLiteral("INDICADO"));
+                QVERIFY(l.dtExpiracao > QDateTime::currentDateTime());
+                QCOMPARE(l.dsSenha, QString::fromLatin1(senha));
+            }
+        }
+        page_.reset();
+        db::Connection::removeAll();
+        checkBoxes();
     }
 
     // Inside the register's own open transaction the request is committed with it, and a new
