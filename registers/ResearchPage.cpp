@@ -34,10 +34,9 @@ using ui::MsgButton;
 const QString kBanco = QStringLiteral("db");
 
 MsgButton mostra(const CaixaPasso& caixa) {
-    return ui::showMessage(
-        caixa.icon,
-        caixa.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caixa.caption,
-        caixa.text, caixa.buttons, caixa.padrao);
+    return ui::showMessage(caixa.icon,
+                           caixa.caption.isEmpty() ? ui::applicationTitle() : caixa.caption,
+                           caixa.text, caixa.buttons, caixa.padrao);
 }
 
 // A date the classic date type counts as set: after its zero, 30/12/1899.

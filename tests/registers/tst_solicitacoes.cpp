@@ -136,7 +136,7 @@ class TestSolicitacoes : public QObject {
 
 private slots:
     void initTestCase() {
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Korvid"));
+        ui::setApplicationTitle(QStringLiteral("Korvid"));
         lib::setPausaBuscaID([](int) {});
     }
 
