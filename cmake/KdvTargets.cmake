@@ -88,3 +88,34 @@ function(kdv_write_qrc qrc)
     set(${A_FILES_VAR} ${files} PARENT_SCOPE)
   endif()
 endfunction()
+
+if(KDV_FUZZ)
+  # Every library the fuzz targets link is instrumented, so a fault deep in a reader is seen.
+  add_compile_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kdv_fuzz_target(name SOURCES ... LIBS ...): a reader of outside input under fuzzing. Its source
+# defines LLVMFuzzerTestOneInput. With KDV_FUZZ (the "fuzz" preset) it becomes the libFuzzer
+# program fuzz_<name>; otherwise fuzz_<name> replays every file of tests/fuzz/corpus/<name> (seeds)
+# and tests/fuzz/found/<name> (inputs that once failed) as the ctest test fuzz_replay_<name>.
+function(kdv_fuzz_target name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set(found ${CMAKE_SOURCE_DIR}/tests/fuzz/found/${name})
+  if(KDV_FUZZ)
+    add_executable(fuzz_${name} ${A_SOURCES})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    if(NOT TARGET kdv_fuzzers)
+      add_custom_target(kdv_fuzzers)
+    endif()
+    add_dependencies(kdv_fuzzers fuzz_${name})
+  else()
+    add_executable(fuzz_${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplay.cpp)
+    add_test(NAME fuzz_replay_${name} COMMAND fuzz_${name} ${corpus} ${found})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  kdv_warnings(fuzz_${name})
+endfunction()

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include "core/lib/AppIdentity.h"
+#include "core/lib/SettingsText.h"
 #include "core/lib/UCript.h"
 
 namespace kdv::data {
@@ -12,23 +12,6 @@ namespace kdv::data {
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
-
-QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
-}
 
 }  // namespace
 
@@ -42,21 +25,15 @@ SettingsFile SettingsFile::load(const QString& path) {
 
 SettingsFile SettingsFile::fromBytes(QByteArray bytes) {
     SettingsFile settings;
-    settings.bom_ = bytes.startsWith(kBom);
-    if (settings.bom_)
-        bytes.remove(0, kBom.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    // A mark followed by 8-bit text is read, and written back, byte for byte.
-    settings.utf8_ = !utf8.hasError();
-    if (!settings.utf8_)
-        text = QString::fromLatin1(bytes);
+    const SettingsText text = readSettingsText(bytes);
+    settings.bom_ = text.bom;
+    settings.utf8_ = text.utf8;
     settings.lineEnd_ = bytes.contains("\r\n") ? QByteArray("\r\n")
                         : bytes.contains('\n') ? QByteArray("\n")
                         : bytes.contains('\r') ? QByteArray("\r")
                                                : QByteArray("\r\n");
     settings.endsWithLineEnd_ = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
-    settings.values_.setLines(splitLines(text));
+    settings.values_.setLines(text.lines);
     return settings;
 }
 

@@ -1,10 +1,10 @@
 #include "core/lib/USessao.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
+#include "core/lib/SettingsText.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 
@@ -14,16 +14,6 @@ namespace {
 
 QString sessionValue(const char* name) {
     return Parametros().value(QString::fromLatin1(name));
-}
-
-// The settings file is written by hand on Windows workstations: UTF-8 when it decodes as such,
-// otherwise the 8-bit code page. A byte-order mark may precede either.
-QString decode(QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 }  // namespace
@@ -46,10 +36,7 @@ QString LeValorIni(const QString& chave) {
     if (!file.open(QIODevice::ReadOnly))
         throw ArquivoIniError(
             QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path).toStdString());
-    QString text = decode(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return NameValueList(text.split(u'\n')).value(chave);
+    return NameValueList(readSettingsText(file.readAll()).lines).value(chave);
 }
 
 bool SenhaExpirada(int codOperador) {

@@ -21,8 +21,8 @@ ProcResult retornaDominios(ProcedureContext& context, QList<ProcParam>& params) 
 }  // namespace
 
 void registerDomainProcedures(ProcedureRegistry& registry) {
-    registry.add(QStringLiteral("SPRETORNADOMINIOS"), {QStringLiteral("@flAtivo")},
-                 retornaDominios);
+    registry.add(QStringLiteral("SPRETORNADOMINIOS"), {QStringLiteral("@flAtivo")}, retornaDominios,
+                 {{QStringLiteral("flAtivo"), 1}});
 }
 
 }  // namespace kdv::db

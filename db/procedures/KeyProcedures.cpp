@@ -28,9 +28,8 @@ ProcResult inTransaction(ProcedureContext& context, Body body) {
 
 // Counters start at the first increment, so a key is never 0 or less.
 ProcResult buscaId(ProcedureContext& context, QList<ProcParam>& params) {
-    bool given = false;
-    const QString campo = procParam(params, QStringLiteral("Campo"), &given).toString();
-    if (!given || campo.trimmed().isEmpty())
+    const QString campo = procParam(params, QStringLiteral("Campo")).toString();
+    if (campo.trimmed().isEmpty())
         throw EngineError(QStringLiteral("Procedure or function 'BuscaID' expects parameter "
                                          "'@Campo', which was not supplied."),
                           201);
@@ -61,7 +60,7 @@ ProcResult buscaId(ProcedureContext& context, QList<ProcParam>& params) {
 
 void registerKeyProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
-                 buscaId);
+                 buscaId, {{QStringLiteral("inc"), 1}});
 }
 
 }  // namespace kdv::db

@@ -69,8 +69,9 @@ ProcResult geraLogUtilizacao(ProcedureContext& context, QList<ProcParam>& params
 }  // namespace
 
 void registerLogProcedures(ProcedureRegistry& registry) {
+    // the first form of the caller leaves the process out
     registry.add(QStringLiteral("INTEGRASPINSERELOGINTEGRACAO"), kParametrosLogIntegracao,
-                 insereLogIntegracao);
+                 insereLogIntegracao, {{QStringLiteral("PDSPROCESSO"), QVariant()}});
     registry.add(QStringLiteral("GERSPRecuperaCodigoEmpresaRastreamento"),
                  {QStringLiteral("dsExecutavel")}, recuperaCodigoEmpresa);
     registry.add(QStringLiteral("MapsSPGerarLogUtilizacao"), kParametrosUtilizacao,

@@ -118,6 +118,8 @@ QRegularExpression likePattern(const QString& pattern, Qt::CaseSensitivity textC
 }  // namespace
 
 struct FilterExpression::Node {
+    // And and Or hold every term of a chain ("a and b and c"), so a long chain is no deeper than
+    // one term.
     enum Kind { And, Or, Not, Compare, IsNull, Like, In, Field, Literal } kind;
     QString op;  // comparison operator
     QString name;
@@ -133,9 +135,15 @@ struct FilterExpression::Node {
               Qt::CaseSensitivity textCase) const {
         switch (kind) {
             case And:
-                return children[0]->eval(values, textCase) && children[1]->eval(values, textCase);
+                for (const auto& child : children)
+                    if (!child->eval(values, textCase))
+                        return false;
+                return true;
             case Or:
-                return children[0]->eval(values, textCase) || children[1]->eval(values, textCase);
+                for (const auto& child : children)
+                    if (child->eval(values, textCase))
+                        return true;
+                return false;
             case Not:
                 return !children[0]->eval(values, textCase);
             case IsNull:
@@ -214,37 +222,44 @@ private:
         n->children.push_back(std::move(b));
         return n;
     }
+    // The terms of a chain joined by `word`, each read by `term`.
+    template <class Term>
+    NodePtr chain(Node::Kind kind, const char* word, Term term) {
+        NodePtr first = (this->*term)();
+        if (!isWord(peek(), word))
+            return first;
+        NodePtr n = make(kind);
+        n->children.push_back(std::move(first));
+        while (isWord(peek(), word)) {
+            take();
+            n->children.push_back((this->*term)());
+        }
+        return n;
+    }
 
-    NodePtr parseOr() {
-        NodePtr n = parseAnd();
-        while (isWord(peek(), "or")) {
-            take();
-            n = join(Node::Or, std::move(n), parseAnd());
-        }
-        return n;
-    }
-    NodePtr parseAnd() {
-        NodePtr n = parseNot();
-        while (isWord(peek(), "and")) {
-            take();
-            n = join(Node::And, std::move(n), parseNot());
-        }
-        return n;
-    }
+    NodePtr parseOr() { return chain(Node::Or, "or", &Parser::parseAnd); }
+    NodePtr parseAnd() { return chain(Node::And, "and", &Parser::parseNot); }
+    // Each "not" and "(" is a level of the parse and of the evaluation: the depth is bounded so a
+    // filter text can never exhaust the stack.
     NodePtr parseNot() {
-        if (isWord(peek(), "not")) {
-            take();
-            NodePtr n = make(Node::Not);
+        const bool not_ = isWord(peek(), "not");
+        if (!not_ && peek().kind != Tok::LParen)
+            return parseCondition();
+        if (++depth_ > kMaxNesting)
+            throw DataSetError(
+                QStringLiteral("Expressão de filtro com mais de %1 níveis de parênteses ou NOT.")
+                    .arg(kMaxNesting));
+        take();
+        NodePtr n;
+        if (not_) {
+            n = make(Node::Not);
             n->children.push_back(parseNot());
-            return n;
-        }
-        if (peek().kind == Tok::LParen) {
-            take();
-            NodePtr n = parseOr();
+        } else {
+            n = parseOr();
             expect(Tok::RParen);
-            return n;
         }
-        return parseCondition();
+        --depth_;
+        return n;
     }
     NodePtr parseOperand() {
         const Token t = take();
@@ -321,9 +336,12 @@ private:
         return n;
     }
 
+    static constexpr int kMaxNesting = 256;
+
     QString text_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -114,10 +114,13 @@ QString ConnectionData::embeddedFile() const {
     return QDir(dataSource()).absoluteFilePath(file);
 }
 
-// A value that holds a ";" or starts with a quote is written quoted, so parse reads it back.
+// Written quoted when parse would not give it back as it stands: a value holding ";", "=" or a
+// quote, or one with blanks at either end (blanks then a quote would open a quoted value).
 static QString quoted(const QString& value) {
-    if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('"')) &&
-        !value.startsWith(QLatin1Char('\'')))
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('=')) &&
+                       !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\'')) &&
+                       (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace()));
+    if (plain)
         return value;
     QString q = value;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -18,6 +18,8 @@ public:
     // The embedded provider on a database file: folder as Data Source, file name as catalog.
     static ConnectionData embedded(const QString& folder, const QString& fileName);
 
+    // Every key with its value, in the order read or set.
+    const QList<QPair<QString, QString>>& pairs() const { return pairs_; }
     QString value(const QString& key) const;  // key compared without regard to case
     void setValue(const QString& key, const QString& value);
     bool has(const QString& key) const;

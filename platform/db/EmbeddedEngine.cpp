@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <utility>
 
 #include "platform/db/ProcedureRegistry.h"
 #include "platform/db/SqliteDatabase.h"
@@ -207,28 +208,45 @@ ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
     SqliteDatabase& db = database();
     const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
     std::lock_guard lock(db.mutex());
+    if (procedureDepth_ == 0)
+        scopeIdentity_ = 0;
     ExecResult result;
-    for (const StatementPlan& statement : plan->statements) {
-        switch (statement.kind) {
-            case StatementPlan::Set:
-                runSet(statement);
-                break;
-            case StatementPlan::Exec:
-                runExec(statement, params, result);
-                break;
-            case StatementPlan::Begin:
-                beginTransaction();
-                break;
-            case StatementPlan::Commit:
-                commit();
-                break;
-            case StatementPlan::Rollback:
-                rollback();
-                break;
-            default:
-                runStatement(statement, params, result);
-                break;
+    bool ownTransaction = false;  // opened by this batch and not yet ended
+    try {
+        for (const StatementPlan& statement : plan->statements) {
+            switch (statement.kind) {
+                case StatementPlan::Set:
+                    runSet(statement);
+                    break;
+                case StatementPlan::Exec:
+                    runExec(statement, params, result);
+                    break;
+                case StatementPlan::Begin:
+                    beginTransaction();
+                    ownTransaction = true;
+                    break;
+                case StatementPlan::Commit:
+                    commit();
+                    ownTransaction = false;
+                    break;
+                case StatementPlan::Rollback:
+                    rollback();
+                    ownTransaction = false;
+                    break;
+                default:
+                    runStatement(statement, params, result);
+                    break;
+            }
         }
+    } catch (...) {
+        // a failed batch leaves no transaction of its own behind
+        if (ownTransaction && inTransaction()) {
+            try {
+                rollback();
+            } catch (const EngineError&) {
+            }
+        }
+        throw;
     }
     return result;
 }
@@ -243,6 +261,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             bindValue(target, i + 1, paramValue(plan.params[i], params));
     };
     bindAll(stmt);
+    db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
     const int columnCount = int(lease.statement->columns.size());
     ResultSet* rows = nullptr;
     if (columnCount > 0) {
@@ -288,8 +307,10 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     switch (plan.kind) {
         case StatementPlan::Insert:
             result.rowsAffected = sqlite3_changes(db.handle());
-            if (result.rowsAffected > 0 && db.hasIdentity(plan.table))
-                result.lastInsertId = qlonglong(sqlite3_last_insert_rowid(db.handle()));
+            if (result.rowsAffected > 0 && db.hasIdentity(plan.table)) {
+                sessionIdentity_ = scopeIdentity_ = sqlite3_last_insert_rowid(db.handle());
+                result.lastInsertId = qlonglong(sessionIdentity_);
+            }
             break;
         case StatementPlan::Update:
         case StatementPlan::Delete:
@@ -349,7 +370,18 @@ ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& 
     if (!body)
         throw EngineError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), 2812);
     std::lock_guard lock(db.mutex());
+    ProcedureRegistry::instance().checkArguments(name, params);
     EmbeddedProcedureContext context(*this);
+    // the procedure is a scope of its own: its inserts do not reach the caller's SCOPE_IDENTITY()
+    struct Scope {
+        EmbeddedEngine& engine;
+        qint64 callerIdentity;
+        ~Scope() {
+            engine.scopeIdentity_ = callerIdentity;
+            --engine.procedureDepth_;
+        }
+    } scope{*this, std::exchange(scopeIdentity_, 0)};
+    ++procedureDepth_;
     ProcResult r = (*body)(context, params);
     if (!r.returnValue.isValid())
         r.returnValue = 0;

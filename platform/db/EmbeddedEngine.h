@@ -37,6 +37,12 @@ private:
 
     ConnectionData data_;
     std::shared_ptr<SqliteDatabase> database_;
+    // The session's identity values, as the server keeps them: @@IDENTITY follows every insert
+    // into a table with an identity column, SCOPE_IDENTITY() only those of the running batch or
+    // procedure (each call to execute is a batch; a procedure's statements share its scope).
+    qint64 sessionIdentity_ = 0;
+    qint64 scopeIdentity_ = 0;
+    int procedureDepth_ = 0;
 };
 
 }  // namespace kdv::db

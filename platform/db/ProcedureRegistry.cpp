@@ -7,7 +7,10 @@ ProcedureRegistry& ProcedureRegistry::instance() {
     return registry;
 }
 
-QString ProcedureRegistry::normalise(const QString& name) {
+namespace {
+
+// The name without brackets, "dbo." and a ";n" group number, in its own letter case.
+QString bareName(const QString& name) {
     QString n = name.trimmed();
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
@@ -16,23 +19,55 @@ QString ProcedureRegistry::normalise(const QString& name) {
     const int semi = n.indexOf(QLatin1Char(';'));
     if (semi >= 0)
         n.truncate(semi);
-    return n.toLower();
+    return n;
+}
+
+QString withoutAt(const QString& name) {
+    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+}
+
+}  // namespace
+
+QString ProcedureRegistry::normalise(const QString& name) {
+    return bareName(name).toLower();
 }
 
 void ProcedureRegistry::add(const QString& name, Procedure body) {
     procedures_.insert(normalise(name), std::move(body));
 }
 
-void ProcedureRegistry::add(const QString& name, const QStringList& parameters, Procedure body) {
-    QStringList names;
+void ProcedureRegistry::add(const QString& name, const QStringList& parameters, Procedure body,
+                            const QVariantHash& defaults) {
+    Declaration declaration{bareName(name), {}, {}};
     for (const QString& p : parameters)
-        names << (p.startsWith(QLatin1Char('@')) ? p.mid(1) : p);
-    parameters_.insert(normalise(name), names);
+        declaration.parameters << withoutAt(p);
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
+        declaration.defaults.insert(withoutAt(it.key()).toLower(), it.value());
+    declarations_.insert(normalise(name), declaration);
     add(name, std::move(body));
 }
 
 QStringList ProcedureRegistry::parameters(const QString& name) const {
-    return parameters_.value(normalise(name));
+    return declarations_.value(normalise(name)).parameters;
+}
+
+void ProcedureRegistry::checkArguments(const QString& name, QList<ProcParam>& params) const {
+    const auto it = declarations_.constFind(normalise(name));
+    if (it == declarations_.constEnd())
+        return;
+    for (const QString& parameter : it->parameters) {
+        bool supplied = false;
+        procParam(params, parameter, &supplied);
+        if (supplied)
+            continue;
+        const auto d = it->defaults.constFind(parameter.toLower());
+        if (d == it->defaults.constEnd())
+            throw EngineError(QStringLiteral("Procedure or function '%1' expects parameter '@%2', "
+                                             "which was not supplied.")
+                                  .arg(it->name, parameter),
+                              201, QStringLiteral("42000"));
+        params.append(ProcParam{parameter, d.value(), ProcParam::In});
+    }
 }
 
 const Procedure* ProcedureRegistry::find(const QString& name) const {

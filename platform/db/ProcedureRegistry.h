@@ -26,14 +26,24 @@ public:
     // Names are matched without regard to case; "dbo." and a ";n" group number are ignored.
     void add(const QString& name, Procedure body);
     // With the parameter names in declaration order, so "EXEC name 1, 2" can pass by position.
-    void add(const QString& name, const QStringList& parameters, Procedure body);
+    // Every parameter must be supplied, except those given a default value (name without "@").
+    void add(const QString& name, const QStringList& parameters, Procedure body,
+             const QVariantHash& defaults = {});
     QStringList parameters(const QString& name) const;
     const Procedure* find(const QString& name) const;
     static QString normalise(const QString& name);
+    // Before a call: a declared parameter the caller left out takes its default; one without a
+    // default raises the server's error 201.
+    void checkArguments(const QString& name, QList<ProcParam>& params) const;
 
 private:
+    struct Declaration {
+        QString name;  // as declared, without "dbo." or a group number
+        QStringList parameters;
+        QVariantHash defaults;  // by parameter name, lower-cased
+    };
     QHash<QString, Procedure> procedures_;
-    QHash<QString, QStringList> parameters_;
+    QHash<QString, Declaration> declarations_;
 };
 
 // The value of a procedure's parameter (name without "@", matched without regard to case);

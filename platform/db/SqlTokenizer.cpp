@@ -13,7 +13,8 @@ bool isWordChar(QChar c) {
            c == QLatin1Char('#') || c == QLatin1Char('$');
 }
 
-// Index just past a literal or name that closes with `close`, a doubled `close` inside it.
+// Index just past a literal or name that closes with `close`, a doubled `close` inside it; -1
+// when the text ends first.
 int skipDelimited(const QString& s, int i, QChar close) {
     const int n = s.size();
     while (i < n) {
@@ -26,7 +27,7 @@ int skipDelimited(const QString& s, int i, QChar close) {
         }
         ++i;
     }
-    return n;
+    return -1;
 }
 
 }  // namespace
@@ -36,7 +37,14 @@ QList<SqlToken> tokenizeSql(const QString& s) {
     const int n = s.size();
     int i = 0;
     auto push = [&](SqlToken::Kind kind, int start, int end, bool national = false) {
-        tokens.append(SqlToken{kind, start, end - start, national});
+        tokens.append(SqlToken{kind, start, end - start, national, false});
+    };
+    // a delimited token; one the text ends inside runs to the end
+    auto pushDelimited = [&](SqlToken::Kind kind, int start, int from, QChar close,
+                             bool national = false) {
+        const int end = skipDelimited(s, from, close);
+        i = end < 0 ? n : end;
+        tokens.append(SqlToken{kind, start, i - start, national, end < 0});
     };
     while (i < n) {
         const QChar c = s[i];
@@ -54,18 +62,15 @@ QList<SqlToken> tokenizeSql(const QString& s) {
             const int end = s.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
             push(SqlToken::Comment, start, i);
+            tokens.last().unterminated = end < 0;
         } else if (c == QLatin1Char('\'')) {
-            i = skipDelimited(s, i + 1, QLatin1Char('\''));
-            push(SqlToken::String, start, i);
+            pushDelimited(SqlToken::String, start, i + 1, QLatin1Char('\''));
         } else if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && next == QLatin1Char('\'')) {
-            i = skipDelimited(s, i + 2, QLatin1Char('\''));
-            push(SqlToken::String, start, i, true);
+            pushDelimited(SqlToken::String, start, i + 2, QLatin1Char('\''), true);
         } else if (c == QLatin1Char('[')) {
-            i = skipDelimited(s, i + 1, QLatin1Char(']'));
-            push(SqlToken::Quoted, start, i);
+            pushDelimited(SqlToken::Quoted, start, i + 1, QLatin1Char(']'));
         } else if (c == QLatin1Char('"')) {
-            i = skipDelimited(s, i + 1, QLatin1Char('"'));
-            push(SqlToken::Quoted, start, i);
+            pushDelimited(SqlToken::Quoted, start, i + 1, QLatin1Char('"'));
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             i += 2;
             push(SqlToken::Punct, start, i);

@@ -22,7 +22,8 @@ struct SqlToken {
     Kind kind = Space;
     int start = 0;
     int length = 0;
-    bool national = false;  // N'...'
+    bool national = false;      // N'...'
+    bool unterminated = false;  // a literal, name or block comment that runs to the end
 
     QStringView text(const QString& sql) const { return QStringView(sql).mid(start, length); }
     bool isWord(const QString& sql, QLatin1String word) const {
@@ -34,8 +35,8 @@ struct SqlToken {
     bool significant() const { return kind != Space && kind != Comment; }
 };
 
-// Tokens of the text, covering it whole. An unterminated literal, name or comment runs to the
-// end of the text (the engine then reports the syntax error).
+// Tokens of the text, covering it whole. An unterminated literal, name or block comment runs to
+// the end of the text and is marked so.
 QList<SqlToken> tokenizeSql(const QString& sql);
 
 // The value a string literal token stands for ('' becomes ', the quotes and N removed).

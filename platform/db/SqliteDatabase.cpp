@@ -121,7 +121,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool c
     execRaw(database->db_,
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
-    registerTsqlFunctions(database->db_);
+    registerTsqlFunctions(database->db_, &database->identity);
     reg[path] = database;
     return database;
 }

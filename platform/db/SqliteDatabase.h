@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/db/Connection.h"
+#include "platform/db/TsqlFunctions.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,6 +54,8 @@ public:
 
     // The connection whose transaction is open on the handle, if any.
     const void* transactionOwner = nullptr;
+    // What the identity functions answer; set by the connection whose statement runs.
+    IdentityValues identity;
 
 private:
     explicit SqliteDatabase(QString file) : file_(std::move(file)) {}

@@ -130,12 +130,19 @@ void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
     resultText(ctx, storedDateText(QDateTime::currentDateTime()));
 }
 
-void scopeIdentity(sqlite3_context* ctx, int, sqlite3_value**) {
-    const sqlite3_int64 id = sqlite3_last_insert_rowid(sqlite3_context_db_handle(ctx));
+void identityValue(sqlite3_context* ctx, qint64 id) {
     if (id == 0)
         sqlite3_result_null(ctx);
     else
         sqlite3_result_int64(ctx, id);
+}
+
+void sessionIdentity(sqlite3_context* ctx, int, sqlite3_value**) {
+    identityValue(ctx, static_cast<const IdentityValues*>(sqlite3_user_data(ctx))->session);
+}
+
+void scopeIdentity(sqlite3_context* ctx, int, sqlite3_value**) {
+    identityValue(ctx, static_cast<const IdentityValues*>(sqlite3_user_data(ctx))->scope);
 }
 
 void len(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -594,7 +601,7 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
-void registerTsqlFunctions(sqlite3* db) {
+void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
     struct Def {
         const char* name;
         int args;
@@ -603,7 +610,6 @@ void registerTsqlFunctions(sqlite3* db) {
     };
     static const Def defs[] = {
         {"getdate", 0, getdate, false},
-        {"scope_identity", 0, scopeIdentity, false},
         {"len", 1, len, true},
         {"charindex", 2, charindex, true},
         {"charindex", 3, charindex, true},
@@ -626,6 +632,11 @@ void registerTsqlFunctions(sqlite3* db) {
         sqlite3_create_function_v2(db, d.name, d.args,
                                    flags | (d.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
                                    d.fn, nullptr, nullptr, nullptr);
+    void* values = const_cast<IdentityValues*>(identity);
+    sqlite3_create_function_v2(db, "tsql_identity", 0, flags, values, sessionIdentity, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "scope_identity", 0, flags, values, scopeIdentity, nullptr,
+                               nullptr, nullptr);
     static const Part year = Part::Year, month = Part::Month, day = Part::Day;
     sqlite3_create_function_v2(db, "year", 1, flags | SQLITE_DETERMINISTIC,
                                const_cast<Part*>(&year), yearFn, nullptr, nullptr, nullptr);

@@ -1,10 +1,20 @@
 #pragma once
 // T-SQL's built-in functions for the embedded engine (GETDATE, DATEADD, CONVERT, LEN, ...).
 
+#include <QtGlobal>
+
 struct sqlite3;
 
 namespace kdv::db {
 
-void registerTsqlFunctions(sqlite3* db);
+// What @@IDENTITY (the session's last identity value) and SCOPE_IDENTITY() (the last one of the
+// running batch or procedure) answer to the statement that runs now; 0 answers NULL. The engine
+// sets them before each statement.
+struct IdentityValues {
+    qint64 session = 0;
+    qint64 scope = 0;
+};
+
+void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
 
 }  // namespace kdv::db

@@ -75,6 +75,15 @@ int matchingParen(const QString& sql, const Tokens& t, int i, int end) {
         102, QStringLiteral("42000"));
 }
 
+// A batch variable: never bound, so it could not take a value; the server's wording for a name
+// that no DECLARE introduced. Other system functions than @@IDENTITY are not provided.
+[[noreturn]] void refuseVariable(const QString& name) {
+    if (name.startsWith(QLatin1String("@@")))
+        unsupported(name);
+    throw EngineError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name), 137,
+                      QStringLiteral("42000"));
+}
+
 void refuseSqliteOnly(const QString& sql, const Tokens& t) {
     static const QSet<QString> words = {QStringLiteral("LIMIT"),
                                         QStringLiteral("IFNULL"),
@@ -120,6 +129,55 @@ void refuseSqliteOnly(const QString& sql, const Tokens& t) {
             if (p == QLatin1String("||") || p == QLatin1String("==") || p == QLatin1String("`"))
                 refuse(p.toString());
         }
+    }
+}
+
+// Unclosed literals, names, comments and brackets are syntax errors before anything runs, as on
+// the server.
+void refuseUnbalanced(const QString& sql, const Tokens& t) {
+    int depth = 0;
+    int last = -1;
+    for (int i = 0; i < int(t.size()); ++i) {
+        const SqlToken& tok = t[i];
+        if (tok.unterminated) {
+            if (tok.kind == SqlToken::Comment)
+                throw EngineError(QStringLiteral("Missing end comment mark '*/'."), 113,
+                                  QStringLiteral("42000"));
+            const int open = tok.national ? 2 : 1;
+            throw EngineError(QStringLiteral("Unclosed quotation mark after the character string "
+                                             "'%1'.")
+                                  .arg(tok.text(sql).mid(open)),
+                              105, QStringLiteral("42000"));
+        }
+        if (!tok.significant())
+            continue;
+        last = i;
+        if (tok.isPunct(sql, QLatin1String("(")))
+            ++depth;
+        else if (tok.isPunct(sql, QLatin1String(")")) && --depth < 0)
+            throw EngineError(QStringLiteral("Incorrect syntax near ')'."), 102,
+                              QStringLiteral("42000"));
+    }
+    if (depth > 0)
+        throw EngineError(QStringLiteral("Incorrect syntax near '%1'.").arg(t[last].text(sql)), 102,
+                          QStringLiteral("42000"));
+}
+
+// Batches run statement by statement here, so control of flow and variables are refused before
+// the first statement runs: no batch stops half-way with a transaction left open.
+void refuseControlOfFlow(const QString& sql, const Tokens& t) {
+    int caseDepth = 0;
+    for (const SqlToken& tok : t) {
+        if (tok.kind != SqlToken::Word)
+            continue;
+        const QString w = upperWord(sql, tok);
+        if (w == QLatin1String("CASE"))
+            ++caseDepth;
+        else if (w == QLatin1String("END") && caseDepth > 0)
+            --caseDepth;
+        else if (w == QLatin1String("IF") || w == QLatin1String("WHILE") ||
+                 w == QLatin1String("DECLARE") || (w == QLatin1String("ELSE") && caseDepth == 0))
+            unsupported(tok.text(sql).toString());
     }
 }
 
@@ -463,9 +521,11 @@ private:
                         return topEnd;
                 }
                 if (w == QLatin1String("@@IDENTITY")) {
-                    out_ += QStringLiteral("scope_identity()");
+                    out_ += QStringLiteral("tsql_identity()");
                     return i;
                 }
+                if (w.startsWith(QLatin1Char('@')))
+                    refuseVariable(tok.text(sql_).toString());
                 if (call && w == QLatin1String("ISNULL")) {
                     out_ += QStringLiteral("coalesce");
                     return i;
@@ -715,7 +775,7 @@ QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int
         }
         if (identity) {
             item += QStringLiteral(" INTEGER");
-        } else {
+        } else if (typeAt < to) {
             QString typeText = joinTokens(sql, t, typeAt, typeEnd + 1);
             typeText.replace(QStringLiteral("(max)"), QString(), Qt::CaseInsensitive);
             item += QLatin1Char(' ') + typeText;
@@ -836,7 +896,9 @@ StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int 
 
 BatchPlan rewriteTsql(const QString& sql) {
     const Tokens tokens = tokenizeSql(sql);
+    refuseUnbalanced(sql, tokens);
     refuseSqliteOnly(sql, tokens);
+    refuseControlOfFlow(sql, tokens);
     BatchPlan batch;
     int positional = 0;
     for (const auto& [from, to] : splitStatements(sql, tokens))

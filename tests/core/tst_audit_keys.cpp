@@ -54,6 +54,26 @@ private slots:
         QVERIFY(!QFile::exists(base.installation().path(QStringLiteral("BuscaID.log"))));
     }
 
+    // Called with parameters missing, the procedures answer the server's error and write nothing.
+    void proceduresRefuseMissingParameters() {
+        AuditDatabase base;
+        try {
+            base.exec(QStringLiteral("EXEC INTEGRASPINSERELOGINTEGRACAO :PCDEMPRASTREA"),
+                      {{QStringLiteral("PCDEMPRASTREA"), 40}});
+            QFAIL("ran");
+        } catch (const db::EngineError& e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Procedure or function 'INTEGRASPINSERELOGINTEGRACAO' expects "
+                                    "parameter '@PDSROTINA', which was not supplied."));
+            QCOMPARE(e.nativeCode(), 201);
+        }
+        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM LogIntegracao")).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(db::EngineError, base.exec(QStringLiteral("EXEC BuscaID")));
+        // the increment has a default
+        QCOMPARE(base.rows(QStringLiteral("EXEC BuscaID 'cdTeste'")).value(0).value(0).toInt(), 1);
+        QCOMPARE(base.rows(QStringLiteral("EXEC BuscaID 'cdTeste'")).value(0).value(0).toInt(), 2);
+    }
+
     void retriesAndRecords_data() {
         QTest::addColumn<bool>("ado");
         QTest::addColumn<QStringList>("respostas");

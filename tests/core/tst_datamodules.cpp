@@ -65,6 +65,10 @@ private slots:
             << QByteArray("\xEF\xBB\xBFuser=sa\r\nLocalMapa=C:\\Mapas\\S\xC3\xA3o\r\n")
             << QByteArray("\xEF\xBB\xBFuser=Sistema\r\nLocalMapa=C:\\Mapas\\S\xC3\xA3o\r\n")
             << "Sistema";
+        // the second mark belongs to the first line, which then names no key "user"
+        QTest::newRow("two byte-order marks kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFuser=sa\r\n")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFuser=sa\r\n") << "";
         QTest::newRow("8-bit code page kept")
             << QByteArray("user=sa\r\nLocal=S\xE3o\r\n")
             << QByteArray("user=Sistema\r\nLocal=S\xE3o\r\n") << "Sistema";
@@ -100,7 +104,7 @@ private slots:
             SettingsFile::fromBytes(bytes).values().value(QStringLiteral("user"));
 
             const QByteArray end = ends[random.bounded(int(ends.size()))];
-            QByteArray uniform = random.bounded(2) ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            QByteArray uniform = QByteArray("\xEF\xBB\xBF").repeated(random.bounded(3));
             for (int line = random.bounded(6); line > 0; --line) {
                 for (int i = random.bounded(12); i > 0; --i)
                     uniform += alphabet[random.bounded(int(alphabet.size()))];

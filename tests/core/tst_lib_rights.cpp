@@ -135,6 +135,11 @@ private slots:
         file.close();
         QCOMPARE(LeValorIni(QStringLiteral("SERVIDOR")), QStringLiteral("srv03"));
         QCOMPARE(LeValorIni(QStringLiteral("LocalMapa")), QStringLiteral("São Paulo"));
+        // a second mark is text of the first line, as the settings loader reads it
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\xEF\xBB\xBF\xEF\xBB\xBFSERVIDOR=srv04\r\nSERVIDOR=srv05\r\n");
+        file.close();
+        QCOMPARE(LeValorIni(QStringLiteral("SERVIDOR")), QStringLiteral("srv05"));
     }
 
     void passwordExpiry_data() {

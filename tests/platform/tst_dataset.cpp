@@ -402,6 +402,11 @@ private slots:
         QTest::newRow("date literal") << "DTINCL >= '01/02/2024 10:00:00'" << QStringList{"JOSE"};
         QTest::newRow("date later") << "DTINCL >= '01/02/2024 10:00:01'" << QStringList{};
         QTest::newRow("boolean literal") << "ATIVO = TRUE" << QStringList{"MARIA"};
+        QTest::newRow("256 levels") << QString("(").repeated(128) + QString("NOT (").repeated(64) +
+                                           "ID = 2" + QString(")").repeated(192)
+                                    << QStringList{"MARIA"};
+        QTest::newRow("long chain")
+            << "ID = 2" + QString(" AND ID <> 4").repeated(30000) << QStringList{"MARIA"};
     }
     void filtersHoldQuotesInTheirValues() {
         QFETCH(QString, filter);
@@ -432,6 +437,26 @@ private slots:
         QCOMPARE(names(*ds), QStringList{"C"});
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds->setFilter("NOME = 'unterminated"));
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds->setFilter("NADA = 1"));
+    }
+
+    // Nesting is bounded, so no filter text can exhaust the stack.
+    void deepFiltersAreRefused_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("257 brackets")
+            << QString("(").repeated(257) + "ID = 1" + QString(")").repeated(257);
+        QTest::newRow("30000 brackets") << QString("(").repeated(30000);
+        QTest::newRow("30000 nots") << QString("not ").repeated(30000) + "ID = 1";
+    }
+    void deepFiltersAreRefused() {
+        QFETCH(QString, filter);
+        auto ds = openSet();
+        try {
+            ds->setFilter(filter);
+            QFAIL("accepted");
+        } catch (const DataSetError& e) {
+            QCOMPARE(e.message(),
+                     QString("Expressão de filtro com mais de 256 níveis de parênteses ou NOT."));
+        }
     }
 
     void locateFindsByValues_data() {

@@ -171,6 +171,8 @@ private slots:
             "INSERT INTO D (a) VALUES (1)\n"
             "SELECT CASE WHEN DATEDIFF(minute, dt, GETDATE()) <= 1 THEN 'ok' END FROM D",
             "ok");
+        row("else of a case",
+            "SELECT CASE WHEN cd = 1 THEN 'um' ELSE 'outro' END FROM CLI WHERE cd = 2", "outro");
         row("insert select then select",
             "INSERT INTO PAI (cd, nome)\nSELECT 20, 'x'\n"
             "SELECT COUNT(*) FROM PAI",
@@ -275,6 +277,67 @@ private slots:
         }
         // the failed statement changed nothing and the transaction goes on
         QVERIFY(db().inTransaction());
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM PAI"))),
+                 QStringLiteral("2"));
+    }
+
+    // Refused before any statement of the batch runs, in the server's words.
+    void refusedBatches_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString insert = QStringLiteral("INSERT INTO PAI (cd, nome) VALUES (7, 'x')\n");
+        QTest::newRow("unclosed column list")
+            << "CREATE TABLE X (a" << 102 << "Incorrect syntax near 'a'.";
+        QTest::newRow("unclosed default call")
+            << "CREATE TABLE X (a int DEFAULT f(" << 102 << "Incorrect syntax near '('.";
+        QTest::newRow("unclosed bracket after a statement")
+            << insert + "SELECT (1" << 102 << "Incorrect syntax near '1'.";
+        QTest::newRow("extra bracket")
+            << insert + "SELECT 1)" << 102 << "Incorrect syntax near ')'.";
+        QTest::newRow("unclosed literal")
+            << insert + "SELECT nome FROM PAI WHERE nome = 'um" << 105
+            << "Unclosed quotation mark after the character string 'um'.";
+        QTest::newRow("unclosed national literal")
+            << "SELECT N'a''b" << 105
+            << "Unclosed quotation mark after the character string 'a''b'.";
+        QTest::newRow("unclosed name") << insert + "SELECT [nome FROM PAI" << 105
+                                       << "Unclosed quotation mark after the character string "
+                                          "'nome FROM PAI'.";
+        QTest::newRow("unclosed comment")
+            << insert + "SELECT 1 /* fim" << 113 << "Missing end comment mark '*/'.";
+        QTest::newRow("variable beside a parameter")
+            << "SELECT @x, :p" << 137 << "Must declare the scalar variable \"@x\".";
+        QTest::newRow("variable in an update") << "UPDATE PAI SET nome = @nome WHERE cd = 1" << 137
+                                               << "Must declare the scalar variable \"@nome\".";
+        QTest::newRow("error function") << insert + "SELECT @@ERROR" << 102
+                                        << "Incorrect syntax near '@@ERROR': not supported by "
+                                           "the embedded engine.";
+        QTest::newRow("if else")
+            << "BEGIN TRAN\n" + insert +
+                   "\nIF (@@ERROR <> 0) \n   ROLLBACK TRAN \nELSE \n   COMMIT TRAN "
+            << 102 << "Incorrect syntax near 'IF': not supported by the embedded engine.";
+        QTest::newRow("declare") << "DECLARE @n int\nSELECT 1" << 102
+                                 << "Incorrect syntax near 'DECLARE': not supported by the "
+                                    "embedded engine.";
+        QTest::newRow("while after a statement")
+            << insert + "WHILE 1 = 0 SELECT 1" << 102
+            << "Incorrect syntax near 'WHILE': not supported by the embedded engine.";
+        QTest::newRow("else alone") << insert + "ELSE SELECT 1" << 102
+                                    << "Incorrect syntax near 'ELSE': not supported by the "
+                                       "embedded engine.";
+    }
+    void refusedBatches() {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        try {
+            db().execute(sql, {{QStringLiteral("p"), 5}});
+            QFAIL("accepted");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.nativeCode(), code);
+        }
         QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM PAI"))),
                  QStringLiteral("2"));
     }

@@ -130,6 +130,106 @@ private slots:
                  QStringLiteral("u"));
     }
 
+    void failedBatchEndsOnlyItsOwnTransaction() {
+        const QString failing = QStringLiteral(
+            "BEGIN TRAN\nINSERT INTO SEMID (a) VALUES ('v')\nINSERT INTO SEMID (a) VALUES "
+            "(NULL)\nCOMMIT TRAN");
+        QVERIFY_THROWS_EXCEPTION(EngineError, db().execute(failing));
+        QVERIFY(!db().inTransaction());
+        // the next batch opens its own transaction again
+        db().execute(QStringLiteral("BEGIN TRAN\nINSERT INTO SEMID (a) VALUES ('w')\nCOMMIT"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT a FROM SEMID"))),
+                 QStringLiteral("w"));
+        // a transaction the caller opened stays the caller's to end
+        db().beginTransaction();
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES (NULL)")));
+        QVERIFY(db().inTransaction());
+        db().rollback();
+        // refused as a whole: nothing written, no transaction left
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError,
+            db().execute(QStringLiteral("BEGIN TRAN\nINSERT INTO SEMID (a) VALUES ('x')\n\n"
+                                        "IF (@@ERROR <> 0) \n   ROLLBACK TRAN \nELSE \n   "
+                                        "COMMIT TRAN ")));
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM SEMID"))),
+                 QStringLiteral("1"));
+    }
+
+    // Only inserts into a table with an identity column count; SCOPE_IDENTITY() sees those of
+    // its own batch, not those of a procedure it called; each connection is a session.
+    void identityFollowsTheServer() {
+        ProcedureRegistry::instance().add(
+            QStringLiteral("spSemIdentidade"), [](ProcedureContext& ctx, QList<ProcParam>&) {
+                ctx.execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('p')"));
+                return ProcResult{};
+            });
+        ProcedureRegistry::instance().add(
+            QStringLiteral("spComIdentidade"), [](ProcedureContext& ctx, QList<ProcParam>&) {
+                ctx.execute(QStringLiteral("INSERT INTO T (nome) VALUES ('p')"));
+                ProcResult r;
+                r.resultSets = ctx.execute(QStringLiteral("SELECT SCOPE_IDENTITY()")).resultSets;
+                return r;
+            });
+        const QString both = QStringLiteral("SELECT @@IDENTITY, SCOPE_IDENTITY()");
+        QCOMPARE(rowsText(db().execute(both)), QStringLiteral("NULL,NULL"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral("INSERT INTO T (nome) VALUES ('a')\n"
+                                                      "INSERT INTO SEMID (a) VALUES ('x')\n"
+                                                      "EXEC spSemIdentidade\n") +
+                                       both)),
+                 QStringLiteral("1,1"));
+        const ExecResult r = db().execute(
+            QStringLiteral("INSERT INTO T (nome) VALUES ('b')\nEXEC spComIdentidade\n") + both);
+        QCOMPARE(r.resultSets.size(), 2);  // the procedure's own answer, then the batch's
+        QCOMPARE(r.resultSets.first().rows.value(0).value(0).toInt(), 3);
+        QCOMPARE(rowsText(r), QStringLiteral("3,2"));
+        QCOMPARE(rowsText(db().execute(both)), QStringLiteral("3,NULL"));
+        QCOMPARE(rowsText(scratch_->connect(QStringLiteral("AdoDbGeral")).execute(both)),
+                 QStringLiteral("NULL,NULL"));
+    }
+
+    void missingProcedureParameters() {
+        int runs = 0;
+        ProcedureRegistry::instance().add(
+            QStringLiteral("dbo.spGrava"),
+            {QStringLiteral("@cd"), QStringLiteral("@nome"), QStringLiteral("@fl")},
+            [&runs](ProcedureContext&, QList<ProcParam>& params) {
+                ++runs;
+                ProcResult r;
+                r.returnValue = procParam(params, QStringLiteral("fl"));
+                return r;
+            },
+            {{QStringLiteral("@fl"), 9}});
+        struct Case {
+            QString sql;
+            QString message;
+        };
+        const QList<Case> refused = {
+            {QStringLiteral("EXEC spGrava"), QStringLiteral("'@cd'")},
+            {QStringLiteral("EXEC spGrava 1"), QStringLiteral("'@nome'")},
+            {QStringLiteral("EXEC dbo.spGrava;1 @nome = 'x', @fl = 2"), QStringLiteral("'@cd'")},
+        };
+        for (const Case& c : refused) {
+            try {
+                db().execute(c.sql);
+                QFAIL(qPrintable(c.sql));
+            } catch (const EngineError& e) {
+                QCOMPARE(e.message(), QStringLiteral("Procedure or function 'spGrava' expects "
+                                                     "parameter %1, which was not supplied.")
+                                          .arg(c.message));
+                QCOMPARE(e.nativeCode(), 201);
+            }
+        }
+        QList<ProcParam> named{{QStringLiteral("cd"), 1, ProcParam::In}};
+        QVERIFY_THROWS_EXCEPTION(EngineError, db().callProcedure(QStringLiteral("spGrava"), named));
+        QCOMPARE(runs, 0);
+        // a parameter with a default may be left out; a NULL passed is supplied
+        QCOMPARE(db().execute(QStringLiteral("EXEC spGrava 1, NULL")).returnValue.toInt(), 9);
+        QCOMPARE(db().execute(QStringLiteral("EXEC spGrava 1, 'x', 2")).returnValue.toInt(), 2);
+        QCOMPARE(runs, 2);
+    }
+
     void lockTimeoutIsReportedInServerWords() {
         // another program holds the write lock on the file
         sqlite3* rival = nullptr;
@@ -182,7 +282,8 @@ private slots:
                     ctx.execute(QStringLiteral("SELECT :s AS soma"), {{QStringLiteral("s"), a + b}})
                         .resultSets;
                 return r;
-            });
+            },
+            {{QStringLiteral("total"), QVariant()}});
         // named in and out parameters through the call interface, numbered name
         QList<ProcParam> params{{QStringLiteral("a"), 2, ProcParam::In},
                                 {QStringLiteral("b"), 3, ProcParam::In},

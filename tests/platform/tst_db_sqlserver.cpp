@@ -71,6 +71,36 @@ private slots:
         QVERIFY(!data.toLoggableString().contains(QLatin1String("a;b")));
     }
 
+    void blanksThenAQuoteDoNotSwallowTheNextKeys() {
+        ConnectionData data = ConnectionData::parse(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=x;User ID=op;Data Source=srv"));
+        data.setValue(QStringLiteral("Password"), QStringLiteral(" 'pass"));
+        const auto again = ConnectionData::parse(data.toString());
+        QVERIFY(again.password() == QStringLiteral(" 'pass"));
+        QCOMPARE(again.userId(), QStringLiteral("op"));
+        QCOMPARE(again.dataSource(), QStringLiteral("srv"));
+    }
+
+    // Any value, written and read back, comes back as it was, and so do the other keys.
+    void everyValueReadsBackAsWritten() {
+        const QString alphabet = QStringLiteral(" \t;='\"aZ9ç{}");
+        const QStringList keys = {QStringLiteral("Provider"), QStringLiteral("Password"),
+                                  QStringLiteral("User ID"), QStringLiteral("Initial Catalog"),
+                                  QStringLiteral("Data Source")};
+        QRandomGenerator random(18);
+        for (int round = 0; round < 3000; ++round) {
+            ConnectionData data;
+            for (const QString& key : keys) {
+                QString value;
+                for (int n = int(random.bounded(7)); n > 0; --n)
+                    value += alphabet[int(random.bounded(alphabet.size()))];
+                data.setValue(key, value);
+            }
+            const QString text = data.toString();
+            QVERIFY2(ConnectionData::parse(text).pairs() == data.pairs(), qPrintable(text));
+        }
+    }
+
     void embeddedDataSurvivesASemicolonInTheFolder() {
         const auto data =
             ConnectionData::embedded(QStringLiteral("/tmp/a;b"), QStringLiteral("x.db"));

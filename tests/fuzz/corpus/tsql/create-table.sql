@@ -1,0 +1,1 @@
+CREATE TABLE dbo.X (cd int IDENTITY(1,1) NOT NULL, txt varchar(max) NULL, cs varchar(5) COLLATE Latin1_General_CS_AS NULL, dt datetime NOT NULL DEFAULT getdate(), CONSTRAINT PK_X PRIMARY KEY NONCLUSTERED (cd)) ON [PRIMARY]

@@ -1,0 +1,2 @@
+DELETE FROM CLI WHERE cd = :cd -- comment
+/* block ; */

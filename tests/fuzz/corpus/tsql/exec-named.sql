@@ -1,0 +1,1 @@
+EXEC MapsSPGerarLogUtilizacao @acao = :acao, @qualMapa = :qualMapa, @cdOp = -1, @modulo = NULL, @tela = 'x', @idAbertura = :id OUTPUT

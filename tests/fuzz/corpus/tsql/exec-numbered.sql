@@ -1,0 +1,1 @@
+EXEC dbo.BuscaID;1 'cdEmail', 1

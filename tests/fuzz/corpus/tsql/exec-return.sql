@@ -1,0 +1,1 @@
+EXECUTE @r = [dbo].[spSoma] ?, ?, DEFAULT

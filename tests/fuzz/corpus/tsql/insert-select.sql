@@ -1,0 +1,3 @@
+INSERT INTO PAI (cd, nome)
+SELECT 20, 'x'
+SELECT COUNT(*) FROM PAI

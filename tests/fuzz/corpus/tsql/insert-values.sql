@@ -1,0 +1,1 @@
+INSERT INTO CLI (nome, dt, valor) VALUES ('Ana', '2024-01-31 10:00:00.000', 1.5);INSERT INTO CLI (nome) VALUES (N'Jo''ão')

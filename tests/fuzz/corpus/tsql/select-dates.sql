@@ -1,0 +1,1 @@
+SELECT DATEADD(day, -1, GETDATE()), DATEDIFF(minute, dt, GETDATE()), DATEPART(hh, dt), CONVERT(varchar(10), dt, 103), CONVERT(VARCHAR(8), dt, 108), CAST(valor AS int) FROM CLI WHERE dt >= :inicio

@@ -1,0 +1,1 @@
+SELECT GC.dsnomegrupocli FROM GrupoCliente GC (NOLOCK)WHERE NOT EXISTS (SELECT 1 FROM GrupoClienteCli (NOLOCK) WHERE GC.cdGrupoCli = GrupoClienteCli.cdGrupoCli AND GrupoClienteCli.cdcli = ?)

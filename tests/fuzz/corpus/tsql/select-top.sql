@@ -1,0 +1,1 @@
+SELECT TOP 10 nome FROM dbo.CLI WHERE nome LIKE N'A%' AND cd IN (SELECT TOP (1) cd FROM CLI)

@@ -1,0 +1,3 @@
+UPDATE MONITORACAO
+SET flSituacao = 2, dtAlter = GETDATE()
+WHERE cdMonit = :cdMonit

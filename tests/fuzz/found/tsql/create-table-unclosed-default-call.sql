@@ -1,0 +1,1 @@
+CREATE TABLE X (a int DEFAULT f(

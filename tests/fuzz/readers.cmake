@@ -1,0 +1,6 @@
+kdv_fuzz_target(tsql SOURCES fuzz_tsql.cpp LIBS kdv_platform_db)
+kdv_fuzz_target(settings_file SOURCES fuzz_settings_file.cpp LIBS kdv_core_data)
+kdv_fuzz_target(dde_macro SOURCES fuzz_dde_macro.cpp LIBS kdv_app_dde)
+kdv_fuzz_target(carto_object SOURCES fuzz_carto_object.cpp LIBS kdv_carto_core)
+kdv_fuzz_target(connection_string SOURCES fuzz_connection_string.cpp LIBS kdv_platform_db)
+kdv_fuzz_target(filter_expression SOURCES fuzz_filter_expression.cpp LIBS kdv_platform_data)
