@@ -148,7 +148,7 @@ bool GravaMonitEvento(int pnumCdMonit, int pnumCdViag, int pnumCdEvento, int pnu
                       const QString& pdsDados, int pcdTpAlvo, int pcdAlvo, int pcdOp,
                       const QDateTime& pdtEvt, int pcdMot1, int pcdMot2) {
     erro.clear();
-    const QVariant nuloData(QMetaType(QMetaType::QDateTime));
+    const QVariant nuloData{QMetaType(QMetaType::QDateTime)};
     try {
         conexaoAdoGeral().execute(
             QStringLiteral("INSERT INTO MonitEvento (cdMonit, cdEvento, cdViag, cdNConf, cdMsg, "
