@@ -1,10 +1,11 @@
 // Stored map objects: a 64-byte header and its geometry stream rebuilt by the factory, or a vertex
 // stream loaded into an object of each kind; then measured, stored again and drawn. Bad data
-// must end in one of the engine's own errors.
+// must end in one of the engine's own errors (the list-index error included).
 
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "carto/core/Bezier.h"
 #include "carto/core/ByteStream.h"
@@ -83,6 +84,7 @@ void engineCall(F&& call) {
     } catch (const NotImplementedError&) {
     } catch (const InvalidObjInfo&) {
     } catch (const UnsupportedObjectType&) {
+    } catch (const std::out_of_range&) {  // the list-index error of an empty chain or set
     }
 }
 
