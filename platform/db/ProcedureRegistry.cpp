@@ -51,6 +51,10 @@ QStringList ProcedureRegistry::parameters(const QString& name) const {
     return declarations_.value(normalise(name)).parameters;
 }
 
+QVariantHash ProcedureRegistry::defaults(const QString& name) const {
+    return declarations_.value(normalise(name)).defaults;
+}
+
 void ProcedureRegistry::checkArguments(const QString& name, QList<ProcParam>& params) const {
     const auto it = declarations_.constFind(normalise(name));
     if (it == declarations_.constEnd())

@@ -30,6 +30,7 @@ public:
     void add(const QString& name, const QStringList& parameters, Procedure body,
              const QVariantHash& defaults = {});
     QStringList parameters(const QString& name) const;
+    QVariantHash defaults(const QString& name) const;
     const Procedure* find(const QString& name) const;
     static QString normalise(const QString& name);
     // Before a call: a declared parameter the caller left out takes its default; one without a

@@ -13,11 +13,12 @@ ScriptedProcedure::ScriptedProcedure(const QString& name, const QStringList& par
         qFatal("no embedded procedure %s to replace", qPrintable(name));
     registered_ = *registered;
     parameters_ = registry.parameters(name);
-    registry.add(name, parameters, std::move(body));
+    defaults_ = registry.defaults(name);
+    registry.add(name, parameters, std::move(body), defaults_);
 }
 
 ScriptedProcedure::~ScriptedProcedure() {
-    db::ProcedureRegistry::instance().add(name_, parameters_, std::move(registered_));
+    db::ProcedureRegistry::instance().add(name_, parameters_, std::move(registered_), defaults_);
 }
 
 }  // namespace kdv::test

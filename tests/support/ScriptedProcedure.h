@@ -1,6 +1,7 @@
 #pragma once
 // Replaces a registered embedded procedure with a scripted body for the life of the object; the
-// registered body comes back when the object goes, also when a check failed on the way.
+// registered body comes back when the object goes, also when a check failed on the way. The
+// script keeps the procedure's parameter defaults.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ public:
 private:
     QString name_;
     QStringList parameters_;
+    QVariantHash defaults_;
     db::Procedure registered_;
 };
 
