@@ -595,6 +595,8 @@ QVariant literalValue(const QString& sql, const SqlToken& tok, bool negative) {
     const QString text = tok.text(sql).toString();
     if (tok.kind == SqlToken::Word && text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
         return QVariant();
+    if (tok.kind == SqlToken::Word && text.startsWith(QLatin1Char('@')))
+        refuseVariable(text);
     if (tok.kind == SqlToken::Number) {
         bool ok = false;
         const qlonglong v = text.toLongLong(&ok);
@@ -642,7 +644,7 @@ void planExec(const QString& sql, const Tokens& t, int begin, int end, int& posi
         if (t[i].kind == SqlToken::Word && t[i].text(sql).startsWith(QLatin1Char('@'))) {
             const int eq = nextSig(t, i, end);
             if (eq >= end || !t[eq].isPunct(sql, QLatin1String("=")))
-                unsupported(t[i].text(sql).toString());  // a variable: no batch variables here
+                refuseVariable(t[i].text(sql).toString());  // a variable as a value
             arg.name = t[i].text(sql).mid(1).toString();
             i = nextSig(t, eq, end);
         }
@@ -839,7 +841,7 @@ StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int 
         plan.setOption = w2;
         plan.setValue = joinTokens(sql, t, nextSig(t, second, end), end);
         if (second < end && t[second].text(sql).startsWith(QLatin1Char('@')))
-            unsupported(t[second].text(sql).toString());
+            refuseVariable(t[second].text(sql).toString());
         return plan;
     }
     if (w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE")) {

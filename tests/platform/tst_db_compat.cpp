@@ -310,6 +310,11 @@ private slots:
             << "SELECT @x, :p" << 137 << "Must declare the scalar variable \"@x\".";
         QTest::newRow("variable in an update") << "UPDATE PAI SET nome = @nome WHERE cd = 1" << 137
                                                << "Must declare the scalar variable \"@nome\".";
+        QTest::newRow("variable set")
+            << insert + "SET @n = 1" << 137 << "Must declare the scalar variable \"@n\".";
+        QTest::newRow("variable as a procedure argument")
+            << insert + "EXEC spQualquer @a = @n" << 137
+            << "Must declare the scalar variable \"@n\".";
         QTest::newRow("error function") << insert + "SELECT @@ERROR" << 102
                                         << "Incorrect syntax near '@@ERROR': not supported by "
                                            "the embedded engine.";
