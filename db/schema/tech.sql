@@ -98,3 +98,23 @@ ALTER TABLE InstrucaoRast ADD flsituacao INT NULL;
 
 CREATE INDEX IX_CMDVEIC_MONIT ON CMDVEIC (cdmonit, cdComando);
 CREATE INDEX IX_MONITEVENTO_MONIT ON MonitEvento (cdMonit);
+
+-- The commands a customer asked not to be sent to his vehicles, and those not permitted on his
+-- logistics trips.
+CREATE TABLE CliCMDNaoPerm (
+    cdCli INT NOT NULL,
+    cdCMD INT NOT NULL,
+    PRIMARY KEY (cdCli, cdCMD)
+);
+CREATE TABLE CMDNaoPermitidosLogistica (
+    cdCli INT NOT NULL,
+    cdCMD INT NOT NULL,
+    PRIMARY KEY (cdCli, cdCMD)
+);
+
+-- The firmware of the vehicle's on-board unit: some companies offer commands per level and
+-- firmware ("level;firmware").
+ALTER TABLE VEICULO ADD nrVersaoFirmware VARCHAR(20) NULL;
+
+-- The trip's targets: '2' once they are associated and wait to be transmitted to the unit.
+ALTER TABLE VIAGEM ADD FLALVOS CHAR(1) NULL;

@@ -1,5 +1,9 @@
 #include "platform/controls/DBLookupComboBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "platform/data/Values.h"
@@ -9,6 +13,7 @@ namespace kdv::controls {
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.onRefresh = [this] { showField(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::userChose);
+    view()->installEventFilter(this);
 }
 
 void DBLookupComboBox::setListSource(data::DataSet* list, const QString& keyField,
@@ -20,10 +25,14 @@ void DBLookupComboBox::setListSource(data::DataSet* list, const QString& keyFiel
     listField_ = listField;
     if (list)
         listConnection_ = connect(list, &data::DataSet::dataChanged, this, [this](data::Field* f) {
-            if (!f)
+            if (!f && !movingList_)
                 reloadList();
         });
     reloadList();
+}
+
+QVariant DBLookupComboBox::keyValue() const {
+    return isBound() ? link_.value() : ownKey_;
 }
 
 // The list shows every row of the list data set, without moving its cursor.
@@ -44,7 +53,7 @@ void DBLookupComboBox::reloadList() {
 }
 
 void DBLookupComboBox::showField() {
-    const QVariant key = link_.value();
+    const QVariant key = keyValue();
     int index = -1;
     for (int i = 0; i < keys_.size() && !key.isNull(); ++i)
         if (data::compareValues(keys_[i], key) == 0) {
@@ -56,8 +65,101 @@ void DBLookupComboBox::showField() {
 }
 
 void DBLookupComboBox::userChose(int index) {
-    if (index >= 0 && index < keys_.size())
+    if (index < 0 || index >= keys_.size())
+        return;
+    const QVariant before = keyValue();
+    if (isBound()) {
         link_.write(keys_[index]);
+    } else {
+        ownKey_ = keys_[index];
+        if (list_ && list_->isActive()) {
+            const QScopedValueRollback moving(movingList_, true);
+            try {
+                list_->setRecNo(index + 1);
+            } catch (const std::exception& error) {
+                showControlError(error);
+            }
+        }
+    }
+    if (before.isNull() || data::compareValues(before, keyValue()) != 0)
+        emit keyValueChanged();
+}
+
+void DBLookupComboBox::clearChoice() {
+    searchText_.clear();
+    const bool hadKey = !keyValue().isNull();
+    if (isBound())
+        link_.write(QVariant());
+    else
+        ownKey_ = QVariant();
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(-1);
+    }
+    if (hadKey)
+        emit keyValueChanged();
+}
+
+bool DBLookupComboBox::searchKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace) {
+        searchText_.clear();
+        return true;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!lastSearchKey_.isValid() ||
+        lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
+        searchText_.clear();
+    lastSearchKey_.start();
+    const QString wanted = searchText_ + typed;
+    for (int i = 0; i < count(); ++i) {
+        if (!itemText(i).startsWith(wanted, Qt::CaseSensitive))
+            continue;
+        searchText_ = wanted;
+        if (currentIndex() != i) {
+            const QSignalBlocker block(this);
+            setCurrentIndex(i);
+        }
+        userChose(i);
+        if (dropDownOnTyping_ && !view()->isVisible())
+            showPopup();
+        if (view()->isVisible())
+            view()->setCurrentIndex(model()->index(i, modelColumn()));
+        break;
+    }
+    return true;  // a text no row starts with is swallowed
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* event) {
+    if (clearKey_ != 0 && event->key() == clearKey_ && event->modifiers() == Qt::NoModifier) {
+        clearChoice();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && view()->isVisible()) {
+        hidePopup();  // the search already chose the row
+        return;
+    }
+    if (searchKey(event))
+        return;
+    QComboBox::keyPressEvent(event);
+}
+
+// While the list is dropped down its view takes the keys: the search and the clear key go on.
+bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (clearKey_ != 0 && key->key() == clearKey_ && key->modifiers() == Qt::NoModifier) {
+            hidePopup();
+            clearChoice();
+            return true;
+        }
+        if (searchKey(key))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 }  // namespace kdv::controls

@@ -1,8 +1,11 @@
 #pragma once
-// A combo box bound to a key field that shows the matching text of another data set (the list
-// data set, its key field and its list field).
+// A combo box that shows the rows of a list data set (its key field and its list field). Bound
+// to a key field of another data set, a choice writes that field; unbound, the control holds
+// its own key and a choice moves the list data set to the chosen row. Typing searches the list
+// incrementally by the start of the shown text (case-sensitive).
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include "platform/controls/FieldDataLink.h"
@@ -20,13 +23,31 @@ public:
     FieldDataLink& dataLink() { return link_; }
     void setListSource(data::DataSet* list, const QString& keyField, const QString& listField);
 
-    QVariant keyValue() const { return link_.value(); }
+    // Without a data source the control is unbound and keeps its own key.
+    bool isBound() const { return link_.dataSet() != nullptr; }
+    QVariant keyValue() const;
     QString displayText() const { return currentText(); }
+
+    // The list drops down as soon as a typed text finds a row.
+    void setDropDownOnTyping(bool on) { dropDownOnTyping_ = on; }
+    // The key that empties the control (no key by default).
+    void setClearKey(int key) { clearKey_ = key; }
+
+signals:
+    // The operator changed the key: a choice from the list, a search hit or the clear key.
+    void keyValueChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadList();
     void showField();
     void userChose(int index);
+    void clearChoice();
+    // Handles a key of the incremental search; false when the key is not one of its keys.
+    bool searchKey(QKeyEvent* event);
 
     FieldDataLink link_;
     QPointer<data::DataSet> list_;
@@ -34,6 +55,12 @@ private:
     QString listField_;
     QVariantList keys_;
     QMetaObject::Connection listConnection_;
+    QVariant ownKey_;          // the unbound key
+    bool movingList_ = false;  // the control itself is moving the list data set
+    QString searchText_;
+    QElapsedTimer lastSearchKey_;
+    bool dropDownOnTyping_ = false;
+    int clearKey_ = 0;
 };
 
 }  // namespace kdv::controls

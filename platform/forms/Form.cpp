@@ -163,7 +163,10 @@ void Form::showEvent(QShowEvent* event) {
         return;
     positioned_ = true;
     QRect around;
-    if (position_ == Position::MainFormCenter) {
+    if (position_ == Position::OwnerFormCenter && owner_)
+        around = owner_->window()->frameGeometry();
+    if (around.isNull() &&
+        (position_ == Position::MainFormCenter || position_ == Position::OwnerFormCenter)) {
         if (auto* host = MdiHost::current())
             around = host->area()->window()->frameGeometry();
     }

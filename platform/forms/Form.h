@@ -14,7 +14,8 @@ namespace kdv::forms {
 class Form : public QDialog {
     Q_OBJECT
 public:
-    enum class Position { Designed, MainFormCenter, ScreenCenter };
+    // OwnerFormCenter: centred on the owner's window, else as MainFormCenter.
+    enum class Position { Designed, MainFormCenter, OwnerFormCenter, ScreenCenter };
 
     // The owner is the window that made this one; when it goes, this window goes with it.
     explicit Form(QWidget* owner = nullptr);

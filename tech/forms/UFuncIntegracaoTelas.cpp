@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include "tech/forms/JanelasComando.h"
+
 namespace kdv::tech {
 
 void ExibeLembrete(QPlainTextEdit* memo, const QString& texto) {
@@ -20,7 +22,7 @@ void ExibeLembrete(QPlainTextEdit* memo, const QString& texto) {
 }
 
 void registraJanelas() {
-    // Each technology window opened by class name registers here with WindowRegistry.
+    registraJanelasComando();
 }
 
 }  // namespace kdv::tech

@@ -5,6 +5,7 @@
 #include "platform/controls/DBDateEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLabel.h"
+#include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
@@ -147,6 +148,54 @@ private slots:
         ds_->fieldByName("ID").setValue(99);  // a key the list does not hold
         QCOMPARE(combo.keyValue().toInt(), 99);
         QCOMPARE(combo.displayText(), "");
+    }
+
+    // Unbound, the control keeps its own key and a choice moves the list to the chosen row;
+    // typing searches by the start of the shown text, with its letter case, and drops the list
+    // down; the clear key empties the choice without moving the list.
+    void unboundLookupMovesTheListAndSearches() {
+        kdv::test::DataSetFixture::exec("INSERT INTO TESTE (ID, NOME) VALUES (4, 'beto')");
+        list_ = open("SELECT ID, NOME FROM TESTE ORDER BY ID");  // Ana, Beto, Carla, beto
+        QWidget window;
+        auto* combo = new DBLookupComboBox(&window);
+        combo->setListSource(list_.get(), "ID", "NOME");
+        combo->setDropDownOnTyping(true);
+        combo->setClearKey(Qt::Key_Delete);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(combo, &DBLookupComboBox::keyValueChanged);
+        QVERIFY(!combo->isBound());
+        QVERIFY(combo->keyValue().isNull());
+        QCOMPARE(combo->displayText(), "");
+
+        QTest::keyClicks(combo, "b");  // the lower-case row, not "Beto"
+        QCOMPARE(combo->keyValue().toInt(), 4);
+        QCOMPARE(list_->fieldByName("NOME").asString(), "beto");
+        QVERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo, Qt::Key_Return);
+        QVERIFY(!combo->view()->isVisible());
+
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(combo, "Ca");
+        QCOMPARE(combo->displayText(), "Carla");
+        QCOMPARE(list_->recNo(), 3);
+        QTest::keyClick(combo, 'x');  // no row starts with "Cax": the choice stays
+        QCOMPARE(combo->keyValue().toInt(), 3);
+        QCOMPARE(changes.count(), 2);
+        QTest::keyClick(combo, Qt::Key_Return);
+
+        emit combo->activated(0);
+        QCOMPARE(combo->keyValue().toInt(), 1);
+        QCOMPARE(list_->fieldByName("NOME").asString(), "Ana");
+        list_->last();  // the list moved elsewhere: the choice is the control's own
+        QCOMPARE(combo->keyValue().toInt(), 1);
+        QCOMPARE(combo->displayText(), "Ana");
+
+        QTest::keyClick(combo, Qt::Key_Delete);
+        QVERIFY(combo->keyValue().isNull());
+        QCOMPARE(combo->displayText(), "");
+        QCOMPARE(list_->recNo(), 4);
+        QCOMPARE(changes.count(), 4);
     }
 
     void choiceControlsWriteTheirValues() {

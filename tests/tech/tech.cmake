@@ -5,3 +5,6 @@ kdv_test(test_tech_fila SOURCES tst_fila.cpp ${CMAKE_SOURCE_DIR}/tests/core/Audi
 kdv_test(test_tech_decisoes SOURCES tst_decisoes.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
 kdv_test(test_tech_lembrete SOURCES tst_lembrete.cpp LIBS kdv_tech_forms LABELS tech)
+kdv_test(test_tech_janela_comando SOURCES tst_janelacomando.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)

@@ -1,0 +1,34 @@
+#include "tech/forms/TechnologyWindow.h"
+
+#include <QStatusBar>
+#include <memory>
+
+#include "platform/base/MessageService.h"
+#include "platform/forms/WindowRegistry.h"
+
+namespace kdv::tech {
+
+TechnologyWindow::TechnologyWindow(QWidget* owner) : TfrmBase(owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setPosition(Position::OwnerFormCenter);
+    sbar->hide();
+}
+
+void TechnologyWindow::setFixedWindowSize(int width, int height) {
+    setFixedSize(width, height);
+}
+
+std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
+                                        const FillContext& fill) {
+    std::unique_ptr<forms::Form> made(forms::WindowRegistry::create(className, owner));
+    auto* window = qobject_cast<TechnologyWindow*>(made.get());
+    if (!window)
+        return std::nullopt;
+    if (fill)
+        fill(*window);
+    if (window->Inicializa())
+        ui::ModalRunner::current().run(*window);
+    return window->Retorno;
+}
+
+}  // namespace kdv::tech

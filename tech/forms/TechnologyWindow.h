@@ -1,0 +1,52 @@
+#pragma once
+// Base of the technology windows (choosers, message, macro and command windows): a fixed-size
+// dialog without border icons, centred on its owner, with the context its opener fills, and
+// the opening protocol every opener follows.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/forms/UFrmBase.h"
+
+namespace kdv::tech {
+
+class TechnologyWindow : public TfrmBase {
+    Q_OBJECT
+public:
+    explicit TechnologyWindow(QWidget* owner = nullptr);
+
+    // Context, filled by the opener before Inicializa (Lembrete is TfrmBase's).
+    int CdMonit = 0;
+    int CdViag = 0;    // 0: none given
+    QString EndRastr;  // tracker number
+    QString NrPlaca;
+    int CdCli = 0;
+    int CdEmpRastrea = 0;  // the tracking company of the window's technology
+    int CdOp = 0;          // the session's CODUSR
+    QString NivelOBC;
+    QString ContaEmpRastr;
+
+    // Result: 1 once something was queued, 0 otherwise.
+    quint8 Retorno = 0;
+
+    // Fills the window from its context. False when an opening check failed (after that check
+    // showed its message): the window must not be shown.
+    virtual bool Inicializa() = 0;
+
+    // The window takes this size and keeps it.
+    void setFixedWindowSize(int width, int height);
+};
+
+// Fills a window's context.
+using FillContext = std::function<void(TechnologyWindow&)>;
+
+// The opening protocol: creates the window registered under the class name with the owner,
+// lets fill set its context, runs Inicializa, shows the window through the modal runner only
+// when Inicializa answered true, and frees it in every case (also when fill or Inicializa
+// throw, whose error reaches the caller). Answers the window's Retorno; nothing when no window
+// of that class could be made.
+std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
+                                        const FillContext& fill);
+
+}  // namespace kdv::tech

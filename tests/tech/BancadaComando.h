@@ -1,0 +1,71 @@
+#pragma once
+// A command window on its bench: a fresh database holding one tracking company's vehicle,
+// monitoring, trip and commands, the scripted boxes and modal runner, and the operator's hands
+// (choose a command by typing, press the buttons).
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace kdv::tech {
+class TfrmMonitEnviaCmdPadrao;
+class TechnologyWindow;
+}  // namespace kdv::tech
+
+namespace kdv::test {
+
+// The commands of the bench (CMD), by code.
+enum ComandoBancada {
+    kPosicao = 1,        // "Posição": no state
+    kBloqueio = 5,       // "Bloqueio Veículo": blocks; restricted by the rule; the customer's no
+    kSupervisor = 7,     // "Supervisor Apenas": flSupervisor 1
+    kSemMarca = 8,       // "Sem Marca": flSupervisor NULL
+    kRecusaCliente = 9,  // "Recusa Cliente": the customer asked not to receive it
+    kRecusaLogistica = 11,  // "Recusa Logística": not on the customer's logistics trips
+    kNuncaListado = 18,  // "Nunca Listado": never offered by Jabur and the counter-password family
+    kTotal = 21,         // "Bloqueio Total": composite of 1 and 5, its parts shown
+    kContraSenha = 30,   // "CONTRA-SENHA Libera"
+    kAssociaAlvos = 10000,
+    kTransmiteAlvos = 10001,
+};
+
+struct BancadaComando {
+    // company: the tracking company of the vehicle and its monitoring; level: the level at
+    // which the company offers every command (and the composite's parts).
+    BancadaComando(int empresa, const QString& nivel);
+    ~BancadaComando();
+
+    // Offers the commands at another level too.
+    void ofereceNoNivel(const QString& nivel, const QList<int>& comandos) const;
+    // The vehicle stands still (its last two positions are the same).
+    void parado() const;
+    // The same command queued for the monitoring that many minutes ago.
+    void enviadoHa(int comando, int minutos) const;
+
+    // The opening protocol for the window class, with the bench's context; operator runs while
+    // the window is shown (never called when it is not). Answers Retorno.
+    std::optional<int> abre(const QString& classe,
+                            const std::function<void(tech::TfrmMonitEnviaCmdPadrao&)>& operador,
+                            const std::function<void(tech::TechnologyWindow&)>& contexto = {});
+
+    // The operator types the start of a command into the list and confirms the drop-down.
+    static void escolhe(tech::TfrmMonitEnviaCmdPadrao& janela, const QString& inicio);
+    static void envia(tech::TfrmMonitEnviaCmdPadrao& janela);
+    static QStringList itens(const tech::TfrmMonitEnviaCmdPadrao& janela);
+
+    // The rows written: notes (dsDesc, in order), queue rows since the bench was filled.
+    QStringList notas() const;
+    // empresa|dsComando|dsComandoBin|nrNivelOBC|cdComando|cdmonit|cdviag, "~" for NULL.
+    QStringList filaNova() const;
+
+    int empresa;
+    QString nivel;
+    AuditDatabase base;
+    ScriptedMessages caixas;
+    ScriptedModalRunner modal;
+};
+
+}  // namespace kdv::test
