@@ -148,6 +148,7 @@ constexpr DescricaoJanelaComando semHorarioRegra(const char* classe, Tecnologia 
 }
 
 const DescricaoJanelaComando kJanelas[] = {
+    // The standard window: any company, its code from the opener.
     {
         .sufixos = kSufixosPadrao,
     },
@@ -260,15 +261,8 @@ std::span<const DescricaoJanelaComando> JanelasComando() {
     return kJanelas;
 }
 
-const DescricaoJanelaComando* JanelaComando(const QString& classe) {
-    for (const DescricaoJanelaComando& d : kJanelas)
-        if (classe.compare(QLatin1String(d.classe), Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
-}
-
 void registraJanelasComando() {
-    for (const DescricaoJanelaComando& d : kJanelas)
+    for (const DescricaoJanelaComando& d : JanelasComando())
         forms::WindowRegistry::registerClass(
             QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
                 return forms::Forms::create<TfrmMonitEnviaCmdPadrao>(owner, d);

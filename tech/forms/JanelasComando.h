@@ -124,11 +124,11 @@ struct SufixoCabecalho {
 
 struct DescricaoJanelaComando {
     const char* classe = "TfrmMonitEnviaCmdPadrao";
-    std::optional<Tecnologia> tecnologia;  // none: the generic window of any company
+    std::optional<Tecnologia> tecnologia{};  // none: the generic window of any company
     CodigoEmpresaJanela codigo = CodigoEmpresaJanela::DoAbridor;
     const char* titulo = "Envia Comando";
     const char* cabecalho = "Envia Comando para o Veículo";
-    std::span<const SufixoCabecalho> sufixos;  // appended to the header for the opener's company
+    std::span<const SufixoCabecalho> sufixos{};  // appended to the header for the opener's company
     // The context beyond the standard one that the window takes from its opener.
     bool recebeNivelOBC = false;
     bool recebeContaEmpRastr = false;
@@ -136,22 +136,22 @@ struct DescricaoJanelaComando {
     // --- filling the window
     bool leVeiculo = true;  // the vehicle's code by plate, for the driving-hours release
     CondicaoNivel nivel = CondicaoNivel::Nenhuma;
-    std::span<const int> nuncaListados;
-    VerificacaoAbertura abertura;
+    std::span<const int> nuncaListados{};
+    VerificacaoAbertura abertura{};
     FonteLista fonteLista = nullptr;  // nullptr: the database
     bool exibeLembrete = true;
     bool lePodeReenviar = true;  // right "300001029"
 
     // --- the send
-    std::span<const PassoEnvio> passos;  // empty: the standard order
+    std::span<const PassoEnvio> passos{};  // empty: the standard order
     // False: when the rule's hours were confirmed, the customer's wish is not asked.
     bool clienteAposHorarioRegra = true;
-    VerificacoesBloqueio bloqueio;
-    GuardaRepeticao repeticao;
+    VerificacoesBloqueio bloqueio{};
+    GuardaRepeticao repeticao{};
     bool habilitaAposRecusaHorario = true;  // the permitted-time question answered No
     FabricaPainel painel = nullptr;
     EscritorFila escritor = EscritorFila::Comando;
-    std::span<const NotaEnvio> notas;  // empty: the standard notes
+    std::span<const NotaEnvio> notas{};  // empty: the standard notes
     TextoForaHorario textoForaHorario = TextoForaHorario::Longo;
     bool notasSoComandoSimples = false;  // state, repeat, customer and moving notes
     Encerramento encerramento = Encerramento::Padrao;
@@ -159,7 +159,7 @@ struct DescricaoJanelaComando {
     // --- the parts grid
     const char* tituloPartes = "Comandos Integrados";
     bool larguraPartes = true;  // 40 characters
-    TamanhosJanela tamanhos;
+    TamanhosJanela tamanhos{};
 
     std::span<const PassoEnvio> passosEnvio() const;
     std::span<const NotaEnvio> notasEnvio() const;
@@ -167,7 +167,6 @@ struct DescricaoJanelaComando {
 
 // The fifteen command windows, the standard one first.
 std::span<const DescricaoJanelaComando> JanelasComando();
-const DescricaoJanelaComando* JanelaComando(const QString& classe);
 
 // Registers every command window under its class name.
 void registraJanelasComando();

@@ -14,10 +14,6 @@ TechnologyWindow::TechnologyWindow(QWidget* owner) : TfrmBase(owner) {
     sbar->hide();
 }
 
-void TechnologyWindow::setFixedWindowSize(int width, int height) {
-    setFixedSize(width, height);
-}
-
 std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
                                         const FillContext& fill) {
     std::unique_ptr<forms::Form> made(forms::WindowRegistry::create(className, owner));

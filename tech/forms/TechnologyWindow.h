@@ -33,9 +33,6 @@ public:
     // Fills the window from its context. False when an opening check failed (after that check
     // showed its message): the window must not be shown.
     virtual bool Inicializa() = 0;
-
-    // The window takes this size and keeps it.
-    void setFixedWindowSize(int width, int height);
 };
 
 // Fills a window's context.

@@ -343,7 +343,7 @@ void TfrmMonitEnviaCmdPadrao::posicionaControles(QSize tamanho, int topo) {
         painelWidget->setGeometry(kMargem, topo, 220, kAlturaPainel);
     pbEnviaCmd->setGeometry(tamanho.width() - 2 * (90 + kMargem), tamanho.height() - 34, 90, 26);
     pbRetorna->setGeometry(tamanho.width() - 90 - kMargem, tamanho.height() - 34, 90, 26);
-    setFixedWindowSize(tamanho.width(), tamanho.height());
+    setFixedSize(tamanho);
 }
 
 void TfrmMonitEnviaCmdPadrao::pbRetornaClick() {

@@ -802,51 +802,88 @@ private slots:
 
     // The writer queued nothing: our warning, no note of the window, no state, Retorno 0, the
     // window open with its send button enabled; the writer's own note stays.
+    void nadaEnfileirado_data() {
+        QTest::addColumn<bool>("semMonitoracao");
+        QTest::addColumn<QStringList>("notas");
+        QTest::newRow("the row could not be written")
+            << false
+            << QStringList{QStringLiteral("Não foi possivel enviar o comando Bloqueio Veículo")};
+        QTest::newRow("the tracker has no active monitoring") << true << QStringList{};
+    }
     void nadaEnfileirado() {
+        QFETCH(bool, semMonitoracao);
+        QFETCH(QStringList, notas);
         BancadaComando b(48780, QStringLiteral(""));
         b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
         b.base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
-        b.base.exec(QStringLiteral("CREATE UNIQUE INDEX IX_TESTE ON CMDVEIC (idExterno)"));
-        b.base.exec(QStringLiteral("INSERT INTO CMDVEIC (idExterno) VALUES (101)"));
         ListaDireitosAcesso() = {"300006002"};
-        b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
+        if (semMonitoracao) {
+            // The opener names no monitoring and the tracker's only one is cancelled.
+            b.base.exec(QStringLiteral("UPDATE MONITORACAO SET flSituacao = 3"));
+        } else {
+            b.base.exec(QStringLiteral("CREATE UNIQUE INDEX IX_TESTE ON CMDVEIC (idExterno)"));
+            b.base.exec(QStringLiteral("INSERT INTO CMDVEIC (idExterno) VALUES (101)"));
+            b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
+        }
         b.caixas.answer(MsgButton::Yes, kPerguntaInstrucao);
         b.caixas.answer(MsgButton::Ok, kNaoEnviado);
         bool fechou = true;
         bool habilitado = false;
-        const std::optional<int> retorno =
-            b.abre(QStringLiteral("TfrmMonitEnviaCmdPadrao"), [&](Janela& j) {
+        const std::optional<int> retorno = b.abre(
+            QStringLiteral("TfrmMonitEnviaCmdPadrao"),
+            [&](Janela& j) {
                 BancadaComando::escolhe(j, QStringLiteral("Bloqueio V"));
                 BancadaComando::envia(j);
                 fechou = j.isClosed();
                 habilitado = j.pbEnviaCmd->isEnabled();
+            },
+            [&](TechnologyWindow& w) {
+                if (semMonitoracao)
+                    w.CdMonit = 0;
             });
         QCOMPARE(b.caixas.unexpected(), QStringList());
-        QCOMPARE(b.caixas.texts(),
-                 (QStringList{kPerguntaMovimento, kPerguntaInstrucao, kNaoEnviado}));
+        QCOMPARE(b.caixas.texts().last(), kNaoEnviado);
         QCOMPARE(b.caixas.shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(b.caixas.shown().last().icon, MsgIcon::Warning);
         QVERIFY(!fechou);
         QVERIFY(habilitado);
         QCOMPARE(retorno, std::optional<int>(0));
-        QCOMPARE(b.notas(),
-                 QStringList{QStringLiteral("Não foi possivel enviar o comando Bloqueio Veículo")});
+        QCOMPARE(b.base
+                     .value(QStringLiteral("SELECT COUNT(*) FROM CMDVEIC WHERE cdComando IS NOT "
+                                           "NULL"))
+                     .toInt(),
+                 0);
+        QCOMPARE(b.notas(), notas);
         QVERIFY(b.base.value(QStringLiteral("SELECT FLBLOQUEADO FROM MONITORACAO")).isNull());
     }
 
-    // A database error that a check lets through ends the send in the error box; nothing is
-    // written and the window stays open for another try.
+    // A database error that a check lets through ends the send in its error box; nothing is
+    // written and the window stays open with its send button enabled for another try (also
+    // where every other ending closes the window).
+    void erroNaVerificacao_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("trip restart, standard")
+            << "TfrmMonitEnviaCmdPadrao" << 48780 << "Mensagens";
+        QTest::newRow("driving time, after the button was disabled")
+            << "TfrmMonitEnviaCmdHps" << 669018 << "Cliente";
+        QTest::newRow("driving time, Jabur") << "TfrmMonitEnviaCmdJabur" << 17803 << "Cliente";
+    }
     void erroNaVerificacao() {
-        BancadaComando b(48780, QStringLiteral(""));
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        QFETCH(QString, tabela);
+        BancadaComando b(empresa, QStringLiteral(""));
         b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
         b.parado();
         b.base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
         b.base.exec(QStringLiteral("DELETE FROM InstrucaoRast"));
-        b.base.exec(QStringLiteral("DROP TABLE Mensagens"));
+        b.base.exec(QStringLiteral("DROP TABLE ") + tabela);
         b.caixas.answerAllWithDefault(true);
         bool fechou = true;
         bool habilitado = false;
-        b.abre(QStringLiteral("TfrmMonitEnviaCmdPadrao"), [&](Janela& j) {
+        b.abre(classe, [&](Janela& j) {
             BancadaComando::escolhe(j, QStringLiteral("Bloqueio V"));
             BancadaComando::envia(j);
             fechou = j.isClosed();
@@ -854,8 +891,7 @@ private slots:
         });
         QCOMPARE(b.caixas.shown().size(), 1);
         QCOMPARE(b.caixas.shown().first().icon, MsgIcon::Error);
-        QVERIFY2(b.caixas.texts().first().contains(QStringLiteral("Mensagens")),
-                 qPrintable(b.caixas.texts().first()));
+        QVERIFY2(b.caixas.texts().first().contains(tabela), qPrintable(b.caixas.texts().first()));
         QVERIFY(!fechou);
         QVERIFY(habilitado);
         QCOMPARE(b.filaNova(), QStringList());
@@ -1008,8 +1044,24 @@ private slots:
         });
         QVERIFY(verificada);
 
-        QCOMPARE(openTechnologyWindow(QStringLiteral("TfrmNaoExiste"), nullptr, {}), std::nullopt);
+        // Centred on its owner.
         QWidget dono;
+        dono.setGeometry(40, 60, 900, 700);
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dono));
+        QPoint centro;
+        b.modal.expect([&](QDialog& d) {
+            d.show();
+            if (QTest::qWaitForWindowExposed(&d))
+                centro = d.frameGeometry().center();
+            return 0;
+        });
+        openTechnologyWindow(QStringLiteral("TfrmMonitEnviaCmdHps"), &dono,
+                             [](TechnologyWindow& w) { w.NrPlaca = QStringLiteral("KDV1A01"); });
+        QVERIFY2((centro - dono.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centro.x()).arg(centro.y())));
+
+        QCOMPARE(openTechnologyWindow(QStringLiteral("TfrmNaoExiste"), nullptr, {}), std::nullopt);
         QVERIFY_THROWS_EXCEPTION(
             std::runtime_error,
             openTechnologyWindow(QStringLiteral("TfrmMonitEnviaCmdPadrao"), &dono,
