@@ -112,9 +112,5 @@ CREATE TABLE CMDNaoPermitidosLogistica (
     PRIMARY KEY (cdCli, cdCMD)
 );
 
--- The firmware of the vehicle's on-board unit: some companies offer commands per level and
--- firmware ("level;firmware").
-ALTER TABLE VEICULO ADD nrVersaoFirmware VARCHAR(20) NULL;
-
 -- The trip's targets: '2' once they are associated and wait to be transmitted to the unit.
 ALTER TABLE VIAGEM ADD FLALVOS CHAR(1) NULL;
