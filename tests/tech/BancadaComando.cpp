@@ -119,8 +119,10 @@ std::optional<int> BancadaComando::abre(
     modal.expect([operador](QDialog& d) {
         auto& janela = static_cast<tech::TfrmMonitEnviaCmdPadrao&>(d);
         janela.show();
-        if (QTest::qWaitForWindowActive(&janela))
-            operador(janela);
+        janela.activateWindow();
+        if (!QTest::qWaitForWindowActive(&janela, 2000))
+            QTest::qWaitForWindowExposed(&janela);  // a display without a window manager
+        operador(janela);
         return 0;
     });
     return tech::openTechnologyWindow(classe, nullptr, [&](tech::TechnologyWindow& w) {
