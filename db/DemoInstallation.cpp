@@ -25,6 +25,17 @@ QByteArray demoSettings(const QString& dataDir) {
         QStringLiteral("ACESSOPORDOMINIO="),
         QStringLiteral("BlobSize=256"),
         QStringLiteral("BlobsToCache=4096"),
+        // Mail: no host, so a command mail fails and is logged and nothing leaves the machine.
+        QStringLiteral("SmtpServidorPadrao="),
+        QStringLiteral("SmtpServidorReserva="),
+        QStringLiteral("SmtpTempoConexao=10"),
+        QStringLiteral("SmtpTempoTotal=30"),
+        QStringLiteral("EmailTrmPrefixo=trm"),
+        QStringLiteral("EmailTrmDominio=gateway-trm.invalid"),
+        QStringLiteral("EmailTrmRemetente=comandos@kdv-demo.invalid"),
+        QStringLiteral("EmailGuardianCarPrefixo=gc"),
+        QStringLiteral("EmailGuardianCarDominio=gateway-guardiancar.invalid"),
+        QStringLiteral("EmailGuardianCarRemetente=comandos@kdv-demo.invalid"),
     };
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }

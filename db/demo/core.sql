@@ -1,2 +1,4 @@
 INSERT INTO PARAM (cdParam) VALUES (1);
-INSERT INTO param_orb (dsEndServSmtp) VALUES ('localhost');
+-- The mail queue's SMTP host stays empty in the demo: a command mail fails and is logged, and
+-- nothing leaves the machine.
+INSERT INTO param_orb (dsEndServSmtp) VALUES ('');

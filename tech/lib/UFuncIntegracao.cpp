@@ -14,34 +14,11 @@
 #include "platform/base/MessageService.h"
 #include "tech/lib/EmpresasRastreamento.h"
 #include "tech/lib/SituacaoComando.h"
+#include "tech/lib/UFuncIntegracaoInterno.h"
 
 namespace kdv::tech {
 
-namespace {
-
-using data::ConnectionFamily;
-using data::DataSet;
-
-const QString kNaoEnviado = QStringLiteral("Não foi possivel enviar o comando ");
-const QString kFormatoEvento = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString n(int v) {
-    return QString::number(v);
-}
-
-QString semAcentos(const QString& texto) {
-    return RemoveAcentos(texto, kAcentosComando, kSemAcentosComando);
-}
-
-QDateTime aoSegundo(QDateTime dt) {
-    dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
-    return dt;
-}
-
-// The server's clock at the second, as the queue and the events carry it.
-QDateTime horaServidor() {
-    return aoSegundo(DataHoraServidor());
-}
+namespace detalhe {
 
 // An integration-log row that cannot be written must not stop the writer that records it.
 void registra(int cdEmpRastrea, const QString& rotina, const QString& excecao,
@@ -57,57 +34,6 @@ void notaNaoEnviado(int cdMonit, const QString& texto) {
     lib::GravaHistoricoViag(cdMonit, 0, QDateTime::currentDateTime(), -1, -1, 0,
                             kNaoEnviado + texto);
 }
-
-void caixaErro(const QString& texto) {
-    ui::showMessage(ui::MsgIcon::Error, QStringLiteral("Erro!"), texto);
-}
-
-void caixaSemCodigoExterno() {
-    caixaErro(QStringLiteral("Não foi possível gerar o código de controle externo.") +
-              QLatin1Char('\r') +
-              QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente."));
-}
-
-// A transaction of its own on the connection unless the caller holds one; rolled back unless
-// confirmed.
-class Transacao {
-public:
-    explicit Transacao(db::Connection& conexao)
-        : conexao_(conexao), propria_(!conexao.inTransaction()) {
-        if (propria_)
-            conexao_.beginTransaction();
-    }
-    ~Transacao() {
-        if (propria_ && !encerrada_) {
-            try {
-                conexao_.rollback();
-            } catch (const std::exception&) {
-            }
-        }
-    }
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-    void confirma() {
-        if (propria_)
-            conexao_.commit();
-        encerrada_ = true;
-    }
-
-private:
-    db::Connection& conexao_;
-    bool propria_;
-    bool encerrada_ = false;
-};
-
-// --- monitoring and vehicle look-ups (AdoDbGeral; failures reach the caller)
-
-enum class Situacoes { Ativas, NaoCanceladas };
-
-struct Monitoracao {
-    int cdMonit = -1;
-    int cdViag = 0;  // 0 when the monitoring has no trip
-    QString nrPlaca;
-};
 
 std::optional<Monitoracao> monitoracaoDoRastreador(int cdEmpRastrea, const QString& cdEndRastr,
                                                    const QString& nrPlaca, Situacoes situacoes) {
@@ -129,6 +55,47 @@ std::optional<Monitoracao> monitoracaoDoRastreador(int cdEmpRastrea, const QStri
     const QVariantList& linha = r.resultSets.first().rows.first();
     return Monitoracao{linha.value(0).toInt(), linha.value(1).toInt(), linha.value(2).toString()};
 }
+
+}  // namespace detalhe
+
+namespace {
+
+using namespace detalhe;
+
+using data::ConnectionFamily;
+using data::DataSet;
+
+const QString kFormatoEvento = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString n(int v) {
+    return QString::number(v);
+}
+
+QString semAcentos(const QString& texto) {
+    return RemoveAcentos(texto, kAcentosComando, kSemAcentosComando);
+}
+
+QDateTime aoSegundo(QDateTime dt) {
+    dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    return dt;
+}
+
+// The server's clock at the second, as the queue and the events carry it.
+QDateTime horaServidor() {
+    return aoSegundo(DataHoraServidor());
+}
+
+void caixaErro(const QString& texto) {
+    ui::showMessage(ui::MsgIcon::Error, QStringLiteral("Erro!"), texto);
+}
+
+void caixaSemCodigoExterno() {
+    caixaErro(QStringLiteral("Não foi possível gerar o código de controle externo.") +
+              QLatin1Char('\r') +
+              QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente."));
+}
+
+// --- monitoring and vehicle look-ups (AdoDbGeral; failures reach the caller)
 
 // cdVeic of the first vehicle registered with the plate; invalid when there is none.
 QVariant veiculoDaPlaca(const QString& nrPlaca) {

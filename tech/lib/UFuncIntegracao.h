@@ -3,13 +3,16 @@
 // command that may be composite, a macro, a free-text message), the active monitoring of a
 // tracker, the customer's command events, and the small decisions taken around a send (may the
 // vehicle drive now, is it moving, did the customer refuse the command, which states a sent
-// command sets) with the tracker-number check of the vehicle registers.
+// command sets) with the tracker-number check of the vehicle registers; the mail queue and the
+// commands sent by e-mail; and what the trip windows ask before a trip ends, when a monitoring
+// goes to the supervisor and when a non-conformity is notified.
 
 #include <QDateTime>
 #include <QString>
 #include <optional>
 
 #include "platform/data/DataSet.h"
+#include "tech/lib/EmpresasRastreamento.h"
 #include "tech/lib/FilaComandos.h"
 
 namespace kdv::tech {
@@ -96,5 +99,72 @@ bool ValidaRastreador(const QString& cdEndRastr, int cdEmpRastrea);
 // True when the text is a 32-bit signed integer; temSinalProibido tells whether it holds any of
 // the signs "!@#$%¨&*()_+/*-|\?".
 bool VerificaFormatoRastreador(const QString& numero, bool& temSinalProibido);
+
+// --- mail queue and commands by e-mail
+
+// Queues one mail (EnvioEmail, flsituacao 0) for the outside mail service, keeping the letter
+// case of every value. With guardaAnexo the file's bytes go in arAnexo and the path is NULL;
+// otherwise the path is stored and arAnexo is NULL. False when no key could be drawn (nothing
+// logged) or the row could not be built or written (integration log and "GravaEmail.log").
+bool GravaEmail(const QString& remetente, const QString& destinatarios, const QString& copia,
+                const QString& assunto, const QString& corpo, const QString& caminhoAnexo,
+                const QString& modulo, const QString& flFormato, bool guardaAnexo);
+
+// Logs a command already sent by e-mail: a CMDVEIC row (flsituacao 1) for the vehicle that
+// carries the tracker of that company; none when no vehicle does. A row that cannot be written
+// leaves the note "Não foi possivel enviar o comando ..." on the tracker's newest monitoring
+// that is not cancelled. Nothing reaches the caller.
+void GravaComandoEmail(const QString& dsComando, int cdOp, int cdEmpRastrea,
+                       const QString& cdEndRastr);
+
+// The SMTP host to try first: param_orb's dsEndServSmtp when the table has a row (also when it
+// is empty), otherwise the installation's default host.
+QString BuscaServidorSMTP();
+
+// Mails a command to a unit of the technology through its gateway (first BuscaServidorSMTP,
+// then the installation's fallback host) and, once it went out, logs it in the queue. When
+// neither host took it: no row, the note "Não foi possivel enviar o comando " + dsComando on the
+// unit's newest monitoring that is not cancelled, and False. Nothing is shown to the operator.
+bool EnviaEmailTRM(const QString& cdEndRastr, const QString& dsComando, const QString& corpo,
+                   int cdOp);
+bool EnviaEmailGuardianCar(const QString& cdEndRastr, const QString& dsComando,
+                           const QString& corpo, int cdOp);
+
+// Settings file keys of a technology's mail gateway, "Email" + technology + item: the address
+// prefix before the unit number ("EmailTrmPrefixo"), the gateway's mail domain after it
+// ("EmailTrmDominio", with or without its "@") and the sender mailbox ("EmailTrmRemetente");
+// GuardianCar likewise ("EmailGuardianCarPrefixo", ...).
+QString ChaveGatewayEmail(Tecnologia tecnologia, const QString& item);
+
+// --- trips: pending items, supervisor hand-over, non-conformity notice
+
+// Whether the trip may not be finished yet: kind 0 when the monitoring and trip hold alerts not
+// closed (types of the alert classes 0 to 99 that do not let the trip finish), 1 when the
+// monitoring has unread messages, -1 (and False) when nothing is pending. A failed read was
+// shown by the select helper and ends the caller's action (Abort).
+bool VerificaPendenciasViagem(int cdMonit, int cdViag, int& tipo);
+
+// Hands the monitoring to the supervisor (flSupervisor 1), the risk-management team's
+// supervisor (2) or the claims desk (3): the monitoring's flag (when it changes), its note and
+// a pending MONITHISTSUPER row, written together or not at all. False, with nothing written,
+// when a check stops it (no monitoring, a pending hand-over of that reason written by the
+// system, a claim asked again by operator "0", a customer who refuses hand-overs), when no key
+// could be drawn, or when a write failed (recorded in the integration log). flSuperAnterior -1
+// reads the monitoring's current flag.
+bool EnviaMonitSupervisor(int cdMonit, int cdViag, int flMotivoSuper, int flSituacao,
+                          int flPrioridade, const QString& cdEndRastr, const QString& cdOp,
+                          const QString& nrPlaca, const QString& dsMotivo, int flSupervisor,
+                          int flSuperAnterior);
+
+// Queues the e-mail notice of a non-conformity ("COMUNICADO DE NÃO CONFORMIDADE") for the
+// customer, the carrier and the internal teams the type calls for. reenvio marks a notice sent
+// again (and leaves a monitoring note), cancela one the recipients should disregard; extra
+// recipients are added to a cancellation and replace the computed ones otherwise. True once the
+// notice is in the mail queue; False when a rule held it back (after its warning, or without a
+// word when the customer never receives notices), the operator declined an internal notice, the
+// queue refused it (after its warning) or anything failed.
+bool EnviaEmailNConf(const QString& cdViag, const QString& cdCli, const QString& cdMonit,
+                     const QString& cdMot, const QString& cdTpNConf, bool reenvio, bool cancela,
+                     const QString& destinatariosExtras, const QString& cdNConf);
 
 }  // namespace kdv::tech

@@ -12,4 +12,19 @@ QStringList AuditDatabase::blockSubjects(const QString& fileName) const {
     return assuntos;
 }
 
+QList<std::pair<QString, QString>> AuditDatabase::blocks(const QString& fileName) const {
+    const QStringList linhas =
+        QString::fromLatin1(installation_.read(fileName)).split(QStringLiteral("\r\n"));
+    QList<std::pair<QString, QString>> lista;
+    for (int i = 0; i + 4 < linhas.size(); ++i) {
+        if (!linhas[i].startsWith(QStringLiteral("Data/Hora: ")))
+            continue;
+        QStringList mensagem;
+        for (int k = i + 3; k < linhas.size() && linhas[k] != QString(52, u'='); ++k)
+            mensagem << linhas[k];
+        lista.append({linhas[i + 1], mensagem.join(QStringLiteral("\r\n"))});
+    }
+    return lista;
+}
+
 }  // namespace kdv::test

@@ -125,7 +125,8 @@ private slots:
         db.setConnectionString(
             QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=%2")
                 .arg(server, base));
-        QCOMPARE(rowsOf(db, "SELECT dsEndServSmtp FROM param_orb"), QStringLiteral("localhost"));
+        QCOMPARE(rowsOf(db, "SELECT COUNT(*) FROM param_orb WHERE dsEndServSmtp = ''"),
+                 QStringLiteral("1"));
         db.execute(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('MARCA', 1, 'Mantida')"));
         Connection::removeAll();
 

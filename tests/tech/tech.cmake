@@ -8,3 +8,11 @@ kdv_test(test_tech_lembrete SOURCES tst_lembrete.cpp LIBS kdv_tech_forms LABELS 
 kdv_test(test_tech_janela_comando SOURCES tst_janelacomando.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+# The mail queue, the SMTP sender and the commands by e-mail against a real SMTP server on the
+# loopback.
+kdv_test(test_tech_email SOURCES tst_email.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech mail)
+# Trip pendencies and the supervisor hand-over.
+kdv_test(test_tech_supervisor SOURCES tst_supervisor.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)

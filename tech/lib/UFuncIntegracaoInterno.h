@@ -1,0 +1,73 @@
+#pragma once
+// What the queue writers, the e-mail commands and the trip routines of UFuncIntegracao share
+// inside tech/lib: the tracker's monitoring, the note of a command that did not go, an
+// integration-log row that must not stop its writer, and a transaction of their own.
+
+#include <QString>
+#include <optional>
+
+#include "platform/db/Connection.h"
+
+namespace kdv::tech::detalhe {
+
+inline const QString kNaoEnviado = QStringLiteral("Não foi possivel enviar o comando ");
+
+// An integration-log row (no rule); a row that cannot be written is dropped silently.
+void registra(int cdEmpRastrea, const QString& rotina, const QString& excecao, const QString& acao);
+
+// The monitoring note "Não foi possivel enviar o comando " + texto: operator 0, the
+// workstation's time.
+void notaNaoEnviado(int cdMonit, const QString& texto);
+
+// A monitoring note by an operator at the server's time, with no point or city; parameters
+// cdMonit, CdOp and dsDesc.
+inline const QString kInsereNotaMonitoracao = QStringLiteral(
+    "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, dtCheckPoint, dsDesc, flOrigem, "
+    "dtIncl, dtAlter) VALUES (:cdMonit, :CdOp, NULL, NULL, GETDATE(), :dsDesc, 0, GETDATE(), "
+    "GETDATE())");
+
+enum class Situacoes { Ativas, NaoCanceladas };
+
+struct Monitoracao {
+    int cdMonit = -1;
+    int cdViag = 0;  // 0 when the monitoring has no trip
+    QString nrPlaca;
+};
+
+// The tracker's newest monitoring (highest cdMonit) in the situations, narrowed to the plate
+// when one is given; on AdoDbGeral, failures reach the caller.
+std::optional<Monitoracao> monitoracaoDoRastreador(int cdEmpRastrea, const QString& cdEndRastr,
+                                                   const QString& nrPlaca, Situacoes situacoes);
+
+// A transaction of its own on the connection unless the caller holds one; rolled back unless
+// confirmed.
+class Transacao {
+public:
+    explicit Transacao(db::Connection& conexao)
+        : conexao_(conexao), propria_(!conexao.inTransaction()) {
+        if (propria_)
+            conexao_.beginTransaction();
+    }
+    ~Transacao() {
+        if (propria_ && !encerrada_) {
+            try {
+                conexao_.rollback();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void confirma() {
+        if (propria_)
+            conexao_.commit();
+        encerrada_ = true;
+    }
+
+private:
+    db::Connection& conexao_;
+    bool propria_;
+    bool encerrada_ = false;
+};
+
+}  // namespace kdv::tech::detalhe

@@ -1,0 +1,222 @@
+#include <QtTest>
+
+#include <QElapsedTimer>
+
+#include "platform/mail/SmtpMail.h"
+#include "tests/support/SmtpTestServer.h"
+
+using namespace kdv::mail;
+using kdv::test::SmtpTestServer;
+
+namespace {
+
+const SmtpLimits kLimites{3000, 8000};
+
+SmtpMessage mensagem(const QString& host, const QStringList& para) {
+    SmtpMessage m;
+    m.host = host;
+    m.sender = QStringLiteral("central@kdv.com.br");
+    m.recipients = para;
+    m.subject = QStringLiteral("Teste");
+    m.body = QStringLiteral("corpo");
+    return m;
+}
+
+}  // namespace
+
+class TestMail : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Envelope, headers and an accented body with a line that starts with ".", as a standard
+    // mail parser reads them on the receiving side.
+    void messageArrivesWhole() {
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(servidor.host(),
+                                 {QStringLiteral("a@gw.com.br"), QStringLiteral("b@gw.com.br")});
+        m.subject = QStringLiteral(
+            "Comunicado de não conformidade do veículo ABC1234 [Transportes "
+            "Ação Ltda] com um assunto longo");
+        const QString longa = QString(QStringLiteral("ção ")).repeated(40);
+        m.body = QStringLiteral(
+                     "Atenção, motorista\n.linha que começa com ponto\n..\r\nfim com "
+                     "espaço \r") +
+                 longa + QStringLiteral("\nsoma = 3\n");
+        const SmtpResult r = sendMail(m, kLimites);
+        QVERIFY2(r.sent, qPrintable(r.error));
+        QVERIFY(r.refused.isEmpty());
+        QVERIFY2(r.reply.startsWith(QStringLiteral("250 ")), qPrintable(r.reply));
+
+        const QList<SmtpTestServer::Mensagem> recebidas = servidor.recebidas();
+        QCOMPARE(recebidas.size(), 1);
+        const SmtpTestServer::Mensagem& e = recebidas.first();
+        QVERIFY2(e.erroLeitura.isEmpty(), qPrintable(e.erroLeitura));
+        QCOMPARE(e.remetente, QStringLiteral("central@kdv.com.br"));
+        QCOMPARE(e.destinatarios, QStringList({"a@gw.com.br", "b@gw.com.br"}));
+        QCOMPARE(e.cabecalhosLidos.value("From"), QStringLiteral("central@kdv.com.br"));
+        QCOMPARE(e.cabecalhosLidos.value("Sender"), QStringLiteral("central@kdv.com.br"));
+        QCOMPARE(e.cabecalhosLidos.value("To"), QStringLiteral("a@gw.com.br, b@gw.com.br"));
+        QCOMPARE(e.cabecalhosLidos.value("Subject"), m.subject);
+        QVERIFY(QDateTime::fromString(e.cabecalhosLidos.value("Date"), Qt::RFC2822Date).isValid());
+        QVERIFY2(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@kdv\\.com\\.br>$"))
+                     .match(e.cabecalhosLidos.value("Message-ID"))
+                     .hasMatch(),
+                 qPrintable(e.cabecalhosLidos.value("Message-ID")));
+        QCOMPARE(e.charsetLido.toLower(), QStringLiteral("iso-8859-1"));
+        // The decoded text keeps the wire's CR LF; the lines are what counts here.
+        QCOMPARE(QString(e.corpoLido).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                 QStringLiteral("Atenção, motorista\n.linha que começa com ponto\n"
+                                "..\nfim com espaço \n") +
+                     longa + QStringLiteral("\nsoma = 3\n"));
+        // On the wire: CR LF line ends, and no line past 76 characters (the limit of lines
+        // holding encoded words and of quoted-printable lines).
+        for (const QByteArray& linha : e.dados.split('\n')) {
+            QVERIFY(linha.isEmpty() || linha.endsWith('\r'));
+            QVERIFY2(linha.size() <= 77, linha.constData());
+        }
+    }
+
+    void asciiBodyTravelsAsItIs() {
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(servidor.host(), {QStringLiteral("a@gw.com.br")});
+        m.subject.clear();
+        m.body = QStringLiteral(">CMD;BLQ1<\n.\nok");
+        const SmtpResult r = sendMail(m, kLimites);
+        QVERIFY2(r.sent, qPrintable(r.error));
+        const SmtpTestServer::Mensagem e = servidor.recebidas().value(0);
+        QCOMPARE(e.corpo(), QByteArray(">CMD;BLQ1<\r\n.\r\nok\r\n"));
+        QCOMPARE(e.cabecalho("Content-Transfer-Encoding"), QByteArray("7bit"));
+        QCOMPARE(e.cabecalho("Subject"), QByteArray());
+    }
+
+    void refusedRecipientDoesNotStopTheOthers() {
+        SmtpTestServer servidor(SmtpTestServer::Modo::Aceita, {QStringLiteral("b@gw.com.br")});
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        const SmtpResult r = sendMail(mensagem(servidor.host(), {QStringLiteral("b@gw.com.br"),
+                                                                 QStringLiteral("a@gw.com.br")}),
+                                      kLimites);
+        QVERIFY2(r.sent, qPrintable(r.error));
+        QCOMPARE(r.refused.size(), 1);
+        QCOMPARE(r.refused.first().address, QStringLiteral("b@gw.com.br"));
+        QVERIFY2(r.refused.first().reply.startsWith(QStringLiteral("550 ")),
+                 qPrintable(r.refused.first().reply));
+        QCOMPARE(servidor.recebidas().value(0).destinatarios, QStringList{"a@gw.com.br"});
+    }
+
+    void failuresComeBackUnsent_data() {
+        QTest::addColumn<int>("modo");  // 0 all refused, 1 no server, 2 never answers
+        QTest::newRow("every recipient refused") << 0;
+        QTest::newRow("nothing listens") << 1;
+        QTest::newRow("server never answers") << 2;
+    }
+    void failuresComeBackUnsent() {
+        QFETCH(int, modo);
+        std::unique_ptr<SmtpTestServer> servidor;
+        QString host = SmtpTestServer::hostSemServidor();
+        if (modo != 1) {
+            servidor = std::make_unique<SmtpTestServer>(
+                modo == 0 ? SmtpTestServer::Modo::RecusaTodos : SmtpTestServer::Modo::Mudo);
+            QVERIFY2(servidor->iniciado(), qPrintable(servidor->erro()));
+            host = servidor->host();
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        const SmtpResult r =
+            sendMail(mensagem(host, {QStringLiteral("a@gw.com.br"), QStringLiteral("b@gw.com.br")}),
+                     SmtpLimits{1000, 2000});
+        QVERIFY(!r.sent);
+        QVERIFY(!r.error.isEmpty());
+        // The exchange's limit holds (the generous bound only catches a limit not applied).
+        QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
+        if (servidor)
+            QVERIFY(servidor->recebidas().isEmpty());
+    }
+
+    // Nothing a caller passes can add a header line or reach another protocol or host.
+    void unsafeInputIsRefusedBeforeConnecting_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("remetente");
+        QTest::addColumn<QString>("destinatario");
+        QTest::newRow("CR LF in a recipient") << ""
+                                              << "central@kdv.com.br"
+                                              << "a@gw.com.br\r\nBcc: x@fora.com";
+        QTest::newRow("angle bracket in a recipient") << ""
+                                                      << "central@kdv.com.br"
+                                                      << "a@gw>";
+        QTest::newRow("LF in the sender") << ""
+                                          << "central@kdv.com.br\nBcc: x@fora.com"
+                                          << "a@gw.com.br";
+        QTest::newRow("blank recipient") << ""
+                                         << "central@kdv.com.br"
+                                         << "  ";
+        QTest::newRow("empty host") << "-"
+                                    << "central@kdv.com.br"
+                                    << "a@gw.com.br";
+        QTest::newRow("host with a path") << "127.0.0.1/x"
+                                          << "central@kdv.com.br"
+                                          << "a@gw.com.br";
+    }
+    void unsafeInputIsRefusedBeforeConnecting() {
+        QFETCH(QString, host);
+        QFETCH(QString, remetente);
+        QFETCH(QString, destinatario);
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(host.isEmpty() ? servidor.host()
+                                 : host == "-"  ? QString()
+                                                : host,
+                                 {destinatario});
+        m.sender = remetente;
+        const SmtpResult r = sendMail(m, kLimites);
+        QVERIFY(!r.sent);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(servidor.recebidas().isEmpty());
+    }
+
+    void subjectCannotBreakTheHeaders() {
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(servidor.host(), {QStringLiteral("a@gw.com.br")});
+        m.subject = QStringLiteral("Aviso\r\nBcc: x@fora.com");
+        QVERIFY(sendMail(m, kLimites).sent);
+        const SmtpTestServer::Mensagem e = servidor.recebidas().value(0);
+        QCOMPARE(e.destinatarios, QStringList{"a@gw.com.br"});
+        QVERIFY(!e.cabecalhosLidos.contains(QStringLiteral("Bcc")));
+        QVERIFY(!e.dados.contains("\nBcc:"));
+    }
+
+    void hostForms_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("porta");
+        QTest::newRow("name") << "smtp.gw.com.br" << true << "smtp.gw.com.br" << 25;
+        QTest::newRow("name and port") << "smtp.gw.com.br:2525" << true << "smtp.gw.com.br" << 2525;
+        QTest::newRow("IPv4") << "10.0.0.5:587" << true << "10.0.0.5" << 587;
+        QTest::newRow("IPv6") << "[::1]:25" << true << "[::1]" << 25;
+        QTest::newRow("blanks around") << " smtp.gw.com.br " << true << "smtp.gw.com.br" << 25;
+        QTest::newRow("port 0") << "smtp:0" << false << "" << 0;
+        QTest::newRow("port too large") << "smtp:65536" << false << "" << 0;
+        QTest::newRow("user part") << "user@smtp" << false << "" << 0;
+        QTest::newRow("blank inside") << "smtp gw" << false << "" << 0;
+        QTest::newRow("scheme") << "smtp://smtp" << false << "" << 0;
+    }
+    void hostForms() {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QFETCH(QString, host);
+        QFETCH(int, porta);
+        QString lido;
+        int portaLida = 0;
+        QCOMPARE(parseHost(texto, lido, portaLida), valido);
+        if (valido) {
+            QCOMPARE(lido, host);
+            QCOMPARE(portaLida, porta);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMail)
+#include "tst_mail.moc"
