@@ -16,3 +16,8 @@ kdv_test(test_tech_email SOURCES tst_email.cpp ${CMAKE_SOURCE_DIR}/tests/core/Au
 kdv_test(test_tech_supervisor SOURCES tst_supervisor.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+# The non-conformity notice, its body against golden files.
+kdv_test(test_tech_nconf SOURCES tst_nconf.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+target_compile_definitions(test_tech_nconf PRIVATE
+  KDV_TECH_GOLDEN="${CMAKE_CURRENT_SOURCE_DIR}/golden")
