@@ -106,18 +106,22 @@ private slots:
     }
 
     void failuresComeBackUnsent_data() {
-        QTest::addColumn<int>("modo");  // 0 all refused, 1 no server, 2 never answers
+        // 0 all refused, 1 no server, 2 never answers, 3 stalls once the message is sent
+        QTest::addColumn<int>("modo");
         QTest::newRow("every recipient refused") << 0;
         QTest::newRow("nothing listens") << 1;
         QTest::newRow("server never answers") << 2;
+        QTest::newRow("server stalls after the message") << 3;
     }
     void failuresComeBackUnsent() {
         QFETCH(int, modo);
         std::unique_ptr<SmtpTestServer> servidor;
         QString host = SmtpTestServer::hostSemServidor();
         if (modo != 1) {
-            servidor = std::make_unique<SmtpTestServer>(
-                modo == 0 ? SmtpTestServer::Modo::RecusaTodos : SmtpTestServer::Modo::Mudo);
+            servidor =
+                std::make_unique<SmtpTestServer>(modo == 0   ? SmtpTestServer::Modo::RecusaTodos
+                                                 : modo == 2 ? SmtpTestServer::Modo::Mudo
+                                                             : SmtpTestServer::Modo::TravaNoDado);
             QVERIFY2(servidor->iniciado(), qPrintable(servidor->erro()));
             host = servidor->host();
         }
@@ -125,11 +129,12 @@ private slots:
         relogio.start();
         const SmtpResult r =
             sendMail(mensagem(host, {QStringLiteral("a@gw.com.br"), QStringLiteral("b@gw.com.br")}),
-                     SmtpLimits{1000, 2000});
+                     SmtpLimits{1000, 3000});
         QVERIFY(!r.sent);
         QVERIFY(!r.error.isEmpty());
-        // The exchange's limit holds (the generous bound only catches a limit not applied).
-        QVERIFY2(relogio.elapsed() < 15000, qPrintable(QString::number(relogio.elapsed())));
+        // The limits hold: the connection's while the server has not greeted, the whole
+        // exchange's after (the generous bound only catches a limit not applied).
+        QVERIFY2(relogio.elapsed() < 12000, qPrintable(QString::number(relogio.elapsed())));
         if (servidor)
             QVERIFY(servidor->recebidas().isEmpty());
     }

@@ -24,6 +24,8 @@ SmtpTestServer::SmtpTestServer(Modo modo, const QStringList& recusados) {
         args << QStringLiteral("--refuse-all");
     if (modo == Modo::Mudo)
         args << QStringLiteral("--silent");
+    if (modo == Modo::TravaNoDado)
+        args << QStringLiteral("--stall-data");
     for (const QString& r : recusados)
         args << QStringLiteral("--refuse") << r;
     processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -17,7 +17,8 @@ public:
     enum class Modo {
         Aceita,  // accepts every recipient but those refused by name
         RecusaTodos,
-        Mudo,  // accepts the connection and never answers
+        Mudo,         // accepts the connection and never answers
+        TravaNoDado,  // takes the envelope, then never answers the end of the message
     };
 
     explicit SmtpTestServer(Modo modo = Modo::Aceita, const QStringList& recusados = {});

@@ -9,6 +9,7 @@ Prints "PORT <n>" once it listens. Ends when its standard input closes.
   --refuse ADDR    refuse that recipient (550), case ignored; may be repeated
   --refuse-all     refuse every recipient
   --silent         accept connections and never answer
+  --stall-data     take the envelope, then never answer the end of the message
 """
 
 import argparse
@@ -25,8 +26,9 @@ from aiosmtpd.smtp import SMTP
 
 
 class Handler:
-    def __init__(self, folder, refuse, refuse_all):
+    def __init__(self, folder, refuse, refuse_all, stall):
         self.folder = folder
+        self.stall = stall
         self.refuse = {a.lower() for a in refuse}
         self.refuse_all = refuse_all
         self.count = 0
@@ -38,6 +40,8 @@ class Handler:
         return "250 2.1.5 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall:
+            await asyncio.sleep(3600)
         self.count += 1
         base = os.path.join(self.folder, "%04d" % self.count)
         with open(base + ".eml", "wb") as f:
@@ -76,6 +80,7 @@ def main():
     p.add_argument("--refuse", action="append", default=[])
     p.add_argument("--refuse-all", action="store_true")
     p.add_argument("--silent", action="store_true")
+    p.add_argument("--stall-data", action="store_true")
     a = p.parse_args()
     end_when_stdin_closes()
 
@@ -89,7 +94,7 @@ def main():
             conn, _ = s.accept()
             held.append(conn)  # kept open, never written to
 
-    handler = Handler(a.folder, a.refuse, a.refuse_all)
+    handler = Handler(a.folder, a.refuse, a.refuse_all, a.stall_data)
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(
