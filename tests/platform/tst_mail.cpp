@@ -69,6 +69,8 @@ private slots:
                  QStringLiteral("Atenção, motorista\n.linha que começa com ponto\n"
                                 "..\nfim com espaço \n") +
                      longa + QStringLiteral("\nsoma = 3\n"));
+        // A blank ending a line is encoded, or a relay may drop it.
+        QVERIFY(e.dados.contains("fim com espa=E7o=20\r\n"));
         // On the wire: CR LF line ends, and no line past 76 characters (the limit of lines
         // holding encoded words and of quoted-printable lines).
         for (const QByteArray& linha : e.dados.split('\n')) {
