@@ -130,10 +130,10 @@ bool EnviaEmailTRM(const QString& cdEndRastr, const QString& dsComando, const QS
 bool EnviaEmailGuardianCar(const QString& cdEndRastr, const QString& dsComando,
                            const QString& corpo, int cdOp);
 
-// Settings file keys of a technology's mail gateway, "Email" + technology + item: the address
-// prefix before the unit number ("EmailTrmPrefixo"), the gateway's mail domain after it
-// ("EmailTrmDominio", with or without its "@") and the sender mailbox ("EmailTrmRemetente");
-// GuardianCar likewise ("EmailGuardianCarPrefixo", ...).
+// Settings file keys of a technology's mail gateway (compared without regard to case), "Email"
+// + technology + item: the address prefix before the unit number ("EmailTrmPrefixo"), the
+// gateway's mail domain after it ("EmailTrmDominio", with or without its "@") and the sender
+// mailbox ("EmailTrmRemetente"); GuardianCar likewise ("EmailGuardianCarPrefixo", ...).
 QString ChaveGatewayEmail(Tecnologia tecnologia, const QString& item);
 
 // --- trips: pending items, supervisor hand-over, non-conformity notice

@@ -12,6 +12,15 @@ QStringList AuditDatabase::blockSubjects(const QString& fileName) const {
     return assuntos;
 }
 
+QList<AuditDatabase::IntegrationRow> AuditDatabase::integrationRows() const {
+    QList<IntegrationRow> lista;
+    for (const QVariantList& r : rows(QStringLiteral(
+             "SELECT dsRotina, dsAcao, dsExcecao FROM LogIntegracao ORDER BY cdLog")))
+        lista << IntegrationRow{r.value(0).toString(), r.value(1).toString(),
+                                r.value(2).toString()};
+    return lista;
+}
+
 QList<std::pair<QString, QString>> AuditDatabase::blocks(const QString& fileName) const {
     const QStringList linhas =
         QString::fromLatin1(installation_.read(fileName)).split(QStringLiteral("\r\n"));

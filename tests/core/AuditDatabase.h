@@ -14,6 +14,13 @@ public:
     const TempInstallation& installation() const { return installation_; }
     // The subject lines of the blocks of a log file of the installation.
     QStringList blockSubjects(const QString& fileName) const;
+    // The integration log's rows, in order.
+    struct IntegrationRow {
+        QString rotina;
+        QString acao;
+        QString excecao;
+    };
+    QList<IntegrationRow> integrationRows() const;
     // Subject and message of each block, in order.
     QList<std::pair<QString, QString>> blocks(const QString& fileName) const;
 

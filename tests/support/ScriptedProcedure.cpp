@@ -21,4 +21,15 @@ ScriptedProcedure::~ScriptedProcedure() {
     db::ProcedureRegistry::instance().add(name_, parameters_, std::move(registered_), defaults_);
 }
 
+ScriptedKeys::ScriptedKeys(int answer)
+    : procedure_(QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
+                 [answer](db::ProcedureContext&, QList<db::ProcParam>&) {
+                     db::ResultSet rs;
+                     rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+                     rs.rows.append(QVariantList{answer});
+                     db::ProcResult p;
+                     p.resultSets.append(rs);
+                     return p;
+                 }) {}
+
 }  // namespace kdv::test

@@ -24,4 +24,14 @@ private:
     db::Procedure registered_;
 };
 
+// The key generator ("BuscaID;1") answers the same value to every draw while the object lives:
+// 0 or less is a key that could not be drawn.
+class ScriptedKeys {
+public:
+    explicit ScriptedKeys(int answer);
+
+private:
+    ScriptedProcedure procedure_;
+};
+
 }  // namespace kdv::test

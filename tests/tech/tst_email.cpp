@@ -2,11 +2,11 @@
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
-#include "platform/db/ProcedureRegistry.h"
 #include "tech/lib/UFuncIntegracao.h"
 #include "tech/lib/UInternet.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SmtpTestServer.h"
 
 using namespace kdv;
@@ -349,13 +349,11 @@ private slots:
                             QStringLiteral("/nao/existe/falta.pdf"), QStringLiteral("Korvid.exe"),
                             formato, guarda));
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 0);
-        const QVariantList log =
-            base.rows(QStringLiteral("SELECT dsRotina, dsAcao, dsExcecao FROM LogIntegracao"))
-                .value(0);
-        QCOMPARE(log.value(0).toString(), QStringLiteral("GravaEmail"));
-        QCOMPARE(log.value(1).toString(),
+        const AuditDatabase::IntegrationRow log = base.integrationRows().value(0);
+        QCOMPARE(log.rotina, QStringLiteral("GravaEmail"));
+        QCOMPARE(log.acao,
                  QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
-        const QString excecao = log.value(2).toString();
+        const QString excecao = log.excecao;
         QVERIFY2(excecao.startsWith(QStringLiteral(
                      "Erro ocorrido ao efetuar INSERT na tabela ENVIOEMAIL. Exceção: ")),
                  qPrintable(excecao));
@@ -377,21 +375,12 @@ private slots:
 
     void mailQueueWithoutKey() {
         AuditDatabase base;
-        db::ProcedureRegistry::instance().add(
-            QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
-            [](db::ProcedureContext&, QList<db::ProcParam>&) {
-                db::ResultSet rs;
-                rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                rs.rows.append(QVariantList{0});
-                db::ProcResult p;
-                p.resultSets.append(rs);
-                return p;
-            });
+        const test::ScriptedKeys semChave(0);
         QVERIFY(!GravaEmail(QStringLiteral("nc@kdv.com.br"), QStringLiteral("c@x.com"), QString(),
                             QStringLiteral("Assunto"), QStringLiteral("Corpo"), QString(),
                             QStringLiteral("Korvid.exe"), QStringLiteral("x"), false));
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 0);
-        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM LogIntegracao")).toInt(), 0);
+        QVERIFY(base.integrationRows().isEmpty());
         QVERIFY(base.blocks(QStringLiteral("GravaEmail.log")).isEmpty());
     }
 };

@@ -480,8 +480,7 @@ private slots:
         QVERIFY(!notifica(QStringLiteral("20"), true));
         QVERIFY(caixas.unexpected().isEmpty());
         QCOMPARE(caixas.shown().first().caption, QStringLiteral("Atenção"));
-        QCOMPARE(base.value(QStringLiteral("SELECT dsRotina FROM LogIntegracao")).toString(),
-                 QStringLiteral("GravaEmail"));
+        QCOMPARE(base.integrationRows().value(0).rotina, QStringLiteral("GravaEmail"));
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 0);
     }
 

@@ -2,10 +2,10 @@
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
-#include "platform/db/ProcedureRegistry.h"
 #include "tech/lib/UFuncIntegracao.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -228,16 +228,7 @@ private slots:
     void noKeyNoWrite() {
         AuditDatabase base;
         fixture(base);
-        db::ProcedureRegistry::instance().add(
-            QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
-            [](db::ProcedureContext&, QList<db::ProcParam>&) {
-                db::ResultSet rs;
-                rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                rs.rows.append(QVariantList{-1});
-                db::ProcResult p;
-                p.resultSets.append(rs);
-                return p;
-            });
+        const test::ScriptedKeys semChave(-1);
         QVERIFY(!envia(1001, 501, QStringLiteral("44"), 1));
         QVERIFY(flagSupervisor(base, 1001).isNull());
         QVERIFY(notas(base).isEmpty());
@@ -259,13 +250,11 @@ private slots:
         QVERIFY(notas(base).isEmpty());
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt(), 1);
         QCOMPARE(caixas.shown().size(), 1);  // the execute helper shows the database error
-        const QVariantList log =
-            base.rows(QStringLiteral("SELECT dsRotina, dsAcao, dsExcecao FROM LogIntegracao"))
-                .value(0);
-        QCOMPARE(log.value(0).toString(), QStringLiteral("EnviaMonitSupervisor"));
-        QCOMPARE(log.value(1).toString(),
+        const AuditDatabase::IntegrationRow log = base.integrationRows().value(0);
+        QCOMPARE(log.rotina, QStringLiteral("EnviaMonitSupervisor"));
+        QCOMPARE(log.acao,
                  QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
-        const QString excecao = log.value(2).toString();
+        const QString excecao = log.excecao;
         QVERIFY2(excecao.startsWith(QStringLiteral(
                      "Erro ocorrido ao enviar o veículo para o Supervisor.  Exceção => ")),
                  qPrintable(excecao));
@@ -283,16 +272,13 @@ private slots:
         fixture(base);
         base.exec(QStringLiteral("DROP TABLE Cliente"));
         QVERIFY(!envia(1001, 501, QStringLiteral("44"), 1));
-        const QVariantList log =
-            base.rows(QStringLiteral("SELECT dsRotina, dsAcao, dsExcecao FROM LogIntegracao"))
-                .value(0);
-        QCOMPARE(log.value(0).toString(), QStringLiteral("EnviaMonitSupervisor - 5"));
-        QCOMPARE(log.value(1).toString(),
-                 QStringLiteral("Entrar em contato com a equipe de integração"));
-        QVERIFY2(log.value(2).toString().startsWith(QStringLiteral(
+        const AuditDatabase::IntegrationRow log = base.integrationRows().value(0);
+        QCOMPARE(log.rotina, QStringLiteral("EnviaMonitSupervisor - 5"));
+        QCOMPARE(log.acao, QStringLiteral("Entrar em contato com a equipe de integração"));
+        QVERIFY2(log.excecao.startsWith(QStringLiteral(
                      "Erro ocorrido ao efetuar SELECT na tabela CLIENTE. Exceção: ")),
-                 qPrintable(log.value(2).toString()));
-        QVERIFY(log.value(2).toString().endsWith(QStringLiteral(". Parametros: cdCli => 101")));
+                 qPrintable(log.excecao));
+        QVERIFY(log.excecao.endsWith(QStringLiteral(". Parametros: cdCli => 101")));
         QVERIFY(linhasSupervisor(base).isEmpty());
     }
 };
