@@ -21,6 +21,15 @@ QList<AuditDatabase::IntegrationRow> AuditDatabase::integrationRows() const {
     return lista;
 }
 
+QStringList AuditDatabase::monitoringNotes() const {
+    QStringList lista;
+    for (const QVariantList& r : rows(QStringLiteral(
+             "SELECT cdMonit, CdOp, dsDesc FROM MONITCHECKPOINT ORDER BY cdCheckPoint")))
+        lista << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() +
+                     QLatin1Char('|') + r.value(2).toString();
+    return lista;
+}
+
 QList<std::pair<QString, QString>> AuditDatabase::blocks(const QString& fileName) const {
     const QStringList linhas =
         QString::fromLatin1(installation_.read(fileName)).split(QStringLiteral("\r\n"));

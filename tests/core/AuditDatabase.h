@@ -21,6 +21,8 @@ public:
         QString excecao;
     };
     QList<IntegrationRow> integrationRows() const;
+    // The monitoring notes (checkpoints), in order, as "cdMonit|CdOp|dsDesc".
+    QStringList monitoringNotes() const;
     // Subject and message of each block, in order.
     QList<std::pair<QString, QString>> blocks(const QString& fileName) const;
 

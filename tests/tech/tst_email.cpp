@@ -60,16 +60,6 @@ QStringList filaEmail(const AuditDatabase& base) {
     return linhas;
 }
 
-QStringList notas(const AuditDatabase& base) {
-    QStringList lista;
-    for (const QVariantList& r :
-         base.rows(QStringLiteral("SELECT cdMonit, CdOp, dsDesc FROM MONITCHECKPOINT ORDER BY "
-                                  "cdCheckPoint")))
-        lista << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() +
-                     QLatin1Char('|') + r.value(2).toString();
-    return lista;
-}
-
 const QString kKorvidLog = QStringLiteral("Korvid.log");
 
 }  // namespace
@@ -186,7 +176,7 @@ private slots:
         QCOMPARE(m.corpo(), QByteArray(">CMD;BLQ1<\r\n"));
         QCOMPARE(base.blockSubjects(kKorvidLog),
                  QStringList{"Assunto: - Para:trm5001@gw-trm.com.br"});
-        QVERIFY(notas(base).isEmpty());
+        QVERIFY(base.monitoringNotes().isEmpty());
         QVERIFY(caixas.shown().isEmpty());
     }
 
@@ -202,7 +192,8 @@ private slots:
         QVERIFY(!EnviaEmailTRM(QStringLiteral("5001"), QStringLiteral("Bloqueio"),
                                QStringLiteral(">CMD;BLQ1<"), 31));
         QVERIFY(filaEmail(base).isEmpty());
-        QCOMPARE(notas(base), QStringList{"10|0|Não foi possivel enviar o comando Bloqueio"});
+        QCOMPARE(base.monitoringNotes(),
+                 QStringList{"10|0|Não foi possivel enviar o comando Bloqueio"});
         QCOMPARE(base.blockSubjects(kKorvidLog).size(), 2);
         QVERIFY(caixas.shown().isEmpty());
     }
@@ -282,7 +273,8 @@ private slots:
         fixture(base);
         base.exec(QStringLiteral("DROP TABLE CMDVEIC"));
         GravaComandoEmail(QStringLiteral("Bloqueio"), 31, 318, QStringLiteral("5001"));
-        QCOMPARE(notas(base), QStringList{"10|0|Não foi possivel enviar o comando Bloqueio"});
+        QCOMPARE(base.monitoringNotes(),
+                 QStringList{"10|0|Não foi possivel enviar o comando Bloqueio"});
     }
 
     void mailQueueRow_data() {

@@ -49,16 +49,6 @@ QString linhasSupervisor(const AuditDatabase& base) {
     return linhas.join(QLatin1Char('\n'));
 }
 
-QStringList notas(const AuditDatabase& base) {
-    QStringList lista;
-    for (const QVariantList& r :
-         base.rows(QStringLiteral("SELECT cdMonit, CdOp, dsDesc FROM MONITCHECKPOINT ORDER BY "
-                                  "cdCheckPoint")))
-        lista << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() +
-                     QLatin1Char('|') + r.value(2).toString();
-    return lista;
-}
-
 QVariant flagSupervisor(const AuditDatabase& base, int cdMonit) {
     return base.value(QStringLiteral("SELECT flsupervisor FROM MONITORACAO WHERE cdMonit = :m"),
                       db::Params{{QStringLiteral("m"), cdMonit}});
@@ -150,7 +140,7 @@ private slots:
         QVERIFY(envia(1001, 501, QStringLiteral("44"), flSupervisor));
         QCOMPARE(flagSupervisor(base, 1001).toInt(), flSupervisor);
         // The note's text is upper-cased (a to z) by the execute helper.
-        QCOMPARE(notas(base),
+        QCOMPARE(base.monitoringNotes(),
                  QStringList{QStringLiteral("1001|44|MONITORACAO DO VEICULO PLACA ABC1D23, "
                                             "RASTREADOR 300100 E AUT. EMB. Nº 501 ENVIADA AO ") +
                              destino});
@@ -220,7 +210,7 @@ private slots:
         QCOMPARE(envia(cdMonit, cdViag, cdOp, 1), enviado);
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt(),
                  linhasAntes + (enviado ? 1 : 0));
-        QCOMPARE(notas(base).size(), enviado ? 1 : 0);
+        QCOMPARE(base.monitoringNotes().size(), enviado ? 1 : 0);
         if (!enviado)
             QCOMPARE(flagSupervisor(base, cdMonit), antes);
     }
@@ -231,7 +221,7 @@ private slots:
         const test::ScriptedKeys semChave(-1);
         QVERIFY(!envia(1001, 501, QStringLiteral("44"), 1));
         QVERIFY(flagSupervisor(base, 1001).isNull());
-        QVERIFY(notas(base).isEmpty());
+        QVERIFY(base.monitoringNotes().isEmpty());
         QVERIFY(linhasSupervisor(base).isEmpty());
     }
 
@@ -247,7 +237,7 @@ private slots:
         caixas.answerAllWithDefault(true);
         QVERIFY(!envia(1001, 501, QStringLiteral("44"), 2));
         QVERIFY(flagSupervisor(base, 1001).isNull());
-        QVERIFY(notas(base).isEmpty());
+        QVERIFY(base.monitoringNotes().isEmpty());
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt(), 1);
         QCOMPARE(caixas.shown().size(), 1);  // the execute helper shows the database error
         const AuditDatabase::IntegrationRow log = base.integrationRows().value(0);
