@@ -213,17 +213,23 @@ void TfrmCadBaseM1::pbNovoClick() {
 }
 
 void TfrmCadBaseM1::pbSalvaClick() {
+    salvaBase();
+}
+
+TfrmCadBaseM1::ResultadoSalva TfrmCadBaseM1::salvaBase() {
     if (!Modificado) {
         kdv::forms::showRegisterBox(kRegras.nothingToSave);
-        return;
+        return ResultadoSalva::NadaAConsolidar;
     }
     if (!kdv::controls::VerificaCamposObrigatorios(this))
-        return;
+        return ResultadoSalva::NaoGravou;
     const QString pergunta =
         QueryPri->state() == DataSetState::Insert ? kRegras.confirmInsert : kRegras.confirmEdit;
     // The transaction is committed only when the changes reached the database.
-    if (Confirma(pergunta, kConfirmacao, 0) == MsgButton::Yes && PostRegistro())
-        ControlaTransacao(true);
+    if (Confirma(pergunta, kConfirmacao, 0) != MsgButton::Yes || !PostRegistro())
+        return ResultadoSalva::NaoGravou;
+    ControlaTransacao(true);
+    return ResultadoSalva::Gravou;
 }
 
 void TfrmCadBaseM1::pbExcluiClick() {

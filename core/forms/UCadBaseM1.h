@@ -23,6 +23,8 @@ class TfrmCadBaseM1 : public TfrmBase,
                       public kdv::controls::PrimeiroCampoHolder,
                       public kdv::forms::RegisterControls {
     Q_OBJECT
+    // Published for openers that make the window by its class name.
+    Q_PROPERTY(int CodModulo MEMBER CodModulo)
 public:
     explicit TfrmCadBaseM1(QWidget* owner = nullptr);
     ~TfrmCadBaseM1() override;
@@ -56,7 +58,7 @@ public:
     // Applies the cached changes; after an insert with InclusaoContinua a new record is ready.
     virtual bool PostRegistro();
     // Set-up, run by the creation step and again by the opener after setting the fields.
-    virtual void Inicializa();
+    Q_INVOKABLE virtual void Inicializa();
     bool ControlaTransacao(bool commit);
     // The pending-changes question; false when the operator cancels or the save fails.
     bool ConfirmaAlteracoes();
@@ -80,12 +82,18 @@ public:
     // The base part of the search: false when the pending-changes question stopped it.
     // Descendants call it first and show their search window only when it answers true.
     virtual bool pbPesquisaClick();
-    void pbNovoClick();
-    void pbSalvaClick();
+    virtual void pbNovoClick();
+    // Descendants that add steps to the save call salvaBase() for the base's part.
+    virtual void pbSalvaClick();
     void pbExcluiClick();
     void pbRetornaClick();
 
 protected:
+    enum class ResultadoSalva { NadaAConsolidar, NaoGravou, Gravou };
+    // The base save: "Não há operações a consolidar!" when nothing changed; otherwise the
+    // required fields, the confirmation and PostRegistro. Answers which of these ended it.
+    ResultadoSalva salvaBase();
+
     // The audit step before every post of QueryPri. Descendants that extend it call it first
     // (a check may throw kdv::data::Abort); one that replaces it writes no audit row on save.
     virtual void QueryPriBeforePost();

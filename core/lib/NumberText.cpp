@@ -35,4 +35,36 @@ std::optional<int> parseTwoDigits(QStringView text) {
     return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
 }
 
+std::optional<double> parseTypedNumber(QStringView text) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    qsizetype digits = 0;
+    bool comma = false;
+    QString plain;  // the number in the C notation
+    plain.reserve(t.size());
+    if (i > 0 && t[0] == u'-')
+        plain += u'-';
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c)) {
+            ++digits;
+            plain += c;
+        } else if (c == u',' && !comma) {
+            comma = true;
+            plain += u'.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace kdv

@@ -1,6 +1,6 @@
 #pragma once
-// Reading ASCII digits, letters and integers from short fixed-position texts (coordinates,
-// hours, check digits).
+// Reading ASCII digits, letters and numbers from short texts (coordinates, hours, check digits,
+// numbers typed by the operator).
 
 #include <QStringView>
 #include <optional>
@@ -19,5 +19,10 @@ std::optional<int> parseIntegerText(QStringView text);
 
 // Two ASCII digits read as a number ("05" gives 5); nothing else is accepted.
 std::optional<int> parseTwoDigits(QStringView text);
+
+// A number as the operator types it on the workstation: digits with a decimal comma, a sign
+// allowed, blanks around it; no group separators, no decimal point, no exponent ("5", "0,5",
+// "-12,75"; not "5.5", "1.000", "1e3" or "").
+std::optional<double> parseTypedNumber(QStringView text);
 
 }  // namespace kdv

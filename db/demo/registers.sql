@@ -4,32 +4,7 @@
 -- rows. Try CPF 123.456.789-09 (person 1) or plate ABC1D23 (vehicle 1); person 10 and
 -- vehicle 7 have the fullest data. Dates are relative to the day the demo is built; the
 -- research dates fall on a midnight so that the requests concluded on them match exactly.
-
--- Places.
-INSERT INTO pais (cdPais, dsNomePais, dsMascaraCPF, dsMascaraPlaca) VALUES
-    (1, 'BRASIL', '999.999.999-99', 'aaaaaaa'),
-    (2, 'ARGENTINA', '99.999.999', 'aaaaaaa'),
-    (3, 'PARAGUAI', '9.999.999', 'aaaaaaa'),
-    (4, 'URUGUAI', '9.999.999-9', 'aaaaaaa');
-
-INSERT INTO estado (cdUF, cdPais, dsNomeUF, dsSiglaUF) VALUES
-    (29, 1, 'BAHIA', 'BA'), (31, 1, 'MINAS GERAIS', 'MG'), (33, 1, 'RIO DE JANEIRO', 'RJ'),
-    (35, 1, 'SÃO PAULO', 'SP'), (41, 1, 'PARANÁ', 'PR'), (42, 1, 'SANTA CATARINA', 'SC'),
-    (43, 1, 'RIO GRANDE DO SUL', 'RS'), (52, 1, 'GOIÁS', 'GO');
-
-INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD, FLDESATIVARCIDADE) VALUES
-    (3550308, 35, 'SÃO PAULO', '11', 0),
-    (3518800, 35, 'GUARULHOS', '11', 0),
-    (3548708, 35, 'SÃO BERNARDO DO CAMPO', '11', 0),
-    (3509502, 35, 'CAMPINAS', '19', 0),
-    (3501608, 35, 'AMERICANA', '19', 1),
-    (3304557, 33, 'RIO DE JANEIRO', '21', 0),
-    (3106200, 31, 'BELO HORIZONTE', '31', 0),
-    (4106902, 41, 'CURITIBA', '41', 0),
-    (4205407, 42, 'FLORIANÓPOLIS', '48', 0),
-    (4314902, 43, 'PORTO ALEGRE', '51', 0),
-    (5208707, 52, 'GOIÂNIA', '62', 0),
-    (2927408, 29, 'SALVADOR', '71', 0);
+-- The cities they refer to are in places.sql.
 
 -- Person lookup lists.
 INSERT INTO orgaoemisrg (cdOrgaEmisRG, dsNomeCurto, dsOrgaEmisRG) VALUES

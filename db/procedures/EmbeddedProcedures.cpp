@@ -14,6 +14,7 @@ void registerEmbeddedProcedures() {
     registerMonitoringProcedures(registry);
     registerAccessProcedures(registry);
     registerResearchProcedures(registry);
+    registerPlaceFunctions(FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

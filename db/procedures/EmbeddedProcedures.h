@@ -1,7 +1,9 @@
 #pragma once
-// Registers every stored procedure of the embedded engine; the program and the tests call it
-// once before the first statement (static libraries drop self-registering objects).
+// Registers every stored procedure and database function of the embedded engine; the program
+// and the tests call it once before the first statement (static libraries drop self-registering
+// objects).
 
+#include "platform/db/FunctionRegistry.h"
 #include "platform/db/ProcedureRegistry.h"
 
 namespace kdv::db {
@@ -10,5 +12,8 @@ void registerEmbeddedProcedures();
 
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
+
+// The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
+void registerPlaceFunctions(FunctionRegistry& registry);
 
 }  // namespace kdv::db

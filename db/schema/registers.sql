@@ -1,31 +1,7 @@
 -- Persons and firms, vehicles, their sub-lists and lookup lists, customer links, research
 -- requests and the consultation histories: what the person and vehicle registers, the vehicle
--- consultation and the customer and contract windows read and write of them.
-
--- Places.
-CREATE TABLE pais (
-    cdPais INT NOT NULL PRIMARY KEY,
-    dsNomePais VARCHAR(50) NULL,
-    -- Edit masks of the country's CPF and plate.
-    dsMascaraCPF VARCHAR(30) NULL,
-    dsMascaraPlaca VARCHAR(30) NULL
-);
-
-CREATE TABLE estado (
-    cdUF INT NOT NULL PRIMARY KEY,
-    cdPais INT NULL,
-    dsNomeUF VARCHAR(50) NULL,
-    dsSiglaUF VARCHAR(2) NULL
-);
-
-CREATE TABLE CIDADE (
-    cdCid INT NOT NULL PRIMARY KEY,
-    CDUF INT NULL,
-    DSNOMECID VARCHAR(60) NULL,
-    NRDDD VARCHAR(5) NULL,
-    -- 1: deactivated, not offered.
-    FLDESATIVARCIDADE SMALLINT NULL
-);
+-- consultation and the customer and contract windows read and write of them. Countries, states
+-- and cities are in places.sql.
 
 -- Persons and firms, one row per code; NRCGCCPF holds the CPF (11 digits) or the CNPJ (14)
 -- without punctuation.

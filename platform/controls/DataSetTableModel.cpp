@@ -40,6 +40,13 @@ int DataSetTableModel::fieldIndex(int column) const {
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || !dataSet_)
         return {};
+    if (!columns_.isEmpty() && columns_.value(index.column()).calculated) {
+        QVariantList values;
+        values.reserve(dataSet_->fieldCount());
+        for (int i = 0; i < dataSet_->fieldCount(); ++i)
+            values.append(dataSet_->valueAt(index.row(), i));
+        return columns_[index.column()].calculated(data::RecordView(*dataSet_, values));
+    }
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 #include "platform/data/DataSet.h"
 
@@ -12,6 +13,8 @@ namespace kdv::controls {
 struct GridColumn {
     QString fieldName;
     QString title;  // the field name when empty
+    // A calculated or lookup column (the classic calculated field): its text from the row.
+    std::function<QString(const data::RecordView&)> calculated = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

@@ -122,6 +122,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool c
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
     registerTsqlFunctions(database->db_, &database->identity);
+    database->addUserFunctions();
     reg[path] = database;
     return database;
 }
@@ -139,9 +140,17 @@ SqliteDatabase::~SqliteDatabase() {
         reg.erase(it);
 }
 
+void SqliteDatabase::addUserFunctions() {
+    FunctionRegistry& registry = FunctionRegistry::instance();
+    if (registry.revision() == userFunctions_)
+        return;
+    registerUserFunctions(db_, registry.since(userFunctions_, &userFunctions_));
+}
+
 CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
     if (CachedStatement* cached = idle_.take(sql))
         return cached;
+    addUserFunctions();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),

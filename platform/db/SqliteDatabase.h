@@ -65,6 +65,10 @@ private:
     std::recursive_mutex mutex_;
     QHash<QByteArray, CachedStatement*> idle_;
     QHash<QString, bool> identity_;
+    int userFunctions_ = 0;  // functions of the registry already on the handle
+
+    // Puts the registry's functions added since the last time on the handle.
+    void addUserFunctions();
 };
 
 // Runs internal SQL directly on the handle (pragmas, savepoints), bypassing the T-SQL layer.

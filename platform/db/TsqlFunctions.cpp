@@ -599,7 +599,71 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_value(ctx, v);
 }
 
+QVariant argumentOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                              sqlite3_value_bytes(v));
+        default:
+            return textOf(v);
+    }
+}
+
+void resultOf(sqlite3_context* ctx, const QVariant& value) {
+    if (value.isNull())
+        return sqlite3_result_null(ctx);
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return sqlite3_result_int64(ctx, value.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_result_double(ctx, value.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+        }
+        default:
+            return resultText(ctx, value.toString());
+    }
+}
+
+void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* body = static_cast<const ScalarFunction*>(sqlite3_user_data(ctx));
+    QVariantList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(argumentOf(argv[i]));
+    try {
+        resultOf(ctx, (*body)(arguments));
+    } catch (const std::exception& e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    }
+}
+
 }  // namespace
+
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions) {
+    for (const FunctionRegistry::Entry& f : functions) {
+        // The handle keeps its own copy of the body and frees it with the function.
+        auto* body = new ScalarFunction(f.body);
+        sqlite3_create_function_v2(
+            db, f.name.toUtf8().constData(), f.arguments,
+            SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0), body,
+            userFunction, nullptr, nullptr,
+            [](void* p) { delete static_cast<ScalarFunction*>(p); });
+    }
+}
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
     struct Def {

@@ -1,7 +1,11 @@
 #pragma once
-// T-SQL's built-in functions for the embedded engine (GETDATE, DATEADD, CONVERT, LEN, ...).
+// T-SQL's built-in functions for the embedded engine (GETDATE, DATEADD, CONVERT, LEN, ...), and
+// the program's own database functions.
 
+#include <QList>
 #include <QtGlobal>
+
+#include "platform/db/FunctionRegistry.h"
 
 struct sqlite3;
 
@@ -16,5 +20,7 @@ struct IdentityValues {
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
+// The program's own database functions (FunctionRegistry) on the handle.
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions);
 
 }  // namespace kdv::db

@@ -1,8 +1,11 @@
-// Coordinate texts and the planar computations on decimal degrees.
+// Coordinate texts, the planar computations on decimal degrees, and the place searches' typed
+// distances and search boxes.
 
 #include <QtTest>
 
+#include "core/lib/NumberText.h"
 #include "core/lib/UCoordenadas.h"
+#include "core/lib/UCriterioRaio.h"
 #include "core/lib/UGeometriaPlana.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -204,6 +207,74 @@ private slots:
         QFETCH(double, tolerance);
         QFETCH(int, position);
         QCOMPARE(PosicaoPontoSegmento(0, 0, 0.01, 0, point.x(), point.y(), tolerance), position);
+    }
+
+    // The workstation's notation: decimal comma, no group separator.
+    void typedNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "5" << true << 5.0;
+        QTest::newRow("decimal comma") << "0,5" << true << 0.5;
+        QTest::newRow("blanks around") << " 12,75 " << true << 12.75;
+        QTest::newRow("signs") << "-1,5" << true << -1.5;
+        QTest::newRow("plus") << "+2" << true << 2.0;
+        QTest::newRow("comma first") << ",5" << true << 0.5;
+        QTest::newRow("comma last") << "5," << true << 5.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blanks") << "   " << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("decimal point") << "5.5" << false << 0.0;
+        QTest::newRow("group separator") << "1.000" << false << 0.0;
+        QTest::newRow("exponent") << "1e3" << false << 0.0;
+        QTest::newRow("unit") << "5 km" << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+        QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
+        QTest::newRow("blank inside") << "1 000" << false << 0.0;
+    }
+    void typedNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        const std::optional<double> got = parseTypedNumber(text);
+        QCOMPARE(got.has_value(), number);
+        if (number)
+            QCOMPARE(*got, value);
+
+        test::ScriptedMessages boxes;
+        boxes.answerAllWithDefault(true);
+        double read = -7;
+        QCOMPARE(LeNumeroDigitado(text, QStringLiteral("Raio"), read), number);
+        QCOMPARE(read, number ? value : -7.0);
+        QCOMPARE(boxes.shown().size(), number ? 0 : 1);
+        if (!number) {
+            QCOMPARE(boxes.shown().first().caption, QStringLiteral("Atenção!"));
+            QCOMPARE(boxes.shown().first().icon, ui::MsgIcon::Warning);
+            QVERIFY(boxes.shown().first().text.contains(QStringLiteral("\"%1\"").arg(text)));
+            QVERIFY(boxes.shown().first().text.contains(QStringLiteral("Raio")));
+        }
+    }
+
+    // 5 km around a point: 5000 / 105984 = 0.0471769 degrees each way, bound under names taken
+    // from the columns.
+    void radiusCriterion() {
+        Criterios c;
+        c.linhas << QStringLiteral("DSNOME LIKE :DSNOME");
+        CriterioRetanguloRaio(c, QStringLiteral("PONTOREF.VLLAT"), QStringLiteral("VLLONG"), -23.5,
+                              -46.25, 5000);
+        QCOMPARE(c.linhas, QStringList({QStringLiteral("DSNOME LIKE :DSNOME"),
+                                        QStringLiteral("PONTOREF.VLLAT BETWEEN :PONTOREF_VLLAT_MIN "
+                                                       "AND :PONTOREF_VLLAT_MAX"),
+                                        QStringLiteral("VLLONG BETWEEN :VLLONG_MIN AND :VLLONG_MAX")}));
+        const auto near = [&](const char* name, double expected) {
+            const double got = c.valores.value(QLatin1String(name)).toDouble();
+            QVERIFY2(qAbs(got - expected) < 5e-8, name);
+        };
+        near("PONTOREF_VLLAT_MIN", -23.5471769);
+        near("PONTOREF_VLLAT_MAX", -23.4528231);
+        near("VLLONG_MIN", -46.2971769);
+        near("VLLONG_MAX", -46.2028231);
     }
 };
 

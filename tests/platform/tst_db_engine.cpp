@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "platform/db/FunctionRegistry.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "tst_db_support.h"
 
@@ -9,7 +10,8 @@ using namespace kdv::db;
 using kdv::test::rowsText;
 
 // The embedded engine end to end: named connections sharing one file, parameters, types and
-// dates, transactions, lock time-out, and EXEC dispatched to C++ procedures.
+// dates, transactions, lock time-out, EXEC dispatched to C++ procedures and the C++ database
+// functions.
 class TestDbEngine : public QObject {
     Q_OBJECT
 private:
@@ -264,6 +266,36 @@ private slots:
             QVERIFY(!e.message().contains(QLatin1String("segredo")));
         }
         QVERIFY(!QFile::exists(scratch_->folder() + QStringLiteral("/naoexiste.db")));
+    }
+
+    // A function added while the database is open is there for the next statement; values
+    // keep their kinds both ways; an error of the body is the statement's error.
+    void registeredFunctionsReachOpenDatabases() {
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 4), ('y', NULL)"));
+        FunctionRegistry::instance().add(
+            QStringLiteral("dbo.fnDescreve"), 2, [](const QVariantList& a) -> QVariant {
+                if (a[1].isNull())
+                    return QVariant();
+                if (a[1].toInt() < 0)
+                    throw std::runtime_error("valor negativo");
+                return QStringLiteral("%1:%2:%3")
+                    .arg(a[0].toString(), QString::number(a[1].toLongLong() * 2),
+                         QLatin1String(a[1].typeName()));
+            });
+        FunctionRegistry::instance().add(QStringLiteral("fnMetade"), 1, [](const QVariantList& a) {
+            return QVariant(a[0].toDouble() / 2);
+        });
+        QCOMPARE(rowsText(db().execute(QStringLiteral(
+                     "SELECT dbo.FNDESCREVE(a, b), fnMetade(b) FROM SEMID ORDER BY a"))),
+                 QStringLiteral("x:8:qlonglong,2|NULL,NULL"));
+        QCOMPARE(db().execute(QStringLiteral("SELECT fnMetade(3)")).resultSets[0].rows[0][0],
+                 QVariant(1.5));
+        try {
+            db().execute(QStringLiteral("SELECT fnDescreve('z', -1)"));
+            QFAIL("the body's error did not reach the statement");
+        } catch (const EngineError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("valor negativo")));
+        }
     }
 
     void execDispatchesToRegisteredProcedures() {

@@ -1,0 +1,104 @@
+#include "maps/places/Lugares.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/forms/RegisterCommon.h"
+#include "core/lib/UBuscaID.h"
+#include "maps/places/CoordenadaEdit.h"
+#include "platform/base/MessageService.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/data/DataSet.h"
+
+namespace kdv::maps {
+
+data::DataSet* novaConsulta(QWidget* janela, const char* nome) {
+    auto* ds = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), janela);
+    ds->setObjectName(QLatin1String(nome));
+    return ds;
+}
+
+controls::DBEdit* novoDBEdit(QWidget* pai, const char* nome, data::DataSet* ds, const char* campo,
+                             int tamanho) {
+    auto* edit = new controls::DBEdit(pai);
+    edit->setObjectName(QLatin1String(nome));
+    edit->setMaxLength(tamanho);
+    edit->setDataSource(ds, QLatin1String(campo));
+    return edit;
+}
+
+void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle,
+              int colunas) {
+    auto* label = new QLabel(QString::fromUtf8(rotulo), controle->parentWidget());
+    label->setBuddy(controle);
+    grade->addWidget(label, linha, 0);
+    grade->addWidget(controle, linha, 1, 1, colunas);
+}
+
+ParCoordenadas novoParCoordenadas(QWidget* pai, const QString& titulo, data::DataSet* ds,
+                                  const char* campoLatitude, const char* campoLongitude) {
+    ParCoordenadas par{new QGroupBox(titulo, pai), nullptr, nullptr};
+    par.grupo->setObjectName(QStringLiteral("gbCoordenadas"));
+    auto* linha = new QHBoxLayout(par.grupo);
+    par.latitude = new CoordenadaEdit(Eixo::Latitude, par.grupo);
+    par.latitude->setObjectName(QStringLiteral("strCalcLat"));
+    par.longitude = new CoordenadaEdit(Eixo::Longitude, par.grupo);
+    par.longitude->setObjectName(QStringLiteral("strCalcLong"));
+    for (auto [rotulo, edit] : {std::pair{"Latitude", par.latitude},
+                                std::pair{"Longitude", par.longitude}}) {
+        auto* label = new QLabel(QLatin1String(rotulo), par.grupo);
+        label->setBuddy(edit);
+        linha->addWidget(label);
+        linha->addWidget(edit);
+    }
+    linha->addStretch(1);
+    if (ds) {
+        par.latitude->setDataSource(ds, QLatin1String(campoLatitude));
+        par.longitude->setDataSource(ds, QLatin1String(campoLongitude));
+    }
+    return par;
+}
+
+QString textoCriterios(Criterios criterios) {
+    JuntaCriterios(criterios);
+    return criterios.linhas.join(QLatin1Char('\n'));
+}
+
+QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho) {
+    auto* edit = new QLineEdit(pai);
+    edit->setObjectName(QLatin1String(nome));
+    edit->setMaxLength(tamanho);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
+        if (texto == texto.toUpper())
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(texto.toUpper());
+        edit->setCursorPosition(cursor);
+    });
+    return edit;
+}
+
+void carimbaAlteracao(data::DataSet& ds) {
+    if (ds.state() == data::DataSetState::Edit)
+        forms::stampIfPresent(ds, "DTALTER", QDateTime::currentDateTime());
+}
+
+int GeraChave(data::DataSet& ds, const char* campo, const char* contador) {
+    if (ds.state() != data::DataSetState::Insert)
+        return 0;
+    const int codigo = lib::BuscaID(QStringLiteral("CONTADOR"), QLatin1String(contador));
+    if (codigo < 1) {
+        ui::showMessage(ui::MsgIcon::Warning, QStringLiteral("Atenção!"),
+                        QStringLiteral("Não foi possível gerar o código para gravar o registro. \r"
+                                       "Por favor, tente novamente."));
+        return -1;
+    }
+    ds.fieldByName(QLatin1String(campo)).setValue(codigo);
+    return codigo;
+}
+
+}  // namespace kdv::maps

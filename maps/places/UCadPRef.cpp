@@ -1,0 +1,119 @@
+#include "maps/places/UCadPRef.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+
+#include "core/lib/USQL.h"
+#include "maps/places/CoordenadaEdit.h"
+#include "maps/places/DireitosJanela.h"
+#include "maps/places/Lugares.h"
+#include "maps/places/UConPRef.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/forms/Forms.h"
+
+using kdv::data::DataSetState;
+using kdv::maps::DireitoJanela;
+using kdv::maps::Permissao;
+
+namespace {
+
+const DireitoJanela kDireitos[] = {
+    {Permissao::Salvar, "200085001", "300087001"},
+    {Permissao::Novo, "200085002", "300087002"},
+    {Permissao::Excluir, "200085003", "300087003"},
+    {Permissao::Pesquisar, "200085004", "300087004"},
+    {Permissao::Imprimir, "200085005", "300087005"},
+};
+
+}  // namespace
+
+TfrmCadPRef::TfrmCadPRef(QWidget* owner) : TfrmCadBaseM1(owner) {
+    setObjectName(QStringLiteral("frmCadPRef"));
+    setWindowTitle(QStringLiteral("Cadastro de Pontos de Referência"));
+    lTitulo->setText(QStringLiteral("Cadastro de Pontos de Referência"));
+
+    qryTipos = kdv::maps::novaConsulta(this, "qryTipos");
+
+    auto* grade = new QGridLayout(Panel1);
+    dfDescricao = kdv::maps::novoDBEdit(Panel1, "dfDescricao", QueryPri, "DSNOME", 60);
+    dfDescricao->setCharCase(kdv::controls::CharCase::Upper);
+    kdv::maps::poeCampo(grade, 0, "Descrição do Ponto de Referência", dfDescricao, 2);
+
+    cbTipo = new kdv::controls::DBLookupComboBox(Panel1);
+    cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->setDataSource(QueryPri, QStringLiteral("CDTIPOREF"));
+    cbTipo->setListSource(qryTipos, QStringLiteral("CDTIPOREF"), QStringLiteral("DSTIPOREF"));
+    kdv::maps::poeCampo(grade, 1, "Tipo de Ponto de Referência", cbTipo, 2);
+
+    const auto par = kdv::maps::novoParCoordenadas(Panel1, "Coordenada do Ponto: ", QueryPri,
+                                                   "VLLAT", "VLLONG");
+    strCalcLat = par.latitude;
+    strCalcLong = par.longitude;
+    grade->addWidget(par.grupo, 2, 0, 1, 3);
+    grade->setRowStretch(3, 1);
+    grade->setColumnStretch(2, 1);
+
+    PrimeiroCampo = dfDescricao;
+}
+
+void TfrmCadPRef::FormCreate() {
+    SQLSelect = QStringLiteral("SELECT * FROM PONTOREF ");
+    SQLWhere = QStringLiteral(" WHERE CDREF<0 ");
+    auto& updates = QueryPri->updateStatements();
+    updates.setInsertSql(QStringLiteral(
+        "INSERT INTO PONTOREF (CDREF, DSNOME, CDTIPOREF, VLLAT, VLLONG, VLKM, CDOP, DTINCL, "
+        "DTALTER) VALUES (:CDREF, :DSNOME, :CDTIPOREF, :VLLAT, :VLLONG, :VLKM, :CDOP, :DTINCL, "
+        ":DTALTER)"));
+    updates.setModifySql(QStringLiteral(
+        "UPDATE PONTOREF SET DSNOME = :DSNOME, CDTIPOREF = :CDTIPOREF, VLLAT = :VLLAT, "
+        "VLLONG = :VLLONG, VLKM = :VLKM, CDOP = :CDOP, DTALTER = :DTALTER "
+        "WHERE CDREF = :OLD_CDREF"));
+    updates.setDeleteSql(QStringLiteral("DELETE FROM PONTOREF WHERE CDREF = :OLD_CDREF"));
+    TfrmCadBaseM1::FormCreate();
+    if (isClosed())
+        return;
+    kdv::SelectSQL(*qryTipos, kdv::maps::kSqlTiposPontoRef);
+}
+
+void TfrmCadPRef::Inicializa() {
+    TfrmCadBaseM1::Inicializa();
+    kdv::maps::AplicaDireitos(*this, kDireitos, CodModulo);
+    if (FlModo == QLatin1String("C"))
+        kdv::SelectSQL(*QueryPri, SQLSelect + QStringLiteral(" WHERE CDREF = :CDREF"),
+                       {{QStringLiteral("CDREF"), CdRefConsulta}});
+}
+
+void TfrmCadPRef::FormActivate() {
+    TfrmCadBaseM1::FormActivate();
+    kdv::SelectSQL(*qryTipos, kdv::maps::kSqlTiposPontoRef);
+}
+
+void TfrmCadPRef::FormClose() {
+    TfrmCadBaseM1::FormClose();
+    qryTipos->close();
+}
+
+void TfrmCadPRef::QueryPriBeforePost() {
+    TfrmCadBaseM1::QueryPriBeforePost();
+    kdv::maps::carimbaAlteracao(*QueryPri);
+}
+
+bool TfrmCadPRef::PostRegistro() {
+    return kdv::maps::GeraChave(*QueryPri, "CDREF", "CDREF") >= 0 &&
+           TfrmCadBaseM1::PostRegistro();
+}
+
+bool TfrmCadPRef::pbPesquisaClick() {
+    if (!TfrmCadBaseM1::pbPesquisaClick())
+        return false;
+    FormPesquisa = kdv::forms::Forms::create<TfrmConPRef>(this);
+    if (FormPesquisa)
+        FormPesquisa->Inicializa();
+    return true;
+}
+
+void TfrmCadPRef::pbSalvaClick() {
+    if (strCalcLat->confirma() && strCalcLong->confirma())
+        salvaBase();
+}

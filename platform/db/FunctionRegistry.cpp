@@ -1,0 +1,30 @@
+#include "platform/db/FunctionRegistry.h"
+
+#include "platform/db/ProcedureRegistry.h"
+
+namespace kdv::db {
+
+FunctionRegistry& FunctionRegistry::instance() {
+    // Never destroyed: databases still open at program exit keep calling into it.
+    static auto* registry = new FunctionRegistry;
+    return *registry;
+}
+
+void FunctionRegistry::add(const QString& name, int arguments, ScalarFunction body,
+                           bool deterministic) {
+    const QString key = ProcedureRegistry::normalise(name);
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : std::as_const(entries_))
+        if (e.name == key && e.arguments == arguments)
+            return;
+    entries_.append(Entry{key, arguments, std::move(body), deterministic});
+    count_.store(int(entries_.size()), std::memory_order_release);
+}
+
+QList<FunctionRegistry::Entry> FunctionRegistry::since(int from, int* count) const {
+    std::lock_guard lock(mutex_);
+    *count = int(entries_.size());
+    return from >= entries_.size() ? QList<Entry>() : entries_.mid(from);
+}
+
+}  // namespace kdv::db

@@ -1,0 +1,115 @@
+#include "tests/maps/PlacesFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "maps/places/RegistraJanelas.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+namespace kdv::test {
+
+PlacesFixture::PlacesFixture() = default;
+PlacesFixture::~PlacesFixture() = default;
+
+void PlacesFixture::setUp() {
+    inst_ = std::make_unique<TempInstallation>();
+    db_ = std::make_unique<FreshDatabase>();
+    exec(QStringLiteral(
+        "INSERT INTO pais (cdPais, dsNomePais) VALUES (1, 'BRASIL'), (3, 'PARAGUAI')"));
+    exec(QStringLiteral(
+        "INSERT INTO estado (cdUF, cdPais, dsNomeUF, dsSiglaUF) VALUES (35, 1, 'SÃO PAULO', 'SP'), "
+        "(33, 1, 'RIO DE JANEIRO', 'RJ'), (42, 1, 'SANTA CATARINA', 'SC'), "
+        "(902, 3, 'ALTO PARANÁ', 'AP')"));
+    exec(QStringLiteral(
+        "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD, vlLat, vlLong, CdOp) VALUES "
+        "(3550308, 35, 'SÃO PAULO', '11', -23.5505, -46.6333, 3), "
+        "(3509502, 35, 'CAMPINAS', '19', -22.9056, -47.0608, 3), "
+        "(3549904, 35, 'SÃO JOSÉ DOS CAMPOS', '12', -23.1794, -45.8869, 3), "
+        "(4216602, 42, 'SÃO JOSÉ', '48', -27.6136, -48.6366, 3), "
+        "(3304557, 33, 'RIO DE JANEIRO', '21', -22.9068, -43.1729, 3)"));
+    exec(QStringLiteral("INSERT INTO CIDADEMAPAS (CDCID, MAPA) VALUES (3509502, 'CAMPINAS')"));
+    exec(QStringLiteral("INSERT INTO tipoPtoRef (cdtiporef, dstiporef) VALUES "
+                        "(1, 'POSTO POLICIAL'), (2, 'PEDÁGIO'), (3, 'BALANÇA')"));
+    exec(QStringLiteral(
+        "INSERT INTO PontoRef (cdref, dsnome, cdtiporef, vllat, vllong, vlkm, cdop) VALUES "
+        "(1, 'PEDÁGIO CAIEIRAS', 2, -23.3608, -46.7736, 26, 3), "
+        "(2, 'PEDÁGIO VALINHOS', 2, -22.9831, -46.9942, 82, 3), "
+        "(3, 'POSTO PRF GUARULHOS', 1, -23.4389, -46.4861, 210, 3), "
+        "(4, 'PEDÁGIO DA IMIGRANTES', 2, -23.8000, -46.5500, 31, 3), "
+        "(5, 'BALANÇA DE SUMARÉ', 3, -22.8411, -47.2172, 107, 3)"));
+    exec(QStringLiteral(
+        "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDCID', 5000000), ('CDREF', 100)"));
+    Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+    Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
+    grant({});
+    lib::setPausaBuscaID([](int) {});
+    maps::places::registraJanelas();
+    boxes_ = std::make_unique<ScriptedMessages>();
+    area_ = std::make_unique<QMdiArea>();
+    area_->resize(1000, 700);
+    area_->show();
+    QApplication::setActiveWindow(area_.get());
+    forms::MdiHost::attach(area_.get());
+}
+
+void PlacesFixture::tearDown() {
+    area_.reset();
+    settle();
+    boxes_.reset();
+    db_.reset();
+    inst_.reset();
+}
+
+forms::Form* PlacesFixture::open(const char* className, int codModulo, const char* keyProperty,
+                                 int key) {
+    forms::Form* w = forms::WindowRegistry::create(QLatin1String(className), nullptr);
+    if (!w)
+        return nullptr;
+    w->setProperty("CodModulo", codModulo);
+    if (keyProperty) {
+        w->setProperty("FlModo", QStringLiteral("C"));
+        w->setProperty(keyProperty, key);
+    }
+    QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
+    forms::MdiHost::current()->bringToFront(w);
+    return w;
+}
+
+void PlacesFixture::grant(const QStringList& codes) {
+    ListaDireitosAcesso() = codes;
+}
+
+QList<QVariantList> PlacesFixture::rows(const QString& sql) const {
+    return db_->rows(sql);
+}
+
+void PlacesFixture::exec(const QString& sql) const {
+    db_->exec(sql);
+}
+
+void PlacesFixture::type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void PlacesFixture::settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PlacesFixture::checkBoxes() {
+    QCOMPARE(boxes_->unexpected(), QStringList());
+    QCOMPARE(boxes_->pending(), 0);
+}
+
+}  // namespace kdv::test

@@ -1,0 +1,59 @@
+#pragma once
+// Test base for the windows of places: a fresh database with a few countries, states, cities
+// and reference points, operator 7 logged in with the rights the test grants, scripted boxes
+// and an MDI area in which the windows open by class name, as their openers make them.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class QLineEdit;
+class QMdiArea;
+
+namespace kdv::forms {
+class Form;
+}
+
+namespace kdv::test {
+
+class FreshDatabase;
+class ScriptedMessages;
+class TempInstallation;
+
+class PlacesFixture : public QObject {
+protected:
+    PlacesFixture();
+    ~PlacesFixture() override;
+
+    void setUp();
+    void tearDown();
+
+    // The window of that class, as an opener makes it: module code and, when given, FlModo "C"
+    // with the key property set before Inicializa.
+    forms::Form* open(const char* className, int codModulo, const char* keyProperty = nullptr,
+                      int key = 0);
+    template <class T>
+    T* open(const char* className, int codModulo, const char* keyProperty = nullptr,
+            int key = 0) {
+        return qobject_cast<T*>(open(className, codModulo, keyProperty, key));
+    }
+
+    // The operator's rights list, exactly these codes.
+    static void grant(const QStringList& codes);
+    QList<QVariantList> rows(const QString& sql) const;
+    void exec(const QString& sql) const;
+    static void type(QLineEdit* edit, const QString& text);
+    static void settle();
+    // Every box answered as scripted, and none left over.
+    void checkBoxes();
+
+    std::unique_ptr<TempInstallation> inst_;
+    std::unique_ptr<FreshDatabase> db_;
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<ScriptedMessages> boxes_;
+};
+
+}  // namespace kdv::test

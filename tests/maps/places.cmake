@@ -1,0 +1,9 @@
+# The windows of places through their buttons offscreen, and the pieces they share: coordinate
+# edits, a window's rights, the database functions of the coordinate texts.
+set(_places_libs kdv_maps_places kdv_db kdv_test_support)
+kdv_test(test_maps_places_pieces SOURCES tst_lugares_pecas.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)
+kdv_test(test_maps_places_cidade SOURCES tst_cadcid.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)
+kdv_test(test_maps_places_pref SOURCES tst_cadpref.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)

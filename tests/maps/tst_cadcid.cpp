@@ -1,0 +1,421 @@
+// The city register and its search, opened by class name and driven through their buttons.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/forms/UPesqM2.h"
+#include "maps/places/CoordenadaEdit.h"
+#include "maps/places/UCadCid.h"
+#include "maps/places/UConCid.h"
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/db/ProcedureRegistry.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kNadaAConsolidar = QStringLiteral("Não há operações a consolidar!");
+
+const QStringList kDireitos20 = {"200030001", "200030002", "200030003", "200030004",
+                                 "200030005"};
+
+void digitaCoordenada(QLineEdit* edit, const QString& texto) {
+    edit->setFocus();
+    edit->selectAll();
+    QString teclas;
+    for (const QChar c : texto)
+        if (c.isLetterOrNumber())
+            teclas += c;
+    QTest::keyClicks(edit, teclas);
+}
+
+void escolhe(QComboBox* combo, const QString& texto) {
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+}  // namespace
+
+class TestCadCid : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    TfrmCadCid* abre(int codModulo = 20, int cdCid = 0) {
+        return open<TfrmCadCid>("TfrmCadCid", codModulo, cdCid ? "CdCidConsulta" : nullptr,
+                                cdCid);
+    }
+    // A new city typed in every field but the map file.
+    void preenche(TfrmCadCid* w, const QString& nome, const QString& estado) {
+        type(w->dfNomeCid, nome);
+        escolhe(w->cbEstado, estado);
+        type(w->dfDDD, QStringLiteral("16"));
+        type(w->dfSigla, QStringLiteral("scl"));
+        w->cbCapital->click();
+        digitaCoordenada(w->strCalcLat, QStringLiteral("22:00:25(S)"));
+        digitaCoordenada(w->strCalcLong, QStringLiteral("047:53:27(O)"));
+    }
+    int cidades() const {
+        return rows(QStringLiteral("SELECT COUNT(*) FROM CIDADE"))[0][0].toInt();
+    }
+    QString mapa(int cdCid) const {
+        const auto r =
+            rows(QStringLiteral("SELECT MAPA FROM CIDADEMAPAS WHERE CDCID = %1").arg(cdCid));
+        return r.isEmpty() ? QStringLiteral("<none>") : r[0][0].toString();
+    }
+
+private slots:
+    void init() {
+        setUp();
+        grant(kDireitos20);
+    }
+    void cleanup() { tearDown(); }
+
+    void opensEmptyWithItsCaptions() {
+        auto* w = abre();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Cidade"));
+        QCOMPARE(w->QueryPri->sql(), QStringLiteral("SELECT * FROM CIDADE (NOLOCK)  WHERE CDCID < 0 "));
+        QVERIFY(w->QueryPri->isEmpty());
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->cbEstado->count(), 4);
+        QCOMPARE(w->cbEstado->itemText(0), QStringLiteral("ALTO PARANÁ - PARAGUAI"));
+        // "00:00:00(L)" and "000:00:00(L)": digits and a letter required
+        QCOMPARE(w->strCalcLat->inputMask(), QStringLiteral("99:99:99(A)"));
+        QCOMPARE(w->strCalcLong->inputMask(), QStringLiteral("999:99:99(A)"));
+        QCOMPARE(w->focusWidget(), w->dfNomeCid);
+        checkBoxes();
+    }
+
+    // Mode 'C': the one city asked for, with its map file and coordinate texts.
+    void consultModeLoadsOneCity() {
+        auto* w = abre(20, 3509502);
+        QCOMPARE(w->QueryPri->recordCount(), 1);
+        QCOMPARE(w->dfNomeCid->text(), QStringLiteral("CAMPINAS"));
+        QCOMPARE(w->cbEstado->currentText(), QStringLiteral("SÃO PAULO - BRASIL"));
+        QCOMPARE(w->dfMapa->text(), QStringLiteral("CAMPINAS"));
+        QCOMPARE(w->strCalcLat->text(), QStringLiteral("22:54:20(S)"));
+        QCOMPARE(w->strCalcLong->text(), QStringLiteral("047:03:39(O)"));
+        QVERIFY(!w->pbSalva->isEnabled());
+        checkBoxes();
+    }
+
+    // Each check in its order, with its caption, its field focused and nothing saved.
+    void saveChecksInOrder_data() {
+        QTest::addColumn<QString>("fill");  // fields typed: n name, b blank name, e state, a/o
+                                            // latitude/longitude, z zero latitude
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("nothing") << "" << "Nome da Cidade"
+                                 << "dfNomeCid";
+        QTest::newRow("blank name") << "beao" << "Nome da Cidade"
+                                    << "dfNomeCid";
+        QTest::newRow("no state") << "nao" << "Estado"
+                                  << "cbEstado";
+        QTest::newRow("latitude untouched") << "neo" << "Latitude"
+                                            << "strCalcLat";
+        QTest::newRow("latitude zero") << "nezo" << "Latitude"
+                                       << "strCalcLat";
+        QTest::newRow("longitude untouched") << "nea" << "Longitude"
+                                             << "strCalcLong";
+    }
+    void saveChecksInOrder() {
+        QFETCH(QString, fill);
+        QFETCH(QString, field);
+        QFETCH(QString, control);
+        auto* w = abre();
+        w->pbNovo->click();
+        if (fill.contains('n'))
+            type(w->dfNomeCid, QStringLiteral("ARARAQUARA"));
+        if (fill.contains('b'))
+            type(w->dfNomeCid, QStringLiteral("   "));
+        if (fill.contains('e'))
+            escolhe(w->cbEstado, QStringLiteral("SÃO PAULO - BRASIL"));
+        if (fill.contains('a'))
+            digitaCoordenada(w->strCalcLat, QStringLiteral("21:47:37(S)"));
+        if (fill.contains('z'))
+            digitaCoordenada(w->strCalcLat, QStringLiteral("00:00:00(N)"));
+        if (fill.contains('o'))
+            digitaCoordenada(w->strCalcLong, QStringLiteral("048:10:33(O)"));
+        w->dfMapa->setFocus();
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Campo '%1' deve ser preenchido!").arg(field));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(boxes_->shown().first().icon, MsgIcon::Warning);
+        QCOMPARE(w->focusWidget()->objectName(), control);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QCOMPARE(cidades(), 5);
+    }
+
+    // A new city: the key from the counter, the fields, the audit columns and row, the map file
+    // in capitals; then the next new city is ready with an empty map file and "Salvar" off.
+    void insertSavesCityAndMapFile() {
+        auto* w = abre();
+        w->pbNovo->click();
+        preenche(w, QStringLiteral("são carlos"), QStringLiteral("SÃO PAULO - BRASIL"));
+        type(w->dfMapa, QStringLiteral(" saocarlos "));
+        boxes_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalva->click();
+        checkBoxes();
+        const auto r = rows(QStringLiteral(
+            "SELECT DSNOMECID, CDUF, NRDDD, DSSIGLACIDADE, FLCAPINT, VLLAT, VLLONG, CDOP, DTINCL "
+            "FROM CIDADE WHERE CDCID = 5000001"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0][0].toString(), QStringLiteral("SÃO CARLOS"));
+        QCOMPARE(r[0][1].toInt(), 35);
+        QCOMPARE(r[0][2].toString(), QStringLiteral("16"));
+        QCOMPARE(r[0][3].toString(), QStringLiteral("SCL"));
+        QCOMPARE(r[0][4].toInt(), 1);
+        QVERIFY(qAbs(r[0][5].toDouble() - -(22 + 25 / 3600.0)) < 1e-9);
+        QVERIFY(qAbs(r[0][6].toDouble() - -(47 + 53 / 60.0 + 27 / 3600.0)) < 1e-9);
+        QCOMPARE(r[0][7].toInt(), 7);
+        QVERIFY(!r[0][8].isNull());
+        QCOMPARE(mapa(5000001), QStringLiteral("SAOCARLOS"));
+        QCOMPARE(rows(QStringLiteral("SELECT FLOPERACAO, CDOP FROM log_tarv"))[0],
+                 (QVariantList{QStringLiteral("I"), 7}));
+
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QVERIFY(!w->Modificado);
+        QVERIFY(w->dfMapa->text().isEmpty());
+        QVERIFY(!w->pbSalva->isEnabled());
+    }
+
+    // The map file goes to the key this save drew, even when another city of the same operator
+    // with a higher code is written between the city and its map file.
+    void mapFileGoesToTheSavedCity() {
+        auto* w = abre();
+        connect(w, &TfrmCadCid::cidadeGravada, this, [this](int cdCid) {
+            QCOMPARE(cdCid, 5000001);
+            exec(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, CdOp) VALUES "
+                                "(9999999, 35, 'OUTRA', 7)"));
+        });
+        w->pbNovo->click();
+        preenche(w, QStringLiteral("LIMEIRA"), QStringLiteral("SÃO PAULO - BRASIL"));
+        type(w->dfMapa, QStringLiteral("LIMEIRA"));
+        boxes_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(mapa(5000001), QStringLiteral("LIMEIRA"));
+        QCOMPARE(mapa(9999999), QStringLiteral("<none>"));
+    }
+
+    // A city is refused when its name exists in the same state, only on insert.
+    void repeatedCityRefusedOnInsertOnly() {
+        auto* w = abre();
+        w->pbNovo->click();
+        preenche(w, QStringLiteral("CAMPINAS"), QStringLiteral("SÃO PAULO - BRASIL"));
+        type(w->dfMapa, QStringLiteral("OUTRO"));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Cidade e Estado já Cadastrado!"));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(cidades(), 5);
+        QCOMPARE(mapa(3509502), QStringLiteral("CAMPINAS"));
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+
+        // the same name in another state is another city
+        escolhe(w->cbEstado, QStringLiteral("RIO DE JANEIRO - BRASIL"));
+        boxes_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(cidades(), 6);
+
+        // an edited city is not compared with the others (it would meet itself)
+        auto* e = abre(20, 3550308);
+        type(e->dfDDD, QStringLiteral("11"));
+        type(e->dfSigla, QStringLiteral("SPO"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        e->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(rows(QStringLiteral("SELECT DSSIGLACIDADE FROM CIDADE WHERE CDCID = 3550308"))[0][0]
+                     .toString(),
+                 QStringLiteral("SPO"));
+    }
+
+    // A new city whose inclusion was not confirmed stops before the map file.
+    void unconfirmedInsertStoresNoMapFile() {
+        auto* w = abre();
+        w->pbNovo->click();
+        preenche(w, QStringLiteral("BAURU"), QStringLiteral("SÃO PAULO - BRASIL"));
+        type(w->dfMapa, QStringLiteral("BAURU"));
+        boxes_->answer(MsgButton::No, kInclusao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(cidades(), 5);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CIDADEMAPAS"))[0][0].toInt(), 1);
+        QCOMPARE(w->dfMapa->text(), QStringLiteral("BAURU"));
+    }
+
+    // The map file alone: changed, then removed when cleared, then added to a city without
+    // one; each time the base has nothing to save and the name is stored all the same. A city
+    // saved afterwards keeps its map file.
+    void mapFileAloneChangedRemovedAdded() {
+        auto* w = abre(20, 3509502);
+        type(w->dfMapa, QStringLiteral("campinas2"));
+        QVERIFY(w->pbSalva->isEnabled());
+        boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(mapa(3509502), QStringLiteral("CAMPINAS2"));
+        QCOMPARE(w->dfMapa->text(), QStringLiteral("CAMPINAS2"));
+        QVERIFY(!w->pbSalva->isEnabled());
+
+        // saving the city again keeps the map file that the field shows
+        type(w->dfDDD, QStringLiteral("19"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(mapa(3509502), QStringLiteral("CAMPINAS2"));
+
+        w->dfMapa->selectAll();
+        QTest::keyClick(w->dfMapa, Qt::Key_Delete);
+        QVERIFY(w->pbSalva->isEnabled());
+        boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(mapa(3509502), QStringLiteral("<none>"));
+
+        auto* sp = abre(20, 3550308);
+        QVERIFY(sp->dfMapa->text().isEmpty());
+        QVERIFY(!sp->pbSalva->isEnabled());
+        type(sp->dfMapa, QStringLiteral("   "));
+        QVERIFY(!sp->pbSalva->isEnabled());
+        type(sp->dfMapa, QStringLiteral("sp"));
+        boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        sp->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(mapa(3550308), QStringLiteral("SP"));
+    }
+
+    void dddTakesDigitsOnly() {
+        auto* w = abre(20, 3550308);
+        type(w->dfDDD, QStringLiteral("1a2b3"));
+        QCOMPARE(w->dfDDD->text(), QStringLiteral("12"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("NRDDD")).asString(), QStringLiteral("12"));
+    }
+
+    // No key drawn: the message, nothing written, the new city still on screen.
+    void keyThatCannotBeGenerated() {
+        kdv::test::ScriptedProcedure semChave(
+            QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
+            [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) {
+                kdv::db::ResultSet rs;
+                rs.columns.append(kdv::db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+                rs.rows.append(QVariantList{-1});
+                kdv::db::ProcResult p;
+                p.resultSets.append(rs);
+                return p;
+            });
+        auto* w = abre();
+        w->pbNovo->click();
+        preenche(w, QStringLiteral("MARÍLIA"), QStringLiteral("SÃO PAULO - BRASIL"));
+        type(w->dfMapa, QStringLiteral("MARILIA"));
+        boxes_->answer(MsgButton::Yes, kInclusao);
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Não foi possível gerar o código para gravar o registro. \r"
+                                      "Por favor, tente novamente."));
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(cidades(), 5);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CIDADEMAPAS"))[0][0].toInt(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM log_tarv"))[0][0].toInt(), 0);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QCOMPARE(w->dfNomeCid->text(), QStringLiteral("MARÍLIA"));
+    }
+
+    // The rights of the module's family decide the buttons and whether records can change.
+    void rightsOfTheModule_data() {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<QStringList>("granted");
+        QTest::addColumn<QString>("shown");  // Salvar, Novo, Excluir, Pesquisar
+        QTest::newRow("20, all") << 20 << kDireitos20 << "1111";
+        QTest::newRow("30, all") << 30
+                                 << QStringList{"300030001", "300030002", "300030003",
+                                                "300030004", "300030005"}
+                                 << "1111";
+        QTest::newRow("30 with the 200 family") << 30 << kDireitos20 << "0000";
+        QTest::newRow("301 reads the 300 family")
+            << 301 << QStringList{"300030001", "300030004"} << "1001";
+        QTest::newRow("20, search only") << 20 << QStringList{"200030004"} << "0001";
+        QTest::newRow("20, new and delete") << 20 << QStringList{"200030002", "200030003"}
+                                            << "0110";
+        QTest::newRow("no module") << 0 << kDireitos20 << "0000";
+    }
+    void rightsOfTheModule() {
+        QFETCH(int, module);
+        QFETCH(QStringList, granted);
+        QFETCH(QString, shown);
+        grant(granted);
+        auto* w = abre(module, 3550308);
+        QString got;
+        for (auto* b : {w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa})
+            got += b->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
+        QCOMPARE(got, shown);
+        QCOMPARE(w->PermiteImprimir, module == 20 && granted.contains("200030005"));
+
+        const bool edita = shown.startsWith('1');
+        type(w->dfNomeCid, QStringLiteral("X"));
+        digitaCoordenada(w->strCalcLat, QStringLiteral("01:00:00(N)"));
+        QCOMPARE(w->QueryPri->state(), edita ? DataSetState::Edit : DataSetState::Browse);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DSNOMECID")).asString(),
+                 edita ? QStringLiteral("X") : QStringLiteral("SÃO PAULO"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("VLLAT")).asFloat(),
+                 edita ? 1.0 : -23.5505);
+        checkBoxes();
+    }
+
+    // The search: the name's beginning and the state's abbreviation; the register then reads
+    // CIDADE alone with the same two conditions and shows the chosen city.
+    void searchByNameAndState() {
+        auto* w = abre();
+        w->pbPesquisa->click();
+        auto* s = qobject_cast<TfrmConCid*>(w->FormPesquisa.data());
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QStringLiteral("Consulta de Cidade"));
+        type(s->dfNomeCid, QStringLiteral("são"));
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->recordCount(), 3);
+        QCOMPARE(s->focusWidget(), s->dfNomeCid);
+        const auto* modelo = s->DBGrid1->dataModel();
+        QStringList titulos, linha;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            titulos << modelo->headerData(c, Qt::Horizontal).toString();
+            linha << modelo->index(0, c).data().toString();
+        }
+        QCOMPARE(titulos, (QStringList{"Cidade", "UF", "Nome Estado", "Pais"}));
+        QCOMPARE(linha, (QStringList{"SÃO JOSÉ", "SC", "SANTA CATARINA", "BRASIL"}));
+
+        type(s->dfSiglaUF, QStringLiteral("s"));
+        QVERIFY(!s->QueryCons->isActive());  // a changed criterion closes the result
+        QCOMPARE(s->defaultButton(), s->pbPesq);
+        type(s->dfSiglaUF, QStringLiteral("sp"));
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->recordCount(), 2);
+        s->QueryCons->last();
+        QCOMPARE(s->QueryCons->fieldByName(QStringLiteral("DSNOMECID")).asString(),
+                 QStringLiteral("SÃO PAULO"));
+        s->pbSel->click();
+        settle();
+        QCOMPARE(w->QueryPri->recordCount(), 2);
+        QCOMPARE(w->dfNomeCid->text(), QStringLiteral("SÃO PAULO"));
+        QCOMPARE(w->QueryPri->recNo(), 2);
+        checkBoxes();
+    }
+};
+
+QTEST_MAIN(TestCadCid)
+#include "tst_cadcid.moc"

@@ -1,0 +1,240 @@
+// The reference-point register and its search, opened by class name and driven through their
+// buttons.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "maps/places/CoordenadaEdit.h"
+#include "maps/places/UCadPRef.h"
+#include "maps/places/UConPRef.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QStringList kDireitos20 = {"200085001", "200085002", "200085003", "200085004",
+                                 "200085005"};
+
+void digitaCoordenada(QLineEdit* edit, const QString& texto) {
+    edit->setFocus();
+    edit->selectAll();
+    QString teclas;
+    for (const QChar c : texto)
+        if (c.isLetterOrNumber())
+            teclas += c;
+    QTest::keyClicks(edit, teclas);
+}
+
+void escolhe(QComboBox* combo, const QString& texto) {
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+}  // namespace
+
+class TestCadPRef : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    TfrmCadPRef* abre(int codModulo = 20, int cdRef = 0) {
+        return open<TfrmCadPRef>("TfrmCadPRef", codModulo, cdRef ? "CdRefConsulta" : nullptr,
+                                 cdRef);
+    }
+    TfrmConPRef* pesquisa(TfrmCadPRef* w) {
+        w->pbPesquisa->click();
+        return qobject_cast<TfrmConPRef*>(w->FormPesquisa.data());
+    }
+    static QStringList nomes(const kdv::data::DataSet& ds) {
+        QStringList n;
+        for (int r = 0; r < ds.rowCount(); ++r)
+            n << ds.valueAt(r, ds.fieldByName(QStringLiteral("DSNOME")).index()).toString();
+        return n;
+    }
+
+private slots:
+    void init() {
+        setUp();
+        grant(kDireitos20);
+    }
+    void cleanup() { tearDown(); }
+
+    void consultModeLoadsOnePoint() {
+        auto* w = abre(20, 3);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Pontos de Referência"));
+        QCOMPARE(w->QueryPri->recordCount(), 1);
+        QCOMPARE(w->dfDescricao->text(), QStringLiteral("POSTO PRF GUARULHOS"));
+        QCOMPARE(w->cbTipo->currentText(), QStringLiteral("POSTO POLICIAL"));
+        QCOMPARE(w->strCalcLat->text(), QStringLiteral("23:26:20(S)"));
+        QCOMPARE(w->strCalcLong->text(), QStringLiteral("046:29:10(O)"));
+        checkBoxes();
+    }
+
+    // A new point takes the next key of "CDREF"; an edit stamps its change time.
+    void insertAndEditStampTheirColumns() {
+        auto* w = abre();
+        w->pbNovo->click();
+        type(w->dfDescricao, QStringLiteral("pedágio jacareí"));
+        escolhe(w->cbTipo, QStringLiteral("PEDÁGIO"));
+        digitaCoordenada(w->strCalcLat, QStringLiteral("23:18:25(S)"));
+        digitaCoordenada(w->strCalcLong, QStringLiteral("045:58:00(O)"));
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        w->pbSalva->click();
+        checkBoxes();
+        auto r = rows(QStringLiteral(
+            "SELECT DSNOME, CDTIPOREF, VLLAT, VLLONG, CDOP, DTINCL, DTALTER FROM PONTOREF "
+            "WHERE CDREF = 101"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0][0].toString(), QStringLiteral("PEDÁGIO JACAREÍ"));
+        QCOMPARE(r[0][1].toInt(), 2);
+        QVERIFY(qAbs(r[0][2].toDouble() - -(23 + 18 / 60.0 + 25 / 3600.0)) < 1e-9);
+        QVERIFY(qAbs(r[0][3].toDouble() - -(45 + 58 / 60.0)) < 1e-9);
+        QCOMPARE(r[0][4].toInt(), 7);
+        QVERIFY(!r[0][5].isNull());
+        QVERIFY(r[0][6].isNull());
+
+        auto* e = abre(20, 101);
+        type(e->dfDescricao, QStringLiteral("PEDÁGIO DE JACAREÍ"));
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        e->pbSalva->click();
+        checkBoxes();
+        r = rows(QStringLiteral("SELECT DSNOME, DTALTER FROM PONTOREF WHERE CDREF = 101"));
+        QCOMPARE(r[0][0].toString(), QStringLiteral("PEDÁGIO DE JACAREÍ"));
+        QVERIFY(!r[0][1].isNull());
+        QCOMPARE(rows(QStringLiteral("SELECT FLOPERACAO FROM log_tarv ORDER BY dtLog")).size(), 2);
+    }
+
+    // With module 20 and only the search right: "Pesquisar" alone, and the point cannot change.
+    void searchRightAloneShowsSearchOnly() {
+        grant({QStringLiteral("200085004")});
+        auto* w = abre(20, 1);
+        QVERIFY(!w->pbPesquisa->isHidden());
+        QVERIFY(w->pbSalva->isHidden());
+        QVERIFY(w->pbNovo->isHidden());
+        QVERIFY(w->pbExclui->isHidden());
+        type(w->dfDescricao, QStringLiteral("OUTRO"));
+        digitaCoordenada(w->strCalcLat, QStringLiteral("10:00:00(N)"));
+        escolhe(w->cbTipo, QStringLiteral("BALANÇA"));
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DSNOME")).asString(),
+                 QStringLiteral("PEDÁGIO CAIEIRAS"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTIPOREF")).asInteger(), 2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("VLLAT")).asFloat(), -23.3608);
+        QCOMPARE(w->cbTipo->currentText(), QStringLiteral("PEDÁGIO"));
+        checkBoxes();
+    }
+
+    // Description and type: the grid shows the type's name and the coordinate texts, and the
+    // register reads exactly the rows that the search showed, both conditions joined.
+    void searchByDescriptionAndTypeHandsBackBoth() {
+        exec(QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, cdtiporef) VALUES "
+                            "(6, 'PEDÁGIO FECHADO', 1)"));
+        auto* w = abre();
+        auto* s = pesquisa(w);
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QStringLiteral("Consulta de Pontos de Referências"));
+        type(s->dfDescricao, QStringLiteral("pedágio"));
+        s->pbPesq->click();
+        QCOMPARE(nomes(*s->QueryCons).size(), 4);
+        QCOMPARE(s->focusWidget(), s->dfDescricao);
+
+        escolhe(s->cbTipo, QStringLiteral("PEDÁGIO"));
+        QVERIFY(!s->QueryCons->isActive());
+        s->pbPesq->click();
+        QCOMPARE(nomes(*s->QueryCons),
+                 (QStringList{"PEDÁGIO CAIEIRAS", "PEDÁGIO DA IMIGRANTES", "PEDÁGIO VALINHOS"}));
+        QCOMPARE(s->SQLWhereRetorno, s->SQLWhere);
+        QVERIFY(s->SQLWhere.contains(QStringLiteral(" AND ")));
+        const auto* modelo = s->DBGrid1->dataModel();
+        QStringList titulos, linha;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            titulos << modelo->headerData(c, Qt::Horizontal).toString();
+            linha << modelo->index(0, c).data().toString();
+        }
+        QCOMPARE(titulos, (QStringList{"Descrição", "Tipo de Ponto", "Latitude", "Longitude"}));
+        QCOMPARE(linha,
+                 (QStringList{"PEDÁGIO CAIEIRAS", "PEDÁGIO", "23:21:39(S)", "046:46:25(O)"}));
+
+        s->QueryCons->next();
+        s->pbSel->click();
+        settle();
+        QCOMPARE(nomes(*w->QueryPri),
+                 (QStringList{"PEDÁGIO CAIEIRAS", "PEDÁGIO DA IMIGRANTES", "PEDÁGIO VALINHOS"}));
+        QCOMPARE(w->dfDescricao->text(), QStringLiteral("PEDÁGIO DA IMIGRANTES"));
+        checkBoxes();
+    }
+
+    // Typed coordinates and a radius in kilometres: the square of half side radius × 1000 /
+    // 105984 degrees (5 km: 0.0471769) around the point, on both axes.
+    void radiusAroundTypedCoordinates_data() {
+        QTest::addColumn<QString>("raio");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("5 km") << "5" << QStringList{"DENTRO", "DENTRO A LESTE"};
+        QTest::newRow("5,1 km") << "5,1"
+                                << QStringList{"DENTRO", "DENTRO A LESTE", "FORA", "FORA A LESTE"};
+    }
+    void radiusAroundTypedCoordinates() {
+        QFETCH(QString, raio);
+        QFETCH(QStringList, found);
+        exec(QStringLiteral(
+            "INSERT INTO PontoRef (cdref, dsnome, vllat, vllong) VALUES "
+            "(10, 'DENTRO', -23.0470, -46.0), (11, 'FORA', -23.0480, -46.0), "
+            "(12, 'DENTRO A LESTE', -23.0, -45.9530), (13, 'FORA A LESTE', -23.0, -45.9520)"));
+        auto* w = abre();
+        auto* s = pesquisa(w);
+        digitaCoordenada(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        digitaCoordenada(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        type(s->dfRaio, raio);
+        s->pbPesq->click();
+        checkBoxes();
+        QCOMPARE(nomes(*s->QueryCons), found);
+        const double d = raio == QLatin1String("5") ? 0.0471769 : 0.0481205;
+        QVERIFY(qAbs(s->ValoresCriterios.value(QStringLiteral("VLLAT_MIN")).toDouble() -
+                     (-23 - d)) < 1e-7);
+        QVERIFY(qAbs(s->ValoresCriterios.value(QStringLiteral("VLLONG_MAX")).toDouble() -
+                     (-46 + d)) < 1e-7);
+        s->pbSel->click();
+        settle();
+        QCOMPARE(nomes(*w->QueryPri), found);
+    }
+
+    // A radius that is not a number stops the search with our message naming it; nothing is
+    // read.
+    void radiusThatIsNotANumber_data() {
+        QTest::addColumn<QString>("raio");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("decimal point") << "5.5";
+    }
+    void radiusThatIsNotANumber() {
+        QFETCH(QString, raio);
+        auto* w = abre();
+        auto* s = pesquisa(w);
+        type(s->dfDescricao, QStringLiteral("PEDÁGIO"));
+        s->pbPesq->click();
+        const QString lido = s->QueryCons->sql();
+        digitaCoordenada(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        digitaCoordenada(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        type(s->dfRaio, raio);
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("O valor \"%1\" do campo \"Raio\" não é um número válido.")
+                           .arg(raio));
+        s->pbPesq->click();
+        checkBoxes();
+        QVERIFY(!s->QueryCons->isActive());
+        QCOMPARE(s->QueryCons->sql(), lido);
+    }
+};
+
+QTEST_MAIN(TestCadPRef)
+#include "tst_cadpref.moc"
