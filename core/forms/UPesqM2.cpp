@@ -95,6 +95,16 @@ void TfrmPesqM2::Inicializa() {
     }
 }
 
+void TfrmPesqM2::DevolveChave(const QString& campoChave) {
+    if (Modo == QLatin1Char('C'))
+        return;
+    CampoChave = campoChave;
+    ValorChave = QueryCons->fieldByName(campoChave).value();
+    Selecionou = true;
+    if (auto* cadastro = qobject_cast<TfrmCadBaseM1*>(formOwner()))
+        cadastro->RetornoPesquisa();
+}
+
 void TfrmPesqM2::FormActivate() {
     maximize();
     if (Modo == QLatin1Char('C'))

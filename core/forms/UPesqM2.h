@@ -53,6 +53,9 @@ public:
     virtual void RetornaSelecao() {}
     // Called by each descendant after creation.
     void Inicializa();
+    // RetornaSelecao of a search over one key field: unless Modo is 'C', the current row's value
+    // of the field goes back to the owning register, which reads it (RetornoPesquisa).
+    void DevolveChave(const QString& campoChave);
 
     void FormCreate() override;
     void FormActivate() override;

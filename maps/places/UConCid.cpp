@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/forms/UCadBaseM1.h"
 #include "maps/places/Lugares.h"
 #include "platform/controls/FormHelpers.h"
 
@@ -66,11 +65,5 @@ void TfrmConCid::MontaCriterios() {
 }
 
 void TfrmConCid::RetornaSelecao() {
-    if (Modo == QLatin1Char('C'))
-        return;
-    CampoChave = QStringLiteral("CDCID");
-    ValorChave = QueryCons->fieldByName(QStringLiteral("CDCID")).value();
-    Selecionou = true;
-    if (auto* cadastro = qobject_cast<TfrmCadBaseM1*>(formOwner()))
-        cadastro->RetornoPesquisa();
+    DevolveChave(QStringLiteral("CDCID"));
 }

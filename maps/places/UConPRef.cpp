@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/forms/UCadBaseM1.h"
 #include "core/lib/UCoordenadas.h"
 #include "core/lib/UCriterioRaio.h"
 #include "core/lib/USQL.h"
@@ -111,11 +110,5 @@ void TfrmConPRef::MontaCriterios() {
 }
 
 void TfrmConPRef::RetornaSelecao() {
-    if (Modo == QLatin1Char('C'))
-        return;
-    CampoChave = QStringLiteral("CDREF");
-    ValorChave = QueryCons->fieldByName(QStringLiteral("CDREF")).value();
-    Selecionou = true;
-    if (auto* cadastro = qobject_cast<TfrmCadBaseM1*>(formOwner()))
-        cadastro->RetornoPesquisa();
+    DevolveChave(QStringLiteral("CDREF"));
 }

@@ -1,6 +1,7 @@
 #include "tests/maps/PlacesFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
@@ -100,6 +101,27 @@ void PlacesFixture::type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+void PlacesFixture::typeCoordinate(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+        return;
+    }
+    QString keys;
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            keys += c;
+    QTest::keyClicks(edit, keys);
+}
+
+void PlacesFixture::choose(QComboBox* combo, const QString& text) {
+    const int i = combo->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
 }
 
 void PlacesFixture::settle() {

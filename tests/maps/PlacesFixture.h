@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <memory>
 
+class QComboBox;
 class QLineEdit;
 class QMdiArea;
 
@@ -46,6 +47,11 @@ protected:
     QList<QVariantList> rows(const QString& sql) const;
     void exec(const QString& sql) const;
     static void type(QLineEdit* edit, const QString& text);
+    // What the operator types into a masked coordinate edit: the digits and the letter, the
+    // mask skipping its literals. An empty text erases the edit.
+    static void typeCoordinate(QLineEdit* edit, const QString& text);
+    // The operator picks the item with that text.
+    static void choose(QComboBox* combo, const QString& text);
     static void settle();
     // Every box answered as scripted, and none left over.
     void checkBoxes();

@@ -31,23 +31,6 @@ const QString kNadaAConsolidar = QStringLiteral("Não há operações a consolid
 const QStringList kDireitos20 = {"200030001", "200030002", "200030003", "200030004",
                                  "200030005"};
 
-void digitaCoordenada(QLineEdit* edit, const QString& texto) {
-    edit->setFocus();
-    edit->selectAll();
-    QString teclas;
-    for (const QChar c : texto)
-        if (c.isLetterOrNumber())
-            teclas += c;
-    QTest::keyClicks(edit, teclas);
-}
-
-void escolhe(QComboBox* combo, const QString& texto) {
-    const int i = combo->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
 }  // namespace
 
 class TestCadCid : public kdv::test::PlacesFixture {
@@ -60,12 +43,12 @@ class TestCadCid : public kdv::test::PlacesFixture {
     // A new city typed in every field but the map file.
     void preenche(TfrmCadCid* w, const QString& nome, const QString& estado) {
         type(w->dfNomeCid, nome);
-        escolhe(w->cbEstado, estado);
+        choose(w->cbEstado, estado);
         type(w->dfDDD, QStringLiteral("16"));
         type(w->dfSigla, QStringLiteral("scl"));
         w->cbCapital->click();
-        digitaCoordenada(w->strCalcLat, QStringLiteral("22:00:25(S)"));
-        digitaCoordenada(w->strCalcLong, QStringLiteral("047:53:27(O)"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:00:25(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:53:27(O)"));
     }
     int cidades() const {
         return rows(QStringLiteral("SELECT COUNT(*) FROM CIDADE"))[0][0].toInt();
@@ -142,13 +125,13 @@ private slots:
         if (fill.contains('b'))
             type(w->dfNomeCid, QStringLiteral("   "));
         if (fill.contains('e'))
-            escolhe(w->cbEstado, QStringLiteral("SÃO PAULO - BRASIL"));
+            choose(w->cbEstado, QStringLiteral("SÃO PAULO - BRASIL"));
         if (fill.contains('a'))
-            digitaCoordenada(w->strCalcLat, QStringLiteral("21:47:37(S)"));
+            typeCoordinate(w->strCalcLat, QStringLiteral("21:47:37(S)"));
         if (fill.contains('z'))
-            digitaCoordenada(w->strCalcLat, QStringLiteral("00:00:00(N)"));
+            typeCoordinate(w->strCalcLat, QStringLiteral("00:00:00(N)"));
         if (fill.contains('o'))
-            digitaCoordenada(w->strCalcLong, QStringLiteral("048:10:33(O)"));
+            typeCoordinate(w->strCalcLong, QStringLiteral("048:10:33(O)"));
         w->dfMapa->setFocus();
         boxes_->answer(MsgButton::Ok, QStringLiteral("Campo '%1' deve ser preenchido!").arg(field));
         w->pbSalva->click();
@@ -226,7 +209,7 @@ private slots:
         QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
 
         // the same name in another state is another city
-        escolhe(w->cbEstado, QStringLiteral("RIO DE JANEIRO - BRASIL"));
+        choose(w->cbEstado, QStringLiteral("RIO DE JANEIRO - BRASIL"));
         boxes_->answer(MsgButton::Yes, kInclusao);
         w->pbSalva->click();
         checkBoxes();
@@ -369,7 +352,7 @@ private slots:
 
         const bool edita = shown.startsWith('1');
         type(w->dfNomeCid, QStringLiteral("X"));
-        digitaCoordenada(w->strCalcLat, QStringLiteral("01:00:00(N)"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("01:00:00(N)"));
         QCOMPARE(w->QueryPri->state(), edita ? DataSetState::Edit : DataSetState::Browse);
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DSNOMECID")).asString(),
                  edita ? QStringLiteral("X") : QStringLiteral("SÃO PAULO"));

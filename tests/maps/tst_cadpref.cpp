@@ -23,23 +23,6 @@ namespace {
 const QStringList kDireitos20 = {"200085001", "200085002", "200085003", "200085004",
                                  "200085005"};
 
-void digitaCoordenada(QLineEdit* edit, const QString& texto) {
-    edit->setFocus();
-    edit->selectAll();
-    QString teclas;
-    for (const QChar c : texto)
-        if (c.isLetterOrNumber())
-            teclas += c;
-    QTest::keyClicks(edit, teclas);
-}
-
-void escolhe(QComboBox* combo, const QString& texto) {
-    const int i = combo->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
-
 }  // namespace
 
 class TestCadPRef : public kdv::test::PlacesFixture {
@@ -84,9 +67,9 @@ private slots:
         auto* w = abre();
         w->pbNovo->click();
         type(w->dfDescricao, QStringLiteral("pedágio jacareí"));
-        escolhe(w->cbTipo, QStringLiteral("PEDÁGIO"));
-        digitaCoordenada(w->strCalcLat, QStringLiteral("23:18:25(S)"));
-        digitaCoordenada(w->strCalcLong, QStringLiteral("045:58:00(O)"));
+        choose(w->cbTipo, QStringLiteral("PEDÁGIO"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("23:18:25(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("045:58:00(O)"));
         boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
         w->pbSalva->click();
         checkBoxes();
@@ -122,8 +105,8 @@ private slots:
         QVERIFY(w->pbNovo->isHidden());
         QVERIFY(w->pbExclui->isHidden());
         type(w->dfDescricao, QStringLiteral("OUTRO"));
-        digitaCoordenada(w->strCalcLat, QStringLiteral("10:00:00(N)"));
-        escolhe(w->cbTipo, QStringLiteral("BALANÇA"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("10:00:00(N)"));
+        choose(w->cbTipo, QStringLiteral("BALANÇA"));
         QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
         QVERIFY(!w->Modificado);
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DSNOME")).asString(),
@@ -148,7 +131,7 @@ private slots:
         QCOMPARE(nomes(*s->QueryCons).size(), 4);
         QCOMPARE(s->focusWidget(), s->dfDescricao);
 
-        escolhe(s->cbTipo, QStringLiteral("PEDÁGIO"));
+        choose(s->cbTipo, QStringLiteral("PEDÁGIO"));
         QVERIFY(!s->QueryCons->isActive());
         s->pbPesq->click();
         QCOMPARE(nomes(*s->QueryCons),
@@ -192,8 +175,8 @@ private slots:
             "(12, 'DENTRO A LESTE', -23.0, -45.9530), (13, 'FORA A LESTE', -23.0, -45.9520)"));
         auto* w = abre();
         auto* s = pesquisa(w);
-        digitaCoordenada(s->edLatitude, QStringLiteral("23:00:00(S)"));
-        digitaCoordenada(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
         type(s->dfRaio, raio);
         s->pbPesq->click();
         checkBoxes();
@@ -223,8 +206,8 @@ private slots:
         type(s->dfDescricao, QStringLiteral("PEDÁGIO"));
         s->pbPesq->click();
         const QString lido = s->QueryCons->sql();
-        digitaCoordenada(s->edLatitude, QStringLiteral("23:00:00(S)"));
-        digitaCoordenada(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
         type(s->dfRaio, raio);
         boxes_->answer(MsgButton::Ok,
                        QStringLiteral("O valor \"%1\" do campo \"Raio\" não é um número válido.")

@@ -21,22 +21,6 @@ using kdv::maps::Eixo;
 
 namespace {
 
-// What the operator types into a masked coordinate edit: the digits and the letter, the mask
-// skipping its literals. An empty text erases the edit.
-void digita(QLineEdit* edit, const QString& texto) {
-    edit->setFocus();
-    edit->selectAll();
-    if (texto.isEmpty()) {
-        QTest::keyClick(edit, Qt::Key_Delete);
-        return;
-    }
-    QString teclas;
-    for (const QChar c : texto)
-        if (c.isLetterOrNumber())
-            teclas += c;
-    QTest::keyClicks(edit, teclas);
-}
-
 // A window with a latitude and a longitude edit and a plain edit to move the focus to.
 struct Janela {
     QWidget widget;
@@ -130,7 +114,7 @@ private slots:
 
         if (!refusal.isEmpty())
             boxes_->answer(kdv::ui::MsgButton::Ok, refusal);
-        digita(edit, typed);
+        typeCoordinate(edit, typed);
         if (refusal.isEmpty()) {
             // A complete, valid text is the field's value at once.
             QCOMPARE(ds->state(), DataSetState::Edit);
@@ -183,13 +167,13 @@ private slots:
 
         boxes_->answer(kdv::ui::MsgButton::Ok,
                        QStringLiteral("Valor do(s) Grau(s) da Coordenada esta inválido"));
-        digita(j.latitude, QStringLiteral("95:00:00(S)"));
+        typeCoordinate(j.latitude, QStringLiteral("95:00:00(S)"));
         j.sai();
         checkBoxes();
         QCOMPARE(j.latitude->text(), QStringLiteral("95:00:00(S)"));
         QTRY_VERIFY(j.latitude->hasFocus());
 
-        digita(j.latitude, QStringLiteral("22:54:20(S)"));
+        typeCoordinate(j.latitude, QStringLiteral("22:54:20(S)"));
         j.sai();
         checkBoxes();
         QVERIFY(qAbs(j.latitude->graus() - -(22 + 54 / 60.0 + 20 / 3600.0)) < 1e-12);
