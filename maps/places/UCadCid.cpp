@@ -208,6 +208,8 @@ void TfrmCadCid::pbSalvaClick() {
     const bool inserindo = QueryPri->state() == DataSetState::Insert;
     if (inserindo && cidadeRepetida())
         return;
+    // Read now: the next new record, ready after an insert, shows no map file.
+    const QString mapa = dfMapa->text().trimmed();
     // Only the map file's name may have changed: the base answers that it has nothing to save,
     // and the name is stored all the same.
     const ResultadoSalva salvou = salvaBase();
@@ -217,7 +219,7 @@ void TfrmCadCid::pbSalvaClick() {
     const int cdCid = inserindo ? cdCidGerado_
                                 : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
     emit cidadeGravada(cdCid);
-    if (!gravaMapa(cdCid))
+    if (!gravaMapa(cdCid, mapa))
         return;
     Modificado = false;
     leMapa();
@@ -239,8 +241,7 @@ void TfrmCadCid::leMapa() {
 }
 
 // Statements through ExecuteSQL, so the name is stored in capitals.
-bool TfrmCadCid::gravaMapa(int cdCid) {
-    const QString mapa = dfMapa->text().trimmed();
+bool TfrmCadCid::gravaMapa(int cdCid, const QString& mapa) {
     const kdv::db::Params chave{{QStringLiteral("CDCID"), cdCid}};
     if (!kdv::SelectSQL(*qryMapa,
                         QStringLiteral("SELECT MAPA FROM CIDADEMAPAS (NOLOCK) WHERE CDCID = :CDCID"),

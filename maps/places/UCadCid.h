@@ -60,7 +60,7 @@ private:
     bool verificaCampos();
     bool cidadeRepetida();
     void leMapa();
-    bool gravaMapa(int cdCid);
+    bool gravaMapa(int cdCid, const QString& mapa);
     void mapaDigitado();
 
     QString mapaGravado_;  // MAPA of the city shown, empty when it has no row

@@ -100,7 +100,12 @@ void PlacesFixture::exec(const QString& sql) const {
 void PlacesFixture::type(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    // Letters beyond ASCII ("ã", "í") go as key events carrying their text.
+    for (const QChar c : text)
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void PlacesFixture::typeCoordinate(QLineEdit* edit, const QString& text) {

@@ -325,30 +325,32 @@ private slots:
         QTest::addColumn<int>("module");
         QTest::addColumn<QStringList>("granted");
         QTest::addColumn<QString>("shown");  // Salvar, Novo, Excluir, Pesquisar
-        QTest::newRow("20, all") << 20 << kDireitos20 << "1111";
+        QTest::addColumn<bool>("print");
+        QTest::newRow("20, all") << 20 << kDireitos20 << "1111" << true;
         QTest::newRow("30, all") << 30
                                  << QStringList{"300030001", "300030002", "300030003",
                                                 "300030004", "300030005"}
-                                 << "1111";
-        QTest::newRow("30 with the 200 family") << 30 << kDireitos20 << "0000";
+                                 << "1111" << true;
+        QTest::newRow("30 with the 200 family") << 30 << kDireitos20 << "0000" << false;
         QTest::newRow("301 reads the 300 family")
-            << 301 << QStringList{"300030001", "300030004"} << "1001";
-        QTest::newRow("20, search only") << 20 << QStringList{"200030004"} << "0001";
-        QTest::newRow("20, new and delete") << 20 << QStringList{"200030002", "200030003"}
-                                            << "0110";
-        QTest::newRow("no module") << 0 << kDireitos20 << "0000";
+            << 301 << QStringList{"300030001", "300030004"} << "1001" << false;
+        QTest::newRow("20, search only") << 20 << QStringList{"200030004"} << "0001" << false;
+        QTest::newRow("20, new and delete")
+            << 20 << QStringList{"200030002", "200030003"} << "0110" << false;
+        QTest::newRow("no module") << 0 << kDireitos20 << "0000" << false;
     }
     void rightsOfTheModule() {
         QFETCH(int, module);
         QFETCH(QStringList, granted);
         QFETCH(QString, shown);
+        QFETCH(bool, print);
         grant(granted);
         auto* w = abre(module, 3550308);
         QString got;
         for (auto* b : {w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa})
             got += b->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
         QCOMPARE(got, shown);
-        QCOMPARE(w->PermiteImprimir, module == 20 && granted.contains("200030005"));
+        QCOMPARE(w->PermiteImprimir, print);
 
         const bool edita = shown.startsWith('1');
         type(w->dfNomeCid, QStringLiteral("X"));

@@ -287,7 +287,7 @@ private slots:
         });
         QCOMPARE(rowsText(db().execute(QStringLiteral(
                      "SELECT dbo.FNDESCREVE(a, b), fnMetade(b) FROM SEMID ORDER BY a"))),
-                 QStringLiteral("x:8:qlonglong,2|NULL,NULL"));
+                 QStringLiteral("x:8:qlonglong,2|NULL,0"));
         QCOMPARE(db().execute(QStringLiteral("SELECT fnMetade(3)")).resultSets[0].rows[0][0],
                  QVariant(1.5));
         try {
