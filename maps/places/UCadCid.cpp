@@ -215,10 +215,11 @@ void TfrmCadCid::pbSalvaClick() {
     const ResultadoSalva salvou = salvaBase();
     if (inserindo && salvou != ResultadoSalva::Gravou)
         return;
-    // The key this save drew: after the insert the window already holds the next new record.
+    emit cidadeGravada();
+    // The key this save drew: after the insert the window already holds the next new record,
+    // and another city of the same operator may have been saved since.
     const int cdCid = inserindo ? cdCidGerado_
                                 : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
-    emit cidadeGravada(cdCid);
     if (!gravaMapa(cdCid, mapa))
         return;
     Modificado = false;

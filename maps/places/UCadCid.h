@@ -51,7 +51,7 @@ public:
 
 signals:
     // The city's row is saved (or had nothing to save); its map-file row is written next.
-    void cidadeGravada(int cdCid);
+    void cidadeGravada();
 
 protected:
     void QueryPriBeforePost() override;

@@ -180,8 +180,7 @@ private slots:
     // with a higher code is written between the city and its map file.
     void mapFileGoesToTheSavedCity() {
         auto* w = abre();
-        connect(w, &TfrmCadCid::cidadeGravada, this, [this](int cdCid) {
-            QCOMPARE(cdCid, 5000001);
+        connect(w, &TfrmCadCid::cidadeGravada, this, [this] {
             exec(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, CdOp) VALUES "
                                 "(9999999, 35, 'OUTRA', 7)"));
         });
