@@ -30,9 +30,9 @@ bool LeNumeroDigitado(const QString& texto, const QString& campo, double& valor)
         valor = *numero;
         return true;
     }
-    ui::showMessage(ui::MsgIcon::Warning, QStringLiteral("Atenção!"),
-                    QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido.")
-                        .arg(texto, campo));
+    ui::showMessage(
+        ui::MsgIcon::Warning, QStringLiteral("Atenção!"),
+        QStringLiteral("O valor \"%1\" do campo \"%2\" não é um número válido.").arg(texto, campo));
     return false;
 }
 

@@ -13,7 +13,7 @@ CoordenadaEdit::CoordenadaEdit(Eixo eixo, QWidget* parent)
     : QLineEdit(parent),
       eixo_(eixo),
       mascara_(controls::translateEditMask(eixo == Eixo::Latitude ? kMascaraLatitude
-                                                                   : kMascaraLongitude)),
+                                                                  : kMascaraLongitude)),
       link_(this) {
     setInputMask(mascara_.inputMask);
     link_.onRefresh = [this] { mostraCampo(); };
@@ -61,8 +61,7 @@ void CoordenadaEdit::limpa() {
 void CoordenadaEdit::mostraCampo() {
     pendente_ = false;
     const data::Field* f = link_.field();
-    const QString texto =
-        f && f->dataSet().rowCount() > 0 ? textoDeGraus(f->asFloat()) : QString();
+    const QString texto = f && f->dataSet().rowCount() > 0 ? textoDeGraus(f->asFloat()) : QString();
     if (texto != text()) {
         const QSignalBlocker block(this);
         setText(texto);
@@ -106,8 +105,7 @@ bool CoordenadaEdit::confirma() {
 void CoordenadaEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // A box of our own or another application taking the focus is no leaving of the field.
-    if (event->reason() != Qt::ActiveWindowFocusReason &&
-        event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         confirma();
 }
 

@@ -21,8 +21,7 @@ int familia(int codModulo) {
 
 // Once per window: the main query refuses edits and new records the rights do not allow.
 void guardaQuery(TfrmCadBaseM1& janela) {
-    if (janela.QueryPri->findChild<QObject*>(QLatin1String(kGuarda),
-                                             Qt::FindDirectChildrenOnly))
+    if (janela.QueryPri->findChild<QObject*>(QLatin1String(kGuarda), Qt::FindDirectChildrenOnly))
         return;
     auto* guarda = new QObject(janela.QueryPri);
     guarda->setObjectName(QLatin1String(kGuarda));
@@ -58,8 +57,7 @@ bool PossuiDireito(std::span<const DireitoJanela> direitos, Permissao permissao,
     return false;
 }
 
-void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direitos,
-                    int codModulo) {
+void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direitos, int codModulo) {
     const auto tem = [&](Permissao p) { return PossuiDireito(direitos, p, codModulo); };
     janela.PermiteAlterar = tem(Permissao::Salvar);
     janela.PermiteIncluir = tem(Permissao::Novo);

@@ -25,7 +25,6 @@ bool PossuiDireito(std::span<const DireitoJanela> direitos, Permissao permissao,
 // "Salvar" and editing follow the save right, "Novo" (and with it any new record) its own;
 // "Novo", "Excluir" and "Pesquisar" are shown only with their rights; printing is allowed only
 // with its right. A data set that may not be changed refuses the change silently.
-void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direitos,
-                    int codModulo);
+void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direitos, int codModulo);
 
 }  // namespace kdv::maps

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,6 +13,7 @@
 #include "maps/places/CoordenadaEdit.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::maps {
@@ -27,12 +29,17 @@ controls::DBEdit* novoDBEdit(QWidget* pai, const char* nome, data::DataSet* ds, 
     auto* edit = new controls::DBEdit(pai);
     edit->setObjectName(QLatin1String(nome));
     edit->setMaxLength(tamanho);
+    edit->setMaximumWidth(kLarguraNome);
     edit->setDataSource(ds, QLatin1String(campo));
     return edit;
 }
 
-void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle,
-              int colunas) {
+void colunasDaPesquisa(controls::DBGrid* grade, const QList<controls::GridColumn>& colunas) {
+    grade->dataModel()->setColumns(colunas);
+    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle, int colunas) {
     auto* label = new QLabel(QString::fromUtf8(rotulo), controle->parentWidget());
     label->setBuddy(controle);
     grade->addWidget(label, linha, 0);
@@ -48,8 +55,8 @@ ParCoordenadas novoParCoordenadas(QWidget* pai, const QString& titulo, data::Dat
     par.latitude->setObjectName(QStringLiteral("strCalcLat"));
     par.longitude = new CoordenadaEdit(Eixo::Longitude, par.grupo);
     par.longitude->setObjectName(QStringLiteral("strCalcLong"));
-    for (auto [rotulo, edit] : {std::pair{"Latitude", par.latitude},
-                                std::pair{"Longitude", par.longitude}}) {
+    for (auto [rotulo, edit] :
+         {std::pair{"Latitude", par.latitude}, std::pair{"Longitude", par.longitude}}) {
         auto* label = new QLabel(QLatin1String(rotulo), par.grupo);
         label->setBuddy(edit);
         linha->addWidget(label);
@@ -72,6 +79,7 @@ QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho) {
     auto* edit = new QLineEdit(pai);
     edit->setObjectName(QLatin1String(nome));
     edit->setMaxLength(tamanho);
+    edit->setMaximumWidth(kLarguraNome);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
         if (texto == texto.toUpper())
             return;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/lib/USQL.h"
+#include "platform/controls/DataSetTableModel.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -13,7 +14,8 @@ class QWidget;
 
 namespace kdv::controls {
 class DBEdit;
-}
+class DBGrid;
+}  // namespace kdv::controls
 
 namespace kdv::data {
 class DataSet;
@@ -23,16 +25,19 @@ namespace kdv::maps {
 
 class CoordenadaEdit;
 
+// The widest a name's edit or list gets, in pixels.
+inline constexpr int kLarguraNome = 420;
+
 // A query on the main database "db", owned by the window.
 data::DataSet* novaConsulta(QWidget* janela, const char* nome);
 
-// An edit bound to the field, at most `tamanho` characters.
+// An edit bound to the field, at most `tamanho` characters (the long ones no wider than a
+// usual name).
 controls::DBEdit* novoDBEdit(QWidget* pai, const char* nome, data::DataSet* ds, const char* campo,
                              int tamanho);
 
 // The caption in the first column of the row and the control beside it, over `colunas` columns.
-void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle,
-              int colunas);
+void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle, int colunas);
 
 // The latitude and longitude edits ("strCalcLat", "strCalcLong") in a group with its title,
 // bound to the two fields of decimal degrees (unbound when ds is null).
@@ -43,6 +48,9 @@ struct ParCoordenadas {
 };
 ParCoordenadas novoParCoordenadas(QWidget* pai, const QString& titulo, data::DataSet* ds,
                                   const char* campoLatitude, const char* campoLongitude);
+
+// The columns of a search's result grid, each as wide as its contents.
+void colunasDaPesquisa(controls::DBGrid* grade, const QList<controls::GridColumn>& colunas);
 
 // A search's criteria as the WHERE text: the lines joined with " AND " (JuntaCriterios).
 QString textoCriterios(Criterios criterios);
@@ -60,7 +68,7 @@ void carimbaAlteracao(data::DataSet& ds);
 int GeraChave(data::DataSet& ds, const char* campo, const char* contador);
 
 // The reference-point types, for the lists.
-inline const QString kSqlTiposPontoRef = QStringLiteral(
-    "SELECT CDTIPOREF, DSTIPOREF FROM TIPOPTOREF (NOLOCK) ORDER BY DSTIPOREF");
+inline const QString kSqlTiposPontoRef =
+    QStringLiteral("SELECT CDTIPOREF, DSTIPOREF FROM TIPOPTOREF (NOLOCK) ORDER BY DSTIPOREF");
 
 }  // namespace kdv::maps

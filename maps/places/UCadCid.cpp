@@ -57,6 +57,7 @@ TfrmCadCid::TfrmCadCid(QWidget* owner) : TfrmCadBaseM1(owner) {
 
     cbEstado = new kdv::controls::DBLookupComboBox(Panel1);
     cbEstado->setObjectName(QStringLiteral("cbEstado"));
+    cbEstado->setMaximumWidth(kdv::maps::kLarguraNome);
     cbEstado->setDataSource(QueryPri, QStringLiteral("CDUF"));
     cbEstado->setListSource(qryEstados, QStringLiteral("CDUF"), QStringLiteral("DSESTADOPAIS"));
     kdv::maps::poeCampo(grade, 1, "Estado", cbEstado, 3);
@@ -188,13 +189,13 @@ bool TfrmCadCid::verificaCampos() {
 
 bool TfrmCadCid::cidadeRepetida() {
     kdv::data::DataSet consulta(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    if (!kdv::SelectSQL(consulta,
-                        QStringLiteral("SELECT CDCID FROM CIDADE (NOLOCK) WHERE DSNOMECID = "
-                                       ":DSNOMECID AND CDUF = :CDUF"),
-                        {{QStringLiteral("DSNOMECID"),
-                          QueryPri->fieldByName(QStringLiteral("DSNOMECID")).value()},
-                         {QStringLiteral("CDUF"),
-                          QueryPri->fieldByName(QStringLiteral("CDUF")).value()}}))
+    if (!kdv::SelectSQL(
+            consulta,
+            QStringLiteral("SELECT CDCID FROM CIDADE (NOLOCK) WHERE DSNOMECID = "
+                           ":DSNOMECID AND CDUF = :CDUF"),
+            {{QStringLiteral("DSNOMECID"),
+              QueryPri->fieldByName(QStringLiteral("DSNOMECID")).value()},
+             {QStringLiteral("CDUF"), QueryPri->fieldByName(QStringLiteral("CDUF")).value()}}))
         return true;  // the error was shown; nothing is saved on a guess
     if (consulta.isEmpty())
         return false;
@@ -218,8 +219,8 @@ void TfrmCadCid::pbSalvaClick() {
     emit cidadeGravada();
     // The key this save drew: after the insert the window already holds the next new record,
     // and another city of the same operator may have been saved since.
-    const int cdCid = inserindo ? cdCidGerado_
-                                : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
+    const int cdCid =
+        inserindo ? cdCidGerado_ : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
     if (!gravaMapa(cdCid, mapa))
         return;
     Modificado = false;
@@ -231,10 +232,9 @@ void TfrmCadCid::pbSalvaClick() {
 void TfrmCadCid::leMapa() {
     mapaGravado_.clear();
     if (QueryPri->state() == DataSetState::Browse && !QueryPri->isEmpty() &&
-        kdv::SelectSQL(*qryMapa,
-                       QStringLiteral("SELECT MAPA FROM CIDADEMAPAS (NOLOCK) WHERE CDCID = :CDCID"),
-                       {{QStringLiteral("CDCID"),
-                         QueryPri->fieldByName(QStringLiteral("CDCID")).value()}}) &&
+        kdv::SelectSQL(
+            *qryMapa, QStringLiteral("SELECT MAPA FROM CIDADEMAPAS (NOLOCK) WHERE CDCID = :CDCID"),
+            {{QStringLiteral("CDCID"), QueryPri->fieldByName(QStringLiteral("CDCID")).value()}}) &&
         !qryMapa->isEmpty())
         mapaGravado_ = qryMapa->fieldByName(QStringLiteral("MAPA")).asString().trimmed();
     qryMapa->close();
@@ -244,16 +244,16 @@ void TfrmCadCid::leMapa() {
 // Statements through ExecuteSQL, so the name is stored in capitals.
 bool TfrmCadCid::gravaMapa(int cdCid, const QString& mapa) {
     const kdv::db::Params chave{{QStringLiteral("CDCID"), cdCid}};
-    if (!kdv::SelectSQL(*qryMapa,
-                        QStringLiteral("SELECT MAPA FROM CIDADEMAPAS (NOLOCK) WHERE CDCID = :CDCID"),
-                        chave))
+    if (!kdv::SelectSQL(
+            *qryMapa, QStringLiteral("SELECT MAPA FROM CIDADEMAPAS (NOLOCK) WHERE CDCID = :CDCID"),
+            chave))
         return false;
     const bool existe = !qryMapa->isEmpty();
     qryMapa->close();
     if (mapa.isEmpty())
         return !existe ||
-               kdv::ExecuteSQL(*qryMapa,
-                               QStringLiteral("DELETE FROM CIDADEMAPAS WHERE CDCID = :CDCID"), chave);
+               kdv::ExecuteSQL(
+                   *qryMapa, QStringLiteral("DELETE FROM CIDADEMAPAS WHERE CDCID = :CDCID"), chave);
     const kdv::db::Params valores{{QStringLiteral("CDCID"), cdCid}, {QStringLiteral("MAPA"), mapa}};
     return kdv::ExecuteSQL(
         *qryMapa,

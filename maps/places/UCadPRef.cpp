@@ -42,12 +42,13 @@ TfrmCadPRef::TfrmCadPRef(QWidget* owner) : TfrmCadBaseM1(owner) {
 
     cbTipo = new kdv::controls::DBLookupComboBox(Panel1);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->setMaximumWidth(kdv::maps::kLarguraNome);
     cbTipo->setDataSource(QueryPri, QStringLiteral("CDTIPOREF"));
     cbTipo->setListSource(qryTipos, QStringLiteral("CDTIPOREF"), QStringLiteral("DSTIPOREF"));
     kdv::maps::poeCampo(grade, 1, "Tipo de Ponto de Referência", cbTipo, 2);
 
-    const auto par = kdv::maps::novoParCoordenadas(Panel1, "Coordenada do Ponto: ", QueryPri,
-                                                   "VLLAT", "VLLONG");
+    const auto par =
+        kdv::maps::novoParCoordenadas(Panel1, "Coordenada do Ponto: ", QueryPri, "VLLAT", "VLLONG");
     strCalcLat = par.latitude;
     strCalcLong = par.longitude;
     grade->addWidget(par.grupo, 2, 0, 1, 3);
@@ -100,8 +101,7 @@ void TfrmCadPRef::QueryPriBeforePost() {
 }
 
 bool TfrmCadPRef::PostRegistro() {
-    return kdv::maps::GeraChave(*QueryPri, "CDREF", "CDREF") >= 0 &&
-           TfrmCadBaseM1::PostRegistro();
+    return kdv::maps::GeraChave(*QueryPri, "CDREF", "CDREF") >= 0 && TfrmCadBaseM1::PostRegistro();
 }
 
 bool TfrmCadPRef::pbPesquisaClick() {

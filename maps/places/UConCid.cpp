@@ -27,10 +27,11 @@ TfrmConCid::TfrmConCid(QWidget* owner) : TfrmPesqM2(owner) {
     connect(pbPesq, &QPushButton::clicked, this,
             [this] { kdv::controls::FocaControle(dfNomeCid); });
 
-    DBGrid1->dataModel()->setColumns({{QStringLiteral("DSNOMECID"), QStringLiteral("Cidade")},
-                                      {QStringLiteral("DSSIGLAUF"), QStringLiteral("UF")},
-                                      {QStringLiteral("DSNOMEUF"), QStringLiteral("Nome Estado")},
-                                      {QStringLiteral("DSNOMEPAIS"), QStringLiteral("Pais")}});
+    kdv::maps::colunasDaPesquisa(DBGrid1,
+                                 {{QStringLiteral("DSNOMECID"), QStringLiteral("Cidade")},
+                                  {QStringLiteral("DSSIGLAUF"), QStringLiteral("UF")},
+                                  {QStringLiteral("DSNOMEUF"), QStringLiteral("Nome Estado")},
+                                  {QStringLiteral("DSNOMEPAIS"), QStringLiteral("Pais")}});
 }
 
 void TfrmConCid::FormCreate() {

@@ -27,6 +27,7 @@ TfrmConPRef::TfrmConPRef(QWidget* owner) : TfrmPesqM2(owner) {
     kdv::maps::poeCampo(grade, 0, "Descrição", dfDescricao, 3);
     cbTipo = new QComboBox(pnCriterios);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->setMaximumWidth(kdv::maps::kLarguraNome);
     kdv::maps::poeCampo(grade, 1, "Tipo de Ponto", cbTipo, 3);
     const auto par = kdv::maps::novoParCoordenadas(pnCriterios, QString(), nullptr, "", "");
     edLatitude = par.latitude;
@@ -58,16 +59,16 @@ TfrmConPRef::TfrmConPRef(QWidget* owner) : TfrmPesqM2(owner) {
             return texto(r.value(QLatin1String(campo)).toDouble());
         };
     };
-    DBGrid1->dataModel()->setColumns(
-        {{QStringLiteral("DSNOME"), QStringLiteral("Descrição")},
-         {QStringLiteral("CDTIPOREF"), QStringLiteral("Tipo de Ponto"),
-          [this](const RecordView& r) {
-              return tipos_.value(r.value(QStringLiteral("CDTIPOREF")).toLongLong());
-          }},
-         {QStringLiteral("VLLAT"), QStringLiteral("Latitude"),
-          grau("VLLAT", kdv::GrausParaLatitude)},
-         {QStringLiteral("VLLONG"), QStringLiteral("Longitude"),
-          grau("VLLONG", kdv::GrausParaLongitude)}});
+    kdv::maps::colunasDaPesquisa(
+        DBGrid1, {{QStringLiteral("DSNOME"), QStringLiteral("Descrição")},
+                  {QStringLiteral("CDTIPOREF"), QStringLiteral("Tipo de Ponto"),
+                   [this](const RecordView& r) {
+                       return tipos_.value(r.value(QStringLiteral("CDTIPOREF")).toLongLong());
+                   }},
+                  {QStringLiteral("VLLAT"), QStringLiteral("Latitude"),
+                   grau("VLLAT", kdv::GrausParaLatitude)},
+                  {QStringLiteral("VLLONG"), QStringLiteral("Longitude"),
+                   grau("VLLONG", kdv::GrausParaLongitude)}});
 }
 
 void TfrmConPRef::FormCreate() {

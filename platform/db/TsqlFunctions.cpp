@@ -630,8 +630,7 @@ void resultOf(sqlite3_context* ctx, const QVariant& value) {
             return sqlite3_result_double(ctx, value.toDouble());
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()),
-                                       SQLITE_TRANSIENT);
+            return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         }
         default:
             return resultText(ctx, value.toString());

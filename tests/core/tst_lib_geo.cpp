@@ -263,10 +263,11 @@ private slots:
         c.linhas << QStringLiteral("DSNOME LIKE :DSNOME");
         CriterioRetanguloRaio(c, QStringLiteral("PONTOREF.VLLAT"), QStringLiteral("VLLONG"), -23.5,
                               -46.25, 5000);
-        QCOMPARE(c.linhas, QStringList({QStringLiteral("DSNOME LIKE :DSNOME"),
-                                        QStringLiteral("PONTOREF.VLLAT BETWEEN :PONTOREF_VLLAT_MIN "
-                                                       "AND :PONTOREF_VLLAT_MAX"),
-                                        QStringLiteral("VLLONG BETWEEN :VLLONG_MIN AND :VLLONG_MAX")}));
+        QCOMPARE(c.linhas,
+                 QStringList({QStringLiteral("DSNOME LIKE :DSNOME"),
+                              QStringLiteral("PONTOREF.VLLAT BETWEEN :PONTOREF_VLLAT_MIN "
+                                             "AND :PONTOREF_VLLAT_MAX"),
+                              QStringLiteral("VLLONG BETWEEN :VLLONG_MIN AND :VLLONG_MAX")}));
         const auto near = [&](const char* name, double expected) {
             const double got = c.valores.value(QLatin1String(name)).toDouble();
             QVERIFY2(qAbs(got - expected) < 5e-8, name);

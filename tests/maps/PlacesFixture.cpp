@@ -38,8 +38,9 @@ void PlacesFixture::setUp() {
         "(4216602, 42, 'SÃO JOSÉ', '48', -27.6136, -48.6366, 3), "
         "(3304557, 33, 'RIO DE JANEIRO', '21', -22.9068, -43.1729, 3)"));
     exec(QStringLiteral("INSERT INTO CIDADEMAPAS (CDCID, MAPA) VALUES (3509502, 'CAMPINAS')"));
-    exec(QStringLiteral("INSERT INTO tipoPtoRef (cdtiporef, dstiporef) VALUES "
-                        "(1, 'POSTO POLICIAL'), (2, 'PEDÁGIO'), (3, 'BALANÇA')"));
+    exec(
+        QStringLiteral("INSERT INTO tipoPtoRef (cdtiporef, dstiporef) VALUES "
+                       "(1, 'POSTO POLICIAL'), (2, 'PEDÁGIO'), (3, 'BALANÇA')"));
     exec(QStringLiteral(
         "INSERT INTO PontoRef (cdref, dsnome, cdtiporef, vllat, vllong, vlkm, cdop) VALUES "
         "(1, 'PEDÁGIO CAIEIRAS', 2, -23.3608, -46.7736, 26, 3), "

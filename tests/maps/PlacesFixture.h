@@ -37,8 +37,7 @@ protected:
     forms::Form* open(const char* className, int codModulo, const char* keyProperty = nullptr,
                       int key = 0);
     template <class T>
-    T* open(const char* className, int codModulo, const char* keyProperty = nullptr,
-            int key = 0) {
+    T* open(const char* className, int codModulo, const char* keyProperty = nullptr, int key = 0) {
         return qobject_cast<T*>(open(className, codModulo, keyProperty, key));
     }
 

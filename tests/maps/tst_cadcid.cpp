@@ -28,8 +28,7 @@ const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
 const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kNadaAConsolidar = QStringLiteral("Não há operações a consolidar!");
 
-const QStringList kDireitos20 = {"200030001", "200030002", "200030003", "200030004",
-                                 "200030005"};
+const QStringList kDireitos20 = {"200030001", "200030002", "200030003", "200030004", "200030005"};
 
 }  // namespace
 
@@ -37,8 +36,7 @@ class TestCadCid : public kdv::test::PlacesFixture {
     Q_OBJECT
 
     TfrmCadCid* abre(int codModulo = 20, int cdCid = 0) {
-        return open<TfrmCadCid>("TfrmCadCid", codModulo, cdCid ? "CdCidConsulta" : nullptr,
-                                cdCid);
+        return open<TfrmCadCid>("TfrmCadCid", codModulo, cdCid ? "CdCidConsulta" : nullptr, cdCid);
     }
     // A new city typed in every field but the map file.
     void preenche(TfrmCadCid* w, const QString& nome, const QString& estado) {
@@ -70,7 +68,8 @@ private slots:
         auto* w = abre();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Cidade"));
-        QCOMPARE(w->QueryPri->sql(), QStringLiteral("SELECT * FROM CIDADE (NOLOCK)  WHERE CDCID < 0 "));
+        QCOMPARE(w->QueryPri->sql(),
+                 QStringLiteral("SELECT * FROM CIDADE (NOLOCK)  WHERE CDCID < 0 "));
         QVERIFY(w->QueryPri->isEmpty());
         QVERIFY(!w->Modificado);
         QCOMPARE(w->cbEstado->count(), 4);
@@ -101,17 +100,23 @@ private slots:
                                             // latitude/longitude, z zero latitude
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("control");
-        QTest::newRow("nothing") << "" << "Nome da Cidade"
+        QTest::newRow("nothing") << ""
+                                 << "Nome da Cidade"
                                  << "dfNomeCid";
-        QTest::newRow("blank name") << "beao" << "Nome da Cidade"
+        QTest::newRow("blank name") << "beao"
+                                    << "Nome da Cidade"
                                     << "dfNomeCid";
-        QTest::newRow("no state") << "nao" << "Estado"
+        QTest::newRow("no state") << "nao"
+                                  << "Estado"
                                   << "cbEstado";
-        QTest::newRow("latitude untouched") << "neo" << "Latitude"
+        QTest::newRow("latitude untouched") << "neo"
+                                            << "Latitude"
                                             << "strCalcLat";
-        QTest::newRow("latitude zero") << "nezo" << "Latitude"
+        QTest::newRow("latitude zero") << "nezo"
+                                       << "Latitude"
                                        << "strCalcLat";
-        QTest::newRow("longitude untouched") << "nea" << "Longitude"
+        QTest::newRow("longitude untouched") << "nea"
+                                             << "Longitude"
                                              << "strCalcLong";
     }
     void saveChecksInOrder() {
@@ -181,8 +186,9 @@ private slots:
     void mapFileGoesToTheSavedCity() {
         auto* w = abre();
         connect(w, &TfrmCadCid::cidadeGravada, this, [this] {
-            exec(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, CdOp) VALUES "
-                                "(9999999, 35, 'OUTRA', 7)"));
+            exec(
+                QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, CdOp) VALUES "
+                               "(9999999, 35, 'OUTRA', 7)"));
         });
         w->pbNovo->click();
         preenche(w, QStringLiteral("LIMEIRA"), QStringLiteral("SÃO PAULO - BRASIL"));
@@ -221,9 +227,10 @@ private slots:
         boxes_->answer(MsgButton::Yes, kAlteracao);
         e->pbSalva->click();
         checkBoxes();
-        QCOMPARE(rows(QStringLiteral("SELECT DSSIGLACIDADE FROM CIDADE WHERE CDCID = 3550308"))[0][0]
-                     .toString(),
-                 QStringLiteral("SPO"));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT DSSIGLACIDADE FROM CIDADE WHERE CDCID = 3550308"))[0][0]
+                .toString(),
+            QStringLiteral("SPO"));
     }
 
     // A new city whose inclusion was not confirmed stops before the map file.
@@ -286,7 +293,8 @@ private slots:
         auto* w = abre(20, 3550308);
         type(w->dfDDD, QStringLiteral("1a2b3"));
         QCOMPARE(w->dfDDD->text(), QStringLiteral("12"));
-        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("NRDDD")).asString(), QStringLiteral("12"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("NRDDD")).asString(),
+                 QStringLiteral("12"));
     }
 
     // No key drawn: the message, nothing written, the new city still on screen.
@@ -327,8 +335,8 @@ private slots:
         QTest::addColumn<bool>("print");
         QTest::newRow("20, all") << 20 << kDireitos20 << "1111" << true;
         QTest::newRow("30, all") << 30
-                                 << QStringList{"300030001", "300030002", "300030003",
-                                                "300030004", "300030005"}
+                                 << QStringList{"300030001", "300030002", "300030003", "300030004",
+                                                "300030005"}
                                  << "1111" << true;
         QTest::newRow("30 with the 200 family") << 30 << kDireitos20 << "0000" << false;
         QTest::newRow("301 reads the 300 family")

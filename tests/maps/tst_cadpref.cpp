@@ -20,8 +20,7 @@ using kdv::ui::MsgButton;
 
 namespace {
 
-const QStringList kDireitos20 = {"200085001", "200085002", "200085003", "200085004",
-                                 "200085005"};
+const QStringList kDireitos20 = {"200085001", "200085002", "200085003", "200085004", "200085005"};
 
 }  // namespace
 
@@ -120,8 +119,9 @@ private slots:
     // Description and type: the grid shows the type's name and the coordinate texts, and the
     // register reads exactly the rows that the search showed, both conditions joined.
     void searchByDescriptionAndTypeHandsBackBoth() {
-        exec(QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, cdtiporef) VALUES "
-                            "(6, 'PEDÁGIO FECHADO', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, cdtiporef) VALUES "
+                           "(6, 'PEDÁGIO FECHADO', 1)"));
         auto* w = abre();
         auto* s = pesquisa(w);
         QVERIFY(s);
@@ -209,9 +209,9 @@ private slots:
         typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
         typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
         type(s->dfRaio, raio);
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("O valor \"%1\" do campo \"Raio\" não é um número válido.")
-                           .arg(raio));
+        boxes_->answer(
+            MsgButton::Ok,
+            QStringLiteral("O valor \"%1\" do campo \"Raio\" não é um número válido.").arg(raio));
         s->pbPesq->click();
         checkBoxes();
         QVERIFY(!s->QueryCons->isActive());

@@ -67,35 +67,42 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");  // empty: accepted
         QTest::addColumn<double>("degrees");
-        QTest::newRow("south") << false << "23:32:51(S)" << "" << -23.5475;
-        QTest::newRow("north typed in lower case") << false << "23:32:51(n)" << "" << 23.5475;
-        QTest::newRow("zero") << false << "00:00:00(N)" << "" << 0.0;
-        QTest::newRow("pole") << false << "90:00:00(S)" << "" << -90.0;
+        QTest::newRow("south") << false << "23:32:51(S)"
+                               << "" << -23.5475;
+        QTest::newRow("north typed in lower case") << false << "23:32:51(n)"
+                                                   << "" << 23.5475;
+        QTest::newRow("zero") << false << "00:00:00(N)"
+                              << "" << 0.0;
+        QTest::newRow("pole") << false << "90:00:00(S)"
+                              << "" << -90.0;
         QTest::newRow("beyond the pole")
-            << false << "90:00:01(N)" << "Valor do(s) Grau(s) da Coordenada esta inválido" << 0.0;
-        QTest::newRow("minutes")
-            << false << "23:60:00(S)" << "Valor do(s) Minuto(s) da Coordenada esta inválido" << 0.0;
+            << false << "90:00:01(N)"
+            << "Valor do(s) Grau(s) da Coordenada esta inválido" << 0.0;
+        QTest::newRow("minutes") << false << "23:60:00(S)"
+                                 << "Valor do(s) Minuto(s) da Coordenada esta inválido" << 0.0;
         QTest::newRow("seconds") << false << "23:00:60(S)"
                                  << "Valor do(s) Segundos(s) da Coordenada esta inválido" << 0.0;
         QTest::newRow("hemisphere")
             << false << "23:32:51(X)"
             << "Valor do sentido (N=Norte ou S=Sul) da Coordenada esta inválido" << 0.0;
         QTest::newRow("half typed")
-            << false << "23:3" << "Formato da coordenada esta inválido [GG:MM:SS(X)] onde X pode ser N ou S"
-            << 0.0;
+            << false << "23:3"
+            << "Formato da coordenada esta inválido [GG:MM:SS(X)] onde X pode ser N ou S" << 0.0;
         QTest::newRow("erased")
-            << false << "" << "Formato da coordenada esta inválido [GG:MM:SS(X)] onde X pode ser N ou S"
-            << 0.0;
-        QTest::newRow("west") << true << "046:38:00(O)" << "" << -(46 + 38 / 60.0);
-        QTest::newRow("east limit") << true << "180:00:00(L)" << "" << 180.0;
-        QTest::newRow("beyond 180")
-            << true << "181:00:00(L)" << "Valor do(s) Grau(s) da Coordenada esta inválido" << 0.0;
+            << false << ""
+            << "Formato da coordenada esta inválido [GG:MM:SS(X)] onde X pode ser N ou S" << 0.0;
+        QTest::newRow("west") << true << "046:38:00(O)"
+                              << "" << -(46 + 38 / 60.0);
+        QTest::newRow("east limit") << true << "180:00:00(L)"
+                                    << "" << 180.0;
+        QTest::newRow("beyond 180") << true << "181:00:00(L)"
+                                    << "Valor do(s) Grau(s) da Coordenada esta inválido" << 0.0;
         QTest::newRow("north as a direction")
             << true << "046:38:00(N)"
             << "Valor do sentido (L=Leste ou O=Oeste) da Coordenada esta inválido" << 0.0;
         QTest::newRow("half typed longitude")
-            << true << "46" << "Formato da coordenada esta inválido [GGG:MM:SS(X)] onde X pode ser L ou O"
-            << 0.0;
+            << true << "46"
+            << "Formato da coordenada esta inválido [GGG:MM:SS(X)] onde X pode ser L ou O" << 0.0;
     }
     void boundEditTakesOnlyValidTexts() {
         QFETCH(bool, longitude);
@@ -130,8 +137,8 @@ private slots:
         }
         QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
         QCOMPARE(ds->fieldByName(campo).asFloat(), antes);
-        QCOMPARE(edit->text(), longitude ? QStringLiteral("046:46:25(O)")
-                                         : QStringLiteral("23:21:39(S)"));
+        QCOMPARE(edit->text(),
+                 longitude ? QStringLiteral("046:46:25(O)") : QStringLiteral("23:21:39(S)"));
         QTRY_VERIFY(edit->hasFocus());
     }
 
@@ -188,8 +195,10 @@ private slots:
             "SELECT dbo.GISConvLatFloatToStr(vllat), dbo.GISConvLongFloatToStr(vllong) "
             "FROM PontoRef WHERE cdref IN (1, 5, 9) ORDER BY cdref"));
         QCOMPARE(r.size(), 3);
-        QCOMPARE(r[0], (QVariantList{QStringLiteral("23:21:39(S)"), QStringLiteral("046:46:25(O)")}));
-        QCOMPARE(r[1], (QVariantList{QStringLiteral("22:50:28(S)"), QStringLiteral("047:13:02(O)")}));
+        QCOMPARE(r[0],
+                 (QVariantList{QStringLiteral("23:21:39(S)"), QStringLiteral("046:46:25(O)")}));
+        QCOMPARE(r[1],
+                 (QVariantList{QStringLiteral("22:50:28(S)"), QStringLiteral("047:13:02(O)")}));
         QVERIFY(r[2][0].isNull());
         QVERIFY(r[2][1].isNull());
     }
