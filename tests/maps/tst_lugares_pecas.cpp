@@ -1,15 +1,18 @@
-// The pieces the windows of places share: the coordinate edits bound and unbound, and the
-// database functions of the coordinate texts.
+// The pieces the windows of places share: the coordinate edits bound and unbound, the
+// database functions of the coordinate texts, and the places of the demo installation.
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "db/DemoInstallation.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -201,6 +204,47 @@ private slots:
                  (QVariantList{QStringLiteral("22:50:28(S)"), QStringLiteral("047:13:02(O)")}));
         QVERIFY(r[2][0].isNull());
         QVERIFY(r[2][1].isNull());
+    }
+
+    // The demo's places hang together: every city at its coordinates in a listed state and
+    // country, the street map's city, typed reference points, keys drawn above the demo's
+    // codes, and the demo group's rights for both registers under module 20.
+    void demoPlaces() {
+        QTemporaryDir dir;
+        QString erro;
+        QVERIFY2(kdv::demo::ensureDemoInstallation(dir.path(), dir.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        kdv::db::Connection::named(QStringLiteral("db"))
+            .setConnectionString(
+                kdv::db::ConnectionData::embedded(dir.filePath(kdv::demo::kPastaDados),
+                                                  kdv::demo::kBancoDemo + QStringLiteral(".db"))
+                    .toString());
+        const auto valor = [this](const char* sql) {
+            return rows(QString::fromUtf8(sql)).value(0).value(0).toInt();
+        };
+        QVERIFY(valor("SELECT COUNT(*) FROM CIDADE") >= 15);
+        QCOMPARE(valor("SELECT COUNT(*) FROM CIDADE WHERE vlLat IS NULL OR vlLong IS NULL "
+                       "OR vlLat NOT BETWEEN -34 AND 6 OR vlLong NOT BETWEEN -74 AND -34"),
+                 0);
+        QCOMPARE(valor("SELECT COUNT(*) FROM CIDADE C LEFT JOIN estado E ON E.cdUF = C.CDUF "
+                       "LEFT JOIN pais P ON P.cdPais = E.cdPais WHERE P.cdPais IS NULL"),
+                 0);
+        QVERIFY(valor("SELECT COUNT(*) FROM pais") >= 4);
+        QCOMPARE(rows(QStringLiteral("SELECT C.DSNOMECID, M.MAPA FROM CIDADEMAPAS M "
+                                     "INNER JOIN CIDADE C ON C.cdCid = M.CDCID")),
+                 (QList<QVariantList>{{QStringLiteral("CAMPINAS"), QStringLiteral("CAMPINAS")}}));
+        QVERIFY(valor("SELECT COUNT(*) FROM PontoRef") >= 5);
+        QCOMPARE(valor("SELECT COUNT(*) FROM PontoRef R LEFT JOIN tipoPtoRef T "
+                       "ON T.cdtiporef = R.cdtiporef WHERE T.cdtiporef IS NULL"),
+                 0);
+        QVERIFY(valor("SELECT vlContador FROM Contador WHERE nmCampo = 'CDCID'") >
+                valor("SELECT MAX(cdCid) FROM CIDADE"));
+        QVERIFY(valor("SELECT vlContador FROM Contador WHERE nmCampo = 'CDREF'") >
+                valor("SELECT MAX(cdref) FROM PontoRef"));
+        QCOMPARE(valor("SELECT COUNT(*) FROM APLGRUPO A INNER JOIN OP O ON O.CDGRUPO = A.CDGRUPO "
+                       "WHERE O.DSNOMEACESSO = 'DEMO' AND (A.CDAPL LIKE '20003000_' "
+                       "OR A.CDAPL LIKE '20008500_')"),
+                 10);
     }
 };
 
