@@ -245,6 +245,17 @@ void TfrmCadBaseM1::pbRetornaClick() {
     closeForm();
 }
 
+void TfrmCadBaseM1::mostraPesquisa(TfrmPesqM2* pesquisa) {
+    FormPesquisa = pesquisa;
+    if (pesquisa)
+        pesquisa->Inicializa();
+}
+
+bool TfrmCadBaseM1::leRegistro(const QString& campoChave, const QVariant& valor) {
+    return leQueryPri(SQLSelect + QStringLiteral(" WHERE %1 = :%1").arg(campoChave),
+                      {{campoChave, valor}});
+}
+
 void TfrmCadBaseM1::RetornoPesquisa() {
     kdv::forms::searchReturn(*QueryPri, SQLSelect, FormPesquisa);
 }

@@ -89,6 +89,11 @@ public:
     void pbRetornaClick();
 
 protected:
+    // The search window just made for this register becomes FormPesquisa and is initialised.
+    void mostraPesquisa(TfrmPesqM2* pesquisa);
+    // Mode 'C': QueryPri reads the one record of that key (SQLSelect and the key condition).
+    bool leRegistro(const QString& campoChave, const QVariant& valor);
+
     enum class ResultadoSalva { NadaAConsolidar, NaoGravou, Gravou };
     // The base save: "Não há operações a consolidar!" when nothing changed; otherwise the
     // required fields, the confirmation and PostRegistro. Answers which of these ended it.

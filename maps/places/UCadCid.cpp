@@ -118,8 +118,7 @@ void TfrmCadCid::FormCreate() {
 void TfrmCadCid::Inicializa() {
     TfrmCadBaseM1::Inicializa();
     if (FlModo == QLatin1String("C"))
-        kdv::SelectSQL(*QueryPri, SQLSelect + QStringLiteral(" WHERE CDCID = :CDCID"),
-                       {{QStringLiteral("CDCID"), CdCidConsulta}});
+        leRegistro(QStringLiteral("CDCID"), CdCidConsulta);
     kdv::maps::AplicaDireitos(*this, kDireitos, CodModulo);
 }
 
@@ -150,9 +149,7 @@ bool TfrmCadCid::PostRegistro() {
 bool TfrmCadCid::pbPesquisaClick() {
     if (!TfrmCadBaseM1::pbPesquisaClick())
         return false;
-    FormPesquisa = kdv::forms::Forms::create<TfrmConCid>(this);
-    if (FormPesquisa)
-        FormPesquisa->Inicializa();
+    mostraPesquisa(kdv::forms::Forms::create<TfrmConCid>(this));
     return true;
 }
 

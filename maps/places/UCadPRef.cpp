@@ -81,8 +81,7 @@ void TfrmCadPRef::Inicializa() {
     TfrmCadBaseM1::Inicializa();
     kdv::maps::AplicaDireitos(*this, kDireitos, CodModulo);
     if (FlModo == QLatin1String("C"))
-        kdv::SelectSQL(*QueryPri, SQLSelect + QStringLiteral(" WHERE CDREF = :CDREF"),
-                       {{QStringLiteral("CDREF"), CdRefConsulta}});
+        leRegistro(QStringLiteral("CDREF"), CdRefConsulta);
 }
 
 void TfrmCadPRef::FormActivate() {
@@ -107,9 +106,7 @@ bool TfrmCadPRef::PostRegistro() {
 bool TfrmCadPRef::pbPesquisaClick() {
     if (!TfrmCadBaseM1::pbPesquisaClick())
         return false;
-    FormPesquisa = kdv::forms::Forms::create<TfrmConPRef>(this);
-    if (FormPesquisa)
-        FormPesquisa->Inicializa();
+    mostraPesquisa(kdv::forms::Forms::create<TfrmConPRef>(this));
     return true;
 }
 
