@@ -82,6 +82,18 @@ double getF64(const QByteArray& b, qsizetype off) {
     return std::bit_cast<double>(getRaw<std::uint64_t>(b, off));
 }
 
+void putRect(QByteArray& b, qsizetype off, const TFloatRect& r) {
+    putF64(b, off, r.Left);
+    putF64(b, off + 8, r.Top);
+    putF64(b, off + 16, r.Right);
+    putF64(b, off + 24, r.Bottom);
+}
+
+TFloatRect getRect(const QByteArray& b, qsizetype off) {
+    check(b, off, 32);
+    return {getF64(b, off), getF64(b, off + 8), getF64(b, off + 16), getF64(b, off + 24)};
+}
+
 }  // namespace le
 
 void ByteStream::clear() {

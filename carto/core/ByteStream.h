@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "carto/core/FloatGeom.h"
+
 namespace kdv::carto {
 
 inline constexpr const char* kStreamReadError = "Stream read error";
@@ -25,6 +27,9 @@ std::int32_t getI32(const QByteArray& b, qsizetype off);
 std::uint32_t getU32(const QByteArray& b, qsizetype off);
 float getF32(const QByteArray& b, qsizetype off);
 double getF64(const QByteArray& b, qsizetype off);
+// A rectangle as four Doubles: Left, Top, Right, Bottom.
+void putRect(QByteArray& b, qsizetype off, const TFloatRect& r);
+TFloatRect getRect(const QByteArray& b, qsizetype off);
 }  // namespace le
 
 // The in-memory stream that geometry and vertex records travel in.

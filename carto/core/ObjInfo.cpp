@@ -7,18 +7,6 @@ namespace kdv::carto {
 
 namespace {
 
-void putRect(QByteArray& b, qsizetype off, const TFloatRect& r) {
-    le::putF64(b, off, r.Left);
-    le::putF64(b, off + 8, r.Top);
-    le::putF64(b, off + 16, r.Right);
-    le::putF64(b, off + 24, r.Bottom);
-}
-
-TFloatRect getRect(const QByteArray& b, qsizetype off) {
-    return {le::getF64(b, off), le::getF64(b, off + 8), le::getF64(b, off + 16),
-            le::getF64(b, off + 24)};
-}
-
 // NUL-terminated text in a fixed field; later bytes are zero.
 void putFixedText(QByteArray& b, qsizetype off, qsizetype field, const QString& text) {
     const QByteArray bytes = toCp1252(text).left(field - 1);
@@ -63,7 +51,7 @@ QByteArray TSpatialObjInfo::encode() const {
     le::putU8(b, 3, Deleted);
     le::putF64(b, 4, Centroid.X);
     le::putF64(b, 12, Centroid.Y);
-    putRect(b, 20, Extents);
+    le::putRect(b, 20, Extents);
     Style.encode(b, 52);
     return b;
 }
@@ -74,7 +62,7 @@ TSpatialObjInfo TSpatialObjInfo::decode(const QByteArray& b, qsizetype off) {
     i.SubType = le::getI16(b, off + 1);
     i.Deleted = le::getU8(b, off + 3);
     i.Centroid = {le::getF64(b, off + 4), le::getF64(b, off + 12)};
-    i.Extents = getRect(b, off + 20);
+    i.Extents = le::getRect(b, off + 20);
     i.Style = TObjStyle::decode(b, off + 52);
     return i;
 }

@@ -1,0 +1,98 @@
+#include "carto/core/CartoIndexBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "carto/core/Errors.h"
+
+namespace kdv::carto {
+
+namespace {
+
+constexpr double kObjectsPerCell = 32;
+constexpr int kMaxGridSide = 256;
+
+void saveAll(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CEError(kFatalWriteError);
+}
+
+}  // namespace
+
+CartoIndexBuilder::Grid CartoIndexBuilder::chooseGrid(qint64 objectCount,
+                                                      const TFloatRect& extents) {
+    const double cells = std::ceil(double(std::max<qint64>(objectCount, 1)) / kObjectsPerCell);
+    const double w = extents.Right - extents.Left, h = extents.Top - extents.Bottom;
+    const auto side = [](double v) { return int(std::clamp(v, 1.0, double(kMaxGridSide))); };
+    if (!(w > 0) || !(h > 0))
+        return {w > 0 ? side(cells) : 1, h > 0 ? side(cells) : 1};
+    const int columns = side(std::round(std::sqrt(cells * w / h)));
+    return {columns, side(std::ceil(cells / columns))};
+}
+
+CartoIndexBuilder::CartoIndexBuilder(std::uint16_t tableId, std::int32_t indexStamp,
+                                     const TFloatRect& extents, const Grid& grid) {
+    m_header.TableId = tableId;
+    m_header.IndexStamp = indexStamp;
+    m_header.Extents = extents;
+    m_header.Columns = std::uint16_t(std::clamp(grid.Columns, 1, 65535));
+    m_header.Rows = std::uint16_t(std::clamp(grid.Rows, 1, 65535));
+    m_cgi = TableStore(CartoIndex::emptyImage(m_header));
+}
+
+void CartoIndexBuilder::add(std::int32_t id, std::int32_t recordOffset, const TFloatRect& extents,
+                            bool deleted) {
+    if (!deleted)
+        CartoIndex(m_cgi, m_header).insert(nullptr, recordOffset, extents);
+    RecordIndex(m_cgr).set(nullptr, id, recordOffset);
+}
+
+CartoIndexBuilder CartoIndexBuilder::build(const CgfFile& table, std::optional<Grid> grid) {
+    const CgfHeader& h = table.header();
+    CartoIndexBuilder builder(h.TableId, h.IndexStamp, h.Extents,
+                              grid.value_or(chooseGrid(h.ObjectCount, h.Extents)));
+    CgfFile::ChainWalk walk(table);
+    std::int32_t offset;
+    CgfRecord r;
+    while (walk.next(offset, r))
+        if (r.ObjectId > 0)
+            builder.add(r.ObjectId, offset, r.Extents, r.Deleted || !isFiniteRect(r.Extents));
+    return builder;
+}
+
+QString CartoIndexBuilder::siblingPath(const QString& cgfPath, const char* extension) {
+    const QFileInfo info(cgfPath);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    return info.dir().filePath(base + QLatin1Char('.') + QLatin1String(extension));
+}
+
+void CartoIndexBuilder::writeFiles(const QString& cgfPath) const {
+    // The record index first: a table checks the CartoIndex, and a stale record index entry
+    // only gives no location, since each entry is checked against the id its record carries.
+    saveAll(siblingPath(cgfPath, "cgr"), recordIndex());
+    saveAll(siblingPath(cgfPath, "cgi"), cartoIndex());
+}
+
+void CartoIndexBuilder::rebuild(const QString& cgfPath, const QString& password,
+                                std::optional<Grid> grid) {
+    QFile file(cgfPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CEError(
+            (cgfPath + QLatin1Char(' ') + QLatin1String(cgf::kNotValidCgf)).toStdString());
+    TableStore store(&file);
+    if (!store.loadImage())
+        throw CEError(
+            (cgfPath + QLatin1Char(' ') + QLatin1String(cgf::kNotValidCgf)).toStdString());
+    CgfFile table(store, cgfPath);
+    table.open(password);
+    build(table, grid).writeFiles(cgfPath);
+}
+
+}  // namespace kdv::carto
