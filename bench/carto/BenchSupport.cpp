@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 namespace kdv::carto::bench {
 
@@ -20,17 +21,26 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\n%-48s %14s %14s %8s\n", "case", "carto ns/item", "GEOS ns/item", "ratio");
+    std::printf("\n%-44s %-10s %14s %14s %8s\n", "case", "reference", "carto ns/item",
+                "ref ns/item", "ratio");
+    constexpr std::string_view kCarto = "/carto";
     for (const auto& [name, carto] : m_times) {
-        const auto slash = name.find("/carto");
-        if (slash == std::string::npos)
+        const auto at = name.find(kCarto);
+        if (at == std::string::npos)
             continue;
-        const std::string base = name.substr(0, slash);
-        const std::string rest = name.substr(slash + 6);
-        for (const auto& [other, geos] : m_times)
-            if (other == base + "/geos" + rest)
-                std::printf("%-48s %14.2f %14.2f %8.3f\n", (base + rest).c_str(), carto, geos,
-                            carto / geos);
+        const std::string base = name.substr(0, at + 1), rest = name.substr(at + kCarto.size());
+        for (const auto& [other, time] : m_times) {
+            if (other == name || other.size() <= base.size() + rest.size() ||
+                other.compare(0, base.size(), base) != 0 ||
+                other.compare(other.size() - rest.size(), rest.size(), rest) != 0)
+                continue;
+            const std::string reference =
+                other.substr(base.size(), other.size() - base.size() - rest.size());
+            if (reference.find('/') != std::string::npos)
+                continue;
+            std::printf("%-44s %-10s %14.2f %14.2f %8.3f\n", (name.substr(0, at) + rest).c_str(),
+                        reference.c_str(), carto, time, carto / time);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the geometry benchmarks: a reporter that prints engine/GEOS ratios, seeded
-// random geometry and a GEOS context.
+// Shared pieces of the engine's benchmarks: a reporter that prints the engine's time against
+// each reference's, seeded random geometry and a GEOS context.
 
 #define GEOS_USE_ONLY_R_API
 #include <benchmark/benchmark.h>
@@ -13,7 +13,8 @@
 
 namespace kdv::carto::bench {
 
-// Benchmarks named "<case>/carto" and "<case>/geos" are paired; the ratio is carto / geos.
+// A benchmark named "<case>/carto" is paired with every "<case>/<reference>" (GEOS, a plain
+// file read, the unindexed walk...); the ratio is carto / reference, per item.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <unordered_set>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/Cp1252.h"
@@ -102,8 +102,10 @@ void CgfFile::warnInternalErrors() const {
 }
 
 std::optional<CgfRecord> CgfFile::readRecord(std::int32_t offset) const {
-    if (offset < cgf::kHeaderSize)
+    if (offset < cgf::kHeaderSize || !m_store->contains(offset, cgf::kEntryHeaderSize))
         return std::nullopt;
+    if (m_store->hasImage())
+        return CgfRecord::decode(m_store->image(), offset);
     const QByteArray b = m_store->bytes(offset, cgf::kEntryHeaderSize);
     if (b.size() < cgf::kEntryHeaderSize)
         return std::nullopt;
@@ -247,7 +249,8 @@ void CgfFile::visitPointCandidates(
     }
     const CartoIndex& index = *m_cartoIndex;
     const CellRange cells = index.cellsFor(area);
-    std::vector<std::int32_t> offsets;
+    // Distinct offsets only: damaged cells may share one chain many times over.
+    std::unordered_set<std::int32_t> distinct;
     bool intact = true;
     for (int c = cells.FirstColumn; intact && c <= cells.LastColumn; ++c)
         for (int row = cells.FirstRow; intact && row <= cells.LastRow; ++row) {
@@ -262,13 +265,13 @@ void CgfFile::visitPointCandidates(
                     intact = false;
                     break;
                 }
-                offsets.push_back(n.RecordOffset);
+                distinct.insert(n.RecordOffset);
                 last = at;
                 at = n.NextNode;
             }
         }
+    std::vector<std::int32_t> offsets(distinct.begin(), distinct.end());
     std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     for (const std::int32_t off : offsets) {
         const auto r = readRecord(off);
         if (!r || r->ObjectId > m_header.LastObjectId) {
@@ -323,9 +326,12 @@ CgfFile::AppendResult CgfFile::append(const TSpatialObjInfo& info, QByteArrayVie
     if (h.FirstRecordOffset == 0) {
         h.FirstRecordOffset = std::int32_t(at);
     } else {
+        // The last record carries the last id, and every id before it has an entry of its own
+        // in the file: anything else is a damaged header or chain, whose ids would size the
+        // record index.
         const auto last = readRecord(h.LastRecordOffset);
-        if (!last || last->ObjectId < 0 ||
-            last->ObjectId == std::numeric_limits<std::int32_t>::max())
+        if (!last || last->ObjectId != h.LastObjectId ||
+            h.LastObjectId > (at - cgf::kHeaderSize) / cgf::kEntryHeaderSize)
             throw ceDataFormatError(cgf::kDamagedRecord);
         id = last->ObjectId + 1;
         previous = h.LastRecordOffset;

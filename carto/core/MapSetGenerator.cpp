@@ -165,11 +165,12 @@ void MapSetGenerator::text(TSpatialObjInfo& info, QByteArray& data) {
     const TFloatRect& e = m_spec.Extents;
     TTextRec t;
     t.Text = QStringLiteral("Rua %1").arg(between(1, 9999));
-    const TFloatPoint p = pointIn(0);
-    t.X = p.X;
-    t.Y = p.Y;
     t.Height = std::min(e.Right - e.Left, e.Top - e.Bottom) * 0.003;
     t.Width = t.Height * 0.5 * double(t.Text.size());
+    // Far enough from the border for the box to stay inside at any angle.
+    const TFloatPoint p = pointIn(t.Width + t.Height);
+    t.X = p.X;
+    t.Y = p.Y;
     t.Angle = float(uniform(0, 360));
     t.FontName = QStringLiteral("Arial");
     data = t.encode();

@@ -11,3 +11,5 @@ kdv_test(test_carto_labels SOURCES tst_labels.cpp LIBS kdv_carto_test_support LA
 kdv_test(test_carto_sheet SOURCES tst_sheet.cpp LIBS kdv_carto_paint LABELS carto)
 kdv_test(test_carto_cgf_files SOURCES tst_cgf_files.cpp LIBS kdv_carto_core LABELS carto)
 kdv_test(test_carto_cgf_tables SOURCES tst_cgf_tables.cpp LIBS kdv_carto_test_support LABELS carto)
+kdv_test(test_carto_cgf_generated SOURCES tst_cgf_generated.cpp LIBS kdv_carto_core LABELS carto)
+kdv_test(test_carto_cgf_corrupt SOURCES tst_cgf_corrupt.cpp LIBS kdv_carto_core LABELS carto)
