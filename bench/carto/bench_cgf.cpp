@@ -90,7 +90,8 @@ const BigTable& bigTable() {
         s.Rows = 64;
         BigTable t{MapSetGenerator::images(s), {}};
         // A tenth of the width and of the height: 1% of the area.
-        const double w = (kExtents.Right - kExtents.Left) / 10, h = (kExtents.Top - kExtents.Bottom) / 10;
+        const double w = (kExtents.Right - kExtents.Left) / 10,
+                     h = (kExtents.Top - kExtents.Bottom) / 10;
         t.query = {-50.3, -22.1, -50.3 + w, -22.1 - h};
         return t;
     }();
@@ -160,7 +161,8 @@ void Appends_carto(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString names[] = {dir.filePath("t.cgf"), dir.filePath("t.cgi"), dir.filePath("t.cgr")};
+        const QString names[] = {dir.filePath("t.cgf"), dir.filePath("t.cgi"),
+                                 dir.filePath("t.cgr")};
         writeFile(names[0], CgfFile::newTableImage(objects.tableId, {}));
         writeFile(names[1], CartoIndexBuilder(objects.tableId, 1, kExtents, {64, 64}).cartoIndex());
         writeFile(names[2], {});

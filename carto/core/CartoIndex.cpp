@@ -116,6 +116,9 @@ void CartoIndex::insert(StoreTransaction* tx, std::int32_t recordOffset,
         }
     put(tx, *m_store, base, nodes);
 
+    // Each cell's former last node is linked to the new one, then the cells are updated: the
+    // cells of one object lie close together in the table and go out in one write.
+    std::vector<std::pair<qint64, CartoCell>> updated;
     std::int32_t node = std::int32_t(base);
     for (int c = cells.FirstColumn; c <= cells.LastColumn; ++c)
         for (int r = cells.FirstRow; r <= cells.LastRow; ++r, node += cgf::kNodeSize) {
@@ -130,11 +133,14 @@ void CartoIndex::insert(StoreTransaction* tx, std::int32_t recordOffset,
             if (cell.FirstNode == 0)
                 cell.FirstNode = node;
             cell.LastNode = node;
-            QByteArray b(cgf::kCellSize, '\0');
-            le::putI32(b, 0, cell.FirstNode);
-            le::putI32(b, 4, cell.LastNode);
-            put(tx, *m_store, cellOffset(c, r), b);
+            updated.emplace_back(cellOffset(c, r), cell);
         }
+    for (const auto& [at, cell] : updated) {
+        QByteArray b(cgf::kCellSize, '\0');
+        le::putI32(b, 0, cell.FirstNode);
+        le::putI32(b, 4, cell.LastNode);
+        put(tx, *m_store, at, b);
+    }
 }
 
 bool CartoIndex::remove(StoreTransaction& tx, std::int32_t recordOffset,

@@ -49,10 +49,20 @@ public:
     // Writes every byte at off (at most at the current end: a store grows only by appending).
     // False on a failed or short write; CEError when the file would pass kMaxTableFileSize.
     bool write(qint64 off, QByteArrayView bytes);
+    // The same into the image only; the device gets the bytes later through flushImage().
+    bool writeImage(qint64 off, QByteArrayView bytes);
+    bool flushImage(qint64 off, qint64 n);
     bool truncate(qint64 size);
 
 private:
+    bool checkWrite(qint64 off, qint64 n) const;
+    bool deviceRead(qint64 off, qint64 n, char* out) const;
+    // How many bytes reached the device, -1 when none could be written.
+    qint64 deviceWrite(qint64 off, const char* data, qint64 n);
+
     QIODevice* m_device = nullptr;
+    // A plain unbuffered file is read and written by position, one call per transfer.
+    int m_fd = -1;
     QByteArray m_image;
     bool m_hasImage = true;
     qint64 m_size = 0;
@@ -60,7 +70,9 @@ private:
 
 // Writes to one or more stores that happen together or not at all: a failed write raises
 // CEError "Fatal error writing to graphic file", and the stores get their former bytes and sizes
-// back when the transaction ends without commit().
+// back when the transaction ends without commit(). A store read through its image gets its
+// device writes at commit, in the order they were made; writes that follow one another closely
+// in a file go out as one.
 class StoreTransaction {
 public:
     StoreTransaction() = default;
@@ -70,9 +82,15 @@ public:
 
     void write(TableStore& store, qint64 off, QByteArrayView bytes);
     void writeI32(TableStore& store, qint64 off, std::int32_t value);
-    void commit() { m_committed = true; }
+    // Raises the fatal write error when a device write fails; the destructor then rolls back.
+    void commit();
 
 private:
+    struct Pending {
+        TableStore* store;
+        qint64 from;
+        qint64 to;
+    };
     struct Undo {
         TableStore* store;
         qint64 off;
@@ -81,6 +99,7 @@ private:
     void rollback();
     std::vector<Undo> m_undo;
     std::vector<std::pair<TableStore*, qint64>> m_sizes;
+    std::vector<Pending> m_pending;
     bool m_committed = false;
 };
 

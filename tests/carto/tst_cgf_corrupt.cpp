@@ -1,6 +1,6 @@
+#include <sys/resource.h>
 #include <QtTest>
 #include <random>
-#include <sys/resource.h>
 
 #include "carto/core/MapSetGenerator.h"
 #include "tests/carto/support/CgfExercise.h"
@@ -47,8 +47,8 @@ Layout layoutOf(const CgfInput& in) {
         l.fields.push_back({0, r.DataOffset + 4, 4});
         l.fields.push_back({0, r.DataOffset + 8, 4});
     }
-    for (std::int32_t at = t.file.header().FirstCustomPointOffset; at > 0 && at + 18 <= in.Cgf.size();
-         at = le::getI32(in.Cgf, at + 4)) {
+    for (std::int32_t at = t.file.header().FirstCustomPointOffset;
+         at > 0 && at + 18 <= in.Cgf.size(); at = le::getI32(in.Cgf, at + 4)) {
         l.customPoints << at;
         l.fields.push_back({0, at + 2, 2});
         l.fields.push_back({0, at + 4, 4});
@@ -63,7 +63,8 @@ Layout layoutOf(const CgfInput& in) {
         l.fields.push_back({1, 32, 4});
         for (qsizetype at = cgf::kIndexHeaderSize; at + 4 <= l.cellTableEnd; at += 4)
             l.fields.push_back({1, at, 4});
-        for (qsizetype at = l.cellTableEnd; at + cgf::kNodeSize <= in.Cgi.size(); at += cgf::kNodeSize) {
+        for (qsizetype at = l.cellTableEnd; at + cgf::kNodeSize <= in.Cgi.size();
+             at += cgf::kNodeSize) {
             l.nodes << std::int32_t(at);
             l.fields.push_back({1, at, 4});
             l.fields.push_back({1, at + 6, 4});
@@ -86,7 +87,9 @@ void put(QByteArray& b, qsizetype at, int width, std::uint32_t v) {
 // One seeded damage: bit flips, a cut, a huge or outside value in a field, a link pointing
 // back, a chain closed on itself.
 QString mutate(CgfInput& in, const Layout& l, std::mt19937& rng) {
-    const auto pick = [&](auto n) { return std::size_t(rng() % std::max<std::size_t>(std::size_t(n), 1)); };
+    const auto pick = [&](auto n) {
+        return std::size_t(rng() % std::max<std::size_t>(std::size_t(n), 1));
+    };
     const int file = int(pick(3));
     QByteArray& b = fileOf(in, file);
     switch (rng() % 5) {
@@ -106,9 +109,17 @@ QString mutate(CgfInput& in, const Layout& l, std::mt19937& rng) {
         case 2: {
             const Field f = l.fields[qsizetype(pick(l.fields.size()))];
             const qsizetype size = fileOf(in, f.file).size();
-            const std::uint32_t values[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x40000000,
-                                            0x10000000, 0x0FFFFFFF, std::uint32_t(size),
-                                            std::uint32_t(size - 1), std::uint32_t(size + 1), 603, 0};
+            const std::uint32_t values[] = {0x7FFFFFFF,
+                                            0x80000000,
+                                            0xFFFFFFFF,
+                                            0x40000000,
+                                            0x10000000,
+                                            0x0FFFFFFF,
+                                            std::uint32_t(size),
+                                            std::uint32_t(size - 1),
+                                            std::uint32_t(size + 1),
+                                            603,
+                                            0};
             const std::uint32_t v = values[pick(std::size(values))];
             put(fileOf(in, f.file), f.at, f.width, v);
             return QStringLiteral("file %1 at %2 set to %3").arg(f.file).arg(f.at).arg(v);
@@ -117,12 +128,17 @@ QString mutate(CgfInput& in, const Layout& l, std::mt19937& rng) {
             const Field f = l.fields[qsizetype(pick(l.fields.size()))];
             const std::uint32_t back = std::uint32_t(pick(f.at + 1));
             put(fileOf(in, f.file), f.at, f.width, back);
-            return QStringLiteral("file %1 at %2 points back to %3").arg(f.file).arg(f.at).arg(back);
+            return QStringLiteral("file %1 at %2 points back to %3")
+                .arg(f.file)
+                .arg(f.at)
+                .arg(back);
         }
         default: {
             // A link to an earlier or the same element of its chain.
             const int chain = int(pick(3));
-            const QList<std::int32_t>& items = chain == 0 ? l.records : chain == 1 ? l.nodes : l.customPoints;
+            const QList<std::int32_t>& items = chain == 0   ? l.records
+                                               : chain == 1 ? l.nodes
+                                                            : l.customPoints;
             if (items.isEmpty())
                 return QStringLiteral("nothing");
             const qsizetype i = qsizetype(pick(items.size())), j = qsizetype(pick(i + 1));
@@ -166,8 +182,9 @@ private slots:
         QTest::newRow("password") << CgfInput{hexFixture("empty_password.cgf.hex"), {}, {}};
         QTest::newRow("three objects") << CgfInput{hexFixture("three_objects.cgf.hex"), {}, {}};
         QTest::newRow("custom points") << CgfInput{hexFixture("custom_points.cgf.hex"), {}, {}};
-        QTest::newRow("2 x 2 grid") << CgfInput{hexFixture("grid_2x2.cgf.hex"), hexFixture("grid_2x2.cgi.hex"),
-                                               hexFixture("grid_2x2.cgr.hex")};
+        QTest::newRow("2 x 2 grid")
+            << CgfInput{hexFixture("grid_2x2.cgf.hex"), hexFixture("grid_2x2.cgi.hex"),
+                        hexFixture("grid_2x2.cgr.hex")};
         MapSetSpec spec;
         spec.Seed = 3;
         spec.Regions = 6;
@@ -177,7 +194,8 @@ private slots:
         spec.Columns = 4;
         spec.Rows = 3;
         const auto generated = MapSetGenerator::images(spec);
-        QTest::newRow("generated") << CgfInput{generated.Graphic, generated.CartoIndex, generated.RecordIndex};
+        QTest::newRow("generated")
+            << CgfInput{generated.Graphic, generated.CartoIndex, generated.RecordIndex};
     }
     void mutatedTablesFailCleanly() {
         QFETCH(CgfInput, input);
@@ -199,7 +217,8 @@ private slots:
                 total.Warnings += r.Warnings;
                 total.Records += r.Records;
             } catch (const std::exception& e) {
-                QFAIL(qPrintable(QStringLiteral("round %1 (%2): %3").arg(round).arg(what, e.what())));
+                QFAIL(
+                    qPrintable(QStringLiteral("round %1 (%2): %3").arg(round).arg(what, e.what())));
             }
         }
         // The damage was met by the checks, and reading still went on past much of it.

@@ -565,8 +565,9 @@ private slots:
             QCOMPARE(appended.Offset, 809);
             QCOMPARE(scanOffsets(f, kGrid), (QList<std::int32_t>{603, 724, 809}));
         }
-        // At least the entry, the link, the header, the nodes, four cells and the record index.
-        QVERIFY2(failures >= 8, qPrintable(QString::number(failures)));
+        // Written through: at least the entry, the link, the header, the nodes, four cells and
+        // the record index. Through images, writes close together in a file go out as one.
+        QVERIFY2(failures >= (image ? 3 : 8), qPrintable(QString::number(failures)));
     }
 
     void shorterDataStoresItsOwnSize() {

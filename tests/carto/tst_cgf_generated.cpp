@@ -119,8 +119,8 @@ private slots:
         for (std::int32_t id : {3, 50, 51, 179})
             QVERIFY(plain.file.markDeleted(plain.file.findById(id)));
         const auto built = CartoIndexBuilder::build(plain.file);
-        const CartoIndexBuilder::Grid grid =
-            CartoIndexBuilder::chooseGrid(plain.file.header().ObjectCount, plain.file.header().Extents);
+        const CartoIndexBuilder::Grid grid = CartoIndexBuilder::chooseGrid(
+            plain.file.header().ObjectCount, plain.file.header().Extents);
         MemoryTable indexed(plain.cgf.image(), built.cartoIndex(), built.recordIndex());
         QVERIFY(indexed.open());
         QCOMPARE(int(indexed.file.cartoIndex()->header().Columns), grid.Columns);
@@ -151,7 +151,8 @@ private slots:
         QTest::newRow("wide") << qint64(32 * 50) << TFloatRect{0, 10, 20, 0} << 10 << 5;
         QTest::newRow("a line") << qint64(32 * 10) << TFloatRect{0, 5, 20, 5} << 10 << 1;
         QTest::newRow("a million") << qint64(1000000) << TFloatRect{0, 10, 10, 0} << 177 << 177;
-        QTest::newRow("at most 256 a side") << qint64(100000000) << TFloatRect{0, 1, 100, 0} << 256 << 256;
+        QTest::newRow("at most 256 a side")
+            << qint64(100000000) << TFloatRect{0, 1, 100, 0} << 256 << 256;
     }
     void chooseGrid() {
         QFETCH(qint64, count);
@@ -178,7 +179,8 @@ private slots:
         // The re-index handler writes both files anew for the table as it is.
         QVERIFY(QFile::remove(dir.filePath("Rodovias.cgi")));
         CartoIndexBuilder::rebuild(path, {});
-        MemoryTable t(read(path), read(dir.filePath("Rodovias.cgi")), read(dir.filePath("Rodovias.cgr")));
+        MemoryTable t(read(path), read(dir.filePath("Rodovias.cgi")),
+                      read(dir.filePath("Rodovias.cgr")));
         QVERIFY(t.open());
         QCOMPARE(scanSet(t.file, {}).size(), 180);
         // A table it cannot read is refused and nothing is written.

@@ -23,7 +23,8 @@ struct CgfInput {
 // One input as three files: two 32-bit lengths (graphic file, CartoIndex), then the bytes of
 // the three, the record index taking the rest. Lengths past the end are cut.
 inline CgfInput splitCgfInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray all = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray all =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     if (all.size() < 8)
         return {all, {}, {}};
     const qsizetype rest = all.size() - 8;
@@ -42,7 +43,7 @@ inline QByteArray joinCgfInput(const CgfInput& in) {
 struct CgfExerciseResult {
     int Failures = 0;  // operations that ended in a CEError
     int Warnings = 0;
-    int Records = 0;   // records read whole
+    int Records = 0;  // records read whole
 };
 
 namespace detail {
