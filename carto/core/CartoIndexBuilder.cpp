@@ -56,11 +56,14 @@ CartoIndexBuilder CartoIndexBuilder::build(const CgfFile& table, std::optional<G
     const CgfHeader& h = table.header();
     CartoIndexBuilder builder(h.TableId, h.IndexStamp, h.Extents,
                               grid.value_or(chooseGrid(h.ObjectCount, h.Extents)));
+    // Every id has an entry of its own in the file: a record claiming an id beyond that count is
+    // damaged and would size the record index.
+    const qint64 maxId = (table.store().size() - cgf::kHeaderSize) / cgf::kEntryHeaderSize;
     CgfFile::ChainWalk walk(table);
     std::int32_t offset;
     CgfRecord r;
     while (walk.next(offset, r))
-        if (r.ObjectId > 0)
+        if (r.ObjectId > 0 && r.ObjectId <= maxId)
             builder.add(r.ObjectId, offset, r.Extents, r.Deleted || !isFiniteRect(r.Extents));
     return builder;
 }

@@ -429,24 +429,23 @@ void CgfFile::setPassword(const QString& password) {
     m_header = std::move(h);
 }
 
-std::vector<std::int32_t> CgfFile::customPointOffsets() const {
-    const int last = m_header.LastCustomPointId;
-    if (last < cgf::kFirstCustomPointId)
-        return {};
-    std::vector<std::int32_t> offsets(std::size_t(last - cgf::kFirstCustomPointId + 1), 0);
+std::vector<CgfFile::CustomPointRef> CgfFile::customPoints() const {
+    std::vector<CustomPointRef> points;
+    std::unordered_set<int> seen;
     for (std::int32_t at = m_header.FirstCustomPointOffset, previous = 0; at != 0;) {
         const QByteArray b = m_store->bytes(at, cgf::kCustomPointFixedSize);
         if (at <= previous || at < cgf::kHeaderSize || b.isEmpty()) {
             warnInternalErrors();
             break;
         }
-        const int id = le::getI16(b, 2);
-        if (id >= cgf::kFirstCustomPointId && id <= last && le::getU8(b, 8) == 0)
-            offsets[std::size_t(id - cgf::kFirstCustomPointId)] = at;
+        const std::int16_t id = le::getI16(b, 2);
+        if (id >= cgf::kFirstCustomPointId && id <= m_header.LastCustomPointId &&
+            seen.insert(id).second && le::getU8(b, 8) == 0)
+            points.push_back({id, at});
         previous = at;
         at = le::getI32(b, 4);
     }
-    return offsets;
+    return points;
 }
 
 CgfCustomPoint CgfFile::readCustomPoint(std::int32_t offset) const {

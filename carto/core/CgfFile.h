@@ -135,9 +135,14 @@ public:
         const TFloatPoint& p, double reach,
         const std::function<bool(std::int32_t, const CgfRecord&)>& visit) const;
 
-    // Offsets of the custom points by id - 100 (0: absent or deleted), for ids up to
-    // LastCustomPointId.
-    std::vector<std::int32_t> customPointOffsets() const;
+    // The live custom points, in chain order: ids from 100 to LastCustomPointId, the first record
+    // of an id counting.
+    struct CustomPointRef {
+        std::int16_t Id;
+        std::int32_t Offset;
+        friend bool operator==(const CustomPointRef&, const CustomPointRef&) = default;
+    };
+    std::vector<CustomPointRef> customPoints() const;
     // ceDataFormatError when the record or its picture does not lie in the file.
     CgfCustomPoint readCustomPoint(std::int32_t offset) const;
 

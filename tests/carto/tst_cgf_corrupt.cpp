@@ -92,7 +92,7 @@ QString mutate(CgfInput& in, const Layout& l, std::mt19937& rng) {
     };
     const int file = int(pick(3));
     QByteArray& b = fileOf(in, file);
-    switch (rng() % 5) {
+    switch (rng() % 6) {
         case 0: {
             if (b.isEmpty())
                 return QStringLiteral("nothing");
@@ -132,6 +132,15 @@ QString mutate(CgfInput& in, const Layout& l, std::mt19937& rng) {
                 .arg(f.file)
                 .arg(f.at)
                 .arg(back);
+        }
+        case 4: {
+            // Ids the file cannot hold, told alike by the header and by the last record.
+            if (l.records.isEmpty())
+                return QStringLiteral("nothing");
+            const std::uint32_t id = 0x0FFFFFFF >> pick(20);
+            put(in.Cgf, 39, 4, id);
+            put(in.Cgf, l.records.last(), 4, id);
+            return QStringLiteral("last id %1").arg(id);
         }
         default: {
             // A link to an earlier or the same element of its chain.

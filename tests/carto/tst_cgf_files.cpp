@@ -224,7 +224,7 @@ private slots:
     void customPoints() {
         MemoryTable t(hexFixture("custom_points.cgf.hex"));
         t.open();
-        QCOMPARE(t.file.customPointOffsets(), (std::vector<std::int32_t>{603, 0}));
+        QCOMPARE(t.file.customPoints(), (std::vector<CgfFile::CustomPointRef>{{100, 603}}));
         const CgfCustomPoint a = t.file.readCustomPoint(603);
         QCOMPARE(a.PointId, std::int16_t(100));
         QCOMPARE(a.Name, QStringLiteral("Casa"));

@@ -120,14 +120,13 @@ inline CgfExerciseResult exerciseCgf(const CgfInput& in) {
             });
 
     guarded(result, [&] {
-        for (const std::int32_t off : f.customPointOffsets())
-            if (off != 0)
-                guarded(result, [&] { f.readCustomPoint(off); });
+        for (const auto& point : f.customPoints())
+            guarded(result, [&] { f.readCustomPoint(point.Offset); });
     });
     guarded(result, [&] { f.readCustomPoint(f.header().FirstCustomPointOffset); });
 
     guarded(result, [&] {
-        const CartoIndexBuilder built = CartoIndexBuilder::build(f);
+        const CartoIndexBuilder built = CartoIndexBuilder::build(f, CartoIndexBuilder::Grid{3, 3});
         TableStore builtCgi(built.cartoIndex()), builtCgr(built.recordIndex());
         CgfFile copy(cgf, QStringLiteral("copy.cgf"));
         copy.open(password);
