@@ -116,9 +116,12 @@ class FailingFile : public QFile {
 public:
     FailingFile(const QString& name, int* writes, int failAt)
         : QFile(name), m_writes(writes), m_failAt(failAt) {}
+    // Where each write began.
+    QList<qint64> positions;
 
 protected:
     qint64 writeData(const char* data, qint64 len) override {
+        positions << pos();
         if (++*m_writes == m_failAt) {
             QFile::writeData(data, len / 2);
             return -1;
@@ -498,6 +501,19 @@ private slots:
         QVERIFY(!inside.file.modify(603, objectInfo(otPolyLineSet, {2, 8, 8, 2}, {5, 5}), &back));
     }
 
+    void damagedRecordIsADataFormatError() {
+        QByteArray cgf = hexFixture("three_objects.cgf.hex");
+        cgf.replace(603 + 48, 4, i32(900));  // extended data running past the end
+        MemoryTable t(cgf);
+        t.open();
+        const auto r = t.file.readRecord(603);
+        QVERIFY_THROWS_EXCEPTION(ceDataFormatError, t.file.readData(*r));
+        QCOMPARE(errorText([&] { t.file.readData(*r); }),
+                 QStringLiteral("Damaged record in graphic file"));
+        QVERIFY(!t.file.readRecord(900));  // an entry cut by the end of the file
+        QVERIFY(!t.file.readRecord(100));  // inside the header
+    }
+
     void lookupByIdChecksTheRecord() {
         QByteArray cgr = hexFixture("grid_2x2.cgr.hex");
         cgr.replace(0, 4, i32(724));  // id 1 pointing at the record of id 2
@@ -559,8 +575,12 @@ private slots:
                 if (image)
                     QCOMPARE(stores[i]->image().toHex(), original[i].toHex());
             }
-            // The table goes on working: the next append is the one that failed.
+            // The table goes on working: the next append is the one that failed. Written
+            // through, the entry goes to the end first, then the link, then the header.
+            files[0]->positions.clear();
             const auto appended = f.append(info, data);
+            if (!image)
+                QCOMPARE(files[0]->positions, (QList<qint64>{809, 724 + 7, 0}));
             QCOMPARE(appended.Id, 3);
             QCOMPARE(appended.Offset, 809);
             QCOMPARE(scanOffsets(f, kGrid), (QList<std::int32_t>{603, 724, 809}));
@@ -659,17 +679,41 @@ private slots:
         }
     }
 
-    void scanWarningsGoToTheHandler() {
-        QByteArray cgf = hexFixture("three_objects.cgf.hex");
-        cgf.replace(809, 4, i32(7));  // an id above LastObjectId
-        MemoryTable t(cgf, {}, {}, QStringLiteral("mapa.cgf"));
-        t.open();
+    // A damaged chain ends the walk with one warning to the handler, never a box or a loop.
+    void damagedChainsEndWithAWarning_data() {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<std::int32_t>>("reported");
+        QTest::newRow("id above LastObjectId") << 0 << 809 << i32(7) << QList<std::int32_t>{603};
+        QTest::newRow("record chain loops back")
+            << 0 << 731 << i32(603) << QList<std::int32_t>{603};
+        QTest::newRow("record chain stands still")
+            << 0 << 610 << i32(603) << QList<std::int32_t>{603};
+        QTest::newRow("record chain leaves the file")
+            << 0 << 731 << i32(5000) << QList<std::int32_t>{603};
+        QTest::newRow("node chain loops") << 1 << 110 << i32(104) << QList<std::int32_t>{603};
+        QTest::newRow("node outside the file") << 1 << 110 << i32(9999) << QList<std::int32_t>{603};
+        QTest::newRow("node naming no record") << 1 << 104 << i32(99999) << QList<std::int32_t>{};
+    }
+    void damagedChainsEndWithAWarning() {
+        QFETCH(int, file);
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        QByteArray cgf = hexFixture(file == 0 ? "three_objects.cgf.hex" : "grid_2x2.cgf.hex");
+        QByteArray cgi = file == 0 ? QByteArray() : hexFixture("grid_2x2.cgi.hex");
+        (file == 0 ? cgf : cgi).replace(offset, bytes.size(), bytes);
+        MemoryTable t(cgf, cgi, file == 0 ? QByteArray() : hexFixture("grid_2x2.cgr.hex"),
+                      QStringLiteral("mapa.cgf"));
+        QVERIFY(t.open());
         Warnings w;
         w.attach(t.file);
-        QCOMPARE(scanOffsets(t.file, {}), (QList<std::int32_t>{603}));
+        QTEST(scanOffsets(t.file, {}), "reported");
         QCOMPARE(w.texts, QStringList{QStringLiteral("Warning : mapa.cgf has internal errors !")});
+    }
 
-        // A cell that cannot be read: the scan ends there with the index message.
+    void unreadableCellEndsTheScan() {
+        // The scan ends there with the index message.
         QTemporaryDir dir;
         writeAll(dir.filePath("g.cgi"), hexFixture("grid_2x2.cgi.hex"));
         UnreadableFile cgi(dir.filePath("g.cgi"), 80, 88);  // cell column 1, row 0
