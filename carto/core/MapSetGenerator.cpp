@@ -191,6 +191,7 @@ std::optional<CartoIndexBuilder> MapSetGenerator::writeGraphic(const MapSetSpec&
     writeOut(out, QByteArray(cgf::kHeaderSize, '\0'));
     qint64 offset = cgf::kHeaderSize;
     QByteArray chunk;
+    chunk.reserve(kChunk + (1 << 16));
     TSpatialObjInfo info;
     QByteArray data;
     for (int id = 1; gen.next(info, data); ++id) {
@@ -203,10 +204,13 @@ std::optional<CartoIndexBuilder> MapSetGenerator::writeGraphic(const MapSetSpec&
         r.DataSize = std::int32_t(data.size());
         r.DataOffset = std::int32_t(offset + cgf::kEntryHeaderSize);
         r.NextRecordOffset = id < total ? std::int32_t(next) : 0;
-        chunk += encodeEntry(r, data);
+        const qsizetype at = chunk.size();
+        chunk.resize(at + cgf::kEntryHeaderSize);
+        r.encode(chunk, at);
+        chunk.append(data);
         if (chunk.size() >= kChunk) {
             writeOut(out, chunk);
-            chunk.clear();
+            chunk.resize(0);  // keeps the buffer
         }
         h.Extents = id == 1 ? info.Extents : UnionFloatRect(h.Extents, info.Extents);
         h.LastRecordOffset = std::int32_t(offset);
