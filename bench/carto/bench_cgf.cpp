@@ -17,8 +17,8 @@ constexpr int kRoads = 100000;
 constexpr int kAppends = 100000;
 const TFloatRect kExtents{-54, -19, -44, -26};
 
-MapSetSpec spec(std::uint32_t seed) {
-    MapSetSpec s;
+MapSetOptions options(std::uint32_t seed) {
+    MapSetOptions s;
     s.Seed = seed;
     s.Extents = kExtents;
     return s;
@@ -26,7 +26,7 @@ MapSetSpec spec(std::uint32_t seed) {
 
 const QByteArray& roadsTable() {
     static const QByteArray image = [] {
-        MapSetSpec s = spec(101);
+        MapSetOptions s = options(101);
         s.Roads = kRoads;
         s.MaxRoadVertices = 10;
         return MapSetGenerator::images(s).Graphic;
@@ -81,7 +81,7 @@ struct BigTable {
 
 const BigTable& bigTable() {
     static const BigTable t = [] {
-        MapSetSpec s = spec(202);
+        MapSetOptions s = options(202);
         s.Points = 700000;
         s.Roads = 250000;
         s.Regions = 40000;
@@ -134,7 +134,7 @@ struct Appended {
 
 const Appended& appendedObjects() {
     static const Appended a = [] {
-        MapSetSpec s = spec(303);
+        MapSetOptions s = options(303);
         s.Roads = kAppends;
         MapSetGenerator gen(s);
         Appended a;

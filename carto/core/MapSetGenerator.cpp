@@ -28,13 +28,13 @@ void computeExtentsAndCentroid(TSpatialObjInfo& info, const QByteArray& data) {
 
 }  // namespace
 
-MapSetGenerator::MapSetGenerator(const MapSetSpec& spec)
-    : m_spec(spec),
-      m_rng(spec.Seed),
-      m_tableId(std::uint16_t(std::uint64_t(spec.Seed) * 2654435761u % 65535)),
-      m_left{std::max(spec.Regions, 0), std::max(spec.Roads, 0), std::max(spec.Points, 0),
-             std::max(spec.Texts, 0)} {
-    NormalizeFloatRect(m_spec.Extents);
+MapSetGenerator::MapSetGenerator(const MapSetOptions& options)
+    : m_options(options),
+      m_rng(options.Seed),
+      m_tableId(std::uint16_t(std::uint64_t(options.Seed) * 2654435761u % 65535)),
+      m_left{std::max(options.Regions, 0), std::max(options.Roads, 0), std::max(options.Points, 0),
+             std::max(options.Texts, 0)} {
+    NormalizeFloatRect(m_options.Extents);
 }
 
 double MapSetGenerator::uniform(double lo, double hi) {
@@ -47,7 +47,7 @@ int MapSetGenerator::between(int lo, int hi) {
 }
 
 TFloatPoint MapSetGenerator::pointIn(double margin) {
-    const TFloatRect& e = m_spec.Extents;
+    const TFloatRect& e = m_options.Extents;
     const double mx = std::min(margin, (e.Right - e.Left) / 2);
     const double my = std::min(margin, (e.Top - e.Bottom) / 2);
     return {uniform(e.Left + mx, e.Right - mx), uniform(e.Bottom + my, e.Top - my)};
@@ -90,7 +90,7 @@ bool MapSetGenerator::next(TSpatialObjInfo& info, QByteArray& data) {
 }
 
 void MapSetGenerator::region(TSpatialObjInfo& info, QByteArray& data) {
-    const TFloatRect& e = m_spec.Extents;
+    const TFloatRect& e = m_options.Extents;
     const double span = std::min(e.Right - e.Left, e.Top - e.Bottom);
     const double r = span * uniform(0.002, 0.02);
     const TFloatPoint c = pointIn(r);
@@ -105,7 +105,7 @@ void MapSetGenerator::region(TSpatialObjInfo& info, QByteArray& data) {
             s.writeF64(c.Y + rad * std::sin(a));
         }
     };
-    ring(between(4, std::max(4, m_spec.MaxRingVertices)), 0.6 * r, r);
+    ring(between(4, std::max(4, m_options.MaxRingVertices)), 0.6 * r, r);
     if (hole)
         ring(between(3, 8), 0.15 * r, 0.4 * r);
     data = s.data();
@@ -115,9 +115,9 @@ void MapSetGenerator::region(TSpatialObjInfo& info, QByteArray& data) {
 }
 
 void MapSetGenerator::road(TSpatialObjInfo& info, QByteArray& data) {
-    const TFloatRect& e = m_spec.Extents;
+    const TFloatRect& e = m_options.Extents;
     const double step = std::min(e.Right - e.Left, e.Top - e.Bottom) * 0.004;
-    const int n = between(2, std::max(2, m_spec.MaxRoadVertices));
+    const int n = between(2, std::max(2, m_options.MaxRoadVertices));
     TFloatPoint p = pointIn(0);
     double heading = uniform(0, 2 * std::numbers::pi);
     ByteStream s;
@@ -162,7 +162,7 @@ void MapSetGenerator::point(TSpatialObjInfo& info, QByteArray& data) {
 }
 
 void MapSetGenerator::text(TSpatialObjInfo& info, QByteArray& data) {
-    const TFloatRect& e = m_spec.Extents;
+    const TFloatRect& e = m_options.Extents;
     TTextRec t;
     t.Text = QStringLiteral("Rua %1").arg(between(1, 9999));
     t.Height = std::min(e.Right - e.Left, e.Top - e.Bottom) * 0.003;
@@ -179,14 +179,14 @@ void MapSetGenerator::text(TSpatialObjInfo& info, QByteArray& data) {
     computeExtentsAndCentroid(info, data);
 }
 
-std::optional<CartoIndexBuilder> MapSetGenerator::writeGraphic(const MapSetSpec& spec,
+std::optional<CartoIndexBuilder> MapSetGenerator::writeGraphic(const MapSetOptions& options,
                                                                QIODevice& out) {
-    MapSetGenerator gen(spec);
-    CgfHeader h = CgfHeader::fresh(gen.tableId(), spec.Password);
+    MapSetGenerator gen(options);
+    CgfHeader h = CgfHeader::fresh(gen.tableId(), options.Password);
     std::optional<CartoIndexBuilder> index;
-    if (spec.Columns > 0 && spec.Rows > 0)
-        index.emplace(gen.tableId(), h.IndexStamp, gen.m_spec.Extents,
-                      CartoIndexBuilder::Grid{spec.Columns, spec.Rows});
+    if (options.Columns > 0 && options.Rows > 0)
+        index.emplace(gen.tableId(), h.IndexStamp, gen.m_options.Extents,
+                      CartoIndexBuilder::Grid{options.Columns, options.Rows});
     const int total = gen.m_left[0] + gen.m_left[1] + gen.m_left[2] + gen.m_left[3];
     writeOut(out, QByteArray(cgf::kHeaderSize, '\0'));
     qint64 offset = cgf::kHeaderSize;
@@ -227,22 +227,22 @@ std::optional<CartoIndexBuilder> MapSetGenerator::writeGraphic(const MapSetSpec&
     return index;
 }
 
-MapSetGenerator::Images MapSetGenerator::images(const MapSetSpec& spec) {
+MapSetGenerator::Images MapSetGenerator::images(const MapSetOptions& options) {
     Images images;
     QBuffer buffer(&images.Graphic);
     buffer.open(QIODevice::WriteOnly);
-    if (const auto index = writeGraphic(spec, buffer)) {
+    if (const auto index = writeGraphic(options, buffer)) {
         images.CartoIndex = index->cartoIndex();
         images.RecordIndex = index->recordIndex();
     }
     return images;
 }
 
-void MapSetGenerator::write(const MapSetSpec& spec, const QString& cgfPath) {
+void MapSetGenerator::write(const MapSetOptions& options, const QString& cgfPath) {
     QSaveFile file(cgfPath);
     if (!file.open(QIODevice::WriteOnly))
         throw CEError(kFatalWriteError);
-    const auto index = writeGraphic(spec, file);
+    const auto index = writeGraphic(options, file);
     if (!file.commit())
         throw CEError(kFatalWriteError);
     if (index)

@@ -14,7 +14,7 @@ class QIODevice;
 
 namespace kdv::carto {
 
-struct MapSetSpec {
+struct MapSetOptions {
     std::uint32_t Seed = 1;
     // Every object lies within these extents.
     TFloatRect Extents{-54.0, -19.0, -44.0, -26.0};
@@ -34,7 +34,7 @@ struct MapSetSpec {
 
 class MapSetGenerator {
 public:
-    explicit MapSetGenerator(const MapSetSpec& spec);
+    explicit MapSetGenerator(const MapSetOptions& options);
 
     std::uint16_t tableId() const { return m_tableId; }
     // The next object in storage order: its header (centroid and extents as the objects compute
@@ -46,13 +46,15 @@ public:
         QByteArray CartoIndex;   // empty without a grid
         QByteArray RecordIndex;  // empty without a grid
     };
-    static Images images(const MapSetSpec& spec);
-    // Writes the ".cgf", and the ".cgi" and ".cgr" when the spec has a grid, each all or nothing.
-    static void write(const MapSetSpec& spec, const QString& cgfPath);
+    static Images images(const MapSetOptions& options);
+    // Writes the ".cgf", and the ".cgi" and ".cgr" when the options give a grid, each all or
+    // nothing.
+    static void write(const MapSetOptions& options, const QString& cgfPath);
 
 private:
     // Streams the graphic file into a seekable device; with a grid, also builds its indexes.
-    static std::optional<CartoIndexBuilder> writeGraphic(const MapSetSpec& spec, QIODevice& out);
+    static std::optional<CartoIndexBuilder> writeGraphic(const MapSetOptions& options,
+                                                         QIODevice& out);
     double uniform(double lo, double hi);
     int between(int lo, int hi);
     TFloatPoint pointIn(double margin);
@@ -62,7 +64,7 @@ private:
     void point(TSpatialObjInfo& info, QByteArray& data);
     void text(TSpatialObjInfo& info, QByteArray& data);
 
-    MapSetSpec m_spec;
+    MapSetOptions m_options;
     std::mt19937_64 m_rng;
     std::uint16_t m_tableId;
     int m_left[4];

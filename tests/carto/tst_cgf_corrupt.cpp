@@ -194,15 +194,15 @@ private slots:
         QTest::newRow("2 x 2 grid")
             << CgfInput{hexFixture("grid_2x2.cgf.hex"), hexFixture("grid_2x2.cgi.hex"),
                         hexFixture("grid_2x2.cgr.hex")};
-        MapSetSpec spec;
-        spec.Seed = 3;
-        spec.Regions = 6;
-        spec.Roads = 10;
-        spec.Points = 12;
-        spec.Texts = 4;
-        spec.Columns = 4;
-        spec.Rows = 3;
-        const auto generated = MapSetGenerator::images(spec);
+        MapSetOptions options;
+        options.Seed = 3;
+        options.Regions = 6;
+        options.Roads = 10;
+        options.Points = 12;
+        options.Texts = 4;
+        options.Columns = 4;
+        options.Rows = 3;
+        const auto generated = MapSetGenerator::images(options);
         QTest::newRow("generated")
             << CgfInput{generated.Graphic, generated.CartoIndex, generated.RecordIndex};
     }

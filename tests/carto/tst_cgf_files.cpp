@@ -628,15 +628,15 @@ private slots:
     }
 
     void pointCandidatesAgreeNearCellEdges() {
-        MapSetSpec spec;
-        spec.Seed = 5;
-        spec.Extents = {0, 8, 8, 0};
-        spec.Roads = 60;
-        spec.Points = 200;
-        spec.Regions = 20;
-        spec.Columns = 8;
-        spec.Rows = 8;
-        const auto images = MapSetGenerator::images(spec);
+        MapSetOptions options;
+        options.Seed = 5;
+        options.Extents = {0, 8, 8, 0};
+        options.Roads = 60;
+        options.Points = 200;
+        options.Regions = 20;
+        options.Columns = 8;
+        options.Rows = 8;
+        const auto images = MapSetGenerator::images(options);
         MemoryTable indexed(images.Graphic, images.CartoIndex, images.RecordIndex);
         QVERIFY(indexed.open());
         MemoryTable plain(images.Graphic);

@@ -13,8 +13,8 @@ using namespace kdv::carto::test;
 
 namespace {
 
-MapSetSpec spec(std::uint32_t seed, int columns = 6, int rows = 4) {
-    MapSetSpec s;
+MapSetOptions options(std::uint32_t seed, int columns = 6, int rows = 4) {
+    MapSetOptions s;
     s.Seed = seed;
     s.Extents = {-54, -19, -44, -26};
     s.Regions = 25;
@@ -46,18 +46,19 @@ class TestCgfGenerated : public QObject {
     Q_OBJECT
 private slots:
     void sameSeedSameBytes() {
-        const auto a = MapSetGenerator::images(spec(11)), b = MapSetGenerator::images(spec(11));
+        const auto a = MapSetGenerator::images(options(11)),
+                   b = MapSetGenerator::images(options(11));
         QCOMPARE(a.Graphic, b.Graphic);
         QCOMPARE(a.CartoIndex, b.CartoIndex);
         QCOMPARE(a.RecordIndex, b.RecordIndex);
-        QVERIFY(MapSetGenerator::images(spec(12)).Graphic != a.Graphic);
+        QVERIFY(MapSetGenerator::images(options(12)).Graphic != a.Graphic);
 
         MemoryTable t(a.Graphic, a.CartoIndex, a.RecordIndex);
         QVERIFY(t.open());
         const CgfHeader& h = t.file.header();
         QCOMPARE(h.ObjectCount, 180);
         QCOMPARE(h.LastObjectId, 180);
-        QVERIFY(FloatRectInside(h.Extents, spec(11).Extents));
+        QVERIFY(FloatRectInside(h.Extents, options(11).Extents));
         // Every kind is there, each record passes the writers' check.
         QSet<int> kinds;
         CgfFile::ChainWalk walk(t.file);
@@ -80,7 +81,7 @@ private slots:
     }
     void readAndWrittenAnew() {
         QFETCH(std::uint32_t, seed);
-        const MapSetSpec s = spec(seed);
+        const MapSetOptions s = options(seed);
         const auto images = MapSetGenerator::images(s);
         MapSetGenerator gen(s);
         const CartoIndexBuilder empty(gen.tableId(), 1, s.Extents, {s.Columns, s.Rows});
@@ -110,7 +111,7 @@ private slots:
     }
 
     void builtIndexAnswersAsTheChain() {
-        auto s = spec(31, 0, 0);
+        auto s = options(31, 0, 0);
         const auto images = MapSetGenerator::images(s);
         QVERIFY(images.CartoIndex.isEmpty());
         MemoryTable plain(images.Graphic);
@@ -165,7 +166,7 @@ private slots:
     void filesWrittenAllOrNothing() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Rodovias.cgf");
-        const auto s = spec(8);
+        const auto s = options(8);
         MapSetGenerator::write(s, path);
         const auto images = MapSetGenerator::images(s);
         const auto read = [](const QString& p) {
