@@ -96,24 +96,21 @@ void CartoIndex::insert(StoreTransaction* tx, std::int32_t recordOffset,
     const CellRange cells = cellsFor(extents);
     if (cells.empty())
         return;
-    const TFloatRect& g = m_header.Extents;
-    const double w = (g.Right - g.Left) / m_header.Columns;
-    const double h = (g.Top - g.Bottom) / m_header.Rows;
     const qint64 base = m_store->size();
-    const int columns = cells.LastColumn - cells.FirstColumn + 1;
-    const int rows = cells.LastRow - cells.FirstRow + 1;
-    if (base + qint64(columns) * rows * cgf::kNodeSize > kMaxTableFileSize)
+    const qint64 count =
+        qint64(cells.LastColumn - cells.FirstColumn + 1) * (cells.LastRow - cells.FirstRow + 1);
+    if (base + count * cgf::kNodeSize > kMaxTableFileSize)
         throw CEError(kFileTooLarge);
 
-    // The nodes in cell order, column by column and row by row within a column.
-    QByteArray nodes(qsizetype(columns) * rows * cgf::kNodeSize, '\0');
+    // The nodes in cell order, appended together.
+    QByteArray nodes(count * cgf::kNodeSize, '\0');
     qsizetype at = 0;
-    for (int c = cells.FirstColumn; c <= cells.LastColumn; ++c)
-        for (int r = cells.FirstRow; r <= cells.LastRow; ++r, at += cgf::kNodeSize) {
-            le::putI32(nodes, at, recordOffset);
-            le::putU8(nodes, at + 4, extents.Left <= g.Left + c * w ? 1 : 0);
-            le::putU8(nodes, at + 5, extents.Bottom <= g.Bottom + r * h ? 1 : 0);
-        }
+    forEachCell(m_header, extents, [&](int, int, bool fromLeft, bool fromBelow) {
+        le::putI32(nodes, at, recordOffset);
+        le::putU8(nodes, at + 4, fromLeft);
+        le::putU8(nodes, at + 5, fromBelow);
+        at += cgf::kNodeSize;
+    });
     put(tx, *m_store, base, nodes);
 
     // Each cell's former last node is linked to the new one, then the cells are updated: the

@@ -51,6 +51,20 @@ public:
     static CellRange cellsFor(const CartoIndexHeader& header, const TFloatRect& extents);
     CellRange cellsFor(const TFloatRect& extents) const { return cellsFor(m_header, extents); }
 
+    // Each cell of an object, column by column and row by row within a column, with the flags
+    // of its node there: FromLeft when the object reaches the cell's left edge, FromBelow its
+    // bottom edge (the object is then met in the cell before, where a scan starts further out).
+    template <class F>
+    static void forEachCell(const CartoIndexHeader& header, const TFloatRect& extents, F&& f) {
+        const CellRange cells = cellsFor(header, extents);
+        const TFloatRect& g = header.Extents;
+        const double w = (g.Right - g.Left) / header.Columns;
+        const double h = (g.Top - g.Bottom) / header.Rows;
+        for (int c = cells.FirstColumn; c <= cells.LastColumn; ++c)
+            for (int r = cells.FirstRow; r <= cells.LastRow; ++r)
+                f(c, r, extents.Left <= g.Left + c * w, extents.Bottom <= g.Bottom + r * h);
+    }
+
     qint64 cellOffset(int column, int row) const;
     bool readCell(int column, int row, CartoCell& cell) const;
     // A node offset that lies after the cell table with the whole node inside the file.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
 
 namespace kdv::carto {
@@ -42,14 +43,43 @@ CartoIndexBuilder::CartoIndexBuilder(std::uint16_t tableId, std::int32_t indexSt
     m_header.Extents = extents;
     m_header.Columns = std::uint16_t(std::clamp(grid.Columns, 1, 65535));
     m_header.Rows = std::uint16_t(std::clamp(grid.Rows, 1, 65535));
-    m_cgi = TableStore(CartoIndex::emptyImage(m_header));
+    m_cells.resize(std::size_t(m_header.Columns) * m_header.Rows);
 }
 
 void CartoIndexBuilder::add(std::int32_t id, std::int32_t recordOffset, const TFloatRect& extents,
                             bool deleted) {
     if (!deleted)
-        CartoIndex(m_cgi, m_header).insert(nullptr, recordOffset, extents);
+        CartoIndex::forEachCell(m_header, extents, [&](int c, int r, bool left, bool below) {
+            m_cells[std::size_t(c) * m_header.Rows + r].push_back({recordOffset, left, below});
+            ++m_nodes;
+        });
     RecordIndex(m_cgr).set(nullptr, id, recordOffset);
+}
+
+QByteArray CartoIndexBuilder::cartoIndex() const {
+    const qint64 size = m_header.cellTableEnd() + m_nodes * cgf::kNodeSize;
+    if (size > kMaxTableFileSize)
+        throw CEError(kFileTooLarge);
+    QByteArray b = CartoIndex::emptyImage(m_header);
+    b.resize(size, '\0');
+    qint64 at = m_header.cellTableEnd();
+    for (int c = 0; c < m_header.Columns; ++c)
+        for (int r = 0; r < m_header.Rows; ++r) {
+            const auto& nodes = m_cells[std::size_t(c) * m_header.Rows + r];
+            if (nodes.empty())
+                continue;
+            const qint64 cell =
+                cgf::kIndexHeaderSize + qint64(cgf::kCellSize) * (qint64(r) * m_header.Columns + c);
+            le::putI32(b, cell, std::int32_t(at));
+            le::putI32(b, cell + 4, std::int32_t(at + qint64(nodes.size() - 1) * cgf::kNodeSize));
+            for (std::size_t i = 0; i < nodes.size(); ++i, at += cgf::kNodeSize) {
+                le::putI32(b, at, nodes[i].RecordOffset);
+                le::putU8(b, at + 4, nodes[i].FromLeft);
+                le::putU8(b, at + 5, nodes[i].FromBelow);
+                le::putI32(b, at + 6, i + 1 < nodes.size() ? std::int32_t(at + cgf::kNodeSize) : 0);
+            }
+        }
+    return b;
 }
 
 CartoIndexBuilder CartoIndexBuilder::build(const CgfFile& table, std::optional<Grid> grid) {

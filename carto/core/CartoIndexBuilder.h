@@ -1,8 +1,8 @@
 #pragma once
 // Builds the CartoIndex (".cgi") and the record index (".cgr") of a map table from scratch: the
-// handler a window gives a table's re-index request. Objects go into the grid in record order
-// through the same insertion as a live table uses, so a built index equals one kept up to date
-// object by object from empty.
+// handler a window gives a table's re-index request. Objects go into the cells the live table's
+// insertion picks, in record order; each cell's nodes are laid out together, cell after cell in
+// the order scans visit them, so that a scan reads the index front to back.
 
 #include <optional>
 
@@ -25,7 +25,7 @@ public:
                       const Grid& grid);
     // Every record goes into the record index; live ones also into the grid.
     void add(std::int32_t id, std::int32_t recordOffset, const TFloatRect& extents, bool deleted);
-    const QByteArray& cartoIndex() const { return m_cgi.image(); }
+    QByteArray cartoIndex() const;
     const QByteArray& recordIndex() const { return m_cgr.image(); }
 
     // Both indexes of an open table; the grid chosen from its object count and extents unless
@@ -41,8 +41,15 @@ public:
     static QString siblingPath(const QString& cgfPath, const char* extension);
 
 private:
+    struct Node {
+        std::int32_t RecordOffset;
+        bool FromLeft;
+        bool FromBelow;
+    };
     CartoIndexHeader m_header;
-    TableStore m_cgi;
+    // Column by column, row by row within a column.
+    std::vector<std::vector<Node>> m_cells;
+    qint64 m_nodes = 0;
     TableStore m_cgr;
 };
 

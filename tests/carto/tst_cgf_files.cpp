@@ -274,11 +274,43 @@ private slots:
         QCOMPARE(w.cgi.image().toHex(), cgi.toHex());
         QCOMPARE(w.cgr.image().toHex(), cgr.toHex());
 
+        // The builder puts the same nodes in the same cells, each cell's chain laid out in one
+        // run, cell after cell as scans visit them.
         CartoIndexBuilder built(0x0D0D, 1, kGrid, {2, 2});
         built.add(1, 603, gridObjects()[0].info.Extents, false);
         built.add(2, 724, gridObjects()[1].info.Extents, false);
-        QCOMPARE(built.cartoIndex().toHex(), cgi.toHex());
         QCOMPARE(built.recordIndex().toHex(), cgr.toHex());
+        const QByteArray builtCgi = built.cartoIndex();
+        QCOMPARE(builtCgi.size(), cgi.size());
+        QCOMPARE(builtCgi.left(72).toHex(), cgi.left(72).toHex());
+        MemoryTable b(cgf, builtCgi, cgr);
+        QVERIFY(b.open());
+        std::int32_t expectedNode = 104;
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 2; ++r) {
+                CartoCell fixed, cell;
+                QVERIFY(t.file.cartoIndex()->readCell(c, r, fixed));
+                QVERIFY(b.file.cartoIndex()->readCell(c, r, cell));
+                QList<std::int32_t> fixedRecords, records;
+                for (std::int32_t at = fixed.FirstNode; at != 0;) {
+                    CartoNode n;
+                    QVERIFY(t.file.cartoIndex()->readNode(at, n));
+                    fixedRecords << n.RecordOffset << n.FromLeft << n.FromBelow;
+                    at = n.NextNode;
+                }
+                QCOMPARE(cell.FirstNode, expectedNode);
+                for (std::int32_t at = cell.FirstNode; at != 0; expectedNode += 10) {
+                    CartoNode n;
+                    QCOMPARE(at, expectedNode);
+                    QVERIFY(b.file.cartoIndex()->readNode(at, n));
+                    records << n.RecordOffset << n.FromLeft << n.FromBelow;
+                    at = n.NextNode;
+                }
+                QCOMPARE(cell.LastNode, expectedNode - 10);
+                QCOMPARE(records, fixedRecords);
+            }
+        for (const TFloatRect& q : {kGrid, TFloatRect{5.5, 4, 9, 1}, TFloatRect{4, 3, 6, 1}})
+            QCOMPARE(scanOffsets(b.file, q), scanOffsets(t.file, q));
     }
 
     // Each store kind gives the same bytes; a file with an image keeps disk and image equal.

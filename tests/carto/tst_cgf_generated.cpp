@@ -72,8 +72,9 @@ private slots:
         QCOMPARE(kinds, (QSet<int>{0, 10, 11, 20, 30}));
     }
 
-    // A generated table is what appending its objects one by one to an empty table with an empty
-    // index writes; and read back and written anew it comes back byte for byte.
+    // A generated table is what appending its objects one by one to an empty table writes, and
+    // read back and written anew it comes back byte for byte; its index, laid out cell by cell,
+    // answers as the one kept up to date object by object.
     void readAndWrittenAnew_data() {
         QTest::addColumn<std::uint32_t>("seed");
         for (std::uint32_t seed : {1u, 2u, 77u, 4096u})
@@ -93,8 +94,12 @@ private slots:
         while (gen.next(info, data))
             appended.file.append(info, data);
         QCOMPARE(appended.cgf.image(), images.Graphic);
-        QCOMPARE(appended.cgi.image(), images.CartoIndex);
         QCOMPARE(appended.cgr.image(), images.RecordIndex);
+        MemoryTable generated(images.Graphic, images.CartoIndex, images.RecordIndex);
+        QVERIFY(generated.open());
+        QCOMPARE(images.CartoIndex.size(), appended.cgi.size());
+        for (const TFloatRect& q : queries())
+            QCOMPARE(scanOffsets(generated.file, q), scanOffsets(appended.file, q));
 
         MemoryTable source(images.Graphic, images.CartoIndex, images.RecordIndex);
         QVERIFY(source.open());
@@ -106,7 +111,7 @@ private slots:
             copy.file.append(r->info(), source.file.readData(*r));
         }
         QCOMPARE(copy.cgf.image(), images.Graphic);
-        QCOMPARE(copy.cgi.image(), images.CartoIndex);
+        QCOMPARE(copy.cgi.image(), appended.cgi.image());
         QCOMPARE(copy.cgr.image(), images.RecordIndex);
     }
 
