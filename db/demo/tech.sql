@@ -58,3 +58,23 @@ INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, nrPlacaVeic,
      0, 0, 0, 2, 2, 'P'),
     (1003, NULL, 17803, '550300', 'KDV3C03', 3, 10, 0, NULL, NULL, NULL, NULL, NULL, NULL,
      NULL, NULL, NULL, NULL, NULL, NULL);
+
+-- Macros: Autotrac's for account 4410 and Jabur's for account 88 with fill-in fields in each
+-- syntax, Sascar's for every customer, one of Omnilink's.
+INSERT INTO MacroCli (cdMacroCli, CdEmpRastrea, nrContaEmpRastr, nrMacro, nrVerMacro,
+    dsMsgPadrao, dsMacroCli, flTipoMacro, dsMascara, cdCli, nrNivelOBC) VALUES
+    (1, 211, '4410', 1, 1, 'INICIO DE VIAGEM', 'Início de viagem', 'E',
+     'Início de viagem\Chegada prevista:_01100\Destino:_00020', 0, NULL),
+    (2, 211, '4410', 2, 1, 'PARADA PROGRAMADA', 'Parada programada', 'E',
+     'Parada programada\Data:_00900 Hora:_01100\Motivo:_00030', 0, NULL),
+    (3, 211, '4410', 9, 1, 'REINICIO DE VIAGEM', 'Reinício de viagem', 'E',
+     'Reinicie a viagem', 0, NULL),
+    (4, 211, '4410', 20, 1, 'POSICAO RECEBIDA', 'Posição recebida', 'R', 'Posição', 0, NULL),
+    (11, 17803, '88', 11, 0, NULL, 'Previsão de chegada', 'E',
+     'Chegada prevista\3\3\Cidade\20\1\Confirme o recebimento', 0, NULL),
+    (12, 17803, '88', 12, 0, NULL, 'Hodômetro', 'E', 'Hodômetro\7\0\Data da leitura\8\2\', 0,
+     NULL),
+    (21, 164048, NULL, 5, 0, NULL, 'Aguarde contato', 'E',
+     'Aguarde contato da central
+Não siga viagem', 0, NULL),
+    (31, 37206, NULL, 3, 0, NULL, 'Posto', 'E', 'Dirija-se ao posto mais próximo', 0, NULL);

@@ -1,7 +1,7 @@
 -- Tracking-technology commands: the commands each tracking company offers and their parts, the
 -- customer's events tied to a command, the tracking companies' kind of tracker number, the
--- customer's daily driving window, and the monitoring's positions and movement as the moving-
--- vehicle check reads them.
+-- customer's daily driving window, the monitoring's positions and movement as the moving-
+-- vehicle check reads them, and the macros of each technology.
 
 -- A command's kind (flTipo 1: composite), who may send it, whether a window shows its parts,
 -- and the vehicle states it sets (NULL: leaves that state alone).
@@ -114,3 +114,27 @@ CREATE TABLE CMDNaoPermitidosLogistica (
 
 -- The trip's targets: '2' once they are associated and wait to be transmitted to the unit.
 ALTER TABLE VIAGEM ADD FLALVOS CHAR(1) NULL;
+
+-- The macros (predefined messages) of a tracking company: the number the unit understands, its
+-- version, the mask that shows what it says and which values it carries, descriptive texts, and
+-- for whom it is registered (an account at the company, a customer, 0 for every customer, or an
+-- on-board level). The windows list kind 'E' only.
+CREATE TABLE MacroCli (
+    cdMacroCli INT NOT NULL PRIMARY KEY,
+    CdEmpRastrea INT NOT NULL,
+    nrContaEmpRastr VARCHAR(30) NULL,
+    nrMacro INT NULL,
+    nrVerMacro INT NULL,
+    cdMacro INT NULL,
+    dsMsgPadrao VARCHAR(100) NULL,
+    dsMacroBin VARCHAR(500) NULL,
+    dtAlter DATETIME NULL,
+    dtIncl DATETIME NULL,
+    CdOp INT NULL,
+    dsMacroCli VARCHAR(100) NULL,
+    flTipoMacro CHAR(1) NULL,
+    dsMascara VARCHAR(2000) NULL,
+    cdCli INT NULL,
+    nrNivelOBC VARCHAR(20) NULL
+);
+CREATE INDEX IX_MACROCLI_EMPRESA ON MacroCli (CdEmpRastrea, flTipoMacro);

@@ -64,9 +64,7 @@ void DBLookupComboBox::showField() {
     setCurrentIndex(index);
 }
 
-void DBLookupComboBox::userChose(int index) {
-    if (index < 0 || index >= keys_.size())
-        return;
+bool DBLookupComboBox::choose(int index) {
     const QVariant before = keyValue();
     if (isBound()) {
         link_.write(keys_[index]);
@@ -81,8 +79,36 @@ void DBLookupComboBox::userChose(int index) {
             }
         }
     }
-    if (before.isNull() || data::compareValues(before, keyValue()) != 0)
+    return before.isNull() || data::compareValues(before, keyValue()) != 0;
+}
+
+void DBLookupComboBox::userChose(int index) {
+    if (index >= 0 && index < keys_.size() && choose(index))
         emit keyValueChanged();
+}
+
+void DBLookupComboBox::setKeyValue(const QVariant& key) {
+    int index = -1;
+    for (int i = 0; i < keys_.size() && !key.isNull(); ++i)
+        if (data::compareValues(keys_[i], key) == 0) {
+            index = i;
+            break;
+        }
+    if (index < 0) {
+        const QSignalBlocker block(this);
+        clearChoice();
+        return;
+    }
+    choose(index);
+    const QSignalBlocker block(this);
+    setCurrentIndex(index);
+}
+
+void DBLookupComboBox::hidePopup() {
+    const bool shown = view()->isVisible();
+    QComboBox::hidePopup();
+    if (shown)
+        emit closedUp();
 }
 
 void DBLookupComboBox::clearChoice() {

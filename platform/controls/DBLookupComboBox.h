@@ -26,6 +26,10 @@ public:
     // Without a data source the control is unbound and keeps its own key.
     bool isBound() const { return link_.dataSet() != nullptr; }
     QVariant keyValue() const;
+    // Chooses the row with the key as the program's own choice: the list data set moves to it
+    // when unbound, the field takes it when bound; no keyValueChanged. A key the list does not
+    // hold empties the choice.
+    void setKeyValue(const QVariant& key);
     QString displayText() const { return currentText(); }
 
     // The list drops down as soon as a typed text finds a row.
@@ -33,9 +37,13 @@ public:
     // The key that empties the control (no key by default).
     void setClearKey(int key) { clearKey_ = key; }
 
+    void hidePopup() override;
+
 signals:
     // The operator changed the key: a choice from the list, a search hit or the clear key.
     void keyValueChanged();
+    // The dropped-down list closed (with or without a choice).
+    void closedUp();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +53,8 @@ private:
     void reloadList();
     void showField();
     void userChose(int index);
+    // Makes the row the choice; false when the key did not change.
+    bool choose(int index);
     void clearChoice();
     // Handles a key of the incremental search; false when the key is not one of its keys.
     bool searchKey(QKeyEvent* event);

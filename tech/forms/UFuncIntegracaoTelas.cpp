@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "tech/forms/JanelasComando.h"
+#include "tech/forms/JanelasMacro.h"
 
 namespace kdv::tech {
 
@@ -23,6 +24,7 @@ void ExibeLembrete(QPlainTextEdit* memo, const QString& texto) {
 
 void registraJanelas() {
     registraJanelasComando();
+    registraJanelasMacro();
 }
 
 }  // namespace kdv::tech

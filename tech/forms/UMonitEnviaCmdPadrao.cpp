@@ -17,6 +17,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/data/DataSet.h"
+#include "tech/forms/ControlesJanela.h"
 #include "tech/forms/PainelParametros.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 
@@ -31,21 +32,6 @@ constexpr int kMargem = 8;
 constexpr int kAlturaMemo = 88;
 constexpr int kAlturaPainel = 56;
 constexpr int kLarguraLista = 40;  // characters
-
-QLabel* rotulo(QWidget* pai, const QString& texto, int x, int y) {
-    auto* l = new QLabel(texto, pai);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QLineEdit* campoLeitura(QWidget* pai, const char* nome, int x, int largura) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setGeometry(x, 50, largura, 23);
-    return e;
-}
 
 // A text the engine compares as the empty text, never as NULL.
 QString naoNulo(const QString& texto) {
@@ -74,21 +60,11 @@ TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
     setWindowTitle(QString::fromUtf8(descricao.titulo));
     QWidget* area = client();
 
-    Label3 = new QLabel(QString::fromUtf8(descricao.cabecalho), area);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    QFont fonte = Label3->font();
-    fonte.setBold(true);
-    fonte.setPointSizeF(fonte.pointSizeF() * 1.4);
-    Label3->setFont(fonte);
-    QPalette cores = Label3->palette();
-    cores.setColor(QPalette::WindowText, Qt::red);
-    Label3->setPalette(cores);
-
-    rotulo(area, QStringLiteral("Veículo"), kMargem, 34);
-    dfPlaca = campoLeitura(area, "dfPlaca", kMargem, 80);
-    rotulo(area, QStringLiteral("Rastreador"), 96, 34);
-    dfEndRast = campoLeitura(area, "dfEndRast", 96, 110);
-    rotulo(area, QStringLiteral("Comando"), 214, 34);
+    const ControlesVeiculo topo = CriaControlesVeiculo(area, QString::fromUtf8(descricao.cabecalho),
+                                                       QStringLiteral("Comando"), 214);
+    Label3 = topo.cabecalho;
+    dfPlaca = topo.dfPlaca;
+    dfEndRast = topo.dfEndRast;
 
     qryAux = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
     qryAux->setObjectName(QStringLiteral("qryAux"));
@@ -119,13 +95,8 @@ TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
     wwdbgdCMDComposto->setWordWrap(false);
     wwdbgdCMDComposto->hide();
 
-    if (descricao.exibeLembrete) {
-        mmLembrete = new QPlainTextEdit(area);
-        mmLembrete->setObjectName(QStringLiteral("mmLembrete"));
-        mmLembrete->setReadOnly(true);
-        mmLembrete->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        mmLembrete->hide();
-    }
+    if (descricao.exibeLembrete)
+        mmLembrete = CriaMemoLembrete(area);
     if (descricao.painel) {
         painel = descricao.painel();
         painelWidget = painel->cria(area);

@@ -6,8 +6,8 @@
 
 namespace kdv::tech {
 
-bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela) {
-    data::DataSet& veiculo = *janela.ADOQueryAux;
+bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmpRastrea,
+                     const ChecagemVeiculo& c) {
     if (!AdoSelectSQL(veiculo,
                       QStringLiteral("SELECT * FROM VEICULO (NOLOCK) WHERE nrPlaca = :NRPLACA"),
                       true, db::Params{{QStringLiteral("NRPLACA"), janela.NrPlaca}}))
@@ -15,38 +15,39 @@ bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela) {
     const auto campo = [&veiculo](const char* nome) -> const data::Field& {
         return veiculo.fieldByName(QLatin1String(nome));
     };
-    QString falha;
+    const char* falha = nullptr;
     if (veiculo.isEmpty())
-        falha = QStringLiteral("Veículo não esta cadastrado");
-    else if (campo("cdEmpRastrea").isNull() ||
-             campo("cdEmpRastrea").asInteger() != janela.codigoConsultas())
-        falha = QStringLiteral("Empresa de Rastreamento diferente da Autotrac");
-    else if (campo("nrContaEmpRastr").isNull())
-        falha = QStringLiteral("Conta não esta presente no cadastro de veículo");
+        falha = c.semCadastro;
+    else if (campo("cdEmpRastrea").isNull() || campo("cdEmpRastrea").asInteger() != cdEmpRastrea)
+        falha = c.outraEmpresa;
+    else if (c.semConta && campo("nrContaEmpRastr").isNull())
+        falha = c.semConta;
     else if (campo("cdEnderRastr").asString() != janela.EndRastr)
-        falha = QStringLiteral("Rastreador esta divergente do cadastro de veículo");
-    else if (campo("nrNivelSeg").asString().isEmpty())
-        falha = QStringLiteral("Não foi possível identificar o nível do OBC do veículo");
-    if (!falha.isEmpty()) {
-        janela.MsgAviso(falha, QStringLiteral("Comandos Autotrac"));
+        falha = c.rastreadorDivergente;
+    else if (c.exigeNivel && campo("nrNivelSeg").asString().isEmpty()) {
+        if (!c.semNivel)
+            return false;  // this check fails without a message
+        falha = c.semNivel;
+    }
+    if (falha) {
+        janela.MsgAviso(QString::fromUtf8(falha), QString::fromUtf8(c.titulo));
         return false;
     }
-    janela.NivelOBC = campo("nrNivelSeg").asString();
-    janela.CodigoVeiculo = int(campo("cdVeic").asInteger());
     return true;
 }
 
-bool VerificaContaOmnilink(TfrmMonitEnviaCmdPadrao& janela) {
-    data::DataSet& q = *janela.ADOQueryAux;
-    const bool lido = AdoSelectSQL(
-        q,
-        QStringLiteral("SELECT nrContaEmpRastr FROM VEICULO (NOLOCK) WHERE cdemprastrea = "
-                       ":CDEMPRASTREA AND cdenderrastr = :CDENDERRASTR AND nrPlaca = :NRPLACA"),
-        true,
-        db::Params{{QStringLiteral("CDEMPRASTREA"), janela.codigoConsultas()},
-                   {QStringLiteral("CDENDERRASTR"), janela.EndRastr},
-                   {QStringLiteral("NRPLACA"), janela.NrPlaca}});
-    if (!lido)
+bool VerificaContaRastreamento(TechnologyWindow& janela, data::DataSet& q, int cdEmpRastrea,
+                               bool pelaPlaca) {
+    QString sql = QStringLiteral(
+        "SELECT nrContaEmpRastr FROM VEICULO (NOLOCK) WHERE cdemprastrea = :CDEMPRASTREA AND "
+        "cdenderrastr = :CDENDERRASTR");
+    db::Params valores{{QStringLiteral("CDEMPRASTREA"), cdEmpRastrea},
+                       {QStringLiteral("CDENDERRASTR"), janela.EndRastr}};
+    if (pelaPlaca) {
+        sql += QStringLiteral(" AND nrPlaca = :NRPLACA");
+        valores.set(QStringLiteral("NRPLACA"), janela.NrPlaca);
+    }
+    if (!AdoSelectSQL(q, sql, true, valores))
         return false;  // the error was shown
     if (q.isEmpty() || q.field(0)->isNull() || q.field(0)->asString().isEmpty()) {
         janela.MsgAviso(QStringLiteral("O veículo está sem o Nº da Conta de Rastreamento. Não é "
@@ -55,6 +56,28 @@ bool VerificaContaOmnilink(TfrmMonitEnviaCmdPadrao& janela) {
         return false;
     }
     return true;
+}
+
+bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela) {
+    static constexpr ChecagemVeiculo kChecagem{
+        .titulo = "Comandos Autotrac",
+        .semCadastro = "Veículo não esta cadastrado",
+        .outraEmpresa = "Empresa de Rastreamento diferente da Autotrac",
+        .semConta = "Conta não esta presente no cadastro de veículo",
+        .rastreadorDivergente = "Rastreador esta divergente do cadastro de veículo",
+        .exigeNivel = true,
+        .semNivel = "Não foi possível identificar o nível do OBC do veículo",
+    };
+    data::DataSet& veiculo = *janela.ADOQueryAux;
+    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), kChecagem))
+        return false;
+    janela.NivelOBC = veiculo.fieldByName(QStringLiteral("nrNivelSeg")).asString();
+    janela.CodigoVeiculo = int(veiculo.fieldByName(QStringLiteral("cdVeic")).asInteger());
+    return true;
+}
+
+bool VerificaContaOmnilink(TfrmMonitEnviaCmdPadrao& janela) {
+    return VerificaContaRastreamento(janela, *janela.ADOQueryAux, janela.codigoConsultas(), true);
 }
 
 }  // namespace kdv::tech

@@ -1,16 +1,42 @@
 #pragma once
-// The checks some command windows make while they are filled; each shows its own message and
-// answers false when the window must not be shown.
+// The checks some command and macro windows make while they are filled; each shows its own
+// message and answers false when the window must not be shown.
+
+namespace kdv::data {
+class DataSet;
+}
 
 namespace kdv::tech {
 
+class TechnologyWindow;
 class TfrmMonitEnviaCmdPadrao;
 
-// The vehicle of the plate must be registered with the window's company, an account, the same
-// tracker and an on-board level, which becomes the window's NivelOBC.
+// The messages of a vehicle check, in the order the checks are made.
+struct ChecagemVeiculo {
+    const char* titulo;
+    const char* semCadastro;
+    const char* outraEmpresa;
+    const char* semConta;  // a null account; nullptr: the account is not required
+    const char* rastreadorDivergente;
+    bool exigeNivel = false;         // an empty nrNivelSeg fails
+    const char* semNivel = nullptr;  // its message; nullptr: it fails without one
+};
+
+// The vehicle of the window's plate (its whole row, left in veiculo) must be registered with the
+// company, hold the window's tracker and, as the check asks, an account and a level.
+bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmpRastrea,
+                     const ChecagemVeiculo& checagem);
+
+// The vehicle with the window's tracker at the company (and its plate, when asked) must have its
+// account at the tracking company.
+bool VerificaContaRastreamento(TechnologyWindow& janela, data::DataSet& q, int cdEmpRastrea,
+                               bool pelaPlaca);
+
+// Autotrac's command window: the vehicle check with its level, which becomes the window's
+// NivelOBC.
 bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela);
 
-// The vehicle must have its account at the tracking company.
+// Omnilink's command window: the account of the vehicle with the tracker and plate.
 bool VerificaContaOmnilink(TfrmMonitEnviaCmdPadrao& janela);
 
 }  // namespace kdv::tech

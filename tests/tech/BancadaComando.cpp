@@ -116,8 +116,19 @@ void BancadaComando::enviadoHa(int comando, int minutos) const {
 std::optional<int> BancadaComando::abre(
     const QString& classe, const std::function<void(tech::TfrmMonitEnviaCmdPadrao&)>& operador,
     const std::function<void(tech::TechnologyWindow&)>& contexto) {
+    return abreJanela(
+        classe,
+        [&operador](tech::TechnologyWindow& w) {
+            operador(static_cast<tech::TfrmMonitEnviaCmdPadrao&>(w));
+        },
+        contexto);
+}
+
+std::optional<int> BancadaComando::abreJanela(
+    const QString& classe, const std::function<void(tech::TechnologyWindow&)>& operador,
+    const std::function<void(tech::TechnologyWindow&)>& contexto) {
     modal.expect([operador](QDialog& d) {
-        auto& janela = static_cast<tech::TfrmMonitEnviaCmdPadrao&>(d);
+        auto& janela = static_cast<tech::TechnologyWindow&>(d);
         janela.show();
         janela.activateWindow();
         if (!QTest::qWaitForWindowActive(&janela, 2000))

@@ -50,6 +50,10 @@ struct BancadaComando {
     std::optional<int> abre(const QString& classe,
                             const std::function<void(tech::TfrmMonitEnviaCmdPadrao&)>& operador,
                             const std::function<void(tech::TechnologyWindow&)>& contexto = {});
+    // The same for a technology window of any kind.
+    std::optional<int> abreJanela(
+        const QString& classe, const std::function<void(tech::TechnologyWindow&)>& operador,
+        const std::function<void(tech::TechnologyWindow&)>& contexto = {});
 
     // The operator types the start of a command into the list and confirms the drop-down.
     static void escolhe(tech::TfrmMonitEnviaCmdPadrao& janela, const QString& inicio);

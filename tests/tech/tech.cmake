@@ -21,3 +21,8 @@ kdv_test(test_tech_nconf SOURCES tst_nconf.cpp ${CMAKE_SOURCE_DIR}/tests/core/Au
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
 target_compile_definitions(test_tech_nconf PRIVATE
   KDV_TECH_GOLDEN="${CMAKE_CURRENT_SOURCE_DIR}/golden")
+# The macro masks and the macro windows through their buttons.
+kdv_test(test_tech_mascara_macro SOURCES tst_mascaramacro.cpp LIBS kdv_tech_lib LABELS tech)
+kdv_test(test_tech_janela_macro SOURCES tst_janelamacro.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)

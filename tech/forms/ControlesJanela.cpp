@@ -1,0 +1,58 @@
+#include "tech/forms/ControlesJanela.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kdv::tech {
+
+namespace {
+
+QLabel* rotulo(QWidget* pai, const QString& texto, int x, int y) {
+    auto* l = new QLabel(texto, pai);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit* campoLeitura(QWidget* pai, const char* nome, int x, int largura) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(true);
+    e->setGeometry(x, 50, largura, 23);
+    return e;
+}
+
+}  // namespace
+
+ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
+                                      const QString& tituloLista, int x) {
+    ControlesVeiculo c;
+    c.cabecalho = new QLabel(cabecalho, area);
+    c.cabecalho->setObjectName(QStringLiteral("Label3"));
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setBold(true);
+    fonte.setPointSizeF(c.cabecalho->font().pointSizeF() * 1.4);
+    c.cabecalho->setFont(fonte);
+    QPalette cores = c.cabecalho->palette();
+    cores.setColor(QPalette::WindowText, Qt::red);
+    c.cabecalho->setPalette(cores);
+
+    rotulo(area, QStringLiteral("Veículo"), 8, 34);
+    c.dfPlaca = campoLeitura(area, "dfPlaca", 8, 80);
+    rotulo(area, QStringLiteral("Rastreador"), 96, 34);
+    c.dfEndRast = campoLeitura(area, "dfEndRast", 96, 110);
+    rotulo(area, tituloLista, x, 34);
+    return c;
+}
+
+QPlainTextEdit* CriaMemoLembrete(QWidget* area) {
+    auto* memo = new QPlainTextEdit(area);
+    memo->setObjectName(QStringLiteral("mmLembrete"));
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->hide();
+    return memo;
+}
+
+}  // namespace kdv::tech

@@ -1,0 +1,28 @@
+#pragma once
+// The controls the command and macro windows share at their top: the red header, the vehicle's
+// plate and tracker (read-only) and the caption of the picker beside them; and the reminder memo.
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kdv::tech {
+
+struct ControlesVeiculo {
+    QLabel* cabecalho;  // "Label3"
+    QLineEdit* dfPlaca;
+    QLineEdit* dfEndRast;
+};
+
+// The header (bold, large, red), "Veículo" and "Rastreador" with their edits at the top of the
+// area, and the picker's caption at x.
+ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
+                                      const QString& tituloLista, int x);
+
+// The memo mmLembrete: read-only, with its vertical scroll bar, hidden until a reminder is shown.
+QPlainTextEdit* CriaMemoLembrete(QWidget* area);
+
+}  // namespace kdv::tech
