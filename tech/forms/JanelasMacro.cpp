@@ -126,13 +126,7 @@ bool veiculoControlSat(J& j) {
 }
 
 bool veiculoAutotrac(J& j) {
-    static constexpr ChecagemVeiculo kChecagem{
-        .titulo = "Macros Autotrac",
-        .semCadastro = "Veículo não esta cadastrado",
-        .outraEmpresa = "Empresa de Rastreamento diferente da Autotrac",
-        .semConta = "Conta não esta presente no cadastro de veículo",
-        .rastreadorDivergente = "Rastreador esta divergente do cadastro de veículo",
-    };
+    static constexpr ChecagemVeiculo kChecagem = ChecagemAutotrac("Macros Autotrac");
     if (!VerificaVeiculo(j, *j.QueryEnviaMacro, j.codigoEmpresa(), kChecagem))
         return false;
     j.ContaVeiculo = j.QueryEnviaMacro->fieldByName(QStringLiteral("nrContaEmpRastr")).value();

@@ -59,15 +59,12 @@ bool VerificaContaRastreamento(TechnologyWindow& janela, data::DataSet& q, int c
 }
 
 bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela) {
-    static constexpr ChecagemVeiculo kChecagem{
-        .titulo = "Comandos Autotrac",
-        .semCadastro = "Veículo não esta cadastrado",
-        .outraEmpresa = "Empresa de Rastreamento diferente da Autotrac",
-        .semConta = "Conta não esta presente no cadastro de veículo",
-        .rastreadorDivergente = "Rastreador esta divergente do cadastro de veículo",
-        .exigeNivel = true,
-        .semNivel = "Não foi possível identificar o nível do OBC do veículo",
-    };
+    static constexpr ChecagemVeiculo kChecagem = [] {
+        ChecagemVeiculo c = ChecagemAutotrac("Comandos Autotrac");
+        c.exigeNivel = true;
+        c.semNivel = "Não foi possível identificar o nível do OBC do veículo";
+        return c;
+    }();
     data::DataSet& veiculo = *janela.ADOQueryAux;
     if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), kChecagem))
         return false;

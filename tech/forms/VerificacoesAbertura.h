@@ -22,6 +22,17 @@ struct ChecagemVeiculo {
     const char* semNivel = nullptr;  // its message; nullptr: it fails without one
 };
 
+// Autotrac's vehicle check, as its command and macro windows make it under their caption.
+constexpr ChecagemVeiculo ChecagemAutotrac(const char* titulo) {
+    return {
+        .titulo = titulo,
+        .semCadastro = "Veículo não esta cadastrado",
+        .outraEmpresa = "Empresa de Rastreamento diferente da Autotrac",
+        .semConta = "Conta não esta presente no cadastro de veículo",
+        .rastreadorDivergente = "Rastreador esta divergente do cadastro de veículo",
+    };
+}
+
 // The vehicle of the window's plate (its whole row, left in veiculo) must be registered with the
 // company, hold the window's tracker and, as the check asks, an account and a level.
 bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmpRastrea,

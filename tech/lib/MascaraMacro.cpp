@@ -34,11 +34,8 @@ ElementoFormulario rotulo(const QString& texto, int linha, int coluna, int folga
 }
 
 ElementoFormulario campo(const QString& modelo, int linha, int coluna, int folgas) {
-    ElementoFormulario e;
+    ElementoFormulario e = rotulo(QString(), linha, coluna, folgas);
     e.campo = true;
-    e.linha = linha;
-    e.coluna = coluna;
-    e.folgas = folgas;
     e.modelo = modelo;
     return e;
 }

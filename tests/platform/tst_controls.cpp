@@ -198,6 +198,37 @@ private slots:
         QCOMPARE(changes.count(), 4);
     }
 
+    // The program's own choice moves the list like the operator's, without announcing a change;
+    // a key the list does not hold empties the choice. Closing the dropped-down list is
+    // announced once, with or without a choice.
+    void unboundLookupProgramChoiceAndCloseUp() {
+        QWidget window;
+        auto* combo = new DBLookupComboBox(&window);
+        combo->setListSource(list_.get(), "ID", "NOME");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(combo, &DBLookupComboBox::keyValueChanged);
+        QSignalSpy closed(combo, &DBLookupComboBox::closedUp);
+
+        combo->setKeyValue(2);
+        QCOMPARE(combo->keyValue().toInt(), 2);
+        QCOMPARE(combo->displayText(), "Beto");
+        QCOMPARE(list_->fieldByName("NOME").asString(), "Beto");
+        combo->setKeyValue(99);
+        QVERIFY(combo->keyValue().isNull());
+        QCOMPARE(combo->displayText(), "");
+        QCOMPARE(changes.count(), 0);
+
+        combo->hidePopup();  // not dropped down: nothing closes
+        QCOMPARE(closed.count(), 0);
+        combo->showPopup();
+        QVERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QVERIFY(!combo->view()->isVisible());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(combo->keyValue().isNull());
+    }
+
     void choiceControlsWriteTheirValues() {
         DBCheckBox ativo;
         ativo.setDataSource(ds_.get(), "ATIVO");

@@ -609,6 +609,10 @@ private slots:
             QCOMPARE(static_cast<QLabel*>(controles[0])->text(), QStringLiteral("Hora:"));
             preenche(j, {QStringLiteral("1230"), QStringLiteral("pneu")});
             QCOMPARE(j.formulario->campos()[0]->displayText(), QStringLiteral("12:30"));
+            j.cmbMacro->showPopup();  // closing the drop-down leaves Autotrac's form alone
+            j.cmbMacro->hidePopup();
+            QCOMPARE(j.formulario->digitados(),
+                     (QStringList{QStringLiteral("1230"), QStringLiteral("pneu    ")}));
 
             // Typing "B" chooses the other macro.
             QTest::keyClick(j.cmbMacro, Qt::Key_Backspace);
@@ -619,6 +623,28 @@ private slots:
             QTest::keyClick(j.cmbMacro, Qt::Key_Return);
         });
         QCOMPARE(b.caixas.unexpected(), QStringList());
+    }
+
+    // Jabur rebuilds its form also when the picker's drop-down closes: what was typed is gone.
+    void jaburRefazAoFecharLista() {
+        BancadaComando b(17803, QString());
+        insere(b, {.cd = 1, .nr = 12, .mascara = QStringLiteral("Km\\5\\0\\")});
+        QStringList antes;
+        QStringList depois;
+        abre(
+            b, QStringLiteral("TfrmMonitEnviaMacroJabur"),
+            [&](Janela& j) {
+                preenche(j, {QStringLiteral("123")});
+                antes = j.formulario->digitados();
+                j.cmbMacro->showPopup();
+                j.cmbMacro->hidePopup();
+                depois = j.formulario->digitados();
+                QTest::keyClick(&j, Qt::Key_Escape);
+            },
+            [](TechnologyWindow& w) { w.ContaEmpRastr = QStringLiteral("4410"); });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(antes, QStringList{QStringLiteral("123  ")});
+        QCOMPARE(depois, QStringList{QStringLiteral("     ")});
     }
 
     // Autotrac's pair checks the vehicle first; each failed check shows its message and the
