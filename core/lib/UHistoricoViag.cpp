@@ -131,6 +131,23 @@ void GravaCheckPointMonit(int cdMonit, const QString& texto) {
     }
 }
 
+bool GravaCheckPointOperador(int cdMonit, int cdOp, const QString& texto, bool comDtAlter) {
+    DataSet q(ConnectionFamily::Ado, conexaoAdoGeral().name());
+    const QString sql =
+        comDtAlter ? QStringLiteral(
+                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
+                         "dtCheckPoint, dsDesc, flOrigem, dtIncl, dtAlter) VALUES (:CDMONIT, "
+                         ":CDOP, NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE(), GETDATE())")
+                   : QStringLiteral(
+                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
+                         "dtCheckPoint, dsDesc, flOrigem, dtIncl) VALUES (:CDMONIT, :CDOP, "
+                         "NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE())");
+    return AdoExecuteSQL(q, sql,
+                         db::Params{{QStringLiteral("CDMONIT"), cdMonit},
+                                    {QStringLiteral("CDOP"), cdOp},
+                                    {QStringLiteral("DSDESC"), texto}});
+}
+
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando) {
     try {
         DataSet q(ConnectionFamily::Bde, conexaoDb().name());

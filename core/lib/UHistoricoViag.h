@@ -20,6 +20,11 @@ void GravaHistoricoViagV2(int cdMonit, int cdOp, int cdViag, const QDateTime& dt
 // case (errors logged and shown).
 void GravaCheckPointMonit(int cdMonit, const QString& texto);
 
+// A checkpoint by an operator at the server's time, with no point or city (dtAlter too when
+// asked), through AdoExecuteSQL on AdoDbGeral: stored in capitals (a-z only); a failure is
+// logged and shown, and answered false.
+bool GravaCheckPointOperador(int cdMonit, int cdOp, const QString& texto, bool comDtAlter = true);
+
 // The checkpoint of a command sent again within 10 minutes (errors only logged).
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando);
 

@@ -73,13 +73,20 @@ bool GravaLinhaCmdVeic(const LinhaCmdVeic& linha, RotaFila rota) {
     const QString sql = QStringLiteral("INSERT INTO CMDVEIC (") +
                         colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                         valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-    db::Connection& conexao = lib::conexaoAdoGeral();
-    if (rota == RotaFila::MantemCaixa) {
-        conexao.execute(sql, params);
-        return true;
+    switch (rota) {
+        case RotaFila::MantemCaixa:
+            lib::conexaoAdoGeral().execute(sql, params);
+            return true;
+        case RotaFila::DbMaiusculasMostra: {
+            data::DataSet q(data::ConnectionFamily::Bde, lib::conexaoDb().name());
+            return ExecuteSQL(q, sql, true, params);
+        }
+        case RotaFila::AdoMaiusculas:
+        case RotaFila::AdoMaiusculasMostra:
+            break;
     }
-    data::DataSet q(data::ConnectionFamily::Ado, conexao.name());
-    return AdoExecuteSQL(q, sql, false, params);
+    data::DataSet q(data::ConnectionFamily::Ado, lib::conexaoAdoGeral().name());
+    return AdoExecuteSQL(q, sql, rota == RotaFila::AdoMaiusculasMostra, params);
 }
 
 }  // namespace kdv::tech

@@ -69,11 +69,15 @@ inline constexpr int kTipoCmdComando = 3;
 inline constexpr int kTipoCmdMacro = 2;
 inline constexpr int kTipoCmdMensagem = 0;
 
-// How a row reaches the table (both on AdoDbGeral).
+// How a row reaches the table.
 enum class RotaFila {
-    // AdoExecuteSQL with the show flag off: statement and texts upper-cased (a-z only); a
-    // failure is logged in its "ADOExecuteSQL_" file and answered false.
+    // AdoExecuteSQL on AdoDbGeral with the show flag off: statement and texts upper-cased (a-z
+    // only); a failure is logged in its "ADOExecuteSQL_" file and answered false.
     AdoMaiusculas,
+    // The same, with the failure also shown to the operator.
+    AdoMaiusculasMostra,
+    // ExecuteSQL on "db" (upper-cased), a failure logged and shown, and answered false.
+    DbMaiusculasMostra,
     // A parameterised statement of its own that keeps the letter case; a failure reaches the
     // caller.
     MantemCaixa,

@@ -1,7 +1,6 @@
 #include "tech/lib/NotasComando.h"
 
-#include "core/lib/UConexoes.h"
-#include "core/lib/USQL.h"
+#include "core/lib/UHistoricoViag.h"
 #include "core/lib/USessao.h"
 
 namespace kdv::tech {
@@ -24,20 +23,7 @@ QString NotaForaHorarioRegra(const QString& comando) {
 }
 
 bool GravaNotaComando(int cdMonit, const QString& texto, bool comDtAlter) {
-    data::DataSet q(data::ConnectionFamily::Ado, lib::conexaoAdoGeral().name());
-    const QString sql =
-        comDtAlter ? QStringLiteral(
-                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
-                         "dtCheckPoint, dsDesc, flOrigem, dtIncl, dtAlter) VALUES (:CDMONIT, "
-                         ":CDOP, NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE(), GETDATE())")
-                   : QStringLiteral(
-                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
-                         "dtCheckPoint, dsDesc, flOrigem, dtIncl) VALUES (:CDMONIT, :CDOP, "
-                         "NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE())");
-    return AdoExecuteSQL(q, sql,
-                         db::Params{{QStringLiteral("CDMONIT"), cdMonit},
-                                    {QStringLiteral("CDOP"), CodigoUsuario().toInt()},
-                                    {QStringLiteral("DSDESC"), texto}});
+    return lib::GravaCheckPointOperador(cdMonit, CodigoUsuario().toInt(), texto, comDtAlter);
 }
 
 }  // namespace kdv::tech

@@ -63,13 +63,8 @@ GatewayEmail gateway(Tecnologia tecnologia, const QString& cdEndRastr) {
 
 bool enviaEmailTecnologia(Tecnologia tecnologia, const QString& cdEndRastr,
                           const QString& dsComando, const QString& corpo, int cdOp) {
-    const GatewayEmail g = gateway(tecnologia, cdEndRastr);
     const int cdEmpRastrea = CodigoEmpresa(tecnologia);
-    const bool enviado =
-        EnviaEmailSMTP(BuscaServidorSMTP(), QString(), g.destinatario, g.remetente, corpo) ||
-        EnviaEmailSMTP(ConfiguracaoSmtpInstalacao().servidorReserva, QString(), g.destinatario,
-                       g.remetente, corpo);
-    if (enviado) {
+    if (enviaEmailGateway(tecnologia, cdEndRastr, corpo)) {
         GravaComandoEmail(dsComando, cdOp, cdEmpRastrea, cdEndRastr);
         return true;
     }
@@ -85,6 +80,39 @@ bool enviaEmailTecnologia(Tecnologia tecnologia, const QString& cdEndRastr,
 }
 
 }  // namespace
+
+namespace detalhe {
+
+bool enviaEmailGateway(Tecnologia tecnologia, const QString& cdEndRastr, const QString& corpo) {
+    const GatewayEmail g = gateway(tecnologia, cdEndRastr);
+    return EnviaEmailSMTP(BuscaServidorSMTP(), QString(), g.destinatario, g.remetente, corpo) ||
+           EnviaEmailSMTP(ConfiguracaoSmtpInstalacao().servidorReserva, QString(), g.destinatario,
+                          g.remetente, corpo);
+}
+
+LinhaEmail gravaLinhaEmail(const QString& dsComando, int cdOp, int cdEmpRastrea,
+                           const QString& cdEndRastr, RotaFila rota) {
+    const bool db = rota == RotaFila::DbMaiusculasMostra;
+    DataSet veiculo(db ? ConnectionFamily::Bde : ConnectionFamily::Ado,
+                    db ? lib::conexaoDb().name() : lib::conexaoAdoGeral().name());
+    const QString sql = QStringLiteral(
+        "SELECT cdveic FROM VEICULO (NOLOCK) WHERE cdemprastrea = :CDEMPRASTREA AND cdenderrastr "
+        "= :CDENDERRASTR");
+    const db::Params params{{QStringLiteral("CDEMPRASTREA"), cdEmpRastrea},
+                            {QStringLiteral("CDENDERRASTR"), cdEndRastr}};
+    const bool lido =
+        db ? SelectSQL(veiculo, sql, true, params) : AdoSelectSQL(veiculo, sql, true, params);
+    if (!lido || veiculo.isEmpty())
+        return LinhaEmail::SemVeiculo;
+    LinhaCmdVeic linha;
+    linha.cdVeic = veiculo.field(0)->value();
+    linha.CdOp = cdOp;
+    linha.flsituacao = 1;
+    linha.dsComando = dsComando;
+    return GravaLinhaCmdVeic(linha, rota) ? LinhaEmail::Gravada : LinhaEmail::Falhou;
+}
+
+}  // namespace detalhe
 
 QString ChaveGatewayEmail(Tecnologia tecnologia, const QString& item) {
     return QStringLiteral("Email") + NomeTecnologia(tecnologia).remove(QLatin1Char(' ')) + item;
@@ -151,21 +179,8 @@ bool GravaEmail(const QString& remetente, const QString& destinatarios, const QS
 void GravaComandoEmail(const QString& dsComando, int cdOp, int cdEmpRastrea,
                        const QString& cdEndRastr) {
     try {
-        DataSet veiculo(ConnectionFamily::Ado, lib::conexaoAdoGeral().name());
-        if (!AdoSelectSQL(veiculo,
-                          QStringLiteral("SELECT cdveic FROM VEICULO (NOLOCK) WHERE cdemprastrea = "
-                                         ":CDEMPRASTREA AND cdenderrastr = :CDENDERRASTR"),
-                          true,
-                          db::Params{{QStringLiteral("CDEMPRASTREA"), cdEmpRastrea},
-                                     {QStringLiteral("CDENDERRASTR"), cdEndRastr}}) ||
-            veiculo.isEmpty())
-            return;
-        LinhaCmdVeic linha;
-        linha.cdVeic = veiculo.field(0)->value();
-        linha.CdOp = cdOp;
-        linha.flsituacao = 1;
-        linha.dsComando = dsComando;
-        if (GravaLinhaCmdVeic(linha, RotaFila::AdoMaiusculas))
+        if (gravaLinhaEmail(dsComando, cdOp, cdEmpRastrea, cdEndRastr, RotaFila::AdoMaiusculas) !=
+            LinhaEmail::Falhou)
             return;
         if (const auto m = monitoracaoDoRastreador(cdEmpRastrea, cdEndRastr, QString(),
                                                    Situacoes::NaoCanceladas))

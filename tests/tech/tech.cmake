@@ -26,3 +26,10 @@ kdv_test(test_tech_mascara_macro SOURCES tst_mascaramacro.cpp LIBS kdv_tech_lib 
 kdv_test(test_tech_janela_macro SOURCES tst_janelamacro.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+# The technology objects: the position-interval change and its dispatch, and the extra position
+# request (TRM's through a real SMTP server on the loopback).
+kdv_test(test_tech_intervalo SOURCES tst_intervalo.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_posicao SOURCES tst_posicao.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech mail)
