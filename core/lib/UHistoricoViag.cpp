@@ -44,6 +44,8 @@ db::Params paramsCheckPointSessao(int cdMonit, const QString& texto) {
 
 }  // namespace
 
+const QString kInsereCheckPointOperador = kInsereCheckPointSessao.arg(QStringLiteral("GETDATE()"));
+
 QString textoDataHora(const QDateTime& dt) {
     return data::displayText(dt);
 }
@@ -133,25 +135,22 @@ void GravaCheckPointMonit(int cdMonit, const QString& texto) {
 
 bool GravaCheckPointOperador(int cdMonit, int cdOp, const QString& texto, bool comDtAlter) {
     DataSet q(ConnectionFamily::Ado, conexaoAdoGeral().name());
-    const QString sql =
-        comDtAlter ? QStringLiteral(
-                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
-                         "dtCheckPoint, dsDesc, flOrigem, dtIncl, dtAlter) VALUES (:CDMONIT, "
-                         ":CDOP, NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE(), GETDATE())")
-                   : QStringLiteral(
-                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, "
-                         "dtCheckPoint, dsDesc, flOrigem, dtIncl) VALUES (:CDMONIT, :CDOP, "
-                         "NULL, NULL, GETDATE(), :DSDESC, 0, GETDATE())");
+    const QString sql = comDtAlter ? kInsereCheckPointOperador
+                                   : QStringLiteral(
+                                         "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, "
+                                         "CdCid, dtCheckPoint, dsDesc, flOrigem, dtIncl) VALUES "
+                                         "(:cdMonit, :CdOp, NULL, NULL, GETDATE(), :dsDesc, 0, "
+                                         "GETDATE())");
     return AdoExecuteSQL(q, sql,
-                         db::Params{{QStringLiteral("CDMONIT"), cdMonit},
-                                    {QStringLiteral("CDOP"), cdOp},
-                                    {QStringLiteral("DSDESC"), texto}});
+                         db::Params{{QStringLiteral("cdMonit"), cdMonit},
+                                    {QStringLiteral("CdOp"), cdOp},
+                                    {QStringLiteral("dsDesc"), texto}});
 }
 
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando) {
     try {
         DataSet q(ConnectionFamily::Bde, conexaoDb().name());
-        ExecuteSQL(q, kInsereCheckPointSessao.arg(QStringLiteral("GETDATE()")), false,
+        ExecuteSQL(q, kInsereCheckPointOperador, false,
                    paramsCheckPointSessao(
                        cdMonit, QStringLiteral("Comando [") + nomeComando +
                                     QStringLiteral("] enviado com menos de 10 minutos do seu "

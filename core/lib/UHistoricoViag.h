@@ -20,6 +20,10 @@ void GravaHistoricoViagV2(int cdMonit, int cdOp, int cdViag, const QDateTime& dt
 // case (errors logged and shown).
 void GravaCheckPointMonit(int cdMonit, const QString& texto);
 
+// The insert of a checkpoint at the server's time, with no point or city; parameters cdMonit,
+// CdOp and dsDesc.
+extern const QString kInsereCheckPointOperador;
+
 // A checkpoint by an operator at the server's time, with no point or city (dtAlter too when
 // asked), through AdoExecuteSQL on AdoDbGeral: stored in capitals (a-z only); a failure is
 // logged and shown, and answered false.

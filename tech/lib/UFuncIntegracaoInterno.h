@@ -24,13 +24,6 @@ void registra(int cdEmpRastrea, const QString& rotina, const QString& excecao, c
 // workstation's time.
 void notaNaoEnviado(int cdMonit, const QString& texto);
 
-// A monitoring note by an operator at the server's time, with no point or city; parameters
-// cdMonit, CdOp and dsDesc.
-inline const QString kInsereNotaMonitoracao = QStringLiteral(
-    "INSERT INTO MONITCHECKPOINT (cdMonit, CdOp, cdPonto, CdCid, dtCheckPoint, dsDesc, flOrigem, "
-    "dtIncl, dtAlter) VALUES (:cdMonit, :CdOp, NULL, NULL, GETDATE(), :dsDesc, 0, GETDATE(), "
-    "GETDATE())");
-
 enum class Situacoes { Ativas, NaoCanceladas };
 
 struct Monitoracao {

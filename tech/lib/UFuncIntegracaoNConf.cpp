@@ -549,15 +549,11 @@ bool enviaEmailNConf(const QString& cdViagTexto, const QString& cdCliTexto,
     }
 
     if (reenvio) {
-        DataSet q(ConnectionFamily::Ado, lib::conexaoAdoGeral().name());
-        AdoExecuteSQL(q, kInsereNotaMonitoracao, true,
-                      db::Params{{QStringLiteral("cdMonit"), cdMonit},
-                                 {QStringLiteral("CdOp"), CodigoUsuario()},
-                                 {QStringLiteral("dsDesc"),
-                                  (QStringLiteral("Reenvio de Nao Conformidade: [") + dsTipo +
-                                   QStringLiteral("] ==> ") + n.texto + QLatin1Char(' '))
-                                          .left(250) +
-                                      QStringLiteral("...")}});
+        lib::GravaCheckPointOperador(cdMonit, CodigoUsuario().toInt(),
+                                     (QStringLiteral("Reenvio de Nao Conformidade: [") + dsTipo +
+                                      QStringLiteral("] ==> ") + n.texto + QLatin1Char(' '))
+                                             .left(250) +
+                                         QStringLiteral("..."));
     }
     return true;
 }

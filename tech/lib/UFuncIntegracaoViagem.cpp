@@ -2,6 +2,7 @@
 // supervisor.
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UConexoes.h"
+#include "core/lib/UHistoricoViag.h"
 #include "core/lib/ULogIntegracao.h"
 #include "core/lib/UMascara.h"
 #include "core/lib/USQL.h"
@@ -194,7 +195,7 @@ bool EnviaMonitSupervisor(int cdMonit, int cdViag, int flMotivoSuper, int flSitu
                         db::Params{{QStringLiteral("FLSUPERVISOR"), flSupervisor},
                                    {QStringLiteral("CDMONIT"), cdMonit}}))
             falha = QStringLiteral("UPDATE na tabela MONITORACAO não executado");
-        else if (!ExecuteSQL(q, kInsereNotaMonitoracao, false,
+        else if (!ExecuteSQL(q, lib::kInsereCheckPointOperador, false,
                              db::Params{{QStringLiteral("cdMonit"), cdMonit},
                                         {QStringLiteral("CdOp"), cdOp},
                                         {QStringLiteral("dsDesc"),

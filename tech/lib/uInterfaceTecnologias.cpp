@@ -23,9 +23,20 @@ void atencao(bool mostra, const char* texto) {
         ui::showMessage(ui::MsgIcon::Error, QStringLiteral("Atenção"), QString::fromUtf8(texto));
 }
 
-const char* const kSemEmpresa = "Empresa de rastreamento não informada. Verifique.";
-const char* const kSemRastreador = "Número do rastreador não informado. Verifique.";
 const char* const kNaoImplementada = "Empresa de rastreamento não implementada.";
+
+// Both calls need the company and the unit's tracker number.
+bool identificaUnidade(int cdEmpRastrea, const QString& cdEndRastr, bool mostra) {
+    if (cdEmpRastrea == 0) {
+        atencao(mostra, "Empresa de rastreamento não informada. Verifique.");
+        return false;
+    }
+    if (cdEndRastr.trimmed().isEmpty()) {
+        atencao(mostra, "Número do rastreador não informado. Verifique.");
+        return false;
+    }
+    return true;
+}
 
 // Whether the company's units take interval changes; a failed read was shown and counts as no.
 bool alteraFrequencia(int cdEmpRastrea) {
@@ -74,14 +85,8 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
     const QString nivel = std::exchange(nivelIriSat(), QString());
     if (!alteraFrequencia(cdEmpRastrea))
         return false;
-    if (cdEmpRastrea == 0) {
-        atencao(mostraMensagens, kSemEmpresa);
+    if (!identificaUnidade(cdEmpRastrea, cdEndRastr, mostraMensagens))
         return false;
-    }
-    if (cdEndRastr.trimmed().isEmpty()) {
-        atencao(mostraMensagens, kSemRastreador);
-        return false;
-    }
     if (nrPlaca.trimmed().isEmpty()) {
         atencao(mostraMensagens, "Placa do veículo não foi informada. Verifique.");
         return false;
@@ -108,14 +113,8 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
 
 bool EnviaPosicaoAdicional(int cdEmpRastrea, const QString& cdEndRastr, int cdMonit, int cdViag,
                            bool mostraMensagens) {
-    if (cdEmpRastrea == 0) {
-        atencao(mostraMensagens, kSemEmpresa);
+    if (!identificaUnidade(cdEmpRastrea, cdEndRastr, mostraMensagens))
         return false;
-    }
-    if (cdEndRastr.trimmed().isEmpty()) {
-        atencao(mostraMensagens, kSemRastreador);
-        return false;
-    }
     if (cdMonit == 0)
         RecuperaMonitViag(cdEmpRastrea, cdEndRastr, cdMonit, cdViag);
     const std::unique_ptr<TObjTecnologias> obj =

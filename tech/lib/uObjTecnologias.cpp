@@ -111,20 +111,18 @@ bool TObjTecnologias::TimerJaSetado(int cdEmpRastrea, const QString& cdEndRastr,
     const PerfilTecnologia* empresa = PerfilDaEmpresa(cdEmpRastrea);
     if (empresa && empresa->intervalo && empresa->intervalo->refazIgual)
         return true;
-    DataSet q(ConnectionFamily::Ado, conexao_.name());
-    if (!AdoSelectSQL(q,
-                      QStringLiteral("SELECT vlIntervMonit,vlDuracaoPedPos,dtIniPedPos FROM "
-                                     "monitoracao (NOLOCK) WHERE cdMonit = :CDMONIT AND "
-                                     "cdemprastrea = :CDEMPRASTREA AND cdendRastr = :CDENDRASTR "
-                                     "AND flsituacao IN (0, 1) ORDER BY flSituacao DESC, cdMonit"),
-                      true,
-                      db::Params{{QStringLiteral("CDMONIT"), cdMonit},
-                                 {QStringLiteral("CDEMPRASTREA"), cdEmpRastrea},
-                                 {QStringLiteral("CDENDRASTR"), cdEndRastr}}) ||
-        q.isEmpty())
+    const std::unique_ptr<DataSet> q = detalhe::leLinha(
+        conexao_,
+        QStringLiteral("SELECT vlIntervMonit,vlDuracaoPedPos,dtIniPedPos FROM monitoracao (NOLOCK) "
+                       "WHERE cdMonit = :CDMONIT AND cdemprastrea = :CDEMPRASTREA AND cdendRastr = "
+                       ":CDENDRASTR AND flsituacao IN (0, 1) ORDER BY flSituacao DESC, cdMonit"),
+        db::Params{{QStringLiteral("CDMONIT"), cdMonit},
+                   {QStringLiteral("CDEMPRASTREA"), cdEmpRastrea},
+                   {QStringLiteral("CDENDRASTR"), cdEndRastr}});
+    if (!q)
         return true;
     // A monitoring that records no interval yet takes any.
-    const data::Field& atual = q.fieldByName(QStringLiteral("vlIntervMonit"));
+    const data::Field& atual = q->fieldByName(QStringLiteral("vlIntervMonit"));
     if (atual.isNull() || atual.asInteger() != intervalo)
         return true;
     lib::GravaCheckPointOperador(cdMonit, cdOp,

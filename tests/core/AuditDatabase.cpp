@@ -30,6 +30,17 @@ QStringList AuditDatabase::monitoringNotes() const {
     return lista;
 }
 
+QStringList AuditDatabase::rowTexts(const QString& sql, const db::Params& params) const {
+    QStringList linhas;
+    for (const QVariantList& r : rows(sql, params)) {
+        QStringList campos;
+        for (const QVariant& v : r)
+            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
+        linhas << campos.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
 QList<std::pair<QString, QString>> AuditDatabase::blocks(const QString& fileName) const {
     const QStringList linhas =
         QString::fromLatin1(installation_.read(fileName)).split(QStringLiteral("\r\n"));

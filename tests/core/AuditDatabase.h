@@ -23,6 +23,8 @@ public:
     QList<IntegrationRow> integrationRows() const;
     // The monitoring notes (checkpoints), in order, as "cdMonit|CdOp|dsDesc".
     QStringList monitoringNotes() const;
+    // The rows of a statement as "a|b|c", "~" for the database NULL.
+    QStringList rowTexts(const QString& sql, const db::Params& params = {}) const;
     // Subject and message of each block, in order.
     QList<std::pair<QString, QString>> blocks(const QString& fileName) const;
 

@@ -177,16 +177,10 @@ QStringList BancadaComando::notas() const {
 }
 
 QStringList BancadaComando::filaNova() const {
-    QStringList linhas;
-    for (const QVariantList& r : base.rows(QStringLiteral(
-             "SELECT cdEmpRastrea, dsComando, dsComandoBin, nrNivelOBC, cdComando, cdmonit, "
-             "cdviag FROM CMDVEIC WHERE idExterno IS NOT NULL ORDER BY cdCmdVeic"))) {
-        QStringList campos;
-        for (const QVariant& v : r)
-            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return base.rowTexts(
+        QStringLiteral("SELECT cdEmpRastrea, dsComando, dsComandoBin, nrNivelOBC, cdComando, "
+                       "cdmonit, cdviag FROM CMDVEIC WHERE idExterno IS NOT NULL ORDER BY "
+                       "cdCmdVeic"));
 }
 
 }  // namespace kdv::test

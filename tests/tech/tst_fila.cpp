@@ -53,17 +53,10 @@ void fixture(const AuditDatabase& base) {
 // A stored row: cdVeic|CdOp|dsComando|dsComandoBin|cdmonit|cdviag|idExterno|nrPlacaVeic|
 // nrNivelOBC|cdComando|flTipoCmd|nrMacro|nrVersao|flConfirma, "~" for the database NULL.
 QStringList linhasFila(const AuditDatabase& base) {
-    QStringList linhas;
-    for (const QVariantList& r : base.rows(QStringLiteral(
-             "SELECT cdVeic, CdOp, dsComando, dsComandoBin, cdmonit, cdviag, idExterno, "
-             "nrPlacaVeic, nrNivelOBC, cdComando, flTipoCmd, nrMacro, nrVersao, flConfirma FROM "
-             "CMDVEIC ORDER BY cdCmdVeic"))) {
-        QStringList campos;
-        for (const QVariant& v : r)
-            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return base.rowTexts(QStringLiteral(
+        "SELECT cdVeic, CdOp, dsComando, dsComandoBin, cdmonit, cdviag, idExterno, nrPlacaVeic, "
+        "nrNivelOBC, cdComando, flTipoCmd, nrMacro, nrVersao, flConfirma FROM CMDVEIC ORDER BY "
+        "cdCmdVeic"));
 }
 
 void garanteIdExternoUnico(const AuditDatabase& base, int ocupado) {

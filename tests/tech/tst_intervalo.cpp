@@ -7,6 +7,7 @@
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/tech/UnidadesRastreadas.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -19,14 +20,7 @@ namespace {
 // (15) of no level; the Cielo trip runs in a risk area, the AutoSat one does not; the Sitrack
 // trip started an hour late and was planned to end in 5 hours. Every company takes interval
 // changes. External codes are drawn from 501 on.
-struct Unidade {
-    int cdVeic;
-    int empresa;
-    const char* rastreador;
-    const char* placa;
-    const char* nivel;
-};
-constexpr Unidade kUnidades[] = {
+constexpr test::UnidadeRastreada kUnidades[] = {
     {1, 54637, "54001", "ROD0001", "2"},      {2, 17803, "17001", "JAB0001", "1"},
     {3, 337, "33701", "CSA0001", nullptr},    {4, 113815, "11301", "IRI0001", nullptr},
     {5, 177608, "17701", "CEL0001", nullptr}, {6, 236086, "23601", "CIE0001", nullptr},
@@ -38,29 +32,14 @@ constexpr Unidade kUnidades[] = {
 };
 
 void fixture(const AuditDatabase& base) {
-    for (const Unidade& u : kUnidades) {
-        const db::Params p{
-            {QStringLiteral("v"), u.cdVeic},
-            {QStringLiteral("e"), u.empresa},
-            {QStringLiteral("r"), QString::fromLatin1(u.rastreador)},
-            {QStringLiteral("p"), QString::fromLatin1(u.placa)},
-            {QStringLiteral("n"), u.nivel ? QVariant(QString::fromLatin1(u.nivel))
-                                          : QVariant(QMetaType(QMetaType::QString))}};
-        base.exec(QStringLiteral("INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, "
-                                 "cdEnderRastr, nrNivelSeg) VALUES (:v, :p, :e, :r, :n)"),
-                  p);
-        base.exec(QStringLiteral(
-                      "INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, "
-                      "nrPlacaVeic, flSituacao, vlIntervMonit) VALUES (100 + :v, 200 + :v, :e, :r, "
-                      ":p, 1, 30)"),
-                  p);
-        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdMonitViag, flSituacao) VALUES "
-                                 "(200 + :v, 100 + :v, 1)"),
-                  p);
-        base.exec(QStringLiteral("INSERT INTO ViagMonit (cdMonit, cdViag) VALUES (100 + :v, 200 "
-                                 "+ :v)"),
-                  p);
-    }
+    test::insereUnidades(base, kUnidades);
+    base.exec(QStringLiteral("UPDATE MONITORACAO SET vlIntervMonit = 30"));
+    base.exec(
+        QStringLiteral("INSERT INTO VIAGEM (cdViag, cdMonitViag, flSituacao) SELECT cdViag, "
+                       "cdMonit, 1 FROM MONITORACAO"));
+    base.exec(
+        QStringLiteral("INSERT INTO ViagMonit (cdMonit, cdViag) SELECT cdMonit, cdViag FROM "
+                       "MONITORACAO"));
     base.exec(QStringLiteral(
         "INSERT INTO EmpRastreamento (CdEmpRastrea, flAlteraFreqPPM) VALUES (54637, 1), (17803, "
         "1), (337, 1), (113815, 1), (177608, 1), (236086, 1), (164048, 1), (257552, 1), (38315, "
@@ -93,34 +72,22 @@ void fixture(const AuditDatabase& base) {
         QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)"));
 }
 
-QString valor(const QVariant& v) {
-    return v.isNull() ? QStringLiteral("~") : v.toString();
-}
-
 // The queued rows: cdComando|dsComandoBin|idExterno|nrNivelOBC.
 QStringList fila(const AuditDatabase& base) {
-    QStringList linhas;
-    for (const QVariantList& r : base.rows(QStringLiteral(
-             "SELECT cdComando, dsComandoBin, idExterno, nrNivelOBC FROM CMDVEIC ORDER BY "
-             "cdCmdVeic")))
-        linhas << valor(r[0]) + QLatin1Char('|') + valor(r[1]) + QLatin1Char('|') + valor(r[2]) +
-                      QLatin1Char('|') + valor(r[3]);
-    return linhas;
+    return base.rowTexts(QStringLiteral(
+        "SELECT cdComando, dsComandoBin, idExterno, nrNivelOBC FROM CMDVEIC ORDER BY cdCmdVeic"));
 }
 
 // The unit's monitoring: vlIntervMonit|vlIntervMonitOper|vlDuracaoPedPos|period start, the
 // start read as "agora" when it lies within the last minute.
 QString monitoracao(const AuditDatabase& base, const QString& rastreador) {
-    const QList<QVariantList> r = base.rows(
-        QStringLiteral("SELECT vlIntervMonit, vlIntervMonitOper, vlDuracaoPedPos, CASE WHEN "
-                       "dtIniPedPos IS NULL THEN '~' WHEN dtIniPedPos > DATEADD(MINUTE, -1, "
-                       "GETDATE()) THEN 'agora' ELSE 'antes' END FROM MONITORACAO WHERE "
-                       "cdEndRastr = :r"),
-        db::Params{{QStringLiteral("r"), rastreador}});
-    if (r.isEmpty())
-        return {};
-    return valor(r[0][0]) + QLatin1Char('|') + valor(r[0][1]) + QLatin1Char('|') + valor(r[0][2]) +
-           QLatin1Char('|') + r[0][3].toString();
+    return base
+        .rowTexts(QStringLiteral("SELECT vlIntervMonit, vlIntervMonitOper, vlDuracaoPedPos, CASE "
+                                 "WHEN dtIniPedPos IS NULL THEN '~' WHEN dtIniPedPos > "
+                                 "DATEADD(MINUTE, -1, GETDATE()) THEN 'agora' ELSE 'antes' END "
+                                 "FROM MONITORACAO WHERE cdEndRastr = :r"),
+                  db::Params{{QStringLiteral("r"), rastreador}})
+        .value(0);
 }
 
 QStringList textos(const test::ScriptedMessages& caixas) {
@@ -292,17 +259,15 @@ private slots:
         fixture(base);
         QVERIFY(EnviaAlteraPPM(177608, QStringLiteral("17701"), QStringLiteral("CEL0001"), 0, 0, 0,
                                60, 31, false, -1));
-        const QList<QVariantList> r = base.rows(QStringLiteral(
-            "SELECT cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, cdmonit, cdviag, "
-            "idExterno, nrPlacaVeic, cdEmpRastrea, cdEndRastr, nrNivelOBC, cdComando, flTipoCmd, "
-            "flConfirma, dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl IS NOT NULL "
-            "AND dtAlter IS NOT NULL FROM CMDVEIC"));
-        QCOMPARE(r.size(), 1);
-        QStringList campos;
-        for (const QVariant& v : r.first())
-            campos << valor(v);
-        QCOMPARE(campos.join(QLatin1Char('|')),
-                 QStringLiteral("5|31|0|PPM 23|23|105|205|501|CEL0001|177608|17701|~|23|3|0|1"));
+        QCOMPARE(
+            base.rowTexts(QStringLiteral(
+                "SELECT cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, cdmonit, cdviag, "
+                "idExterno, nrPlacaVeic, cdEmpRastrea, cdEndRastr, nrNivelOBC, cdComando, "
+                "flTipoCmd, "
+                "flConfirma, dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl IS NOT NULL "
+                "AND dtAlter IS NOT NULL FROM CMDVEIC")),
+            QStringList{
+                QStringLiteral("5|31|0|PPM 23|23|105|205|501|CEL0001|177608|17701|~|23|3|0|1")});
     }
 
     // Asking, without messages, for the interval the monitoring already records.
@@ -450,16 +415,12 @@ private slots:
         QVERIFY(EnviaAlteraPPM(696234, QStringLiteral("69601"), QStringLiteral("ATW0001"), 0, 0, 0,
                                3, 31, false, -1));
         QCOMPARE(fila(base), QStringList{QStringLiteral("10060|NULL|501|~")});
-        const QList<QVariantList> r = base.rows(QStringLiteral(
-            "SELECT cdVeic, CdEmpRastrea, cdEndRastr, nrPlacaVeic, cdComando, dsComando, "
-            "flSituacao, idExterno, CdOp, dtComando IS NOT NULL AND dtIncl IS NOT NULL FROM "
-            "EnvioCMDAutoTrac"));
-        QCOMPARE(r.size(), 1);
-        QStringList campos;
-        for (const QVariant& v : r.first())
-            campos << valor(v);
-        QCOMPARE(campos.join(QLatin1Char('|')),
-                 QStringLiteral("10|696234|69601|ATW0001|10060|PPM 10060|1|501|0|1"));
+        QCOMPARE(
+            base.rowTexts(QStringLiteral(
+                "SELECT cdVeic, CdEmpRastrea, cdEndRastr, nrPlacaVeic, cdComando, dsComando, "
+                "flSituacao, idExterno, CdOp, dtComando IS NOT NULL AND dtIncl IS NOT NULL FROM "
+                "EnvioCMDAutoTrac")),
+            QStringList{QStringLiteral("10|696234|69601|ATW0001|10060|PPM 10060|1|501|0|1")});
         QCOMPARE(::monitoracao(base, QStringLiteral("69601")), QStringLiteral("2|2|0|agora"));
     }
 

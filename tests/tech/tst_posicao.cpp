@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/tech/UnidadesRastreadas.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -20,14 +21,7 @@ namespace {
 // 200 + N. Command 1 is offered at level 1 by Jabur, 2 by Sascar and OnixSatSPY, 2 by Controlloc
 // and 3 by Rodosis, and without a level by Omnilink, AlfaTest, Ituran and IriSat; GeoControl
 // offers none. External codes are drawn from 501 on.
-struct Unidade {
-    int cdVeic;
-    int empresa;
-    const char* rastreador;
-    const char* placa;
-    const char* nivel;
-};
-constexpr Unidade kUnidades[] = {
+constexpr test::UnidadeRastreada kUnidades[] = {
     {1, 54637, "54001", "ROD0001", "2"},       {2, 17803, "17001", "JAB0001", "1"},
     {3, 17803, "17002", "JAB0002", nullptr},   {4, 164048, "16401", "SAS0001", "2"},
     {5, 1412101, "14101", "ONX0001", "2"},     {6, 75657, "75601", "CLL0001", " 02"},
@@ -42,22 +36,7 @@ constexpr Unidade kUnidades[] = {
 };
 
 void fixture(const AuditDatabase& base) {
-    for (const Unidade& u : kUnidades) {
-        const db::Params p{
-            {QStringLiteral("v"), u.cdVeic},
-            {QStringLiteral("e"), u.empresa},
-            {QStringLiteral("r"), QString::fromLatin1(u.rastreador)},
-            {QStringLiteral("p"), QString::fromLatin1(u.placa)},
-            {QStringLiteral("n"), u.nivel ? QVariant(QString::fromLatin1(u.nivel))
-                                          : QVariant(QMetaType(QMetaType::QString))}};
-        base.exec(QStringLiteral("INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, "
-                                 "cdEnderRastr, nrNivelSeg) VALUES (:v, :p, :e, :r, :n)"),
-                  p);
-        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, "
-                                 "cdEndRastr, nrPlacaVeic, flSituacao) VALUES (100 + :v, 200 + "
-                                 ":v, :e, :r, :p, 1)"),
-                  p);
-    }
+    test::insereUnidades(base, kUnidades);
     base.exec(
         QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo) VALUES (1, 'Posição', "
                        "0)"));
@@ -71,24 +50,13 @@ void fixture(const AuditDatabase& base) {
         QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)"));
 }
 
-QString valor(const QVariant& v) {
-    return v.isNull() ? QStringLiteral("~") : v.toString();
-}
-
 // The queued rows: dsComando|dsComandoBin|cdComando|CdOp|idExterno|cdVeic|nrPlacaVeic|
 // nrNivelOBC|flConfirma|cdmonit|cdviag|flsituacao.
 QStringList fila(const AuditDatabase& base) {
-    QStringList linhas;
-    for (const QVariantList& r : base.rows(QStringLiteral(
-             "SELECT dsComando, dsComandoBin, cdComando, CdOp, idExterno, cdVeic, nrPlacaVeic, "
-             "nrNivelOBC, flConfirma, cdmonit, cdviag, flsituacao FROM CMDVEIC ORDER BY "
-             "cdCmdVeic"))) {
-        QStringList campos;
-        for (const QVariant& v : r)
-            campos << valor(v);
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return base.rowTexts(
+        QStringLiteral("SELECT dsComando, dsComandoBin, cdComando, CdOp, idExterno, cdVeic, "
+                       "nrPlacaVeic, nrNivelOBC, flConfirma, cdmonit, cdviag, flsituacao FROM "
+                       "CMDVEIC ORDER BY cdCmdVeic"));
 }
 
 void configuraSmtp(const QString& padrao, const QString& reserva) {
