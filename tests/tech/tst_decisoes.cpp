@@ -384,8 +384,8 @@ private slots:
         QFETCH(bool, sinal);
         AuditDatabase base;
         base.exec(
-            QStringLiteral("INSERT INTO EmpRastreamento VALUES (100, 0), (101, 1), (102, "
-                           "NULL)"));
+            QStringLiteral("INSERT INTO EmpRastreamento (CdEmpRastrea, flTpRastreador) VALUES "
+                           "(100, 0), (101, 1), (102, NULL)"));
         QCOMPARE(ValidaRastreador(numero, empresa), valido);
         bool temSinal = !sinal;
         VerificaFormatoRastreador(numero, temSinal);
