@@ -1,6 +1,8 @@
-# maps/web: the web-map control, with its page and the page's scripts packed into the program.
+# maps/web: the web-map control, with its page and the page's scripts packed into the program;
+# the map frame with its address search, and the map-usage log of the map windows.
 kdv_folder_library(kdv_maps_web web
-  LIBS kdv_platform_browser kdv_carto_paint kdv_core_lib kdv_platform_base
+  LIBS kdv_platform_browser kdv_carto_paint kdv_core_lib kdv_platform_base kdv_platform_data
+       kdv_platform_controls kdv_platform_forms
   PCH ${KDV_PCH_WIDGETS})
 set(_web ${CMAKE_SOURCE_DIR}/resources/web)
 kdv_npm_resources(kdv_maps_web

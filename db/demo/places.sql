@@ -60,3 +60,29 @@ INSERT INTO PontoRef (cdref, dsnome, cdtiporef, vllat, vllong, vlkm, cdop) VALUE
     (8, 'PONTE RIO-NITERÓI', 5, -22.8697, -43.1581, 321, 1);
 
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDCID', 9900000), ('CDREF', 100);
+
+-- Streets the address search finds in the demo; the other cities are found by their name.
+INSERT INTO EnderecoConhecido (cdEndereco, dsEnderecoCompleto, dsRua, nrRua, dsBairro, dsCidade,
+    dsSubRegiao, dsRegiao, dsEstado, dsSiglaEstado, dsPais, dsSiglaPais, dsCep, vlLatitude,
+    vlLongitude) VALUES
+    (1, 'Avenida Paulista, 1578 - Bela Vista, São Paulo - SP, 01310-200, Brasil',
+     'Avenida Paulista', '1578', 'Bela Vista', 'São Paulo', 'São Paulo', 'Sudeste', 'São Paulo',
+     'SP', 'Brasil', 'BR', '01310-200', -23.561414, -46.655881),
+    (2, 'Avenida Paulista, 900 - Bela Vista, São Paulo - SP, 01310-100, Brasil',
+     'Avenida Paulista', '900', 'Bela Vista', 'São Paulo', 'São Paulo', 'Sudeste', 'São Paulo',
+     'SP', 'Brasil', 'BR', '01310-100', -23.566498, -46.651936),
+    (3, 'Rua Augusta, 1508 - Consolação, São Paulo - SP, 01304-001, Brasil', 'Rua Augusta',
+     '1508', 'Consolação', 'São Paulo', 'São Paulo', 'Sudeste', 'São Paulo', 'SP', 'Brasil',
+     'BR', '01304-001', -23.558890, -46.660170),
+    (4, 'Rua Barão de Jaguara, 1000 - Centro, Campinas - SP, 13015-002, Brasil',
+     'Rua Barão de Jaguara', '1000', 'Centro', 'Campinas', 'Campinas', 'Sudeste', 'São Paulo',
+     'SP', 'Brasil', 'BR', '13015-002', -22.905600, -47.058300),
+    (5, 'Avenida Norte-Sul, 500 - Cambuí, Campinas - SP, 13025-320, Brasil', 'Avenida Norte-Sul',
+     '500', 'Cambuí', 'Campinas', 'Campinas', 'Sudeste', 'São Paulo', 'SP', 'Brasil', 'BR',
+     '13025-320', -22.893900, -47.048300),
+    (6, 'Avenida Atlântica, 1702 - Copacabana, Rio de Janeiro - RJ, 22021-001, Brasil',
+     'Avenida Atlântica', '1702', 'Copacabana', 'Rio de Janeiro', 'Rio de Janeiro', 'Sudeste',
+     'Rio de Janeiro', 'RJ', 'Brasil', 'BR', '22021-001', -22.966700, -43.178300),
+    (7, 'Rua XV de Novembro, 700 - Centro, Curitiba - PR, 80020-310, Brasil',
+     'Rua XV de Novembro', '700', 'Centro', 'Curitiba', 'Curitiba', 'Sul', 'Paraná', 'PR',
+     'Brasil', 'BR', '80020-310', -25.430000, -49.267800);

@@ -14,6 +14,7 @@ void registerEmbeddedProcedures() {
     registerMonitoringProcedures(registry);
     registerAccessProcedures(registry);
     registerResearchProcedures(registry);
+    registerAddressProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
 }
 

@@ -13,6 +13,10 @@ void registerEmbeddedProcedures();
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
 
+// CLRRetornaEndereco (address text): candidate addresses from the installation's known
+// addresses, then from the cities named in the text.
+void registerAddressProcedures(ProcedureRegistry& registry);
+
 // The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
 void registerPlaceFunctions(FunctionRegistry& registry);
 

@@ -63,3 +63,23 @@ CREATE TABLE PontoRef (
 -- The search box around a position.
 CREATE INDEX IX_PontoRef_vllat ON PontoRef (vllat, vllong);
 CREATE INDEX IX_PontoRef_dsnome ON PontoRef (dsnome);
+
+-- Addresses the embedded installation can find (its stand-in for the geocoding service): one row
+-- per street address, with the columns the address search answers.
+CREATE TABLE EnderecoConhecido (
+    cdEndereco INT NOT NULL PRIMARY KEY,
+    dsEnderecoCompleto VARCHAR(200) NULL,
+    dsRua VARCHAR(100) NULL,
+    nrRua VARCHAR(10) NULL,
+    dsBairro VARCHAR(60) NULL,
+    dsCidade VARCHAR(60) NULL,
+    dsSubRegiao VARCHAR(60) NULL,
+    dsRegiao VARCHAR(60) NULL,
+    dsEstado VARCHAR(50) NULL,
+    dsSiglaEstado VARCHAR(2) NULL,
+    dsPais VARCHAR(50) NULL,
+    dsSiglaPais VARCHAR(3) NULL,
+    dsCep VARCHAR(10) NULL,
+    vlLatitude FLOAT NULL,
+    vlLongitude FLOAT NULL
+);

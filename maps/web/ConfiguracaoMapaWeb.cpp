@@ -44,6 +44,7 @@ ConfiguracaoMapaWeb ConfiguracaoMapaWeb::lida() {
     c.subdominiosRuas = p.value(kChaveMapaRuasSubdominios).trimmed();
     c.urlSatelite = p.value(kChaveMapaSateliteUrl).trimmed();
     c.tokenSatelite = p.value(kChaveMapaSateliteToken).trimmed();
+    c.scriptConsole = p.value(kChaveMapaScriptConsole);
     bool ok = false;
     const int segundos = p.value(kChaveMapaTempoResposta).trimmed().toInt(&ok);
     if (ok && segundos > 0 && segundos <= 3600)

@@ -16,6 +16,7 @@ inline const QString kChaveMapaRuasSubdominios = QStringLiteral("MapaRuasSubdomi
 inline const QString kChaveMapaSateliteUrl = QStringLiteral("MapaSateliteUrl");
 inline const QString kChaveMapaSateliteToken = QStringLiteral("MapaSateliteToken");
 inline const QString kChaveMapaTempoResposta = QStringLiteral("MapaTempoResposta");
+inline const QString kChaveMapaScriptConsole = QStringLiteral("MapaScriptConsole");
 
 struct ConfiguracaoMapaWeb {
     QString urlRuas;          // tile template: {s} sub-domain, {z}/{x}/{y} tile
@@ -23,6 +24,7 @@ struct ConfiguracaoMapaWeb {
     QString urlSatelite;      // tile template, without the token
     QString tokenSatelite;    // sent as the query key "access_token"
     int tempoRespostaMs = 30000;
+    QString scriptConsole;  // the map frame's script console starts with this text
 
     static ConfiguracaoMapaWeb lida();
 

@@ -9,43 +9,16 @@
 
 #include "core/lib/Parametros.h"
 #include "maps/web/UGoogleMap.h"
+#include "tests/maps/FakePage.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using kdv::maps::ErroScript;
 using kdv::maps::PageChannel;
+using kdv::test::FakePage;
 
 namespace {
 
 const QString kDe = QStringLiteral("from=googlemapapi&");
-
-class FakePage : public PageChannel {
-public:
-    void loadPage(const Page& page) override { loaded << page; }
-    void runScript(const QString& code, int) override {
-        if (failing) {
-            failing = false;
-            throw ErroScript("TypeError: Cannot read properties of undefined");
-        }
-        scripts << code;
-        if (onScript)
-            onScript(code);
-    }
-    QWidget* widget() override { return nullptr; }
-
-    // The page's answer to a synchronous call, delivered once the script has returned.
-    void answerLater(const QString& answer) {
-        QTimer::singleShot(0, &context, [this, answer] {
-            onStatus(kDe + QStringLiteral("event=returnfunction&return=") + answer + u'&');
-            onStatus(QStringLiteral(">>><<<"));
-        });
-    }
-
-    QObject context;  // timers of the page go with it
-    QList<Page> loaded;
-    QStringList scripts;
-    bool failing = false;  // the next script raises
-    std::function<void(const QString&)> onScript;
-};
 
 struct Clique {
     double x = 0, y = 0;

@@ -3,3 +3,8 @@ kdv_test(test_maps_web_protocol SOURCES tst_mapa_protocolo.cpp
   LIBS kdv_maps_web kdv_test_support LABELS maps)
 kdv_test(test_maps_web_page SOURCES tst_mapa_pagina.cpp
   LIBS kdv_maps_web kdv_test_support LABELS maps)
+# The map frame on the page stand-in; the address search and the usage log on the database.
+kdv_test(test_maps_web_frame SOURCES tst_frame_mapa.cpp
+  LIBS kdv_maps_web kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_web_data SOURCES tst_mapa_dados.cpp
+  LIBS kdv_maps_web kdv_db kdv_test_support LABELS maps)
