@@ -234,6 +234,15 @@ private slots:
                                      "INNER JOIN CIDADE C ON C.cdCid = M.CDCID")),
                  (QList<QVariantList>{{QStringLiteral("CAMPINAS"), QStringLiteral("CAMPINAS")}}));
         QVERIFY(valor("SELECT COUNT(*) FROM PontoRef") >= 5);
+        // The map's address search finds the demo's streets, and its cities by name.
+        const auto achado = [this](const char* texto) {
+            const auto r = rows(QStringLiteral("EXEC CLRRetornaEndereco '%1'").arg(texto));
+            return r.isEmpty() ? QString() : r[0][0].toString() + u'|' + r[0][12].toString();
+        };
+        QCOMPARE(achado("avenida paulista 1578 sao paulo"),
+                 QStringLiteral("Avenida Paulista, 1578 - Bela Vista, São Paulo - SP, 01310-200, "
+                                "Brasil|-23.561414"));
+        QCOMPARE(achado("Recife"), QStringLiteral("RECIFE - PE, BRASIL|-8.0476"));
         QCOMPARE(valor("SELECT COUNT(*) FROM PontoRef R LEFT JOIN tipoPtoRef T "
                        "ON T.cdtiporef = R.cdtiporef WHERE T.cdtiporef IS NULL"),
                  0);

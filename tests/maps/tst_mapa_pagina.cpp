@@ -5,8 +5,10 @@
 #include <unistd.h>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
@@ -15,6 +17,7 @@
 
 #include "core/lib/Parametros.h"
 #include "maps/web/BrowserPageChannel.h"
+#include "maps/web/UFrameGoogleMap.h"
 #include "maps/web/UGoogleMap.h"
 #include "platform/browser/BrowserView.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -365,6 +368,40 @@ private slots:
         }
         for (const QString& texto : console_ + refused_ + boxes_->texts())
             QVERIFY(!texto.contains(kToken));
+    }
+
+    // The map frame on the real page: the strip opens with the page, and a click on the map
+    // leaves the frame's red 400 m circle on the page.
+    void frameOnThePage() {
+        kdv::Parametros().clear();
+        auto frame = std::make_unique<TframeGoogleMap>();
+        frame->resize(900, 640);
+        frame->show();
+        QVERIFY(!frame->pnlParametros->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return frame->MapaCarregado; }, kCarga));
+        QVERIFY(frame->pnlParametros->isEnabled());
+        auto* view = static_cast<kdv::maps::BrowserPageChannel&>(frame->GoogleMap1->Canal()).view();
+        QWidget* input = view->inputWidget();
+        QVERIFY(input);
+        QTRY_COMPARE(frame->GoogleMap1->Zoom(), 4);
+        QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+        QTRY_COMPARE(frame->PontoMarcado, 1);
+        QCOMPARE(frame->RaioCirculo, 400);
+        QVERIFY(frame->lbLat->text().endsWith(QStringLiteral("(S)")));
+        QString circulo;
+        QTRY_VERIFY((circulo = frame->GoogleMap1->ChamadaSincrona(QStringLiteral(
+                         "ResultHost(circulo && map.hasLayer(circulo) ? circulo.getRadius() + ';' "
+                         "+ circulo.options.color : 'nenhum');"))) != QString());
+        QCOMPARE(circulo.section(u';', 0, 0), QStringLiteral("400"));
+        // Typed coordinates: the page ends centred on them, the circle around them.
+        QTest::keyClicks(frame->edLat, QStringLiteral("233000"));
+        QTest::keyClicks(frame->edLong, QStringLiteral("0463730"));
+        QTest::mouseClick(frame->btnBuscaLocal, Qt::LeftButton);
+        QTRY_COMPARE(frame->GoogleMap1->ChamadaSincrona(QStringLiteral(
+                         "ResultHost(map.getCenter().lat.toFixed(3) + ';' + "
+                         "map.getCenter().lng.toFixed(3) + ';' + circulo.getLatLng().lat);")),
+                     QStringLiteral("-23.500;-46.625;-23.5"));
+        QVERIFY2(boxes_->shown().isEmpty(), qPrintable(boxes_->texts().join('\n')));
     }
 
     // Last: everything written to the standard error by this program and the browser's
