@@ -21,6 +21,7 @@
 #include "maps/web/UFrameGoogleMap.h"
 #include "platform/db/DbError.h"
 #include "tests/maps/FakePage.h"
+#include "tests/maps/ScriptedGeocoder.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -63,31 +64,12 @@ class TestFrameMapa : public QObject {
     std::unique_ptr<TframeGoogleMap> frame_;
     FakePage* page_ = nullptr;
 
-    // The geocoding procedure answers the given (latitude, longitude) pairs and records the
-    // texts it was given.
-    std::unique_ptr<ScriptedProcedure> geocoder(const QList<QPair<QString, QString>>& rows,
-                                                QStringList* textos) {
-        return std::make_unique<ScriptedProcedure>(
-            QStringLiteral("CLRRetornaEndereco"), QStringList{QStringLiteral("Endereco")},
-            [rows, textos](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>& ps) {
-                *textos << kdv::db::procParam(ps, QStringLiteral("Endereco")).toString();
-                kdv::db::ResultSet rs;
-                for (const char* c :
-                     {"dsEnderecoCompleto", "dsRua", "nrRua", "dsBairro", "dsCidade", "dsSubRegiao",
-                      "dsRegiao", "dsEstado", "dsSiglaEstado", "dsPais", "dsSiglaPais", "dsCep",
-                      "vlLatitude", "vlLongitude"})
-                    rs.columns.append(
-                        kdv::db::Column{QString::fromLatin1(c), {}, QMetaType::QString});
-                for (const auto& [lat, lng] : rows) {
-                    QVariantList linha(14, QString());
-                    linha[12] = lat;
-                    linha[13] = lng;
-                    rs.rows.append(linha);
-                }
-                kdv::db::ProcResult r;
-                r.resultSets << rs;
-                return r;
-            });
+    // The geocoding procedure answers the (latitude, longitude) pairs.
+    static std::unique_ptr<kdv::test::ScriptedGeocoder> geocoder(const Pares& pares) {
+        QList<kdv::test::ScriptedGeocoder::Candidate> candidatos;
+        for (const auto& [lat, lng] : pares)
+            candidatos.append({QString(), lat, lng});
+        return std::make_unique<kdv::test::ScriptedGeocoder>(candidatos);
     }
 
     // The page reports a click at the point.
@@ -292,8 +274,7 @@ private slots:
         QFETCH(QStringList, caixas);
         QFETCH(QStringList, scripts);
         QFETCH(QString, amarelos);
-        QStringList recebidos;
-        const auto geo = geocoder(candidatos, &recebidos);
+        const auto geo = geocoder(candidatos);
         QTest::keyClicks(frame_->edLat, lat);
         QTest::keyClicks(frame_->edLong, lng);
         frame_->edRua->setText(rua);
@@ -309,7 +290,7 @@ private slots:
         page_->scripts.clear();
         QTest::mouseClick(frame_->btnBuscaLocal, Qt::LeftButton);
 
-        QCOMPARE(recebidos, textos);
+        QCOMPARE(geo->texts(), textos);
         QStringList vistas = caixas_();
         for (int i = 0; i < qMin(vistas.size(), caixas.size()); ++i)
             if (caixas[i].endsWith(u'*'))
@@ -329,9 +310,8 @@ private slots:
     // Geocoded coordinates reach the page only as numbers; a failing search shows the database
     // error and leaves the strip usable.
     void searchFailures() {
-        QStringList recebidos;
         {
-            const auto geo = geocoder({{"-23,5", "abc"}}, &recebidos);
+            const auto geo = geocoder({{"-23,5", "abc"}});
             frame_->edcidade->setText(QStringLiteral("Campinas"));
             page_->scripts.clear();
             QTest::mouseClick(frame_->btnBuscaLocal, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "maps/web/LogUtilizacaoMapa.h"
 #include "maps/web/UPesquisaEnderecoTarv.h"
 #include "platform/db/DbError.h"
+#include "tests/maps/ScriptedGeocoder.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -28,22 +29,6 @@ QStringList candidatos(const TPesquisaEnderecoTarv& p) {
     for (const TEndereco& e : p.Lista())
         linhas << e.dsEnderecoCompleto + QStringLiteral(" | ") + e.vlLatitude;
     return linhas;
-}
-
-// One result row of the geocoding procedure with the fourteen columns.
-kdv::db::ResultSet linhaEndereco(const QString& completo, const QVariant& lat,
-                                 const QVariant& lng) {
-    kdv::db::ResultSet rs;
-    for (const char* c : {"dsEnderecoCompleto", "dsRua", "nrRua", "dsBairro", "dsCidade",
-                          "dsSubRegiao", "dsRegiao", "dsEstado", "dsSiglaEstado", "dsPais",
-                          "dsSiglaPais", "dsCep", "vlLatitude", "vlLongitude"})
-        rs.columns.append(kdv::db::Column{QString::fromLatin1(c), {}, QMetaType::QString});
-    QVariantList linha(14, QString());
-    linha[0] = completo;
-    linha[12] = lat;
-    linha[13] = lng;
-    rs.rows.append(linha);
-    return rs;
 }
 
 }  // namespace
@@ -138,18 +123,10 @@ private slots:
     }
 
     void apostropheReachesTheProcedureUnchanged() {
-        QStringList recebidos;
-        ScriptedProcedure proc(
-            kProcedimento, {QStringLiteral("Endereco")},
-            [&](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>& ps) {
-                recebidos << kdv::db::procParam(ps, QStringLiteral("Endereco")).toString();
-                kdv::db::ProcResult r;
-                r.resultSets << linhaEndereco("Rua D'Ávila", "-1", "-2");
-                return r;
-            });
+        kdv::test::ScriptedGeocoder geo({{QStringLiteral("Rua D'Ávila"), "-1", "-2"}});
         TPesquisaEnderecoTarv p(QStringLiteral("db"));
         p.Pesquisa(QStringLiteral("Rua D'Ávila 10 ' OR 1=1 --"));
-        QCOMPARE(recebidos, QStringList{QStringLiteral("Rua D'Ávila 10 ' OR 1=1 --")});
+        QCOMPARE(geo.texts(), QStringList{QStringLiteral("Rua D'Ávila 10 ' OR 1=1 --")});
         QCOMPARE(candidatos(p), QStringList{QStringLiteral("Rua D'Ávila | -1")});
     }
 
