@@ -30,13 +30,43 @@ QString NomeOperador() {
     return sessionValue("NOMEOP");
 }
 
-QString LeValorIni(const QString& chave) {
+namespace {
+
+QStringList linhasArquivoIni() {
     const QString path = AppIdentity::instance().settingsFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ArquivoIniError(
             QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path).toStdString());
-    return NameValueList(readSettingsText(file.readAll()).lines).value(chave);
+    return readSettingsText(file.readAll()).lines;
+}
+
+}  // namespace
+
+QString LeValorIni(const QString& chave) {
+    return NameValueList(linhasArquivoIni()).value(chave);
+}
+
+QString LeValorIniSecao(const QString& secao, const QString& chave) {
+    return ValorIniSecao(linhasArquivoIni(), secao, chave);
+}
+
+QString ValorIniSecao(const QStringList& linhas, const QString& secao, const QString& chave) {
+    bool dentro = false;
+    for (const QString& linha : linhas) {
+        const QString texto = linha.trimmed();
+        if (texto.startsWith(QLatin1Char('[')) && texto.endsWith(QLatin1Char(']'))) {
+            dentro = texto.mid(1, texto.size() - 2)
+                         .trimmed()
+                         .compare(secao.trimmed(), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype igual = texto.indexOf(QLatin1Char('='));
+        if (dentro && igual > 0 &&
+            texto.left(igual).trimmed().compare(chave.trimmed(), Qt::CaseInsensitive) == 0)
+            return texto.mid(igual + 1).trimmed();
+    }
+    return {};
 }
 
 bool SenhaExpirada(int codOperador) {

@@ -16,12 +16,14 @@ ALTER TABLE CMD ADD flAlerta INT NULL;
 
 -- A command as a tracking company offers it to units of one on-board level. Levels are texts:
 -- Omnilink's commands carry the empty text, and units of no known level the text 'NULL'.
+-- cdCmdEmpRastr is the company's own code of the command, as its web service names it.
 CREATE TABLE CMDEMPRASTR (
     cdComando INT NOT NULL,
     cdEmpRastrea INT NOT NULL,
     nrNivelOBC VARCHAR(20) NULL,
     dsCmdBin VARCHAR(2000) NULL,
-    flSuporteConf INT NULL
+    flSuporteConf INT NULL,
+    cdCmdEmpRastr VARCHAR(20) NULL
 );
 CREATE INDEX IX_CMDEMPRASTR_EMPRESA ON CMDEMPRASTR (cdEmpRastrea, cdComando);
 

@@ -16,6 +16,7 @@
 #include "platform/data/Values.h"
 #include "tech/forms/PainelParametros.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
+#include "tech/forms/VerificacoesEnvio.h"
 #include "tech/lib/NotasComando.h"
 #include "tech/lib/UFuncIntegracao.h"
 
@@ -28,7 +29,6 @@ using ui::MsgIcon;
 
 const QString kAviso = QStringLiteral("Aviso");
 const QString kConfirmacao = QStringLiteral("Confirmação");
-const QString kInformacao = QStringLiteral("Informação!");
 const QString kAtencao = QStringLiteral("Atenção!");
 
 // Commands that associate the trip's targets with the unit and send them.
@@ -103,7 +103,8 @@ private:
             return FimEnvio::Parado;
         }
         cdOp_ = CodigoUsuario().toInt();
-        cdComando_ = int(campo("cdComando").asInteger());
+        cdComando_ = d_.codigoDoProvedor ? campo("cdCmdEmpRastr").asString().trimmed().toInt()
+                                         : int(campo("cdComando").asInteger());
         cdCMDNaoPermitido_ = int(campo("cdCMDNaoPermitido").asInteger());
         return kSegue;
     }
@@ -177,34 +178,18 @@ private:
         return kSegue;
     }
 
+    // The blocking checks, for a command that blocks the vehicle (or for the one command some
+    // windows check whatever it sets).
     Passo bloqueio() {
-        if (campo("flSitBloqueio").asInteger() != 1)
-            return kSegue;
         const VerificacoesBloqueio& v = d_.bloqueio;
-        if (v.movimento && VeiculoEmMovimento(j_.CdMonit) == 1) {
-            if (!PossuiDireitoAcesso(QStringLiteral("300006002"))) {
-                j_.MsgAviso(QStringLiteral("Você não possui permissão para enviar esse comando "
-                                           "com o veículo em movimento."),
-                            kInformacao);
-                return FimEnvio::Parado;
-            }
-            if (j_.ConfirmaSimNao(QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?"),
-                                  kConfirmacao) != MsgButton::Yes)
-                return FimEnvio::Parado;
-            movimentoConfirmado_ = true;
-        }
-        if (v.instrucao && lib::InstrucaoRastAtiva(j_.CodigoVeiculo) &&
-            j_.ConfirmaSimNao(QStringLiteral("O Veículo em questão possui liberação de horário "
-                                             "de  rodagem, deseja enviar o comando de bloqueio?"),
-                              kConfirmacao) != MsgButton::Yes)
+        const bool bloqueia = campo("flSitBloqueio").asInteger() == 1;
+        if (v.soComando ? cdComando_ != v.soComando : !bloqueia)
+            return kSegue;
+        const std::optional<bool> movimento =
+            VerificaBloqueio(j_, v, j_.CdMonit, j_.CodigoVeiculo, bloqueia);
+        if (!movimento)
             return FimEnvio::Parado;
-        if (v.macro9 && !PossuiDireitoAcesso(QStringLiteral("300006003")) &&
-            lib::RecebeuMacro9(j_.CdMonit)) {
-            j_.MsgAviso(QStringLiteral("Este veículo reiniciou a viagem a menos de 5 minutos.  "
-                                       "Comando de bloqueio não permitido!"),
-                        kInformacao);
-            return FimEnvio::Parado;
-        }
+        movimentoConfirmado_ = *movimento;
         return kSegue;
     }
 
@@ -230,7 +215,7 @@ private:
     }
 
     Passo textoEnvio() {
-        const QString registro = campo("dsCmdBin").asString();
+        const QString registro = d_.textoDaLista ? texto_ : campo("dsCmdBin").asString();
         if (!j_.painel) {
             textoEnvio_ = registro;
             return kSegue;
@@ -243,15 +228,16 @@ private:
     }
 
     Passo permitidoRodar() {
-        if (PermitidoRodarAgora(j_.CdViag))
-            return kSegue;
-        if (j_.ConfirmaSimNao(QStringLiteral("O comando \"") + texto_ +
-                                  QStringLiteral("\" não deve ser enviado para o veículo fora do "
-                                                 "horário permitido (via Regra ou Instrução) "
-                                                 "para rodar. Deseja enviar assim mesmo?"),
-                              kConfirmacao) != MsgButton::Yes)
-            return d_.habilitaAposRecusaHorario ? FimEnvio::ParadoHabilitando : FimEnvio::Parado;
-        foraHorarioRodar_ = true;
+        switch (PerguntaPermitidoRodar(j_, j_.CdViag, texto_)) {
+            case RespostaPermitidoRodar::Permitido:
+                break;
+            case RespostaPermitidoRodar::Confirmado:
+                foraHorarioRodar_ = true;
+                break;
+            case RespostaPermitidoRodar::Recusado:
+                return d_.habilitaAposRecusaHorario ? FimEnvio::ParadoHabilitando
+                                                    : FimEnvio::Parado;
+        }
         return kSegue;
     }
 
@@ -265,22 +251,30 @@ private:
                         kAtencao);
             return FimEnvio::ParadoHabilitando;
         }
+        idSorteado_ = true;
         return kSegue;
     }
 
     Passo enfileira() {
-        const IdExterno id = IdExterno::Sorteado(idExterno_);
+        const IdExterno id = idSorteado_ ? IdExterno::Sorteado(idExterno_) : IdExterno::Nenhum();
         const bool confirma = j_.ckConf->isChecked();
+        const int cdViag = d_.viagemNoEscritor ? j_.CdViag : 0;
         ResultadoFila resultado;
-        if (d_.escritor == EscritorFila::ComandoComposto) {
-            flTipo_ = int(campo("FLTIPO").asInteger());
-            resultado = EnviaComandoVeicComposto(texto_, textoEnvio_, cdOp_, j_.codigoEscritor(),
-                                                 j_.EndRastr, confirma, id, cdComando_, j_.NrPlaca,
-                                                 j_.NivelOBC, j_.CdMonit, j_.CdViag, flTipo_);
-        } else {
-            resultado =
-                EnviaComandoVeic(texto_, textoEnvio_, cdOp_, j_.codigoEscritor(), j_.EndRastr,
-                                 confirma, id, cdComando_, j_.NrPlaca, j_.CdMonit, j_.CdViag);
+        switch (d_.escritor) {
+            case EscritorFila::Comando:
+                resultado =
+                    EnviaComandoVeic(texto_, textoEnvio_, cdOp_, j_.codigoEscritor(), j_.EndRastr,
+                                     confirma, id, cdComando_, j_.NrPlaca, j_.CdMonit, cdViag);
+                break;
+            case EscritorFila::ComandoComposto:
+            case EscritorFila::ComandoCompostoSemTipo:
+                flTipo_ = d_.escritor == EscritorFila::ComandoComposto
+                              ? int(campo("FLTIPO").asInteger())
+                              : -1;
+                resultado = EnviaComandoVeicComposto(
+                    texto_, textoEnvio_, cdOp_, j_.codigoEscritor(), j_.EndRastr, confirma, id,
+                    cdComando_, j_.NrPlaca, j_.NivelOBC, j_.CdMonit, cdViag, flTipo_);
+                break;
         }
         if (resultado == ResultadoFila::Enfileirado)
             return kSegue;
@@ -342,6 +336,7 @@ private:
     int flTipo_ = 0;
     QString textoEnvio_;
     int idExterno_ = 0;
+    bool idSorteado_ = false;
     bool foraHorarioRegra_ = false;
     bool clienteConfirmado_ = false;
     bool movimentoConfirmado_ = false;

@@ -1,6 +1,7 @@
 #include "tech/forms/JanelasComando.h"
 
 #include "platform/forms/WindowRegistry.h"
+#include "tech/forms/FontesServico.h"
 #include "tech/forms/PainelParametros.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tech/forms/VerificacoesAbertura.h"
@@ -37,6 +38,10 @@ constexpr PassoEnvio kPassosSascar[] = {
 constexpr PassoEnvio kPassosSemRepeticao[] = {
     Escolha,    HorarioRegra,   DesejoCliente, Bloqueio,  DesabilitaEnvio,
     TextoEnvio, PermitidoRodar, CodigoExterno, Enfileira, Notas};
+// No repeat guard and no external control code: the row carries code 0.
+constexpr PassoEnvio kPassosSemRepeticaoNemCodigo[] = {
+    Escolha,    HorarioRegra,   DesejoCliente, Bloqueio, DesabilitaEnvio,
+    TextoEnvio, PermitidoRodar, Enfileira,     Notas};
 constexpr PassoEnvio kPassosSemRegraNemRepeticao[] = {
     Escolha,       DesejoCliente, Bloqueio, DesabilitaEnvio, TextoEnvio, PermitidoRodar,
     CodigoExterno, Enfileira,     Notas};
@@ -51,6 +56,7 @@ constexpr NotaEnvio kNotasSituacaoPorUltimo[] = {ForaHorarioRodar, ForaHorarioRe
                                                  Movimento, Situacao};
 constexpr NotaEnvio kNotasSemRegraSituacaoPorUltimo[] = {ForaHorarioRodar, Cliente, Movimento,
                                                          Situacao};
+constexpr NotaEnvio kNotasSemRegraNemSituacao[] = {ForaHorarioRodar, Reenvio, Cliente, Movimento};
 
 constexpr SufixoCabecalho kSufixosPadrao[] = {
     {Tecnologia::ControlLoc, " ControlLoc"},
@@ -245,6 +251,58 @@ const DescricaoJanelaComando kJanelas[] = {
                                             "Envia Comando para o Veículo - CarrierWeb")),
     semHorarioRegraNemRepeticao(
         contraSenha("TfrmMonitEnviaCmdChipSat", Tecnologia::ChipSat, "Envia Comando - ChipSat")),
+
+    // The windows whose list a provider's web service narrows.
+    {
+        .classe = "TfrmMonitEnviaCmdGControl",
+        .tecnologia = Tecnologia::GeoControl,
+        .codigo = C::NasConsultas,
+        .cabecalho = "Envia Comando para o Veículo - Geocontrol",
+        .filtroLogistica = false,
+        .fonteLista = &ListaGeoControl,
+        .passos = kPassosSemHorarioRegra,
+        .bloqueio = {.soComando = 6},
+        .habilitaAposRecusaHorario = false,
+        .textoDaLista = true,
+        .notas = kNotasSemRegraNemSituacao,
+        .textoForaHorario = TextoForaHorario::CurtoComDtAlter,
+        .apagaAoFechar = "ListaSensores.xml",
+        .tamanhos = {{527, 416}, 184, {527, 302}, 99},
+    },
+    {
+        .classe = "TfrmMonitEnviaCmdCielo",
+        .tecnologia = Tecnologia::Cielo,
+        .codigo = C::NasConsultas,
+        .cabecalho = "Envia Comando para o Veículo - Cielo",
+        .nivel = CondicaoNivel::NivelOBC,
+        .nivelAplicavel = &NivelCielo,
+        .fonteLista = &ListaCielo,
+        .lePodeReenviar = false,
+        .passos = kPassosSemRepeticao,
+        .habilitaAposRecusaHorario = false,
+        .escritor = EscritorFila::ComandoCompostoSemTipo,
+        .notas = kNotasSemReenvio,
+        .textoForaHorario = TextoForaHorario::CurtoComDtAlter,
+        .tamanhos = {{527, 439}, 207, {527, 311}, 95},
+    },
+    {
+        .classe = "TfrmMonitEnviaCmdSitrack",
+        .tecnologia = Tecnologia::Sitrack,
+        .codigo = C::NasConsultas,
+        .cabecalho = "Envia Comando para o Veículo - Sitrack",
+        .nivel = CondicaoNivel::NivelOBC,
+        .nivelAplicavel = &NivelSitrack,
+        .filtroLogistica = false,
+        .fonteLista = &ListaSitrack,
+        .lePodeReenviar = false,
+        .passos = kPassosSemRepeticaoNemCodigo,
+        .codigoDoProvedor = true,
+        .habilitaAposRecusaHorario = false,
+        .escritor = EscritorFila::ComandoCompostoSemTipo,
+        .viagemNoEscritor = false,
+        .notas = kNotasSituacaoPorUltimo,
+        .tamanhos = {{527, 417}, 198, {527, 311}, 95},
+    },
 };
 
 }  // namespace

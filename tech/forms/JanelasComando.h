@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/lib/UVerificaEnvio.h"
+#include "tech/forms/VerificacoesEnvio.h"
 #include "tech/lib/EmpresasRastreamento.h"
 
 namespace kdv::tech {
@@ -46,6 +47,10 @@ struct VerificacaoAbertura {
 // database source is the standard one; a provider's web service may narrow it.
 using FonteLista = bool (*)(TfrmMonitEnviaCmdPadrao& janela);
 
+// Whether the level condition applies, to the command list or to a composite's parts (some
+// windows apply it only for operators who are no administrators, or only to a known level).
+using NivelAplicavel = bool (*)(const TfrmMonitEnviaCmdPadrao& janela, bool partes);
+
 // Makes the panel of fields some commands need below the list (the counter-password).
 using FabricaPainel = std::unique_ptr<PainelParametros> (*)();
 
@@ -62,15 +67,9 @@ enum class PassoEnvio {
     Repeticao,          // the same command queued too recently
     TextoEnvio,         // the text to send: the row's, or the parameter panel's
     PermitidoRodar,     // the permitted driving time of the rule or instruction
-    CodigoExterno,      // the external control code
+    CodigoExterno,      // the external control code (without this step the row carries 0)
     Enfileira,          // the queue row (or rows, for a composite)
     Notas,              // the monitoring notes
-};
-
-struct VerificacoesBloqueio {
-    bool movimento = true;  // a moving vehicle needs right "300006002" and a confirmation
-    bool instrucao = true;  // a driving-hours release in force asks
-    bool macro9 = true;     // a trip restart within 5 minutes refuses (without "300006003")
 };
 
 struct GuardaRepeticao {
@@ -98,8 +97,9 @@ enum class NotaEnvio {
 enum class TextoForaHorario { Longo, CurtoComDtAlter, CurtoSemDtAlter };
 
 enum class EscritorFila {
-    Comando,          // EnviaComandoVeic
-    ComandoComposto,  // EnviaComandoVeicComposto, with the level and the row's FLTIPO
+    Comando,                 // EnviaComandoVeic
+    ComandoComposto,         // EnviaComandoVeicComposto, with the level and the row's FLTIPO
+    ComandoCompostoSemTipo,  // the same, the writer looking the command's kind up in CMD
 };
 
 enum class Encerramento {
@@ -136,6 +136,10 @@ struct DescricaoJanelaComando {
     // --- filling the window
     bool leVeiculo = true;  // the vehicle's code by plate, for the driving-hours release
     CondicaoNivel nivel = CondicaoNivel::Nenhuma;
+    NivelAplicavel nivelAplicavel = nullptr;  // nullptr: wherever the condition is
+    // False: only the commands the customer asked not to receive are withheld, also on his
+    // logistics trips.
+    bool filtroLogistica = true;
     std::span<const int> nuncaListados{};
     VerificacaoAbertura abertura{};
     FonteLista fonteLista = nullptr;  // nullptr: the database
@@ -146,15 +150,23 @@ struct DescricaoJanelaComando {
     std::span<const PassoEnvio> passos{};  // empty: the standard order
     // False: when the rule's hours were confirmed, the customer's wish is not asked.
     bool clienteAposHorarioRegra = true;
+    // The command code used from the choice on: the row's cdComando, or the provider's code
+    // (cdCmdEmpRastr).
+    bool codigoDoProvedor = false;
     VerificacoesBloqueio bloqueio{};
     GuardaRepeticao repeticao{};
     bool habilitaAposRecusaHorario = true;  // the permitted-time question answered No
     FabricaPainel painel = nullptr;
+    bool textoDaLista = false;  // the list's text is the text to send, not the row's dsCmdBin
     EscritorFila escritor = EscritorFila::Comando;
+    bool viagemNoEscritor = true;        // false: the queue row carries no trip
     std::span<const NotaEnvio> notas{};  // empty: the standard notes
     TextoForaHorario textoForaHorario = TextoForaHorario::Longo;
     bool notasSoComandoSimples = false;  // state, repeat, customer and moving notes
     Encerramento encerramento = Encerramento::Padrao;
+
+    // A file beside the executable that the window deletes when it closes.
+    const char* apagaAoFechar = nullptr;
 
     // --- the parts grid
     const char* tituloPartes = "Comandos Integrados";
@@ -165,7 +177,7 @@ struct DescricaoJanelaComando {
     std::span<const NotaEnvio> notasEnvio() const;
 };
 
-// The fifteen command windows, the standard one first.
+// The command windows that follow the standard one (itself first), each by its class.
 std::span<const DescricaoJanelaComando> JanelasComando();
 
 // Registers every command window under its class name.

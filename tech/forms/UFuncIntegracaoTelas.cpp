@@ -4,6 +4,7 @@
 
 #include "tech/forms/JanelasComando.h"
 #include "tech/forms/JanelasMacro.h"
+#include "tech/forms/UMonitEnviaCmdEmail.h"
 
 namespace kdv::tech {
 
@@ -25,6 +26,7 @@ void ExibeLembrete(QPlainTextEdit* memo, const QString& texto) {
 void registraJanelas() {
     registraJanelasComando();
     registraJanelasMacro();
+    registraJanelasEmail();
 }
 
 }  // namespace kdv::tech

@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 
 #include "core/forms/RegisterCommon.h"
+#include "core/lib/AppIdentity.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/USQL.h"
 #include "core/lib/USessao.h"
@@ -45,12 +48,25 @@ QString ConsultaComandos::sql() const {
                "SELECT C.cdComando, C.dsCmd, C.flTipo AS FLTIPO, C.flSupervisor, "
                "C.flVisualizaCMDComposto, C.flSitBloqueio, C.flSitBau, C.flSitDesengate, "
                "C.flSitSireneLed, C.flAlerta, E.cdEmpRastrea, E.nrNivelOBC, E.dsCmdBin, "
-               "E.flSuporteConf, N.cdCMD AS cdCMDNaoPermitido, CASE WHEN C.flTipo = 1 THEN "
+               "E.flSuporteConf, E.cdCmdEmpRastr, N.cdCMD AS cdCMDNaoPermitido, CASE WHEN C.flTipo "
+               "= 1 THEN "
                "CONCAT(C.dsCmd, ' - ', '(COMPOSTO)') ELSE C.dsCmd END AS DESCRICAO FROM CMD C "
                "(NOLOCK) INNER JOIN CMDEMPRASTR E (NOLOCK) ON E.cdComando = C.cdComando LEFT "
                "JOIN CliCMDNaoPerm N (NOLOCK) ON N.cdCMD = C.cdComando AND N.cdCli = :CDCLI "
                "WHERE ") +
            condicoes.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + ordem;
+}
+
+void ConsultaComandos::emLista(const QString& coluna, const QVariantList& lista,
+                               const QString& prefixo, bool fora) {
+    QStringList marcas;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString nome = prefixo + QString::number(i);
+        marcas << QLatin1Char(':') + nome;
+        valores.set(nome, lista[i]);
+    }
+    condicoes << coluna + (fora ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+                     marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
@@ -198,8 +214,10 @@ void TfrmMonitEnviaCmdPadrao::leAdministrador() {
         !ADOQueryAux->isEmpty();
 }
 
-void TfrmMonitEnviaCmdPadrao::condicaoNivel(const QString& coluna,
-                                            ConsultaComandos& consulta) const {
+void TfrmMonitEnviaCmdPadrao::condicaoNivel(const QString& coluna, ConsultaComandos& consulta,
+                                            bool partes) const {
+    if (descricao_.nivelAplicavel && !descricao_.nivelAplicavel(*this, partes))
+        return;
     switch (descricao_.nivel) {
         case CondicaoNivel::Nenhuma:
             return;
@@ -225,7 +243,7 @@ ConsultaComandos TfrmMonitEnviaCmdPadrao::consultaComandos() {
 
     // The customer's commands withheld: on his logistics trips, or those he asked not to get,
     // unless the operator holds the right to see them.
-    if (lib::ViagemLogistica(CdMonit, CdViag)) {
+    if (descricao_.filtroLogistica && lib::ViagemLogistica(CdMonit, CdViag)) {
         if (!PossuiDireitoAcesso(QStringLiteral("300001088")))
             c.condicoes << QStringLiteral(
                 "C.cdComando NOT IN (SELECT L.cdCMD FROM CMDNaoPermitidosLogistica L (NOLOCK) "
@@ -236,17 +254,13 @@ ConsultaComandos TfrmMonitEnviaCmdPadrao::consultaComandos() {
             ":CDCLI)");
     }
 
-    condicaoNivel(QStringLiteral("E.nrNivelOBC"), c);
+    condicaoNivel(QStringLiteral("E.nrNivelOBC"), c, false);
 
     if (!descricao_.nuncaListados.empty()) {
-        QStringList marcas;
-        for (size_t i = 0; i < descricao_.nuncaListados.size(); ++i) {
-            const QString nome = QStringLiteral("NL%1").arg(i);
-            marcas << QLatin1Char(':') + nome;
-            c.valores.set(nome, descricao_.nuncaListados[i]);
-        }
-        c.condicoes
-            << QStringLiteral("C.cdComando NOT IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+        QVariantList nunca;
+        for (const int codigo : descricao_.nuncaListados)
+            nunca << codigo;
+        c.emLista(QStringLiteral("C.cdComando"), nunca, QStringLiteral("NL"), true);
     }
     return c;
 }
@@ -275,7 +289,7 @@ void TfrmMonitEnviaCmdPadrao::MostraComandosIntegrados() {
         partes.valores.set(QStringLiteral("CDEMPRASTREA"), codigoConsultas());
         partes.valores.set(QStringLiteral("CDCMD"),
                            QueryCmd->fieldByName(QStringLiteral("cdComando")).value());
-        condicaoNivel(QStringLiteral("P.nrNivelOBC"), partes);
+        condicaoNivel(QStringLiteral("P.nrNivelOBC"), partes, true);
         QString sql = QStringLiteral(
             "SELECT C.dsCmd FROM CMDCOMPOSTO P (NOLOCK) INNER JOIN CMD C (NOLOCK) ON "
             "C.cdComando = P.cdCmdSimples WHERE P.cdEmpRastrea = :CDEMPRASTREA AND P.cdCmd = "
@@ -324,6 +338,9 @@ void TfrmMonitEnviaCmdPadrao::pbRetornaClick() {
 
 void TfrmMonitEnviaCmdPadrao::FormClose() {
     QueryCmd->close();
+    if (descricao_.apagaAoFechar)
+        QFile::remove(QDir(AppIdentity::instance().programDir())
+                          .filePath(QLatin1String(descricao_.apagaAoFechar)));
 }
 
 }  // namespace kdv::tech

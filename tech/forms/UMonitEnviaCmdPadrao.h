@@ -37,6 +37,10 @@ struct ConsultaComandos {
     db::Params valores;
     QString ordem = QStringLiteral("C.dsCmd");
     QString sql() const;
+    // "<column> IN (...)" (or NOT IN) over the values, each bound under a name made of the
+    // prefix and its position.
+    void emLista(const QString& coluna, const QVariantList& lista, const QString& prefixo,
+                 bool fora = false);
 };
 
 // How a send ended.
@@ -102,7 +106,7 @@ private:
     void leVeiculo();
     void leFirmware();
     void leAdministrador();
-    void condicaoNivel(const QString& coluna, ConsultaComandos& consulta) const;
+    void condicaoNivel(const QString& coluna, ConsultaComandos& consulta, bool partes) const;
     // The memo or the panel: the element that the parts grid pushes down.
     QWidget* elementoInferior() const;
     void posicionaControles(QSize tamanho, int topo);

@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(LeValorIni(QStringLiteral("SERVIDOR")), QStringLiteral("srv05"));
     }
 
+    // A key of a section: names compared without regard to case, blanks around names and values
+    // dropped, the same key in another section or before any section not taken.
+    void sectionValues_data() {
+        QTest::addColumn<QString>("secao");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("exact") << "GERAL" << "LocalCfg" << "D:\\trm\\";
+        QTest::newRow("case of both") << "geral" << "LOCALCFG" << "D:\\trm\\";
+        QTest::newRow("blanks around the names") << "GERAL" << "Pasta" << "x y";
+        QTest::newRow("only in another section") << "GERAL" << "Servidor" << "";
+        QTest::newRow("the other section") << "Outra" << "LocalCfg" << "E:\\outra";
+        QTest::newRow("before any section") << "GERAL" << "Solta" << "";
+        QTest::newRow("absent section") << "Nenhuma" << "LocalCfg" << "";
+        QTest::newRow("empty value") << "GERAL" << "Vazio" << "";
+    }
+    void sectionValues() {
+        QFETCH(QString, secao);
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        const auto& installation = database_->installation();
+        installation.writeSettings(
+            {QStringLiteral("Solta=1"), QStringLiteral("[Outra]"),
+             QStringLiteral("LocalCfg=E:\\outra"), QStringLiteral("Servidor=srv"),
+             QStringLiteral(" [ Geral ] "), QStringLiteral("LocalCfg=D:\\trm\\"),
+             QStringLiteral("LocalCfg=segunda"), QStringLiteral("  Pasta  =  x y  "),
+             QStringLiteral("Vazio=")});
+        QCOMPARE(LeValorIniSecao(secao, chave), valor);
+    }
+
     void passwordExpiry_data() {
         QTest::addColumn<QVariant>("validity");   // days; null: never expires
         QTest::addColumn<QVariant>("daysSince");  // null: never changed

@@ -15,48 +15,28 @@ QByteArray leArquivo(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
-
-SmtpTestServer::SmtpTestServer(Modo modo, const QStringList& recusados) {
-    QStringList args{QStringLiteral(KDV_SMTP_SERVER_SCRIPT), QStringLiteral("--folder"),
-                     pasta_.path()};
-    if (modo == Modo::RecusaTodos)
+QStringList argumentos(SmtpTestServer::Modo modo, const QStringList& recusados,
+                       const QString& pasta) {
+    QStringList args{QStringLiteral("--folder"), pasta};
+    if (modo == SmtpTestServer::Modo::RecusaTodos)
         args << QStringLiteral("--refuse-all");
-    if (modo == Modo::Mudo)
+    if (modo == SmtpTestServer::Modo::Mudo)
         args << QStringLiteral("--silent");
-    if (modo == Modo::TravaNoDado)
+    if (modo == SmtpTestServer::Modo::TravaNoDado)
         args << QStringLiteral("--stall-data");
     for (const QString& r : recusados)
         args << QStringLiteral("--refuse") << r;
-    processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo_.start(QStringLiteral(KDV_PYTHON3), args);
-    if (!processo_.waitForStarted(10000)) {
-        erro_ = processo_.errorString();
-        return;
-    }
-    // The server says its port once it listens.
-    QByteArray saida;
-    while (!saida.contains('\n') && processo_.waitForReadyRead(15000))
-        saida += processo_.readAllStandardOutput();
-    if (saida.startsWith("PORT "))
-        porta_ = saida.mid(5).trimmed().toInt();
-    else
-        erro_ =
-            QStringLiteral("servidor SMTP de teste não respondeu: ") + QString::fromLatin1(saida);
+    return args;
 }
 
-SmtpTestServer::~SmtpTestServer() {
-    if (processo_.state() == QProcess::NotRunning)
-        return;
-    processo_.closeWriteChannel();  // the server ends when its input closes
-    if (!processo_.waitForFinished(3000)) {
-        processo_.kill();
-        processo_.waitForFinished(3000);
-    }
-}
+}  // namespace
+
+SmtpTestServer::SmtpTestServer(Modo modo, const QStringList& recusados)
+    : servidor_(QStringLiteral(KDV_SMTP_SERVER_SCRIPT),
+                argumentos(modo, recusados, pasta_.path())) {}
 
 QString SmtpTestServer::host() const {
-    return QStringLiteral("127.0.0.1:") + QString::number(porta_);
+    return QStringLiteral("127.0.0.1:") + QString::number(porta());
 }
 
 QList<SmtpTestServer::Mensagem> SmtpTestServer::recebidas() const {

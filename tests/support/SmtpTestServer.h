@@ -6,9 +6,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "tests/support/ServidorPython.h"
 
 namespace kdv::test {
 
@@ -22,13 +23,10 @@ public:
     };
 
     explicit SmtpTestServer(Modo modo = Modo::Aceita, const QStringList& recusados = {});
-    ~SmtpTestServer();
-    SmtpTestServer(const SmtpTestServer&) = delete;
-    SmtpTestServer& operator=(const SmtpTestServer&) = delete;
 
-    bool iniciado() const { return porta_ > 0; }
-    QString erro() const { return erro_; }
-    int porta() const { return porta_; }
+    bool iniciado() const { return servidor_.porta() > 0; }
+    QString erro() const { return servidor_.erro(); }
+    int porta() const { return servidor_.porta(); }
     QString host() const;  // "127.0.0.1:<port>"
 
     struct Mensagem {
@@ -53,9 +51,7 @@ public:
 
 private:
     QTemporaryDir pasta_;
-    QProcess processo_;
-    int porta_ = 0;
-    QString erro_;
+    ServidorPython servidor_;
 };
 
 }  // namespace kdv::test

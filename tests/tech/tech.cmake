@@ -33,3 +33,12 @@ kdv_test(test_tech_intervalo SOURCES tst_intervalo.cpp
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
 kdv_test(test_tech_posicao SOURCES tst_posicao.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech mail)
+# The command windows reached by e-mail, against a real SMTP server on the loopback.
+kdv_test(test_tech_janela_email SOURCES tst_janelaemail.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech mail)
+# The command windows over the providers' XML web services, against a real HTTP server on the
+# loopback.
+kdv_test(test_tech_janela_servico SOURCES tst_janelaservico.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech http)

@@ -1,0 +1,399 @@
+// The command windows of the units reached by e-mail: the unit's command file, and the sends
+// through a real SMTP server on the loopback, with their checks, notes and block states.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "core/lib/UVerificaEnvio.h"
+#include "tech/forms/UFuncIntegracaoTelas.h"
+#include "tech/forms/UMonitEnviaCmdEmail.h"
+#include "tech/lib/ComandosCfg.h"
+#include "tests/core/AuditDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SmtpTestServer.h"
+
+using namespace kdv;
+using namespace kdv::tech;
+using kdv::test::AuditDatabase;
+using kdv::test::SmtpTestServer;
+using kdv::ui::MsgButton;
+using Modo = SmtpTestServer::Modo;
+
+namespace {
+
+const QString kSemArquivo =
+    QStringLiteral("Nao foi possivel localizar o arquivo de configuracao de comando deste veiculo");
+const QString kMovimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
+const QString kSemPermissao = QStringLiteral(
+    "Você não possui permissão para enviar esse comando com o veículo em movimento.");
+const QString kNaoEnviado =
+    QStringLiteral("Não foi possível enviar o comando por e-mail. Tente novamente.");
+
+// TRM unit 12-345 is vehicle 1 (monitoring 10) and GuardianCar unit 7-002 vehicle 2
+// (monitoring 20; its window is opened for company 46081); both vehicles are moving. The command
+// files live in folders named by the settings file.
+struct Bancada {
+    Bancada() {
+        NameValueList& p = Parametros();
+        p.setValue(QStringLiteral("CODUSR"), QStringLiteral("44"));
+        p.setValue(QStringLiteral("SmtpTempoConexao"), QStringLiteral("2"));
+        p.setValue(QStringLiteral("SmtpTempoTotal"), QStringLiteral("3"));
+        p.setValue(QStringLiteral("EmailTrmPrefixo"), QStringLiteral("trm"));
+        p.setValue(QStringLiteral("EmailTrmDominio"), QStringLiteral("gw-trm.com.br"));
+        p.setValue(QStringLiteral("EmailTrmRemetente"), QStringLiteral("central@kdv.com.br"));
+        p.setValue(QStringLiteral("EmailGuardianCarPrefixo"), QStringLiteral("gc"));
+        p.setValue(QStringLiteral("EmailGuardianCarDominio"), QStringLiteral("gc.com.br"));
+        p.setValue(QStringLiteral("EmailGuardianCarRemetente"), QStringLiteral("gc@kdv.com.br"));
+        p.setValue(QStringLiteral("SmtpServidorPadrao"), servidor.host());
+        p.setValue(QStringLiteral("SmtpServidorReserva"), SmtpTestServer::hostSemServidor());
+        ListaDireitosAcesso().clear();
+        lib::setPausaBuscaID([](int) {});
+        base.installation().writeSettings({QStringLiteral("[GERAL]"),
+                                           QStringLiteral("LocalCfg=") + pastaTrm(),
+                                           QStringLiteral("LocalCfgGuardianCar=") + pastaGc()});
+        QDir().mkpath(pastaTrm());
+        QDir().mkpath(pastaGc());
+        base.exec(QStringLiteral(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr) VALUES (1, "
+            "'TRM0001', 318, '12-345'), (2, 'GCR0002', 39748, '7-002')"));
+        base.exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, cdEmpRastrea, cdEndRastr, nrPlacaVeic, flSituacao, "
+            "vlPosAntLat, vlPosAntLong, dtPosAnt, vlUltPosLat, vlUltPosLong, dtUltPos, "
+            "flIgnicao, vlUltVelocTec, vlVelocTecAnt, flUltTpPos, flTpPosAnt, flVeicMov) VALUES "
+            "(10, 318, '12-345', 'TRM0001', 1, -23.55, -46.63, DATEADD(MINUTE, -10, GETDATE()), "
+            "-23.56, -46.64, DATEADD(MINUTE, -5, GETDATE()), 1, 62, 58, 2, 2, 'M'), (20, 39748, "
+            "'7-002', 'GCR0002', 1, -23.55, -46.63, DATEADD(MINUTE, -10, GETDATE()), -23.56, "
+            "-46.64, DATEADD(MINUTE, -5, GETDATE()), 1, 62, 58, 2, 2, 'M')"));
+        base.exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdEmail', 70)"));
+        registraJanelas();
+    }
+    ~Bancada() { ListaDireitosAcesso().clear(); }
+
+    QString pastaTrm() const { return base.installation().path(QStringLiteral("cfg-trm")); }
+    QString pastaGc() const { return base.installation().path(QStringLiteral("cfg-gc")); }
+    static void escreve(const QString& caminho, const QStringList& linhas) {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
+    void parado() const {
+        base.exec(
+            QStringLiteral("UPDATE MONITORACAO SET vlUltPosLat = vlPosAntLat, "
+                           "vlUltPosLong = vlPosAntLong, vlUltVelocTec = 0, vlVelocTecAnt "
+                           "= 0, flVeicMov = 'P'"));
+    }
+
+    // Opens the window as its opener does; the operator acts while it is shown.
+    std::optional<int> abre(bool trm,
+                            const std::function<void(TfrmMonitEnviaCmdEmail&)>& operador) {
+        modal.expect([operador](QDialog& d) {
+            auto& janela = static_cast<TfrmMonitEnviaCmdEmail&>(d);
+            janela.show();
+            QTest::qWaitForWindowExposed(&janela);
+            operador(janela);
+            return 0;
+        });
+        return openTechnologyWindow(trm ? QStringLiteral("TfrmMonitEnviaCmdTrm")
+                                        : QStringLiteral("TfrmMonitEnviaCmdGuardianCar"),
+                                    nullptr, [trm](TechnologyWindow& w) {
+                                        w.CdMonit = trm ? 10 : 20;
+                                        w.EndRastr = trm ? QStringLiteral("12-345")
+                                                         : QStringLiteral("7-002");
+                                        w.CdEmpRastrea = trm ? 318 : 46081;
+                                        w.CdCli = 10;
+                                    });
+    }
+    static void escolheEEnvia(TfrmMonitEnviaCmdEmail& janela, const QString& nome) {
+        janela.cmbCMD->setCurrentIndex(janela.cmbCMD->findText(nome));
+        QTest::mouseClick(janela.pbOk, Qt::LeftButton);
+    }
+    // MONITORACAO's block flag and whether its time is set.
+    QString bloqueio(int cdMonit) const {
+        const QList<QVariantList> r = base.rows(
+            QStringLiteral("SELECT FLBLOQUEADO, dtbloqueio FROM MONITORACAO WHERE cdMonit = :M"),
+            db::Params{{QStringLiteral("M"), cdMonit}});
+        return (r[0][0].isNull() ? QStringLiteral("~") : r[0][0].toString()) +
+               (r[0][1].isNull() ? QStringLiteral("|~") : QStringLiteral("|data"));
+    }
+    // cdVeic|dsComando of the queue rows.
+    QStringList fila() const {
+        QStringList linhas;
+        for (const QVariantList& r :
+             base.rows(QStringLiteral("SELECT cdVeic, dsComando FROM CMDVEIC ORDER BY cdCmdVeic")))
+            linhas << r[0].toString() + QLatin1Char('|') + r[1].toString();
+        return linhas;
+    }
+
+    AuditDatabase base;
+    SmtpTestServer servidor;
+    test::ScriptedMessages caixas;
+    test::ScriptedModalRunner modal;
+};
+
+}  // namespace
+
+class TestJanelaEmail : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nomeDoArquivo_data() {
+        QTest::addColumn<QString>("endRastr");
+        QTest::addColumn<QString>("arquivo");  // empty: refused
+        QTest::newRow("hyphen, padded") << "12-345"
+                                        << "00012345.cfg";
+        QTest::newRow("no hyphen") << "ABC"
+                                   << "ABC.cfg";
+        QTest::newRow("ten after the hyphen") << "7-ABCDEFGHIJKL"
+                                              << "7ABCDEFGHIJ.cfg";
+        QTest::newRow("only the first hyphen") << "1-2-3"
+                                               << "000012-3.cfg";
+        QTest::newRow("parent folder") << "../x"
+                                       << "";
+        QTest::newRow("slash") << "a/b"
+                               << "";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "";
+        QTest::newRow("parent folder after the hyphen") << "1-../../x"
+                                                        << "";
+    }
+    void nomeDoArquivo() {
+        QFETCH(QString, endRastr);
+        QFETCH(QString, arquivo);
+        const std::optional<QString> caminho =
+            ArquivoComandosCfg(QStringLiteral("/pasta"), endRastr);
+        QCOMPARE(caminho.has_value(), !arquivo.isEmpty());
+        if (caminho)
+            QCOMPARE(*caminho, QStringLiteral("/pasta/") + arquivo);
+    }
+
+    void comandosDoArquivo_data() {
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QStringList>("lista");
+        const QString cab = QStringLiteral("[COMANDOS]");
+        QTest::newRow("keys 1, 2 and 5 offer 1 and 2") << QStringList{cab,
+                                                                      "Descricao1=Um",
+                                                                      "Comando1=<1>",
+                                                                      "Descricao2=Dois",
+                                                                      "Comando2=<2>",
+                                                                      "Descricao5=Cinco",
+                                                                      "Comando5=<5>"}
+                                                       << QStringList{"UM=1", "DOIS=2"};
+        QTest::newRow("pieces joined, name after them, upper-cased")
+            << QStringList{cab, "Comando1=<A>", "Comando1=<B>", "Descricao1=Cortar Combustível"}
+            << QStringList{"CORTAR COMBUSTíVEL=A><B"};
+        QTest::newRow("current position and no bracket skipped")
+            << QStringList{cab,
+                           "Descricao1=Posicao Atual",
+                           "Comando1=<P>",
+                           "Descricao2=Sem",
+                           "Comando2=nada",
+                           "Descricao3=Tres",
+                           "Comando3=<3>"}
+            << QStringList{"TRES=3"};
+        QTest::newRow("lines before the section and without = ignored")
+            << QStringList{"Descricao1=Fora", "Comando1=<F>",  cab,
+                           "solta",           "Descricao1=Um", "Comando1=<x=y>"}
+            << QStringList{"UM=x=y"};
+        QTest::newRow("a line [ ends the reading")
+            << QStringList{cab, "Descricao1=Um",   "Comando1=<1>",
+                           "[", "Descricao2=Dois", "Comando2=<2>"}
+            << QStringList{"UM=1"};
+        QTest::newRow("another section does not")
+            << QStringList{cab,        "Descricao1=Um",   "Comando1=<1>",
+                           "[OUTROS]", "Descricao2=Dois", "Comando2=<2>"}
+            << QStringList{"UM=1", "DOIS=2"};
+        QTest::newRow("no section")
+            << QStringList{"Descricao1=Um", "Comando1=<1>"} << QStringList{};
+    }
+    void comandosDoArquivo() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, lista);
+        QCOMPARE(LeComandosCfg(linhas), lista);
+    }
+
+    // The folder is a key of the settings file's GERAL section; without it, a folder beside the
+    // program.
+    void pastas() {
+        AuditDatabase base;
+        base.installation().writeSettings(
+            {QStringLiteral("[geral]"), QStringLiteral("localcfg = /srv/trm"), QString()});
+        QCOMPARE(PastaComandosCfg(Tecnologia::Trm), QStringLiteral("/srv/trm"));
+        QCOMPARE(PastaComandosCfg(Tecnologia::GuardianCar),
+                 base.installation().path(QStringLiteral("guardiancar")));
+    }
+
+    // The blocking command by its text 6: the checks, the mail "6", the vehicle blocked with
+    // its note instead of a plain one.
+    void bloqueioPeloTexto() {
+        Bancada b;
+        QVERIFY(b.servidor.iniciado());
+        Bancada::escreve(b.pastaTrm() + QStringLiteral("/00012345.cfg"),
+                         {"[GERAL]", "Nada=1", "[COMANDOS]", "Descricao1=Cortar Combustivel",
+                          "Comando1=<6>", "Descricao2=Mensagem", "Comando2=<A><B>"});
+        ListaDireitosAcesso() << QStringLiteral("300006002") << QStringLiteral("300006003");
+        b.caixas.answer(MsgButton::Yes, kMovimento);
+        QStringList itens;
+        const auto retorno = b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
+            QCOMPARE(j.windowTitle(), QStringLiteral("Rastreadores TRM - Orbcomm"));
+            for (int i = 0; i < j.cmbCMD->count(); ++i)
+                itens << j.cmbCMD->itemText(i);
+            Bancada::escolheEEnvia(j, QStringLiteral("CORTAR COMBUSTIVEL"));
+        });
+        QCOMPARE(retorno, std::optional<int>(0));
+        QCOMPARE(itens, (QStringList{"CORTAR COMBUSTIVEL", "MENSAGEM"}));
+        QCOMPARE(b.caixas.texts(), QStringList{kMovimento});
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        QCOMPARE(b.servidor.recebidas().size(), 1);
+        QCOMPARE(b.servidor.recebidas().first().destinatarios,
+                 QStringList{"trm12-345@gw-trm.com.br"});
+        QCOMPARE(b.servidor.recebidas().first().corpo(), QByteArray("6\r\n"));
+        QCOMPARE(b.bloqueio(10), QStringLiteral("1|data"));
+        QCOMPARE(b.fila(), QStringList{"1|CORTAR COMBUSTIVEL"});
+        const QStringList notas = b.base.monitoringNotes();
+        QCOMPARE(notas.size(), 1);
+        QVERIFY2(notas[0].startsWith(QStringLiteral("10|44|Veículo Bloqueado as ")),
+                 qPrintable(notas[0]));
+    }
+
+    // A command of two parts goes as a body of two lines, and is noted by its name.
+    void duasPartes() {
+        Bancada b;
+        Bancada::escreve(b.pastaTrm() + QStringLiteral("/00012345.cfg"),
+                         {"[COMANDOS]", "Descricao2=Mensagem", "Comando2=<A><B>",
+                          "Descricao1=Outro", "Comando1=<X>"});
+        b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
+            Bancada::escolheEEnvia(j, QStringLiteral("MENSAGEM"));
+        });
+        QVERIFY(b.caixas.shown().isEmpty());
+        QCOMPARE(b.servidor.recebidas().size(), 1);
+        QCOMPARE(b.servidor.recebidas().first().corpo(), QByteArray("A\r\nB\r\n"));
+        QCOMPARE(b.bloqueio(10), QStringLiteral("~|~"));
+        QCOMPARE(b.base.monitoringNotes(), QStringList{"10|44|MENSAGEM"});
+    }
+
+    // Without the right, TRM refuses the blocking command also for a vehicle standing still;
+    // only "&Cancela" is left.
+    void bloqueioSemDireitoParado() {
+        Bancada b;
+        b.parado();
+        Bancada::escreve(b.pastaTrm() + QStringLiteral("/00012345.cfg"),
+                         {"[COMANDOS]", "Descricao1=Cortar Combustivel", "Comando1=<6>"});
+        b.caixas.answer(MsgButton::Ok, kSemPermissao);
+        bool habilitado = true;
+        b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
+            Bancada::escolheEEnvia(j, QStringLiteral("CORTAR COMBUSTIVEL"));
+            habilitado = j.pbOk->isEnabled();
+            QVERIFY(j.isVisible());
+            QTest::mouseClick(j.pbCancela, Qt::LeftButton);
+        });
+        QCOMPARE(b.caixas.shown().size(), 1);
+        QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Informação!"));
+        QVERIFY(!habilitado);
+        QVERIFY(b.servidor.recebidas().isEmpty());
+        QCOMPARE(b.bloqueio(10), QStringLiteral("~|~"));
+        QVERIFY(b.base.monitoringNotes().isEmpty());
+    }
+
+    // Neither host takes the mail: our warning, no block, no note of the window, the window
+    // open with the send button enabled.
+    void nenhumServidor() {
+        Bancada b;
+        Parametros().setValue(QStringLiteral("SmtpServidorPadrao"),
+                              SmtpTestServer::hostSemServidor());
+        Bancada::escreve(b.pastaGc() + QStringLiteral("/00007002.cfg"),
+                         {"[COMANDOS]", "Descricao1=Bloqueia Veiculo", "Comando1=<B1>"});
+        ListaDireitosAcesso() << QStringLiteral("300006002");
+        b.caixas.answer(MsgButton::Yes, kMovimento);
+        b.caixas.answer(MsgButton::Ok, kNaoEnviado);
+        bool habilitado = false;
+        b.abre(false, [&](TfrmMonitEnviaCmdEmail& j) {
+            Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
+            habilitado = j.pbOk->isEnabled();
+            QVERIFY(j.isVisible());
+            QTest::mouseClick(j.pbCancela, Qt::LeftButton);
+        });
+        QCOMPARE(b.caixas.texts(), (QStringList{kMovimento, kNaoEnviado}));
+        QCOMPARE(b.caixas.shown().last().caption, QStringLiteral("Atenção!"));
+        QVERIFY(habilitado);
+        QCOMPARE(b.bloqueio(20), QStringLiteral("~|~"));
+        QVERIFY(b.fila().isEmpty());
+        // Only the sender's own note of the failed mail.
+        QCOMPARE(b.base.monitoringNotes(),
+                 QStringList{"20|0|Não foi possivel enviar o comando BLOQUEIA VEICULO"});
+    }
+
+    // GuardianCar: a blocking name runs the checks before the button is disabled, so a
+    // refusal leaves it enabled. A window of company 46081 logs under 39748's vehicle.
+    void guardianCar() {
+        Bancada b;
+        Bancada::escreve(b.pastaGc() + QStringLiteral("/00007002.cfg"),
+                         {"[COMANDOS]", "Descricao1=Bloqueia Veiculo", "Comando1=<B1>",
+                          "Descricao2=Desbloqueia Veiculo", "Comando2=<D1>"});
+        b.caixas.answer(MsgButton::Ok, kSemPermissao);
+        bool habilitado = false;
+        b.abre(false, [&](TfrmMonitEnviaCmdEmail& j) {
+            QCOMPARE(j.windowTitle(), QStringLiteral("Rastreadores GuardianCar - Orbcomm"));
+            Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
+            habilitado = j.pbOk->isEnabled();
+            ListaDireitosAcesso() << QStringLiteral("300006002");
+            b.caixas.answer(MsgButton::Yes, kMovimento);
+            Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
+        });
+        QVERIFY(habilitado);
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        QCOMPARE(b.servidor.recebidas().size(), 1);
+        QCOMPARE(b.servidor.recebidas().first().destinatarios, QStringList{"gc7-002@gc.com.br"});
+        QCOMPARE(b.bloqueio(20), QStringLiteral("1|data"));
+        QCOMPARE(b.fila(), QStringList{"2|BLOQUEIA VEICULO"});
+
+        // Unblocking needs no check.
+        b.caixas.clear();
+        b.abre(false, [&](TfrmMonitEnviaCmdEmail& j) {
+            Bancada::escolheEEnvia(j, QStringLiteral("DESBLOQUEIA VEICULO"));
+        });
+        QVERIFY(b.caixas.shown().isEmpty());
+        QCOMPARE(b.bloqueio(20), QStringLiteral("~|~"));
+    }
+
+    // A missing file, or a tracker that would point outside the folder: the message, an empty
+    // list, and every send refused by the choice check.
+    void semArquivo_data() {
+        QTest::addColumn<QString>("endRastr");
+        QTest::newRow("missing") << "99-1";
+        QTest::newRow("outside the folder") << "../00012345";
+    }
+    void semArquivo() {
+        QFETCH(QString, endRastr);
+        Bancada b;
+        Bancada::escreve(b.base.installation().path(QStringLiteral("00012345.cfg")),
+                         {"[COMANDOS]", "Descricao1=Um", "Comando1=<1>"});
+        b.caixas.answer(MsgButton::Ok, kSemArquivo);
+        b.caixas.answer(MsgButton::Ok, QStringLiteral("Não foi selecionado nenhum comando"));
+        int itens = -1;
+        b.modal.expect([&](QDialog& d) {
+            auto& j = static_cast<TfrmMonitEnviaCmdEmail&>(d);
+            itens = j.cmbCMD->count();
+            QTest::mouseClick(j.pbOk, Qt::LeftButton);
+            return 0;
+        });
+        openTechnologyWindow(QStringLiteral("TfrmMonitEnviaCmdTrm"), nullptr,
+                             [&](TechnologyWindow& w) {
+                                 w.CdMonit = 10;
+                                 w.EndRastr = endRastr;
+                             });
+        QCOMPARE(itens, 0);
+        QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(b.caixas.pending(), 0);
+        QVERIFY(b.servidor.recebidas().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestJanelaEmail)
+#include "tst_janelaemail.moc"

@@ -1,0 +1,477 @@
+// The command windows whose list the provider's XML web service narrows (GeoControl, Cielo,
+// Sitrack): the requests byte for byte, the readers of the answers, and the windows against a
+// real HTTP server on the loopback.
+
+#include <QDomDocument>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UCript.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "tech/forms/FontesServico.h"
+#include "tech/forms/UFuncIntegracaoTelas.h"
+#include "tech/forms/UMonitEnviaCmdPadrao.h"
+#include "tech/lib/ServicosProvedores.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/tech/BancadaComando.h"
+
+using namespace kdv;
+using namespace kdv::tech;
+using kdv::test::BancadaComando;
+using kdv::test::HttpTestServer;
+using kdv::ui::MsgButton;
+using Resposta = HttpTestServer::Resposta;
+
+namespace {
+
+const QString kChave = QStringLiteral("K3y-Teste");
+const QByteArray kIndy = "Mozilla/3.0 (compatible; Indy Library)";
+const QString kNenhumComando = QStringLiteral("Nenhum comando disponível para este veículo.");
+const QString kFalhaGeo =
+    QStringLiteral("Não foi possivel obter a lista de comandos para este veículo!");
+
+QString foraDoHorario(const QString& comando) {
+    return QStringLiteral("O comando \"") + comando +
+           QStringLiteral(
+               "\" não deve ser enviado para o veículo fora do horário permitido (via "
+               "Regra ou Instrução) para rodar. Deseja enviar assim mesmo?");
+}
+
+QString embaralha(const QString& texto) {
+    return CriptHex(texto, kChave, true);
+}
+
+// The provider's parameters in PARAM; user and password scrambled where PARAM keeps them so.
+void parametros(const BancadaComando& b, const QString& colunas, const QVariantList& valores) {
+    db::Params p;
+    QStringList marcas;
+    for (int i = 0; i < valores.size(); ++i) {
+        marcas << QStringLiteral(":P%1").arg(i);
+        p.set(QStringLiteral("P%1").arg(i), valores[i]);
+    }
+    b.base.exec(QStringLiteral("INSERT INTO PARAM (%1) VALUES (%2)")
+                    .arg(colunas, marcas.join(QStringLiteral(", "))),
+                p);
+}
+
+// The provider's code of a command, on every level the company offers it.
+void codigo(const BancadaComando& b, int cdComando, const QString& codigoProvedor) {
+    b.base.exec(
+        QStringLiteral("UPDATE CMDEMPRASTR SET cdCmdEmpRastr = :P WHERE cdComando = :C"),
+        db::Params{{QStringLiteral("P"), codigoProvedor}, {QStringLiteral("C"), cdComando}});
+}
+
+}  // namespace
+
+class TestJanelaServico : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        Parametros().setValue(QStringLiteral("ChaveCriptHex"), kChave);
+        Parametros().setValue(QStringLiteral("HttpTempoLimite"), QStringLiteral("5"));
+        Parametros().setValue(QStringLiteral("CieloRepeticoes"), QString());
+        Parametros().setValue(QStringLiteral("SitrackProxyServidor"), QString());
+        registraJanelas();
+    }
+
+    // --- requests and answers
+
+    void requisicoes_data() {
+        QTest::addColumn<QByteArray>("pedido");
+        QTest::addColumn<QByteArray>("esperado");
+        QTest::newRow("GeoControl, vehicle list")
+            << RequisicaoGeoControl("usr", "pw")
+            << QByteArray(
+                   "<?xml version=\"1.0\" ?> <MSG TIPO_MSG=\"REQUISITAR_LISTA_VEICULOS\" "
+                   "ID_MSG=\"0\"> <USUARIO>usr</USUARIO> <SENHA>pw</SENHA> "
+                   "<VEICULOS></VEICULOS></MSG>");
+        QTest::newRow("GeoControl, one vehicle")
+            << RequisicaoGeoControl("usr", "pw", "77")
+            << QByteArray(
+                   "<?xml version=\"1.0\" ?> <MSG TIPO_MSG=\"REQUISITAR_LISTA_VEICULOS\" "
+                   "ID_MSG=\"0\"> <USUARIO>usr</USUARIO> <SENHA>pw</SENHA> "
+                   "<VEICULOS>77</VEICULOS></MSG>");
+        QTest::newRow("Cielo") << RequisicaoCielo("usr", "pw", "300100")
+                               << QByteArray(
+                                      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"
+                                      "<BUSCA tipo=\"info\"><Autenticacao id=\"usr\">pw"
+                                      "</Autenticacao><Ident>300100</Ident></BUSCA>");
+        QTest::newRow("Sitrack") << RequisicaoSitrack("usr", "pw", "300100")
+                                 << QByteArray(
+                                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"
+                                        "<paramRequest><authentication user=\"usr\">pw"
+                                        "</authentication><holder>300100</holder>"
+                                        "</paramRequest>");
+        // Values that would change the document travel escaped.
+        QTest::newRow("GeoControl, escaped")
+            << RequisicaoGeoControl("a<b", "p&</SENHA>", "1\"")
+            << QByteArray(
+                   "<?xml version=\"1.0\" ?> <MSG TIPO_MSG=\"REQUISITAR_LISTA_VEICULOS\" "
+                   "ID_MSG=\"0\"> <USUARIO>a&lt;b</USUARIO> <SENHA>p&amp;&lt;/SENHA&gt;"
+                   "</SENHA> <VEICULOS>1&quot;</VEICULOS></MSG>");
+        QTest::newRow("Sitrack, escaped and Latin-1")
+            << RequisicaoSitrack("u\"s", "p<&", "São")
+            << QByteArray(
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"
+                   "<paramRequest><authentication user=\"u&quot;s\">p&lt;&amp;"
+                   "</authentication><holder>S\xe3o</holder></paramRequest>");
+    }
+    void requisicoes() {
+        QFETCH(QByteArray, pedido);
+        QFETCH(QByteArray, esperado);
+        QCOMPARE(pedido, esperado);
+    }
+
+    // Cielo's answer: cleaned, then the codes up to a command with CODIGODESC, the level of the
+    // last command.
+    void respostaCielo() {
+        const QByteArray bruta =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><INFO><COMANDOS>"
+            "<C><CODIGO>11</CODIGO><VERSAO>V1</VERSAO></C>"
+            "<C><CODIGO>12</CODIGO><VERSAO>V1</VERSAO></C>"
+            "<C><CODIGO>13</CODIGO><CODIGODESC>x</CODIGODESC><VERSAO>V1</VERSAO></C>"
+            "<C><CODIGO>14</CODIGO><VERSAO>V2 & V3</VERSAO></C></COMANDOS></INFO></R>";
+        const QByteArray limpa = LimpaRespostaCielo(bruta);
+        QVERIFY(limpa.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+        RespostaCielo r;
+        QString erro;
+        QVERIFY2(LeRespostaCielo(limpa, r, erro), qPrintable(erro));
+        QVERIFY(r.temFilhos && r.temComandos);
+        QCOMPARE(r.codigos, (QStringList{"11", "12", "", "14"}));
+        QCOMPARE(CodigosValidos(r.codigos), (QStringList{"11", "12"}));
+        QCOMPARE(r.nivel, std::optional<QString>(QStringLiteral("V2  V3")));
+        QVERIFY(!LeRespostaCielo("<R><sem fim>", r, erro));
+    }
+
+    // Sitrack's answer: the first element of the list is no command.
+    void respostaSitrack() {
+        QStringList codigos;
+        QString erro;
+        QVERIFY(LeRespostaSitrack(
+            "<r><lista><total id=\"9\"/><c id=\"501\"/><c id=\"502\"/></lista><x id=\"8\"/></r>",
+            codigos, erro));
+        QCOMPARE(codigos, (QStringList{"501", "502"}));
+        QVERIFY(LeRespostaSitrack("<r><lista><total id=\"9\"/></lista></r>", codigos, erro));
+        QVERIFY(codigos.isEmpty());
+    }
+
+    // GeoControl's items: stand-alone commands as they are, then pairs per output, named by
+    // the output or left out.
+    void itensGeoControl() {
+        QDomDocument d;
+        QVERIFY(
+            d.setContent(QByteArray("<V><VEICULO><DSSAIDAD1>Sirene</DSSAIDAD1><DSSAIDAD2/>"
+                                    "<DSSAIDAD3>Trava</DSSAIDAD3></VEICULO></V>")));
+        const QList<ComandoGeoControl> comandos{{QStringLiteral("Liga"), 0},
+                                                {QStringLiteral("SOLICITA POSIÇÃO"), 0},
+                                                {QStringLiteral("Desliga"), 0},
+                                                {QStringLiteral("Liga 2"), 0},
+                                                {QStringLiteral("Desliga 2"), 0},
+                                                {QStringLiteral("Total"), 1},
+                                                {QStringLiteral("Abre"), 0},
+                                                {QStringLiteral("Fecha"), 0},
+                                                {QStringLiteral("FINALIZAR PÂNICO"), 0}};
+        QStringList itens;
+        for (const ItemGeoControl& i :
+             ItensGeoControl(comandos, d.documentElement().firstChildElement()))
+            itens << QString::number(i.comando) + QLatin1Char(':') + i.texto;
+        // A pair takes the next row whatever it is; output 2 has no name, output 4 none at all.
+        QCOMPARE(itens, (QStringList{"0:Liga Sirene", "1:SOLICITA POSIÇÃO Sirene",
+                                     "4:Desliga 2 Trava", "5:Total Trava", "8:FINALIZAR PÂNICO"}));
+    }
+
+    // --- the exchanges on the wire
+
+    // Each provider's request as the server reads it: HTTP 1.0, the fixed headers, the
+    // provider's content type; Sitrack through the proxy of the settings with its credentials.
+    void exchanges_data() {
+        QTest::addColumn<int>("tecnologia");
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::newRow("GeoControl") << int(Tecnologia::GeoControl) << QByteArray();
+        QTest::newRow("Cielo") << int(Tecnologia::Cielo) << QByteArray();
+        QTest::newRow("Sitrack") << int(Tecnologia::Sitrack)
+                                 << QByteArray("application/x-www-form-urlencoded");
+    }
+    void exchanges() {
+        QFETCH(int, tecnologia);
+        QFETCH(QByteArray, tipo);
+        const auto t = Tecnologia(tecnologia);
+        const bool proxy = t == Tecnologia::Sitrack;
+        HttpTestServer servidor(proxy ? QStringLiteral("prx") : QString(),
+                                proxy ? QStringLiteral("s&nh@") : QString());
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        servidor.responde("/ws", {{200, "<ok/>"}});
+        NameValueList& p = Parametros();
+        p.setValue(QStringLiteral("SitrackProxyServidor"), QStringLiteral("127.0.0.1"));
+        p.setValue(QStringLiteral("SitrackProxyPorta"), QString::number(servidor.porta()));
+        p.setValue(QStringLiteral("SitrackProxyUsuario"), QStringLiteral("prx"));
+        p.setValue(QStringLiteral("SitrackProxySenha"), embaralha(QStringLiteral("s&nh@")));
+        // Only the proxy can answer for that host.
+        const QString endereco = proxy ? QStringLiteral("http://sitrack.invalid/ws")
+                                       : servidor.endereco() + QStringLiteral("/ws");
+        const http::PostResponse r = PostaServico(t, endereco, "<pedido/>");
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.body, QByteArray("<ok/>"));
+        const auto recebidas = servidor.requisicoes();
+        QCOMPARE(recebidas.size(), 1);
+        const HttpTestServer::Requisicao& q = recebidas.first();
+        QCOMPARE(q.linha, proxy ? QByteArray("POST http://sitrack.invalid/ws HTTP/1.0")
+                                : QByteArray("POST /ws HTTP/1.0"));
+        QCOMPARE(q.cabecalho("Accept"), QByteArray("text/html, */*"));
+        QCOMPARE(q.cabecalho("User-Agent"), kIndy);
+        QCOMPARE(q.cabecalho("Content-Type"), tipo);
+        QCOMPARE(q.temCabecalho("Proxy-Authorization"), proxy);
+        if (proxy)
+            QCOMPARE(q.cabecalho("Proxy-Authorization"),
+                     "Basic " + QByteArray("prx:s&nh@").toBase64());
+        QCOMPARE(q.corpo, QByteArray("<pedido/>"));
+    }
+
+    // Redirects: followed by GeoControl and Sitrack, not by Cielo.
+    void redirecionamentos() {
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        Resposta muda{302};
+        muda.destino = (servidor.endereco() + QStringLiteral("/novo")).toLatin1();
+        servidor.responde("/ws", {muda});
+        servidor.responde("/novo", {{200, "<novo/>"}});
+        const QString url = servidor.endereco() + QStringLiteral("/ws");
+        QVERIFY(PostaServico(Tecnologia::GeoControl, url, "x").ok);
+        QVERIFY(!PostaServico(Tecnologia::Cielo, url, "x").ok);
+    }
+
+    // --- the windows
+
+    // GeoControl: the vehicle by its unit, the items by its outputs; the chosen item's whole
+    // text is sent, and a repeat is guarded.
+    void geoControl() {
+        BancadaComando b(148246, QStringLiteral("1"));
+        b.base.exec(QStringLiteral("DELETE FROM CMDEMPRASTR"));
+        b.base.exec(QStringLiteral(
+            "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, flVisualizaCMDComposto, "
+            "flSitBloqueio) VALUES (40, 'SOLICITA POSIÇÃO', 0, 0, 0, NULL), (41, 'Liga Saída', 0, "
+            "0, 0, NULL), (42, 'Desliga Saída', 0, 0, 0, NULL), (43, 'Abre', 0, 0, 0, NULL), (44, "
+            "'Fecha', 0, 0, 0, NULL)"));
+        b.ofereceNoNivel(QStringLiteral("1"), {test::kTotal, 40, 41, 42, 43, 44});
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(b,
+                   QStringLiteral("DSSERVGEOCONTROL, DSUSRGEOCONTROL, DSSENHAGEOCONTROL, "
+                                  "NRPORTAGEOCONTROL"),
+                   {QStringLiteral("http://127.0.0.1"), QStringLiteral("geo"),
+                    embaralha(QStringLiteral("segredo")), servidor.porta()});
+        servidor.responde(
+            "/", {{200,
+                   "<L><V><FK_NRSERIEMODULO>300</FK_NRSERIEMODULO><PK_IDVEICULO>1</PK_IDVEICULO>"
+                   "</V><V><FK_NRSERIEMODULO>300100</FK_NRSERIEMODULO><PK_IDVEICULO>77"
+                   "</PK_IDVEICULO></V></L>"},
+                  {200, "<L><V><DSSAIDAD1>Sirene</DSSAIDAD1></V></L>"}});
+        const QString sensores = b.base.installation().path(QStringLiteral("ListaSensores.xml"));
+        QFile(sensores).open(QIODevice::WriteOnly);
+        // Noon is outside the trip's permitted time.
+        b.caixas.answer(MsgButton::Yes, foraDoHorario(QStringLiteral("Liga Saída Sirene")));
+        QStringList itens;
+        const auto retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"), [&](TfrmMonitEnviaCmdPadrao& j) {
+                itens = BancadaComando::itens(j);
+                BancadaComando::escolhe(j, QStringLiteral("Liga"));
+                BancadaComando::envia(j);
+            });
+        QCOMPARE(itens, (QStringList{"Bloqueio Total - (COMPOSTO)", "SOLICITA POSIÇÃO",
+                                     "Liga Saída Sirene", "Desliga Saída Sirene"}));
+        QCOMPARE(retorno, std::optional<int>(1));
+        QVERIFY(!QFile::exists(sensores));
+        const auto recebidas = servidor.requisicoes();
+        QCOMPARE(recebidas.size(), 2);
+        QVERIFY(recebidas[0].corpo.contains("<SENHA>segredo</SENHA> <VEICULOS></VEICULOS>"));
+        QVERIFY(recebidas[1].corpo.contains("<VEICULOS>77</VEICULOS>"));
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        const QStringList fila = b.filaNova();
+        QCOMPARE(fila.size(), 1);
+        QVERIFY2(fila[0].startsWith(QStringLiteral("148246|LIGA SAíDA SIRENE|LIGA SAíDA SIRENE|")),
+                 qPrintable(fila[0]));
+        QCOMPARE(b.notas(), QStringList{"O COMANDO LIGA SAíDA SIRENE FOI ENVIADO FORA DO HORáRIO "
+                                        "PERMITIDO PARA RODAR."});
+    }
+
+    // An unmatched serial asks for the vehicle with an empty id; an answer without a vehicle
+    // ends in the message and no window; an error status reaches the opener.
+    void geoControlSemVeiculo() {
+        BancadaComando b(148246, QStringLiteral("1"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(b,
+                   QStringLiteral("DSSERVGEOCONTROL, DSUSRGEOCONTROL, DSSENHAGEOCONTROL, "
+                                  "NRPORTAGEOCONTROL"),
+                   {QStringLiteral("http://127.0.0.1"), QStringLiteral("geo"),
+                    embaralha(QStringLiteral("pw")), servidor.porta()});
+        servidor.responde("/", {{200,
+                                 "<L><V><FK_NRSERIEMODULO>9</FK_NRSERIEMODULO>"
+                                 "<PK_IDVEICULO>1</PK_IDVEICULO></V></L>"},
+                                {200, "<L/>"},
+                                {500, "falhou"}});
+        b.caixas.answer(MsgButton::Ok, kFalhaGeo);
+        QCOMPARE(b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"),
+                        [](TfrmMonitEnviaCmdPadrao&) { QFAIL("shown"); }),
+                 std::optional<int>(0));
+        QCOMPARE(servidor.requisicoes().size(), 2);
+        QVERIFY(servidor.requisicoes()[1].corpo.endsWith("<VEICULOS></VEICULOS></MSG>"));
+        QCOMPARE(b.caixas.shown().size(), 1);
+        QCOMPARE(b.caixas.shown()[0].icon, ui::MsgIcon::Error);
+        QVERIFY_THROWS_EXCEPTION(ErroServicoWeb, b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"),
+                                                        [](TfrmMonitEnviaCmdPadrao&) {}));
+    }
+
+    // Cielo: the codes before a CODIGODESC and "9999", the answer's level; an administrator
+    // also gets the rows of code 0 and no level condition without a level.
+    void cielo_data() {
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<QByteArray>("versao");
+        QTest::addColumn<QStringList>("itens");
+        // A NULL supervisor flag hides "Sem Marca" from an operator, as in every command list.
+        QTest::newRow("operator") << false << QByteArray("V2")
+                                  << QStringList{"Associa Alvos", "Posição"};
+        QTest::newRow("operator, no level") << false << QByteArray("") << QStringList{"Posição"};
+        QTest::newRow("administrator")
+            << true << QByteArray("V2")
+            << QStringList{"Associa Alvos", "Bloqueio Total - (COMPOSTO)", "Posição", "Sem Marca",
+                           "Supervisor Apenas"};
+        QTest::newRow("administrator, no level")
+            << true << QByteArray("") << QStringList{"Associa Alvos", "Bloqueio Total - (COMPOSTO)",
+                                                     "Posição",       "Posição",
+                                                     "Sem Marca",     "Supervisor Apenas"};
+    }
+    void cielo() {
+        QFETCH(bool, administrador);
+        QFETCH(QByteArray, versao);
+        QFETCH(QStringList, itens);
+        BancadaComando b(236086, QStringLiteral("V2"));
+        b.ofereceNoNivel(QString(""), {test::kPosicao});
+        for (const auto& [c, p] : QList<QPair<int, QString>>{{test::kPosicao, "11"},
+                                                             {test::kSemMarca, "12"},
+                                                             {test::kContraSenha, "14"},
+                                                             {test::kAssociaAlvos, "9999"},
+                                                             {test::kTotal, "0"},
+                                                             {test::kSupervisor, "0"}})
+            codigo(b, c, p);
+        if (administrador)
+            Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("45"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(
+            b, QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo"),
+            {servidor.endereco() + QStringLiteral("/cielo"), embaralha("cie"), embaralha("pw")});
+        servidor.responde("/cielo",
+                          {{200,
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><I><COMANDOS>"
+                            "<C><CODIGO>11</CODIGO></C><C><CODIGO>12</CODIGO></C>"
+                            "<C><CODIGO>14</CODIGO><CODIGODESC/></C><C><CODIGO>15</CODIGO>"
+                            "<VERSAO>" +
+                                versao + "</VERSAO></C></COMANDOS></I></R>"}});
+        QStringList lista;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"), [&](TfrmMonitEnviaCmdPadrao& j) {
+            lista = BancadaComando::itens(j);
+            QCOMPARE(j.NivelOBC, QString::fromLatin1(versao));
+        });
+        lista.sort();
+        QCOMPARE(lista, itens);
+        QCOMPARE(servidor.requisicoes().size(), 1);
+        QCOMPARE(servidor.requisicoes()[0].corpo,
+                 QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><BUSCA tipo=\"info\">"
+                            "<Autenticacao id=\"cie\">pw</Autenticacao><Ident>300100</Ident>"
+                            "</BUSCA>"));
+    }
+
+    // Cielo asks again while the answer names no COMMANDOS, then says so and offers nothing to
+    // send; an exchange error gives its two messages and no window.
+    void cieloSemComandos() {
+        BancadaComando b(236086, QStringLiteral("V2"));
+        Parametros().setValue(QStringLiteral("CieloRepeticoes"), QStringLiteral("2"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(
+            b, QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo"),
+            {servidor.endereco() + QStringLiteral("/cielo"), embaralha("cie"), embaralha("pw")});
+        servidor.responde("/cielo", {{200, "<R><I><OUTRO/></I></R>"}});
+        b.caixas.answer(MsgButton::Ok, kNenhumComando);
+        bool habilitados = true;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"), [&](TfrmMonitEnviaCmdPadrao& j) {
+            habilitados = j.cmbCmd->isEnabled() || j.pbEnviaCmd->isEnabled();
+        });
+        QVERIFY(!habilitados);
+        QCOMPARE(servidor.requisicoes().size(), 3);
+        QCOMPARE(b.caixas.shown()[0].caption, QStringLiteral("Atenção!"));
+
+        servidor.responde("/cielo", {{200, "<R><sem fim>"}});
+        b.caixas.answer(MsgButton::Ok,
+                        QStringLiteral("Ocorreu um erro ao selecionar os comandos!"));
+        b.caixas.answer(MsgButton::Ok);
+        QCOMPARE(b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"),
+                        [](TfrmMonitEnviaCmdPadrao&) { QFAIL("shown"); }),
+                 std::optional<int>(0));
+        QCOMPARE(b.caixas.pending(), 0);
+        QVERIFY(b.caixas.unexpected().isEmpty());
+    }
+
+    // Sitrack: the ids from the list's second element, the vehicle's level; the queue row
+    // carries the provider's code, no trip and external code 0. A code holding a quote is data.
+    void sitrack() {
+        BancadaComando b(257552, QStringLiteral("2"));
+        codigo(b, test::kRecusaLogistica, QStringLiteral("9"));
+        codigo(b, test::kPosicao, QStringLiteral("502"));
+        codigo(b, test::kContraSenha, QStringLiteral("7' OR '1'='1"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(
+            b, QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
+            {servidor.endereco() + QStringLiteral("/sitrack"), embaralha("sit"), embaralha("pw")});
+        servidor.responde("/sitrack", {{200,
+                                        "<r><l><c id=\"9\"/><c id=\"502\"/><c id=\"7' OR '1'='1\"/>"
+                                        "</l></r>"}});
+        b.caixas.answer(MsgButton::Yes, foraDoHorario(QStringLiteral("Posição")));
+        QStringList itens;
+        const auto retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdSitrack"), [&](TfrmMonitEnviaCmdPadrao& j) {
+                itens = BancadaComando::itens(j);
+                BancadaComando::escolhe(j, QStringLiteral("Pos"));
+                BancadaComando::envia(j);
+            });
+        QCOMPARE(itens, (QStringList{"CONTRA-SENHA Libera", "Posição"}));
+        QCOMPARE(retorno, std::optional<int>(1));
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        QCOMPARE(b.base.rows(QStringLiteral("SELECT cdEmpRastrea, dsComando, nrNivelOBC, "
+                                            "cdComando, cdviag, idExterno FROM CMDVEIC")),
+                 (QList<QVariantList>{{257552, "POSIçãO", "2", 502, 0, 0}}));
+        QCOMPARE(servidor.requisicoes()[0].cabecalho("Content-Type"),
+                 QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    // A server that never answers ends, after the time-out, in the window's failure message.
+    void sitrackMudo() {
+        BancadaComando b(257552, QStringLiteral("2"));
+        Parametros().setValue(QStringLiteral("HttpTempoLimite"), QStringLiteral("1"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametros(
+            b, QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
+            {servidor.endereco() + QStringLiteral("/sitrack"), embaralha("sit"), embaralha("pw")});
+        Resposta muda;
+        muda.muda = true;
+        servidor.responde("/sitrack", {muda});
+        b.caixas.answer(MsgButton::Ok);
+        QCOMPARE(b.abre(QStringLiteral("TfrmMonitEnviaCmdSitrack"),
+                        [](TfrmMonitEnviaCmdPadrao&) { QFAIL("shown"); }),
+                 std::optional<int>(0));
+        QCOMPARE(b.caixas.shown().size(), 1);
+        QVERIFY2(b.caixas.shown()[0].text.endsWith(
+                     QStringLiteral(" Verifique o campo dsHostSitrack na tabela Param")),
+                 qPrintable(b.caixas.shown()[0].text));
+        QVERIFY(!b.caixas.shown()[0].text.contains(QStringLiteral("pw")));
+    }
+};
+
+QTEST_MAIN(TestJanelaServico)
+#include "tst_janelaservico.moc"
