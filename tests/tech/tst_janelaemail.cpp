@@ -156,6 +156,8 @@ private slots:
                                                << "000012-3.cfg";
         QTest::newRow("parent folder") << "../x"
                                        << "";
+        QTest::newRow("two dots") << ".."
+                                  << "";
         QTest::newRow("slash") << "a/b"
                                << "";
         QTest::newRow("backslash") << "a\\b"
