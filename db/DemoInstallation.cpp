@@ -36,6 +36,14 @@ QByteArray demoSettings(const QString& dataDir) {
         QStringLiteral("EmailGuardianCarPrefixo=gc"),
         QStringLiteral("EmailGuardianCarDominio=gateway-guardiancar.invalid"),
         QStringLiteral("EmailGuardianCarRemetente=comandos@kdv-demo.invalid"),
+        // Providers' web services: the exchange's time-out (s), Cielo's repeats, Sitrack's proxy
+        // (none; its password is kept scrambled).
+        QStringLiteral("HttpTempoLimite=30"),
+        QStringLiteral("CieloRepeticoes=3"),
+        QStringLiteral("SitrackProxyServidor="),
+        QStringLiteral("SitrackProxyPorta=80"),
+        QStringLiteral("SitrackProxyUsuario="),
+        QStringLiteral("SitrackProxySenha="),
     };
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }

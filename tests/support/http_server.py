@@ -21,12 +21,12 @@ import argparse
 import base64
 import json
 import os
-import socket
 import socketserver
-import sys
 import threading
 import time
 import urllib.parse
+
+from server_lifetime import end_when_stdin_closes
 
 REASONS = {200: "OK", 301: "Moved Permanently", 302: "Found", 404: "Not Found",
            407: "Proxy Authentication Required", 500: "Internal Server Error"}
@@ -138,14 +138,6 @@ class Handler(socketserver.BaseRequestHandler):
             extra.append(b"Location: " + answer["location"].encode("latin-1"))
         self.send(answer.get("status", 200), base64.b64decode(answer.get("body", "")),
                   answer.get("type", "text/xml").encode("latin-1"), extra)
-
-
-def end_when_stdin_closes():
-    def wait():
-        sys.stdin.buffer.read()
-        os._exit(0)
-
-    threading.Thread(target=wait, daemon=True).start()
 
 
 def main():

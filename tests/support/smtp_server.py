@@ -19,10 +19,10 @@ import email.policy
 import json
 import os
 import socket
-import sys
-import threading
 
 from aiosmtpd.smtp import SMTP
+
+from server_lifetime import end_when_stdin_closes
 
 
 class Handler:
@@ -64,14 +64,6 @@ def decoded(data):
         }
     except Exception as e:  # the test reports what the parser could not read
         return {"error": repr(e)}
-
-
-def end_when_stdin_closes():
-    def wait():
-        sys.stdin.buffer.read()
-        os._exit(0)
-
-    threading.Thread(target=wait, daemon=True).start()
 
 
 def main():

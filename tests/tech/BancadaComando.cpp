@@ -22,6 +22,13 @@ QString n(int v) {
 
 }  // namespace
 
+QString perguntaForaHorario(const QString& comando) {
+    return QStringLiteral("O comando \"") + comando +
+           QStringLiteral(
+               "\" não deve ser enviado para o veículo fora do horário permitido (via "
+               "Regra ou Instrução) para rodar. Deseja enviar assim mesmo?");
+}
+
 // Vehicle 201 (KDV1A01, tracker 300100, account 4410, level 2, firmware F) of the company;
 // monitoring 1001 of trip 501 for customer 10, moving between its last two positions; the trip
 // under rule 1 "NOTURNA" (22:00 to 06:00), which restricts the blocking command; the customer

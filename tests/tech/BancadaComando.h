@@ -32,6 +32,9 @@ enum ComandoBancada {
     kTransmiteAlvos = 10001,
 };
 
+// The question of a command sent outside the permitted driving time.
+QString perguntaForaHorario(const QString& comando);
+
 struct BancadaComando {
     // company: the tracking company of the vehicle and its monitoring; level: the level at
     // which the company offers every command (and the composite's parts).

@@ -30,6 +30,8 @@ using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 using Janela = TfrmMonitEnviaCmdPadrao;
 
+using kdv::test::perguntaForaHorario;
+
 namespace {
 
 // The questions of a send, by tag.
@@ -45,12 +47,6 @@ const QString kPerguntaInstrucao = QStringLiteral(
     "comando de bloqueio?");
 const QString kPerguntaReenvio =
     QStringLiteral("Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?");
-QString perguntaForaHorario(const QString& comando) {
-    return QStringLiteral("O comando \"") + comando +
-           QStringLiteral(
-               "\" não deve ser enviado para o veículo fora do horário permitido (via "
-               "Regra ou Instrução) para rodar. Deseja enviar assim mesmo?");
-}
 
 QString pergunta(QChar tag) {
     switch (tag.unicode()) {

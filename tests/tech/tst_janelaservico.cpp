@@ -32,13 +32,6 @@ const QString kNenhumComando = QStringLiteral("Nenhum comando disponível para e
 const QString kFalhaGeo =
     QStringLiteral("Não foi possivel obter a lista de comandos para este veículo!");
 
-QString foraDoHorario(const QString& comando) {
-    return QStringLiteral("O comando \"") + comando +
-           QStringLiteral(
-               "\" não deve ser enviado para o veículo fora do horário permitido (via "
-               "Regra ou Instrução) para rodar. Deseja enviar assim mesmo?");
-}
-
 QString embaralha(const QString& texto) {
     return CriptHex(texto, kChave, true);
 }
@@ -54,6 +47,19 @@ void parametros(const BancadaComando& b, const QString& colunas, const QVariantL
     b.base.exec(QStringLiteral("INSERT INTO PARAM (%1) VALUES (%2)")
                     .arg(colunas, marcas.join(QStringLiteral(", "))),
                 p);
+}
+
+// Cielo's or Sitrack's PARAM row: the server's path "/cielo" or "/sitrack", user "cie" or "sit"
+// and password "pw", both scrambled.
+void parametrosNoServidor(const BancadaComando& b, Tecnologia t, const HttpTestServer& servidor) {
+    const bool cielo = t == Tecnologia::Cielo;
+    parametros(
+        b,
+        cielo ? QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo")
+              : QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
+        {servidor.endereco() + (cielo ? QStringLiteral("/cielo") : QStringLiteral("/sitrack")),
+         embaralha(cielo ? QStringLiteral("cie") : QStringLiteral("sit")),
+         embaralha(QStringLiteral("pw"))});
 }
 
 // The provider's code of a command, on every level the company offers it.
@@ -272,7 +278,8 @@ private slots:
         const QString sensores = b.base.installation().path(QStringLiteral("ListaSensores.xml"));
         QFile(sensores).open(QIODevice::WriteOnly);
         // Noon is outside the trip's permitted time.
-        b.caixas.answer(MsgButton::Yes, foraDoHorario(QStringLiteral("Liga Saída Sirene")));
+        b.caixas.answer(MsgButton::Yes,
+                        test::perguntaForaHorario(QStringLiteral("Liga Saída Sirene")));
         QStringList itens;
         const auto retorno =
             b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"), [&](TfrmMonitEnviaCmdPadrao& j) {
@@ -361,9 +368,7 @@ private slots:
             Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("45"));
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(
-            b, QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo"),
-            {servidor.endereco() + QStringLiteral("/cielo"), embaralha("cie"), embaralha("pw")});
+        parametrosNoServidor(b, Tecnologia::Cielo, servidor);
         servidor.responde("/cielo",
                           {{200,
                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><I><COMANDOS>"
@@ -392,9 +397,7 @@ private slots:
         Parametros().setValue(QStringLiteral("CieloRepeticoes"), QStringLiteral("2"));
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(
-            b, QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo"),
-            {servidor.endereco() + QStringLiteral("/cielo"), embaralha("cie"), embaralha("pw")});
+        parametrosNoServidor(b, Tecnologia::Cielo, servidor);
         servidor.responde("/cielo", {{200, "<R><I><OUTRO/></I></R>"}});
         b.caixas.answer(MsgButton::Ok, kNenhumComando);
         bool habilitados = true;
@@ -425,13 +428,11 @@ private slots:
         codigo(b, test::kContraSenha, QStringLiteral("7' OR '1'='1"));
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(
-            b, QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
-            {servidor.endereco() + QStringLiteral("/sitrack"), embaralha("sit"), embaralha("pw")});
+        parametrosNoServidor(b, Tecnologia::Sitrack, servidor);
         servidor.responde("/sitrack", {{200,
                                         "<r><l><c id=\"9\"/><c id=\"502\"/><c id=\"7' OR '1'='1\"/>"
                                         "</l></r>"}});
-        b.caixas.answer(MsgButton::Yes, foraDoHorario(QStringLiteral("Posição")));
+        b.caixas.answer(MsgButton::Yes, test::perguntaForaHorario(QStringLiteral("Posição")));
         QStringList itens;
         const auto retorno =
             b.abre(QStringLiteral("TfrmMonitEnviaCmdSitrack"), [&](TfrmMonitEnviaCmdPadrao& j) {
@@ -455,9 +456,7 @@ private slots:
         Parametros().setValue(QStringLiteral("HttpTempoLimite"), QStringLiteral("1"));
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(
-            b, QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
-            {servidor.endereco() + QStringLiteral("/sitrack"), embaralha("sit"), embaralha("pw")});
+        parametrosNoServidor(b, Tecnologia::Sitrack, servidor);
         Resposta muda;
         muda.muda = true;
         servidor.responde("/sitrack", {muda});
