@@ -25,18 +25,23 @@ QLineEdit* campoLeitura(QWidget* pai, const char* nome, int x, int largura) {
 
 }  // namespace
 
+QLabel* CriaCabecalho(QWidget* area, const QString& texto) {
+    auto* cabecalho = new QLabel(texto, area);
+    cabecalho->setObjectName(QStringLiteral("Label3"));
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setBold(true);
+    fonte.setPointSizeF(cabecalho->font().pointSizeF() * 1.4);
+    cabecalho->setFont(fonte);
+    QPalette cores = cabecalho->palette();
+    cores.setColor(QPalette::WindowText, Qt::red);
+    cabecalho->setPalette(cores);
+    return cabecalho;
+}
+
 ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
                                       const QString& tituloLista, int x) {
     ControlesVeiculo c;
-    c.cabecalho = new QLabel(cabecalho, area);
-    c.cabecalho->setObjectName(QStringLiteral("Label3"));
-    QFont fonte(QStringLiteral("Arial"));
-    fonte.setBold(true);
-    fonte.setPointSizeF(c.cabecalho->font().pointSizeF() * 1.4);
-    c.cabecalho->setFont(fonte);
-    QPalette cores = c.cabecalho->palette();
-    cores.setColor(QPalette::WindowText, Qt::red);
-    c.cabecalho->setPalette(cores);
+    c.cabecalho = CriaCabecalho(area, cabecalho);
 
     rotulo(area, QStringLiteral("Veículo"), 8, 34);
     c.dfPlaca = campoLeitura(area, "dfPlaca", 8, 80);

@@ -17,7 +17,10 @@ struct ControlesVeiculo {
     QLineEdit* dfEndRast;
 };
 
-// The header (bold, large, red), "Veículo" and "Rastreador" with their edits at the top of the
+// The red header "Label3" (bold, large).
+QLabel* CriaCabecalho(QWidget* area, const QString& texto);
+
+// The header, "Veículo" and "Rastreador" with their edits at the top of the
 // area, and the picker's caption at x.
 ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
                                       const QString& tituloLista, int x);

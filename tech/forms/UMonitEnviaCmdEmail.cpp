@@ -14,6 +14,7 @@
 #include "core/lib/USitMonitoracao.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tech/forms/ControlesJanela.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/VerificacoesEnvio.h"
 #include "tech/lib/ComandosCfg.h"
@@ -84,16 +85,8 @@ TfrmMonitEnviaCmdEmail::TfrmMonitEnviaCmdEmail(QWidget* owner,
     QWidget* area = client();
     const int largura = kLargura - 2 * kMargem;
 
-    Label3 = new QLabel(QString::fromUtf8(descricao.cabecalho), area);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = CriaCabecalho(area, QString::fromUtf8(descricao.cabecalho));
     Label3->setWordWrap(true);
-    QFont fonte = Label3->font();
-    fonte.setBold(true);
-    fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
-    Label3->setFont(fonte);
-    QPalette cores = Label3->palette();
-    cores.setColor(QPalette::WindowText, Qt::red);
-    Label3->setPalette(cores);
     Label3->setGeometry(kMargem, 6, largura, 40);
 
     auto* Label1 = new QLabel(QStringLiteral("Comando"), area);
@@ -104,12 +97,8 @@ TfrmMonitEnviaCmdEmail::TfrmMonitEnviaCmdEmail(QWidget* owner,
     cmbCMD->setObjectName(QStringLiteral("cmbCMD"));
     cmbCMD->setGeometry(kMargem, 68, largura, 23);
 
-    mmLembrete = new QPlainTextEdit(area);
-    mmLembrete->setObjectName(QStringLiteral("mmLembrete"));
-    mmLembrete->setReadOnly(true);
-    mmLembrete->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmLembrete = CriaMemoLembrete(area);
     mmLembrete->setGeometry(kMargem, 100, largura, 84);
-    mmLembrete->hide();
 
     qryAux = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     qryAux->setObjectName(QStringLiteral("qryAux"));

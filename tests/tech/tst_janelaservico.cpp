@@ -49,17 +49,23 @@ void parametros(const BancadaComando& b, const QString& colunas, const QVariantL
                 p);
 }
 
-// Cielo's or Sitrack's PARAM row: the server's path "/cielo" or "/sitrack", user "cie" or "sit"
-// and password "pw", both scrambled.
+// The provider's PARAM row pointing at the server, password "pw" (scrambled): GeoControl at the
+// server's root with user "geo" in the clear; Cielo at "/cielo" with user "cie", Sitrack at
+// "/sitrack" with user "sit", both scrambled.
 void parametrosNoServidor(const BancadaComando& b, Tecnologia t, const HttpTestServer& servidor) {
-    const bool cielo = t == Tecnologia::Cielo;
-    parametros(
-        b,
-        cielo ? QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo")
-              : QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
-        {servidor.endereco() + (cielo ? QStringLiteral("/cielo") : QStringLiteral("/sitrack")),
-         embaralha(cielo ? QStringLiteral("cie") : QStringLiteral("sit")),
-         embaralha(QStringLiteral("pw"))});
+    const QString senha = embaralha(QStringLiteral("pw"));
+    if (t == Tecnologia::GeoControl)
+        parametros(
+            b,
+            QStringLiteral("DSSERVGEOCONTROL, DSUSRGEOCONTROL, DSSENHAGEOCONTROL, "
+                           "NRPORTAGEOCONTROL"),
+            {QStringLiteral("http://127.0.0.1"), QStringLiteral("geo"), senha, servidor.porta()});
+    else if (t == Tecnologia::Cielo)
+        parametros(b, QStringLiteral("dsHostCielo, dsUsrCielo, dsSenhaCielo"),
+                   {servidor.endereco() + QStringLiteral("/cielo"), embaralha("cie"), senha});
+    else
+        parametros(b, QStringLiteral("dsHostSitrack, dsUsrSitrack, dsSenhaSitrack"),
+                   {servidor.endereco() + QStringLiteral("/sitrack"), embaralha("sit"), senha});
 }
 
 // The provider's code of a command, on every level the company offers it.
@@ -264,11 +270,7 @@ private slots:
         b.ofereceNoNivel(QStringLiteral("1"), {test::kTotal, 40, 41, 42, 43, 44});
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(b,
-                   QStringLiteral("DSSERVGEOCONTROL, DSUSRGEOCONTROL, DSSENHAGEOCONTROL, "
-                                  "NRPORTAGEOCONTROL"),
-                   {QStringLiteral("http://127.0.0.1"), QStringLiteral("geo"),
-                    embaralha(QStringLiteral("segredo")), servidor.porta()});
+        parametrosNoServidor(b, Tecnologia::GeoControl, servidor);
         servidor.responde(
             "/", {{200,
                    "<L><V><FK_NRSERIEMODULO>300</FK_NRSERIEMODULO><PK_IDVEICULO>1</PK_IDVEICULO>"
@@ -293,7 +295,8 @@ private slots:
         QVERIFY(!QFile::exists(sensores));
         const auto recebidas = servidor.requisicoes();
         QCOMPARE(recebidas.size(), 2);
-        QVERIFY(recebidas[0].corpo.contains("<SENHA>segredo</SENHA> <VEICULOS></VEICULOS>"));
+        QVERIFY(recebidas[0].corpo.contains(
+            "<USUARIO>geo</USUARIO> <SENHA>pw</SENHA> <VEICULOS></VEICULOS>"));
         QVERIFY(recebidas[1].corpo.contains("<VEICULOS>77</VEICULOS>"));
         QVERIFY(b.caixas.unexpected().isEmpty());
         const QStringList fila = b.filaNova();
@@ -310,11 +313,7 @@ private slots:
         BancadaComando b(148246, QStringLiteral("1"));
         HttpTestServer servidor;
         QVERIFY(servidor.iniciado());
-        parametros(b,
-                   QStringLiteral("DSSERVGEOCONTROL, DSUSRGEOCONTROL, DSSENHAGEOCONTROL, "
-                                  "NRPORTAGEOCONTROL"),
-                   {QStringLiteral("http://127.0.0.1"), QStringLiteral("geo"),
-                    embaralha(QStringLiteral("pw")), servidor.porta()});
+        parametrosNoServidor(b, Tecnologia::GeoControl, servidor);
         servidor.responde("/", {{200,
                                  "<L><V><FK_NRSERIEMODULO>9</FK_NRSERIEMODULO>"
                                  "<PK_IDVEICULO>1</PK_IDVEICULO></V></L>"},
