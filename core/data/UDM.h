@@ -75,8 +75,8 @@ public:
     QString RetornaTextoSQL(const QString& sql);
 
     // The exporters' end and error events.
-    void mxExportSucesso(bool mensagemFim);
-    void mxExportErro(int tipoErro);
+    static void mxExportSucesso(bool mensagemFim);
+    static void mxExportErro(int tipoErro);
     static QString TextoErroExportacao(int tipoErro);
 
 private:

@@ -83,3 +83,123 @@ CREATE TABLE EnderecoConhecido (
     vlLatitude FLOAT NULL,
     vlLongitude FLOAT NULL
 );
+
+-- Support-point types (1: fuel station; 4, 11, 12 and 14 are the restricted police types).
+CREATE TABLE TIPOPONTOAPOIO (
+    cdtipoapoio INT NOT NULL PRIMARY KEY,
+    dstipoapoio VARCHAR(50) NULL,
+    -- A customer's default stop times at a point of this type ("hh:mm").
+    hrTempoAlimentacao VARCHAR(5) NULL,
+    hrTempoAbastecimento VARCHAR(5) NULL,
+    hrTempoEntrega VARCHAR(5) NULL,
+    hrTempoColeta VARCHAR(5) NULL,
+    hrTempoPernoite VARCHAR(5) NULL
+);
+
+-- Support points: places along the roads where a truck can stop. flsituacao: 1 to verify,
+-- 2 being verified, 3 released, 4 not released; flativo 1 active.
+CREATE TABLE PONTOAPOIO (
+    cdapoio INT NOT NULL PRIMARY KEY,
+    dsrazaosoc VARCHAR(60) NULL,
+    dsfantasia VARCHAR(60) NULL,
+    -- CNPJ, digits only.
+    nrcgc VARCHAR(14) NULL,
+    flsituacao SMALLINT NULL,
+    cdtipoapoio INT NULL,
+    cdbandposto INT NULL,
+    -- General evaluation (COMBOFIXA 'AVALPAPOIO').
+    vlnota INT NULL,
+    dsobs VARCHAR(1000) NULL,
+    cdop INT NULL,
+    cdopincl INT NULL,
+    dtincl DATETIME NULL,
+    dtalter DATETIME NULL,
+    -- Who collected the data, and when.
+    cdoplevant INT NULL,
+    dtlevant DATETIME NULL,
+    flexistepc SMALLINT NULL,
+    flinternet SMALLINT NULL,
+    dsrua VARCHAR(60) NULL,
+    nrnum VARCHAR(10) NULL,
+    dscompl VARCHAR(40) NULL,
+    dsbairro VARCHAR(50) NULL,
+    nrcep VARCHAR(8) NULL,
+    cdcid INT NULL,
+    vllat FLOAT NULL,
+    vllong FLOAT NULL,
+    -- Road, kilometre, road condition (COMBOFIXA 'TPPISTAS') and the city the direction leads to.
+    cdRod INT NULL,
+    vlkm FLOAT NULL,
+    flcondpista INT NULL,
+    cdcidsentido INT NULL,
+    nrfone1 VARCHAR(12) NULL,
+    dsSetorFone1 VARCHAR(30) NULL,
+    nrfone2 VARCHAR(12) NULL,
+    dsSetorFone2 VARCHAR(30) NULL,
+    nrfax VARCHAR(12) NULL,
+    dsemail VARCHAR(60) NULL,
+    dshomepage VARCHAR(100) NULL,
+    nrradio VARCHAR(30) NULL,
+    flativo SMALLINT NULL
+);
+CREATE INDEX IX_PONTOAPOIO_dsfantasia ON PONTOAPOIO (dsfantasia);
+CREATE INDEX IX_PONTOAPOIO_vllat ON PONTOAPOIO (vllat, vllong);
+CREATE INDEX IX_PONTOAPOIO_cdcid ON PONTOAPOIO (cdcid);
+
+-- A customer's own list of support points, with its stop rules (key cdcli + cdapoio).
+CREATE TABLE PONTOAPOIOCLIENTE (
+    cdcli INT NOT NULL,
+    cdapoio INT NOT NULL,
+    flParada SMALLINT NULL,
+    flNaoPermitePernoite SMALLINT NULL,
+    flParadaObrigatoria SMALLINT NULL,
+    hrMaxPermanencia VARCHAR(5) NULL,
+    hrIniPermitido VARCHAR(5) NULL,
+    hrFimPermitido VARCHAR(5) NULL,
+    flAtivo SMALLINT NULL,
+    cdOp INT NULL,
+    cdOpAlter INT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    PRIMARY KEY (cdcli, cdapoio)
+);
+CREATE INDEX IX_PONTOAPOIOCLIENTE_cdapoio ON PONTOAPOIOCLIENTE (cdapoio);
+
+-- The routes a customer uses (key cdcli + cdrota); cdrotacli is the customer's own code of it.
+CREATE TABLE ROTACLI (
+    cdcli INT NOT NULL,
+    cdrota INT NOT NULL,
+    cdrotacli VARCHAR(30) NULL,
+    flativo SMALLINT NULL,
+    flmotalter INT NULL,
+    flApenasPontoRota SMALLINT NULL,
+    cdop INT NULL,
+    cdopincl INT NULL,
+    dtincl DATETIME NULL,
+    dtalter DATETIME NULL,
+    PRIMARY KEY (cdcli, cdrota)
+);
+
+-- A customer's stops on a route: FLPARADA 1 permitted, 2 mandatory; VLSEQ = the stretch's
+-- sequence x 10000 + the point's sequence in the stretch.
+CREATE TABLE PONTOSROTACLI (
+    CDPONTOROTACLI INT NOT NULL PRIMARY KEY,
+    CDCLI INT NOT NULL,
+    CDROTA INT NOT NULL,
+    CDPONTO INT NULL,
+    CDTRECHO INT NULL,
+    CDAPOIO INT NULL,
+    CDOP INT NULL,
+    DTINCL DATETIME NULL,
+    DTALTER DATETIME NULL,
+    VLDIST INT NULL,
+    VLTEMPO INT NULL,
+    FLPARADA SMALLINT NULL,
+    VLTEMPOPARADA INT NULL,
+    VLSEQ INT NULL,
+    hrMaxPermanencia VARCHAR(5) NULL,
+    hrIniPermitido VARCHAR(5) NULL,
+    hrFimPermitido VARCHAR(5) NULL
+);
+CREATE INDEX IX_PONTOSROTACLI_cli ON PONTOSROTACLI (CDCLI, CDROTA);
+CREATE INDEX IX_PONTOSROTACLI_apoio ON PONTOSROTACLI (CDAPOIO);

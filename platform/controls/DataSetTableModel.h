@@ -25,6 +25,7 @@ public:
     data::DataSet* dataSet() const { return dataSet_; }
     // The columns shown; without any, every field of the data set.
     void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return columns_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,0 +1,367 @@
+#include "platform/export/Exporter.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DataSetTableModel.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/forms/FileServices.h"
+
+namespace kdv::exporting {
+
+namespace {
+
+const QString kTituloDialogo = QStringLiteral("Gravar arquivo exportado");
+const QString kCriado = QStringLiteral("Criado: ");
+constexpr int kMaxTextoCelula = 32767;  // the spreadsheet's limit for one cell
+
+struct FormatInfo {
+    ExportFormat format;
+    const char* description;
+    const char* patterns;
+    const char* suffix;
+};
+
+// The order of the save dialog: the spreadsheet first, then the formats as the component
+// offers them.
+const FormatInfo kFormats[] = {
+    {ExportFormat::Xlsx, "Planilha do Excel", "*.xlsx", "xlsx"},
+    {ExportFormat::Html, "Página HTML", "*.html;*.htm", "html"},
+    {ExportFormat::Word, "Documento do Word", "*.doc", "doc"},
+    {ExportFormat::Text, "Arquivo texto", "*.txt", "txt"},
+    {ExportFormat::Csv, "Arquivo CSV (separado por ;)", "*.csv", "csv"},
+    {ExportFormat::Tsv, "Arquivo separado por tabulação", "*.tsv;*.tab", "tsv"},
+    {ExportFormat::Rtf, "Documento RTF", "*.rtf", "rtf"},
+};
+
+QString html(QString t) {
+    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return t;
+}
+
+// RTF text: control characters escaped, everything beyond ASCII as \uN with a "?" fallback.
+QByteArray rtf(const QString& t) {
+    QByteArray out;
+    for (const QChar c : t) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            out += '\\';
+            out += char(u);
+        } else if (c == QLatin1Char('\n')) {
+            out += "\\line ";
+        } else if (u < 0x20) {
+            continue;
+        } else if (u < 0x80) {
+            out += char(u);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+QString separated(const QString& text, QChar sep) {
+    if (!text.contains(sep) && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QByteArray withBom(const QString& text) {
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void saveWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw file.errorString();
+}
+
+void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path) {
+    // The library writes a named file of its own: it is built in a private folder and then
+    // copied into place whole.
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw work.errorString();
+    const QByteArray built = work.filePath(QStringLiteral("export.xlsx")).toUtf8();
+    QByteArray tmp = work.path().toUtf8();
+    lxw_workbook_options wbOptions{};
+    wbOptions.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+    wbOptions.tmpdir = tmp.data();
+    lxw_workbook* book = workbook_new_opt(built.constData(), &wbOptions);
+    if (!book)
+        throw QStringLiteral("Não foi possível criar a planilha.");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    if (options.xlsxColumnWidths && !table.captions.isEmpty())
+        worksheet_set_column(sheet, 0, lxw_col_t(table.captions.size() - 1),
+                             options.xlsxColumnWidth, nullptr);
+    const auto row = [&](int r, const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells[c].isEmpty())
+                continue;
+            const QByteArray text = cells[c].left(kMaxTextoCelula).toUtf8();
+            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
+        }
+    };
+    row(0, table.captions);
+    for (int r = 0; r < table.rows.size(); ++r)
+        row(r + 1, table.rows[r]);
+    if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
+        throw QString::fromUtf8(lxw_strerror(closed));
+    QFile source(QString::fromUtf8(built));
+    if (!source.open(QIODevice::ReadOnly))
+        throw source.errorString();
+    saveWhole(path, source.readAll());
+}
+
+}  // namespace
+
+QString cellText(const QVariant& value, const ExportOptions& options) {
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.toString(options.dateFormat)
+                                            : dt.toString(options.dateTimeFormat);
+        }
+        case QMetaType::QDate:
+            return value.toDate().toString(options.dateFormat);
+        case QMetaType::QTime:
+            return value.toTime().toString(options.timeFormat);
+        default:
+            return data::displayText(value);
+    }
+}
+
+ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& options,
+                             const QList<ExportColumn>& columns, const QStringList& hidden) {
+    QList<ExportColumn> shown = columns;
+    if (shown.isEmpty())
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            shown.append({ds.field(f)->fieldName()});
+    ExportTable table;
+    QList<int> indexes;
+    for (const ExportColumn& c : shown) {
+        if (hidden.contains(c.fieldName, Qt::CaseInsensitive))
+            continue;
+        indexes.append(ds.fieldByName(c.fieldName).index());
+        table.captions.append(c.caption.isEmpty() ? c.fieldName : c.caption);
+    }
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        QStringList cells;
+        for (int f : indexes)
+            cells.append(cellText(ds.valueAt(r, f), options));
+        table.rows.append(cells);
+    }
+    return table;
+}
+
+ExportTable tableFromGrid(const controls::DBGrid& grid, const ExportOptions& options) {
+    ExportTable table;
+    const controls::DataSetTableModel* model = grid.dataModel();
+    const data::DataSet* ds = grid.dataSet();
+    if (!model || !ds)
+        return table;
+    const QList<controls::GridColumn>& columns = model->columns();
+    QList<int> shown;
+    QList<int> fields;  // the data set's field of a plain column, -1 for a calculated one
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        shown.append(c);
+        table.captions.append(model->headerData(c, Qt::Horizontal).toString());
+        if (columns.isEmpty())
+            fields.append(c);
+        else if (columns[c].calculated)
+            fields.append(-1);
+        else
+            fields.append(ds->fieldByName(columns[c].fieldName).index());
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int i = 0; i < shown.size(); ++i)
+            cells.append(fields[i] < 0 ? model->index(r, shown[i]).data().toString()
+                                       : cellText(ds->valueAt(r, fields[i]), options));
+        table.rows.append(cells);
+    }
+    return table;
+}
+
+ExportFormat formatOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const FormatInfo& f : kFormats)
+        for (const QString& p : QString::fromLatin1(f.patterns).split(u';'))
+            if (p.mid(2) == suffix)
+                return f.format;
+    return ExportFormat::Xlsx;
+}
+
+QString exportFilter() {
+    QStringList parts;
+    for (const FormatInfo& f : kFormats)
+        parts << QString::fromUtf8(f.description) << QString::fromLatin1(f.patterns);
+    return parts.join(u'|');
+}
+
+ExportOptions Exporter::dataSetOptions() {
+    ExportOptions o;
+    o.dateTimeFormat = QStringLiteral("hh:mm dd/MM/yyyy");
+    o.xlsxColumnWidths = true;
+    return o;
+}
+
+ExportOptions Exporter::gridOptions() {
+    ExportOptions o;
+    o.dateTimeFormat = QStringLiteral("d/MM/yyyy hh:mm");
+    return o;
+}
+
+QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const {
+    const QString created =
+        kCriado + QDateTime::currentDateTime().toString(options_.dateTimeFormat);
+    switch (format) {
+        case ExportFormat::Csv:
+        case ExportFormat::Tsv: {
+            const QChar sep = format == ExportFormat::Csv ? QLatin1Char(';') : QLatin1Char('\t');
+            QStringList lines;
+            const auto line = [&](const QStringList& cells) {
+                QStringList fields;
+                for (const QString& c : cells)
+                    fields.append(separated(c, sep));
+                lines.append(fields.join(sep));
+            };
+            line(table.captions);
+            for (const QStringList& r : table.rows)
+                line(r);
+            return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+        }
+        case ExportFormat::Text: {
+            QList<int> widths;
+            for (const QString& c : table.captions)
+                widths.append(int(c.size()));
+            for (const QStringList& r : table.rows)
+                for (int c = 0; c < r.size() && c < widths.size(); ++c)
+                    widths[c] = std::max(widths[c], int(r[c].size()));
+            QStringList lines;
+            const auto line = [&](const QStringList& cells) {
+                QString text;
+                for (int c = 0; c < cells.size(); ++c)
+                    text += cells[c].leftJustified(c + 1 < cells.size() ? widths[c] + 2 : 0);
+                lines.append(text);
+            };
+            if (options_.headerLine && !table.title.isEmpty())
+                lines << table.title << QString();
+            line(table.captions);
+            for (const QStringList& r : table.rows)
+                line(r);
+            if (options_.footerLine)
+                lines << QString() << created;
+            return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+        }
+        case ExportFormat::Html: {
+            QString out =
+                QStringLiteral(
+                    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                    "</head>\n<body>\n")
+                    .arg(html(table.title));
+            if (options_.headerLine && !table.title.isEmpty())
+                out += QStringLiteral("<h3>%1</h3>\n").arg(html(table.title));
+            out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
+            for (const QString& c : table.captions)
+                out += QStringLiteral("<th>%1</th>").arg(html(c));
+            out += QStringLiteral("</tr>\n");
+            for (const QStringList& r : table.rows) {
+                out += QStringLiteral("<tr>");
+                for (const QString& c : r)
+                    out += QStringLiteral("<td>%1</td>").arg(html(c));
+                out += QStringLiteral("</tr>\n");
+            }
+            out += QStringLiteral("</table>\n");
+            if (options_.footerLine)
+                out += QStringLiteral("<p>%1</p>\n").arg(html(created));
+            out += QStringLiteral("</body>\n</html>\n");
+            return out.toUtf8();
+        }
+        case ExportFormat::Rtf:
+        case ExportFormat::Word: {
+            QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n");
+            if (options_.headerLine && !table.title.isEmpty())
+                out += "{\\b " + rtf(table.title) + "}\\par\\par\n";
+            const auto row = [&](const QStringList& cells, bool bold) {
+                out += "\\trowd\\trgaph70";
+                for (int c = 0; c < cells.size(); ++c)
+                    out +=
+                        "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                        QByteArray::number((c + 1) * 2000);
+                out += '\n';
+                for (const QString& c : cells)
+                    out +=
+                        "\\pard\\intbl " + QByteArray(bold ? "{\\b " : "{") + rtf(c) + "}\\cell\n";
+                out += "\\row\n";
+            };
+            row(table.captions, true);
+            for (const QStringList& r : table.rows)
+                row(r, false);
+            out += "\\pard";
+            if (options_.footerLine)
+                out += "\\par " + rtf(created) + "\\par";
+            out += "\n}\n";
+            return out;
+        }
+        case ExportFormat::Xlsx:
+            break;
+    }
+    return {};
+}
+
+ExportResult Exporter::exportTable(const ExportTable& table, const QString& fileName,
+                                   const QString& folder) const {
+    ExportResult result;
+    result.fileName = fileName;
+    if (result.fileName.isEmpty()) {
+        ui::FileRequest request;
+        request.mode = ui::FileDialogMode::Save;
+        request.title = kTituloDialogo;
+        request.filters = ui::parseFileFilter(exportFilter());
+        request.folder = folder;
+        request.defaultSuffix = QStringLiteral("xlsx");
+        result.fileName = ui::chooseFile(request);
+        if (result.fileName.isEmpty()) {
+            result.error = ExportErrorKind::Cancelled;
+            return result;
+        }
+    }
+    const QFileInfo info(result.fileName);
+    if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
+        result.error = ExportErrorKind::InvalidFileName;
+        return result;
+    }
+    try {
+        const ExportFormat format = formatOf(result.fileName);
+        if (format == ExportFormat::Xlsx)
+            writeXlsx(table, options_, result.fileName);
+        else
+            saveWhole(result.fileName, render(table, format));
+        result.written = true;
+    } catch (const QString& reason) {
+        result.error = ExportErrorKind::Generic;
+        result.detail = reason;
+    }
+    return result;
+}
+
+}  // namespace kdv::exporting

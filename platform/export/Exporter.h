@@ -1,0 +1,109 @@
+#pragma once
+// The data-set and grid exporters: rows of a data set, or the columns a grid shows, written as a
+// spreadsheet (XLSX), an HTML page, an RTF or word-processor document, plain text, CSV or
+// tab-separated text. The operator picks format and file in the save dialog (the spreadsheet
+// first); the file is written whole or not at all.
+//
+//   exporting::Exporter exporter(exporting::Exporter::dataSetOptions());
+//   exporting::ExportTable table = exporting::tableFromDataSet(query, {{"DSNOME", "Nome"}});
+//   const exporting::ExportResult r = exporter.exportTable(table);   // asks for the file
+//
+// Cells are texts in the workstation's forms (decimal comma); dates, times and date-times in
+// the exporter's formats. Hidden fields and columns are left out; captions come from the caller.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kdv::data {
+class DataSet;
+}
+namespace kdv::controls {
+class DBGrid;
+}
+
+namespace kdv::exporting {
+
+enum class ExportFormat { Html, Xlsx, Word, Text, Csv, Tsv, Rtf };
+
+// The error kinds the exporters report, as the data module's error event numbers them.
+enum class ExportErrorKind {
+    InvalidFileName = 0,
+    FileExists = 1,
+    NullField = 2,
+    Generic = 3,
+    Cancelled = 4
+};
+
+struct ExportOptions {
+    QString dateFormat = QStringLiteral("dd/MM/yyyy");
+    QString timeFormat = QStringLiteral("hh:mm");
+    QString dateTimeFormat;
+    bool headerLine = true;  // the title line above the columns (HTML, RTF, text)
+    bool footerLine = true;  // the closing line with the export date (HTML, RTF, text)
+    double xlsxColumnWidth = 20;
+    bool xlsxColumnWidths = false;  // the spreadsheet's columns get xlsxColumnWidth
+};
+
+// A table ready to write: the column captions and the cells as texts.
+struct ExportTable {
+    QString title;
+    QStringList captions;
+    QList<QStringList> rows;
+};
+
+// One column of a data-set export: a field and its caption (the field's name when empty).
+struct ExportColumn {
+    QString fieldName;
+    QString caption = {};
+};
+
+// The text of a value in a cell.
+QString cellText(const QVariant& value, const ExportOptions& options);
+
+// Every shown row of the data set, without moving its cursor. Without columns every field is
+// written under its name; fields named in `hidden` are left out.
+ExportTable tableFromDataSet(const data::DataSet& dataSet, const ExportOptions& options,
+                             const QList<ExportColumn>& columns = {},
+                             const QStringList& hidden = {});
+// The columns the grid shows (hidden ones left out) under their titles, every row of its data
+// set; calculated columns as the grid shows them.
+ExportTable tableFromGrid(const controls::DBGrid& grid, const ExportOptions& options);
+
+// The format a file name's extension selects (the spreadsheet for any other).
+ExportFormat formatOf(const QString& fileName);
+// The save dialog's filter, the spreadsheet first.
+QString exportFilter();
+
+struct ExportResult {
+    bool written = false;
+    ExportErrorKind error = ExportErrorKind::Generic;  // when not written
+    QString fileName;
+    QString detail;  // the system's reason of a failure
+};
+
+class Exporter {
+public:
+    explicit Exporter(ExportOptions options) : options_(std::move(options)) {}
+    // The two exporters' settings: dates "dd/MM/yyyy", times "hh:mm", date-times "hh:mm
+    // dd/MM/yyyy" (data set, with the spreadsheet's column widths) or "d/MM/yyyy hh:mm" (grid).
+    static ExportOptions dataSetOptions();
+    static ExportOptions gridOptions();
+    const ExportOptions& options() const { return options_; }
+
+    // Writes the table to the file (its format by the extension); without a file name the
+    // operator chooses one ("Gravar arquivo exportado", in `folder`). A cancelled choice is the
+    // error kind Cancelled; nothing is ever half written.
+    ExportResult exportTable(const ExportTable& table, const QString& fileName = {},
+                             const QString& folder = {}) const;
+
+    // The file's bytes in a text format (every format but XLSX).
+    QByteArray render(const ExportTable& table, ExportFormat format) const;
+
+private:
+    ExportOptions options_;
+};
+
+}  // namespace kdv::exporting

@@ -1,0 +1,5 @@
+# The data-set and grid exporters: every format written and read back, the XLSX through its
+# sheet (zlib inflates the package's parts).
+pkg_check_modules(ZLIB_TEST REQUIRED IMPORTED_TARGET zlib)
+kdv_test(test_platform_export SOURCES tst_export.cpp
+  LIBS kdv_core_forms kdv_platform_export kdv_test_support PkgConfig::ZLIB_TEST LABELS platform)
