@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "core/forms/Exportacao.h"
 #include "core/forms/RegisterCommon.h"
@@ -33,7 +34,6 @@ QComboBox* novaLista(QWidget* pai, const char* nome) {
     auto* lista = new QComboBox(pai);
     lista->setObjectName(QLatin1String(nome));
     lista->setMaximumWidth(kdv::maps::kLarguraNome);
-    lista->addItem(QString(), QVariant());
     return lista;
 }
 
@@ -180,6 +180,19 @@ void TfrmConPApoio::FormCreate() {
         "(NOLOCK), CIDADE (NOLOCK), ESTADO (NOLOCK) ");
     SQLOrder = QStringLiteral(" ORDER BY DSFANTASIA ");
     SQLOrderRetorno = SQLOrder;
+    carregaListas();
+}
+
+// The lists start with an empty item (no criterion). "Limpar" empties every combo box of the
+// window, so it fills them again.
+void TfrmConPApoio::carregaListas() {
+    for (QComboBox* lista : {cbEstado, cbCidade, cbTipo, cbCliente}) {
+        const QSignalBlocker bloqueio(lista);
+        lista->clear();
+        lista->addItem(QString(), QVariant());
+    }
+    tipos_.clear();
+    coordCidades_.clear();
     carregaLista(QStringLiteral("SELECT DSNOMEUF,CDUF FROM ESTADO ORDER BY DSNOMEUF"),
                  [this](const kdv::data::DataSet& ds) {
                      cbEstado->addItem(ds.fieldByName(QStringLiteral("DSNOMEUF")).asString(),
@@ -217,8 +230,13 @@ void TfrmConPApoio::FormCreate() {
                  });
 }
 
+// The digits typed: the mask's literals and blanks are not part of the CNPJ.
 QString TfrmConPApoio::cnpjDigitado() const {
-    return kdv::controls::translateEditMask(kMascaraCNPJ).valueFromText(dfCNPJ->text()).trimmed();
+    QString digitos;
+    for (const QChar c : dfCNPJ->text())
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
 }
 
 // Two lists: the search's own (which also joins the point to its city and state) and the one
@@ -308,8 +326,7 @@ void TfrmConPApoio::RetornaSelecao() {
 }
 
 void TfrmConPApoio::limpa() {
-    for (QComboBox* lista : {cbEstado, cbCidade, cbTipo, cbCliente})
-        lista->setCurrentIndex(0);
+    carregaListas();
     for (QCheckBox* c : {cbAveriguar, cbAveriguando, cbLiberado, cbNaoLiberado})
         c->setChecked(false);
     edLatitude->limpa();

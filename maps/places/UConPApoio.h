@@ -51,6 +51,7 @@ public:
 
 private:
     void limpa();
+    void carregaListas();
     void atualizaExportacao();
     QString cnpjDigitado() const;
 

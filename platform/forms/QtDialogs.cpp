@@ -1,5 +1,6 @@
 #include "platform/base/MessageService.h"
 #include "platform/forms/FileServices.h"
+#include "platform/forms/InputBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,6 +111,7 @@ void installQtDialogs() {
     MessageService::install(&messages);
     ModalRunner::install(&runner);
     installQtFileServices();
+    installQtInputBox();
 }
 
 bool installQtTranslation() {

@@ -7,3 +7,5 @@ kdv_test(test_maps_places_cidade SOURCES tst_cadcid.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
 kdv_test(test_maps_places_pref SOURCES tst_cadpref.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
+kdv_test(test_maps_places_apoio SOURCES tst_papoio.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)

@@ -4,9 +4,13 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <QInputDialog>
+
 #include "platform/forms/FileServices.h"
+#include "platform/forms/InputBox.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/ScriptedInput.h"
 
 using namespace kdv;
 using ui::FileDialogMode;
@@ -165,6 +169,49 @@ private slots:
         QCOMPARE(chooser.unexpected(), QStringList());
         ui::chooseFileToOpen("Sem resposta", "PNG|*.png");
         QCOMPARE(chooser.unexpected(), QStringList{"Sem resposta"});
+    }
+
+    // The input box: the production dialog shows caption, prompt and text; OK gives the edited
+    // text, a cancel leaves the text alone (InputBox: the default); without a service nothing
+    // is ever confirmed.
+    void inputBox() {
+        ui::installQtInputBox();
+        test::ScriptedModalRunner runner;
+        QString caption, prompt, start;
+        runner.expect([&](QDialog& d) {
+            auto* box = qobject_cast<QInputDialog*>(&d);
+            if (!box)
+                return int(QDialog::Rejected);
+            caption = box->windowTitle();
+            prompt = box->labelText();
+            start = box->textValue();
+            box->setTextValue(QStringLiteral("NOVO NOME"));
+            return int(QDialog::Accepted);
+        });
+        runner.expect([](QDialog&) { return int(QDialog::Rejected); });
+        QString texto = QStringLiteral("ATUAL");
+        QVERIFY(ui::InputQuery(QStringLiteral("Renomear"), QStringLiteral("Nome:"), texto));
+        QCOMPARE(texto, QStringLiteral("NOVO NOME"));
+        QCOMPARE(caption, QStringLiteral("Renomear"));
+        QCOMPARE(prompt, QStringLiteral("Nome:"));
+        QCOMPARE(start, QStringLiteral("ATUAL"));
+        QCOMPARE(ui::InputBox(QStringLiteral("Renomear"), QString(), QStringLiteral("PADRÃO")),
+                 QStringLiteral("PADRÃO"));
+        QCOMPARE(runner.unexpected(), QStringList());
+
+        ui::InputService::install(nullptr);
+        QVERIFY(!ui::InputQuery(QStringLiteral("X"), QString(), texto));
+        QCOMPARE(texto, QStringLiteral("NOVO NOME"));
+
+        test::ScriptedInput scripted;
+        scripted.answer(QString());
+        scripted.answer(QStringLiteral("B"));
+        QCOMPARE(ui::InputBox(QStringLiteral("C"), QString(), QStringLiteral("A")),
+                 QStringLiteral("A"));
+        QCOMPARE(ui::InputBox(QStringLiteral("C"), QString(), QStringLiteral("A")),
+                 QStringLiteral("B"));
+        QCOMPARE(scripted.requests().size(), 2);
+        QCOMPARE(scripted.requests().at(0).text, QStringLiteral("A"));
     }
 };
 
