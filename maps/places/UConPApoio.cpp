@@ -119,6 +119,7 @@ TfrmConPApoio::TfrmConPApoio(QWidget* owner) : TfrmPesqM2(owner) {
     gbAutotrac = new QGroupBox(QStringLiteral(" [ Exportação AUTOTRAC ] "), pnCriterios);
     auto* linhaAutotrac = new QHBoxLayout(gbAutotrac);
     cbCliente = novaLista(gbAutotrac, "cbCliente");
+    cbCliente->setMinimumWidth(280);
     btnExpAutotrac = kdv::forms::newButton(gbAutotrac, "btnExpAutotrac",
                                            QStringLiteral("Exp. PApoio Autotrac"), "");
     pbProgresso = new QProgressBar(gbAutotrac);

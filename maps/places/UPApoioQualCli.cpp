@@ -1,6 +1,7 @@
 #include "maps/places/UPApoioQualCli.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ TfrmPApoioQualCli::TfrmPApoioQualCli(QWidget* owner) : TfrmBase(owner) {
     grClientes->setDataSet(qryClientes);
     kdv::maps::colunasDaPesquisa(grClientes,
                                  {{QStringLiteral("DSNOME"), QStringLiteral("Clientes")}});
+    grClientes->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grClientes, 1);
     auto* rodape = new QHBoxLayout;
     auto* legenda = new QLabel(QStringLiteral("INATIVOS"), client());
