@@ -75,6 +75,21 @@ QString textoCriterios(Criterios criterios) {
     return criterios.linhas.join(QLatin1Char('\n'));
 }
 
+CampoRaio novoCampoRaio(QWidget* pai) {
+    auto* edit = new QLineEdit(pai);
+    edit->setObjectName(QStringLiteral("dfRaio"));
+    edit->setMaxLength(10);
+    edit->setMaximumWidth(80);
+    auto* rotulo = new QLabel(QStringLiteral("Raio"), pai);
+    rotulo->setBuddy(edit);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(rotulo);
+    linha->addWidget(edit);
+    linha->addWidget(new QLabel(QStringLiteral("Km"), pai));
+    linha->addStretch();
+    return {edit, linha};
+}
+
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho) {
     auto* edit = new QLineEdit(pai);
     edit->setObjectName(QLatin1String(nome));

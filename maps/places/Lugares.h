@@ -8,6 +8,7 @@
 #include "platform/controls/DataSetTableModel.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QGroupBox;
 class QWidget;
@@ -54,6 +55,13 @@ void colunasDaPesquisa(controls::DBGrid* grade, const QList<controls::GridColumn
 
 // A search's criteria as the WHERE text: the lines joined with " AND " (JuntaCriterios).
 QString textoCriterios(Criterios criterios);
+
+// The radius of a search ("dfRaio", kilometres) in a row with its caption "Raio" and "Km".
+struct CampoRaio {
+    QLineEdit* edit;
+    QHBoxLayout* linha;
+};
+CampoRaio novoCampoRaio(QWidget* pai);
 
 // A plain edit whose typed text goes in capitals.
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho);

@@ -33,16 +33,9 @@ TfrmConPRef::TfrmConPRef(QWidget* owner) : TfrmPesqM2(owner) {
     edLatitude = par.latitude;
     edLongitude = par.longitude;
     grade->addWidget(par.grupo, 2, 0, 1, 2);
-    dfRaio = new QLineEdit(pnCriterios);
-    dfRaio->setObjectName(QStringLiteral("dfRaio"));
-    dfRaio->setMaxLength(10);
-    auto* rotuloRaio = new QLabel(QStringLiteral("Raio"), pnCriterios);
-    rotuloRaio->setBuddy(dfRaio);
-    auto* linhaRaio = new QHBoxLayout;
-    linhaRaio->addWidget(rotuloRaio);
-    linhaRaio->addWidget(dfRaio);
-    linhaRaio->addWidget(new QLabel(QStringLiteral("Km"), pnCriterios));
-    grade->addLayout(linhaRaio, 2, 2);
+    const auto raio = kdv::maps::novoCampoRaio(pnCriterios);
+    dfRaio = raio.edit;
+    grade->addLayout(raio.linha, 2, 2);
     grade->setColumnStretch(3, 1);
 
     // A changed criterion makes the result stale.

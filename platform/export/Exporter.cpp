@@ -42,12 +42,8 @@ const FormatInfo kFormats[] = {
     {ExportFormat::Rtf, "Documento RTF", "*.rtf", "rtf"},
 };
 
-QString html(QString t) {
-    t.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    t.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    t.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    t.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return t;
+QString html(const QString& t) {
+    return t.toHtmlEscaped();
 }
 
 // RTF text: control characters escaped, everything beyond ASCII as \uN with a "?" fallback.
