@@ -1,4 +1,5 @@
 #include "carto/core/Bezier.h"
+#include "carto/core/CgfObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +304,7 @@ void TPolyBezierCurveD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TPolyBezierCurveD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind, 0);
-    throw NotImplementedError();
+    return std::make_unique<TPolyBezierCurveD2_CGF>(*this);
 }
 
 double TPolyBezierCurveD2::SqrDistanceTo(const TPointD2& p) const {
@@ -337,10 +338,14 @@ void TPolyBezierCurveD2::LoadVertices(ByteStream& stream) {
 
 std::unique_ptr<TPolyBezierCurveD2> TPolyBezierCurveD2::CreateFromObjInfo(const TSpatialObjInfo&,
                                                                           ByteStream& stream) {
+    return std::make_unique<TPolyBezierCurveD2>(ReadControlPoints(stream));
+}
+
+std::vector<TFloatPoint> TPolyBezierCurveD2::ReadControlPoints(ByteStream& stream) {
     // Stored as one counted part after a leading value that is not used.
     stream.seek(0);
     stream.readI32();
-    return std::make_unique<TPolyBezierCurveD2>(readCountedPart(stream));
+    return readCountedPart(stream);
 }
 
 }  // namespace kdv::carto

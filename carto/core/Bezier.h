@@ -93,6 +93,8 @@ public:
 
     static std::unique_ptr<TPolyBezierCurveD2> CreateFromObjInfo(const TSpatialObjInfo& info,
                                                                  ByteStream& stream);
+    // The control points of a geometry stream, read from position 0.
+    static std::vector<TFloatPoint> ReadControlPoints(ByteStream& stream);
 
 private:
     std::vector<TFloatPoint> m_points;

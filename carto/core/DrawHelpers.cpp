@@ -75,11 +75,16 @@ QList<QPoint> star(const SymbolBox& s) {
 }  // namespace
 
 void DrawPointSymbol(Canvas& canvas, const TObjStyle& style, int shape, int size, QPoint centre) {
+    DrawPointSymbolPixels(canvas, style, shape, PointSymbolPixels(canvas, size), centre);
+}
+
+void DrawPointSymbolPixels(Canvas& canvas, const TObjStyle& style, int shape, int pixels,
+                           QPoint centre) {
     if (shape < 1 || shape > 15)
         return;
     ApplyStyle(canvas, style);
     SymbolBox s;
-    s.m = PointSymbolPixels(canvas, size);
+    s.m = pixels;
     const int n = s.m / 2;
     s.cx = centre.x();
     s.cy = centre.y();

@@ -16,6 +16,9 @@ void ApplyShadowStyle(Canvas& canvas, const TObjStyle& style);
 int PointSymbolPixels(const Canvas& canvas, int size);
 // Shapes 1..15; other codes draw nothing.
 void DrawPointSymbol(Canvas& canvas, const TObjStyle& style, int shape, int size, QPoint centre);
+// The same at a side given in pixels.
+void DrawPointSymbolPixels(Canvas& canvas, const TObjStyle& style, int shape, int pixels,
+                           QPoint centre);
 
 void StretchDrawBitmap(Canvas& canvas, const TRect& rect, const CanvasBitmap& bitmap);
 void DrawTransparentBitmap(Canvas& canvas, const TRect& rect, const CanvasBitmap& bitmap,

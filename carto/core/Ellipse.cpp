@@ -1,4 +1,5 @@
 #include "carto/core/Ellipse.h"
+#include "carto/core/MinfObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,7 +246,9 @@ void TIsoEllipseRgnD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TIsoEllipseRgnD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind);
-    throw NotImplementedError();
+    if (kind == 0)
+        return std::make_unique<TIsoEllipseRgnD2_CGF>(*this);
+    return std::make_unique<TIsoEllipseRgnD2_MINF>(*this);
 }
 
 double TIsoEllipseRgnD2::SqrDistanceTo(const TPointD2& p) const {

@@ -1,4 +1,5 @@
 #include "carto/core/Point.h"
+#include "carto/core/MinfObjects.h"
 
 #include <cmath>
 
@@ -61,7 +62,9 @@ void TPointD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TPointD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind);
-    throw NotImplementedError();
+    if (kind == 0)
+        return std::make_unique<TPointD2_CGF>(*this);
+    return std::make_unique<TPointD2_MINF>(*this);
 }
 
 double TPointD2::SqrDistanceTo(const TPointD2& p) const {

@@ -1,4 +1,5 @@
 #include "carto/core/PolyLineSet.h"
+#include "carto/core/MinfObjects.h"
 
 #include <cmath>
 #include <limits>
@@ -162,7 +163,9 @@ void TPolyLineSetD2::DrawHatched(Canvas& canvas, const TWDTransform& t, unsigned
 
 std::unique_ptr<TSpatialObjE2> TPolyLineSetD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind);
-    throw NotImplementedError();
+    if (kind == 0)
+        return std::make_unique<TPolyLineSetD2_CGF>(*this);
+    return std::make_unique<TPolyLineSetD2_MINF>(*this);
 }
 
 double TPolyLineSetD2::SqrDistanceTo(const TPointD2& p) const {
@@ -230,10 +233,14 @@ void TPolyLineSetD2::LoadVertices(ByteStream& stream) {
 std::unique_ptr<TPolyLineSetD2> TPolyLineSetD2::CreateFromObjInfo(const TSpatialObjInfo&,
                                                                   ByteStream& stream) {
     auto set = std::make_unique<TPolyLineSetD2>();
+    set->loadLines(stream);
+    return set;
+}
+
+void TPolyLineSetD2::loadLines(ByteStream& stream) {
     for (auto& part : readCountedParts(stream))
         if (!part.empty())
-            set->adopt(std::make_unique<TPolyLineD2>(std::move(part)));
-    return set;
+            adopt(std::make_unique<TPolyLineD2>(std::move(part)));
 }
 
 }  // namespace kdv::carto

@@ -55,6 +55,9 @@ public:
                                                              ByteStream& stream);
 
 protected:
+    // Adds the lines of a geometry stream of counted vertex lists, without announcing a change;
+    // the stream is left after the last vertex.
+    void loadLines(ByteStream& stream);
     // Takes a line over, relaying its changes, without announcing a change.
     void adopt(std::unique_ptr<TPolyLineD2> line);
     static std::unique_ptr<TPolyLineD2> cloneLine(const TPolyLineD2& l);

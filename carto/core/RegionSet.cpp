@@ -1,4 +1,5 @@
 #include "carto/core/RegionSet.h"
+#include "carto/core/MinfObjects.h"
 
 #include <algorithm>
 
@@ -161,7 +162,9 @@ void TSimplePolyRgnSetD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TSimplePolyRgnSetD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind);
-    throw NotImplementedError();
+    if (kind == 0)
+        return std::make_unique<TSimplePolyRgnSetD2_CGF>(*this);
+    return std::make_unique<TSimplePolyRgnSetD2_MINF>(*this);
 }
 
 double TSimplePolyRgnSetD2::SqrDistanceTo(const TPointD2& p) const {
@@ -196,10 +199,14 @@ void TSimplePolyRgnSetD2::LoadVertices(ByteStream& stream) {
 std::unique_ptr<TSimplePolyRgnSetD2> TSimplePolyRgnSetD2::CreateFromObjInfo(const TSpatialObjInfo&,
                                                                             ByteStream& stream) {
     auto set = std::make_unique<TSimplePolyRgnSetD2>();
+    set->loadRings(stream);
+    return set;
+}
+
+void TSimplePolyRgnSetD2::loadRings(ByteStream& stream) {
     for (auto& ring : readCountedParts(stream))
         if (!ring.empty())
-            set->m_outline->adoptRing(std::move(ring));
-    return set;
+            m_outline->adoptRing(std::move(ring));
 }
 
 }  // namespace kdv::carto

@@ -88,6 +88,10 @@ public:
     static std::unique_ptr<TSimplePolyRgnSetD2> CreateFromObjInfo(const TSpatialObjInfo& info,
                                                                   ByteStream& stream);
 
+protected:
+    // Adds the rings of a geometry stream of counted vertex lists, without announcing a change.
+    void loadRings(ByteStream& stream);
+
 private:
     friend class TSimplePolySetD2;
     struct ForOutline {};

@@ -1,4 +1,5 @@
 #include "carto/core/ScalableSymbol.h"
+#include "carto/core/CgfObjects.h"
 
 #include <cmath>
 #include <numbers>
@@ -182,7 +183,7 @@ void TScalableCharD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TScalableCharD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind, 0);
-    throw NotImplementedError();
+    return std::make_unique<TScalableCharD2_CGF>(*this);
 }
 
 }  // namespace kdv::carto

@@ -1,4 +1,5 @@
 #include "carto/core/TextLine.h"
+#include "carto/core/CgfObjects.h"
 
 #include <cmath>
 #include <numbers>
@@ -180,7 +181,7 @@ void TTextlineD2::Draw(Canvas& canvas, const TWDTransform& t) const {
 
 std::unique_ptr<TSpatialObjE2> TTextlineD2::CreateFileObject(int kind) const {
     checkFileObjectKind(kind, 0);
-    throw NotImplementedError();
+    return std::make_unique<TTextlineD2_CGF>(*this);
 }
 
 double TTextlineD2::SqrDistanceTo(const TPointD2& p) const {

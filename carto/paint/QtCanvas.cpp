@@ -188,9 +188,17 @@ void QtCanvas::drawBitmap(const TRect& rect, const CanvasBitmap& bitmap,
                     line[x] = 0;
         }
     }
+    const QRect target(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    if (CopyMode == cmMergePaint) {
+        // NOT picture OR background: white picture pixels leave the background, black ones
+        // paint white.
+        m_painter.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
+        m_painter.drawImage(target, image.convertToFormat(QImage::Format_RGB32));
+    } else {
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_painter.drawImage(target, image);
+    }
     m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter.drawImage(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
-                        image);
 }
 
 void QtCanvas::setClipRect(const std::optional<TRect>& rect) {

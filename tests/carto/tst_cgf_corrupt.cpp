@@ -3,8 +3,10 @@
 #include <random>
 
 #include "carto/core/MapSetGenerator.h"
+#include "carto/core/TextMeasure.h"
 #include "tests/carto/support/CgfExercise.h"
 #include "tests/carto/support/CgfFixtures.h"
+#include "tests/carto/support/FakeTextMeasurer.h"
 
 using namespace kdv::carto;
 using namespace kdv::carto::test;
@@ -185,9 +187,14 @@ private:
 
 class TestCgfCorrupt : public QObject {
     Q_OBJECT
+    kdv::carto::test::FakeTextMeasurer m_measurer;
+
 private slots:
+    void initTestCase() { kdv::carto::SetSharedTextMeasurer(&m_measurer); }
+    void cleanupTestCase() { kdv::carto::SetSharedTextMeasurer(nullptr); }
     void mutatedTablesFailCleanly_data() {
         QTest::addColumn<CgfInput>("input");
+        QTest::newRow("file objects") << CgfInput{fileObjectsTable(), {}, {}};
         QTest::newRow("password") << CgfInput{hexFixture("empty_password.cgf.hex"), {}, {}};
         QTest::newRow("three objects") << CgfInput{hexFixture("three_objects.cgf.hex"), {}, {}};
         QTest::newRow("custom points") << CgfInput{hexFixture("custom_points.cgf.hex"), {}, {}};
@@ -225,6 +232,7 @@ private slots:
                 total.Failures += r.Failures;
                 total.Warnings += r.Warnings;
                 total.Records += r.Records;
+                total.Objects += r.Objects;
             } catch (const std::exception& e) {
                 QFAIL(
                     qPrintable(QStringLiteral("round %1 (%2): %3").arg(round).arg(what, e.what())));
@@ -233,6 +241,7 @@ private slots:
         // The damage was met by the checks, and reading still went on past much of it.
         QVERIFY(total.Failures > 100);
         QVERIFY(total.Records > 1000 || clean.Records < 10);
+        QVERIFY(total.Objects > 1000 || clean.Objects < 10);
         if (!layout.records.isEmpty())
             QVERIFY(total.Warnings > 10);
     }

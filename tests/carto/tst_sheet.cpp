@@ -5,8 +5,10 @@
 #include <QtTest>
 
 #include "carto/core/Bezier.h"
+#include "carto/core/ByteStream.h"
 #include "carto/core/DrawHelpers.h"
 #include "carto/core/Ellipse.h"
+#include "carto/core/MinfObjects.h"
 #include "carto/core/RegionSet.h"
 #include "carto/core/ScalableSymbol.h"
 #include "carto/core/TextLine.h"
@@ -140,6 +142,142 @@ private slots:
         sign.GetExtents(box);
         QVERIFY(inkIn(image, deviceBox(box.AsFloatRect(), t).adjusted(2, 2, -2, -2)) > 50);
         QCOMPARE(image.pixel(t.ToDevice({36.5, 25})), qRgb(192, 192, 255));
+    }
+
+    // Every file object drawn with its own tools. Set KDV_CARTO_FILE_SHEET to keep the picture.
+    void fileObjects() {
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const TWDTransform t({0, 30, 40, 0}, {0, 0, 800, 600});
+
+        TSimplePolyRgnSetD2_CGF area;
+        area.Outline().AddPolygon(TPolyLineD2({{1, 22}, {9, 22}, {9, 29}, {1, 29}}));
+        area.Outline().AddPolygon(TPolyLineD2({{3, 24}, {6, 24}, {6, 27}, {3, 27}}));
+        area.Pen = {0x0000FF, 2, psSolid, pmCopy};
+        area.Brush = {0x00C000, bsSolid};
+        TPolyLineSetD2_CGF road;
+        road.AddLine(TPolyLineD2({{11, 22}, {15, 28}, {19, 24}}));
+        road.Pen = {0x00FFFF, 4, psSolid, pmCopy};
+        road.OutlinePen = {clBlack, 2, psSolid, pmCopy};
+        TTextlineD2_CGF street;
+        street.SetText("Av. Brasil");
+        street.SetHeight(1.5);
+        street.Position().SetXY(21, 25);
+        street.TextColor = 0xC00000;
+        street.Brush = {0x80FFFF, bsSolid};
+        street.Effect = efHalo;
+        TPointD2_CGF dot(TPointD2(34, 27));
+        dot.SymbolNumber = 3;
+        dot.SymbolSize = 12;
+        dot.Brush = {0x0000FF, bsSolid};
+        struct Cross : CustomPointSource {
+            void GetCustomPoint(int, TCustomPnt& p) const override {
+                // 8 x 8, white with a black cross, hot spot in the middle.
+                QByteArray b(54 + 8 * 24, '\xff');
+                b[0] = 'B';
+                b[1] = 'M';
+                le::putU32(b, 2, std::uint32_t(b.size()));
+                le::putU32(b, 6, 0);
+                le::putU32(b, 10, 54);
+                le::putU32(b, 14, 40);
+                le::putI32(b, 18, 8);
+                le::putI32(b, 22, 8);
+                le::putU16(b, 26, 1);
+                le::putU16(b, 28, 24);
+                for (int k = 30; k < 54; ++k)
+                    b[k] = 0;
+                for (int i = 0; i < 8; ++i)
+                    for (int c = 0; c < 3; ++c) {
+                        b[54 + 4 * 24 + i * 3 + c] = 0;  // row 4
+                        b[54 + i * 24 + 4 * 3 + c] = 0;  // column 4
+                    }
+                p = {"Cruz", 4, 4, CanvasBitmap{b}};
+            }
+        } cross;
+        TPointD2_CGF picture(TPointD2(38, 27));
+        picture.SymbolNumber = 100;
+        picture.Brush = {0x00FFFF, bsSolid};
+        picture.Table = &cross;
+        TPointD2_CGF_Char ch;
+        ch.SetXY(2, 17);
+        ch.Char = 'X';
+        ch.FontSize = 24;
+        ch.Angle = 30;
+        ch.FontColor = 0xFF0000;
+        TPointD2_CGF_Label label;
+        label.SetXY(12, 17);
+        label.Text = "Posto Fiscal";
+        label.FontSize = 12;
+        label.FontColor = clBlack;
+        label.Brush = {0xC0C0FF, bsSolid};
+        label.HorzAlign = 1;
+        label.VertAlign = 1;
+        label.Effect = efShadow;
+        TIsoEllipseRgnD2_CGF ellipse(TIsoEllipseRgnD2({24, 17}, 6, 3));
+        ellipse.Pen = {0x800000, 2, psSolid, pmCopy};
+        ellipse.Brush = {0x808000, bsDiagCross};
+        TPieD2_CGF pie;
+        pie.Centre().SetXY(34, 16);
+        pie.SetWidth(6);
+        pie.SetHeight(6);
+        pie.StartAngle = 90;
+        pie.Sectors = {{1, 0x0000FF, bsSolid}, {1, 0x00FF00, bsSolid}, {2, 0xFF0000, bsSolid}};
+        TPolyBezierCurveD2_CGF curve({{1, 6}, {3, 12}, {6, 12}, {8, 6}});
+        curve.Pen = {0x008000, 3, psSolid, pmCopy};
+        TScalableSymbolD2_CGF star;
+        star.Position().SetXY(12, 9);
+        star.SetHeight(3);
+        star.SymbolNumber = 4;
+        star.Brush = {0x00FFFF, bsSolid};
+        TScalableCharD2_CGF sign;
+        sign.SetChar('P');
+        sign.SetHeight(4);
+        sign.SetAngle(20);
+        sign.Position().SetXY(18, 8);
+        sign.Color = 0x0080FF;
+        TPointD2_MINF minfPoint(TPointD2(24, 9));
+        minfPoint.SymbolCode = 34;  // symbol 3, a disc
+        minfPoint.SymbolSize = 14;
+        minfPoint.Color = 0xFF00FF;
+        TPolyLineSetD2_MINF minfLine;
+        minfLine.AddLine(TPolyLineD2({{27, 6}, {31, 12}}));
+        minfLine.PenPattern = 2;
+        minfLine.PenWidth = 3;
+        minfLine.PenColor = 0x0000C0;
+        TSimplePolyRgnSetD2_MINF minfArea;
+        minfArea.Outline().AddPolygon(TPolyLineD2({{33, 6}, {39, 6}, {36, 12}}));
+        minfArea.BrushPattern = 8;
+        minfArea.BrushColor = 0xC000C0;
+        TIsoEllipseRgnD2_MINF minfEllipse(TIsoEllipseRgnD2({6, 2.5}, 8, 3));
+        minfEllipse.BrushPattern = 3;
+        minfEllipse.BrushColor = 0x008080;
+        {
+            QtCanvas c(image, 96);
+            for (const TSpatialObjE2* o : std::initializer_list<const TSpatialObjE2*>{
+                     &area, &road, &street, &dot, &picture, &ch, &label, &ellipse, &pie, &curve,
+                     &star, &sign, &minfPoint, &minfLine, &minfArea, &minfEllipse})
+                o->Draw(c, t);
+        }
+        if (const QByteArray path = qgetenv("KDV_CARTO_FILE_SHEET"); !path.isEmpty())
+            QVERIFY(image.save(QString::fromLocal8Bit(path)));
+
+        QCOMPARE(image.pixel(t.ToDevice({2, 23})), qRgb(0, 192, 0));     // the area
+        QCOMPARE(image.pixel(t.ToDevice({4.5, 25.5})), kWhite);          // its hole
+        QCOMPARE(image.pixel(t.ToDevice({15, 28})), qRgb(255, 255, 0));  // road over casing
+        QCOMPARE(image.pixel(t.ToDevice({34, 27})), qRgb(255, 0, 0));    // the disc
+        // The picture merged over its yellow rectangle: black cross turned white.
+        const QPoint pic = t.ToDevice({38, 27});
+        QCOMPARE(image.pixel(pic.x() - 3, pic.y() - 2), qRgb(255, 255, 0));
+        QCOMPARE(image.pixel(pic.x() - 3, pic.y() - 1), kWhite);
+        // Sectors from the top, counter-clockwise: red, green, then blue on the right half.
+        QCOMPARE(image.pixel(t.ToDevice({33, 17.5})), qRgb(255, 0, 0));
+        QCOMPARE(image.pixel(t.ToDevice({33, 14.5})), qRgb(0, 255, 0));
+        QCOMPARE(image.pixel(t.ToDevice({35.5, 16})), qRgb(0, 0, 255));
+        QVERIFY(inkIn(image, deviceBox({0, 20, 10, 14}, t)) > 100);     // the character
+        QVERIFY(inkIn(image, deviceBox({8, 19, 16, 15}, t)) > 200);     // the label
+        QVERIFY(inkIn(image, deviceBox({16, 12, 21, 6}, t)) > 100);     // the scalable 'P'
+        QCOMPARE(image.pixel(t.ToDevice({24, 9})), qRgb(255, 0, 255));  // the family's disc
+        QVERIFY(inkIn(image, deviceBox({33, 12, 39, 6}, t)) > 200);
     }
 };
 

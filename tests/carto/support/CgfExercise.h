@@ -9,8 +9,11 @@
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CartoIndexBuilder.h"
+#include "carto/core/CgfObjects.h"
 #include "carto/core/Errors.h"
 #include "carto/core/SpatialObjTable.h"
+#include "carto/core/Transform.h"
+#include "tests/carto/support/NullCanvas.h"
 
 namespace kdv::carto::test {
 
@@ -44,6 +47,7 @@ struct CgfExerciseResult {
     int Failures = 0;  // operations that ended in a CEError
     int Warnings = 0;
     int Records = 0;  // records read whole
+    int Objects = 0;  // records built into objects and drawn
 };
 
 namespace detail {
@@ -56,6 +60,56 @@ void guarded(CgfExerciseResult& result, F&& f) {
     }
 }
 
+// The table's custom pictures, read from the file each time.
+class FilePictures : public CustomPointSource {
+public:
+    explicit FilePictures(const CgfFile& f) : m_file(f) {}
+    void GetCustomPoint(int id, TCustomPnt& point) const override {
+        if (id < 100 || id > m_file.header().LastCustomPointId)
+            throw ERangeError(kPntIdOutOfRange);
+        for (const auto& ref : m_file.customPoints())
+            if (ref.Id == id) {
+                const CgfCustomPoint p = m_file.readCustomPoint(ref.Offset);
+                point = {p.Name, p.HotSpotX, p.HotSpotY, CanvasBitmap{p.Bmp}};
+                return;
+            }
+        point = {QStringLiteral("Deleted point"), 0, 0, {}};
+    }
+
+private:
+    const CgfFile& m_file;
+};
+
+// Builds the record's object, draws it on a canvas that draws nothing and writes it back. The
+// factory's refusal of an unknown type and a picture the table does not hold are answers too.
+inline void buildAndDraw(const CgfFile& f, const CgfRecord& r, ByteStream& data,
+                         CgfExerciseResult& result) {
+    std::unique_ptr<TSpatialObjE2> obj;
+    try {
+        obj = TSpatialObjE2_CGF::CreateFromObjInfo(r.info(), data);
+    } catch (const InvalidObjInfo&) {
+        return;
+    } catch (const InvalidObjInfoSubType&) {
+        return;
+    }
+    const FilePictures pictures(f);
+    if (auto* p = dynamic_cast<TPointD2_CGF*>(obj.get()))
+        p->Table = &pictures;
+    if (auto* s = dynamic_cast<TScalableSymbolD2_CGF*>(obj.get()))
+        s->Table = &pictures;
+    const TFloatRect& e = r.Extents;
+    const TWDTransform t({e.Left - 1, e.Top + 1, e.Right + 1, e.Bottom - 1}, {0, 0, 640, 480});
+    NullCanvas canvas;
+    try {
+        obj->Draw(canvas, t);
+    } catch (const ERangeError&) {
+    }
+    TSpatialObjInfo info = r.info();
+    ByteStream back;
+    obj->GetObjInfo(info, &back);
+    ++result.Objects;
+}
+
 inline void readWhole(const CgfFile& f, std::int32_t offset, CgfExerciseResult& result) {
     const auto r = f.readRecord(offset);
     if (!r)
@@ -64,6 +118,10 @@ inline void readWhole(const CgfFile& f, std::int32_t offset, CgfExerciseResult& 
         ByteStream data(f.readData(*r));
         CheckGraphicObject(r->ObjectType, data, r->SubType);
         ++result.Records;
+    });
+    guarded(result, [&] {
+        ByteStream data(f.readData(*r));
+        buildAndDraw(f, *r, data, result);
     });
 }
 

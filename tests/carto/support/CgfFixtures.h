@@ -35,6 +35,22 @@ inline QByteArray hexFixture(const QString& name) {
     return out;
 }
 
+// A table holding one record of every object type and subtype, from the hand-built records
+// of tests/carto/fixtures/objects.
+inline QByteArray fileObjectsTable() {
+    TableStore store(CgfHeader::fresh(0x1234, {}).encode());
+    CgfFile file(store, QStringLiteral("objects.cgf"));
+    file.open({});
+    for (const char* name : {"region_0_0", "polyline_1_0", "polyline_1_1", "text_2_0", "text_2_1",
+                             "point_3_0", "char_3_1", "label_3_2", "label_3_3", "ellipse_4_0",
+                             "pie_4_1", "bezier_5_0", "symbol_6_0", "char_6_1"}) {
+        const QByteArray entry =
+            hexFixture(QStringLiteral("objects/") + QLatin1String(name) + QStringLiteral(".hex"));
+        file.append(CgfRecord::decode(entry).info(), QByteArrayView(entry).sliced(81));
+    }
+    return store.image();
+}
+
 // The three files of a table in memory, with the graphic file opened.
 class MemoryTable {
 public:

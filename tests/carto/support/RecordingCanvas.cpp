@@ -17,6 +17,7 @@ CanvasCall& RecordingCanvas::record(const char* op, const QList<QPoint>& points)
     c.brush = Brush;
     c.font = Font;
     c.copyMode = CopyMode;
+    c.textAlign = TextAlign;
     calls.append(c);
     return calls.last();
 }

@@ -18,6 +18,7 @@ struct CanvasCall {
     CanvasBrush brush;
     CanvasFont font;
     std::uint32_t copyMode = 0;
+    unsigned textAlign = 0;
     TColor color = 0;
     std::optional<TColor> transparent;
 };
