@@ -429,6 +429,8 @@ void TPointD2_CGF_Char::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Font = CanvasFont{FontName, fontPixelHeight(canvas, FontSize), FontStyle, FontColor,
                              Angle != 0 ? int(std::trunc(double(Angle) * 10)) : 0};
     canvas.TextAlign = taLeft | taBottom;
+    // No background: a brush left by the object drawn before would box the character.
+    canvas.Brush.Style = bsClear;
     const double height = std::abs(canvas.Font.Height);
     const double w =
         TextAspectOf(SharedTextMeasurer(), text, FontName, FontStyle) * height * AnchorX;
@@ -876,6 +878,7 @@ std::unique_ptr<TSpatialObjE2> TScalableCharD2_CGF::Clone() const {
 
 void TScalableCharD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Font.Color = Color;
+    canvas.Brush.Style = bsClear;
     TScalableCharD2::Draw(canvas, t);
 }
 

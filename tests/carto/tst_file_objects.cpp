@@ -618,6 +618,7 @@ private slots:
         QCOMPARE(c.font.Escapement, int(angle * 10));
         QCOMPARE(c.font.Color, 0x00FF00);
         QCOMPARE(c.textAlign, unsigned(taLeft | taBottom));
+        QCOMPARE(c.brush.Style, bsClear);
     }
 
     // Sectors last to first from 90 degrees: the 0 sector is left out, then 2 of 3 (240
@@ -728,6 +729,7 @@ private slots:
         QCOMPARE(canvas.calls[0].font.Height, -30);
         QCOMPARE(canvas.calls[0].font.Color, 0x808000);
         QCOMPARE(canvas.calls[0].font.Escapement, 900);
+        QCOMPARE(canvas.calls[0].brush.Style, bsClear);
     }
 
     void textLineDrawing() {
