@@ -15,6 +15,7 @@
 #include "tests/carto/support/CgfFixtures.h"
 #include "tests/carto/support/FakeTextMeasurer.h"
 #include "tests/carto/support/RecordingCanvas.h"
+#include "tests/carto/support/TestBitmaps.h"
 #include "tests/carto/support/TestValues.h"
 
 using namespace kdv::carto;
@@ -58,32 +59,13 @@ TSpatialObjInfo written(const TSpatialObjE2& obj, const TSpatialObjInfo& from,
     return info;
 }
 
-// A bottom-up 24-bit BMP of w x h white pixels.
-QByteArray bmp(int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4;
-    QByteArray b(54 + row * h, '\xff');
-    b[0] = 'B';
-    b[1] = 'M';
-    le::putU32(b, 2, std::uint32_t(b.size()));
-    le::putU32(b, 6, 0);
-    le::putU32(b, 10, 54);
-    le::putU32(b, 14, 40);
-    le::putI32(b, 18, w);
-    le::putI32(b, 22, h);
-    le::putU16(b, 26, 1);
-    le::putU16(b, 28, 24);
-    for (int k = 30; k < 54; ++k)
-        b[k] = 0;
-    return b;
-}
-
 // A table with picture 100 (4 x 3, hot spot (1, 2)) and picture 101 deleted.
 class FakePictures : public CustomPointSource {
 public:
     void GetCustomPoint(int id, TCustomPnt& point) const override {
         if (id < 100 || id > 101)
             throw ERangeError("pntID out of range");
-        point = id == 100 ? TCustomPnt{"Casa", 1, 2, CanvasBitmap{bmp(4, 3)}}
+        point = id == 100 ? TCustomPnt{"Casa", 1, 2, CanvasBitmap{WhiteBmp(4, 3).Bytes}}
                           : TCustomPnt{"Deleted point", 0, 0, {}};
     }
 };

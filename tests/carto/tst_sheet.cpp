@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include "carto/core/Bezier.h"
-#include "carto/core/ByteStream.h"
 #include "carto/core/DrawHelpers.h"
 #include "carto/core/Ellipse.h"
 #include "carto/core/MinfObjects.h"
@@ -16,6 +15,7 @@
 #include "carto/core/Transform.h"
 #include "carto/paint/QtCanvas.h"
 #include "carto/paint/QtTextMeasurer.h"
+#include "tests/carto/support/TestBitmaps.h"
 
 using namespace kdv::carto;
 
@@ -173,25 +173,12 @@ private slots:
         struct Cross : CustomPointSource {
             void GetCustomPoint(int, TCustomPnt& p) const override {
                 // 8 x 8, white with a black cross, hot spot in the middle.
-                QByteArray b(54 + 8 * 24, '\xff');
-                b[0] = 'B';
-                b[1] = 'M';
-                le::putU32(b, 2, std::uint32_t(b.size()));
-                le::putU32(b, 6, 0);
-                le::putU32(b, 10, 54);
-                le::putU32(b, 14, 40);
-                le::putI32(b, 18, 8);
-                le::putI32(b, 22, 8);
-                le::putU16(b, 26, 1);
-                le::putU16(b, 28, 24);
-                for (int k = 30; k < 54; ++k)
-                    b[k] = 0;
-                for (int i = 0; i < 8; ++i)
-                    for (int c = 0; c < 3; ++c) {
-                        b[54 + 4 * 24 + i * 3 + c] = 0;  // row 4
-                        b[54 + i * 24 + 4 * 3 + c] = 0;  // column 4
-                    }
-                p = {"Cruz", 4, 4, CanvasBitmap{b}};
+                kdv::carto::test::WhiteBmp b(8, 8);
+                for (int i = 0; i < 8; ++i) {
+                    b.setBlack(i, 3);
+                    b.setBlack(4, i);
+                }
+                p = {"Cruz", 4, 4, CanvasBitmap{b.Bytes}};
             }
         } cross;
         TPointD2_CGF picture(TPointD2(38, 27));

@@ -20,30 +20,12 @@
 #include "carto/core/TextLine.h"
 #include "carto/core/TextMeasure.h"
 #include "carto/core/Transform.h"
+#include "tests/carto/support/NullCanvas.h"
 
 namespace {
 
 using namespace kdv::carto;
-
-class NullCanvas : public Canvas {
-public:
-    int logicalDpiX() const override { return 96; }
-    int logicalDpiY() const override { return 96; }
-    void pixel(int, int, TColor) override {}
-    void line(QPoint, QPoint) override {}
-    void polyline(const QList<QPoint>&) override {}
-    void polyPolyline(const QList<QPoint>&, const QList<int>&) override {}
-    void polygon(const QList<QPoint>&) override {}
-    void polyPolygon(const QList<QPoint>&, const QList<int>&) override {}
-    void rectangle(const TRect&) override {}
-    void ellipse(const TRect&) override {}
-    void arc(const TRect&, QPoint, QPoint) override {}
-    void pie(const TRect&, QPoint, QPoint) override {}
-    void polyBezier(const QList<QPoint>&) override {}
-    void textOut(int, int, const QString&) override {}
-    void drawBitmap(const TRect&, const CanvasBitmap&, std::optional<TColor>) override {}
-    void setClipRect(const std::optional<TRect>&) override {}
-};
+using kdv::carto::test::NullCanvas;
 
 // Half a pixel size per character: enough for the text objects to have a size.
 class FixedMeasurer : public TextMeasurer {
