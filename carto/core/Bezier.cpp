@@ -1,5 +1,4 @@
 #include "carto/core/Bezier.h"
-#include "carto/core/CgfObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <stdexcept>
 
 #include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
 #include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"

@@ -211,7 +211,8 @@ void TPolyLineSetD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
         // The ends pushed outward, so that the casing does not close over them.
         const auto push = [&](qsizetype end, qsizetype inner) {
             const QPoint a = points[end], b = points[inner];
-            const double dx = a.x() - b.x(), dy = a.y() - b.y(), len = std::hypot(dx, dy);
+            const double dx = double(a.x()) - b.x(), dy = double(a.y()) - b.y();
+            const double len = std::hypot(dx, dy);
             if (len > 0)
                 points[end] = {RoundDevice(a.x() + dx / len * OutlinePen.Width),
                                RoundDevice(a.y() + dy / len * OutlinePen.Width)};
@@ -427,7 +428,7 @@ std::unique_ptr<TSpatialObjE2> TPointD2_CGF_Char::Clone() const {
 void TPointD2_CGF_Char::Draw(Canvas& canvas, const TWDTransform& t) const {
     const QString text = fromCp1252(QByteArray(1, Char));
     canvas.Font = CanvasFont{FontName, fontPixelHeight(canvas, FontSize), FontStyle, FontColor,
-                             Angle != 0 ? int(std::trunc(double(Angle) * 10)) : 0};
+                             Angle != 0 ? EscapementOf(Angle) : 0};
     canvas.TextAlign = taLeft | taBottom;
     // No background: a brush left by the object drawn before would box the character.
     canvas.Brush.Style = bsClear;
@@ -658,8 +659,8 @@ void TPieD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     if (!(total > 0))
         return;
     const TRect box = ellipseDeviceBox(Centre().Pos(), Width(), Height(), t);
-    const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
-    const double rx = (box.Right - box.Left) / 2.0, ry = (box.Bottom - box.Top) / 2.0;
+    const double cx = (double(box.Left) + box.Right) / 2, cy = (double(box.Top) + box.Bottom) / 2;
+    const double rx = (double(box.Right) - box.Left) / 2, ry = (double(box.Bottom) - box.Top) / 2;
     const auto radial = [&](double degrees) {
         const double a = radians(degrees);
         return QPoint(RoundDevice(cx + rx * std::cos(a)), RoundDevice(cy - ry * std::sin(a)));

@@ -170,11 +170,15 @@ void DrawBitmap(Canvas& canvas, const TRect& rect, const CanvasBitmap& bitmap) {
         StretchDrawBitmap(canvas, rect, bitmap);
 }
 
+int EscapementOf(double degrees) {
+    return int(std::fmod(std::trunc(degrees * 10), 3600.0));
+}
+
 void DrawEffectText(int x, int y, const QString& text, double angle, std::uint8_t flags,
                     Canvas& canvas) {
     const CanvasFont oldFont = canvas.Font;
     CanvasFont rotated = oldFont;
-    rotated.Escapement = int(std::trunc(angle * 10));
+    rotated.Escapement = EscapementOf(angle);
     canvas.Font = rotated;
     const TColor brushColor = canvas.Brush.Color;
     const int dpi = canvas.logicalDpiY();

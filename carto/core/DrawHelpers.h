@@ -27,6 +27,10 @@ void DrawBitmap(Canvas& canvas, const TRect& rect, const CanvasBitmap& bitmap);
 
 enum EffectFlag : std::uint8_t { efHalo = 1, efShadow = 2 };
 
+// A font's escapement for an angle in degrees: tenths of a degree, whole turns dropped so that
+// any stored angle fits.
+int EscapementOf(double degrees);
+
 void DrawEffectText(int x, int y, const QString& text, double angle, std::uint8_t flags,
                     Canvas& canvas);
 void DrawShadowText(Canvas& canvas, int x, int y, const CanvasFont& font, const QString& text,

@@ -1,11 +1,11 @@
 #include "carto/core/Ellipse.h"
-#include "carto/core/MinfObjects.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
+#include "carto/core/MinfObjects.h"
 #include "carto/core/Numeric.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/Transform.h"

@@ -1,11 +1,11 @@
 #include "carto/core/Point.h"
-#include "carto/core/MinfObjects.h"
 
 #include <cmath>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
 #include "carto/core/IsoRect.h"
+#include "carto/core/MinfObjects.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/Transform.h"
 #include "carto/core/VertexStream.h"

@@ -1,5 +1,4 @@
 #include "carto/core/PolyLineSet.h"
-#include "carto/core/MinfObjects.h"
 
 #include <cmath>
 #include <limits>
@@ -7,6 +6,7 @@
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
+#include "carto/core/MinfObjects.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/RegionSet.h"
 #include "carto/core/Transform.h"

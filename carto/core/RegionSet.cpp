@@ -1,10 +1,10 @@
 #include "carto/core/RegionSet.h"
-#include "carto/core/MinfObjects.h"
 
 #include <algorithm>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/Errors.h"
+#include "carto/core/MinfObjects.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/Transform.h"
 #include "carto/core/VertexStream.h"

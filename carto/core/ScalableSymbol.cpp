@@ -1,10 +1,10 @@
 #include "carto/core/ScalableSymbol.h"
-#include "carto/core/CgfObjects.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
 #include "carto/core/Cp1252.h"
 #include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"

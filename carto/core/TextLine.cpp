@@ -1,10 +1,11 @@
 #include "carto/core/TextLine.h"
-#include "carto/core/CgfObjects.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
+#include "carto/core/DrawHelpers.h"
 #include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
@@ -52,8 +53,7 @@ void DrawMapText(Canvas& canvas, const TWDTransform& t, const QString& text,
         return;
     }
     const CanvasFont plain = canvas.Font;
-    // Tenths of a degree; whole turns dropped so that any stored angle fits.
-    canvas.Font.Escapement = int(std::fmod(std::trunc(angle * 10), 3600.0));
+    canvas.Font.Escapement = EscapementOf(angle);
     canvas.textOut(p.x(), p.y(), text);
     canvas.Font = plain;
 }
