@@ -19,6 +19,7 @@
 #include "tech/forms/VerificacoesEnvio.h"
 #include "tech/lib/NotasComando.h"
 #include "tech/lib/UFuncIntegracao.h"
+#include "tech/lib/uInterfaceTecnologias.h"
 
 namespace kdv::tech {
 
@@ -64,6 +65,8 @@ private:
                 return escolha();
             case PassoEnvio::ListaSincronizada:
                 return listaSincronizada();
+            case PassoEnvio::DescricaoConferida:
+                return descricaoConferida();
             case PassoEnvio::HorarioRegra:
                 return horarioRegra();
             case PassoEnvio::DesejoCliente:
@@ -79,12 +82,15 @@ private:
                 return repeticao();
             case PassoEnvio::TextoEnvio:
                 return textoEnvio();
+            case PassoEnvio::AlteraIntervalo:
+                return alteraIntervalo();
+            // The interval command is not queued.
             case PassoEnvio::PermitidoRodar:
-                return permitidoRodar();
+                return intervaloAlterado_ ? kSegue : permitidoRodar();
             case PassoEnvio::CodigoExterno:
-                return codigoExterno();
+                return intervaloAlterado_ ? kSegue : codigoExterno();
             case PassoEnvio::Enfileira:
-                return enfileira();
+                return intervaloAlterado_ ? kSegue : enfileira();
             case PassoEnvio::Notas:
                 for (const NotaEnvio nota : d_.notasEnvio())
                     forms::guarded([&] { grava(nota); });  // each note is written on its own
@@ -98,7 +104,7 @@ private:
         texto_ = j_.cmbCmd->currentText();
         if (texto_.isEmpty() || j_.cmbCmd->keyValue().isNull() || !j_.QueryCmd->isActive() ||
             j_.QueryCmd->isEmpty()) {
-            j_.MsgAviso(QStringLiteral("Não foi selecionado nenhum comando"), kAviso);
+            j_.MsgAviso(QString::fromUtf8(d_.semEscolha), kAviso);
             j_.cmbCmd->setFocus();
             return FimEnvio::Parado;
         }
@@ -115,6 +121,24 @@ private:
             j_.MsgAviso(QStringLiteral("Lista de comandos não sincronizada, tente novamente."),
                         kAviso);
             return FimEnvio::Parado;
+        }
+        return kSegue;
+    }
+
+    // The command's description in CMD, built as the list builds it, must still be the list's.
+    Passo descricaoConferida() {
+        if (!AdoSelectSQL(*j_.ADOQueryAux,
+                          QStringLiteral("SELECT CASE WHEN flTipo = 1 THEN CONCAT(dsCmd, ' - ', "
+                                         "'(COMPOSTO)') ELSE dsCmd END FROM CMD (NOLOCK) WHERE "
+                                         "cdComando = :CDCOMANDO"),
+                          true, db::Params{{QStringLiteral("CDCOMANDO"), j_.cmbCmd->keyValue()}}))
+            return FimEnvio::Parado;
+        if (j_.ADOQueryAux->isEmpty() ||
+            j_.ADOQueryAux->field(0)->asString().trimmed() != texto_.trimmed()) {
+            j_.Mensagem(
+                QStringLiteral("Ocorreu um erro ao enviar o comando, por favor tente novamente."),
+                2);
+            return FimEnvio::FechaSemEnviar;
         }
         return kSegue;
     }
@@ -200,7 +224,10 @@ private:
         if (!g.repetido || !g.repetido(j_.CdMonit, cdComando_))
             return kSegue;
         if (!g.aceitaReenvio || !j_.PodeReenviar) {
-            mensagemSimples(QString::fromUtf8(g.recusa));
+            if (g.tituloRecusa)
+                j_.MsgAviso(QString::fromUtf8(g.recusa), QString::fromUtf8(g.tituloRecusa));
+            else
+                mensagemSimples(QString::fromUtf8(g.recusa));
             return FimEnvio::Parado;
         }
         const QString pergunta = QString::fromUtf8(g.pergunta);
@@ -220,10 +247,30 @@ private:
             textoEnvio_ = registro;
             return kSegue;
         }
-        const std::optional<QString> texto = j_.painel->textoEnvio(texto_, registro);
+        ComandoEscolhido escolhido = j_.comandoEscolhido();
+        escolhido.textoLista = texto_;
+        escolhido.textoRegistro = registro;
+        escolhido.cdComando = int(campo("cdComando").asInteger());
+        const std::optional<QString> texto = j_.painel->textoEnvio(escolhido);
         if (!texto)
             return FimEnvio::ParadoHabilitando;
         textoEnvio_ = *texto;
+        return kSegue;
+    }
+
+    // The interval goes to the technology object, for the opener's operator or the session's;
+    // refused, the window stays open with the send button disabled.
+    Passo alteraIntervalo() {
+        const std::optional<int> minutos = j_.painel ? j_.painel->intervalo() : std::nullopt;
+        if (!minutos)
+            return kSegue;
+        if (d_.nivelIriSat)
+            DefineNivelIriSat(j_.NivelOBC);
+        const int cdOp = j_.CdOp != 0 ? j_.CdOp : cdOp_;
+        if (!EnviaAlteraPPM(j_.codigoEscritor(), j_.EndRastr, j_.NrPlaca, j_.CdViag, j_.CdMonit, 0,
+                            *minutos, cdOp, true, -1))
+            return FimEnvio::Parado;
+        intervaloAlterado_ = true;
         return kSegue;
     }
 
@@ -244,11 +291,14 @@ private:
     Passo codigoExterno() {
         idExterno_ = lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac"));
         if (idExterno_ < 1) {
-            j_.MsgAviso(QStringLiteral("Não foi possível gerar o código de controle externo.") +
-                            QLatin1Char('\r') +
-                            QStringLiteral("Comando não foi enviado. Por favor, tente enviar "
-                                           "novamente."),
-                        kAtencao);
+            const QString texto =
+                QStringLiteral("Não foi possível gerar o código de controle externo.") +
+                QLatin1Char('\r') +
+                QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente.");
+            if (d_.avisoCodigoExterno == AvisoCodigoExterno::Erro)
+                j_.Mensagem(texto, 2);
+            else
+                j_.MsgAviso(texto, kAtencao);
             return FimEnvio::ParadoHabilitando;
         }
         idSorteado_ = true;
@@ -342,6 +392,7 @@ private:
     bool movimentoConfirmado_ = false;
     bool reenvioConfirmado_ = false;
     bool foraHorarioRodar_ = false;
+    bool intervaloAlterado_ = false;
 };
 
 }  // namespace

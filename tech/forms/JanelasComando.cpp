@@ -320,11 +320,12 @@ std::span<const DescricaoJanelaComando> JanelasComando() {
 }
 
 void registraJanelasComando() {
-    for (const DescricaoJanelaComando& d : JanelasComando())
-        forms::WindowRegistry::registerClass(
-            QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
-                return forms::Forms::create<TfrmMonitEnviaCmdPadrao>(owner, d);
-            });
+    for (const auto& janelas : {JanelasComando(), JanelasComandoProprias()})
+        for (const DescricaoJanelaComando& d : janelas)
+            forms::WindowRegistry::registerClass(
+                QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
+                    return forms::Forms::create<TfrmMonitEnviaCmdPadrao>(owner, d);
+                });
 }
 
 }  // namespace kdv::tech

@@ -28,8 +28,9 @@ enum class CodigoEmpresaJanela {
 // The condition on the level of the company's commands, applied to the composite's parts too.
 enum class CondicaoNivel {
     Nenhuma,
-    NivelOBC,          // nrNivelOBC = NivelOBC
-    NivelComFirmware,  // nrNivelOBC = NivelOBC + ";" + the vehicle's firmware, or = NivelOBC
+    NivelOBC,             // nrNivelOBC = NivelOBC
+    NivelComFirmware,     // nrNivelOBC = NivelOBC + ";" + the vehicle's firmware, or = NivelOBC
+    NivelOBCSeInformado,  // nrNivelOBC = NivelOBC when NivelOBC is not empty
 };
 
 // A check made while the window is filled; false when it failed, after showing its message, and
@@ -57,19 +58,22 @@ using FabricaPainel = std::unique_ptr<PainelParametros> (*)();
 // The steps of a send, each a check or an action, in the order the window takes them. The
 // chosen row's values are read before the first one.
 enum class PassoEnvio {
-    Escolha,            // a command is chosen: the list shows a text and holds a key
-    ListaSincronizada,  // the list's text and key are those of the data set's row
-    HorarioRegra,       // the hours of the trip's rule for the command
-    DesejoCliente,      // the customer asked not to receive the command
-    ComandosAlvo,       // the trip's targets, for the commands that associate or send them
-    Bloqueio,           // a blocking command: moving vehicle, driving-hours release, restart
-    DesabilitaEnvio,    // the send button is disabled
-    Repeticao,          // the same command queued too recently
-    TextoEnvio,         // the text to send: the row's, or the parameter panel's
-    PermitidoRodar,     // the permitted driving time of the rule or instruction
-    CodigoExterno,      // the external control code (without this step the row carries 0)
-    Enfileira,          // the queue row (or rows, for a composite)
-    Notas,              // the monitoring notes
+    Escolha,             // a command is chosen: the list shows a text and holds a key
+    ListaSincronizada,   // the list's text and key are those of the data set's row
+    DescricaoConferida,  // the list's text is still the command's description in CMD
+    HorarioRegra,        // the hours of the trip's rule for the command
+    DesejoCliente,       // the customer asked not to receive the command
+    ComandosAlvo,        // the trip's targets, for the commands that associate or send them
+    Bloqueio,            // a blocking command: moving vehicle, driving-hours release, restart
+    DesabilitaEnvio,     // the send button is disabled
+    Repeticao,           // the same command queued too recently
+    TextoEnvio,          // the text to send: the row's, or the parameter panel's
+    AlteraIntervalo,     // the panel's position interval goes to the interval change instead of
+                         // the queue (no permitted-time question, code or row for it)
+    PermitidoRodar,      // the permitted driving time of the rule or instruction
+    CodigoExterno,       // the external control code (without this step the row carries 0)
+    Enfileira,           // the queue row (or rows, for a composite)
+    Notas,               // the monitoring notes
 };
 
 struct GuardaRepeticao {
@@ -83,6 +87,7 @@ struct GuardaRepeticao {
     const char* pergunta =
         "Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?";
     bool perguntaSemIcone = false;
+    const char* tituloRecusa = nullptr;  // the refusal as a warning with this caption
 };
 
 enum class NotaEnvio {
@@ -107,6 +112,12 @@ enum class Encerramento {
     SempreFecha,  // the send button is disabled from the start; every ending enables it and closes
 };
 
+// How the window says no external control code could be drawn.
+enum class AvisoCodigoExterno {
+    Atencao,  // a warning with the caption "Atenção!"
+    Erro,     // an error box with the caption "Erro!"
+};
+
 // Sizes of the window and the top of the element below the list (the reminder memo, or the
 // parameter panel where there is one), with the parts grid shown while that element is
 // visible, and in every other case.
@@ -115,6 +126,8 @@ struct TamanhosJanela {
     int topoComPartes = 196;
     QSize semPartes{527, 311};
     int topoSemPartes = 95;
+    // With the parts grid shown while that element is hidden; empty: as without parts.
+    QSize comPartesSemInferior{};
 };
 
 struct SufixoCabecalho {
@@ -141,6 +154,7 @@ struct DescricaoJanelaComando {
     // logistics trips.
     bool filtroLogistica = true;
     std::span<const int> nuncaListados{};
+    bool teclaLimpaLista = true;  // Delete empties the list's choice
     VerificacaoAbertura abertura{};
     FonteLista fonteLista = nullptr;  // nullptr: the database
     bool exibeLembrete = true;
@@ -148,6 +162,8 @@ struct DescricaoJanelaComando {
 
     // --- the send
     std::span<const PassoEnvio> passos{};  // empty: the standard order
+    const char* semEscolha = "Não foi selecionado nenhum comando";
+    bool nivelIriSat = false;  // the interval change carries NivelOBC as IriSat's level
     // False: when the rule's hours were confirmed, the customer's wish is not asked.
     bool clienteAposHorarioRegra = true;
     // The command code used from the choice on: the row's cdComando, or the provider's code
@@ -156,6 +172,7 @@ struct DescricaoJanelaComando {
     VerificacoesBloqueio bloqueio{};
     GuardaRepeticao repeticao{};
     bool habilitaAposRecusaHorario = true;  // the permitted-time question answered No
+    AvisoCodigoExterno avisoCodigoExterno = AvisoCodigoExterno::Atencao;
     FabricaPainel painel = nullptr;
     bool textoDaLista = false;  // the list's text is the text to send, not the row's dsCmdBin
     EscritorFila escritor = EscritorFila::Comando;
@@ -179,6 +196,8 @@ struct DescricaoJanelaComando {
 
 // The command windows that follow the standard one (itself first), each by its class.
 std::span<const DescricaoJanelaComando> JanelasComando();
+// The command windows whose technologies take parameters or checks of their own.
+std::span<const DescricaoJanelaComando> JanelasComandoProprias();
 
 // Registers every command window under its class name.
 void registraJanelasComando();

@@ -33,7 +33,6 @@ using data::DataSet;
 
 constexpr int kMargem = 8;
 constexpr int kAlturaMemo = 88;
-constexpr int kAlturaPainel = 56;
 constexpr int kLarguraLista = 40;  // characters
 
 // A text the engine compares as the empty text, never as NULL.
@@ -95,7 +94,8 @@ TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
     cmbCmd->setObjectName(QStringLiteral("cmbCmd"));
     cmbCmd->setListSource(QueryCmd, QStringLiteral("cdcomando"), QStringLiteral("DESCRICAO"));
     cmbCmd->setDropDownOnTyping(true);
-    cmbCmd->setClearKey(Qt::Key_Delete);
+    if (descricao.teclaLimpaLista)
+        cmbCmd->setClearKey(Qt::Key_Delete);
     cmbCmd->view()->setMinimumWidth(cmbCmd->fontMetrics().averageCharWidth() * kLarguraLista);
 
     ckConf = new QCheckBox(QStringLiteral("Confirmar"), area);
@@ -116,6 +116,7 @@ TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
     if (descricao.painel) {
         painel = descricao.painel();
         painelWidget = painel->cria(area);
+        lembreteNoPainel_ = mmLembrete && painel->acolheLembrete(mmLembrete);
     }
 
     pbEnviaCmd =
@@ -221,6 +222,10 @@ void TfrmMonitEnviaCmdPadrao::condicaoNivel(const QString& coluna, ConsultaComan
     switch (descricao_.nivel) {
         case CondicaoNivel::Nenhuma:
             return;
+        case CondicaoNivel::NivelOBCSeInformado:
+            if (NivelOBC.isEmpty())
+                return;
+            [[fallthrough]];
         case CondicaoNivel::NivelOBC:
             consulta.condicoes << coluna + QStringLiteral(" = :NIVEL");
             break;
@@ -271,8 +276,19 @@ void TfrmMonitEnviaCmdPadrao::abreListaComandos(const ConsultaComandos& consulta
 
 void TfrmMonitEnviaCmdPadrao::cmbCmdChange() {
     if (painel)
-        painel->comandoEscolhido(cmbCmd->currentText());
+        painel->comandoEscolhido(comandoEscolhido());
     MostraComandosIntegrados();
+}
+
+ComandoEscolhido TfrmMonitEnviaCmdPadrao::comandoEscolhido() const {
+    ComandoEscolhido c;
+    c.textoLista = cmbCmd->currentText();
+    if (QueryCmd->isActive() && !QueryCmd->isEmpty() && !cmbCmd->keyValue().isNull()) {
+        c.textoRegistro = QueryCmd->fieldByName(QStringLiteral("dsCmdBin")).asString();
+        c.cdComando = int(QueryCmd->fieldByName(QStringLiteral("cdComando")).asInteger());
+        c.cdCmdEmpRastr = QueryCmd->fieldByName(QStringLiteral("cdCmdEmpRastr")).asString();
+    }
+    return c;
 }
 
 QWidget* TfrmMonitEnviaCmdPadrao::elementoInferior() const {
@@ -310,6 +326,8 @@ void TfrmMonitEnviaCmdPadrao::MostraComandosIntegrados() {
     const TamanhosJanela& t = descricao_.tamanhos;
     if (mostra && inferior && !inferior->isHidden())
         posicionaControles(t.comPartes, t.topoComPartes);
+    else if (mostra && !t.comPartesSemInferior.isEmpty())
+        posicionaControles(t.comPartesSemInferior, t.topoSemPartes);
     else
         posicionaControles(t.semPartes, t.topoSemPartes);
 }
@@ -322,10 +340,10 @@ void TfrmMonitEnviaCmdPadrao::posicionaControles(QSize tamanho, int topo) {
     ckConf->move(kMargem, 76);
     wwdbgdCMDComposto->setGeometry(kMargem, t.topoSemPartes, largura,
                                    t.topoComPartes - t.topoSemPartes - 6);
-    if (mmLembrete)
+    if (mmLembrete && !lembreteNoPainel_)
         mmLembrete->setGeometry(kMargem, topo, largura, kAlturaMemo);
     if (painelWidget)
-        painelWidget->setGeometry(kMargem, topo, 220, kAlturaPainel);
+        painelWidget->setGeometry(QRect(QPoint(kMargem, topo), painel->tamanho(largura)));
     pbEnviaCmd->setGeometry(tamanho.width() - 2 * (90 + kMargem), tamanho.height() - 34, 90, 26);
     pbRetorna->setGeometry(tamanho.width() - 90 - kMargem, tamanho.height() - 34, 90, 26);
     setFixedSize(tamanho);

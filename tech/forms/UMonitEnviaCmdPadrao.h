@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 
 #include "tech/forms/JanelasComando.h"
+#include "tech/forms/PainelParametros.h"
 #include "tech/forms/TechnologyWindow.h"
 
 class QCheckBox;
@@ -28,8 +29,6 @@ class DataSet;
 }
 
 namespace kdv::tech {
-
-class PainelParametros;
 
 // The statement of the command list: conditions joined by AND, their bound values, the order.
 struct ConsultaComandos {
@@ -74,6 +73,8 @@ public:
     ConsultaComandos consultaComandos();
     // Opens QueryCmd with the statement; a failure was shown and leaves it closed.
     void abreListaComandos(const ConsultaComandos& consulta);
+    // The chosen row as the parameter panel sees it (codes empty when nothing is chosen).
+    ComandoEscolhido comandoEscolhido() const;
 
     // Window state.
     bool PodeReenviar = false;
@@ -112,6 +113,7 @@ private:
     void posicionaControles(QSize tamanho, int topo);
 
     const DescricaoJanelaComando& descricao_;
+    bool lembreteNoPainel_ = false;  // the panel holds and places the reminder memo
 };
 
 }  // namespace kdv::tech

@@ -16,21 +16,28 @@ bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmp
         return veiculo.fieldByName(QLatin1String(nome));
     };
     const char* falha = nullptr;
+    const char* titulo = c.titulo;
+    const auto falhou = [&](const char* mensagem, const char* tituloProprio) {
+        falha = mensagem;
+        if (tituloProprio)
+            titulo = tituloProprio;
+    };
     if (veiculo.isEmpty())
         falha = c.semCadastro;
-    else if (campo("cdEmpRastrea").isNull() || campo("cdEmpRastrea").asInteger() != cdEmpRastrea)
-        falha = c.outraEmpresa;
+    else if (c.outraEmpresa &&
+             (campo("cdEmpRastrea").isNull() || campo("cdEmpRastrea").asInteger() != cdEmpRastrea))
+        falhou(c.outraEmpresa, c.tituloOutraEmpresa);
     else if (c.semConta && campo("nrContaEmpRastr").isNull())
         falha = c.semConta;
-    else if (campo("cdEnderRastr").asString() != janela.EndRastr)
-        falha = c.rastreadorDivergente;
+    else if (c.rastreadorDivergente && campo("cdEnderRastr").asString() != janela.EndRastr)
+        falhou(c.rastreadorDivergente, c.tituloRastreador);
     else if (c.exigeNivel && campo("nrNivelSeg").asString().isEmpty()) {
         if (!c.semNivel)
             return false;  // this check fails without a message
-        falha = c.semNivel;
+        falhou(c.semNivel, c.tituloSemNivel);
     }
     if (falha) {
-        janela.MsgAviso(QString::fromUtf8(falha), QString::fromUtf8(c.titulo));
+        janela.MsgAviso(QString::fromUtf8(falha), QString::fromUtf8(titulo));
         return false;
     }
     return true;

@@ -12,6 +12,7 @@ class TechnologyWindow;
 class TfrmMonitEnviaCmdPadrao;
 
 // The messages of a vehicle check, in the order the checks are made.
+// A check whose message is nullptr is not made (the level's: it fails without a message).
 struct ChecagemVeiculo {
     const char* titulo;
     const char* semCadastro;
@@ -20,6 +21,10 @@ struct ChecagemVeiculo {
     const char* rastreadorDivergente;
     bool exigeNivel = false;         // an empty nrNivelSeg fails
     const char* semNivel = nullptr;  // its message; nullptr: it fails without one
+    // Captions of single messages that differ from titulo.
+    const char* tituloOutraEmpresa = nullptr;
+    const char* tituloRastreador = nullptr;
+    const char* tituloSemNivel = nullptr;
 };
 
 // Autotrac's vehicle check, as its command and macro windows make it under their caption.

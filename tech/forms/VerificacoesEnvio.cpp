@@ -41,15 +41,17 @@ std::optional<bool> VerificaBloqueio(TfrmBase& janela, const VerificacoesBloquei
             movimentoConfirmado = true;
         }
     }
+    const QString brancos = v.umEspaco ? QStringLiteral(" ") : QStringLiteral("  ");
     if (v.instrucao && lib::InstrucaoRastAtiva(cdVeic) &&
-        janela.ConfirmaSimNao(QStringLiteral("O Veículo em questão possui liberação de horário de "
-                                             " rodagem, deseja enviar o comando de bloqueio?"),
-                              kConfirmacao) != MsgButton::Yes)
+        janela.ConfirmaSimNao(
+            QStringLiteral("O Veículo em questão possui liberação de horário de") + brancos +
+                QStringLiteral("rodagem, deseja enviar o comando de bloqueio?"),
+            kConfirmacao) != MsgButton::Yes)
         return std::nullopt;
     if (v.macro9 && !PossuiDireitoAcesso(QStringLiteral("300006003")) &&
         lib::RecebeuMacro9(cdMonit)) {
-        janela.MsgAviso(QStringLiteral("Este veículo reiniciou a viagem a menos de 5 minutos.  "
-                                       "Comando de bloqueio não permitido!"),
+        janela.MsgAviso(QStringLiteral("Este veículo reiniciou a viagem a menos de 5 minutos.") +
+                            brancos + QStringLiteral("Comando de bloqueio não permitido!"),
                         kInformacao);
         return std::nullopt;
     }

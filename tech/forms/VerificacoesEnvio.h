@@ -15,6 +15,7 @@ struct VerificacoesBloqueio {
     bool macro9 = true;     // a trip restart within 5 minutes refuses (without "300006003")
     // Right "300006002" is needed to block even a vehicle that stands still.
     bool direitoMesmoParado = false;
+    bool umEspaco = false;  // the release and restart texts with one blank where two stand
     // Not 0: the checks run for this command only (whatever its state columns say), and the
     // moving-vehicle check only when the command also blocks.
     int soComando = 0;

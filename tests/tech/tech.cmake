@@ -42,3 +42,8 @@ kdv_test(test_tech_janela_email SOURCES tst_janelaemail.cpp
 kdv_test(test_tech_janela_servico SOURCES tst_janelaservico.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech http)
+# The command windows with parameter fields and opening rules of their own; Celtec's provider
+# database is a second embedded database file.
+kdv_test(test_tech_janela_parametros SOURCES tst_janelaparametros.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)

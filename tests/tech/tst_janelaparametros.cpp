@@ -1,0 +1,745 @@
+// The command windows with parameter fields and opening rules of their own (ControlSat,
+// AutotracWeb, Celtec, IriSat, AlfaTest, AutoSat), driven through their buttons offscreen with
+// scripted boxes, on the embedded database; Celtec's provider database is a second database file.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/forms/RegisterCommon.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
+#include "tech/forms/PainelParametros.h"
+#include "tech/forms/UFuncIntegracaoTelas.h"
+#include "tech/forms/UMonitEnviaCmdPadrao.h"
+#include "tech/lib/uInterfaceTecnologias.h"
+#include "tests/tech/BancadaComando.h"
+
+using namespace kdv;
+using namespace kdv::tech;
+using kdv::test::BancadaComando;
+using kdv::ui::MsgButton;
+using Janela = TfrmMonitEnviaCmdPadrao;
+
+namespace {
+
+constexpr int kControlSat = 337;
+constexpr int kAutotracWeb = 696234;
+constexpr int kCeltec = 177608;
+constexpr int kIriSat = 113815;
+constexpr int kAlfaTest = 246925;
+constexpr int kAutoSat = 38315;
+
+// The bench of the company with the commands that take parameters, each with its provider code,
+// at the bench's level: 45 the position interval (22), 46 the keypad password (27), 40 a
+// configuration group (91), 92 an output group (92), 6 Celtec's blocking command. The trip has
+// no rule, so the permitted driving time never asks; the company takes interval changes.
+struct Bancada : BancadaComando {
+    explicit Bancada(int empresa_, const QString& nivel_ = QStringLiteral("2"))
+        : BancadaComando(empresa_, nivel_) {
+        base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        base.exec(QStringLiteral(
+            "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, flVisualizaCMDComposto, "
+            "flSitBloqueio) VALUES (45, 'Intervalo Posição', 0, 0, 0, NULL), (46, 'Senha "
+            "Teclado', 0, 0, 0, NULL), (40, 'Grupo Configuração', 0, 0, 0, NULL), (92, 'Grupo "
+            "Saída', 0, 0, 0, NULL), (6, 'Trava Baú', 0, 0, 0, NULL)"));
+        for (const auto& [c, provedor] :
+             {std::pair{45, "22"}, std::pair{46, "27"}, std::pair{40, "91"}, std::pair{92, "92"},
+              std::pair{6, "6"}})
+            base.exec(QStringLiteral("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, "
+                                     "nrNivelOBC, dsCmdBin, flSuporteConf, cdCmdEmpRastr) VALUES "
+                                     "(:C, :E, :N, :B, 0, :P)"),
+                      db::Params{{QStringLiteral("C"), c},
+                                 {QStringLiteral("E"), empresa},
+                                 {QStringLiteral("N"), nivel},
+                                 {QStringLiteral("B"), QStringLiteral("bin%1").arg(c)},
+                                 {QStringLiteral("P"), QString::fromLatin1(provedor)}});
+        base.exec(
+            QStringLiteral("UPDATE CMDEMPRASTR SET cdCmdEmpRastr = CONCAT('70', "
+                           "cdComando) WHERE cdCmdEmpRastr IS NULL"));
+        base.exec(QStringLiteral("INSERT INTO EmpRastreamento (CdEmpRastrea, flAlteraFreqPPM) "
+                                 "VALUES (:E, 1)"),
+                  db::Params{{QStringLiteral("E"), empresa}});
+        caixas.answerAllWithDefault(true);
+    }
+
+    // Every box shown, as "caption: text".
+    QStringList vistas() const {
+        QStringList lista;
+        for (const test::ShownBox& b : caixas.shown())
+            lista << b.caption + QStringLiteral(": ") + b.text;
+        return lista;
+    }
+    // Every queue row: cdComando|dsComando|dsComandoBin|cdviag|idExterno|nrNivelOBC|CdOp.
+    QStringList fila() const {
+        return base.rowTexts(
+            QStringLiteral("SELECT cdComando, dsComando, dsComandoBin, cdviag, idExterno, "
+                           "nrNivelOBC, CdOp FROM CMDVEIC WHERE dtComando > DATEADD(MINUTE, -1, "
+                           "GETDATE()) ORDER BY cdCmdVeic"));
+    }
+};
+
+struct Fim {
+    bool fechou = false;
+    bool habilitado = false;
+};
+
+Fim depoisDeEnviar(Janela& j) {
+    BancadaComando::envia(j);
+    return {j.isClosed(), j.pbEnviaCmd->isEnabled()};
+}
+
+PainelAuxiliar& pnAux(Janela& j) {
+    auto* p = dynamic_cast<PainelAuxiliar*>(j.painel.get());
+    if (!p)
+        qFatal("no parameter panel");
+    return *p;
+}
+
+}  // namespace
+
+class TestJanelaParametros : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registraJanelas(); }
+    void init() { DefineNivelIriSat(QString()); }
+
+    // ControlSat's parameters: the fields a command shows, the checks it makes, what is sent.
+    void controlSat_data() {
+        QTest::addColumn<QString>("comando");  // typed into the list
+        QTest::addColumn<QString>("intervalo");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("caixa");    // the refusal, "caption: text"; empty: accepted
+        QTest::addColumn<QString>("enviado");  // dsComandoBin queued by the window
+        QTest::addColumn<QString>("campo");    // the field then showing
+
+        const QString menor5 = QStringLiteral(
+            "Intervalo de Posicionamento: O valor tem que ser maior ou igual a 5 minutos!");
+        const QString maior1440 = QStringLiteral(
+            "Intervalo de Posicionamento: O valor tem que ser menor ou igual a 1440 minutos (24 "
+            "horas)!");
+        QTest::newRow("interval 4") << "Interv"
+                                    << "4"
+                                    << "10"
+                                    << "" << menor5 << ""
+                                    << "4";
+        QTest::newRow("interval 5") << "Interv"
+                                    << "5"
+                                    << "10"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "5";
+        QTest::newRow("interval 1440") << "Interv"
+                                       << "1440"
+                                       << "10"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "1440";
+        QTest::newRow("interval 1441") << "Interv"
+                                       << "1441"
+                                       << "10"
+                                       << "" << maior1440 << ""
+                                       << "1441";
+        QTest::newRow("interval abc") << "Interv"
+                                      << "abc"
+                                      << "10"
+                                      << "" << menor5 << ""
+                                      << "abc";
+        QTest::newRow("period 4") << "Interv"
+                                  << "10"
+                                  << "4"
+                                  << ""
+                                  << "Periodo do Posicionamento: O valor tem que ser maior ou "
+                                     "igual a 5 minutos!"
+                                  << ""
+                                  << "10";
+        QTest::newRow("period 1441") << "Interv"
+                                     << "10"
+                                     << "1441"
+                                     << ""
+                                     << "Periodo do Posicionamento: O valor tem que ser menor ou "
+                                        "igual a 1440 minutos (24 horas)!"
+                                     << ""
+                                     << "10";
+        QTest::newRow("password with tilde") << "Senha"
+                                             << ""
+                                             << ""
+                                             << "ab~def"
+                                             << "Senha: Caracter inválido!"
+                                             << ""
+                                             << "ab~def";
+        QTest::newRow("password of 5") << "Senha"
+                                       << ""
+                                       << ""
+                                       << "abdef"
+                                       << "Senha: A senha deve ter 6 caracteres!"
+                                       << ""
+                                       << "abdef";
+        QTest::newRow("password with blank") << "Senha"
+                                             << ""
+                                             << ""
+                                             << "ab def"
+                                             << ""
+                                             << "AB DEF"
+                                             << "ab def";
+        QTest::newRow("group 7") << "Grupo C"
+                                 << ""
+                                 << ""
+                                 << "7"
+                                 << "Grupo: O grupo deve ter 2 caracteres!"
+                                 << ""
+                                 << "7";
+        QTest::newRow("group 07") << "Grupo C"
+                                  << ""
+                                  << ""
+                                  << "07"
+                                  << ""
+                                  << "07"
+                                  << "07";
+        QTest::newRow("group 00") << "Grupo C"
+                                  << ""
+                                  << ""
+                                  << "00"
+                                  << "Grupo da Configuração: O valor tem que ser maior ou igual "
+                                     "a 01!"
+                                  << ""
+                                  << "00";
+        QTest::newRow("group 61") << "Grupo C"
+                                  << ""
+                                  << ""
+                                  << "61"
+                                  << "Grupo da Configuração: O valor tem que ser menor ou igual "
+                                     "a 60!"
+                                  << ""
+                                  << "61";
+        QTest::newRow("output group 3") << "Grupo S"
+                                        << ""
+                                        << ""
+                                        << "3"
+                                        << ""
+                                        << "03"
+                                        << "03";
+    }
+    void controlSat() {
+        QFETCH(QString, comando);
+        QFETCH(QString, intervalo);
+        QFETCH(QString, periodo);
+        QFETCH(QString, senha);
+        QFETCH(QString, caixa);
+        QFETCH(QString, enviado);
+        QFETCH(QString, campo);
+        Bancada b(kControlSat);
+        Fim fim;
+        QString mostrado;
+        const std::optional<int> retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
+                PainelAuxiliar& p = pnAux(j);
+                BancadaComando::escolhe(j, comando);
+                const bool porIntervalo = !intervalo.isEmpty();
+                QCOMPARE(p.dfIntervalo->isVisible(), porIntervalo);
+                QCOMPARE(p.dfPeriodo->isVisible(), porIntervalo);
+                QCOMPARE(p.lbObs->isVisible(), porIntervalo);
+                QCOMPARE(p.dfSenha->isVisible(), !porIntervalo);
+                QLineEdit* editado = porIntervalo ? p.dfIntervalo : p.dfSenha;
+                if (porIntervalo) {
+                    QTest::keyClicks(p.dfIntervalo, intervalo);
+                    QTest::keyClicks(p.dfPeriodo, periodo);
+                } else {
+                    QCOMPARE(p.lbSenha->text(), comando == QLatin1String("Senha")
+                                                    ? QStringLiteral("Senha")
+                                                    : QStringLiteral("Grupo"));
+                    QCOMPARE(p.dfSenha->y(), p.dfIntervalo->y());
+                    QTest::keyClicks(p.dfSenha, senha);
+                }
+                fim = depoisDeEnviar(j);
+                mostrado = editado->text();
+                if (!caixa.isEmpty()) {
+                    QVERIFY(caixa.startsWith(QLatin1String("Periodo")) ? p.dfPeriodo->hasFocus()
+                                                                       : editado->hasFocus());
+                }
+            });
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        QCOMPARE(mostrado, campo);
+        if (!caixa.isEmpty()) {
+            QVERIFY(!fim.fechou);
+            QVERIFY(fim.habilitado);
+            QCOMPARE(b.fila(), QStringList());
+            QCOMPARE(retorno, 0);
+            return;
+        }
+        QVERIFY(fim.fechou);
+        QCOMPARE(retorno, 1);
+        if (enviado.isEmpty()) {
+            // The interval went to the technology object: its own row of command 45, none of
+            // the window's (which would carry the list's text), no out-of-hours note.
+            const QStringList fila = b.fila();
+            QCOMPARE(fila.size(), 1);
+            QVERIFY2(fila[0].startsWith(QLatin1String("45|")), qPrintable(fila[0]));
+            QVERIFY(!fila[0].contains(QLatin1String("Intervalo Posição")));
+            QCOMPARE(b.base.rowTexts(QStringLiteral("SELECT vlIntervMonit FROM MONITORACAO")),
+                     QStringList{intervalo});
+            for (const QString& n : b.notas())
+                QVERIFY2(!n.contains(QLatin1String("HORARIO PERMITIDO"), Qt::CaseInsensitive),
+                         qPrintable(n));
+        } else {
+            const QStringList fila = b.fila();
+            QCOMPARE(fila.size(), 1);
+            QCOMPARE(fila[0].section(QLatin1Char('|'), 2, 2), enviado);
+        }
+    }
+
+    // Operators and vehicles the window refuses or narrows.
+    void controlSat_abertura_data() {
+        QTest::addColumn<QString>("ajuste");  // SQL run on the bench
+        QTest::addColumn<int>("operador");
+        QTest::addColumn<QString>("caixa");  // empty: the window opens
+        QTest::addColumn<bool>("listaPosicao");
+        QTest::newRow("operator") << "" << 44 << "" << false;
+        QTest::newRow("administrator") << "" << 45 << "" << true;
+        QTest::newRow("empty level")
+            << "UPDATE VEICULO SET NrNivelSeg = NULL" << 44
+            << "Comandos ControlSat: Código de Nível de Segurança não encontrado no cadastro do "
+               "veículo!"
+            << false;
+        QTest::newRow("other tracker")
+            << "UPDATE VEICULO SET cdEnderRastr = '999'" << 44
+            << "Comandos ControlSat: Rastreador está divergente do cadastro de veículo!" << false;
+        QTest::newRow("other company")
+            << "UPDATE VEICULO SET cdEmpRastrea = 211" << 44
+            << "Comandos ControlSat: Empresa de Rastreamento diferente da ControlSat!" << false;
+        QTest::newRow("no vehicle") << "DELETE FROM VEICULO" << 44
+                                    << "Comandos ControlSat: Veículo não está cadastrado!" << false;
+        QTest::newRow("other level") << "UPDATE VEICULO SET NrNivelSeg = '3'" << 45 << "" << false;
+    }
+    void controlSat_abertura() {
+        QFETCH(QString, ajuste);
+        QFETCH(int, operador);
+        QFETCH(QString, caixa);
+        QFETCH(bool, listaPosicao);
+        Bancada b(kControlSat);
+        if (!ajuste.isEmpty())
+            b.base.exec(ajuste);
+        Parametros().setValue(QStringLiteral("CODUSR"), QString::number(operador));
+        bool aberta = false;
+        QStringList itens;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
+            aberta = true;
+            itens = BancadaComando::itens(j);
+            QCOMPARE(j.windowTitle(), QStringLiteral("Envia Comando - ControlSat"));
+            QCOMPARE(j.Label3->text(), QStringLiteral("Envia Comando para o Veículo - ControlSat"));
+        });
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        QCOMPARE(aberta, caixa.isEmpty());
+        QCOMPARE(itens.contains(QStringLiteral("Posição")), listaPosicao);
+        if (aberta && ajuste.isEmpty())
+            QVERIFY(itens.contains(QStringLiteral("Intervalo Posição")));
+    }
+
+    // The interval change is made for the opener's operator; the dispatcher's kind 4 gives
+    // none, and the session's operator makes it.
+    void controlSat_operador() {
+        for (const auto& [cdOp, esperado] :
+             {std::pair{0, QStringLiteral("44")}, std::pair{45, QStringLiteral("45")}}) {
+            Bancada b(kControlSat);
+            b.abre(
+                QStringLiteral("TfrmMonitEnviaCmdControlSat"),
+                [&](Janela& j) {
+                    BancadaComando::escolhe(j, QStringLiteral("Interv"));
+                    QTest::keyClicks(pnAux(j).dfIntervalo, QStringLiteral("30"));
+                    QTest::keyClicks(pnAux(j).dfPeriodo, QStringLiteral("30"));
+                    BancadaComando::envia(j);
+                },
+                [cdOp](TechnologyWindow& w) { w.CdOp = cdOp; });
+            const QStringList fila = b.fila();
+            QCOMPARE(fila.size(), 1);
+            QCOMPARE(fila[0].section(QLatin1Char('|'), 6, 6), esperado);
+        }
+    }
+
+    // The interval change refused by the technology object: its message; the window stays open
+    // with the send button disabled.
+    void controlSat_intervaloRecusado() {
+        Bancada b(kControlSat);
+        b.base.exec(QStringLiteral("UPDATE EmpRastreamento SET flAlteraFreqPPM = 0"));
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Interv"));
+            QTest::keyClicks(pnAux(j).dfIntervalo, QStringLiteral("30"));
+            QTest::keyClicks(pnAux(j).dfPeriodo, QStringLiteral("30"));
+            fim = depoisDeEnviar(j);
+        });
+        QVERIFY(!fim.fechou);
+        QVERIFY(!fim.habilitado);
+        QCOMPARE(b.fila(), QStringList());
+    }
+
+    // The parts grid moves the panel down and grows the window.
+    void tamanhos_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QSize>("semPartes");
+        QTest::addColumn<QSize>("comPartes");
+        QTest::addColumn<int>("topoSem");
+        QTest::addColumn<int>("topoCom");
+        QTest::newRow("ControlSat") << "TfrmMonitEnviaCmdControlSat" << kControlSat
+                                    << QSize(507, 403) << QSize(507, 497) << 93 << 207;
+        QTest::newRow("IriSat") << "TfrmMonitEnviaCmdIriSat" << kIriSat << QSize(513, 355)
+                                << QSize(513, 463) << 88 << 196;
+    }
+    void tamanhos() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        QFETCH(QSize, semPartes);
+        QFETCH(QSize, comPartes);
+        QFETCH(int, topoSem);
+        QFETCH(int, topoCom);
+        Bancada b(empresa);
+        b.abre(classe, [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Interv"));
+            QCOMPARE(j.size(), semPartes);
+            QCOMPARE(pnAux(j).pnAux->y(), topoSem);
+            BancadaComando::escolhe(j, QStringLiteral("Bloqueio T"));
+            QVERIFY(j.wwdbgdCMDComposto->isVisible());
+            QCOMPARE(j.size(), comPartes);
+            QCOMPARE(pnAux(j).pnAux->y(), topoCom);
+            QVERIFY(pnAux(j).dfIntervalo->isHidden());
+        });
+    }
+
+    // AutotracWeb's opening checks and list.
+    void autotracWeb_abertura_data() {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<int>("itens");  // -1: no window
+        QTest::newRow("no account") << "UPDATE VEICULO SET nrContaEmpRastr = NULL"
+                                    << "Comandos Autotrac: Conta não esta presente no cadastro de "
+                                       "veículo"
+                                    << -1;
+        QTest::newRow("no level")
+            << "UPDATE VEICULO SET NrNivelSeg = ''"
+            << "Atenção!: Favor efetuar a configuração do OBC no Rodurazide ROR e atualizar a "
+               "versão do equipamento cadastrado no veículo"
+            << -1;
+        QTest::newRow("level without commands") << "UPDATE VEICULO SET NrNivelSeg = '9'"
+                                                << "" << 0;
+        QTest::newRow("other tracker")
+            << "UPDATE VEICULO SET cdEnderRastr = '1'"
+            << "Comandos Autotrac: Rastreador esta divergente do cadastro de veículo" << -1;
+        QTest::newRow("listed") << ""
+                                << "" << 12;  // the bench's 9 less the supervisor's, 5
+    }
+    void autotracWeb_abertura() {
+        QFETCH(QString, ajuste);
+        QFETCH(QString, caixa);
+        QFETCH(int, itens);
+        Bancada b(kAutotracWeb);
+        if (!ajuste.isEmpty())
+            b.base.exec(ajuste);
+        int vistos = -1;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotracWeb"),
+               [&](Janela& j) { vistos = int(BancadaComando::itens(j).size()); });
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        QCOMPARE(vistos, itens);
+    }
+
+    // A description changed while the window was open: refused, closed, nothing queued. The
+    // release question has one blank before "rodagem".
+    void autotracWeb_envio() {
+        {
+            Bancada b(kAutotracWeb);
+            b.base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (99, 'x')"));
+            Fim fim;
+            const std::optional<int> retorno =
+                b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotracWeb"), [&](Janela& j) {
+                    BancadaComando::escolhe(j, QStringLiteral("Senha"));
+                    b.base.exec(QStringLiteral(
+                        "UPDATE CMD SET DSCMD = 'Senha do Teclado' WHERE CDCOMANDO = 46"));
+                    fim = depoisDeEnviar(j);
+                });
+            QCOMPARE(b.vistas(),
+                     QStringList{QStringLiteral("Erro!: Ocorreu um erro ao enviar o comando, por "
+                                                "favor tente novamente.")});
+            QVERIFY(fim.fechou);
+            QCOMPARE(retorno, 0);
+            QCOMPARE(b.fila(), QStringList());
+        }
+        {
+            Bancada b(kAutotracWeb);
+            b.parado();
+            ListaDireitosAcesso() = {"300001082"};  // the customer's refusal not applied
+            b.caixas.answerAllWithDefault(false);
+            b.caixas.answer(MsgButton::Yes,
+                            QStringLiteral("O cliente solicitou o Não Envio deste "
+                                           "comando. Confirma o envio assim mesmo?"));
+            b.caixas.answer(MsgButton::No,
+                            QStringLiteral("O Veículo em questão possui liberação de horário de "
+                                           "rodagem, deseja enviar o comando de bloqueio?"));
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotracWeb"), [&](Janela& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Bloqueio V"));
+                BancadaComando::envia(j);
+                QVERIFY(!j.isClosed());
+            });
+            QCOMPARE(b.caixas.unexpected(), QStringList());
+            QCOMPARE(b.fila(), QStringList());
+        }
+    }
+
+    // Celtec: the counter-password of exactly 5 characters, the ordinary command's description
+    // as its text, no trip; the provider database read at opening.
+    void celtec_data() {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("enviado");  // empty: refused
+        QTest::newRow("4 characters") << "CONTRA"
+                                      << "1234"
+                                      << "";
+        QTest::newRow("6 characters") << "CONTRA"
+                                      << "123456"
+                                      << "";
+        QTest::newRow("5 characters") << "CONTRA"
+                                      << "12345"
+                                      << "12345";
+        QTest::newRow("ordinary command") << "Posi"
+                                          << ""
+                                          << "POSIçãO";
+    }
+    void celtec() {
+        QFETCH(QString, comando);
+        QFETCH(QString, senha);
+        QFETCH(QString, enviado);
+        Bancada b(kCeltec);
+        QTemporaryDir pasta;
+        provedorCeltec(b, pasta, true);
+        Fim fim;
+        const std::optional<int> retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
+                BancadaComando::escolhe(j, comando);
+                auto* p = dynamic_cast<PainelContraSenha*>(j.painel.get());
+                QVERIFY(p);
+                QCOMPARE(p->gpContraSenha->isVisible(), !senha.isEmpty());
+                QTest::keyClicks(p->edContraSenha, senha);
+                fim = depoisDeEnviar(j);
+            });
+        if (enviado.isEmpty()) {
+            QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                     "Erro!: O campo de contra-senha de ve ser preenchido!")});
+            QVERIFY(!fim.fechou);
+            QVERIFY(fim.habilitado);
+            QCOMPARE(b.fila(), QStringList());
+            return;
+        }
+        QCOMPARE(b.vistas(), QStringList());
+        QCOMPARE(retorno, 1);
+        const QStringList fila = b.fila();
+        QCOMPARE(fila.size(), 1);
+        QCOMPARE(fila[0].section(QLatin1Char('|'), 2, 2).toUpper(), enviado.toUpper());
+        QCOMPARE(fila[0].section(QLatin1Char('|'), 3, 3), QStringLiteral("~"));  // no trip
+    }
+
+    // The provider database: missing, the error box and no window (its text holds neither the
+    // connection text nor its password); a unit it does not know opens the window.
+    void celtec_provedor() {
+        for (const bool existe : {false, true}) {
+            Bancada b(kCeltec);
+            QTemporaryDir pasta;
+            provedorCeltec(b, pasta, existe);
+            if (existe)
+                b.base.exec(QStringLiteral("UPDATE VEICULO SET cdEnderRastr = '300100'"));
+            bool aberta = false;
+            // The opener's general error handling.
+            forms::guarded([&] {
+                b.abre(
+                    QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela&) { aberta = true; },
+                    [existe](TechnologyWindow& w) {
+                        if (existe)
+                            w.EndRastr = QStringLiteral("300999");  // no dbveiculo row
+                    });
+            });
+            QCOMPARE(aberta, existe);
+            if (existe) {
+                QCOMPARE(b.vistas(), QStringList());
+                continue;
+            }
+            QCOMPARE(b.caixas.shown().size(), 1);
+            QCOMPARE(b.caixas.shown()[0].icon, ui::MsgIcon::Error);
+            QVERIFY(!b.vistas()[0].contains(QLatin1String("s3gr3d0")));
+            QVERIFY(!b.vistas()[0].contains(pasta.path()));
+        }
+    }
+
+    // IriSat: the interval from 5 to 1440 with the level; a repeat refused without the right.
+    void iriSat_data() {
+        QTest::addColumn<QString>("intervalo");
+        QTest::addColumn<QString>("caixa");
+        const QString titulo = QStringLiteral("Intervalo de Posicionamento: ");
+        QTest::newRow("4") << "4"
+                           << titulo +
+                                  QStringLiteral("O tempo tem que ser maior ou igual a 5 minutos");
+        QTest::newRow("5") << "5"
+                           << "";
+        QTest::newRow("1440") << "1440"
+                              << "";
+        QTest::newRow("1441") << "1441"
+                              << titulo + QStringLiteral(
+                                              "O tempo tem que ser menor ou igual a "
+                                              "1440 minutos (24 horas)");
+    }
+    void iriSat() {
+        QFETCH(QString, intervalo);
+        QFETCH(QString, caixa);
+        Bancada b(kIriSat);
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdIriSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Interv"));
+            PainelAuxiliar& p = pnAux(j);
+            QVERIFY(p.dfIntervalo->isVisible());
+            QCOMPARE(p.lbObs->text(), QStringLiteral("(Obs.: Intervalo em Minutos)"));
+            QVERIFY(!p.dfSenha);
+            QTest::keyClicks(p.dfIntervalo, intervalo);
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        QCOMPARE(fim.fechou, caixa.isEmpty());
+        const QStringList fila = b.fila();
+        if (!caixa.isEmpty()) {
+            QVERIFY(fim.habilitado);
+            QCOMPARE(fila, QStringList());
+            return;
+        }
+        // The object's row carries the window's level; the window queues none of its own.
+        QCOMPARE(fila.size(), 1);
+        QVERIFY2(fila[0].startsWith(QLatin1String("45|")), qPrintable(fila[0]));
+        QCOMPARE(fila[0].section(QLatin1Char('|'), 5, 5), QStringLiteral("2"));
+        QCOMPARE(NivelIriSat(), QString());
+    }
+
+    void iriSat_repeticao() {
+        Bancada b(kIriSat);
+        b.enviadoHa(test::kPosicao, 3);
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdIriSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            QVERIFY(pnAux(j).dfIntervalo->isHidden());
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                 "Informação!: Este comando foi enviado há menos de 10 minutos e "
+                                 "não poderá ser enviado novamente neste momento.")});
+        QVERIFY(!fim.fechou);
+        QVERIFY(fim.habilitado);
+        QCOMPARE(b.fila(), QStringList());
+    }
+
+    // AlfaTest: the counter-password in capitals, the provider's code as the command, no trip,
+    // external code 0; an unknown plate opens nothing.
+    void alfaTest() {
+        {
+            Bancada b(kAlfaTest);
+            const std::optional<int> retorno =
+                b.abre(QStringLiteral("TfrmMonitEnviaCmdAlfaTest"), [&](Janela& j) {
+                    BancadaComando::escolhe(j, QStringLiteral("CONTRA"));
+                    auto* p = dynamic_cast<PainelContraSenha*>(j.painel.get());
+                    QVERIFY(p && p->gpContraSenha->isVisible());
+                    QTest::keyClicks(p->edContraSenha, QStringLiteral("ab7c"));
+                    QCOMPARE(p->edContraSenha->text(), QStringLiteral("AB7C"));
+                    BancadaComando::envia(j);
+                });
+            QCOMPARE(retorno, 1);
+            QCOMPARE(b.vistas(), QStringList());
+            QCOMPARE(b.fila(),
+                     QStringList{QStringLiteral("7030|CONTRA-SENHA LIBERA|AB7C|~|0|~|44")});
+        }
+        {
+            Bancada b(kAlfaTest);
+            b.base.exec(QStringLiteral("DELETE FROM VEICULO"));
+            bool aberta = false;
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAlfaTest"), [&](Janela&) { aberta = true; });
+            QVERIFY(!aberta);
+            QCOMPARE(b.vistas(),
+                     QStringList{QStringLiteral("Comandos Autotrac: Veículo não esta cadastrado")});
+        }
+    }
+
+    // AutoSat: every attempt ends by closing; the list must be in step; another company's
+    // vehicle opens nothing.
+    void autoSat() {
+        {
+            Bancada b(kAutoSat);
+            Fim fim;
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"),
+                   [&](Janela& j) { fim = depoisDeEnviar(j); });
+            QCOMPARE(b.vistas(),
+                     QStringList{QStringLiteral("Aviso: Não foi selecionado nenhum comando")});
+            QVERIFY(fim.fechou);
+            QVERIFY(fim.habilitado);
+        }
+        {
+            Bancada b(kAutoSat);
+            Fim fim;
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"), [&](Janela& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Posi"));
+                j.QueryCmd->last();  // the data set moved away from the chosen row
+                fim = depoisDeEnviar(j);
+            });
+            QCOMPARE(b.vistas(),
+                     QStringList{QStringLiteral(
+                         "Aviso: Lista de comandos não sincronizada, tente novamente.")});
+            QVERIFY(fim.fechou);
+            QCOMPARE(b.fila(), QStringList());
+        }
+        {
+            Bancada b(kAutoSat);
+            b.base.exec(QStringLiteral("UPDATE VEICULO SET cdEmpRastrea = 211"));
+            bool aberta = false;
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"), [&](Janela&) { aberta = true; });
+            QVERIFY(!aberta);
+            QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                     "Comandos AutotSat: Empresa de Rastreamento diferente da "
+                                     "AutoSat")});
+        }
+    }
+
+private:
+    // PARAM points at a second database file holding dbveiculo with the bench's unit; when the
+    // file is not made, at a file that does not exist.
+    static void provedorCeltec(Bancada& b, const QTemporaryDir& pasta, bool cria) {
+        const QString arquivo = QStringLiteral("celtec.db");
+        const db::ConnectionData dados = [&] {
+            db::ConnectionData d = db::ConnectionData::embedded(pasta.path(), arquivo);
+            d.setValue(QStringLiteral("User ID"), QStringLiteral("celtec"));
+            d.setValue(QStringLiteral("Password"), QStringLiteral("s3gr3d0"));
+            return d;
+        }();
+        if (cria) {
+            QVERIFY(db::EmbeddedEngine::createDatabaseFile(pasta.filePath(arquivo)));
+            db::Connection& c = db::Connection::named(QStringLiteral("provedorTeste"));
+            c.setConnectionString(dados.toString());
+            c.execute(QStringLiteral(
+                "CREATE TABLE dbveiculo (emb_id VARCHAR(20), saida1 VARCHAR(30), saida2 "
+                "VARCHAR(30), saida3 VARCHAR(30), saida4 VARCHAR(30))"));
+            c.execute(
+                QStringLiteral("INSERT INTO dbveiculo (emb_id, saida1, saida3) VALUES "
+                               "('300100', 'Sirene', 'Trava')"));
+            c.close();
+        }
+        b.base.exec(QStringLiteral("DELETE FROM PARAM"));
+        b.base.exec(QStringLiteral("INSERT INTO PARAM (cdParam, dsConStringServCeltec) VALUES (1, "
+                                   ":C)"),
+                    db::Params{{QStringLiteral("C"), dados.toString()}});
+    }
+};
+
+QTEST_MAIN(TestJanelaParametros)
+#include "tst_janelaparametros.moc"
