@@ -18,16 +18,6 @@ using enum NotaEnvio;
 using C = CodigoEmpresaJanela;
 using Momento = VerificacaoAbertura::Momento;
 
-// The vehicle's row: its level becomes the window's NivelOBC, its code the vehicle code.
-bool verificaComNivel(TfrmMonitEnviaCmdPadrao& janela, const ChecagemVeiculo& checagem) {
-    data::DataSet& veiculo = *janela.ADOQueryAux;
-    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), checagem))
-        return false;
-    janela.NivelOBC = veiculo.fieldByName(QStringLiteral("nrNivelSeg")).asString();
-    janela.CodigoVeiculo = int(veiculo.fieldByName(QStringLiteral("cdVeic")).asInteger());
-    return true;
-}
-
 bool verificaControlSat(TfrmMonitEnviaCmdPadrao& janela) {
     static constexpr ChecagemVeiculo kChecagem{
         .titulo = "Comandos ControlSat",
@@ -38,7 +28,7 @@ bool verificaControlSat(TfrmMonitEnviaCmdPadrao& janela) {
         .exigeNivel = true,
         .semNivel = "Código de Nível de Segurança não encontrado no cadastro do veículo!",
     };
-    return verificaComNivel(janela, kChecagem);
+    return VerificaVeiculoJanela(janela, *janela.ADOQueryAux, kChecagem, true);
 }
 
 bool verificaAutotracWeb(TfrmMonitEnviaCmdPadrao& janela) {
@@ -51,7 +41,7 @@ bool verificaAutotracWeb(TfrmMonitEnviaCmdPadrao& janela) {
         c.tituloSemNivel = "Atenção!";
         return c;
     }();
-    return verificaComNivel(janela, kChecagem);
+    return VerificaVeiculoJanela(janela, *janela.ADOQueryAux, kChecagem, true);
 }
 
 bool verificaAutoSat(TfrmMonitEnviaCmdPadrao& janela) {
@@ -64,11 +54,7 @@ bool verificaAutoSat(TfrmMonitEnviaCmdPadrao& janela) {
         .tituloOutraEmpresa = "Comandos AutotSat",
         .tituloRastreador = "Comandos Autotrac",
     };
-    data::DataSet& veiculo = *janela.ADOQueryAux;
-    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), kChecagem))
-        return false;
-    janela.CodigoVeiculo = int(veiculo.fieldByName(QStringLiteral("cdVeic")).asInteger());
-    return true;
+    return VerificaVeiculoJanela(janela, *janela.ADOQueryAux, kChecagem, false);
 }
 
 // AlfaTest only asks that the plate be registered.
@@ -80,11 +66,7 @@ bool verificaAlfaTest(TfrmMonitEnviaCmdPadrao& janela) {
         .semConta = nullptr,
         .rastreadorDivergente = nullptr,
     };
-    data::DataSet& veiculo = *janela.qryAux;
-    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), kChecagem))
-        return false;
-    janela.CodigoVeiculo = int(veiculo.fieldByName(QStringLiteral("cdVeic")).asInteger());
-    return true;
+    return VerificaVeiculoJanela(janela, *janela.qryAux, kChecagem, false);
 }
 
 // The unit's outputs in the provider's own database, reached through the connection text

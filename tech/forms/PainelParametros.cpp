@@ -112,8 +112,8 @@ QWidget* PainelAuxiliar::cria(QWidget* pai) {
         return e;
     };
     lbIntervalo = rotulo("lbIntervalo", QStringLiteral("Intervalo"), 0);
-    dfIntervalo = campo("dfIntervalo", 56, 50);
-    int x = 116;
+    dfIntervalo = campo("dfIntervalo", 60, 50);
+    int x = 122;
     if (regras_.periodo) {
         lbPeriodo = rotulo("lbPeriodo", QStringLiteral("Período"), x);
         dfPeriodo = campo("dfPeriodo", x + 52, 50);
@@ -123,7 +123,7 @@ QWidget* PainelAuxiliar::cria(QWidget* pai) {
     if (regras_.senhaEGrupo) {
         // On the row of the interval: the two never show together.
         lbSenha = rotulo("lbSenha", QStringLiteral("Senha"), 0);
-        dfSenha = campo("dfSenha", 56, 80);
+        dfSenha = campo("dfSenha", 60, 80);
     }
     return pnAux;
 }

@@ -72,10 +72,15 @@ bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela) {
         c.semNivel = "Não foi possível identificar o nível do OBC do veículo";
         return c;
     }();
-    data::DataSet& veiculo = *janela.ADOQueryAux;
-    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), kChecagem))
+    return VerificaVeiculoJanela(janela, *janela.ADOQueryAux, kChecagem, true);
+}
+
+bool VerificaVeiculoJanela(TfrmMonitEnviaCmdPadrao& janela, data::DataSet& veiculo,
+                           const ChecagemVeiculo& checagem, bool levaNivel) {
+    if (!VerificaVeiculo(janela, veiculo, janela.codigoConsultas(), checagem))
         return false;
-    janela.NivelOBC = veiculo.fieldByName(QStringLiteral("nrNivelSeg")).asString();
+    if (levaNivel)
+        janela.NivelOBC = veiculo.fieldByName(QStringLiteral("nrNivelSeg")).asString();
     janela.CodigoVeiculo = int(veiculo.fieldByName(QStringLiteral("cdVeic")).asInteger());
     return true;
 }

@@ -48,6 +48,11 @@ bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmp
 bool VerificaContaRastreamento(TechnologyWindow& janela, data::DataSet& q, int cdEmpRastrea,
                                bool pelaPlaca);
 
+// A command window's vehicle check on the row it reads into veiculo: the vehicle's code becomes
+// the window's, and with levaNivel its level the window's NivelOBC.
+bool VerificaVeiculoJanela(TfrmMonitEnviaCmdPadrao& janela, data::DataSet& veiculo,
+                           const ChecagemVeiculo& checagem, bool levaNivel);
+
 // Autotrac's command window: the vehicle check with its level, which becomes the window's
 // NivelOBC.
 bool VerificaVeiculoAutotrac(TfrmMonitEnviaCmdPadrao& janela);
