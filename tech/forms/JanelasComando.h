@@ -30,7 +30,6 @@ enum class CondicaoNivel {
     Nenhuma,
     NivelOBC,             // nrNivelOBC = NivelOBC
     NivelComFirmware,     // nrNivelOBC = NivelOBC + ";" + the vehicle's firmware, or = NivelOBC
-    NivelOBCSeInformado,  // nrNivelOBC = NivelOBC when NivelOBC is not empty
 };
 
 // A check made while the window is filled; false when it failed, after showing its message, and

@@ -130,6 +130,11 @@ bool listaControlSat(TfrmMonitEnviaCmdPadrao& janela) {
     return true;
 }
 
+// IriSat's level narrows the list and the parts only when one is known.
+bool nivelConhecido(const TfrmMonitEnviaCmdPadrao& janela, bool) {
+    return !janela.NivelOBC.isEmpty();
+}
+
 constexpr PassoEnvio kPassosControlSat[] = {
     Escolha,         DesejoCliente,  Bloqueio,      DesabilitaEnvio, Repeticao, TextoEnvio,
     AlteraIntervalo, PermitidoRodar, CodigoExterno, Enfileira,       Notas};
@@ -217,7 +222,8 @@ const DescricaoJanelaComando kJanelas[] = {
         .codigo = C::Proprio,
         .cabecalho = "Envia Comando para o Veículo - IriSat",
         .recebeNivelOBC = true,
-        .nivel = CondicaoNivel::NivelOBCSeInformado,
+        .nivel = CondicaoNivel::NivelOBC,
+        .nivelAplicavel = &nivelConhecido,
         .passos = kPassosIriSat,
         .semEscolha = "Não foi selecionado nenhum comando.",
         .nivelIriSat = true,

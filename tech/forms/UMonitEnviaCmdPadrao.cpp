@@ -222,10 +222,6 @@ void TfrmMonitEnviaCmdPadrao::condicaoNivel(const QString& coluna, ConsultaComan
     switch (descricao_.nivel) {
         case CondicaoNivel::Nenhuma:
             return;
-        case CondicaoNivel::NivelOBCSeInformado:
-            if (NivelOBC.isEmpty())
-                return;
-            [[fallthrough]];
         case CondicaoNivel::NivelOBC:
             consulta.condicoes << coluna + QStringLiteral(" = :NIVEL");
             break;

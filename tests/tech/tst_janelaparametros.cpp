@@ -625,6 +625,22 @@ private slots:
         QCOMPARE(NivelIriSat(), QString());
     }
 
+    // Without a level every level's commands are listed.
+    void iriSat_semNivel() {
+        for (const QString& nivel : {QStringLiteral("2"), QString()}) {
+            Bancada b(kIriSat);
+            b.ofereceNoNivel(QStringLiteral("7"), {test::kPosicao});
+            qsizetype vezes = 0;
+            b.abre(
+                QStringLiteral("TfrmMonitEnviaCmdIriSat"),
+                [&](Janela& j) {
+                    vezes = BancadaComando::itens(j).count(QStringLiteral("Posição"));
+                },
+                [&nivel](TechnologyWindow& w) { w.NivelOBC = nivel; });
+            QCOMPARE(vezes, nivel.isEmpty() ? 2 : 1);
+        }
+    }
+
     void iriSat_repeticao() {
         Bancada b(kIriSat);
         b.enviadoHa(test::kPosicao, 3);
