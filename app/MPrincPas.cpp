@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 #include "app/IconesBarra.h"
-#include "app/JanelasRegistradas.h"
+#include "platform/forms/PublishedFields.h"
 #include "app/USobre.h"
 #include "app/dde/DdeMacro.h"
 #include "app/dde/DdeServer.h"
@@ -275,15 +275,15 @@ void TfrmModPrincPas::actConsAutEmbExecute() {
     if (!janela && !(janela = criaJanela(kClasseConsAutEmb)))
         return;
     MdiHost::current()->bringToFront(janela);
-    kdv::app::setWindowField(janela, "CodModulo", CodModulo);
+    kdv::forms::setWindowField(janela, "CodModulo", CodModulo);
 }
 
 void TfrmModPrincPas::actCadPFExecute() {
     QWidget* janela = MdiHost::current()->findByName(kJanelaCadPFis);
     if (!janela && !(janela = criaJanela(kClasseCadPFis)))
         return;
-    kdv::app::setWindowField(janela, "CodModulo", CodModulo);
-    kdv::app::callInicializa(janela);
+    kdv::forms::setWindowField(janela, "CodModulo", CodModulo);
+    kdv::forms::callInicializa(janela);
     MdiHost::current()->bringToFront(janela);
 }
 
@@ -291,28 +291,28 @@ void TfrmModPrincPas::actCadVeicExecute() {
     QWidget* janela = MdiHost::current()->findByName(kJanelaCadVeic);
     if (!janela && !(janela = criaJanela(kClasseCadVeic)))
         return;
-    kdv::app::callInicializa(janela);
+    kdv::forms::callInicializa(janela);
     MdiHost::current()->bringToFront(janela);
-    kdv::app::setWindowField(janela, "CodModulo", CodModulo);
+    kdv::forms::setWindowField(janela, "CodModulo", CodModulo);
 }
 
 void TfrmModPrincPas::mnPerfilProfissionalClick() {
     QWidget* janela = criaJanela(kClasseCadPFis);
     if (!janela)
         return;
-    kdv::app::setWindowField(janela, "MenuChamador", QVariant::fromValue(mnPerfilProfissional));
-    kdv::app::setWindowField(janela, "CodModulo", CodModulo);
-    kdv::app::setWindowField(janela, "MenuJanela", QVariant::fromValue(mnJanela));
-    kdv::app::callInicializa(janela);
+    kdv::forms::setWindowField(janela, "MenuChamador", QVariant::fromValue(mnPerfilProfissional));
+    kdv::forms::setWindowField(janela, "CodModulo", CodModulo);
+    kdv::forms::setWindowField(janela, "MenuJanela", QVariant::fromValue(mnJanela));
+    kdv::forms::callInicializa(janela);
 }
 
 void TfrmModPrincPas::mnVeiculoClick() {
     QWidget* janela = criaJanela(kClasseCadVeic);
     if (!janela)
         return;
-    kdv::app::setWindowField(janela, "MenuJanela", QVariant::fromValue(mnJanela));
-    kdv::app::setWindowField(janela, "CodModulo", CodModulo);
-    kdv::app::callInicializa(janela);
+    kdv::forms::setWindowField(janela, "MenuJanela", QVariant::fromValue(mnJanela));
+    kdv::forms::setWindowField(janela, "CodModulo", CodModulo);
+    kdv::forms::callInicializa(janela);
 }
 
 void TfrmModPrincPas::mnCalculadoraClick() {
@@ -376,11 +376,11 @@ namespace {
 
 void abreConsulta(QWidget* janela, const char* campoCodigo, int codigo, const QString& pagina) {
     MdiHost::current()->bringToFront(janela);
-    kdv::app::setWindowField(janela, campoCodigo, codigo);
-    kdv::app::setWindowField(janela, "FlModo", QStringLiteral("C"));
-    kdv::app::setWindowField(janela, "CodModulo", TfrmModPrincPas::CodModulo);
-    kdv::app::callInicializa(janela);
-    kdv::app::showWindowPage(janela, QStringLiteral("pg"), pagina);
+    kdv::forms::setWindowField(janela, campoCodigo, codigo);
+    kdv::forms::setWindowField(janela, "FlModo", QStringLiteral("C"));
+    kdv::forms::setWindowField(janela, "CodModulo", TfrmModPrincPas::CodModulo);
+    kdv::forms::callInicializa(janela);
+    kdv::forms::showWindowPage(janela, QStringLiteral("pg"), pagina);
 }
 
 }  // namespace

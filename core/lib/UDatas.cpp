@@ -61,22 +61,50 @@ QString FormataDataSQL(const QVariant& valor, const QString& precisao, const QSt
     return aspas == u"S" ? u'\'' + text + u'\'' : text;
 }
 
+namespace {
+
+// The condition of a period kind over the columns, the period's ends given as SQL expressions
+// (quoted literals or placeholders).
+QString condicaoPeriodo(const QString& tipo, const QString& campo1, const QString& campo2,
+                        const QString& ini, const QString& end) {
+    if (tipo == "I")
+        return u' ' + campo1 + " between " + ini + " and " + end + u' ';
+    if (tipo == "VI")
+        return u' ' + campo2 + " >= " + ini + " and " + campo1 + " <= " + end + u' ';
+    if (tipo == "VE")
+        return " ((" + campo2 + " is null or " + campo2 + " >= " + ini + ") and " + campo1 +
+               " <= " + end + ") ";
+    if (tipo == "ME")
+        return " ((" + campo1 + " <= " + end + " and " + campo2 + " >= " + ini + ") or (" + ini +
+               " between " + campo1 + " and " + campo2 + " or " + end + " between " + campo1 +
+               " and " + campo2 + ")) ";
+    return {};
+}
+
+}  // namespace
+
 QString MontaFiltroPeriodo(const QString& tipo, const QString& campo1, const QString& campo2,
                            const QVariant& inicio, const QVariant& fim) {
-    const QString ini = sqlDate(inicio);
-    const QString end = sqlDate(fim);
-    if (tipo == "I")
-        return u' ' + campo1 + " between '" + ini + "' and '" + end + "' ";
-    if (tipo == "VI")
-        return u' ' + campo2 + " >= '" + ini + "' and " + campo1 + " <= '" + end + "' ";
-    if (tipo == "VE")
-        return " ((" + campo2 + " is null or " + campo2 + " >= '" + ini + "') and " + campo1 +
-               " <= '" + end + "') ";
-    if (tipo == "ME")
-        return " ((" + campo1 + " <= '" + end + "' and " + campo2 + " >= '" + ini + "') or ('" +
-               ini + "' between " + campo1 + " and " + campo2 + " or '" + end + "' between " +
-               campo1 + " and " + campo2 + ")) ";
-    return {};
+    return condicaoPeriodo(tipo, campo1, campo2, u'\'' + sqlDate(inicio) + u'\'',
+                           u'\'' + sqlDate(fim) + u'\'');
+}
+
+Criterios MontaFiltroPeriodo(const QString& tipo, const QString& campo1, const QString& campo2,
+                             const QDateTime& inicio, const QDateTime& fim, const QString& nome) {
+    Criterios c;
+    const QString ini = nome + QStringLiteral("Ini");
+    const QString end = nome + QStringLiteral("Fim");
+    const QString linha = condicaoPeriodo(tipo, campo1, campo2, u':' + ini, u':' + end);
+    if (linha.isEmpty())
+        return c;
+    // to the second, as the text form writes them
+    auto segundos = [](const QDateTime& d) {
+        return QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
+    };
+    c.linhas.append(linha);
+    c.valores.set(ini, segundos(inicio));
+    c.valores.set(end, segundos(fim));
+    return c;
 }
 
 bool ValidaIntervaloHora(const QString& texto, double& valor) {

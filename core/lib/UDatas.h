@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/lib/USQL.h"
+
 namespace kdv {
 
 // A date-time value (QDateTime, QDate, or a text in the workstation's form dd/mm/yyyy
@@ -21,6 +23,11 @@ QString FormataDataSQL(const QVariant& valor, const QString& precisao, const QSt
 // overlap; empty for another kind.
 QString MontaFiltroPeriodo(const QString& tipo, const QString& campo1, const QString& campo2,
                            const QVariant& inicio, const QVariant& fim);
+// The same condition with the dates bound instead of written (a date literal compares wrongly
+// with the stored dates of the embedded engine): one line naming :<nome>Ini and :<nome>Fim, and
+// their values cut to the second. No line for another kind.
+Criterios MontaFiltroPeriodo(const QString& tipo, const QString& campo1, const QString& campo2,
+                             const QDateTime& inicio, const QDateTime& fim, const QString& nome);
 
 // An hour interval typed as hh:mm (or a plain number): on success the value holds hours with
 // the minutes as hundredths (10:45 gives 10.45). Empty text: valid, value unchanged. Minutes

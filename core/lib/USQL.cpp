@@ -4,6 +4,7 @@
 #include "core/lib/UErroBanco.h"
 #include "core/lib/UGravaLog.h"
 #include "core/lib/UpperAscii.h"
+#include "platform/base/Clock.h"
 #include "platform/db/DbError.h"
 
 namespace kdv {
@@ -194,7 +195,7 @@ void JuntaCriterios(Criterios& criterios) {
 }
 
 QDateTime DataHoraServidor() {
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = base::now();
     try {
         data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
         q.open(QStringLiteral("SELECT GETDATE() "));

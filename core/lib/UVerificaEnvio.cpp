@@ -15,11 +15,6 @@ namespace {
 using data::ConnectionFamily;
 using data::DataSet;
 
-RelogioServidor& relogio() {
-    static RelogioServidor r = [] { return DataHoraServidor(); };
-    return r;
-}
-
 // Which queue column a repeat check reads, and how it records a failure of its own.
 struct Repeticao {
     const char* chave;
@@ -290,13 +285,7 @@ bool EstaNaListaCodigos(int cdEmpRastrea) {
 }
 
 QDateTime AgoraNoServidor() {
-    return relogio()();
-}
-
-RelogioServidor setRelogioVerificacoes(RelogioServidor novo) {
-    RelogioServidor antigo = std::move(relogio());
-    relogio() = std::move(novo);
-    return antigo;
+    return DataHoraServidor();
 }
 
 }  // namespace kdv::lib

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 namespace kdv::lib {
 
@@ -40,10 +39,8 @@ bool RetornaNivelSegVeiculo(const QString& cdEmpRastrea, const QString& nrRastr,
 // Whether a tracking company is in the module's list of codes, which nothing fills.
 bool EstaNaListaCodigos(int cdEmpRastrea);
 
-// The server clock the checks compare against; tests replace it. Returns the old one.
-using RelogioServidor = std::function<QDateTime()>;
-RelogioServidor setRelogioVerificacoes(RelogioServidor relogio);
-// The server's time by that clock.
+// The server's time the checks compare against (DataHoraServidor: on the embedded engine the
+// program's clock with its server offset, which tests set through base::ManualClock).
 QDateTime AgoraNoServidor();
 
 }  // namespace kdv::lib

@@ -16,6 +16,7 @@ void registerEmbeddedProcedures() {
     registerResearchProcedures(registry);
     registerAddressProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
+    registerTripFunctions(FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

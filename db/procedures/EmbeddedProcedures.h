@@ -1,6 +1,6 @@
 #pragma once
-// Registers every stored procedure and database function of the embedded engine; the program
-// and the tests call it once before the first statement (static libraries drop self-registering
+// Registers every stored procedure and database function of the embedded engine; the program and
+// the tests call it once before the first statement (static libraries drop self-registering
 // objects).
 
 #include "platform/db/FunctionRegistry.h"
@@ -10,8 +10,9 @@ namespace kdv::db {
 
 void registerEmbeddedProcedures();
 
-// SPRETORNADOMINIOS (flAtivo): the domain list of the login.
-void registerDomainProcedures(ProcedureRegistry& registry);
+// RETORNADSNOMEACESSOOP, f_RetornaProdutosDaViagem, f_formatarCPFCGC, RETORNADSNOMEPFJ,
+// RETORNACIDADEUF: the functions the trip lists call.
+void registerTripFunctions(FunctionRegistry& registry);
 
 // CLRRetornaEndereco (address text): candidate addresses from the installation's known
 // addresses, then from the cities named in the text.
@@ -19,5 +20,8 @@ void registerAddressProcedures(ProcedureRegistry& registry);
 
 // The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
 void registerPlaceFunctions(FunctionRegistry& registry);
+
+// SPRETORNADOMINIOS (flAtivo): the domain list of the login.
+void registerDomainProcedures(ProcedureRegistry& registry);
 
 }  // namespace kdv::db

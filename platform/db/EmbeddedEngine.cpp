@@ -13,8 +13,6 @@
 
 namespace kdv::db {
 
-namespace {
-
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
@@ -69,6 +67,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
         }
     }
 }
+
+namespace {
 
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     const int storage = sqlite3_column_type(stmt, i);

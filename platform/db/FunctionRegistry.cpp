@@ -12,12 +12,26 @@ FunctionRegistry& FunctionRegistry::instance() {
 
 void FunctionRegistry::add(const QString& name, int arguments, ScalarFunction body,
                            bool deterministic) {
+    put(name, arguments, Body{std::move(body), {}}, deterministic);
+}
+
+void FunctionRegistry::addReading(const QString& name, int arguments, ReadingFunction body) {
+    put(name, arguments, Body{{}, std::move(body)}, false);
+}
+
+void FunctionRegistry::put(const QString& name, int arguments, Body body, bool deterministic) {
     const QString key = ProcedureRegistry::normalise(name);
+    auto shared = std::make_shared<const Body>(std::move(body));
     std::lock_guard lock(mutex_);
-    for (const Entry& e : std::as_const(entries_))
-        if (e.name == key && e.arguments == arguments)
+    for (const Entry& e : std::as_const(entries_)) {
+        if (e.name == key && e.arguments == arguments) {
+            e.slot->set(std::move(shared));
             return;
-    entries_.append(Entry{key, arguments, std::move(body), deterministic});
+        }
+    }
+    auto slot = std::make_shared<Slot>();
+    slot->set(std::move(shared));
+    entries_.append(Entry{key, arguments, std::move(slot), deterministic});
     count_.store(int(entries_.size()), std::memory_order_release);
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // Scalar database functions of the embedded engine implemented in C++: the server's own user
-// functions ("dbo.Name(...)"), which the embedded database has no other way to offer.
+// functions ("dbo.Name(...)"), which the embedded database has no other way to offer. A body
+// works on its arguments alone, or also reads the database the statement runs on:
+//
+//   registry.add("fnMetade", 1, [](const QVariantList& a) { return a[0].toDouble() / 2; });
+//   registry.addReading("RETORNADSNOMEPFJ", 1, [](FunctionContext& c, const QVariantList& a) {
+//       return c.lookup("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = ?", a);
+//   });
 
 #include <QList>
 #include <QString>
@@ -8,36 +14,76 @@
 #include <QVariantList>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace kdv::db {
 
+// What a reading body may do on the database its statement runs on. Statements are T-SQL
+// (through the engine's layer) with "?" bound in order to the values; each is prepared once per
+// database handle.
+class FunctionContext {
+public:
+    virtual ~FunctionContext() = default;
+    // The first column of the first row; a null QVariant when no row comes.
+    virtual QVariant lookup(const QString& sql, const QVariantList& values) = 0;
+    // The first column of every row, in the statement's order.
+    virtual QVariantList column(const QString& sql, const QVariantList& values) = 0;
+};
+
 // Arguments as the engine holds them (null, integer, double, text, bytes); the result likewise.
 // An exception becomes the statement's error.
 using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
+using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
 
 class FunctionRegistry {
 public:
+    // One of the two bodies is set.
+    struct Body {
+        ScalarFunction scalar;
+        ReadingFunction reading;
+    };
+    // The body of a name, shared with every database that installed it: adding the name again
+    // replaces the body there too.
+    class Slot {
+    public:
+        std::shared_ptr<const Body> body() const {
+            std::lock_guard lock(mutex_);
+            return body_;
+        }
+        void set(std::shared_ptr<const Body> body) {
+            std::lock_guard lock(mutex_);
+            body_ = std::move(body);
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::shared_ptr<const Body> body_;
+    };
     struct Entry {
         QString name;  // lower case, without "dbo."
         int arguments;
-        ScalarFunction body;
+        std::shared_ptr<Slot> slot;
         bool deterministic;
     };
 
     static FunctionRegistry& instance();
 
-    // Names are matched without regard to case and "dbo." is ignored. A function already added
-    // with the same name and argument count is kept (databases already opened hold it).
-    // Every database opened, before or after, gets the function before its next new statement.
+    // Names are matched without regard to case and "dbo." is ignored. A name and argument count
+    // added again replaces the body, also on databases already open. Every database opened,
+    // before or after, gets a new function before its next new statement.
     void add(const QString& name, int arguments, ScalarFunction body, bool deterministic = true);
+    // A body that reads the database (never deterministic).
+    void addReading(const QString& name, int arguments, ReadingFunction body);
 
     // Entries past the first `from` of them, and the count to ask from next time.
     QList<Entry> since(int from, int* count) const;
-    // Changes whenever a function is added (the number of functions).
+    // Changes whenever a function is added under a new name (the number of functions).
     int revision() const { return count_.load(std::memory_order_acquire); }
 
 private:
+    void put(const QString& name, int arguments, Body body, bool deterministic);
+
     mutable std::mutex mutex_;
     QList<Entry> entries_;
     std::atomic<int> count_{0};

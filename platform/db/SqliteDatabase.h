@@ -71,6 +71,9 @@ private:
     void addUserFunctions();
 };
 
+// Binds a value as the engine stores it (dates as their stored text, null as NULL).
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+
 // Runs internal SQL directly on the handle (pragmas, savepoints), bypassing the T-SQL layer.
 void execRaw(sqlite3* db, const char* sql);
 

@@ -4,9 +4,14 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <cmath>
 
+#include "platform/base/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/db/StoredDate.h"
+#include "platform/db/TsqlRewriter.h"
 
 namespace kdv::db {
 
@@ -126,8 +131,9 @@ int weekdayOf(const QDate& d) {
     return d.dayOfWeek() % 7 + 1;  // Sunday 1 ... Saturday 7
 }
 
+// The server's time by the program's clock (tests move it and set its offset).
 void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, storedDateText(QDateTime::currentDateTime()));
+    resultText(ctx, storedDateText(base::serverNow()));
 }
 
 void identityValue(sqlite3_context* ctx, qint64 id) {
@@ -637,14 +643,102 @@ void resultOf(sqlite3_context* ctx, const QVariant& value) {
     }
 }
 
+// One registered function on one handle: its slot, and the statements its body prepared there
+// for its lookups.
+class InstalledFunction final : public FunctionContext {
+public:
+    InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db)
+        : slot_(std::move(slot)), db_(db) {}
+    ~InstalledFunction() override {
+        for (const Prepared& p : std::as_const(statements_))
+            sqlite3_finalize(p.stmt);
+    }
+
+    std::shared_ptr<const FunctionRegistry::Body> body() const { return slot_->body(); }
+
+    QVariant lookup(const QString& sql, const QVariantList& values) override {
+        QVariant value;
+        run(sql, values, [&](sqlite3_stmt* stmt) {
+            value = argumentOf(sqlite3_column_value(stmt, 0));
+            return false;
+        });
+        return value;
+    }
+
+    QVariantList column(const QString& sql, const QVariantList& values) override {
+        QVariantList column;
+        run(sql, values, [&](sqlite3_stmt* stmt) {
+            column.append(argumentOf(sqlite3_column_value(stmt, 0)));
+            return true;
+        });
+        return column;
+    }
+
+private:
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        QList<int> positions;  // the value each "?" takes
+    };
+
+    Prepared prepare(const QString& sql) const {
+        const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
+        if (plan->statements.size() != 1 || plan->statements.first().kind != StatementPlan::Query)
+            throw EngineError(QStringLiteral("A database function may only run one select."));
+        const StatementPlan& statement = plan->statements.first();
+        Prepared p;
+        if (sqlite3_prepare_v2(db_, statement.sql.constData(), int(statement.sql.size()), &p.stmt,
+                               nullptr) != SQLITE_OK)
+            throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
+        for (const ParamRef& ref : statement.params)
+            p.positions.append(ref.name.isEmpty() ? ref.position : -1);
+        return p;
+    }
+
+    // Steps the statement; `row` answers whether to go on.
+    template <class Row>
+    void run(const QString& sql, const QVariantList& values, Row row) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end())
+            it = statements_.insert(sql, prepare(sql));
+        Prepared p = *it;
+        // the same lookup still stepping further out (the function nested in its own lookup)
+        // keeps its statement; this call steps one of its own
+        const bool own = sqlite3_stmt_busy(p.stmt);
+        if (own)
+            p = prepare(sql);
+        const auto done = qScopeGuard([&p, own] {
+            if (own) {
+                sqlite3_finalize(p.stmt);
+            } else {
+                sqlite3_reset(p.stmt);
+                sqlite3_clear_bindings(p.stmt);
+            }
+        });
+        for (int i = 0; i < p.positions.size(); ++i)
+            bindValue(p.stmt, i + 1, p.positions[i] >= 0 ? values.value(p.positions[i]) : QVariant());
+        int rc;
+        while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW)
+            if (!row(p.stmt))
+                return;
+        if (rc != SQLITE_DONE)
+            throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
+    }
+
+    std::shared_ptr<FunctionRegistry::Slot> slot_;
+    sqlite3* db_;
+    QHash<QString, Prepared> statements_;
+};
+
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const auto* body = static_cast<const ScalarFunction*>(sqlite3_user_data(ctx));
+    auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
     QVariantList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
         arguments.append(argumentOf(argv[i]));
     try {
-        resultOf(ctx, (*body)(arguments));
+        const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
+        resultOf(ctx, body->reading ? body->reading(*installed, arguments)
+                                    : body->scalar(arguments));
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
@@ -654,13 +748,16 @@ void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions) {
     for (const FunctionRegistry::Entry& f : functions) {
-        // The handle keeps its own copy of the body and frees it with the function.
-        auto* body = new ScalarFunction(f.body);
+        // The handle keeps the function's slot and its lookups, and frees them with the function.
+        // A body that reads the database is not innocuous.
+        auto* installed = new InstalledFunction(f.slot, db);
+        const bool reads = bool(f.slot->body()->reading);
         sqlite3_create_function_v2(
             db, f.name.toUtf8().constData(), f.arguments,
-            SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0), body,
-            userFunction, nullptr, nullptr,
-            [](void* p) { delete static_cast<ScalarFunction*>(p); });
+            SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |
+                (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+            installed, userFunction, nullptr, nullptr,
+            [](void* p) { delete static_cast<InstalledFunction*>(p); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/lib/UVerificaEnvio.h"
+#include "platform/base/Clock.h"
 #include "platform/db/DbError.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -30,10 +31,6 @@ class TestAuditChecks : public QObject {
     }
 
 private slots:
-    void cleanup() {
-        lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
-    }
-
     // Minutes ago the command was queued (server's count), the routine and its limit, the answer.
     void repeats_data() {
         QTest::addColumn<int>("minutosAtras");
@@ -138,7 +135,7 @@ private slots:
         test::ScriptedMessages caixas;
         fixture(base, inicio, fim);
         const QDateTime momento(QDate(2026, 12, 14), agora);
-        lib::setRelogioVerificacoes([momento] { return momento; });
+        kdv::base::ManualClock relogio(momento);
         if (instrucao)
             base.exec(
                 QStringLiteral("UPDATE MONITORACAO SET dtRodarIni = '2026-12-14 10:00:00', "
@@ -227,7 +224,7 @@ private slots:
     void logisticsTripNearestToNow() {
         AuditDatabase base;
         const QDateTime agora(QDate(2026, 12, 14), QTime(12, 0));
-        lib::setRelogioVerificacoes([agora] { return agora; });
+        kdv::base::ManualClock relogio(agora);
         base.exec(QStringLiteral(
             "INSERT INTO VIAGEM (cdViag, flSituacao, dtPrevIni, flViagemLogistica) VALUES "
             "(30, 0, '2026-12-14 15:00:00', 1), (31, 0, '2026-12-14 10:00:00', NULL), "
@@ -239,7 +236,7 @@ private slots:
         base.exec(
             QStringLiteral("UPDATE VIAGEM SET dtPrevIni = '2026-12-14 09:00:00' WHERE "
                            "cdViag = 31"));
-        lib::setRelogioVerificacoes([] { return QDateTime(QDate(2026, 12, 14), QTime(13, 0)); });
+        relogio.setNow(QDateTime(QDate(2026, 12, 14), QTime(13, 0)));
         QVERIFY(lib::ViagemLogistica(7, 0));
     }
 };

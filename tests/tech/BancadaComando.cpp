@@ -33,12 +33,11 @@ QString perguntaForaHorario(const QString& comando) {
 // monitoring 1001 of trip 501 for customer 10, moving between its last two positions; the trip
 // under rule 1 "NOTURNA" (22:00 to 06:00), which restricts the blocking command; the customer
 // asked not to receive the blocking command; a driving-hours release in force for the vehicle.
-// The checks' clock reads noon. Operator 44 is no administrator, 45 is.
+// The clock reads noon. Operator 44 is no administrator, 45 is.
 BancadaComando::BancadaComando(int empresa_, const QString& nivel_)
     : empresa(empresa_), nivel(nivel_) {
     Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("44"));
     ListaDireitosAcesso().clear();
-    lib::setRelogioVerificacoes([] { return QDateTime(QDate::currentDate(), QTime(12, 0)); });
     lib::setPausaBuscaID([](int) {});
     base.exec(QStringLiteral("INSERT INTO OP (CDOP, FLADMINISTRADOR) VALUES (44, 0), (45, 1)"));
     base.exec(
@@ -86,7 +85,6 @@ BancadaComando::BancadaComando(int empresa_, const QString& nivel_)
 }
 
 BancadaComando::~BancadaComando() {
-    lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
     ListaDireitosAcesso().clear();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/Clock.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -70,6 +71,8 @@ struct BancadaComando {
 
     int empresa;
     QString nivel;
+    // The checks' clock reads noon (installed while the bench lives).
+    kdv::base::ManualClock relogio{QDateTime(QDate::currentDate(), QTime(12, 0))};
     AuditDatabase base;
     ScriptedMessages caixas;
     ScriptedModalRunner modal;

@@ -5,6 +5,7 @@
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UVerificaEnvio.h"
+#include "platform/base/Clock.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/DbError.h"
 #include "tech/lib/UFuncIntegracao.h"
@@ -66,9 +67,6 @@ private slots:
     void init() {
         Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("44"));
         ListaDireitosAcesso().clear();
-    }
-    void cleanup() {
-        lib::setRelogioVerificacoes([] { return QDateTime::currentDateTime(); });
     }
 
     void drivingWindows_data() {
@@ -145,9 +143,9 @@ private slots:
                       .arg(janelaDiaria(QStringLiteral("22:00-06:00"))));
         base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli) VALUES (20, 1)"));
         const QDate hoje = QDate::currentDate();
-        lib::setRelogioVerificacoes([hoje] { return QDateTime(hoje, QTime(3, 0)); });
+        kdv::base::ManualClock relogio(QDateTime(hoje, QTime(3, 0)));
         QVERIFY(PermitidoRodarAgora(20));
-        lib::setRelogioVerificacoes([hoje] { return QDateTime(hoje, QTime(12, 0)); });
+        relogio.setNow(QDateTime(hoje, QTime(12, 0)));
         QVERIFY(!PermitidoRodarAgora(20));
         QVERIFY(PermitidoRodarAgora(99));  // a trip that does not exist
         // Trip 21 has no window but instructions that would refuse now, were they counted: one

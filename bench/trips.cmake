@@ -1,0 +1,3 @@
+# The trip-authorization list's re-query into its grid against the bare SQLite C API, and its
+# database functions against joins, on the same 10,000 trips in the same run.
+kdv_bench(bench_trips SOURCES trips/bench_consulta.cpp LIBS kdv_trips kdv_db)

@@ -1,0 +1,87 @@
+// The database functions the trip lists call in their selects. Every one answers a text, never
+// NULL: an empty text for a null argument or a code that names no row.
+
+#include "db/procedures/EmbeddedProcedures.h"
+
+namespace kdv::db {
+
+namespace {
+
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool soDigitos(const QString& s) {
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+// RETORNADSNOMEACESSOOP(cdOp): the operator's access name (OP.DSNOMEACESSO).
+QVariant nomeAcessoOperador(FunctionContext& c, const QVariantList& a) {
+    if (a.value(0).isNull())
+        return QString();
+    return texto(c.lookup(QStringLiteral("SELECT DSNOMEACESSO FROM OP WHERE CDOP = ?"), a));
+}
+
+// f_RetornaProdutosDaViagem(cdViag): the names of the trip's products (viagprod) in name order,
+// joined by ", ".
+QVariant produtosDaViagem(FunctionContext& c, const QVariantList& a) {
+    if (a.value(0).isNull())
+        return QString();
+    const QVariantList nomes = c.column(
+        QStringLiteral("SELECT p.dsProd FROM viagprod vp INNER JOIN Produtos p ON p.cdProd = "
+                       "vp.cdProd WHERE vp.cdViag = ? ORDER BY p.dsProd"),
+        a);
+    QStringList lista;
+    lista.reserve(nomes.size());
+    for (const QVariant& n : nomes)
+        lista.append(texto(n));
+    return lista.join(QStringLiteral(", "));
+}
+
+// f_formatarCPFCGC(number): 11 digits as a CPF "999.999.999-99", 14 as a CNPJ
+// "99.999.999/9999-99" (blanks around the digits do not count); any other text as it is.
+QVariant formataCPFCGC(const QVariantList& a) {
+    const QString original = texto(a.value(0));
+    const QString n = original.trimmed();
+    if (!soDigitos(n))
+        return original;
+    if (n.size() == 11)
+        return QStringLiteral("%1.%2.%3-%4").arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+    if (n.size() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
+    return original;
+}
+
+// RETORNADSNOMEPFJ(cdPFJ): the person's or firm's name (CADASTROPFJ.dsNome).
+QVariant nomePessoa(FunctionContext& c, const QVariantList& a) {
+    if (a.value(0).isNull())
+        return QString();
+    return texto(c.lookup(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = ?"), a));
+}
+
+// RETORNACIDADEUF(cdCid): the city's name, "/" and its state's code ("CAMPINAS/SP"); a city
+// without a state ends at the "/".
+QVariant cidadeUF(FunctionContext& c, const QVariantList& a) {
+    if (a.value(0).isNull())
+        return QString();
+    return texto(c.lookup(
+        QStringLiteral("SELECT CONCAT(c.DSNOMECID, '/', e.dsSiglaUF) FROM CIDADE c LEFT OUTER "
+                       "JOIN estado e ON e.cdUF = c.CDUF WHERE c.cdCid = ?"),
+        a));
+}
+
+}  // namespace
+
+void registerTripFunctions(FunctionRegistry& registry) {
+    registry.addReading(QStringLiteral("RETORNADSNOMEACESSOOP"), 1, nomeAcessoOperador);
+    registry.addReading(QStringLiteral("f_RetornaProdutosDaViagem"), 1, produtosDaViagem);
+    registry.add(QStringLiteral("f_formatarCPFCGC"), 1, formataCPFCGC);
+    registry.addReading(QStringLiteral("RETORNADSNOMEPFJ"), 1, nomePessoa);
+    registry.addReading(QStringLiteral("RETORNACIDADEUF"), 1, cidadeUF);
+}
+
+}  // namespace kdv::db
