@@ -158,15 +158,16 @@ ComandoConsulta montaConsultaViagens(const FiltroViagens& f, const QString& orde
         condicao(c, QStringLiteral("v.CDRota = :CDROTA"), QStringLiteral("CDROTA"), f.cdRota);
     if (f.inicio.isValid() && f.fim.isValid()) {
         // a trip not started or not ended passes any period
-        const Criterios periodo =
-            MontaFiltroPeriodo(QStringLiteral("VE"), QStringLiteral("v.dtIni"),
-                               QStringLiteral("v.dtFim"), f.inicio, f.fim, QStringLiteral("PERIODO"));
+        const Criterios periodo = MontaFiltroPeriodo(
+            QStringLiteral("VE"), QStringLiteral("v.dtIni"), QStringLiteral("v.dtFim"), f.inicio,
+            f.fim, QStringLiteral("PERIODO"));
         c.linhas.append(QStringLiteral("(v.dtIni IS NULL OR v.dtFim IS NULL OR %1)")
                             .arg(periodo.linhas.value(0)));
         for (const auto& [nome, valor] : periodo.valores.named())
             c.valores.set(nome, valor);
     }
-    QString juncoes = QStringLiteral(" FROM viagem v LEFT OUTER JOIN rota r ON r.cdrota = v.cdrota");
+    QString juncoes =
+        QStringLiteral(" FROM viagem v LEFT OUTER JOIN rota r ON r.cdrota = v.cdrota");
     if (!f.produtos.isEmpty()) {
         juncoes += QStringLiteral(
             " INNER JOIN viagprod vp ON vp.cdviag = v.cdviag INNER JOIN produtos p ON p.cdprod = "
@@ -188,8 +189,8 @@ ComandoConsulta montaConsultaViagens(const FiltroViagens& f, const QString& orde
     QStringList linhas = c.linhas;
     JuntaCriterios(linhas);
     const QString selecao = listaSelecao();
-    QString sql = QStringLiteral("select DISTINCT ") + selecao + juncoes + QStringLiteral(" WHERE ") +
-                  linhas.join(u' ');
+    QString sql = QStringLiteral("select DISTINCT ") + selecao + juncoes +
+                  QStringLiteral(" WHERE ") + linhas.join(u' ');
     if (!f.cpfMotorista.isEmpty()) {
         // the same trips with the driver in the second seat, a trip with him in both twice
         QStringList segundo = c.linhas;

@@ -5,11 +5,9 @@
 // false (its list came out empty) shows the opener's message instead of the dialog. A dialog that
 // changed something says so in its published FlAlterou, and the opener then re-runs its list.
 //
-//   const ResultadoDialogo r = AbreDialogoViagem({
-//       .classe = "TfrmViagCancela", .dono = this, .botao = pbCanViag,
-//       .campos = {{"CdMonit", 7}, {"CdViag", 12}},
-//       .listaVazia = [this] { Mensagem("Não existe viagem para cancelar", 1); }});
-//   if (r == ResultadoDialogo::Alterou) ReexecutaConsulta();
+//   PedidoDialogo pedido{"TfrmViagCancela", this, pbCanViag, {{"CdMonit", 7}, {"CdViag", 12}}};
+//   pedido.listaVazia = [this] { Mensagem("Não existe viagem para cancelar", 1); };
+//   if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou) ReexecutaConsulta();
 
 #include <QAbstractButton>
 #include <QList>
@@ -23,12 +21,16 @@ class QWidget;
 namespace kdv::trips {
 
 struct PedidoDialogo {
-    QString classe;                // registered window class ("TfrmViagInicia")
-    QWidget* dono = nullptr;       // the opener, owner of the dialog
-    QAbstractButton* botao = nullptr;  // disabled while the dialog lives; may be null
+    PedidoDialogo(QString classe_, QWidget* dono_, QAbstractButton* botao_,
+                  QList<std::pair<const char*, QVariant>> campos_)
+        : classe(std::move(classe_)), dono(dono_), botao(botao_), campos(std::move(campos_)) {}
+
+    QString classe;                                  // registered window class ("TfrmViagInicia")
+    QWidget* dono = nullptr;                         // the opener, owner of the dialog
+    QAbstractButton* botao = nullptr;                // disabled while the dialog lives; may be null
     QList<std::pair<const char*, QVariant>> campos;  // context, set in this order
     const char* inicializa = "Inicializa";           // the invokable that loads the dialog
-    std::function<void()> listaVazia;  // when the initialisation answers false
+    std::function<void()> listaVazia;                // when the initialisation answers false
 };
 
 enum class ResultadoDialogo {

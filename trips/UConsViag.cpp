@@ -146,8 +146,8 @@ TfrmConsAutEmb::TfrmConsAutEmb(QWidget* owner) : TfrmBase(owner) {
     montaLista(tbAutEmb);
     montaAlteracoesRotas(tbAltRotas);
 
-    pbRetornar = newButton(client(), "pbRetornar", QStringLiteral("&Retornar"),
-                           "Retornar|Fecha a consulta");
+    pbRetornar =
+        newButton(client(), "pbRetornar", QStringLiteral("&Retornar"), "Retornar|Fecha a consulta");
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(pbRetornar);
@@ -186,8 +186,8 @@ void TfrmConsAutEmb::montaPesquisa(QWidget* pagina) {
     ckCliCancelados = novaCaixa(pagina, "ckCliCancelados", QStringLiteral("Cancelados"), false);
     ckCliSuspensos = novaCaixa(pagina, "ckCliSuspensos", QStringLiteral("Suspensos"), false);
     auto* cliente = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnClientes, ckCliAtivos, ckCliCancelados,
-                                                      ckCliSuspensos})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnClientes, ckCliAtivos, ckCliCancelados, ckCliSuspensos})
         cliente->addWidget(w);
     cliente->addStretch();
     grade->addWidget(rotulo(pagina, QStringLiteral("Cliente")), linha, 0);
@@ -206,8 +206,8 @@ void TfrmConsAutEmb::montaPesquisa(QWidget* pagina) {
     };
     listaComBotao(cmbTra, "cmbTra", btnTransp, "btnTransp", QStringLiteral("Transportadora"),
                   "Transportadoras|Clique para carregar as transportadoras");
-    listaComBotao(cmbCidOrig, "cmbCidOrig", btnCidOrigem, "btnCidOrigem",
-                  QStringLiteral("Origem"), "Cidades|Clique para carregar as cidades de origem");
+    listaComBotao(cmbCidOrig, "cmbCidOrig", btnCidOrigem, "btnCidOrigem", QStringLiteral("Origem"),
+                  "Cidades|Clique para carregar as cidades de origem");
     listaComBotao(cmbCidDest, "cmbCidDest", btnCidDestino, "btnCidDestino",
                   QStringLiteral("Destino"), "Cidades|Clique para carregar as cidades de destino");
     listaComBotao(cmbRota, "cmbRota", btnRotas, "btnRotas", QStringLiteral("Rota"),
@@ -231,8 +231,8 @@ void TfrmConsAutEmb::montaPesquisa(QWidget* pagina) {
     grade->addWidget(rotulo(pagina, QStringLiteral("Motorista")), linha, 0);
     grade->addLayout(motorista, linha++, 1, 1, 4);
 
-    auto* placa = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")),
-                                                  pagina);
+    auto* placa =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), pagina);
     dfCavalo = novoCampo(pagina, "dfCavalo", 80);
     dfCarreta = novoCampo(pagina, "dfCarreta", 80);
     for (QLineEdit* e : {dfCavalo, dfCarreta}) {
@@ -317,7 +317,8 @@ void TfrmConsAutEmb::montaPesquisa(QWidget* pagina) {
                                "Remover todos|Remover todos os clientes");
     auto* movers = new QVBoxLayout;
     movers->addStretch();
-    for (QPushButton* b : {btnAdicionaProduto, btnAdicionaTodos, btnRemoveProduto, btnRemoveTodos}) {
+    for (QPushButton* b :
+         {btnAdicionaProduto, btnAdicionaTodos, btnRemoveProduto, btnRemoveTodos}) {
         b->setEnabled(false);
         movers->addWidget(b);
     }
@@ -450,9 +451,9 @@ void TfrmConsAutEmb::FormActivate() {
 }
 
 void TfrmConsAutEmb::carregaEmpresasRastreamento() {
-    carregaListaDireta(cmbEmpRast,
-                       QStringLiteral("SELECT p.CdPFJ, p.dsNome FROM cadastropfj p WHERE p.cdpfj IN "
-                                      "(SELECT CdEmpRastrea FROM emprastreamento) ORDER BY p.dsnome"));
+    carregaListaDireta(
+        cmbEmpRast, QStringLiteral("SELECT p.CdPFJ, p.dsNome FROM cadastropfj p WHERE p.cdpfj IN "
+                                   "(SELECT CdEmpRastrea FROM emprastreamento) ORDER BY p.dsnome"));
 }
 
 void TfrmConsAutEmb::btnClientesClick() {
@@ -485,8 +486,8 @@ void TfrmConsAutEmb::btnClientesClick() {
 
 void TfrmConsAutEmb::btnTranspClick() {
     cmbTra->setEnabled(false);
-    cmbTra->setEnabled(carregaListaDireta(
-                           cmbTra, QStringLiteral("SELECT p.CdPFJ, p.dsnome FROM cadastropfj p "
+    cmbTra->setEnabled(
+        carregaListaDireta(cmbTra, QStringLiteral("SELECT p.CdPFJ, p.dsnome FROM cadastropfj p "
                                                   "WHERE p.cdpfj IN (SELECT cdtransp FROM transp) "
                                                   "ORDER BY p.dsnome")) > 0);
 }
@@ -522,9 +523,8 @@ void TfrmConsAutEmb::pbProdutosClick() {
     const bool tem = !q.isEmpty();
     if (tem)
         kdv::controls::PreencheGrid(*sgSrc, q);
-    for (QWidget* w : std::initializer_list<QWidget*>{sgSrc, sgDst, btnAdicionaProduto,
-                                                      btnAdicionaTodos, btnRemoveProduto,
-                                                      btnRemoveTodos})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             sgSrc, sgDst, btnAdicionaProduto, btnAdicionaTodos, btnRemoveProduto, btnRemoveTodos})
         w->setEnabled(tem);
 }
 
@@ -621,14 +621,14 @@ bool TfrmConsAutEmb::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmConsAutEmb::mudouPagina(int indice) {
-    if (pgConsulta->widget(indice) != tbAltRotas || !QueryCons->isActive() ||
-        QueryCons->isEmpty())
+    if (pgConsulta->widget(indice) != tbAltRotas || !QueryCons->isActive() || QueryCons->isEmpty())
         return;
-    kdv::SelectSQL(*QueryAltRotas,
-                   QStringLiteral("SELECT h.dtincl, r.dsrota, o.dsnomeop FROM viaghistrota h LEFT "
-                                  "OUTER JOIN rota r ON r.cdrota = h.cdrota LEFT OUTER JOIN op o ON "
-                                  "o.cdop = h.cdop WHERE h.cdviag = :CDVIAG ORDER BY h.dtincl DESC"),
-                   {{QStringLiteral("CDVIAG"), valorLinha("cdViag")}});
+    kdv::SelectSQL(
+        *QueryAltRotas,
+        QStringLiteral("SELECT h.dtincl, r.dsrota, o.dsnomeop FROM viaghistrota h LEFT "
+                       "OUTER JOIN rota r ON r.cdrota = h.cdrota LEFT OUTER JOIN op o ON "
+                       "o.cdop = h.cdop WHERE h.cdviag = :CDVIAG ORDER BY h.dtincl DESC"),
+        {{QStringLiteral("CDVIAG"), valorLinha("cdViag")}});
 }
 
 void TfrmConsAutEmb::grConsTitleClick(int coluna) {

@@ -232,7 +232,10 @@ void TfrmConsAutEmb::ReexecutaConsulta() {
     QueryCons->disableControls();
     const auto reabilita = qScopeGuard([this] { QueryCons->enableControls(); });
     QueryCons->close();
+    // a new text forgets the values bound to the old one
+    const kdv::db::Params valores = QueryCons->params();
     QueryCons->setSql(kdv::trips::trocaOrdem(QueryCons->sql(), ordem_));
+    QueryCons->setParams(valores);
     QueryCons->open();
     int destino = qMin(posicao, QueryCons->recordCount());
     for (int r = 0, vistas = 0; r < QueryCons->rowCount(); ++r) {

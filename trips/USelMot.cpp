@@ -78,13 +78,15 @@ void TfrmSelMot::btnPesquisaClick() {
     bool numero = false;
     texto.toLongLong(&numero);
     // the beginning compared as a plain text: "%" and "_" are no wildcards here
-    const QString sql =
-        numero ? QStringLiteral("SELECT CdPFJ, DsNome, nrCGCCPF FROM CADASTROPFJ WHERE "
-                                "flTipoPessoa = 'F' AND LEFT(nrCGCCPF, :TAMANHO) = :TEXTO ORDER "
-                                "BY nrCGCCPF")
-               : QStringLiteral("SELECT CdPFJ, DsNome, nrCGCCPF FROM CADASTROPFJ WHERE "
-                                "flTipoPessoa = 'F' AND UPPER(LEFT(DsNome, :TAMANHO)) = :TEXTO "
-                                "ORDER BY DsNome");
+    const QString sql = numero
+                            ? QStringLiteral(
+                                  "SELECT CdPFJ, DsNome, nrCGCCPF FROM CADASTROPFJ WHERE "
+                                  "flTipoPessoa = 'F' AND LEFT(nrCGCCPF, :TAMANHO) = :TEXTO ORDER "
+                                  "BY nrCGCCPF")
+                            : QStringLiteral(
+                                  "SELECT CdPFJ, DsNome, nrCGCCPF FROM CADASTROPFJ WHERE "
+                                  "flTipoPessoa = 'F' AND UPPER(LEFT(DsNome, :TAMANHO)) = :TEXTO "
+                                  "ORDER BY DsNome");
     try {
         qryMotorista->close();
         qryMotorista->setSql(sql);

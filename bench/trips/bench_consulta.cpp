@@ -52,12 +52,15 @@ void buildDatabase() {
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
     run(QStringLiteral("INSERT INTO grupousuario (dsgrupo) VALUES ('BENCH')"));
-    run(QStringLiteral("INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, DSNOMEOP) VALUES (7, 1, "
+    run(
+        QStringLiteral("INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, DSNOMEOP) VALUES (7, 1, "
                        "'SETE', 'OPERADOR SETE')"));
-    run(QStringLiteral("INSERT INTO estado (cdUF, dsNomeUF, dsSiglaUF) VALUES (35, 'SAO PAULO', "
+    run(
+        QStringLiteral("INSERT INTO estado (cdUF, dsNomeUF, dsSiglaUF) VALUES (35, 'SAO PAULO', "
                        "'SP')"));
     run(QStringLiteral("INSERT INTO EmpRastreamento (CdEmpRastrea) VALUES (211)"));
-    run(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, dsNome) VALUES (211, 'J', "
+    run(
+        QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, dsNome) VALUES (211, 'J', "
                        "'RASTREADORA')"));
     for (int i = 1; i <= 10; ++i) {
         run(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (:c, 1)"),
@@ -66,7 +69,8 @@ void buildDatabase() {
             {{QStringLiteral("c"), 100 + i}});
         run(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, dsNome) VALUES (:c, "
                            "'J', :n)"),
-            {{QStringLiteral("c"), 100 + i}, {QStringLiteral("n"), QStringLiteral("CLIENTE %1").arg(i)}});
+            {{QStringLiteral("c"), 100 + i},
+             {QStringLiteral("n"), QStringLiteral("CLIENTE %1").arg(i)}});
         run(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, dsNome) VALUES (:c, "
                            "'J', :n)"),
             {{QStringLiteral("c"), 300 + i},
@@ -83,7 +87,8 @@ void buildDatabase() {
             {{QStringLiteral("c"), i}, {QStringLiteral("n"), QStringLiteral("CIDADE %1").arg(i)}});
     for (int i = 1; i <= 20; ++i)
         run(QStringLiteral("INSERT INTO rota (cdRota, dsRota, flTipoRota) VALUES (:c, :n, :t)"),
-            {{QStringLiteral("c"), i}, {QStringLiteral("n"), QStringLiteral("ROTA %1").arg(i)},
+            {{QStringLiteral("c"), i},
+             {QStringLiteral("n"), QStringLiteral("ROTA %1").arg(i)},
              {QStringLiteral("t"), 1 + i % 2}});
     for (int i = 1; i <= 12; ++i)
         run(QStringLiteral("INSERT INTO Produtos (cdProd, dsProd) VALUES (:c, :n)"),
@@ -102,7 +107,8 @@ void buildDatabase() {
              {QStringLiteral("cli"), 101 + v % 10},
              {QStringLiteral("tr"), 301 + v % 10},
              {QStringLiteral("rast"), QStringLiteral("R%1").arg(v % 500)},
-             {QStringLiteral("placa"), QStringLiteral("ABC%1").arg(v % 10000, 4, 10, QLatin1Char('0'))},
+             {QStringLiteral("placa"),
+              QStringLiteral("ABC%1").arg(v % 10000, 4, 10, QLatin1Char('0'))},
              {QStringLiteral("mot"), 1000 + mot},
              {QStringLiteral("cpf"), QStringLiteral("%1").arg(10000000000LL + mot * 7919LL)},
              {QStringLiteral("o"), 1 + v % 50},
@@ -112,7 +118,8 @@ void buildDatabase() {
              {QStringLiteral("pf"), inicio.addSecs(v * 600 + 86400)},
              {QStringLiteral("valor"), 1000.0 + v}});
         run(QStringLiteral("INSERT INTO viagprod (cdViag, cdProd) VALUES (:v, :a), (:v, :b)"),
-            {{QStringLiteral("v"), v}, {QStringLiteral("a"), 1 + v % 12},
+            {{QStringLiteral("v"), v},
+             {QStringLiteral("a"), 1 + v % 12},
              {QStringLiteral("b"), 1 + (v + 5) % 12}});
     }
     c.commit();
@@ -229,10 +236,8 @@ void reexecutaConsulta(benchmark::State& state) {
     Silencio caixas;
     kdv::ui::MessageService::install(&caixas);
     std::unique_ptr<TfrmConsAutEmb> w(kdv::forms::Forms::create<TfrmConsAutEmb>(nullptr));
-    w->cmbEmpRast->setCurrentIndex(w->cmbEmpRast->findData(kEmpresa));
-    w->dfNumRast->setText(QString());
-    // the search asks for one of its main fields: every tracker of the company is listed by
-    // choosing it as a filter of the list built here
+    // the list as a search by the tracking company leaves it (the search page asks one of its
+    // main fields besides, which would narrow the list)
     w->QueryCons->close();
     const kdv::trips::ComandoConsulta c = comando();
     w->QueryCons->setSql(c.sql);

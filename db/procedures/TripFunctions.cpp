@@ -49,7 +49,8 @@ QVariant formataCPFCGC(const QVariantList& a) {
     if (!soDigitos(n))
         return original;
     if (n.size() == 11)
-        return QStringLiteral("%1.%2.%3-%4").arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+        return QStringLiteral("%1.%2.%3-%4")
+            .arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
     if (n.size() == 14)
         return QStringLiteral("%1.%2.%3/%4-%5")
             .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));

@@ -10,7 +10,8 @@ public:
 
 protected:
     void schedule(ClockTimer* timer, qint64 delayMs) override {
-        timer->qtimer_.start(int(qBound<qint64>(0, delayMs, qint64(std::numeric_limits<int>::max()))));
+        timer->qtimer_.start(
+            int(qBound<qint64>(0, delayMs, qint64(std::numeric_limits<int>::max()))));
     }
     void unschedule(ClockTimer* timer) override { timer->qtimer_.stop(); }
 };
@@ -120,8 +121,7 @@ void ManualClock::advance(qint64 ms) {
 
 void ManualClock::schedule(ClockTimer* timer, qint64 delayMs) {
     // a repeating timer of interval 0 would never let advance() end
-    deadlines_.emplace(now_.addMSecs(qMax<qint64>(delayMs, timer->isSingleShot() ? 0 : 1)),
-                       timer);
+    deadlines_.emplace(now_.addMSecs(qMax<qint64>(delayMs, timer->isSingleShot() ? 0 : 1)), timer);
 }
 
 void ManualClock::unschedule(ClockTimer* timer) {

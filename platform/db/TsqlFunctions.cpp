@@ -715,7 +715,8 @@ private:
             }
         });
         for (int i = 0; i < p.positions.size(); ++i)
-            bindValue(p.stmt, i + 1, p.positions[i] >= 0 ? values.value(p.positions[i]) : QVariant());
+            bindValue(p.stmt, i + 1,
+                      p.positions[i] >= 0 ? values.value(p.positions[i]) : QVariant());
         int rc;
         while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW)
             if (!row(p.stmt))
@@ -737,8 +738,8 @@ void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         arguments.append(argumentOf(argv[i]));
     try {
         const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
-        resultOf(ctx, body->reading ? body->reading(*installed, arguments)
-                                    : body->scalar(arguments));
+        resultOf(ctx,
+                 body->reading ? body->reading(*installed, arguments) : body->scalar(arguments));
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
@@ -752,12 +753,11 @@ void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& fu
         // A body that reads the database is not innocuous.
         auto* installed = new InstalledFunction(f.slot, db);
         const bool reads = bool(f.slot->body()->reading);
-        sqlite3_create_function_v2(
-            db, f.name.toUtf8().constData(), f.arguments,
-            SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |
-                (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-            installed, userFunction, nullptr, nullptr,
-            [](void* p) { delete static_cast<InstalledFunction*>(p); });
+        sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.arguments,
+                                   SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |
+                                       (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   installed, userFunction, nullptr, nullptr,
+                                   [](void* p) { delete static_cast<InstalledFunction*>(p); });
     }
 }
 

@@ -32,8 +32,8 @@ private slots:
         clock.advance(999);
         QCOMPARE(disparos, QStringList());
         clock.advance(2001);
-        QCOMPARE(disparos, (QStringList{"repete 01.000", "umaVez 01.500", "repete 02.000",
-                                        "repete 03.000"}));
+        QCOMPARE(disparos,
+                 (QStringList{"repete 01.000", "umaVez 01.500", "repete 02.000", "repete 03.000"}));
         QCOMPARE(clock.now(), inicio.addSecs(3));
         QVERIFY(!umaVez.isActive());
         QVERIFY(repete.isActive());

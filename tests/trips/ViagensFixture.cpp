@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/lib/Parametros.h"
 #include "platform/data/DataSet.h"
@@ -67,6 +68,10 @@ TfrmConsAutEmb* ViagensFixture::abre() {
     delete janela_.data();
     janela_ = forms::Forms::create<TfrmConsAutEmb>(nullptr);
     janela_->setProperty("CodModulo", 20);
+    // shown and active, as the operator has it: shortcuts and focus work
+    janela_->show();
+    janela_->activateWindow();
+    QTest::qWaitForWindowActive(janela_);
     return janela_;
 }
 

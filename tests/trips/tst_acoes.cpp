@@ -1,6 +1,7 @@
 // The consult's operations on the current row (life-cycle windows, details, documents, drivers,
 // export), the driver picker and the database functions of the trip list, offscreen.
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
+#include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -93,7 +95,7 @@ void registra(const QString& classe) {
     });
 }
 
-const QStringList kClasses = {"TfrmViagInicia", "TfrmViagFinaliza", "TfrmViagCancela",
+const QStringList kClasses = {"TfrmViagInicia",   "TfrmViagFinaliza",   "TfrmViagCancela",
                               "TfrmViagConsulta", "TfrmBaixaDocumento", "TfrmCadPFis"};
 
 // The consult listing the fixture's trips (plate "AAA1111"), on the given row.
@@ -134,11 +136,10 @@ private slots:
         QTest::addColumn<int>("situacaoNaBase");  // -1: as listed
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("caption");
-        const QString nenhumaAE =
-            "Não foi selecionado nenhum registro de Autorização de Embarque";
-        QTest::newRow("start without monitoring")
-            << "pbIniViag" << QVariantHash{{"cdViag", 5}} << -1
-            << "Nenhuma monitoração foi selecionada." << "Atenção!";
+        const QString nenhumaAE = "Não foi selecionado nenhum registro de Autorização de Embarque";
+        QTest::newRow("start without monitoring") << "pbIniViag" << QVariantHash{{"cdViag", 5}}
+                                                  << -1 << "Nenhuma monitoração foi selecionada."
+                                                  << "Atenção!";
         QTest::newRow("start a concluded trip")
             << "pbIniViag" << QVariantHash{{"cdViag", 5}, {"cdmonitviag", 9}, {"flSituacao", 2}}
             << -1 << "A situação atual da monitoração (CONCLUÍDA) não permite iniciar viagem."
@@ -149,20 +150,24 @@ private slots:
             << "Atenção!";
         QTest::newRow("start a trip started meanwhile")
             << "pbIniViag" << QVariantHash{{"cdViag", 5}, {"cdmonitviag", 9}} << 1
-            << "Já existe uma viagem em andamento: (AE Nº 5)." << "Informação!";
-        QTest::newRow("finish trip 0") << "pbEncViag" << QVariantHash{{"cdViag", 0}} << -1
-                                       << nenhumaAE << "Atenção!";
+            << "Já existe uma viagem em andamento: (AE Nº 5)."
+            << "Informação!";
+        QTest::newRow("finish trip 0")
+            << "pbEncViag" << QVariantHash{{"cdViag", 0}} << -1 << nenhumaAE << "Atenção!";
         QTest::newRow("finish a concluded trip")
             << "pbEncViag" << QVariantHash{{"cdViag", 5}, {"flSituacao", 2}} << -1
-            << "Não é permitido encerrar a Autorização de Embarque" << "Erro!";
+            << "Não é permitido encerrar a Autorização de Embarque"
+            << "Erro!";
         QTest::newRow("finish a cancelled trip")
             << "pbEncViag" << QVariantHash{{"cdViag", 5}, {"flSituacao", 3}} << -1
-            << "Não é permitido encerrar a Autorização de Embarque" << "Erro!";
+            << "Não é permitido encerrar a Autorização de Embarque"
+            << "Erro!";
         QTest::newRow("cancel a cancelled trip")
             << "pbCanViag" << QVariantHash{{"cdViag", 5}, {"flSituacao", 3}} << -1
-            << "A Autorização de Embarque já está cancelada" << "Informação!";
-        QTest::newRow("details of trip 0") << "pbDetViag" << QVariantHash{{"cdViag", 0}} << -1
-                                           << nenhumaAE << "Atenção!";
+            << "A Autorização de Embarque já está cancelada"
+            << "Informação!";
+        QTest::newRow("details of trip 0")
+            << "pbDetViag" << QVariantHash{{"cdViag", 0}} << -1 << nenhumaAE << "Atenção!";
     }
     void rowChecks() {
         QFETCH(QString, botao);
@@ -187,8 +192,9 @@ private slots:
     // owned by the consult with the button disabled, and a change re-runs the list in place.
     void startOpensItsWindow() {
         ViagensFixture f;
-        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao, vlUltPosLat, vlUltPosLong) VALUES "
-                  "(9, 1, -23.5, -46.6)");
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, flSituacao, vlUltPosLat, vlUltPosLong) VALUES "
+            "(9, 1, -23.5, -46.6)");
         f.viagem(4, {{"nrPlacaCavalo", "AAA1111"}});
         f.viagem(5, {{"nrPlacaCavalo", "AAA1111"}, {"cdmonitviag", 9}, {"flSituacao", 0}});
         TfrmConsAutEmb& w = listaViagens(f, 2);
@@ -220,9 +226,12 @@ private slots:
     void emptyListsAndNoChange_data() {
         QTest::addColumn<QString>("botao");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("start") << "pbIniViag" << "Não existe viagem para ser iniciada.";
-        QTest::newRow("finish") << "pbEncViag" << "Não existe viagem para ser Finalizada";
-        QTest::newRow("cancel") << "pbCanViag" << "Não existe viagem para cancelar";
+        QTest::newRow("start") << "pbIniViag"
+                               << "Não existe viagem para ser iniciada.";
+        QTest::newRow("finish") << "pbEncViag"
+                                << "Não existe viagem para ser Finalizada";
+        QTest::newRow("cancel") << "pbCanViag"
+                                << "Não existe viagem para cancelar";
     }
     void emptyListsAndNoChange() {
         QFETCH(QString, botao);
@@ -252,8 +261,9 @@ private slots:
         ViagensFixture f;
         const QDateTime agora(QDate(2024, 5, 10), QTime(8, 30));
         base::ManualClock relogio(agora);
-        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao, DTFIMMONIT) VALUES "
-                  "(9, 1, '2024-05-12 18:00:00.000'), (8, 1, NULL)");
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, flSituacao, DTFIMMONIT) VALUES "
+            "(9, 1, '2024-05-12 18:00:00.000'), (8, 1, NULL)");
         f.viagem(5, {{"nrPlacaCavalo", "AAA1111"}, {"cdmonitviag", 9}, {"flSituacao", 1}});
         f.viagem(6, {{"nrPlacaCavalo", "AAA1111"}, {"cdmonitviag", 8}, {"flSituacao", 0}});
         TfrmConsAutEmb& w = listaViagens(f);
@@ -300,8 +310,8 @@ private slots:
         for (const QString& c : kClasses)
             WindowRegistry::unregisterClass(c);
         TfrmConsAutEmb& w = listaViagens(f);
-        for (QPushButton* b : {w.pbIniViag, w.pbEncViag, w.pbCanViag, w.pbDetViag, w.btnBaixaDoc,
-                               w.btnMot1})
+        for (QPushButton* b :
+             {w.pbIniViag, w.pbEncViag, w.pbCanViag, w.pbDetViag, w.btnBaixaDoc, w.btnMot1})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     }
 
@@ -309,10 +319,11 @@ private slots:
     // that CPF, as a window of its own, in mode 'C', then its CPF check.
     void driverButtons() {
         ViagensFixture f;
-        f.viagem(1, {{"nrPlacaCavalo", "AAA1111"}, {"nrCPFMot1", test::kCpf1},
-                     {"nrCPFMot2", test::kCpf2}});
-        f.viagem(2, {{"nrPlacaCavalo", "AAA1111"}, {"nrCPFMot1", "99999999999"},
-                     {"nrCPFMot2", "   "}});
+        f.viagem(
+            1,
+            {{"nrPlacaCavalo", "AAA1111"}, {"nrCPFMot1", test::kCpf1}, {"nrCPFMot2", test::kCpf2}});
+        f.viagem(
+            2, {{"nrPlacaCavalo", "AAA1111"}, {"nrCPFMot1", "99999999999"}, {"nrCPFMot2", "   "}});
         TfrmConsAutEmb& w = listaViagens(f);
         QVERIFY(w.btnMot1->isEnabled());
         QVERIFY(w.btnMot2->isEnabled());
@@ -358,9 +369,10 @@ private slots:
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Sucesso"));
         QFile csv(arquivo);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        const QStringList linhas =
+            QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(linhas.size(), 3);
-        QVERIFY(linhas[0].contains("cdViag;cdOpCancela;CdCli"));
+        QVERIFY(linhas[0].startsWith("cdViag;cdOpCancela;CdCli;", Qt::CaseInsensitive));
         QVERIFY(linhas[2].startsWith("2;"));
         QCOMPARE(w.QueryCons->recNo(), 2);
 
@@ -369,8 +381,9 @@ private slots:
         w.btnExportarExcel->click();
         QCOMPARE(f.caixas.shown().size(), 1);
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Erro"));
-        const QString inicio = "Ocorreu um erro ao exportar o conteúdo do Grid e não foi "
-                               "possível gerar o arquivo.\nErro: ";
+        const QString inicio =
+            "Ocorreu um erro ao exportar o conteúdo do Grid e não foi "
+            "possível gerar o arquivo.\nErro: ";
         QVERIFY(f.caixas.texts().first().startsWith(inicio));
         QVERIFY(f.caixas.texts().first().size() > inicio.size());  // the error's own text
         QCOMPARE(w.QueryCons->recNo(), 2);
@@ -393,8 +406,8 @@ private slots:
         QTest::newRow("CPF 2345") << "2345" << QStringList{"MARIA SOUZA"};
         QTest::newRow("CPF of a firm") << "11222" << QStringList{};
         QTest::newRow("name Jo") << "Jo" << QStringList{"JOAO DA SILVA", "JOSE SEM VIAGEM"};
-        QTest::newRow("name jo, other case") << "jo" << QStringList{"JOAO DA SILVA",
-                                                                    "JOSE SEM VIAGEM"};
+        QTest::newRow("name jo, other case")
+            << "jo" << QStringList{"JOAO DA SILVA", "JOSE SEM VIAGEM"};
         QTest::newRow("name of a firm") << "CLIENTE" << QStringList{};
         QTest::newRow("percent") << "%" << QStringList{"%ALGUEM"};
         QTest::newRow("underscore") << "J_" << QStringList{};
@@ -403,8 +416,9 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QStringList, nomes);
         ViagensFixture f;
-        f.db.exec("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
-                  "(4, 'F', '12300000000', '%ALGUEM')");
+        f.db.exec(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(4, 'F', '12300000000', '%ALGUEM')");
         std::unique_ptr<TfrmSelMot> w(forms::Forms::create<TfrmSelMot>(nullptr));
         QCOMPARE(w->windowTitle(), QStringLiteral("Selecionar Motorista"));
         w->edtDsNome->setText(texto);
@@ -425,7 +439,7 @@ private slots:
         w->btnPesquisa->click();
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Uma pesquisa sem nenhum parâmetro poderá causar o travamento do "
-                              "sistema. Por gentileza, informe um nome ou CPF para pesquisar."});
+                             "sistema. Por gentileza, informe um nome ou CPF para pesquisar."});
         QVERIFY(!w->qryMotorista->isActive());
         w->btnSeleciona->click();
         QCOMPARE(w->result(), int(QDialog::Accepted));
@@ -449,12 +463,11 @@ private slots:
     void functions_data() {
         QTest::addColumn<QString>("expressao");
         QTest::addColumn<QVariant>("esperado");
-        QTest::newRow("CPF") << "dbo.f_formatarCPFCGC('12345678909')"
-                             << QVariant("123.456.789-09");
+        QTest::newRow("CPF") << "dbo.f_formatarCPFCGC('12345678909')" << QVariant("123.456.789-09");
         QTest::newRow("CNPJ") << "dbo.f_formatarCPFCGC('11222333000181')"
                               << QVariant("11.222.333/0001-81");
-        QTest::newRow("10 digits") << "dbo.f_formatarCPFCGC('1234567890')"
-                                   << QVariant("1234567890");
+        QTest::newRow("10 digits")
+            << "dbo.f_formatarCPFCGC('1234567890')" << QVariant("1234567890");
         QTest::newRow("letters") << "dbo.f_formatarCPFCGC('1234567890A')"
                                  << QVariant("1234567890A");
         QTest::newRow("CPF null") << "dbo.f_formatarCPFCGC(NULL)" << QVariant("");
@@ -505,8 +518,8 @@ private slots:
         w->pbPesquisa->click();
         QCOMPARE(caixas.texts(), QStringList());
         const QList<int> listadas = ViagensFixture::listadas(*w);
-        QVERIFY(listadas.contains(601));  // not started
-        QVERIFY(listadas.contains(606));  // in progress
+        QVERIFY(listadas.contains(601));   // not started
+        QVERIFY(listadas.contains(606));   // in progress
         QVERIFY(!listadas.contains(609));  // ended eleven days ago
         w->pbLimpar->click();
         w->dfCavalo->setText("GHI8J90");  // customer 104's trip 615 has this plate too

@@ -12,11 +12,11 @@
 #include <QtTest>
 
 #include "core/lib/Parametros.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/data/DataSet.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/db/FunctionRegistry.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/PainelAguarde.h"
@@ -92,17 +92,48 @@ private slots:
         const QString meio = "Informe o período de Início/Fim para a pesquisa.";
         const QString invertido = "A data inicial não pode ser maior que a data final.";
         const QString d1 = "01/03/2024 00:00:00", d2 = "31/03/2024 23:59:59";
-        QTest::newRow("nothing") << false << "" << "" << "" << "" << "" << favor;
-        QTest::newRow("values only") << false << "10" << "20" << "" << "" << "" << favor;
-        QTest::newRow("initial 100, final empty") << false << "100" << "" << "" << "" << "5"
-                                                  << ordem;
-        QTest::newRow("values before customer") << true << "9" << "3" << "" << "" << "" << ordem;
-        QTest::newRow("not a number counts 0") << false << "abc" << "x" << "" << "" << "5" << "";
-        QTest::newRow("customer, no period") << true << "" << "" << "" << "" << "" << clientePeriodo;
-        QTest::newRow("start only") << true << "" << "" << d1 << "" << "" << meio;
-        QTest::newRow("end only, no customer") << false << "" << "" << "" << d2 << "5" << meio;
-        QTest::newRow("start after end") << true << "" << "" << d2 << d1 << "" << invertido;
-        QTest::newRow("customer and period") << true << "" << "" << d1 << d2 << "" << "";
+        QTest::newRow("nothing") << false << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "" << favor;
+        QTest::newRow("values only") << false << "10"
+                                     << "20"
+                                     << ""
+                                     << ""
+                                     << "" << favor;
+        QTest::newRow("initial 100, final empty") << false << "100"
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "5" << ordem;
+        QTest::newRow("values before customer") << true << "9"
+                                                << "3"
+                                                << ""
+                                                << ""
+                                                << "" << ordem;
+        QTest::newRow("not a number counts 0") << false << "abc"
+                                               << "x"
+                                               << ""
+                                               << ""
+                                               << "5"
+                                               << "";
+        QTest::newRow("customer, no period") << true << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << clientePeriodo;
+        QTest::newRow("start only") << true << ""
+                                    << "" << d1 << ""
+                                    << "" << meio;
+        QTest::newRow("end only, no customer") << false << ""
+                                               << ""
+                                               << "" << d2 << "5" << meio;
+        QTest::newRow("start after end") << true << ""
+                                         << "" << d2 << d1 << "" << invertido;
+        QTest::newRow("customer and period") << true << ""
+                                             << "" << d1 << d2 << ""
+                                             << "";
     }
     void checks() {
         QFETCH(bool, cliente);
@@ -145,9 +176,17 @@ private slots:
         ViagensFixture f;
         f.db.exec("INSERT INTO OP (CDOP, DSNOMEACESSO) VALUES (30, 'ANA'), (31, 'BETO')");
         f.db.exec("INSERT INTO viagprod (cdViag, cdProd) VALUES (5, 3), (5, 1)");
-        f.viagem(5, {{"nrPlacaCavalo", "ABC1234"}, {"nrCPFMot1", kdv::test::kCpf1}, {"cdMot1", 1},
-                     {"CdTransp", 50}, {"cdCidOrig", 1}, {"CdCidDest", 2}, {"cdRota", 2},
-                     {"cdEmpRastrea", 211}, {"CdOpIncl", 30}, {"cdOpInicio", 31}, {"flSituacao", 1},
+        f.viagem(5, {{"nrPlacaCavalo", "ABC1234"},
+                     {"nrCPFMot1", kdv::test::kCpf1},
+                     {"cdMot1", 1},
+                     {"CdTransp", 50},
+                     {"cdCidOrig", 1},
+                     {"CdCidDest", 2},
+                     {"cdRota", 2},
+                     {"cdEmpRastrea", 211},
+                     {"CdOpIncl", 30},
+                     {"cdOpInicio", 31},
+                     {"flSituacao", 1},
                      {"vlCarga", 1500.5}});
         TfrmConsAutEmb& w = *f.abre();
         w.dfCavalo->setText("ABC1234");
@@ -156,20 +195,49 @@ private slots:
         QCOMPARE(w.lblTotal->text(), QStringLiteral("Total de viagens listadas: 1"));
         QVERIFY(w.lblTotal->isVisible());
         QCOMPARE(w.pgConsulta->currentWidget(), w.tbAutEmb);
-        const QStringList titulos = {"Aut.Emb.", "Veículo", "Carreta", "Motorista", "Situação",
-                                     "Cliente", "Transportadora", "Origem", "Destino", "Rota",
-                                     "Empresa de Rastreamento", "N.o Rastreador",
-                                     "Data Prev. Início", "Data Prev. Término",
-                                     "Valor Total da Carga", "Valor Total da Carga Original",
-                                     "Incluído Por", "Iniciado Por", "Encerrado Por", "Produto(s)"};
+        const QStringList titulos = {"Aut.Emb.",
+                                     "Veículo",
+                                     "Carreta",
+                                     "Motorista",
+                                     "Situação",
+                                     "Cliente",
+                                     "Transportadora",
+                                     "Origem",
+                                     "Destino",
+                                     "Rota",
+                                     "Empresa de Rastreamento",
+                                     "N.o Rastreador",
+                                     "Data Prev. Início",
+                                     "Data Prev. Término",
+                                     "Valor Total da Carga",
+                                     "Valor Total da Carga Original",
+                                     "Incluído Por",
+                                     "Iniciado Por",
+                                     "Encerrado Por",
+                                     "Produto(s)"};
         auto* modelo = w.grCons->model();
         QCOMPARE(modelo->columnCount(), int(titulos.size()));
         for (int c = 0; c < titulos.size(); ++c)
             QCOMPARE(modelo->headerData(c, Qt::Horizontal).toString(), titulos[c]);
-        const QStringList esperado = {"5", "ABC1234", "", "123.456.789-09/JOAO DA SILVA",
-                                      "EM ANDAMENTO", "CLIENTE UM", "TRANSPORTES CINQUENTA",
-                                      "CAMPINAS/SP", "SANTOS/SP", "ROTA WEB", "RASTREADORA", "",
-                                      "", "", "1500,5", "", "ANA", "BETO", "",
+        const QStringList esperado = {"5",
+                                      "ABC1234",
+                                      "",
+                                      "123.456.789-09/JOAO DA SILVA",
+                                      "EM ANDAMENTO",
+                                      "CLIENTE UM",
+                                      "TRANSPORTES CINQUENTA",
+                                      "CAMPINAS/SP",
+                                      "SANTOS/SP",
+                                      "ROTA WEB",
+                                      "RASTREADORA",
+                                      "",
+                                      "",
+                                      "",
+                                      "1500,5",
+                                      "",
+                                      "ANA",
+                                      "BETO",
+                                      "",
                                       "BEBIDAS, CARNES"};
         for (int c = 0; c < esperado.size(); ++c)
             QCOMPARE(modelo->data(modelo->index(0, c)).toString(), esperado[c]);
@@ -224,13 +292,14 @@ private slots:
         const QDateTime antes(QDate(2024, 1, 10), QTime(8, 0));
         const QDateTime dentro(QDate(2024, 3, 10), QTime(8, 0));
         const QDateTime depois(QDate(2024, 6, 10), QTime(8, 0));
-        f.viagem(1);                                                 // neither
-        f.viagem(2, {{"dtIni", depois}});                            // not ended
-        f.viagem(3, {{"dtFim", antes}});                             // not started
+        f.viagem(1);                                                   // neither
+        f.viagem(2, {{"dtIni", depois}});                              // not ended
+        f.viagem(3, {{"dtFim", antes}});                               // not started
         f.viagem(4, {{"dtIni", antes}, {"dtFim", antes.addDays(1)}});  // before
-        f.viagem(5, {{"dtIni", antes}, {"dtFim", dentro}});          // overlaps the start
-        f.viagem(6, {{"dtIni", depois}, {"dtFim", depois}});         // after
-        f.viagem(7, {{"dtIni", dentro}, {"dtFim", QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59))}});
+        f.viagem(5, {{"dtIni", antes}, {"dtFim", dentro}});            // overlaps the start
+        f.viagem(6, {{"dtIni", depois}, {"dtFim", depois}});           // after
+        f.viagem(7,
+                 {{"dtIni", dentro}, {"dtFim", QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59))}});
         TfrmConsAutEmb& w = *f.abre();
         ViagensFixture::escolheCliente(w, 101);
         ViagensFixture::periodo(w, "01/03/2024 00:00:00", "31/03/2024 23:59:59");
@@ -433,8 +502,8 @@ private slots:
         QList<bool> visto;
         bool falha = false;
         // the function below stands in for the real one until the test ends
-        const auto restaura = qScopeGuard(
-            [] { db::registerTripFunctions(db::FunctionRegistry::instance()); });
+        const auto restaura =
+            qScopeGuard([] { db::registerTripFunctions(db::FunctionRegistry::instance()); });
         db::FunctionRegistry::instance().addReading(
             "RETORNADSNOMEPFJ", 1, [&](db::FunctionContext&, const QVariantList&) -> QVariant {
                 visto << (w.pnlAguarde->isVisible() && QApplication::overrideCursor() &&
