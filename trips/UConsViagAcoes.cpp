@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "core/data/UDM.h"
 #include "core/lib/USQL.h"
 #include "core/lib/USessao.h"
 #include "core/lib/USituacoes.h"
@@ -283,7 +284,9 @@ void TfrmConsAutEmb::actPlanilhaExecute() {
             kdv::ui::showMessage(MsgIcon::Information, QStringLiteral("Sucesso"),
                                  QStringLiteral("Arquivo exportado com sucesso!"));
         else if (!r.written && r.error != kdv::exporting::ExportErrorKind::Cancelled)
-            falhou(r.detail);
+            // the system's reason, else the data module's text of the error kind
+            falhou(r.detail.isEmpty() ? kdv::data::Tdm::TextoErroExportacao(int(r.error))
+                                      : r.detail);
     } catch (const kdv::db::DatabaseError& e) {
         falhou(e.message());
     } catch (const std::exception& e) {
