@@ -15,14 +15,14 @@ TechnologyWindow::TechnologyWindow(QWidget* owner) : TfrmBase(owner) {
 }
 
 std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
-                                        const FillContext& fill) {
+                                        const FillContext& fill, bool initialise) {
     std::unique_ptr<forms::Form> made(forms::WindowRegistry::create(className, owner));
     auto* window = qobject_cast<TechnologyWindow*>(made.get());
     if (!window)
         return std::nullopt;
     if (fill)
         fill(*window);
-    if (window->Inicializa())
+    if (!initialise || window->Inicializa())
         ui::ModalRunner::current().run(*window);
     return window->Retorno;
 }

@@ -42,8 +42,9 @@ using FillContext = std::function<void(TechnologyWindow&)>;
 // lets fill set its context, runs Inicializa, shows the window through the modal runner only
 // when Inicializa answered true, and frees it in every case (also when fill or Inicializa
 // throw, whose error reaches the caller). Answers the window's Retorno; nothing when no window
-// of that class could be made.
+// of that class could be made. Without initialise, the window is shown as its definition sets
+// it, Inicializa not run.
 std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
-                                        const FillContext& fill);
+                                        const FillContext& fill, bool initialise = true);
 
 }  // namespace kdv::tech

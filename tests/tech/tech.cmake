@@ -47,3 +47,6 @@ kdv_test(test_tech_janela_servico SOURCES tst_janelaservico.cpp BancadaComando.c
 kdv_test(test_tech_janela_parametros SOURCES tst_janelaparametros.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+# The technology window dispatcher's table, through recording windows.
+kdv_test(test_tech_despachante SOURCES tst_despachante.cpp
+         LIBS kdv_tech_forms kdv_test_support LABELS tech)
