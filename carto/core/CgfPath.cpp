@@ -42,7 +42,9 @@ QString FindFileNoCase(const QString& path) {
         }
         if (found.isEmpty())
             return p;
-        at = at.isEmpty() ? found : (at.endsWith(QLatin1Char('/')) ? at + found : at + QLatin1Char('/') + found);
+        at = at.isEmpty()
+                 ? found
+                 : (at.endsWith(QLatin1Char('/')) ? at + found : at + QLatin1Char('/') + found);
     }
     return at;
 }

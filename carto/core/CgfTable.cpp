@@ -89,7 +89,8 @@ void TCGFTable::SetDiskLocation(const QString& name) {
     const QString location = NormalizeCgfLocation(name);
     TSpatialObjTable::SetDiskLocation(location);
     m_path = FindFileNoCase(location);
-    m_indexed = !location.isEmpty() && QFileInfo::exists(FindFileNoCase(WithExtension(location, ".cgi"))) &&
+    m_indexed = !location.isEmpty() &&
+                QFileInfo::exists(FindFileNoCase(WithExtension(location, ".cgi"))) &&
                 QFileInfo::exists(FindFileNoCase(WithExtension(location, ".cgr")));
 }
 
@@ -309,7 +310,8 @@ void TCGFTable::loadCustomPoints() {
             c.Picture.Bmp = p.Bmp;
             c.Picture.Transparent = p.Transparent;
             c.Picture.TransparentColor = p.TransparentColor;
-            c.Picture.Key = (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(ref.Id);
+            c.Picture.Key =
+                (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(ref.Id);
             entry.Cached = std::move(c);
         }
     }
@@ -340,7 +342,8 @@ void TCGFTable::GetCustomPoint(int pntID, TCustomPnt& point) const {
     point.Picture.Bmp = p.Bmp;
     point.Picture.Transparent = p.Transparent;
     point.Picture.TransparentColor = p.TransparentColor;
-    point.Picture.Key = (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(pntID);
+    point.Picture.Key =
+        (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(pntID);
 }
 
 std::unique_ptr<TSpatialObjE2> TCGFTable::buildObject(const CgfRecord& record) const {
@@ -498,8 +501,8 @@ bool TCGFTable::ModifyObject(int id, const TSpatialObjInfo& info, ByteStream* st
     if (stream) {
         stream->seek(0);
         if (!CheckGraphicObject(info.ObjectType, *stream, info.SubType))
-            throw CEError(prefixed(" : InternalModifyObject failed. Invalid extended data")
-                              .toStdString());
+            throw CEError(
+                prefixed(" : InternalModifyObject failed. Invalid extended data").toStdString());
         data = stream->data();
         if (info.ObjectType <= 2) {
             stream->seek(0);
@@ -571,13 +574,13 @@ int TCGFTable::drawMargin(const TSpatialObjE2& obj) const {
     TSpatialObjInfo info;
     obj.GetObjInfo(info, nullptr);
     switch (info.ObjectType) {
-    case 0:
-    case 1:
-    case 4:
-    case 5:
-        return info.Style.Pen.Width;
-    default:
-        return 0;
+        case 0:
+        case 1:
+        case 4:
+        case 5:
+            return info.Style.PenWidth;
+        default:
+            return 0;
     }
 }
 

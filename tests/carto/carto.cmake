@@ -15,3 +15,5 @@ kdv_test(test_carto_cgf_generated SOURCES tst_cgf_generated.cpp LIBS kdv_carto_c
 kdv_test(test_carto_cgf_corrupt SOURCES tst_cgf_corrupt.cpp LIBS kdv_carto_core LABELS carto)
 kdv_test(test_carto_file_objects SOURCES tst_file_objects.cpp LIBS kdv_carto_test_support
          LABELS carto)
+kdv_test(test_carto_cgf_component SOURCES tst_cgf_component.cpp LIBS kdv_carto_test_support
+         LABELS carto)

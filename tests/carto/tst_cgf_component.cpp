@@ -1,0 +1,330 @@
+// The map table component over CGF files: names, activation, writes checked against the file
+// reopened, drawing, selection and custom pictures.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "carto/core/ByteStream.h"
+#include "carto/core/CartoIndexBuilder.h"
+#include "carto/core/CgfFormat.h"
+#include "carto/core/CgfPath.h"
+#include "carto/core/CgfTable.h"
+#include "carto/core/MapSetGenerator.h"
+#include "support/CgfFixtures.h"
+#include "support/RecordingCanvas.h"
+#include "support/TestValues.h"
+
+using namespace kdv::carto;
+using namespace kdv::carto::test;
+
+namespace {
+
+QByteArray vertices(std::initializer_list<TFloatPoint> points) {
+    ByteStream s;
+    s.writeI32(1);
+    s.writeI32(int(points.size()));
+    for (const TFloatPoint& p : points) {
+        s.writeF64(p.X);
+        s.writeF64(p.Y);
+    }
+    return s.data();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+MapSetOptions generated(std::uint32_t seed, int grid) {
+    MapSetOptions o;
+    o.Seed = seed;
+    o.Regions = 40;
+    o.Roads = 120;
+    o.Points = 60;
+    o.Texts = 20;
+    o.Columns = grid;
+    o.Rows = grid;
+    return o;
+}
+
+// Everything a caller can ask a table: records, scans, clicks and extents.
+QStringList answers(TCGFTable& t) {
+    QStringList out;
+    TFloatRect ext;
+    t.GetTableExtents(ext);
+    out << QStringLiteral("extents %1 %2 %3 %4 count %5 last %6")
+               .arg(ext.Left, 0, 'g', 17)
+               .arg(ext.Top, 0, 'g', 17)
+               .arg(ext.Right, 0, 'g', 17)
+               .arg(ext.Bottom, 0, 'g', 17)
+               .arg(t.GetObjectCount())
+               .arg(t.GetLastObjectId());
+    for (int id = 1; id <= t.GetLastObjectId() + 1; ++id) {
+        TSpatialObjInfo info;
+        ByteStream data;
+        if (t.ReadObject(id, info, &data))
+            out << QString::number(id) + QLatin1Char(' ') +
+                       QString::fromLatin1(info.encode().toHex()) + QLatin1Char(' ') +
+                       QString::fromLatin1(data.data().toHex());
+    }
+    // Scans over a grid of windows, cell edges included.
+    const double w = ext.Right - ext.Left, h = ext.Top - ext.Bottom;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const TFloatRect q{ext.Left + w * i / 4, ext.Bottom + h * (j + 1) / 4,
+                               ext.Left + w * (i + 1) / 4, ext.Bottom + h * j / 4};
+            t.QueryRect(q);
+            QList<int> ids;
+            for (int id = t.QueryFirst(); id != -1; id = t.QueryNext())
+                ids << id;
+            std::sort(ids.begin(), ids.end());
+            QStringList s;
+            for (int id : ids)
+                s << QString::number(id);
+            out << QStringLiteral("scan %1,%2: ").arg(i).arg(j) + s.join(QLatin1Char(','));
+            out << QStringLiteral("click %1,%2: %3")
+                       .arg(i)
+                       .arg(j)
+                       .arg(t.FindObjectAt(q.Left + w / 8, q.Bottom + h / 8, 0.01));
+        }
+    return out;
+}
+
+}  // namespace
+
+class TestCgfComponent : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void diskLocation_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("capitals kept, extension lower") << "C:\\Mapas\\ESTADOS.CGF"
+                                                        << "C:/Mapas/ESTADOS.cgf";
+        QTest::newRow("other extension") << "rodovias.cgi"
+                                         << "rodovias.cgf";
+        QTest::newRow("no extension") << "dir.x/cidades"
+                                      << "dir.x/cidades.cgf";
+        QTest::newRow("extension alone") << ".cgf"
+                                         << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void diskLocation() {
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        TCGFTable t;
+        t.setDiskLocation(given);
+        QCOMPARE(t.DiskLocation(), stored);
+    }
+
+    void capitalisedFilesAreFound() {
+        QVERIFY(QDir(m_dir.path()).mkpath("Mapas"));
+        MapSetGenerator::write(generated(3, 4), path("Mapas/Estados.CGF"));
+        QFile::rename(path("Mapas/Estados.cgi"), path("Mapas/ESTADOS.CGI"));
+        TCGFTable t;
+        t.setDiskLocation(path("mapas\\estados.cgf").replace('/', '\\'));
+        QVERIFY(t.Indexed());
+        t.setActive(true);
+        QVERIFY(t.Active());
+        QCOMPARE(t.GetObjectCount(), 240);
+        // A new table is created as named.
+        TCGFTable n;
+        n.setDiskLocation(path("Mapas/Novo.cgf"));
+        QVERIFY(n.CreateTable());
+        QVERIFY(QFile::exists(path("Mapas/Novo.cgf")));
+    }
+
+    void indexFilesDecideIndexed() {
+        MapSetGenerator::write(generated(4, 4), path("meio.cgf"));
+        QFile::remove(path("meio.cgr"));
+        TCGFTable t;
+        t.setDiskLocation(path("meio.cgf"));
+        QVERIFY(!t.Indexed());
+        t.setActive(true);
+        QCOMPARE(t.GetObjectCount(), 240);
+        QCOMPARE(errorText([&] { t.setIndexed(true); }),
+                 QStringLiteral("No .cgr index found for this table"));
+        QFile::remove(path("meio.cgi"));
+        QCOMPARE(errorText([&] { t.setIndexed(true); }),
+                 QStringLiteral("No index found for this table"));
+        TCGFTable none;
+        QCOMPARE(errorText([&] { none.setIndexed(true); }),
+                 QStringLiteral("No graphic table specified"));
+    }
+
+    void activationRefusals_data() {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("message");  // %1: the disk location
+        QTest::newRow("bad header") << 0 << "%1 is not a valid CGF file";
+        QTest::newRow("old version") << 1 << "Outdated CGF file version";
+        QTest::newRow("wrong password") << 2 << "Unable to open graphic table, invalid password";
+    }
+    void activationRefusals() {
+        QFETCH(int, damage);
+        QFETCH(QString, message);
+        const QString file = path(QStringLiteral("recusa%1.cgf").arg(damage));
+        CgfFile::writeNewTable(file, 7, damage == 2 ? QStringLiteral("segredo") : QString());
+        const QByteArray good = readFile(file);
+        QByteArray bad = good;
+        if (damage == 0)
+            bad[3] = 'X';
+        if (damage == 1) {
+            CgfHeader h = CgfHeader::decode(good);
+            h.Version = 100;
+            bad.replace(0, cgf::kHeaderSize, h.encode());
+        }
+        writeFile(file, bad);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        QCOMPARE(errorText([&] { t.setActive(true); }),
+                 message.contains(QLatin1String("%1")) ? message.arg(t.DiskLocation()) : message);
+        QVERIFY(!t.Active());
+        // The file was closed: it can be replaced, and activation works once the cause is gone.
+        if (damage == 2) {
+            t.setPassword(QStringLiteral("segredo"));
+        } else {
+            QVERIFY(QFile::remove(file));
+            writeFile(file, good);
+        }
+        t.setActive(true);
+        QVERIFY(t.Active());
+        QCOMPARE(t.GetObjectCount(), 0);
+    }
+
+    void foreignIndexRunsUnindexedUntilRebuilt() {
+        MapSetGenerator::write(generated(5, 4), path("a.cgf"));
+        MapSetGenerator::write(generated(6, 4), path("b.cgf"));
+        QFile::remove(path("a.cgi"));
+        QFile::copy(path("b.cgi"), path("a.cgi"));
+        TCGFTable t;
+        t.setDiskLocation(path("a.cgf"));
+        QList<int> reasons;
+        t.OnReIndexRequest = [&](TCGFTable*, tIndexRequestReason r, int id, const TFloatRect&,
+                                 const TFloatRect&) {
+            reasons << r;
+            QCOMPARE(id, 0);
+            CartoIndexBuilder::rebuild(path("a.cgf"), QString());
+        };
+        t.setActive(true);
+        QCOMPARE(reasons, QList<int>{0});
+        QVERIFY(!t.Indexed());
+        QVERIFY(t.file() && !t.file()->indexed());
+        const QStringList unindexed = answers(t);
+        t.setIndexed(true);  // the handler rebuilt both files
+        QVERIFY(t.file()->indexed());
+        QCOMPARE(reasons.size(), 1);
+        QCOMPARE(answers(t), unindexed);
+    }
+
+    void writesAgreeWithReopenedFile_data() {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<bool>("caches");
+        QTest::addColumn<int>("operation");
+        const char* names[] = {"add",    "modify shorter",   "modify longer",  "move",
+                               "delete", "delete selection", "move selection", "move to"};
+        for (int grid : {0, 4})
+            for (bool caches : {false, true})
+                for (int op = 0; op < 8; ++op)
+                    QTest::addRow("%s, %s, %s", names[op], grid ? "indexed" : "unindexed",
+                                  caches ? "caches" : "no caches")
+                        << grid << caches << op;
+    }
+    void writesAgreeWithReopenedFile() {
+        QFETCH(int, grid);
+        QFETCH(bool, caches);
+        QFETCH(int, operation);
+        const QString file =
+            path(QStringLiteral("w%1%2%3.cgf").arg(grid).arg(caches).arg(operation));
+        MapSetGenerator::write(generated(11 + operation, grid), file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setCacheGraphic(caches);
+        t.setCacheIndex(caches);
+        t.setActive(true);
+        QCOMPARE(t.file()->indexed(), grid != 0);
+        TFloatRect e;
+        t.GetTableExtents(e);
+        const QStringList before = answers(t);
+        // The first region of the generated table.
+        int id = 1;
+        for (TSpatialObjInfo info; t.ReadObject(id, info, nullptr) && info.ObjectType != 0;)
+            ++id;
+        TFloatRect objectExtents;
+        t.GetObjectExtents(id, objectExtents);
+        switch (operation) {
+            case 0: {
+                ByteStream line(vertices({P(e.Left, e.Bottom), P(e.Right + 1, e.Top + 1)}));
+                CanvasPen pen;
+                QCOMPARE(t.AddPolyline(line, pen), 241);
+                break;
+            }
+            case 1:
+            case 2: {
+                TSpatialObjInfo info;
+                ByteStream data;
+                QVERIFY(t.ReadObject(id, info, &data));
+                QCOMPARE(int(info.ObjectType), 0);
+                const double x = (objectExtents.Left + objectExtents.Right) / 2;
+                const double y = (objectExtents.Top + objectExtents.Bottom) / 2;
+                ByteStream ring(
+                    operation == 1
+                        ? vertices({P(x, y), P(x + 0.01, y), P(x, y + 0.01), P(x, y)})
+                        : vertices({P(x, y), P(x + 3, y), P(x + 3, y + 3), P(x + 1, y + 4),
+                                    P(x, y + 3), P(x - 1, y + 1), P(x - 2, y - 1), P(x, y)}));
+                QVERIFY(t.ModifyObject(id, info, &ring));
+                TFloatRect now;
+                t.GetObjectExtents(id, now);
+                QCOMPARE(now.Left, x - (operation == 1 ? 0 : 2));
+                break;
+            }
+            case 3:
+                QVERIFY(t.MoveObject(id, 0.5, -0.25));
+                break;
+            case 4:
+                QVERIFY(t.DeleteObject(id));
+                QCOMPARE(t.GetObjectCount(), 239);
+                break;
+            case 5:
+            case 6:
+                QVERIFY(t.SelectObjects({3, id, 150}));
+                QCOMPARE(t.GetSelectionCount(), 3);
+                if (operation == 5) {
+                    QVERIFY(t.DeleteSelection());
+                    QCOMPARE(t.GetObjectCount(), 237);
+                    QCOMPARE(t.GetSelectionCount(), 0);
+                } else {
+                    QVERIFY(t.MoveSelection(-0.75, 0.5));
+                }
+                break;
+            case 7:
+                QVERIFY(t.MoveObjectTo(id, e.Right + 2, e.Top + 2));
+                break;
+        }
+        const QStringList live = answers(t);
+        QVERIFY(live != before);
+        t.setActive(false);
+        // Reopened both ways: with and without the memory copies.
+        for (bool reopenCaches : {false, true}) {
+            TCGFTable r;
+            r.setDiskLocation(file);
+            r.setCacheGraphic(reopenCaches);
+            r.setCacheIndex(reopenCaches);
+            r.setActive(true);
+            QCOMPARE(answers(r), live);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCgfComponent)
+#include "tst_cgf_component.moc"
