@@ -246,7 +246,12 @@ void TCGFTable::Activate() {
         }
         m_activating = false;
     } else if (!m_file) {
-        throw CEError(prefixed(" : table not created").toStdString());
+        // A memory table lost its content at deactivation: it starts again empty.
+        m_cgf = std::make_unique<TableStore>(CgfFile::newTableImage(0, m_password));
+        m_file = std::make_unique<CgfFile>(*m_cgf, QString());
+        m_file->setWarningHandler([this](const QString& text) { warn(text); });
+        m_file->open(m_password);
+        loadCustomPoints();
     }
     TGraphicTable::Activate();
 }
@@ -265,13 +270,8 @@ bool TCGFTable::CreateTable() {
         Deactivate();
     if (m_ramFile) {
         closeAll();
-        m_cgf = std::make_unique<TableStore>(CgfFile::newTableImage(0, m_password));
-        m_file = std::make_unique<CgfFile>(*m_cgf, QString());
-        m_file->setWarningHandler([this](const QString& text) { warn(text); });
-        m_file->open(m_password);
         m_indexed = false;
-        loadCustomPoints();
-        TGraphicTable::Activate();
+        Activate();
         return Active();
     }
     if (DiskLocation().isEmpty())

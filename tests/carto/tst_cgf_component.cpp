@@ -2,7 +2,9 @@
 // reopened, drawing, selection and custom pictures.
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "carto/core/ByteStream.h"
@@ -323,6 +325,241 @@ private slots:
             r.setActive(true);
             QCOMPARE(answers(r), live);
         }
+    }
+
+    void ramTableEdgeCases() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasPen pen;
+        CanvasBrush brush;
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        ByteStream far(vertices({P(20, 20), P(24, 20), P(24, 24), P(20, 20)}));
+        QCOMPARE(t.AddPolygonPen(square, pen, brush), 1);
+        QCOMPARE(t.AddPolyline(line, pen), 2);
+        QCOMPARE(t.AddPolygonPen(far, pen, brush), 3);
+        int deletes = 0, changes = 0;
+        t.OnObjectDelete = [&](TCGFTable*, int) { ++deletes; };
+        t.OnSelectionChange = [&](TSpatialObjTable*) { ++changes; };
+
+        // A lookup with tolerance 0 still finds the polygon holding the point.
+        QCOMPARE(t.FindObjectAt(2, 2, 0), 1);
+        QVERIFY(t.IsObjectAt(1, 2, 2));
+        QVERIFY(!t.IsObjectAt(3, 2, 2));
+        QCOMPARE(t.FindObjectAt(12, 0.05, 0.1), 2);
+        QCOMPARE(t.FindObjectAt(12, 0.5, 0.1), 0);
+
+        QVERIFY(!t.DeleteObject(99));
+        QCOMPARE(deletes, 0);
+        QCOMPARE(changes, 0);
+
+        // Adding an already selected id with add removes it.
+        QVERIFY(t.AddSelectionObject(1, false));
+        QVERIFY(t.AddSelectionObject(2, true));
+        QVERIFY(!t.AddSelectionObject(1, true));
+        QVERIFY(!t.IsSelected(1));
+        QVERIFY(t.IsSelected(2));
+        // A deleted object leaves the selection.
+        changes = 0;
+        QVERIFY(t.DeleteObject(2));
+        QCOMPARE(deletes, 1);
+        QCOMPARE(changes, 1);
+        QCOMPARE(t.GetSelectionCount(), 0);
+        QVERIFY(!t.IsSelected(2));
+
+        // NextObject at a deleted id yields nothing and moves on to the next live object.
+        t.SetCurrentId(2);
+        std::unique_ptr<TSpatialObjE2> obj;
+        t.NextObject(obj);
+        QVERIFY(!obj);
+        t.NextObject(obj);
+        QVERIFY(obj);
+        TFloatRect e;
+        TIsoRectRgnD2 r;
+        obj->GetExtents(r);
+        t.GetObjectExtents(3, e);
+        QCOMPARE(e.Left, 20.0);
+        t.NextObject(obj);
+        QVERIFY(!obj);
+
+        t.QueryRect({100, 200, 200, 100});
+        QCOMPARE(t.QueryFirst(), -1);
+        t.QueryRect({-1, 5, 5, -1});
+        QCOMPARE(t.QueryFirst(), 1);
+        QCOMPARE(t.QueryNext(), -1);
+
+        // A memory table after deactivation is empty.
+        t.setActive(false);
+        t.setActive(true);
+        QCOMPARE(t.GetObjectCount(), 0);
+        QCOMPARE(t.GetLastObjectId(), 0);
+        QCOMPARE(t.FindObjectAt(2, 2, 0), 0);
+    }
+
+    void writesCheckActivityAndReadOnly() {
+        const QString file = path("ro.cgf");
+        MapSetGenerator::write(generated(21, 0), file);
+        TCGFTable t;
+        t.setObjectName("tbRodovias");
+        t.setDiskLocation(file);
+        QCOMPARE(errorText([&] { t.DeleteObject(1); }),
+                 QStringLiteral("tbRodovias : Cannot DeleteObject, table inactive"));
+        QCOMPARE(errorText([&] { t.MoveObject(1, 1, 1); }),
+                 QStringLiteral("tbRodovias : Cannot MoveObject, table inactive"));
+        t.setReadOnly(true);
+        t.setActive(true);
+        const QByteArray before = readFile(file);
+        QCOMPARE(errorText([&] { t.DeleteObject(1); }),
+                 QStringLiteral("tbRodovias : Cannot DeleteObject, table is read only"));
+        QCOMPARE(errorText([&] { t.MoveObject(1, 1, 1); }),
+                 QStringLiteral("tbRodovias : InternalMoveObject failed, table is read-only"));
+        CanvasPen pen;
+        ByteStream line(vertices({P(-50, -20), P(-49, -21)}));
+        QCOMPARE(errorText([&] { t.AddPolyline(line, pen); }),
+                 QStringLiteral("Fatal error writing to graphic file"));
+        QCOMPARE(readFile(file), before);
+    }
+
+    void drawing() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasPen pen;
+        pen.Width = 3;
+        ByteStream line(vertices({P(0, 0), P(10, 10)}));
+        ByteStream line2(vertices({P(0, 10), P(10, 0)}));
+        QCOMPARE(t.AddPolyline(line, pen), 1);
+        QCOMPARE(t.AddPolyline(line2, pen), 2);
+        const TRect device{0, 0, 100, 100};
+        const TFloatRect view{0, 10, 10, 0};
+        RecordingCanvas plain;
+        bool cancel = false;
+        QVERIFY(!t.DrawObjects(view, plain, cancel, 0, nullptr, nullptr, device));
+        QCOMPARE(plain.ops().count(QStringLiteral("polyPolyline")) +
+                     plain.ops().count(QStringLiteral("polyline")),
+                 2);
+
+        // The style stream replaces the stored style, 12 bytes per id.
+        QByteArray styles(3 * TObjStyle::Size, '\0');
+        TObjStyle red;
+        red.PenColor = 0x0000FF;
+        red.PenWidth = 5;
+        red.encode(styles, 2 * TObjStyle::Size);
+        TObjStyle kept;
+        kept.PenWidth = 3;
+        kept.encode(styles, 1 * TObjStyle::Size);
+        ByteStream styleStream(styles);
+        RecordingCanvas styled;
+        t.DrawObjects(view, styled, cancel, 0, nullptr, &styleStream, device);
+        QSet<int> widths;
+        QSet<TColor> colours;
+        for (const auto& c : styled.calls)
+            if (c.op.contains(QLatin1String("olyline"))) {
+                widths << c.pen.Width;
+                colours << c.pen.Color;
+            }
+        QCOMPARE(widths, (QSet<int>{3, 5}));
+        QVERIFY(colours.contains(0x0000FF));
+
+        // A handler replaces object 2 by a copy of object 1 and drops nothing else.
+        t.OnPreDrawObject = [&](TGraphicTable*, int id, std::unique_ptr<TSpatialObjE2>& obj) {
+            if (id == 2) {
+                t.SetCurrentId(1);
+                t.NextObject(obj);
+            }
+        };
+        RecordingCanvas replaced;
+        t.DrawObjects(view, replaced, cancel, 0, nullptr, nullptr, device);
+        QList<QList<QPoint>> lines;
+        for (const auto& c : replaced.calls)
+            if (c.op.contains(QLatin1String("olyline")))
+                lines << c.points;
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], lines[1]);
+        t.OnPreDrawObject = nullptr;
+    }
+
+    void drawingStops() {
+        const QString file = path("pump.cgf");
+        MapSetGenerator::write(generated(31, 4), file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        TFloatRect view;
+        t.GetTableExtents(view);
+        int drawn = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++drawn;
+            QThread::msleep(3);
+        };
+        RecordingCanvas canvas;
+        bool cancel = false;
+        int pumped = 0;
+        // The callback cancels.
+        QVERIFY(t.DrawObjects(view, canvas, cancel, 1, nullptr, nullptr, {0, 0, 800, 600},
+                              [&] { return ++pumped < 3; }));
+        QVERIFY(cancel);
+        QCOMPARE(pumped, 3);
+        QCOMPARE(drawn, 3);
+        // The table is deactivated during the callback.
+        cancel = false;
+        drawn = 0;
+        QVERIFY(t.DrawObjects(view, canvas, cancel, 1, nullptr, nullptr, {0, 0, 800, 600}, [&] {
+            t.setActive(false);
+            return true;
+        }));
+        QCOMPARE(drawn, 1);
+        // No interval: the whole table is drawn, the callback never runs.
+        t.setActive(true);
+        cancel = false;
+        drawn = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        QVERIFY(!t.DrawObjects(view, canvas, cancel, 0, nullptr, nullptr, {0, 0, 800, 600},
+                               [&] { return false; }));
+        QCOMPARE(drawn, 240);
+    }
+
+    void customPoints() {
+        const QString file = path("custom.cgf");
+        writeFile(file, hexFixture("custom_points.cgf.hex"));
+        for (bool cached : {true, false}) {
+            TCGFTable t;
+            t.setDiskLocation(file);
+            t.setCacheCustomPoints(cached);
+            t.setActive(true);
+            TCustomPnt p;
+            QCOMPARE(errorText([&] { t.GetCustomPoint(99, p); }),
+                     QStringLiteral("pntID out of range"));
+            QCOMPARE(errorText([&] { t.GetCustomPoint(102, p); }),
+                     QStringLiteral("pntID out of range"));
+            t.GetCustomPoint(100, p);
+            QCOMPARE(p.Name, QStringLiteral("Casa"));
+            QCOMPARE(BmpPictureSize(p.Picture.Bmp), QSize(1, 1));
+            t.GetCustomPoint(101, p);
+            QCOMPARE(p.Name, QStringLiteral("Deleted point"));
+            QVERIFY(p.Picture.Bmp.isEmpty());
+        }
+        // A symbol point drawn from the table gets the table's picture; one naming a deleted
+        // picture or a missing one is skipped with one warning.
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        QCOMPARE(t.AddSymbolPoint(100, 0x00FF00, 12, 5, 5), 1);
+        QCOMPARE(t.AddSymbolPoint(1, 0x00FF00, 12, 6, 6), 2);
+        QCOMPARE(t.AddSymbolPoint(150, 0x00FF00, 12, 7, 7), 3);
+        QCOMPARE(t.AddSymbolPoint(150, 0x00FF00, 12, 8, 8), 4);
+        QStringList warnings;
+        t.OnWarning = [&](TSpatialObjTable*, const QString& text) { warnings << text; };
+        RecordingCanvas canvas;
+        bool cancel = false;
+        t.DrawObjects({0, 10, 10, 0}, canvas, cancel, 0, nullptr, nullptr, {0, 0, 100, 100});
+        QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(QLatin1String("pntID out of range")),
+                 qPrintable(warnings[0]));
+        // The built-in symbol after them was drawn.
+        QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
     }
 };
 
