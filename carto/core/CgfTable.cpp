@@ -6,7 +6,10 @@
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CgfPath.h"
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
+#include "carto/core/IsoRect.h"
+#include "carto/core/RegionSet.h"
 #include "carto/core/Transform.h"
 
 namespace kdv::carto {
@@ -423,13 +426,7 @@ bool TCGFTable::DeleteObject(int id) {
     const int margin = drawMarginOf(offset);
     const bool done = internalDelete(offset);
     // A selection never refers to a deleted object.
-    const auto it = m_selected.constFind(id);
-    if (it != m_selected.cend()) {
-        m_selection.erase(m_selection.begin() + *it);
-        m_selected.clear();
-        for (qsizetype i = 0; i < qsizetype(m_selection.size()); ++i)
-            m_selected.insert(m_selection[std::size_t(i)].Id, i);
-    }
+    dropSelected(id);
     RepaintArea(r->Extents, margin, true);
     RepaintSelection(r->Extents, margin);
     selectionChanged();
@@ -755,6 +752,98 @@ void TCGFTable::selectionChanged() {
         OnSelectionChange(this);
 }
 
+void TCGFTable::dropSelected(int id) {
+    const auto it = m_selected.constFind(id);
+    if (it == m_selected.cend())
+        return;
+    m_selection.erase(m_selection.begin() + *it);
+    m_selected.clear();
+    for (qsizetype i = 0; i < qsizetype(m_selection.size()); ++i)
+        m_selected.insert(m_selection[std::size_t(i)].Id, i);
+}
+
+bool TCGFTable::toggle(int id, std::int32_t offset, const TFloatRect& extents) {
+    if (m_selected.contains(id)) {
+        dropSelected(id);
+        return false;
+    }
+    m_selection.push_back({id, offset, extents});
+    m_selected.insert(id, qsizetype(m_selection.size()) - 1);
+    return true;
+}
+
+int TCGFTable::selectScan(const TFloatRect& box, const TSpatialObjE2& test, bool add) {
+    if (!add)
+        ClearSelection();
+    if (meets(box, m_file->header().Extents)) {
+        auto scan = m_file->scan(box);
+        std::int32_t offset = 0;
+        CgfRecord r;
+        while (scan.next(offset, r)) {
+            if (r.Deleted)
+                continue;
+            const auto obj = buildObject(r);
+            if (!test.Intersects(*obj))
+                continue;
+            if (add)
+                toggle(r.ObjectId, offset, r.Extents);
+            else if (!m_selected.contains(r.ObjectId))
+                toggle(r.ObjectId, offset, r.Extents);
+        }
+    }
+    TFloatRect extents;
+    GetSelectionExtents(extents);
+    RepaintSelection(extents, 0);
+    selectionChanged();
+    return GetSelectionCount();
+}
+
+int TCGFTable::SelectWithinRect(const TFloatRect& r, bool add) {
+    if (!Active())
+        throw CEError(prefixed(" : Cannot SelectWithinRect, table inactive").toStdString());
+    if (!(r.Left < r.Right && r.Bottom < r.Top)) {
+        if (!add)
+            ClearSelection();
+        selectionChanged();
+        return GetSelectionCount();
+    }
+    return selectScan(r, TIsoRectRgnD2(r), add);
+}
+
+int TCGFTable::SelectWithinCircle(bool add, double x, double y, double radius) {
+    if (!Active())
+        throw CEError(prefixed(" : Cannot SelectWithinRect, table inactive").toStdString());
+    const double d = std::abs(radius);
+    return selectScan({x - d, y + d, x + d, y - d}, TCircleRgnD2(TPointD2(x, y), d), add);
+}
+
+int TCGFTable::SelectWithinPolygon(ByteStream& polygon, bool add) {
+    if (!Active())
+        throw CEError(prefixed(" : Cannot SelectWithinRect, table inactive").toStdString());
+    TSpatialObjInfo info;
+    info.ObjectType = 0;
+    polygon.seek(0);
+    const auto region = TSpatialObjE2_CGF::CreateFromObjInfo(info, polygon);
+    TIsoRectRgnD2 box;
+    region->GetExtents(box);
+    return selectScan({box.XMin(), box.YMax(), box.XMax(), box.YMin()}, *region, add);
+}
+
+void TCGFTable::SelectWithinObject(TSpatialObjE2& obj, bool add) {
+    TIsoRectRgnD2 box;
+    obj.GetExtents(box);
+    selectScan({box.XMin(), box.YMax(), box.XMax(), box.YMin()}, obj, add);
+}
+
+bool TCGFTable::SelectByTableObject(TSpatialObjTable& other, int id) {
+    TSpatialObjInfo info;
+    ByteStream data;
+    if (!other.ReadObject(id, info, &data) || info.ObjectType != 0)
+        return false;
+    SelectWithinPolygon(data, false);
+    return GetSelectionCount() > 0;
+}
+
 void TCGFTable::ClearSelection() {
     if (m_selection.empty())
         return;
@@ -777,18 +866,7 @@ bool TCGFTable::AddSelectionObject(int id, bool add) {
         return false;
     if (!add)
         ClearSelection();
-    bool appended = false;
-    const auto it = m_selected.constFind(id);
-    if (it != m_selected.cend()) {
-        m_selection.erase(m_selection.begin() + *it);
-        m_selected.clear();
-        for (qsizetype i = 0; i < qsizetype(m_selection.size()); ++i)
-            m_selected.insert(m_selection[std::size_t(i)].Id, i);
-    } else {
-        m_selection.push_back({id, offset, r->Extents});
-        m_selected.insert(id, qsizetype(m_selection.size()) - 1);
-        appended = true;
-    }
+    const bool appended = toggle(id, offset, r->Extents);
     RepaintSelection(r->Extents, 0);
     selectionChanged();
     return appended;

@@ -93,6 +93,11 @@ public:
     void GetSelectionExtents(TFloatRect& extents) override;
     int GetSelectionCount() override;
     bool DeleteSelection() override;
+    int SelectWithinRect(const TFloatRect& r, bool add) override;
+    int SelectWithinCircle(bool add, double x, double y, double radius) override;
+    int SelectWithinPolygon(ByteStream& polygon, bool add) override;
+    void SelectWithinObject(TSpatialObjE2& obj, bool add) override;
+    bool SelectByTableObject(TSpatialObjTable& other, int id) override;
     bool MoveSelection(double dx, double dy) override;
 
     void QueryRect(const TFloatRect& r) override;
@@ -119,6 +124,10 @@ private:
     bool internalMove(std::int32_t offset, double dx, double dy);
     void reIndexRequest(tIndexRequestReason reason, int id, const TFloatRect& needed);
     void selectionChanged();
+    bool toggle(int id, std::int32_t offset, const TFloatRect& extents);
+    void dropSelected(int id);
+    // Selects the objects within `box` that `test` meets; then repaints and notifies.
+    int selectScan(const TFloatRect& box, const TSpatialObjE2& test, bool add);
 
     bool m_ramFile = false;
     bool m_cacheGraphic = true;

@@ -561,6 +561,57 @@ private slots:
         // The built-in symbol after them was drawn.
         QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
     }
+
+    void selectionScans() {
+        TCGFTable t;
+        t.setObjectName("tbCidades");
+        QCOMPARE(errorText([&] { t.SelectWithinCircle(false, 0, 0, 1); }),
+                 QStringLiteral("tbCidades : Cannot SelectWithinRect, table inactive"));
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasPen pen;
+        CanvasBrush brush;
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        ByteStream far(vertices({P(20, 20), P(24, 20), P(24, 24), P(20, 20)}));
+        t.AddPolygonPen(square, pen, brush);
+        t.AddPolyline(line, pen);
+        t.AddPolygonPen(far, pen, brush);
+        const auto selected = [&] {
+            QList<int> ids;
+            t.GetSelectedIds(ids);
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        QCOMPARE(t.SelectWithinRect({-1, 5, 5, -1}, false), 1);
+        QCOMPARE(selected(), QList<int>{1});
+        // With add, what the rectangle meets is toggled.
+        QCOMPARE(t.SelectWithinRect({3, 1, 11, -1}, true), 1);
+        QCOMPARE(selected(), QList<int>{2});
+        // A rectangle given upside down scans nothing.
+        QCOMPARE(t.SelectWithinRect({-1, -1, 30, 30}, false), 0);
+        QCOMPARE(t.SelectWithinCircle(false, 25, 25, 1.5), 1);
+        QCOMPARE(selected(), QList<int>{3});
+        QCOMPARE(t.SelectWithinCircle(false, 26, 26, 1), 0);
+        ByteStream triangle(vertices({P(-1, -1), P(6, -1), P(-1, 6), P(-1, -1)}));
+        QCOMPARE(t.SelectWithinPolygon(triangle, false), 1);
+        QCOMPARE(selected(), QList<int>{1});
+
+        TCGFTable areas;
+        areas.setRamFile(true);
+        QVERIFY(areas.CreateTable());
+        ByteStream big(vertices({P(9, -5), P(30, -5), P(30, 30), P(9, 30), P(9, -5)}));
+        areas.AddPolygonPen(big, pen, brush);
+        areas.AddPolyline(line, pen);
+        QVERIFY(t.SelectByTableObject(areas, 1));
+        QCOMPARE(selected(), (QList<int>{2, 3}));
+        QVERIFY(!t.SelectByTableObject(areas, 2));  // a line selects nothing
+        QVERIFY(t.DeleteSelection());
+        QCOMPARE(t.GetObjectCount(), 1);
+        TFloatRect e;
+        t.GetTableExtents(e);
+        QCOMPARE(e, (TFloatRect{0, 4, 4, 0}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCgfComponent)
