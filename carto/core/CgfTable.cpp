@@ -700,6 +700,45 @@ bool TCGFTable::DrawObjects(const TFloatRect& view, Canvas& canvas, bool& cancel
     return cancel;
 }
 
+void TCGFTable::DrawSelection(const TFloatRect& view, Canvas& canvas, const TRect& device) {
+    if (!Active() || m_file->header().ObjectCount == 0 || m_selection.empty())
+        return;
+    const TWDTransform t(view, device);
+    // The canvas holds the selection style: brush colour for the pen, its pen and brush.
+    TObjStyle style;
+    style.PenColor = canvas.Brush.Color;
+    style.PenWidth = std::uint8_t(std::clamp(canvas.Pen.Width, 0, 255));
+    style.PenMode = std::uint8_t(canvas.Pen.Mode);
+    style.PenStyle = std::uint8_t(canvas.Pen.Style);
+    style.BrushColor = canvas.Brush.Color;
+    style.BrushStyle = std::uint8_t(canvas.Brush.Style);
+    for (const TSelectionEntry& e : std::vector<TSelectionEntry>(m_selection)) {
+        if (!meets(e.Extents, view))
+            continue;
+        const auto r = m_file->readRecord(e.RecordOffset);
+        if (!r || r->Deleted)
+            continue;
+        CgfRecord record = *r;
+        record.Style = style;
+        std::unique_ptr<TSpatialObjE2> obj = buildObject(record);
+        PreDrawObject(e.Id, obj);
+        if (!obj)
+            continue;
+        if (auto* lines = dynamic_cast<TPolyLineSetD2_CGF*>(obj.get())) {
+            if (lines->OutlinePen.Width > 0) {
+                // The casing alone: the same object drawn with an invisible main line.
+                TPolyLineSetD2_CGF casing(*lines);
+                casing.Pen.Style = psClear;
+                casing.Draw(canvas, t);
+            }
+            canvas.Pen = lines->Pen;
+            lines->DrawHatched(canvas, t, 5, 5);
+        } else {
+            obj->Draw(canvas, t);
+        }
+    }
+}
+
 bool TCGFTable::MoveObject(int id, double dx, double dy) {
     if (!Active())
         throw CEError(prefixed(" : Cannot MoveObject, table inactive").toStdString());

@@ -79,6 +79,7 @@ public:
     bool DrawObjects(const TFloatRect& view, Canvas& canvas, bool& cancel, int refreshInterval,
                      Canvas* screen, ByteStream* styles, const TRect& device,
                      const ProgressPump& pump = {}) override;
+    void DrawSelection(const TFloatRect& view, Canvas& canvas, const TRect& device) override;
     int FindObjectAt(double x, double y, double tolerance) override;
     bool IsObjectAt(int id, double x, double y) override;
     void GetTableExtents(TFloatRect& extents) override;

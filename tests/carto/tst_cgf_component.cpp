@@ -612,6 +612,35 @@ private slots:
         t.GetTableExtents(e);
         QCOMPARE(e, (TFloatRect{0, 4, 4, 0}));
     }
+
+    void drawSelection() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasPen pen;
+        pen.Color = 0x00FF00;
+        ByteStream line(vertices({P(0, 5), P(10, 5)}));
+        QCOMPARE(t.AddPolyline(line, pen), 1);
+        QVERIFY(t.AddSelectionObject(1, false));
+        RecordingCanvas canvas;
+        canvas.Brush.Color = 0xFF0000;
+        canvas.Pen.Width = 2;
+        t.DrawSelection({0, 10, 10, 0}, canvas, {0, 0, 100, 100});
+        // The line in the selection colour, then a tick every 5 pixels, 5 pixels long.
+        QVERIFY(!canvas.calls.isEmpty());
+        QCOMPARE(canvas.calls[0].op, QStringLiteral("polyPolyline"));
+        QCOMPARE(canvas.calls[0].pen.Color, TColor(0xFF0000));
+        QCOMPARE(canvas.calls[0].pen.Width, 2);
+        int ticks = 0;
+        for (const auto& c : canvas.calls)
+            if (c.op == QLatin1String("line")) {
+                ++ticks;
+                QCOMPARE(c.points[0].x(), c.points[1].x());
+                // 5 pixels from the first to the last, both ends included.
+                QCOMPARE(std::abs(c.points[0].y() - c.points[1].y()) + 1, 5);
+            }
+        QVERIFY2(ticks >= 19 && ticks <= 21, qPrintable(QString::number(ticks)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCgfComponent)
