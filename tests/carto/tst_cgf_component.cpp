@@ -641,6 +641,65 @@ private slots:
             }
         QVERIFY2(ticks >= 19 && ticks <= 21, qPrintable(QString::number(ticks)));
     }
+
+    void eventsAndPassword() {
+        const QString file = path("eventos.cgf");
+        MapSetGenerator::write(generated(41, 4), file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        QList<int> added, reasons;
+        t.OnObjectAdd = [&](TCGFTable*, int id) { added << id; };
+        t.OnReIndexRequest = [&](TCGFTable*, tIndexRequestReason r, int id,
+                                 const TFloatRect& needed, const TFloatRect& current) {
+            reasons << r << id;
+            QVERIFY(needed.Right > current.Right);
+        };
+        TFloatRect e;
+        t.GetTableExtents(e);
+        CanvasPen pen;
+        ByteStream inside(vertices({P(e.Left, e.Bottom), P(e.Left + 0.1, e.Bottom + 0.1)}));
+        ByteStream outside(vertices({P(e.Left, e.Bottom), P(e.Right + 5, e.Bottom + 0.1)}));
+        QCOMPARE(t.AddPolyline(inside, pen), 241);
+        QCOMPARE(t.AddPolyline(outside, pen), 242);
+        QCOMPARE(added, (QList<int>{241, 242}));
+        QCOMPARE(reasons, (QList<int>{3, 242}));
+
+        // A move handler may change the shift or cancel it.
+        t.OnObjectMove = [&](TCGFTable*, int id, double& dx, double&, bool& cancel) {
+            if (id == 241)
+                dx = 1;
+            else
+                cancel = true;
+        };
+        TFloatRect before, after;
+        t.GetObjectExtents(241, before);
+        QVERIFY(t.MoveObject(241, 5, 0));
+        t.GetObjectExtents(241, after);
+        QCOMPARE(after.Left, before.Left + 1);
+        t.GetObjectExtents(1, before);
+        QVERIFY(!t.MoveObject(1, 5, 0));
+        t.GetObjectExtents(1, after);
+        QCOMPARE(after, before);
+        t.OnObjectMove = nullptr;
+        t.SelectObjects({1, 2});
+        t.OnPreMoveObjects = [](TCGFTable*, double&, double&, bool& cancel) { cancel = true; };
+        QVERIFY(!t.MoveSelection(1, 1));
+        t.GetObjectExtents(1, after);
+        QCOMPARE(after, before);
+
+        // The password set while active is stored: the next activation needs it.
+        t.setPassword(QStringLiteral("senha-longa-demais"));
+        QCOMPARE(t.Password(), QStringLiteral("senha-long"));
+        t.setActive(false);
+        TCGFTable r;
+        r.setDiskLocation(file);
+        QCOMPARE(errorText([&] { r.setActive(true); }),
+                 QStringLiteral("Unable to open graphic table, invalid password"));
+        r.setPassword(QStringLiteral("senha-long"));
+        r.setActive(true);
+        QCOMPARE(r.GetObjectCount(), 242);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCgfComponent)
