@@ -42,6 +42,16 @@ bool customSymbol(const TSpatialObjE2& obj, const CustomPointSource* table) {
     return false;
 }
 
+// Keeps or drops the memory copy of a file-backed store.
+void keepImage(TableStore* store, bool on) {
+    if (!store || !store->hasDevice())
+        return;
+    if (on)
+        store->loadImage();
+    else
+        store->dropImage();
+}
+
 }  // namespace
 
 TCGFTable::TCGFTable(QObject* owner) : TGraphicTable(owner) {
@@ -103,23 +113,13 @@ void TCGFTable::SetReadOnly(bool readOnly) {
 
 void TCGFTable::setCacheGraphic(bool on) {
     m_cacheGraphic = on;
-    if (m_cgf && m_cgf->hasDevice()) {
-        if (on)
-            m_cgf->loadImage();
-        else
-            m_cgf->dropImage();
-    }
+    keepImage(m_cgf.get(), on);
 }
 
 void TCGFTable::setCacheIndex(bool on) {
     m_cacheIndex = on;
-    for (TableStore* s : {m_cgi.get(), m_cgr.get()})
-        if (s && s->hasDevice()) {
-            if (on)
-                s->loadImage();
-            else
-                s->dropImage();
-        }
+    keepImage(m_cgi.get(), on);
+    keepImage(m_cgr.get(), on);
 }
 
 void TCGFTable::setCacheCustomPoints(bool on) {
@@ -306,18 +306,22 @@ void TCGFTable::loadCustomPoints() {
             continue;
         entry.Offset = ref.Offset;
         if (m_cacheCustomPoints) {
-            TCustomPnt c;
-            c.Name = p.Name;
-            c.HotSpotX = p.HotSpotX;
-            c.HotSpotY = p.HotSpotY;
-            c.Picture.Bmp = p.Bmp;
-            c.Picture.Transparent = p.Transparent;
-            c.Picture.TransparentColor = p.TransparentColor;
-            c.Picture.Key =
-                (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(ref.Id);
-            entry.Cached = std::move(c);
+            entry.Cached = customPoint(p, ref.Id);
         }
     }
+}
+
+TCustomPnt TCGFTable::customPoint(const CgfCustomPoint& p, int id) const {
+    TCustomPnt c;
+    c.Name = p.Name;
+    c.HotSpotX = p.HotSpotX;
+    c.HotSpotY = p.HotSpotY;
+    c.Picture.Bmp = p.Bmp;
+    c.Picture.Transparent = p.Transparent;
+    c.Picture.TransparentColor = p.TransparentColor;
+    // One key per picture and activation: the painter decodes each picture once.
+    c.Picture.Key = (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(id);
+    return c;
 }
 
 void TCGFTable::GetCustomPoint(int pntID, TCustomPnt& point) const {
@@ -338,15 +342,7 @@ void TCGFTable::GetCustomPoint(int pntID, TCustomPnt& point) const {
     const CgfCustomPoint p = m_file->readCustomPoint(entry.Offset);
     if (p.PointId != pntID)
         throw CEError(cgf::kInternalError);
-    point = TCustomPnt{};
-    point.Name = p.Name;
-    point.HotSpotX = p.HotSpotX;
-    point.HotSpotY = p.HotSpotY;
-    point.Picture.Bmp = p.Bmp;
-    point.Picture.Transparent = p.Transparent;
-    point.Picture.TransparentColor = p.TransparentColor;
-    point.Picture.Key =
-        (quint64(quintptr(this)) << 20) ^ (m_pictureGeneration << 16) ^ quint64(pntID);
+    point = customPoint(p, pntID);
 }
 
 std::unique_ptr<TSpatialObjE2> TCGFTable::buildObject(const CgfRecord& record) const {

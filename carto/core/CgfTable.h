@@ -117,6 +117,7 @@ private:
     void openIndex();
     void closeIndex();
     void loadCustomPoints();
+    TCustomPnt customPoint(const CgfCustomPoint& p, int id) const;
     std::unique_ptr<TSpatialObjE2> buildObject(const CgfRecord& record) const;
     bool hitTest(const CgfRecord& record, double x, double y, double d) const;
     int drawMargin(const TSpatialObjE2& obj) const;
