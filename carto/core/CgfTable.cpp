@@ -10,6 +10,7 @@
 #include "carto/core/Errors.h"
 #include "carto/core/IsoRect.h"
 #include "carto/core/RegionSet.h"
+#include "carto/core/TextMeasure.h"
 #include "carto/core/Transform.h"
 
 namespace kdv::carto {
@@ -18,15 +19,6 @@ namespace {
 
 bool meets(const TFloatRect& a, const TFloatRect& b) {
     return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
-}
-
-bool zeroRect(const TFloatRect& r) {
-    return r == TFloatRect{};
-}
-
-bool touches(const TFloatRect& object, const TFloatRect& table) {
-    return object.Left <= table.Left || object.Right >= table.Right ||
-           object.Bottom <= table.Bottom || object.Top >= table.Top;
 }
 
 TFloatRect widened(const TFloatRect& r, double d) {
@@ -563,6 +555,20 @@ int TCGFTable::drawMargin(const TSpatialObjE2& obj) const {
         } catch (const std::exception&) {
             return 0;
         }
+    }
+    // Fonts are sized in points; repaint areas are screen pixels.
+    constexpr int kScreenDpi = 96;
+    if (auto* c = dynamic_cast<const TPointD2_CGF_Char*>(&obj))
+        return int(std::lround(std::abs(double(c->FontSize)) * kScreenDpi / 72));
+    if (auto* l = dynamic_cast<const TPointD2_CGF_Label*>(&obj)) {
+        const double height = std::abs(double(l->FontSize)) * kScreenDpi / 72;
+        double width = 0;
+        try {
+            width = TextAspectOf(nullptr, l->Text, l->FontName, l->FontStyle) * height;
+        } catch (const std::exception&) {
+            // No measurer installed: the height still widens the area.
+        }
+        return int(std::ceil(std::max(width, height)));
     }
     TSpatialObjInfo info;
     obj.GetObjInfo(info, nullptr);

@@ -75,7 +75,7 @@ void QtCanvas::polyPolyline(const QList<QPoint>& points, const QList<int>& count
         return;
     qsizetype from = 0;
     for (int n : counts) {
-        m_painter.drawPolyline(toPolygon(points, from, n));
+        m_painter.drawPolyline(points.constData() + from, n);
         from += n;
     }
 }

@@ -13,7 +13,9 @@
 #include "carto/core/CgfPath.h"
 #include "carto/core/CgfTable.h"
 #include "carto/core/MapSetGenerator.h"
+#include "carto/core/TextMeasure.h"
 #include "support/CgfFixtures.h"
+#include "support/FakeTextMeasurer.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestValues.h"
 
@@ -98,6 +100,18 @@ QStringList answers(TCGFTable& t) {
         }
     return out;
 }
+
+// A viewport 200 pixels wide showing 100 map units; keeps the areas it is asked to repaint.
+class AreaViewport : public QObject, public ViewportSink {
+public:
+    QList<TFloatRect> areas;
+    QObject* viewportObject() override { return this; }
+    double ViewWidth() const override { return 100; }
+    int Width() const override { return 200; }
+    void InvalidateWorldRect(TGraphicTable*, const TFloatRect& r, bool) override { areas << r; }
+    void SelectionChanged(TGraphicTable*, const TFloatRect&) override {}
+    void RemoveTable(TGraphicTable*) override {}
+};
 
 }  // namespace
 
@@ -419,6 +433,62 @@ private slots:
         QCOMPARE(errorText([&] { t.AddPolyline(line, pen); }),
                  QStringLiteral("Fatal error writing to graphic file"));
         QCOMPARE(readFile(file), before);
+    }
+
+    // The repaint area of a new object is its extents widened by its draw margin in pixels
+    // (half a map unit each here).
+    void drawMargins_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("margin");
+        QTest::newRow("symbol size 10: 10 div 2 + 1") << 0 << 6.0;
+        QTest::newRow("character of 12 points: 16 px font") << 1 << 16.0;
+        QTest::newRow("label wider than high: its text width") << 2 << 32.0;
+        QTest::newRow("label higher than wide: its font height") << 3 << 16.0;
+        QTest::newRow("polyline: pen width 3") << 4 << 3.0;
+    }
+    void drawMargins() {
+        QFETCH(int, kind);
+        QFETCH(double, margin);
+        FakeTextMeasurer measurer;
+        SetSharedTextMeasurer(&measurer);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        AreaViewport viewport;
+        t.AddViewport(&viewport);
+        std::unique_ptr<TSpatialObjE2> obj;
+        if (kind == 0) {
+            auto p = std::make_unique<TPointD2_CGF>(TPointD2(10, 20));
+            p->SymbolSize = 10;
+            obj = std::move(p);
+        } else if (kind == 1) {
+            auto c = std::make_unique<TPointD2_CGF_Char>();
+            c->SetXY(10, 20);
+            c->FontSize = 12;
+            obj = std::move(c);
+        } else if (kind <= 3) {
+            auto l = std::make_unique<TPointD2_CGF_Label>();
+            l->SetXY(10, 20);
+            l->FontSize = 12;
+            // Arial measures half the pixel size a character: 4 of them at 16 px are 32 px.
+            l->Text = kind == 2 ? QStringLiteral("ABCD") : QStringLiteral("A");
+            obj = std::move(l);
+        }
+        if (obj)
+            QCOMPARE(t.AddSpatialObject(*obj), 1);
+        else {
+            CanvasPen pen;
+            pen.Width = 3;
+            ByteStream line(vertices({P(10, 20), P(10, 20.0001)}));
+            QCOMPARE(t.AddPolyline(line, pen), 1);
+        }
+        SetSharedTextMeasurer(nullptr);
+        QCOMPARE(viewport.areas.size(), 1);
+        const double d = margin / 2;
+        QCOMPARE(viewport.areas[0].Left, 10 - d);
+        QCOMPARE(viewport.areas[0].Bottom, 20 - d);
+        QVERIFY(qAbs(viewport.areas[0].Right - (10 + d)) < 1e-3);
+        QVERIFY(qAbs(viewport.areas[0].Top - (20 + d)) < 1e-3);
     }
 
     void drawing() {
