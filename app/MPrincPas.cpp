@@ -255,6 +255,18 @@ void TfrmModPrincPas::montaListaJanelas() {
     }
 }
 
+namespace {
+
+// A menu item that brought up a window still open stays disabled while that window lives.
+bool emUso(const QAction* item) {
+    for (const QWidget* janela : MdiHost::current()->windows())
+        if (janela->property("MenuChamador").value<QAction*>() == item)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void TfrmModPrincPas::AtualizaAcoes() {
     const bool consulta = WindowRegistry::isRegistered(kClasseConsAutEmb);
     const bool pessoa = WindowRegistry::isRegistered(kClasseCadPFis);
@@ -262,8 +274,8 @@ void TfrmModPrincPas::AtualizaAcoes() {
     actConsAutEmb->setEnabled(consulta);
     actCadPF->setEnabled(pessoa);
     actCadVeic->setEnabled(veiculo);
-    mnPerfilProfissional->setEnabled(pessoa);
-    mnVeiculo->setEnabled(veiculo);
+    mnPerfilProfissional->setEnabled(pessoa && !emUso(mnPerfilProfissional));
+    mnVeiculo->setEnabled(veiculo && !emUso(mnVeiculo));
 }
 
 QWidget* TfrmModPrincPas::criaJanela(const QString& classe) {

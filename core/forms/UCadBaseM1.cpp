@@ -136,18 +136,44 @@ bool TfrmCadBaseM1::ControlaTransacao(bool commit) {
 bool TfrmCadBaseM1::ConfirmaAlteracoes() {
     const MsgButton resposta = ConfirmaSimNaoCancela(kRegras.pendingChangesQuestion, kConfirmacao);
     if (resposta == MsgButton::No) {
-        QueryPri->cancelUpdates();
+        CancelaPendencias();
         ControlaTransacao(false);
         Modificado = false;
         return true;
     }
-    if (resposta != MsgButton::Yes)
+    if (resposta != MsgButton::Yes || !SalvaRegistro(false))
         return false;
-    if (!kdv::controls::VerificaCamposObrigatorios(this) || !PostRegistro())
-        return false;
-    ControlaTransacao(true);
     Modificado = false;
     return true;
+}
+
+bool TfrmCadBaseM1::SalvaRegistro(bool perguntar) {
+    // The transaction is committed only when the changes reached the database.
+    if (!ConfereSalvamento(perguntar) || !PostRegistro())
+        return false;
+    ControlaTransacao(true);
+    return true;
+}
+
+void TfrmCadBaseM1::CancelaPendencias() {
+    QueryPri->cancelUpdates();
+}
+
+bool TfrmCadBaseM1::ConfereSalvamento(bool perguntar) {
+    if (perguntar && !Modificado) {
+        kdv::forms::showRegisterBox(kRegras.nothingToSave);
+        return false;
+    }
+    if (!kdv::controls::VerificaCamposObrigatorios(this))
+        return false;
+    if (!perguntar)
+        return true;
+    // A new record posted by a save that failed is still an insert.
+    const bool inserindo = QueryPri->state() == DataSetState::Insert ||
+                           (QueryPri->state() == DataSetState::Browse && !QueryPri->isEmpty() &&
+                            QueryPri->updateStatus() == kdv::data::UpdateStatus::Inserted);
+    const QString pergunta = inserindo ? kRegras.confirmInsert : kRegras.confirmEdit;
+    return Confirma(pergunta, kConfirmacao, 0) == MsgButton::Yes;
 }
 
 bool TfrmCadBaseM1::PostRegistro() {
@@ -166,8 +192,15 @@ bool TfrmCadBaseM1::PostRegistro() {
 
 // The audit row goes before the change reaches the database; a failure does not stop it.
 void TfrmCadBaseM1::QueryPriBeforePost() {
-    const kdv::forms::AuditRow a = carimbaAntesDoPost(*QueryPri, CodOperador);
-    kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
+    GravaAuditoria(CarimbaRegistro());
+}
+
+kdv::forms::AuditRow TfrmCadBaseM1::CarimbaRegistro() {
+    return carimbaAntesDoPost(*QueryPri, CodOperador);
+}
+
+void TfrmCadBaseM1::GravaAuditoria(const kdv::forms::AuditRow& row) {
+    kdv::forms::writeAuditRow(this, NomeTela, row.letra, row.dumps, CodOperador, kRegras);
 }
 
 kdv::data::UpdateAction TfrmCadBaseM1::QueryPriUpdateError(kdv::data::UpdateKind kind,
@@ -213,7 +246,7 @@ void TfrmCadBaseM1::pbNovoClick() {
 }
 
 void TfrmCadBaseM1::pbSalvaClick() {
-    salvaBase();
+    SalvaRegistro(true);
 }
 
 TfrmCadBaseM1::ResultadoSalva TfrmCadBaseM1::salvaBase() {
@@ -221,15 +254,7 @@ TfrmCadBaseM1::ResultadoSalva TfrmCadBaseM1::salvaBase() {
         kdv::forms::showRegisterBox(kRegras.nothingToSave);
         return ResultadoSalva::NadaAConsolidar;
     }
-    if (!kdv::controls::VerificaCamposObrigatorios(this))
-        return ResultadoSalva::NaoGravou;
-    const QString pergunta =
-        QueryPri->state() == DataSetState::Insert ? kRegras.confirmInsert : kRegras.confirmEdit;
-    // The transaction is committed only when the changes reached the database.
-    if (Confirma(pergunta, kConfirmacao, 0) != MsgButton::Yes || !PostRegistro())
-        return ResultadoSalva::NaoGravou;
-    ControlaTransacao(true);
-    return ResultadoSalva::Gravou;
+    return TfrmCadBaseM1::SalvaRegistro(true) ? ResultadoSalva::Gravou : ResultadoSalva::NaoGravou;
 }
 
 void TfrmCadBaseM1::pbExcluiClick() {

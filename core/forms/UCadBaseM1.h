@@ -62,6 +62,12 @@ public:
     bool ControlaTransacao(bool commit);
     // The pending-changes question; false when the operator cancels or the save fails.
     bool ConfirmaAlteracoes();
+    // The save that "&Salvar" (perguntar set) and the pending-changes question's Yes both run:
+    // ConfereSalvamento, PostRegistro and the commit. True when the changes reached the
+    // database. Descendants with checks or writings of their own replace it.
+    virtual bool SalvaRegistro(bool perguntar);
+    // The pending changes are dropped (the pending-changes question's No).
+    virtual void CancelaPendencias();
     bool GetModificado() const { return Modificado; }
     void SetModificado(bool value);
     // Called by the search window when it hands a record back.
@@ -102,6 +108,14 @@ protected:
     // The audit step before every post of QueryPri. Descendants that extend it call it first
     // (a check may throw kdv::data::Abort); one that replaces it writes no audit row on save.
     virtual void QueryPriBeforePost();
+    // The audit columns of the record being posted; answers its audit row.
+    kdv::forms::AuditRow CarimbaRegistro();
+    // Writes the audit row; "Não foi possível gravar log!" when it fails.
+    void GravaAuditoria(const kdv::forms::AuditRow& row);
+    // What comes before a save's writing: "Não há operações a consolidar!" (perguntar set, nothing
+    // modified), the required fields, and the question "Confirma INCLUSÃO?" or "Confirma
+    // ALTERAÇÃO?" (perguntar set). True when the save may go on.
+    bool ConfereSalvamento(bool perguntar);
     kdv::data::UpdateAction QueryPriUpdateError(kdv::data::UpdateKind kind,
                                                 const std::exception& error);
 

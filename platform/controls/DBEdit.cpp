@@ -29,15 +29,15 @@ void DBEdit::showField() {
 }
 
 void DBEdit::userEdited(const QString& typed) {
-    QString text = typed;
-    if (charCase_ != CharCase::Normal) {
-        text = charCase_ == CharCase::Upper ? typed.toUpper() : typed.toLower();
-        if (text != typed) {
-            const int at = cursorPosition();
-            const QSignalBlocker block(this);
-            setText(text);
-            setCursorPosition(at);
-        }
+    QString text = inputFilter_ ? inputFilter_(typed) : typed;
+    if (charCase_ != CharCase::Normal)
+        text = charCase_ == CharCase::Upper ? text.toUpper() : text.toLower();
+    if (text != typed) {
+        // Characters the filter dropped were typed before the cursor.
+        const int at = cursorPosition() - int(typed.size() - text.size());
+        const QSignalBlocker block(this);
+        setText(text);
+        setCursorPosition(qBound(0, at, int(text.size())));
     }
     unwritten_ = !link_.write(valueFromText(text), FieldDataLink::Typing::InProgress);
 }

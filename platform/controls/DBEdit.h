@@ -2,6 +2,7 @@
 // A line edit bound to a field, with the classic letter-case setting.
 
 #include <QLineEdit>
+#include <functional>
 
 #include "platform/controls/FieldDataLink.h"
 
@@ -20,6 +21,10 @@ public:
     FieldDataLink& dataLink() { return link_; }
     CharCase charCase() const { return charCase_; }
     void setCharCase(CharCase charCase) { charCase_ = charCase; }
+    // What the operator types or pastes passes through the filter (before the letter case) and
+    // the edit and the field take its result.
+    using InputFilter = std::function<QString(const QString&)>;
+    void setInputFilter(InputFilter filter) { inputFilter_ = std::move(filter); }
 
 protected:
     // The text the field gets from the control, and the text shown for the field's value.
@@ -34,6 +39,7 @@ private:
     FieldDataLink link_;
     bool unwritten_ = false;  // typed text the field did not take yet
     CharCase charCase_ = CharCase::Normal;
+    InputFilter inputFilter_;
 };
 
 }  // namespace kdv::controls

@@ -554,6 +554,14 @@ void DataSet::acceptRow(Row* row) {
 }
 
 int DataSet::applyUpdates(int maxErrors) {
+    return apply(maxErrors, true);
+}
+
+int DataSet::applyUpdatesKept(int maxErrors) {
+    return apply(maxErrors, false);
+}
+
+int DataSet::apply(int maxErrors, bool accept) {
     requireActive();
     checkBrowseMode();
     int errors = 0;
@@ -562,7 +570,8 @@ int DataSet::applyUpdates(int maxErrors) {
         const UpdateKind kind = kindOf(row->status);
         try {
             runUpdate(kind, row->values, row->original);
-            acceptRow(row);
+            if (accept)
+                acceptRow(row);
         } catch (const db::DatabaseError&) {
             try {
                 rethrowInFamily(family_);

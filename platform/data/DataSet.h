@@ -121,6 +121,10 @@ public:
     // the family of the connection; Abort raises Abort. The failed change and those after it
     // stay pending. maxErrors (-1: no limit) bounds the skipped failures; answers their number.
     int applyUpdates(int maxErrors = -1);
+    // The classic two-step apply: as applyUpdates, but every change stays pending with its old
+    // values until commitUpdates, so that after the transaction it ran in was rolled back the same
+    // changes can be applied again. commitUpdates settles them once that transaction committed.
+    int applyUpdatesKept(int maxErrors = -1);
     void commitUpdates();  // the pending log is cleared, its values become the old values
     void cancelUpdates();  // inserted rows go, deleted rows come back, edits are undone
 
@@ -187,6 +191,7 @@ private:
     void logChange(Row* row, UpdateStatus change);
     void runUpdate(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues);
     void acceptRow(Row* row);
+    int apply(int maxErrors, bool accept);
     void dropRow(Row* row);
     void refilter();
     void setFieldValue(int index, const QVariant& value);

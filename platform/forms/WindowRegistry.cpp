@@ -36,11 +36,12 @@ QStringList WindowRegistry::classNames() {
     return names;
 }
 
-Form* WindowRegistry::create(const QString& className, QWidget* owner) {
+Form* WindowRegistry::create(const QString& className, QWidget* owner,
+                             const WindowOptions& options) {
     const auto it = table().constFind(className.toLower());
     if (it == table().constEnd() || !it->factory)
         return nullptr;
-    return it->factory(owner);
+    return it->factory(owner, options);
 }
 
 void WindowRegistry::unregisterClass(const QString& className) {

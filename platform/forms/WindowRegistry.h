@@ -10,26 +10,41 @@
 
 namespace kdv::forms {
 
+// How an opener wants the window made. `modal`: the classic modal flag of a register's
+// constructor; the window is then a dialog of its owner, not an MDI child, and the opener sizes,
+// places and runs it.
+struct WindowOptions {
+    bool modal = false;
+};
+
 class WindowRegistry {
 public:
-    using Factory = std::function<Form*(QWidget* owner)>;
+    using Factory = std::function<Form*(QWidget* owner, const WindowOptions& options)>;
 
     // Registers (or replaces) the factory of a class name; names compare without regard to case.
     static bool registerClass(const QString& className, Factory factory);
-    // Registers class T, made through Forms::create. Usable as a static initialiser:
-    //   static const bool registered = WindowRegistry::registerClass<TfrmX>("TfrmX");
-    // (a static library drops an object file nobody references: keep one reference to it).
+    // Registers class T, made through Forms::create(owner). It has no modal form: asked for one,
+    // the registry makes nothing.
     template <class T>
     static bool registerClass(const QString& className) {
-        return registerClass(className,
-                             [](QWidget* owner) -> Form* { return Forms::create<T>(owner); });
+        return registerClass(className, [](QWidget* owner, const WindowOptions& o) -> Form* {
+            return o.modal ? nullptr : Forms::create<T>(owner);
+        });
+    }
+    // Registers class T whose constructor takes (owner, modal flag).
+    template <class T>
+    static bool registerModalClass(const QString& className) {
+        return registerClass(className, [](QWidget* owner, const WindowOptions& o) -> Form* {
+            return Forms::create<T>(owner, o.modal);
+        });
     }
 
     static bool isRegistered(const QString& className);
     static QStringList classNames();
-    // A new window of the registered class; nullptr when the class is unknown or the window
-    // closed itself during its creation.
-    static Form* create(const QString& className, QWidget* owner);
+    // A new window of the registered class; nullptr when the class is unknown, cannot be made
+    // the way asked, or the window closed itself during its creation.
+    static Form* create(const QString& className, QWidget* owner,
+                        const WindowOptions& options = {});
     static void unregisterClass(const QString& className);
 };
 

@@ -1,9 +1,12 @@
 #include <sys/file.h>
 
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/ExitCheck.h"
 #include "platform/controls/FieldHelpers.h"
 #include "platform/controls/FileHelpers.h"
 #include "platform/controls/FormHelpers.h"
@@ -49,6 +52,59 @@ class TestControlsHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    // A control's exit check runs when the focus moves to another control of the window, not
+    // while checks are suspended; a refusal brings the focus back, its page shown again.
+    void exitCheckKeepsTheFocusOnRefusal() {
+        QWidget window;
+        auto* pages = new QTabWidget(&window);
+        auto* first = new QWidget;
+        auto* second = new QWidget;
+        pages->addTab(first, "1");
+        pages->addTab(second, "2");
+        auto* checked = new QLineEdit(first);
+        auto* other = new QLineEdit(first);
+        auto* far = new QLineEdit(second);
+        int runs = 0;
+        bool accept = false;
+        ExitCheck::install(checked, [&](QWidget*& focus) {
+            ++runs;
+            if (!accept && runs == 3)
+                focus = far;  // a refusal may name another control, on another page
+            return accept;
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        checked->setFocus();
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1);
+        QCOMPARE(QApplication::focusWidget(), checked);
+        {
+            const ExitCheck::Suspension paused;
+            other->setFocus(Qt::TabFocusReason);
+        }
+        QCOMPARE(runs, 1);
+        checked->setFocus();
+        pages->setCurrentWidget(second);  // the page change moves the focus away
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 2);
+        QCOMPARE(pages->currentWidget(), first);
+        QCOMPARE(QApplication::focusWidget(), checked);
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 3);
+        QCOMPARE(pages->currentWidget(), second);
+        QCOMPARE(QApplication::focusWidget(), far);
+        accept = true;
+        pages->setCurrentWidget(first);
+        checked->setFocus();
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 4);
+        QCOMPARE(QApplication::focusWidget(), other);
+    }
+
     void msgCampoObrigatorioNamesTheShortHint() {
         kdv::test::ScriptedMessages boxes;
         boxes.answer(kdv::ui::MsgButton::Ok);

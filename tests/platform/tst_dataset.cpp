@@ -297,6 +297,34 @@ private slots:
                                                                : QStringList({"A", "B", "NOVO"}));
     }
 
+    // The two-step apply: what ran inside a transaction that was rolled back is still pending
+    // and runs again; only commitUpdates settles it.
+    void keptApplyRunsAgainAfterARollback() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        auto ds = openSet();
+        ds->append();
+        ds->fieldByName("ID").setValue(3);
+        ds->fieldByName("NOME").setValue("NOVO");
+        ds->post();
+        ds->first();
+        ds->edit();
+        ds->fieldByName("NOME").setValue("AA");
+        ds->post();
+        auto& db = kdv::db::Connection::named("db");
+        db.beginTransaction();
+        QCOMPARE(ds->applyUpdatesKept(), 0);
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:AA", "2:B", "3:NOVO"}));
+        db.rollback();
+        QCOMPARE(ds->changeCount(), 2);
+        QCOMPARE(ds->fieldByName("NOME").oldValue().toString(), QStringLiteral("A"));
+        db.beginTransaction();
+        ds->applyUpdatesKept();
+        db.commit();
+        ds->commitUpdates();
+        QCOMPARE(ds->changeCount(), 0);
+        QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:AA", "2:B", "3:NOVO"}));
+    }
+
     void cancelUpdatesRestoresEveryRow() {
         kdv::test::DataSetFixture::fill({"A", "B", "C"});
         auto ds = openSet();

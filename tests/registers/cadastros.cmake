@@ -2,3 +2,15 @@
 # the demo rows.
 kdv_test(test_registers_cadastros SOURCES tst_cadastros.cpp
   LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The person register on the demo installation: the CPF exit, saving and its failures.
+kdv_test(test_registers_cadpfis SOURCES tst_cadpfis.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The person register's fields: filters, paste checks, date checks and the photo.
+kdv_test(test_registers_cadpfis_campos SOURCES tst_cadpfis_campos.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The validated names the person register writes.
+kdv_test(test_registers_cadpfis_nomes SOURCES tst_cadpfis_nomes.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The person register as the main window and the trip windows open it.
+kdv_test(test_registers_cadpfis_abertura SOURCES tst_cadpfis_abertura.cpp PessoaFixture.cpp
+  LIBS kdv_app kdv_registers kdv_db kdv_test_support LABELS registers)

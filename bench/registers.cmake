@@ -1,0 +1,4 @@
+# The person register's lookup by CPF on 100,000 persons: its statements through the data sets
+# against the same statements on the bare SQLite C API, and the whole lookup on the window.
+kdv_bench(bench_registers SOURCES registers/bench_cadpfis.cpp
+  LIBS kdv_registers kdv_db PkgConfig::SQLITE3)

@@ -1,0 +1,218 @@
+// The person register's lookup by CPF and the load of the person found (person, PF, licence,
+// photo and validated names) on 100,000 generated persons: the window's statements through its
+// data sets against the same statements on the bare SQLite C API, in the same run (goal: a
+// ratio of at most 2); and the whole lookup on the window, offscreen.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <random>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UDocumentos.h"
+#include "core/lib/USQL.h"
+#include "db/EmbeddedSchema.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
+#include "registers/GravacaoPF.h"
+#include "registers/SqlPessoa.h"
+#include "registers/UCadPFis.h"
+
+namespace {
+
+constexpr int kPessoas = 100000;
+using namespace kdv::registers::sql;
+
+// The CPF of person n: a 9-digit base from n and its check digits.
+QString cpfDe(int n) {
+    const QString base = QStringLiteral("%1").arg(100000000 + n * 7, 9, 10, QLatin1Char('0'));
+    return base + QStringLiteral("%1").arg(kdv::DigitoCPF(base), 2, 10, QLatin1Char('0'));
+}
+
+QString arquivo() {
+    static QTemporaryDir dir;
+    static bool pronto = false;
+    const QString file = dir.filePath(QStringLiteral("pessoas.db"));
+    if (pronto)
+        return file;
+    QString erro;
+    if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &erro))
+        qFatal("schema: %s", qPrintable(erro));
+    auto& conn = kdv::db::Connection::named(QStringLiteral("db"));
+    conn.setConnectionString(kdv::db::ConnectionData::embedded(dir.path(), QStringLiteral("pessoas.db"))
+                                 .toString());
+    kdv::db::registerEmbeddedProcedures();
+    conn.execute(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD) VALUES "
+                                "(3550308, 35, 'SÃO PAULO', '11'), (3509502, 35, 'CAMPINAS', '19')"));
+    conn.beginTransaction();
+    const QDateTime hoje = QDateTime::currentDateTime();
+    for (int n = 1; n <= kPessoas; ++n) {
+        const kdv::db::Params p{{QStringLiteral("cd"), n},
+                                {QStringLiteral("cpf"), cpfDe(n)},
+                                {QStringLiteral("nome"), QStringLiteral("MOTORISTA %1").arg(n)},
+                                {QStringLiteral("cid"), n % 2 ? 3550308 : 3509502},
+                                {QStringLiteral("cnh"), 10000000000LL + n},
+                                {QStringLiteral("d"), hoje}};
+        conn.execute(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
+                                    "dsRua, nrRua, CdCid, nrDDD1, nrFone1, cdPaisOrigem, DtIncl, "
+                                    "CdOp) VALUES (:cd, 'F', :cpf, :nome, 'RUA DAS FLORES', '10', "
+                                    ":cid, '11', '33334444', 1, :d, 1)"),
+                     p);
+        conn.execute(QStringLiteral("INSERT INTO PF (CdPFJ, nrIdent, DtNasc, CdCid, CdProfis, dsPai, "
+                                    "dsMae, flSexo, flSitPF, dtUltPesq, vlDiasExpir, DtIncl, CdOp) "
+                                    "VALUES (:cd, '1234567', :d, :cid, 1, 'PAI', 'MAE', 'M', 2, :d, "
+                                    "365, :d, 1)"),
+                     p);
+        conn.execute(QStringLiteral("INSERT INTO MOTORISTA (CdMot, CdUFCNH, nrCNH, dsCatCNH, "
+                                    "dtEmisCNH, dtVctoCNH, nrRegisCNH, DtIncl, CdOp) VALUES (:cd, 35, "
+                                    ":cnh, 'E', :d, :d, '01234567890', :d, 1)"),
+                     p);
+    }
+    conn.commit();
+    pronto = true;
+    return file;
+}
+
+// The persons looked up, in a fixed random order.
+struct Sorteio {
+    std::mt19937 gerador{35};
+    std::uniform_int_distribution<int> faixa{1, kPessoas};
+    int proximo() { return faixa(gerador); }
+};
+
+qint64 pesa(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? v.toString().size() : v.toLongLong();
+}
+
+// --- bare SQLite: the same statements as the engine runs them, prepared once
+
+struct Bare {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> st;
+    Bare() {
+        sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const char* sqls[] = {
+            "SELECT CDPFJ FROM CADASTROPFJ WHERE NRCGCCPF = ?1 AND (FLTIPOPESSOA = 'F' OR "
+            "FLTIPOPESSOA IS NULL OR FLTIPOPESSOA = '')",
+            "SELECT CAD.*, CID.NRDDD FROM CADASTROPFJ CAD LEFT JOIN CIDADE CID ON CID.CDCID = "
+            "CAD.CDCID WHERE CAD.CDPFJ = ?1",
+            "SELECT * FROM PF WHERE CdPFJ = ?1",
+            "SELECT CdMot, CdUFCNH, dsObs, CAST(nrCNH AS TEXT) AS nrCNH, dsCatCNH, dtEmisCNH, "
+            "dtVctoCNH, nrRegisCNH, CdOp, flSitMot, DtIncl, DtAlter, DtUltPesq, nrINSS, dtVctoMOOP, "
+            "dtVctoASO, dtVctoRec, dtVctoPsi, nrMOPP, cdEntidadeMOPP FROM MOTORISTA WHERE CdMot = ?1",
+            "SELECT * FROM FotoPF WHERE CdPFJ = ?1",
+            "SELECT (SELECT H.DSNOMERF FROM HISTCONSULTACPFRECFED H WHERE H.CDPFJ = S.CDPFJ ORDER "
+            "BY H.cdHistConsultaRF DESC LIMIT 1) AS NOMERF, S.DTULTPESQRECFED AS DTCONSULTAFR, "
+            "C.DSNOMEMAECDL AS NOMEMAECDL, C.DTCONSULTA AS DTCONSULTACDL FROM CADASTROSTATUSPESQ S "
+            "LEFT JOIN HISTCONSULTACDL C ON C.CDPFJ = S.CDPFJ WHERE S.CDPFJ = ?1 ORDER BY "
+            "DTCONSULTAFR DESC, DTCONSULTACDL DESC",
+        };
+        for (const char* sql : sqls) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+                qFatal("bare: %s", sqlite3_errmsg(db));
+            st.push_back(s);
+        }
+    }
+    ~Bare() {
+        for (sqlite3_stmt* s : st)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    // Runs a statement for one key and reads every column of every row.
+    qint64 le(sqlite3_stmt* s) {
+        qint64 total = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                total += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
+                                                                   : sqlite3_column_int64(s, c);
+        sqlite3_reset(s);
+        return total;
+    }
+};
+
+void BM_BareSQLite(benchmark::State& state) {
+    Bare bare;
+    Sorteio sorteio;
+    for (auto _ : state) {
+        const QByteArray cpf = cpfDe(sorteio.proximo()).toUtf8();
+        sqlite3_bind_text(bare.st[0], 1, cpf.constData(), int(cpf.size()), SQLITE_TRANSIENT);
+        sqlite3_int64 codigo = -6666;
+        if (sqlite3_step(bare.st[0]) == SQLITE_ROW)
+            codigo = sqlite3_column_int64(bare.st[0], 0);
+        sqlite3_reset(bare.st[0]);
+        qint64 total = 0;
+        for (size_t i = 1; i < bare.st.size(); ++i) {
+            sqlite3_bind_int64(bare.st[i], 1, codigo);
+            total += bare.le(bare.st[i]);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The window's statements through data sets, as LocalizaPorCPF and CarregaDadosPessoa run them.
+void BM_DataSets(benchmark::State& state) {
+    arquivo();
+    using kdv::data::DataSet;
+    const auto familia = kdv::data::ConnectionFamily::Bde;
+    const QString db = QStringLiteral("db");
+    DataSet busca(familia, db), pessoa(familia, db), pf(familia, db), motorista(familia, db),
+        foto(familia, db), consulta(familia, db);
+    for (DataSet* ds : {&pessoa, &pf, &motorista, &foto, &consulta})
+        ds->setCachedUpdates(true);
+    Sorteio sorteio;
+    for (auto _ : state) {
+        kdv::SelectSQL(busca, kLocalizaCPF, {{QStringLiteral("cpf"), cpfDe(sorteio.proximo())}});
+        const int codigo = busca.isEmpty() ? -6666 : int(busca.field(0)->asInteger());
+        const kdv::db::Params p{{QStringLiteral("CDPFJ"), codigo}};
+        kdv::SelectSQL(pessoa, kSelectPessoa + kWherePessoa, p);
+        kdv::SelectSQL(pf, kdv::registers::SelectPF(), p);
+        kdv::SelectSQL(motorista, kSelectMotorista, {{QStringLiteral("CDMOT"), codigo}});
+        kdv::SelectSQL(foto, kSelectFoto, p);
+        kdv::SelectSQL(consulta, kSelectConsulta, p);
+        qint64 total = 0;
+        for (DataSet* ds : {&pessoa, &pf, &motorista, &foto, &consulta})
+            for (ds->first(); !ds->eof(); ds->next())
+                for (int c = 0; c < ds->fieldCount(); ++c)
+                    total += pesa(ds->field(c)->value());
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The whole lookup on the window: its data sets, controls, research list and pages.
+void BM_Janela(benchmark::State& state) {
+    arquivo();
+    kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("1"));
+    auto* w = kdv::forms::Forms::create<TfrmCadPFis>(nullptr, true);
+    w->resize(910, 625);
+    w->show();
+    Sorteio sorteio;
+    for (auto _ : state) {
+        w->LocalizaPorCPF(cpfDe(sorteio.proximo()));
+        benchmark::DoNotOptimize(w->codigoPessoa());
+    }
+    state.SetItemsProcessed(state.iterations());
+    w->closeForm();
+    delete w;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Janela)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "registers/PendingGroup.h"
+
+#include <QDateTime>
+#include <QPushButton>
+
+#include "platform/db/Connection.h"
+
+namespace kdv::registers {
+
+using data::DataSet;
+using data::DataSetState;
+
+namespace {
+
+bool editando(const DataSet& ds) {
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
+}
+
+void poeCampo(DataSet& ds, const char* campo, const QVariant& valor) {
+    if (campo)
+        if (data::Field* f = ds.findField(QLatin1String(campo)))
+            f->setValue(valor);
+}
+
+}  // namespace
+
+PendingGroup::PendingGroup(DataSet* principal, bool* modificado, QPushButton* novo,
+                           QPushButton* salva, QPushButton* cancela,
+                           std::function<int()> operador, QObject* parent)
+    : QObject(parent),
+      principal_(principal),
+      modificado_(modificado),
+      novo_(novo),
+      salva_(salva),
+      cancela_(cancela),
+      operador_(std::move(operador)) {
+    Lista propria = Lista::filha(QString(), principal, QString());
+    propria.escrita = Escrita::Propria;
+    adiciona(propria);
+}
+
+void PendingGroup::adiciona(const Lista& lista) {
+    DataSet* ds = lista.dados;
+    // Connected after the register's own handlers, so the group has the last word.
+    for (auto sinal : {&DataSet::afterOpen, &DataSet::afterClose, &DataSet::afterScroll,
+                       &DataSet::afterInsert, &DataSet::afterPost, &DataSet::afterCancel,
+                       &DataSet::afterDelete, &DataSet::stateChanged})
+        connect(ds, sinal, this, &PendingGroup::atualiza);
+    connect(ds, &DataSet::dataChanged, this, &PendingGroup::atualiza);
+    if (lista.carimbos.inclusao || lista.carimbos.alteracao || lista.carimbos.operador) {
+        const Carimbos c = lista.carimbos;
+        connect(ds, &DataSet::beforePost, this, [this, ds, c] {
+            const QDateTime agora = QDateTime::currentDateTime();
+            const bool inserindo = ds->state() == DataSetState::Insert;
+            if (inserindo)
+                poeCampo(*ds, c.inclusao, agora);
+            if (!c.alteracaoSoEmEdicao || !inserindo)
+                poeCampo(*ds, c.alteracao, agora);
+            poeCampo(*ds, c.operador, operador_ ? operador_() : 0);
+        });
+    }
+    // The main query comes first in the list: it is written by the register before the rest.
+    if (ds == principal_ && !listas_.isEmpty())
+        return;
+    listas_.append(lista);
+}
+
+DataSet* PendingGroup::dados(const QString& nome) const {
+    for (const Lista& l : listas_)
+        if (l.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return l.dados;
+    return nullptr;
+}
+
+bool PendingGroup::pendente(const DataSet& ds) {
+    return ds.isActive() && (ds.updatesPending() || (editando(ds) && ds.modified()));
+}
+
+bool PendingGroup::pendente() const {
+    for (const Lista& l : listas_)
+        if (pendente(*l.dados))
+            return true;
+    return false;
+}
+
+bool PendingGroup::pendente(const QString& nome) const {
+    const DataSet* ds = dados(nome);
+    return ds && pendente(*ds);
+}
+
+void PendingGroup::atualiza() {
+    *modificado_ = *modificado_ || pendente();
+    const bool algo = *modificado_;
+    if (novo_)
+        novo_->setEnabled(!algo);
+    if (salva_)
+        salva_->setEnabled(algo);
+    if (cancela_)
+        cancela_->setEnabled(algo);
+}
+
+void PendingGroup::limpa() {
+    *modificado_ = false;
+    atualiza();
+}
+
+void PendingGroup::preparaChaves(const QVariant& chave) {
+    for (const Lista& l : listas_) {
+        if (l.dados == principal_ || l.escrita == Escrita::Propria || !l.dados->isActive())
+            continue;
+        DataSet& ds = *l.dados;
+        if (!l.chavePai.isEmpty()) {
+            ds.checkBrowseMode();
+            for (ds.first(); !ds.eof(); ds.next()) {
+                if (!ds.fieldByName(l.chavePai).isNull())
+                    continue;
+                ds.edit();
+                ds.fieldByName(l.chavePai).setValue(chave);
+                ds.post();
+            }
+        }
+        if (l.prepara)
+            l.prepara(ds, chave);
+    }
+}
+
+void PendingGroup::grava(Escrita escrita) {
+    for (const Lista& l : listas_)
+        if (l.escrita == escrita && l.dados != principal_ && l.dados->isActive())
+            l.dados->applyUpdatesKept();
+}
+
+void PendingGroup::aceita(Escrita escrita) {
+    for (const Lista& l : listas_)
+        if ((l.escrita == escrita || l.dados == principal_) && l.dados->isActive())
+            l.dados->commitUpdates();
+}
+
+void PendingGroup::cancela() {
+    for (const Lista& l : listas_)
+        l.dados->cancelUpdates();
+    limpa();
+}
+
+void PendingGroup::abre(int codigo) {
+    for (const Lista& l : listas_)
+        if (l.abre)
+            l.abre(codigo);
+}
+
+bool PendingGroup::valida() const {
+    for (const Lista& l : listas_)
+        if (l.valida && !l.valida())
+            return false;
+    return true;
+}
+
+SaveTransaction::SaveTransaction(db::Connection& banco)
+    : banco_(banco), propria_(!banco.inTransaction()) {
+    if (propria_)
+        banco_.beginTransaction();
+}
+
+SaveTransaction::~SaveTransaction() {
+    if (!propria_ || terminada_)
+        return;
+    try {
+        if (banco_.inTransaction())
+            banco_.rollback();
+    } catch (const std::exception&) {
+        // the failure that left the unit unfinished has been shown
+    }
+}
+
+void SaveTransaction::commit() {
+    if (propria_ && !terminada_)
+        banco_.commit();
+    terminada_ = true;
+}
+
+}  // namespace kdv::registers

@@ -1,0 +1,167 @@
+#include "tests/registers/PessoaFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/MessageService.h"
+#include "platform/controls/ExitCheck.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/MdiHost.h"
+#include "registers/UCadPFis.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedFiles.h"
+#include "tests/support/TempInstallation.h"
+
+namespace kdv::test {
+
+namespace {
+
+const QString kBanco = demo::kBancoDemo + QStringLiteral(".db");
+
+// The demo is built once per test program; each test works on a copy of its database.
+QString modeloDemo() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        QString erro;
+        if (!demo::ensureDemoInstallation(dir->path(), dir->filePath(QStringLiteral("Korvid.INI")),
+                                          &erro))
+            qFatal("cannot build the demo installation: %s", qPrintable(erro));
+        db::Connection::removeAll();
+    }
+    return QDir(dir->path()).filePath(demo::kPastaDados);
+}
+
+db::Params parametros(const QVariantMap& params) {
+    db::Params p;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        p.set(it.key(), it.value());
+    return p;
+}
+
+}  // namespace
+
+PessoaFixture::PessoaFixture() = default;
+PessoaFixture::~PessoaFixture() = default;
+
+void PessoaFixture::inicia() {
+    const QString modelo = modeloDemo();
+    inst_ = std::make_unique<TempInstallation>();
+    dados_ = std::make_unique<QTemporaryDir>();
+    for (const QString& sufixo : {QString(), QStringLiteral("-wal")}) {
+        const QString origem = QDir(modelo).filePath(kBanco + sufixo);
+        if (QFile::exists(origem))
+            QVERIFY(QFile::copy(origem, dados_->filePath(kBanco + sufixo)));
+    }
+    db::registerEmbeddedProcedures();
+    const QString conexao = db::ConnectionData::embedded(dados_->path(), kBanco).toString();
+    for (const QString& nome : FreshDatabase::programConnections())
+        db::Connection::named(nome).setConnectionString(conexao);
+    Parametros().clear();
+    Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("1"));
+    Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("DEMO"));
+    lib::setPausaBuscaID([](int) {});
+    ui::setApplicationTitle(QStringLiteral("Korvid"));
+    caixas_ = std::make_unique<ScriptedMessages>();
+    arquivos_ = std::make_unique<ScriptedFileChooser>();
+    area_ = std::make_unique<QMdiArea>();
+    area_->resize(1100, 800);
+    forms::MdiHost::attach(area_.get());
+    area_->show();
+}
+
+void PessoaFixture::termina() {
+    area_.reset();
+    assenta();
+    QCOMPARE(caixas_->unexpected(), QStringList());
+    QCOMPARE(arquivos_->unexpected(), QStringList());
+    arquivos_.reset();
+    caixas_.reset();
+    db::Connection::removeAll();
+    dados_.reset();
+    inst_.reset();
+}
+
+TfrmCadPFis* PessoaFixture::abre(bool direitoNomes) {
+    ListaDireitosAcesso() = direitoNomes ? QStringList{QStringLiteral("200092001")} : QStringList{};
+    auto* w = forms::Forms::create<TfrmCadPFis>(nullptr);
+    if (w) {
+        w->setProperty("CodModulo", 20);
+        w->Inicializa();
+    }
+    assenta();
+    return w;
+}
+
+TfrmCadPFis* PessoaFixture::abrePorCPF(const QString& cpf, bool direitoNomes) {
+    TfrmCadPFis* w = abre(direitoNomes);
+    digita(w->dfCPF, cpf);
+    sai(w->dfCPF);
+    return w;
+}
+
+QList<QVariantList> PessoaFixture::linhas(const QString& sql, const QVariantMap& params) {
+    const db::ExecResult r =
+        db::Connection::named(QStringLiteral("db")).execute(sql, parametros(params));
+    return r.resultSets.isEmpty() ? QList<QVariantList>() : r.resultSets.first().rows;
+}
+
+QVariant PessoaFixture::valor(const QString& sql, const QVariantMap& params) {
+    return linhas(sql, params).value(0).value(0);
+}
+
+void PessoaFixture::executa(const QString& sql, const QVariantMap& params) {
+    db::Connection::named(QStringLiteral("db")).execute(sql, parametros(params));
+}
+
+void PessoaFixture::digita(QLineEdit* edit, const QString& texto) {
+    edit->setCursorPosition(edit->text().size());
+    tecla(edit, texto);
+}
+
+void PessoaFixture::tecla(QWidget* campo, const QString& texto) {
+    // Key by key, as the keyboard sends them; accented letters too.
+    for (QChar c : texto) {
+        const int codigo = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode()
+                           : c == QLatin1Char(' ')                   ? int(Qt::Key_Space)
+                                                                     : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, codigo, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(campo, &press);
+        QKeyEvent release(QEvent::KeyRelease, codigo, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(campo, &release);
+    }
+}
+
+bool PessoaFixture::sai(QWidget* campo) {
+    controls::ExitCheck* check = controls::ExitCheck::of(campo);
+    const bool aceito = !check || check->run();
+    assenta();
+    return aceito;
+}
+
+void PessoaFixture::assenta() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PessoaFixture::confereCaixas() {
+    if (!caixas_->unexpected().isEmpty())
+        qWarning() << "unexpected boxes:" << caixas_->unexpected();
+    QCOMPARE(caixas_->unexpected(), QStringList());
+    QCOMPARE(caixas_->pending(), 0);
+}
+
+}  // namespace kdv::test

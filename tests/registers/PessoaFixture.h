@@ -1,0 +1,60 @@
+#pragma once
+// Test base for the person register: a copy of the demo installation's database per test, the
+// demo operator (code 1) logged in with the right to the validated names, scripted boxes and
+// file chooser, and an MDI area to open the window in.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QLineEdit;
+class QMdiArea;
+class QTemporaryDir;
+class QWidget;
+class TfrmCadPFis;
+
+namespace kdv::test {
+
+class ScriptedMessages;
+class ScriptedFileChooser;
+class TempInstallation;
+
+class PessoaFixture : public QObject {
+public:
+    // Rows and values of a statement run on "db".
+    static QList<QVariantList> linhas(const QString& sql, const QVariantMap& params = {});
+    static QVariant valor(const QString& sql, const QVariantMap& params = {});
+    static void executa(const QString& sql, const QVariantMap& params = {});
+    // Sends the text key by key to the control, accented letters too.
+    static void tecla(QWidget* campo, const QString& texto);
+
+protected:
+    PessoaFixture();
+    ~PessoaFixture() override;
+
+    void inicia();
+    void termina();
+
+    // A new person register in the MDI area, after its creation step; with or without the right
+    // to the validated names.
+    TfrmCadPFis* abre(bool direitoNomes = true);
+    // The register of the person of the demo with that CPF, loaded as the CPF field's exit does.
+    TfrmCadPFis* abrePorCPF(const QString& cpf, bool direitoNomes = true);
+
+    // The operator types into the edit (key by key, at its end), and leaves a field (its exit
+    // check runs as when the focus moves on).
+    static void digita(QLineEdit* edit, const QString& texto);
+    static bool sai(QWidget* campo);
+    static void assenta();
+    // Every box answered as scripted, and none left over.
+    void confereCaixas();
+
+    std::unique_ptr<TempInstallation> inst_;
+    std::unique_ptr<QTemporaryDir> dados_;
+    std::unique_ptr<QMdiArea> area_;
+    std::unique_ptr<ScriptedMessages> caixas_;
+    std::unique_ptr<ScriptedFileChooser> arquivos_;
+};
+
+}  // namespace kdv::test

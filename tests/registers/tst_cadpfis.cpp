@@ -1,0 +1,461 @@
+// The person register through its buttons on the demo installation: the CPF field's exit, the
+// save of a new and of an existing person, its status-log rows, a failure half-way, the key
+// generator's failure, the pending-changes question and the licence-number error.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "core/lib/UErroBanco.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/data/DataSet.h"
+#include "registers/UCadPFis.h"
+#include "registers/UPesqCPFPlaca.h"
+#include "tests/registers/PessoaFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
+
+using namespace kdv;
+using ui::MsgButton;
+using ui::MsgIcon;
+
+namespace {
+
+// Demo persons: 10 with every list; CPFs not in the demo; a valid CPF without a person.
+const QString kCpfPessoa10 = QStringLiteral("13579246828");
+const QString kCpfLivre = QStringLiteral("11144477735");
+const QString kCpfSemTipo = QStringLiteral("52998224725");
+const QString kSalvarModificacoes = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
+
+void escolhe(QComboBox* lista, const QString& texto) {
+    const int i = lista->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+}
+
+int contagem(const QString& sql) {
+    return test::PessoaFixture::valor(sql).toInt();
+}
+
+}  // namespace
+
+class TestCadPFis : public test::PessoaFixture {
+    Q_OBJECT
+
+    // A new person with the free CPF, a name and a city, ready to be saved.
+    TfrmCadPFis* novaPessoa() {
+        TfrmCadPFis* w = abrePorCPF(kCpfLivre);
+        digita(w->dfNome, QStringLiteral("Paulo Teixeira"));
+        escolhe(w->cbCidade, QStringLiteral("CAMPINAS/SP"));  // DDD 1 comes with the city
+        digita(w->dfFone1, QStringLiteral("32324545"));
+        return w;
+    }
+
+    void salva(TfrmCadPFis* w, const QString& pergunta) {
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->pbSalva->click();
+    }
+
+private slots:
+    void init() { inicia(); }
+    void cleanup() { termina(); }
+
+    void saidaDoCPF_data() {
+        QTest::addColumn<int>("pais");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<int>("codigo");  // -1: no person; 0: a new one holding the CPF
+        QTest::addColumn<QString>("nome");
+
+        QTest::newRow("país 2") << 2 << QStringLiteral("12345678900") << true << QString() << -1
+                                << QString();
+        QTest::newRow("em branco") << 1 << QString() << true << QString() << -1 << QString();
+        QTest::newRow("inválido") << 1 << QStringLiteral("12345678900") << false
+                                  << QStringLiteral("CPF informado está incorreto. Verifique.")
+                                  << -1 << QString();
+        QTest::newRow("achado") << 1 << kCpfPessoa10 << true << QString() << 10
+                                << QStringLiteral("RAFAEL DE ALMEIDA MARTINS");
+        QTest::newRow("não achado") << 1 << kCpfLivre << true << QString() << 0 << QString();
+        QTest::newRow("sem tipo") << 1 << kCpfSemTipo << true << QString() << 900
+                                  << QStringLiteral("PESSOA SEM TIPO");
+    }
+    void saidaDoCPF() {
+        QFETCH(int, pais);
+        QFETCH(QString, cpf);
+        QFETCH(bool, aceito);
+        QFETCH(QString, caixa);
+        QFETCH(int, codigo);
+        QFETCH(QString, nome);
+        executa(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                               "VALUES (900, NULL, :cpf, 'PESSOA SEM TIPO')"),
+                {{QStringLiteral("cpf"), kCpfSemTipo}});
+        TfrmCadPFis* w = abre();
+        w->cbPais->setCurrentIndex(w->cbPais->findData(pais));
+        if (!caixa.isEmpty())
+            caixas_->answer(MsgButton::Ok, caixa);
+        digita(w->dfCPF, cpf);
+        QCOMPARE(sai(w->dfCPF), aceito);
+        confereCaixas();
+        if (!caixa.isEmpty())
+            QCOMPARE(caixas_->shown().first().caption, QStringLiteral("Aviso"));
+
+        const data::DataSet& pessoa = *w->QueryPri;
+        if (codigo < 0) {
+            // Nothing was looked up: no person was read and no PF row with it.
+            QVERIFY(!w->qPF->isActive() || w->qPF->isEmpty());
+            QCOMPARE(w->codigoPessoa(), 0);
+            return;
+        }
+        QCOMPARE(pessoa.fieldByName("nrCGCCPF").asString(), cpf);
+        QCOMPARE(w->codigoPessoa(), codigo);
+        if (codigo == 0) {
+            // A new person holding the CPF, waiting to be saved.
+            QCOMPARE(pessoa.state(), data::DataSetState::Insert);
+            QVERIFY(w->pbSalva->isEnabled());
+            QVERIFY(!w->pbNovo->isEnabled());
+            return;
+        }
+        QCOMPARE(pessoa.fieldByName("dsNome").asString(), nome);
+        QVERIFY(!w->pbSalva->isEnabled());
+        if (codigo == 10) {
+            // Person 10 comes with its PF row, licence, validated names and research list.
+            QCOMPARE(w->qPF->fieldByName("dsMae").asString(),
+                     QStringLiteral("HELENA DE ALMEIDA MARTINS"));
+            QCOMPARE(w->dfNrCNH->text(), QStringLiteral("10234567890"));
+            QCOMPARE(w->dfNomeRF->text(), QStringLiteral("RAFAEL DE ALMEIDA MARTINS"));
+            QVERIFY(!w->HistoricoRFAusente);
+            QVERIFY(!w->tbPesq->linhas().isEmpty());
+            QCOMPARE(w->dfNrRua->text(), QStringLiteral("250"));
+        }
+    }
+
+    // A new person gets its key from the counter, type "F", a PF row with sex "M" and the
+    // operator, and one audit row "I"; no status-log row (nothing was updated).
+    void novaPessoaGanhaChave() {
+        TfrmCadPFis* w = novaPessoa();
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        confereCaixas();
+        const QList<QVariantList> pessoa = linhas(
+            QStringLiteral("SELECT CdPFJ, flTipoPessoa, dsNome, CdCid, CdOp FROM CADASTROPFJ "
+                           "WHERE nrCGCCPF = :cpf"),
+            {{QStringLiteral("cpf"), kCpfLivre}});
+        QCOMPARE(pessoa.size(), 1);
+        QCOMPARE(pessoa[0][0].toInt(), 40001);
+        QCOMPARE(pessoa[0][1].toString(), QStringLiteral("F"));
+        QCOMPARE(pessoa[0][2].toString(), QStringLiteral("PAULO TEIXEIRA"));
+        QCOMPARE(pessoa[0][3].toInt(), 3509502);
+        QCOMPARE(pessoa[0][4].toInt(), 1);
+        const QList<QVariantList> pf =
+            linhas(QStringLiteral("SELECT flSexo, CdOp FROM PF WHERE CdPFJ = 40001"));
+        QCOMPARE(pf.size(), 1);
+        QCOMPARE(pf[0][0].toString(), QStringLiteral("M"));
+        QCOMPARE(pf[0][1].toInt(), 1);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM MOTORISTA WHERE CdMot = 40001")), 0);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid")), 0);
+        const QList<QVariantList> auditoria =
+            linhas(QStringLiteral("SELECT dsTela, flOperacao, CONCAT(dsLog1, dsLog2) FROM LOG_TARV"));
+        QCOMPARE(auditoria.size(), 1);
+        QCOMPARE(auditoria[0][0].toString(), QStringLiteral("FRMCADPFIS"));  // upper-cased
+        QCOMPARE(auditoria[0][1].toString(), QStringLiteral("I"));
+        QVERIFY(auditoria[0][2].toString().startsWith(QStringLiteral("CDPFJ="),
+                                                      Qt::CaseInsensitive));
+        // Saved: the window shows the person with its code, nothing pending.
+        QCOMPARE(w->codigoPessoa(), 40001);
+        QVERIFY(!w->Modificado);
+        QVERIFY(w->pbNovo->isEnabled());
+        QVERIFY(!w->pbSalva->isEnabled());
+        QVERIFY(!w->pbExclui->isEnabled());
+    }
+
+    // Every save that changes PF writes one status-log row: the new and stored situation,
+    // research date and operator, and the server's time.
+    void cadaAlteracaoDePFGravaUmLog() {
+        executa(QStringLiteral("UPDATE PF SET CdOp = 7 WHERE CdPFJ = 10"));
+        const QDateTime pesquisa =
+            valor(QStringLiteral("SELECT dtUltPesq FROM PF WHERE CdPFJ = 10")).toDateTime();
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        digita(w->dfApelido, QStringLiteral("Rafa"));
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        confereCaixas();
+        QList<QVariantList> log =
+            linhas(QStringLiteral("SELECT cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, "
+                                  "flsitveicant, dtultpesq, dtultpesqant, dtalter, cdopant, "
+                                  "cdopalter FROM log_korvid"));
+        QCOMPARE(log.size(), 1);
+        const QVariantList& r = log[0];
+        QCOMPARE(r[0].toInt(), 10);
+        QCOMPARE(r[1].toInt(), 2);
+        QCOMPARE(r[2].toInt(), 2);
+        QVERIFY(r[3].isNull() && r[4].isNull() && r[5].isNull());
+        QCOMPARE(r[6].toDateTime(), pesquisa);
+        QCOMPARE(r[7].toDateTime(), pesquisa);
+        QVERIFY(r[8].toDateTime() >= antes);
+        QCOMPARE(r[9].toInt(), 7);
+        QCOMPARE(r[10].toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT dsApelido FROM PF WHERE CdPFJ = 10")).toString(),
+                 QStringLiteral("RAFA"));
+
+        // A second change, a second row: the stored operator is now this one.
+        digita(w->dfApelido, QStringLiteral("EL"));
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        log = linhas(QStringLiteral("SELECT cdopant, cdopalter FROM log_korvid ORDER BY dtalter"));
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[1][0].toInt(), 1);
+        // A change of the person row alone leaves PF and its log alone.
+        digita(w->dfBairro, QStringLiteral(" II"));
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        confereCaixas();
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid")), 2);
+    }
+
+    // A statement that fails after the person and its PF row were written: nothing stays, the
+    // changes stay pending, and a second save writes everything with the same key.
+    void falhaNoMeioNaoDeixaLinha() {
+        TfrmCadPFis* w = novaPessoa();
+        digita(w->dfNrCNH, QStringLiteral("98765432100"));
+        const QString insert = w->qMotorista->updateStatements().insertSql();
+        w->qMotorista->updateStatements().setInsertSql(
+            QStringLiteral("INSERT INTO MOTORISTA (CdMot, semColuna) VALUES (:CdMot, 1)"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        caixas_->answer(MsgButton::Ok);  // the database error
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        for (const char* tabela : {"CADASTROPFJ WHERE CdPFJ > 40000", "PF WHERE CdPFJ > 40000",
+                                   "MOTORISTA WHERE CdMot > 40000", "LOG_TARV"})
+            QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)), 0);
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+        QVERIFY(w->QueryPri->updatesPending());
+        QVERIFY(!db::Connection::named("db").inTransaction());
+
+        w->qMotorista->updateStatements().setInsertSql(insert);
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT CONVERT(VARCHAR(18), nrCNH) FROM MOTORISTA "
+                                      "WHERE CdMot = 40001"))
+                     .toString(),
+                 QStringLiteral("98765432100"));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM PF WHERE CdPFJ = 40001")), 1);
+        const QList<QVariantList> auditoria =
+            linhas(QStringLiteral("SELECT flOperacao FROM LOG_TARV"));
+        QCOMPARE(auditoria.size(), 1);
+        QCOMPARE(auditoria[0][0].toString(), QStringLiteral("I"));
+    }
+
+    void chaveMenosUmDaSuaMensagem() {
+        test::ScriptedProcedure buscaID(
+            QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
+            [](db::ProcedureContext&, QList<db::ProcParam>&) {
+                db::ResultSet rs;
+                rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+                rs.rows.append(QVariantList{-1});
+                db::ProcResult p;
+                p.resultSets.append(rs);
+                return p;
+            });
+        TfrmCadPFis* w = novaPessoa();
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("Erro na criação do código. Avise setor de Suporte."));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Erro!"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Error);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE nrCGCCPF = '") +
+                          kCpfLivre + QLatin1Char('\'')),
+                 0);
+        QVERIFY(w->Modificado);
+    }
+
+    // The pending-changes question's Yes runs the Save button's checks; a refusal answers like
+    // Cancel: the search does not go on and the change is still there.
+    void perguntaPendenteSimRodaAsChecagens() {
+        test::ScriptedModalRunner modal;
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        QVERIFY(w->pbNovo->isEnabled());
+        w->dfNome->selectAll();
+        QTest::keyClick(w->dfNome, Qt::Key_Delete);  // the operator empties the name
+        QVERIFY(!w->pbNovo->isEnabled());            // New waits for a save or a cancel
+        caixas_->answer(MsgButton::Yes, kSalvarModificacoes);
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("Nome da Pessoa  é de preenchimento obrigatório!!!"));
+        w->pbPesquisa->click();
+        confereCaixas();
+        QVERIFY(modal.ran().isEmpty());
+        QCOMPARE(w->pg->currentWidget(), w->tbDadosPessoais);
+        QCOMPARE(w->codigoPessoa(), 10);
+        QVERIFY(w->Modificado);
+        QVERIFY(w->QueryPri->fieldByName("dsNome").isNull());
+        QCOMPARE(valor(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = 10")).toString(),
+                 QStringLiteral("RAFAEL DE ALMEIDA MARTINS"));
+
+        // Its No drops the change of every list; the search goes on.
+        digita(w->dfApelido, QStringLiteral("X"));
+        caixas_->answer(MsgButton::No, kSalvarModificacoes);
+        modal.expect([](QDialog&) { return 0; });
+        w->pbPesquisa->click();
+        confereCaixas();
+        QCOMPARE(modal.ran(), QStringList{"FrmPesqCPFPlaca"});
+        QVERIFY(!w->Modificado);
+        QVERIFY(!w->qPF->updatesPending() && !w->qPF->modified());
+        QVERIFY(!w->QueryPri->fieldByName("dsNome").isNull());
+        QVERIFY(w->pbNovo->isEnabled());
+    }
+
+    // The search: the CPF typed with its separators finds the person; an unknown one is told.
+    void pesquisaPorCPF() {
+        test::ScriptedModalRunner modal;
+        TfrmCadPFis* w = abre();
+        for (const QString& cpf : {QStringLiteral("135.792.468-28"), QStringLiteral("111.444.777-35")}) {
+            modal.expect([cpf](QDialog& d) {
+                auto& dialogo = static_cast<TFrmPesqCPFPlaca&>(d);
+                if (!dialogo.rbCPF->isChecked() ||
+                    dialogo.windowTitle() != QStringLiteral("Pesquisa perfil profissional"))
+                    return 0;
+                dialogo.EdtPlaca->setText(cpf);
+                return 1;
+            });
+        }
+        w->pbPesquisa->click();
+        QCOMPARE(w->codigoPessoa(), 10);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("CPF não localizado em nosso banco de dados."));
+        w->pbPesquisa->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(w->codigoPessoa(), 10);
+    }
+
+    // The Save button's own checks, before anything is asked.
+    void checagensDoSalvar_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("pagina");
+        QTest::newRow("nome") << "dsNome"
+                              << "Nome da Pessoa  é de preenchimento obrigatório!!!"
+                              << "tbDadosPessoais";
+        QTest::newRow("cidade") << "CdCid" << "Cidade  é de preenchimento obrigatório!!!"
+                                << "tbEndereco";
+        QTest::newRow("ddd sem fone") << "nrFone1"
+                                      << "Como o campo DDD 1 está preenchido, o número do "
+                                         "Telefone 1 também deve ser informado."
+                                      << "tbEndereco";
+        QTest::newRow("fone sem ddd") << "nrDDD1"
+                                      << "Como o campo Telefone 1 está preenchido, o DDD 1 "
+                                         "também deve ser informado."
+                                      << "tbEndereco";
+    }
+    void checagensDoSalvar() {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, pagina);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(campo).clear();
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QVERIFY(w->Modificado);
+        QVERIFY(!valor(QStringLiteral("SELECT ") + campo +
+                       QStringLiteral(" FROM CADASTROPFJ WHERE CdPFJ = 10"))
+                     .isNull());
+    }
+
+    // Every value is bound: a street holding a quote is stored as typed.
+    void ruaComAspas() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->dfRua->selectAll();
+        QTest::keyClick(w->dfRua, Qt::Key_Delete);
+        digita(w->dfRua, QStringLiteral("RUA D'AJUDA'); DELETE FROM PF; --"));
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT dsRua FROM CADASTROPFJ WHERE CdPFJ = 10")).toString(),
+                 QStringLiteral("RUA D'AJUDA'); DELETE FROM PF; --"));
+        QVERIFY(contagem(QStringLiteral("SELECT COUNT(*) FROM PF")) > 10);
+    }
+
+    // A database error naming the licence number gets its own box and the licence number the
+    // focus; nothing is written.
+    void erroDoNumeroDaCNH() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->qMotorista->updateStatements().setModifySql(
+            QStringLiteral("UPDATE MOTORISTA SET nrCNHX = :nrCNH WHERE CdMot = :OLD_CdMot"));
+        digita(w->dfNrCNH, QStringLiteral("9"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Valor da CNH inválido, favor verificar o "
+                                                      "número informado!."));
+        w->pg->setCurrentWidget(w->tbEndereco);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação!"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(w->pg->currentWidget(), w->tbDocs);
+        QCOMPARE(w->focusWidget(), w->dfNrCNH);
+        QCOMPARE(valor(QStringLiteral("SELECT CONVERT(VARCHAR(18), nrCNH) FROM MOTORISTA "
+                                      "WHERE CdMot = 10"))
+                     .toString(),
+                 QStringLiteral("10234567890"));
+        QVERIFY(w->Modificado);
+    }
+
+    // The Cancel button drops every pending change and starts a new record.
+    void cancelarDescartaTudo() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        digita(w->dfApelido, QStringLiteral("X"));
+        digita(w->dfBairro, QStringLiteral("X"));
+        QVERIFY(w->pbExclui->isEnabled());
+        QCOMPARE(w->pbExclui->text(), QStringLiteral("Cancelar"));
+        caixas_->answer(MsgButton::Yes,
+                        QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"));
+        w->pbExclui->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().first().defaultButton, MsgButton::No);
+        QCOMPARE(w->codigoPessoa(), 0);
+        QVERIFY(!w->Modificado);
+        QVERIFY(w->pbNovo->isEnabled());
+        QVERIFY(!w->pbSalva->isEnabled());
+        QCOMPARE(valor(QStringLiteral("SELECT dsBairro FROM CADASTROPFJ WHERE CdPFJ = 10")),
+                 QVariant(QStringLiteral("VILA GALVÃO")));
+    }
+
+    // The research page saves the person through the register: PF's fields, its log row and
+    // nothing else pending is lost; a refused check leaves the PF row as it was.
+    void paginaDePesquisaSalvaAPessoa() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        const QDateTime agora = QDateTime::currentDateTime();
+        db::Connection::named("db").beginTransaction();
+        QVERIFY(w->salvaPessoa({{QStringLiteral("FLSITPF"), 0},
+                                {QStringLiteral("DTULTPESQ"), agora},
+                                {QStringLiteral("CDOP"), 1}}));
+        QVERIFY(db::Connection::named("db").inTransaction());  // the page commits
+        db::Connection::named("db").commit();
+        QCOMPARE(valor(QStringLiteral("SELECT flSitPF FROM PF WHERE CdPFJ = 10")).toInt(), 0);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid WHERE flsitpf = 0 AND "
+                                         "flsitpfant = 2")),
+                 1);
+        QVERIFY(!w->Modificado);
+
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName("CdCid").clear();
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Cidade  é de preenchimento obrigatório!!!"));
+        QVERIFY(!w->salvaPessoa({{QStringLiteral("FLSITPF"), 1}}));
+        confereCaixas();
+        QCOMPARE(w->qPF->fieldByName("flSitPF").asInteger(), 0);
+        QVERIFY(!w->qPF->updatesPending());
+        QVERIFY(w->Modificado);
+    }
+};
+
+QTEST_MAIN(TestCadPFis)
+#include "tst_cadpfis.moc"

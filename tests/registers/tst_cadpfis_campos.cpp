@@ -1,0 +1,392 @@
+// The person register's fields: the name filter typed and pasted, the paste checks, the date
+// checks on leaving a field, the city's area code and the photo.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/controls/DBDateText.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/data/DataSet.h"
+#include "registers/UCadPFis.h"
+#include "tests/registers/PessoaFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedFiles.h"
+
+using namespace kdv;
+using ui::MsgButton;
+using ui::MsgIcon;
+
+namespace {
+
+const QString kCpfPessoa10 = QStringLiteral("13579246828");
+
+QString dia(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void escolhe(QComboBox* lista, const QString& texto) {
+    const int i = lista->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+}
+
+// The operator selects the field's text and types over it; in a masked edit only the digits
+// are typed, the mask puts the separators.
+void substitui(QLineEdit* edit, const QString& texto) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    edit->setCursorPosition(0);
+    QString teclas = texto;
+    if (!edit->inputMask().isEmpty())
+        teclas.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    test::PessoaFixture::tecla(edit, teclas);
+}
+
+void cola(QLineEdit* edit, const QString& texto) {
+    QGuiApplication::clipboard()->setText(texto);
+    edit->setCursorPosition(edit->text().size());
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A small picture as JPEG bytes.
+QByteArray jpeg() {
+    QImage imagem(40, 50, QImage::Format_RGB32);
+    imagem.fill(QColor(30, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    return bytes;
+}
+
+QByteArray png() {
+    QImage imagem(40, 50, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString grava(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes) {
+    QFile f(dir.filePath(nome));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+}  // namespace
+
+class TestCadPFisCampos : public test::PessoaFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { inicia(); }
+    void cleanup() { termina(); }
+
+    void filtroDeNomes_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("acentos") << "joão d'ávila 2º" << "JOAO DAVILA ";
+        QTest::newRow("til e cedilha") << "Ñuñez-Çæ" << "NUNEZC";
+        QTest::newRow("sinais") << "ana<>!@#$%&*()_+={}[]?;:,.|/\\~^\"`´¨ maria"
+                                << "ANA MARIA";
+        QTest::newRow("símbolos") << "zé£Øƒª°§¢¹²³¿®½¼ßµþýÝ¬" << "ZE";
+        QTest::newRow("trema e circunflexo") << "Müller Ângelo" << "MULLER ANGELO";
+    }
+    // Typed key by key or pasted at once, the name fields take the same folded capitals.
+    void filtroDeNomes() {
+        QFETCH(QString, entrada);
+        QFETCH(QString, nome);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        for (QLineEdit* campo : {static_cast<QLineEdit*>(w->dfPai),
+                                 static_cast<QLineEdit*>(w->dfNomeRF)}) {
+            substitui(campo, entrada);
+            QCOMPARE(campo->text(), nome);
+            substitui(campo, QString());
+            cola(campo, entrada);
+            QCOMPARE(campo->text(), nome);
+        }
+        QCOMPARE(w->qPF->fieldByName("dsPai").asString(), nome);
+        QCOMPARE(w->qConsulta->fieldByName("NOMERF").asString(), nome);
+    }
+
+    void colagem_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("pais");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("colado");
+        QTest::newRow("CNH acima de 2147483647") << "dfNrCNH" << 1 << "12345678901" << false;
+        QTest::newRow("CNH no limite") << "dfNrCNH" << 1 << "2147483647" << true;
+        QTest::newRow("CNH com letra") << "dfNrCNH" << 1 << "123A" << false;
+        QTest::newRow("CNH de outro país") << "dfNrCNH" << 2 << "12345678901" << true;
+        QTest::newRow("anos") << "dfAnoResid" << 2 << "12" << true;
+        QTest::newRow("anos com texto") << "dfAnoResid" << 2 << "dois" << false;
+        QTest::newRow("meses fora da faixa") << "dfMesResid" << 1 << "99999999999" << false;
+    }
+    // A refused paste leaves the field and empties the clipboard; its context menu is not
+    // shown either.
+    void colagem() {
+        QFETCH(QString, campo);
+        QFETCH(int, pais);
+        QFETCH(QString, area);
+        QFETCH(bool, colado);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->cbPais->setCurrentIndex(w->cbPais->findData(pais));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        substitui(edit, QString());
+        cola(edit, area);
+        QCOMPARE(edit->text(), colado ? area.left(edit->maxLength()) : QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), colado ? area : QString());
+        if (!colado) {
+            QGuiApplication::clipboard()->setText(area);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+            QVERIFY(QCoreApplication::sendEvent(edit, &menu));  // taken by the check
+        }
+    }
+
+    // The same CNH number that cannot be pasted can be typed.
+    void cnhGrandeDigitada() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        substitui(w->dfNrCNH, QStringLiteral("12345678901"));
+        QCOMPARE(w->qMotorista->fieldByName("nrCNH").asString(), QStringLiteral("12345678901"));
+        substitui(w->dfNrCNH, QStringLiteral("12a-3"));
+        QCOMPARE(w->dfNrCNH->text(), QStringLiteral("123"));
+    }
+
+    void datasAoSair_data() {
+        const QDate hoje = QDate::currentDate();
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("profissao");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("foco");  // the field focused after a refusal
+
+        const QString expedicao = QStringLiteral("A Data de Expedição da CI não pode ser "
+                                                 "posterior à data atual. Por favor, corrija!");
+        QTest::newRow("expedição amanhã") << "dfDtExped" << dia(hoje.addDays(1)) << "MOTORISTA"
+                                          << false << expedicao << "dfDtExped";
+        QTest::newRow("expedição hoje") << "dfDtExped" << dia(hoje) << "MOTORISTA" << true
+                                        << QString() << QString();
+        QTest::newRow("emissão da CNH amanhã")
+            << "dfDtEmisCNH" << dia(hoje.addDays(1)) << "MOTORISTA" << false
+            << "A Data de Emissão da CNH não pode ser posterior à data atual. Por favor, "
+               "corrija!"
+            << "dfDtEmisCNH";
+        QTest::newRow("vencimento antes da emissão")
+            << "dfDtVctoCNH" << dia(hoje.addYears(-4)) << "MOTORISTA" << false
+            << "A Data de Vencimento da CNH não pode ser anterior à sua data de emissão. Por "
+               "favor, corrija!"
+            << "dfDtEmisCNH";
+        QTest::newRow("nascimento amanhã")
+            << "dfDtNasc" << dia(hoje.addDays(1)) << "AJUDANTE" << false
+            << "A Data de Nascimento não pode ser posterior à data atual. Por favor, corrija!"
+            << "dfDtNasc";
+        const QString menor = QStringLiteral("O motorista não pode ter menos de 18 anos de "
+                                             "idade. Por favor, confira a Carteira de "
+                                             "Identidade!");
+        QTest::newRow("motorista de 17 anos") << "dfDtNasc" << dia(hoje.addYears(-17))
+                                              << "MOTORISTA" << true << menor << QString();
+        QTest::newRow("ajudante de 17 anos") << "dfDtNasc" << dia(hoje.addYears(-17))
+                                             << "AJUDANTE" << true << QString() << QString();
+        QTest::newRow("motorista de 18 anos e um dia")
+            << "dfDtNasc" << dia(hoje.addYears(-18).addDays(-1)) << "MOTORISTA" << true
+            << QString() << QString();
+        QTest::newRow("31 de fevereiro") << "dfDtVctoAso" << "31/02/2020"
+                                         << "MOTORISTA" << false << "Data inválida."
+                                         << "dfDtVctoAso";
+        QTest::newRow("vazia") << "dfDtNasc" << QString() << "MOTORISTA" << true << QString()
+                               << QString();
+    }
+    // The value stays as typed, also after a refusal.
+    void datasAoSair() {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, profissao);
+        QFETCH(bool, aceito);
+        QFETCH(QString, caixa);
+        QFETCH(QString, foco);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        escolhe(w->cbProfissao, profissao);
+        auto* edit = w->findChild<controls::DBDateText*>(campo);
+        w->pg->setCurrentWidget(w->tbFoto);
+        if (!caixa.isEmpty())
+            caixas_->answer(MsgButton::Ok, caixa);
+        substitui(edit, texto);
+        QCOMPARE(sai(edit), aceito);
+        confereCaixas();
+        if (!caixa.isEmpty()) {
+            const test::ShownBox& b = caixas_->shown().first();
+            const bool atencao = caixa == QStringLiteral("Data inválida.");
+            QCOMPARE(b.caption, atencao ? QStringLiteral("Atenção!") : QStringLiteral("Korvid"));
+            QCOMPARE(b.icon, atencao ? MsgIcon::Warning : MsgIcon::None);
+        }
+        QCOMPARE(edit->text(), texto.isEmpty() ? QStringLiteral("//") : texto);
+        if (!aceito) {
+            // The field named has the focus again, on its page.
+            QCOMPARE(w->focusWidget()->objectName(), foco);
+            QVERIFY(w->pg->currentWidget()->isAncestorOf(w->focusWidget()));
+        }
+    }
+
+    // Leaving the profession list on "MOTORISTA" runs the birth-date checks.
+    void profissaoMotoristaConfereONascimento() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        escolhe(w->cbProfissao, QStringLiteral("AJUDANTE"));
+        substitui(w->dfDtNasc, dia(QDate::currentDate().addYears(-17)));
+        QVERIFY(sai(w->dfDtNasc));
+        escolhe(w->cbProfissao, QStringLiteral("MOTORISTA"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("O motorista não pode ter menos de 18 anos "
+                                                      "de idade. Por favor, confira a Carteira de "
+                                                      "Identidade!"));
+        QVERIFY(sai(w->cbProfissao));
+        confereCaixas();
+        // Only a warning: the date is saved.
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT DtNasc FROM PF WHERE CdPFJ = 10")).toDate(),
+                 QDate::currentDate().addYears(-17));
+    }
+
+    void mesesAcimaDeDoze() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        substitui(w->dfMesResid, QStringLiteral("13"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("O número de meses não pode ser superior "
+                                                      "a 12."));
+        QVERIFY(!sai(w->dfMesResid));
+        confereCaixas();
+        QCOMPARE(caixas_->shown().first().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(w->dfMesResid->text(), QString());
+        QVERIFY(w->qPF->fieldByName("nrMesResid").isNull());
+        substitui(w->dfMesResid, QStringLiteral("12"));
+        QVERIFY(sai(w->dfMesResid));
+    }
+
+    // The exit check runs when the focus moves on, and keeps the focus on refusal.
+    void saidaPeloFoco() {
+        TfrmCadPFis* w = abre();
+        QApplication::setActiveWindow(area_.get());
+        w->activateWindow();
+        w->dfCPF->setFocus();
+        QTest::keyClicks(w->dfCPF, QStringLiteral("12345678900"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("CPF informado está incorreto. Verifique."));
+        w->dfRG->setFocus(Qt::TabFocusReason);
+        assenta();
+        confereCaixas();
+        QCOMPARE(w->focusWidget(), w->dfCPF);
+        // A valid CPF loads the person when the focus goes on.
+        substitui(w->dfCPF, kCpfPessoa10);
+        w->dfRG->setFocus(Qt::TabFocusReason);
+        assenta();
+        QCOMPARE(w->codigoPessoa(), 10);
+    }
+
+    // Choosing the city fills the empty area codes: DDD 1 and 2 only without their phones.
+    void dddDaCidade() {
+        TfrmCadPFis* w = abrePorCPF(QStringLiteral("11144477735"));
+        substitui(w->dfFone2, QStringLiteral("99998888"));
+        escolhe(w->cbCidade, QStringLiteral("CURITIBA/PR"));
+        QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
+        QCOMPARE(w->dfDDD2->text(), QString());
+        QCOMPARE(w->dfDDDFax->text(), QStringLiteral("41"));
+        escolhe(w->cbCidade, QStringLiteral("SÃO PAULO/SP"));
+        QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
+    }
+
+    // A real JPEG is stored with the save and shown; loading the person shows it again.
+    void fotoJpeg() {
+        QTemporaryDir dir;
+        const QByteArray bytes = jpeg();
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        arquivos_->answer(grava(dir, QStringLiteral("foto.JPG"), bytes));
+        w->pbFoto->click();
+        QCOMPARE(arquivos_->requests().last().filters.size(), 1);
+        QVERIFY(!w->imFoto->pixmap().isNull());
+        QVERIFY(w->pbSalva->isEnabled());
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT blFoto FROM FotoPF WHERE CdPFJ = 10")).toByteArray(),
+                 bytes);
+        QCOMPARE(valor(QStringLiteral("SELECT CdOp FROM FotoPF WHERE CdPFJ = 10")).toInt(), 1);
+        TfrmCadPFis* outra = abrePorCPF(kCpfPessoa10);
+        QVERIFY(!outra->imFoto->pixmap().isNull());
+        QCOMPARE(outra->imFoto->pixmap().toImage().pixelColor(outra->imFoto->width() / 2,
+                                                              outra->imFoto->height() / 2)
+                     .blue(),
+                 w->imFoto->pixmap().toImage().pixelColor(w->imFoto->width() / 2,
+                                                          w->imFoto->height() / 2)
+                     .blue());
+    }
+
+    void fotoRecusada_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("PNG chamado .jpg") << png();
+        QTest::newRow("JPEG cortado") << jpeg().left(jpeg().size() / 2);
+        QTest::newRow("vazio") << QByteArray();
+    }
+    void fotoRecusada() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        arquivos_->answer(grava(dir, QStringLiteral("foto.jpg"), bytes));
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("O arquivo selecionado não é uma imagem JPEG válida."));
+        w->pbFoto->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().first().caption, QStringLiteral("Atenção!"));
+        QVERIFY(w->imFoto->pixmap().isNull());
+        QVERIFY(!w->Modificado);
+        QVERIFY(!w->qFoto->updatesPending());
+    }
+
+    // The photo is written after the rest; its failure is shown and it stays pending.
+    void fotoQueFalhaFicaPendente() {
+        QTemporaryDir dir;
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        digita(w->dfApelido, QStringLiteral("Rafa"));
+        const QString insert = w->qFoto->updateStatements().insertSql();
+        w->qFoto->updateStatements().setInsertSql(
+            QStringLiteral("INSERT INTO FotoPF (CdPFJ, semColuna) VALUES (:CdPFJ, 1)"));
+        arquivos_->answer(grava(dir, QStringLiteral("foto.jpg"), jpeg()));
+        w->pbFoto->click();
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        caixas_->answer(MsgButton::Ok);  // the database error
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(valor(QStringLiteral("SELECT dsApelido FROM PF WHERE CdPFJ = 10")).toString(),
+                 QStringLiteral("RAFA"));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM FotoPF")).toInt(), 0);
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+        QVERIFY(!w->imFoto->pixmap().isNull());
+
+        w->qFoto->updateStatements().setInsertSql(insert);
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM FotoPF WHERE CdPFJ = 10")).toInt(), 1);
+        QVERIFY(!w->Modificado);
+    }
+};
+
+QTEST_MAIN(TestCadPFisCampos)
+#include "tst_cadpfis_campos.moc"

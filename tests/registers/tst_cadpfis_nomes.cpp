@@ -1,0 +1,175 @@
+// The names the outside consultations confirmed, written by the person register's save: the
+// right, whether each name is at hand and whether its history was there decide an insert, an
+// update of the latest row or a delete, and the status row's dates.
+
+#include <QPushButton>
+#include <QtTest>
+
+#include "platform/controls/DBDateText.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/data/DataSet.h"
+#include "registers/UCadPFis.h"
+#include "tests/registers/PessoaFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+using ui::MsgButton;
+
+namespace {
+
+// Person 10 has a status row and one history row of each consultation; person 1 has none.
+const QString kCpf10 = QStringLiteral("13579246828");
+const QString kCpf1 = QStringLiteral("12345678909");
+
+void troca(QLineEdit* edit, const QString& texto) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    test::PessoaFixture::tecla(edit, texto);
+}
+
+}  // namespace
+
+class TestCadPFisNomes : public test::PessoaFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { inicia(); }
+    void cleanup() { termina(); }
+
+    void nomesValidados_data() {
+        QTest::addColumn<bool>("direito");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<int>("pessoa");
+        QTest::addColumn<QString>("nomeRF");   // typed; "-": left as it is
+        QTest::addColumn<QString>("maeCDL");
+        QTest::addColumn<QString>("mae");  // the PF mother's name typed; "-": left
+        // Expected: the revenue history (names, latest last), the bureau history, and whether
+        // the status row's two dates are the save's time (else NULL); "-": status row absent.
+        QTest::addColumn<QStringList>("historicoRF");
+        QTest::addColumn<QStringList>("historicoCDL");
+        QTest::addColumn<QString>("datas");
+
+        const QString rf10 = QStringLiteral("RAFAEL DE ALMEIDA MARTINS");
+        const QString cdl10 = QStringLiteral("HELENA DE ALMEIDA MARTINS");
+        QTest::newRow("sem direito") << false << kCpf10 << 10 << "-" << "-" << "-"
+                                     << QStringList{"ANTIGO", rf10} << QStringList{cdl10}
+                                     << "antigas";
+        QTest::newRow("sem histórico: insere") << true << kCpf1 << 1 << "Joao Carlos Pereira"
+                                               << "Ana Maria Pereira" << "-"
+                                               << QStringList{"JOAO CARLOS PEREIRA"}
+                                               << QStringList{"ANA MARIA PEREIRA"} << "tt";
+        QTest::newRow("com histórico: última linha") << true << kCpf10 << 10 << "Rafael Martins"
+                                                     << "-" << "-"
+                                                     << QStringList{"ANTIGO", "RAFAEL MARTINS"}
+                                                     << QStringList{cdl10} << "tt";
+        QTest::newRow("nome apagado: apaga") << true << kCpf10 << 10 << "" << "-" << "-"
+                                             << QStringList{} << QStringList{cdl10} << "nt";
+        QTest::newRow("mãe apagada: apaga") << true << kCpf10 << 10 << "-" << "" << "-"
+                                            << QStringList{"ANTIGO", rf10} << QStringList{}
+                                            << "tn";
+        QTest::newRow("sem a mãe do PF") << true << kCpf1 << 1 << "-" << "Ana Maria" << ""
+                                         << QStringList{} << QStringList{} << "nn";
+    }
+    void nomesValidados() {
+        QFETCH(bool, direito);
+        QFETCH(QString, cpf);
+        QFETCH(int, pessoa);
+        QFETCH(QString, nomeRF);
+        QFETCH(QString, maeCDL);
+        QFETCH(QString, mae);
+        QFETCH(QStringList, historicoRF);
+        QFETCH(QStringList, historicoCDL);
+        QFETCH(QString, datas);
+        // An older revenue row of person 10, which an update must leave alone.
+        executa(QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPFJ, DSNOMERF, DTCONSULTA) "
+                               "VALUES (10, 'ANTIGO', '2001-01-01 00:00:00.000')"));
+        executa(QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET cdHistConsultaRF = 0 "
+                               "WHERE DSNOMERF = 'ANTIGO'"));
+        const QVariant antigaRF =
+            valor(QStringLiteral("SELECT DTULTPESQRECFED FROM CADASTROSTATUSPESQ"));
+
+        TfrmCadPFis* w = abrePorCPF(cpf, direito);
+        QCOMPARE(w->dfNomeRF->isEnabled(), direito);
+        QCOMPARE(w->dfNomeMaeCDL->isEnabled(), direito);
+        QVERIFY(!w->dfDtConsultaRF->isEnabled());
+        if (nomeRF != QLatin1String("-"))
+            troca(w->dfNomeRF, nomeRF);
+        if (maeCDL != QLatin1String("-"))
+            troca(w->dfNomeMaeCDL, maeCDL);
+        if (mae != QLatin1String("-"))
+            troca(w->dfMae, mae);
+        digita(w->dfApelido, QStringLiteral("X"));
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        const QDateTime depois = QDateTime::currentDateTime();
+        confereCaixas();
+
+        QStringList rf;
+        for (const QVariantList& l :
+             linhas(QStringLiteral("SELECT DSNOMERF FROM HISTCONSULTACPFRECFED WHERE CDPFJ = :p "
+                                   "ORDER BY cdHistConsultaRF"),
+                    {{QStringLiteral("p"), pessoa}}))
+            rf << l[0].toString();
+        QCOMPARE(rf, historicoRF);
+        QStringList cdl;
+        for (const QVariantList& l :
+             linhas(QStringLiteral("SELECT dsNomeMaeCDL FROM HistConsultaCDL WHERE cdPfj = :p"),
+                    {{QStringLiteral("p"), pessoa}}))
+            cdl << l[0].toString();
+        QCOMPARE(cdl, historicoCDL);
+
+        const QList<QVariantList> status =
+            linhas(QStringLiteral("SELECT DTULTPESQRECFED, DTULTPESQCDL, NRCGCCPF FROM "
+                                  "CADASTROSTATUSPESQ WHERE CDPFJ = :p"),
+                   {{QStringLiteral("p"), pessoa}});
+        if (datas == QLatin1String("antigas")) {
+            QCOMPARE(status.size(), 1);
+            QCOMPARE(status[0][0], antigaRF);
+            return;
+        }
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status[0][2].toString(), cpf);
+        for (int i = 0; i < 2; ++i) {
+            const QDateTime d = status[0][i].toDateTime();
+            if (datas[i] == QLatin1Char('t'))
+                QVERIFY2(d >= antes && d <= depois, qPrintable(d.toString()));
+            else
+                QVERIFY(status[0][i].isNull());
+        }
+        // The rows written carry the same time and the person's own data.
+        if (!historicoRF.isEmpty() && datas[0] == QLatin1Char('t'))
+            QVERIFY(valor(QStringLiteral("SELECT MAX(COALESCE(DTALTER, DTINCL)) FROM "
+                                         "HISTCONSULTACPFRECFED WHERE CDPFJ = :p"),
+                          {{QStringLiteral("p"), pessoa}})
+                        .toDateTime() >= antes);
+        // After the save the window shows what was written.
+        QCOMPARE(w->dfNomeRF->text(), historicoRF.value(historicoRF.size() - 1));
+    }
+
+    // A new revenue history row holds what the consultation would have written.
+    void linhaInseridaDaReceita() {
+        TfrmCadPFis* w = abrePorCPF(kCpf1);
+        troca(w->dfNomeRF, QStringLiteral("JOAO C PEREIRA"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        const QList<QVariantList> r = linhas(QStringLiteral(
+            "SELECT CDPESQ, CDOP, CDSIT, CDTPRESTR, DSNOME, FLSITRF, DTALTER, VLQTDETENTATIVA, "
+            "DSOBS, DTCONSULTA, DTINCL FROM HISTCONSULTACPFRECFED WHERE CDPFJ = 1"));
+        QCOMPARE(r.size(), 1);
+        QVERIFY(r[0][0].isNull());
+        QCOMPARE(r[0][1].toInt(), 1);
+        QCOMPARE(r[0][2].toInt(), 2);
+        QCOMPARE(r[0][3].toInt(), 24);
+        QCOMPARE(r[0][4].toString(), QStringLiteral("JOÃO CARLOS PEREIRA"));
+        QCOMPARE(r[0][5].toInt(), 0);
+        QVERIFY(r[0][6].isNull());
+        QCOMPARE(r[0][7].toInt(), 0);
+        QVERIFY(r[0][8].isNull());
+        QCOMPARE(r[0][9], r[0][10]);
+    }
+};
+
+QTEST_MAIN(TestCadPFisNomes)
+#include "tst_cadpfis_nomes.moc"
