@@ -55,7 +55,7 @@ TfrmCadPFis::TfrmCadPFis(QWidget* owner, bool flModal) : TfrmCadBaseM1(owner), F
 TfrmCadPFis::~TfrmCadPFis() = default;
 
 void TfrmCadPFis::FormCreate() {
-    pg->setCurrentWidget(tbDocs);
+    mostraPagina(tbDocs);
     TfrmCadBaseM1::FormCreate();
     if (isClosed())
         return;
@@ -157,7 +157,7 @@ bool TfrmCadPFis::pbPesquisaClick() {
 void TfrmCadPFis::pbNovoClick() {
     if (Modificado && !ConfirmaAlteracoes())
         return;
-    pg->setCurrentWidget(tbDocs);
+    mostraPagina(tbDocs);
     TfrmCadBaseM1::pbNovoClick();
     cpfCarregado_.clear();
     CarregaDadosPessoa(-666);

@@ -196,6 +196,8 @@ private:
 
     // construction (UCadPFisTela.cpp)
     void montaPaginas();
+    // The window's own page change: the field that had the focus runs no exit check.
+    void mostraPagina(QWidget* pagina);
     QWidget* montaDocumentos();
     QWidget* montaDadosPessoais();
     QWidget* montaEndereco();

@@ -105,14 +105,14 @@ bool TfrmCadPFis::ValidaCamposPessoa() {
     };
     for (const Obrigatorio& o : obrigatorios)
         if (o.valor.trimmed().isEmpty()) {
-            pg->setCurrentWidget(o.pagina);
+            mostraPagina(o.pagina);
             MsgPreenchimentoObrigatorio(QString::fromUtf8(o.campo), o.controle);
             return false;
         }
     const bool ddd = !texto(*QueryPri, "nrDDD1").trimmed().isEmpty();
     const bool fone = !texto(*QueryPri, "nrFone1").trimmed().isEmpty();
     if (ddd != fone) {
-        pg->setCurrentWidget(tbEndereco);
+        mostraPagina(tbEndereco);
         Mensagem(ddd ? QStringLiteral("Como o campo DDD 1 está preenchido, o número do Telefone 1 "
                                       "também deve ser informado.")
                      : QStringLiteral("Como o campo Telefone 1 está preenchido, o DDD 1 também deve "
@@ -210,7 +210,7 @@ bool TfrmCadPFis::PostRegistro() {
         }
         Pendencias->preparaChaves(codigo);
         if (nova)
-            pg->setCurrentWidget(tbDocs);
+            mostraPagina(tbDocs);
         QueryPri->applyUpdatesKept();
         if (auditoria_)
             GravaAuditoria(*auditoria_);

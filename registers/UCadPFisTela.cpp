@@ -19,6 +19,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/ExitCheck.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/forms/ApplicationHint.h"
 #include "registers/UCadPFis.h"
@@ -354,6 +355,11 @@ QWidget* TfrmCadPFis::montaFoto() {
     v->addWidget(pbFoto, 0, Qt::AlignLeft);
     v->addStretch(1);
     return p;
+}
+
+void TfrmCadPFis::mostraPagina(QWidget* pagina) {
+    const kdv::controls::ExitCheck::Suspension suspensa;
+    pg->setCurrentWidget(pagina);
 }
 
 void TfrmCadPFis::ligaAtalhos() {

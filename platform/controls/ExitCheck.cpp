@@ -96,6 +96,8 @@ void ExitCheck::giveFocusBack(QWidget* target) {
         [alvo] {
             if (!alvo)
                 return;
+            // Going back to the refused control is no exit of the control that had the focus.
+            const Suspension suspensa;
             ShowPagesOf(alvo);
             alvo->setFocus(Qt::OtherFocusReason);
         },
@@ -116,6 +118,7 @@ bool ExitCheck::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowPagesOf(QWidget* control) {
+    const ExitCheck::Suspension suspensa;
     QWidget* filho = control;
     for (QWidget* p = control ? control->parentWidget() : nullptr; p;
          filho = p, p = p->parentWidget()) {

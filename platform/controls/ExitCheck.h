@@ -50,7 +50,8 @@ private:
     bool running_ = false;
 };
 
-// Shows the control: every page of a page control that holds it becomes the current page.
+// Shows the control: every page of a page control that holds it becomes the current page. The
+// page change runs no exit check.
 void ShowPagesOf(QWidget* control);
 
 }  // namespace kdv::controls

@@ -23,13 +23,21 @@ public:
 
     // Registers (or replaces) the factory of a class name; names compare without regard to case.
     static bool registerClass(const QString& className, Factory factory);
+    // A factory that has no modal form: asked for one, the registry makes nothing.
+    using PlainFactory = std::function<Form*(QWidget* owner)>;
+    static bool registerClass(const QString& className, PlainFactory factory) {
+        return registerClass(
+            className, Factory([f = std::move(factory)](QWidget* owner, const WindowOptions& o) {
+                return o.modal ? nullptr : f(owner);
+            }));
+    }
     // Registers class T, made through Forms::create(owner). It has no modal form: asked for one,
     // the registry makes nothing.
     template <class T>
     static bool registerClass(const QString& className) {
-        return registerClass(className, [](QWidget* owner, const WindowOptions& o) -> Form* {
-            return o.modal ? nullptr : Forms::create<T>(owner);
-        });
+        return registerClass(className, PlainFactory([](QWidget* owner) -> Form* {
+                                 return Forms::create<T>(owner);
+                             }));
     }
     // Registers class T whose constructor takes (owner, modal flag).
     template <class T>

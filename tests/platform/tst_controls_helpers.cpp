@@ -103,6 +103,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(runs, 4);
         QCOMPARE(QApplication::focusWidget(), other);
+        // The program showing another page is no exit.
+        checked->setFocus();
+        ShowPagesOf(far);
+        QCoreApplication::processEvents();
+        QCOMPARE(pages->currentWidget(), second);
+        QCOMPARE(runs, 4);
     }
 
     void msgCampoObrigatorioNamesTheShortHint() {
