@@ -6,10 +6,8 @@ namespace kdv::registers {
 
 namespace {
 
-const QString kAcentuadas =
-    QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇ");
-const QString kSemAcento =
-    QStringLiteral("AEIOUAEIOUAEIOUAEIOUAONCAEIOUAEIOUAEIOUAEIOUAONC");
+const QString kAcentuadas = QStringLiteral("áéíóúàèìòùâêîôûäëïöüãõñçÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÇ");
+const QString kSemAcento = QStringLiteral("AEIOUAEIOUAEIOUAEIOUAONCAEIOUAEIOUAEIOUAEIOUAONC");
 // Digits, signs, the quote, grave, acute and diaeresis, and the other symbols and letters
 // no name holds.
 const QString kRecusados = QStringLiteral(

@@ -10,17 +10,15 @@ namespace {
 
 // The columns the insert names, in its order; the update sets the same ones but the key.
 QStringList colunas(ColunasPF quais) {
-    QStringList c{QStringLiteral("CdPFJ"),      QStringLiteral("flSexo"),
-                  QStringLiteral("cdEstCivil"), QStringLiteral("dsConjuje"),
-                  QStringLiteral("nrIdent"),    QStringLiteral("cdOrgaEmisRG"),
-                  QStringLiteral("DtExped"),    QStringLiteral("CdPaisNac"),
-                  QStringLiteral("DtNasc"),     QStringLiteral("CdCid"),
-                  QStringLiteral("CdProfis"),   QStringLiteral("dsPai"),
-                  QStringLiteral("dsMae"),      QStringLiteral("DtIncl"),
-                  QStringLiteral("flSitPF"),    QStringLiteral("DtAlter"),
-                  QStringLiteral("dtUltPesq"),  QStringLiteral("vlDiasExpir"),
-                  QStringLiteral("CdOp"),       QStringLiteral("flSitResid"),
-                  QStringLiteral("nrAnoResid"), QStringLiteral("nrMesResid")};
+    QStringList c{
+        QStringLiteral("CdPFJ"),     QStringLiteral("flSexo"),     QStringLiteral("cdEstCivil"),
+        QStringLiteral("dsConjuje"), QStringLiteral("nrIdent"),    QStringLiteral("cdOrgaEmisRG"),
+        QStringLiteral("DtExped"),   QStringLiteral("CdPaisNac"),  QStringLiteral("DtNasc"),
+        QStringLiteral("CdCid"),     QStringLiteral("CdProfis"),   QStringLiteral("dsPai"),
+        QStringLiteral("dsMae"),     QStringLiteral("DtIncl"),     QStringLiteral("flSitPF"),
+        QStringLiteral("DtAlter"),   QStringLiteral("dtUltPesq"),  QStringLiteral("vlDiasExpir"),
+        QStringLiteral("CdOp"),      QStringLiteral("flSitResid"), QStringLiteral("nrAnoResid"),
+        QStringLiteral("nrMesResid")};
     if (quais == ColunasPF::ComApelido)
         c << QStringLiteral("dsApelido");
     return c;
@@ -41,9 +39,9 @@ QString SelectPF() {
 
 void PreparaGravacaoPF(data::DataSet& pf, ColunasPF quais) {
     const QStringList c = colunas(quais);
-    pf.updateStatements().setInsertSql(QStringLiteral("INSERT INTO PF (%1) VALUES (:%2)")
-                                           .arg(c.join(QStringLiteral(", ")),
-                                                c.join(QStringLiteral(", :"))));
+    pf.updateStatements().setInsertSql(
+        QStringLiteral("INSERT INTO PF (%1) VALUES (:%2)")
+            .arg(c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :"))));
     QStringList sets;
     for (const QString& coluna : c.mid(1))
         sets << coluna + QStringLiteral(" = :") + coluna;

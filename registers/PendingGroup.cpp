@@ -25,8 +25,8 @@ void poeCampo(DataSet& ds, const char* campo, const QVariant& valor) {
 }  // namespace
 
 PendingGroup::PendingGroup(DataSet* principal, bool* modificado, QPushButton* novo,
-                           QPushButton* salva, QPushButton* cancela,
-                           std::function<int()> operador, QObject* parent)
+                           QPushButton* salva, QPushButton* cancela, std::function<int()> operador,
+                           QObject* parent)
     : QObject(parent),
       principal_(principal),
       modificado_(modificado),

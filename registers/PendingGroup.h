@@ -23,9 +23,9 @@ namespace kdv::registers {
 
 // The audit columns a list stamps before every post of one of its rows (nullptr: none).
 struct Carimbos {
-    const char* inclusao = nullptr;   // the workstation's time, on an insert
-    const char* alteracao = nullptr;  // the workstation's time
-    const char* operador = nullptr;   // the operator's code
+    const char* inclusao = nullptr;    // the workstation's time, on an insert
+    const char* alteracao = nullptr;   // the workstation's time
+    const char* operador = nullptr;    // the operator's code
     bool alteracaoSoEmEdicao = false;  // alteracao only when the row is not being inserted
 };
 
@@ -67,9 +67,8 @@ public:
 
     // principal: the register's main query. modificado: the register's flag. The buttons follow
     // the group: New when nothing is pending, Save and Cancel when something is.
-    PendingGroup(data::DataSet* principal, bool* modificado, QPushButton* novo,
-                 QPushButton* salva, QPushButton* cancela, std::function<int()> operador,
-                 QObject* parent = nullptr);
+    PendingGroup(data::DataSet* principal, bool* modificado, QPushButton* novo, QPushButton* salva,
+                 QPushButton* cancela, std::function<int()> operador, QObject* parent = nullptr);
 
     // Lists are written in the order they are added.
     void adiciona(const Lista& lista);

@@ -52,7 +52,8 @@ inline const QString kUpdateMotorista = QStringLiteral(
     "dtVctoASO = :dtVctoASO, dtVctoRec = :dtVctoRec, dtVctoPsi = :dtVctoPsi, nrMOPP = :nrMOPP, "
     "cdEntidadeMOPP = :cdEntidadeMOPP WHERE CdMot = :OLD_CdMot");
 
-inline const QString kSelectFoto = QStringLiteral("SELECT * FROM FotoPF (NOLOCK) WHERE CdPFJ = :CDPFJ");
+inline const QString kSelectFoto =
+    QStringLiteral("SELECT * FROM FotoPF (NOLOCK) WHERE CdPFJ = :CDPFJ");
 inline const QString kInsertFoto = QStringLiteral(
     "INSERT INTO FotoPF (CdPFJ, CdOp, blFoto, blRG, blCPF, blCNH, dtIncl) "
     "VALUES (:CdPFJ, :CdOp, :blFoto, :blRG, :blCPF, :blCNH, :dtIncl)");

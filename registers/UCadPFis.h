@@ -36,7 +36,6 @@ class TfrmCadPFis : public TfrmCadBaseM1,
                     public kdv::registers::ResearchHost,
                     public kdv::registers::AttachmentHost {
     Q_OBJECT
-    Q_PROPERTY(int CodModulo MEMBER CodModulo)
     Q_PROPERTY(int CdPFJConsulta MEMBER CdPFJConsulta)
     // One character; published as text, so openers by class name set it with a string.
     Q_PROPERTY(QString FlModo READ flModo WRITE setFlModo)
@@ -52,8 +51,8 @@ public:
     QChar FlModo;  // 'C': open the person CdPFJConsulta
     int CdPFJConsulta = 0;
     bool TemDireitoNomesValidados = false;  // right "200092001"
-    bool HistoricoRFAusente = true;   // the consultation data held no validated name
-    bool HistoricoCDLAusente = true;  // nor a validated mother's name
+    bool HistoricoRFAusente = true;         // the consultation data held no validated name
+    bool HistoricoCDLAusente = true;        // nor a validated mother's name
 
     // --- data: QueryPri is the person (CADASTROPFJ with its city's NRDDD)
     kdv::data::DataSet* qPF;
@@ -118,7 +117,7 @@ public:
     kdv::controls::DBRadioGroup* rgSitResid;
     kdv::controls::DBEdit* dfAnoResid;
     kdv::controls::DBEdit* dfMesResid;
-    kdv::controls::DBRadioGroup* rgSexo;  // hidden
+    kdv::controls::DBRadioGroup* rgSexo;               // hidden
     kdv::controls::DBLookupComboBox* cbNacionalidade;  // hidden
     // "Endereço"
     kdv::controls::TvrDBEdit* dfRua;
@@ -157,7 +156,7 @@ public:
     void pbFotoClick();
 
     bool pbPesquisaClick() override;
-    void pbNovoClick();
+    void pbNovoClick() override;
     // The delete button, relabelled "Cancelar": discards the pending changes.
     void pbExcluiClick();
 

@@ -71,8 +71,8 @@ void TfrmCadPFis::montaDados() {
             return kdv::data::UpdateAction::Abort;
         };
 
-    Pendencias = new PendingGroup(QueryPri, &Modificado, pbNovo, pbSalva, pbExclui,
-                                  [this] { return CodOperador; }, this);
+    Pendencias = new PendingGroup(
+        QueryPri, &Modificado, pbNovo, pbSalva, pbExclui, [this] { return CodOperador; }, this);
     // A person without a PF row gets one; the sex is male when none is chosen.
     PendingGroup::Lista pf =
         PendingGroup::Lista::filha(QStringLiteral("PF"), qPF, kCodigo, {nullptr, nullptr, "CdOp"});
@@ -184,7 +184,8 @@ void TfrmCadPFis::carregaDados(int cd, bool comFoto) {
 void TfrmCadPFis::carregaFoto() {
     if (!kdv::SelectSQL(*qFoto, kSelectFoto, false, {{kCodigo, codigoPessoa()}}))
         return;
-    if (const kdv::data::Field* f = qFoto->findField(QStringLiteral("blFoto")); f && !qFoto->isEmpty()) {
+    if (const kdv::data::Field* f = qFoto->findField(QStringLiteral("blFoto"));
+        f && !qFoto->isEmpty()) {
         try {
             kdv::controls::CarregaFotoCampo(*f, foto_);
         } catch (const kdv::controls::InvalidImageError&) {
@@ -205,7 +206,8 @@ void TfrmCadPFis::mostraFoto() {
 
 void TfrmCadPFis::reabreConsulta() {
     HabilitaNomesValidados();
-    kdv::SelectSQL(*qConsulta, kSelectConsulta, {{kCodigo, QueryPri->isEmpty() ? -1 : codigoPessoa()}});
+    kdv::SelectSQL(*qConsulta, kSelectConsulta,
+                   {{kCodigo, QueryPri->isEmpty() ? -1 : codigoPessoa()}});
 }
 
 // The hidden sex choice shows its first option for a person without one; the row keeps its
@@ -236,8 +238,7 @@ void TfrmCadPFis::LocalizaPorCPF(const QString& cpf) {
     tbPesq->LimpaCliente();
     DataSet busca(ConnectionFamily::Bde, QStringLiteral("db"));
     int codigo = -6666;
-    if (kdv::SelectSQL(busca, kLocalizaCPF, {{QStringLiteral("cpf"), cpf}}) &&
-        !busca.isEmpty())
+    if (kdv::SelectSQL(busca, kLocalizaCPF, {{QStringLiteral("cpf"), cpf}}) && !busca.isEmpty())
         codigo = int(busca.field(0)->asInteger());
     reabrePessoa(codigo);
     cpfCarregado_ = cpf;

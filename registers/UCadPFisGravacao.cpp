@@ -32,8 +32,7 @@ namespace {
 const QString kErroCodigo = QStringLiteral("Erro na criação do código. Avise setor de Suporte.");
 const QString kErroCNH =
     QStringLiteral("Valor da CNH inválido, favor verificar o número informado!.");
-const QString kFotoInvalida =
-    QStringLiteral("O arquivo selecionado não é uma imagem JPEG válida.");
+const QString kFotoInvalida = QStringLiteral("O arquivo selecionado não é uma imagem JPEG válida.");
 
 kdv::db::Connection& banco() {
     return kdv::db::Connection::named(QStringLiteral("db"));
@@ -113,11 +112,12 @@ bool TfrmCadPFis::ValidaCamposPessoa() {
     const bool fone = !texto(*QueryPri, "nrFone1").trimmed().isEmpty();
     if (ddd != fone) {
         mostraPagina(tbEndereco);
-        Mensagem(ddd ? QStringLiteral("Como o campo DDD 1 está preenchido, o número do Telefone 1 "
-                                      "também deve ser informado.")
-                     : QStringLiteral("Como o campo Telefone 1 está preenchido, o DDD 1 também deve "
-                                      "ser informado."),
-                 0);
+        Mensagem(
+            ddd ? QStringLiteral("Como o campo DDD 1 está preenchido, o número do Telefone 1 "
+                                 "também deve ser informado.")
+                : QStringLiteral("Como o campo Telefone 1 está preenchido, o DDD 1 também deve "
+                                 "ser informado."),
+            0);
         kdv::controls::FocaControle(ddd ? dfFone1 : dfDDD1);
         return false;
     }
@@ -194,7 +194,8 @@ bool TfrmCadPFis::PostRegistro() {
         const bool nova = codigo <= 0;
         if (nova) {
             // Any answer below 1 is no key: the generator's failures as well as its -1.
-            const int chave = kdv::lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ"));
+            const int chave =
+                kdv::lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ"));
             if (chave < 1) {
                 Mensagem(kErroCodigo, 2);
                 return false;
@@ -242,8 +243,8 @@ bool TfrmCadPFis::salvaPessoa(const QList<kdv::registers::CampoPF>& campos) {
         antes << qPF->fieldByName(c.nome).value();
         qPF->fieldByName(c.nome).setValue(c.valor);
     }
-    const bool gravou = ValidaCamposPessoa() && kdv::controls::VerificaCamposObrigatorios(this) &&
-                        PostRegistro();
+    const bool gravou =
+        ValidaCamposPessoa() && kdv::controls::VerificaCamposObrigatorios(this) && PostRegistro();
     if (!gravou) {
         // The PF row goes back to what it was.
         if (!pfPendente) {
@@ -264,8 +265,8 @@ bool TfrmCadPFis::salvaPessoa(const QList<kdv::registers::CampoPF>& campos) {
 }
 
 void TfrmCadPFis::pbFotoClick() {
-    const QString arquivo = kdv::ui::chooseFileToOpen(QStringLiteral("Abrir"),
-                                                      QStringLiteral("jpg|*.JPG"));
+    const QString arquivo =
+        kdv::ui::chooseFileToOpen(QStringLiteral("Abrir"), QStringLiteral("jpg|*.JPG"));
     if (arquivo.isEmpty())
         return;
     QFile f(arquivo);
@@ -332,27 +333,31 @@ void TfrmCadPFis::GravaConsultasValidadas() {
         return b.execute(sql, p).resultSets.value(0).rows.value(0).value(0);
     };
 
-    if (um(QStringLiteral("SELECT COUNT(*) FROM CADASTROSTATUSPESQ WHERE CDPFJ = :cd")).toInt() == 0)
-        b.execute(QStringLiteral("INSERT INTO CADASTROSTATUSPESQ (CDPFJ, NRCGCCPF, DTULTPESQRECFED, "
-                                 "DTULTPESQCDL, DTULTPESQCRIM) SELECT CDPFJ, NRCGCCPF, :trf, :tcdl, "
-                                 "NULL FROM CADASTROPFJ WHERE CDPFJ = :cd"),
-                  p);
+    if (um(QStringLiteral("SELECT COUNT(*) FROM CADASTROSTATUSPESQ WHERE CDPFJ = :cd")).toInt() ==
+        0)
+        b.execute(
+            QStringLiteral("INSERT INTO CADASTROSTATUSPESQ (CDPFJ, NRCGCCPF, DTULTPESQRECFED, "
+                           "DTULTPESQCDL, DTULTPESQCRIM) SELECT CDPFJ, NRCGCCPF, :trf, :tcdl, "
+                           "NULL FROM CADASTROPFJ WHERE CDPFJ = :cd"),
+            p);
     else
         b.execute(QStringLiteral("UPDATE CADASTROSTATUSPESQ SET DTULTPESQRECFED = :trf, "
                                  "DTULTPESQCDL = :tcdl WHERE CDPFJ = :cd"),
                   p);
 
     if (receita && HistoricoRFAusente)
-        b.execute(QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPESQ, CDOP, DTCONSULTA, "
-                                 "CDPFJ, CDSIT, CDTPRESTR, DSNOME, DSNOMERF, FLSITRF, DTINCL, "
-                                 "DTALTER, VLQTDETENTATIVA, DSOBS) VALUES (NULL, :cdop, :t, :cd, 2, "
-                                 "24, :nome, :nomerf, 0, :t, NULL, 0, NULL)"),
-                  p);
+        b.execute(
+            QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPESQ, CDOP, DTCONSULTA, "
+                           "CDPFJ, CDSIT, CDTPRESTR, DSNOME, DSNOMERF, FLSITRF, DTINCL, "
+                           "DTALTER, VLQTDETENTATIVA, DSOBS) VALUES (NULL, :cdop, :t, :cd, 2, "
+                           "24, :nome, :nomerf, 0, :t, NULL, 0, NULL)"),
+            p);
     else if (receita)
-        b.execute(QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET DSNOMERF = :nomerf, DTALTER = :t "
-                                 "WHERE cdHistConsultaRF = (SELECT MAX(cdHistConsultaRF) FROM "
-                                 "HISTCONSULTACPFRECFED WHERE CDPFJ = :cd)"),
-                  p);
+        b.execute(
+            QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET DSNOMERF = :nomerf, DTALTER = :t "
+                           "WHERE cdHistConsultaRF = (SELECT MAX(cdHistConsultaRF) FROM "
+                           "HISTCONSULTACPFRECFED WHERE CDPFJ = :cd)"),
+            p);
     else if (!HistoricoRFAusente)
         b.execute(QStringLiteral("DELETE FROM HISTCONSULTACPFRECFED WHERE CDPFJ = :cd"), p);
 

@@ -37,6 +37,14 @@ void confereAoSair(DBDateText* campo, std::function<bool(QWidget*&)> regra = {})
     });
 }
 
+// A date typed after the server's time is refused with its message.
+bool naoPosteriorAAgora(const QDateTime& data, const QString& mensagem) {
+    if (!data.isValid() || data <= kdv::DataHoraServidor())
+        return true;
+    avisa(mensagem);
+    return false;
+}
+
 }  // namespace
 
 void TfrmCadPFis::montaRegras() {
@@ -81,7 +89,8 @@ void TfrmCadPFis::montaRegras() {
         return false;
     });
 
-    connect(cbCidade, &QComboBox::activated, this, [this] { protege([this] { cidadeEscolhida(); }); });
+    connect(cbCidade, &QComboBox::activated, this,
+            [this] { protege([this] { cidadeEscolhida(); }); });
     connect(cbPais, &QComboBox::activated, this, [this] {
         if (cbPais->currentIndex() >= 0)
             return;
@@ -95,21 +104,15 @@ bool TfrmCadPFis::paisBrasil() const {
 }
 
 bool TfrmCadPFis::confereDataExpedicao(QWidget*&) {
-    const QDateTime data = dfDtExped->typedDate();
-    if (!data.isValid() || data <= kdv::DataHoraServidor())
-        return true;
-    avisa(QStringLiteral("A Data de Expedição da CI não pode ser posterior à data atual. Por favor, "
-                         "corrija!"));
-    return false;
+    return naoPosteriorAAgora(dfDtExped->typedDate(),
+                              QStringLiteral("A Data de Expedição da CI não pode ser posterior à "
+                                             "data atual. Por favor, corrija!"));
 }
 
 bool TfrmCadPFis::confereDataEmissaoCNH(QWidget*&) {
-    const QDateTime data = dfDtEmisCNH->typedDate();
-    if (!data.isValid() || data <= kdv::DataHoraServidor())
-        return true;
-    avisa(QStringLiteral("A Data de Emissão da CNH não pode ser posterior à data atual. Por favor, "
-                         "corrija!"));
-    return false;
+    return naoPosteriorAAgora(dfDtEmisCNH->typedDate(),
+                              QStringLiteral("A Data de Emissão da CNH não pode ser posterior à "
+                                             "data atual. Por favor, corrija!"));
 }
 
 bool TfrmCadPFis::confereDataVencimentoCNH(QWidget*& foco) {
@@ -117,8 +120,9 @@ bool TfrmCadPFis::confereDataVencimentoCNH(QWidget*& foco) {
     const QDateTime emissao = dfDtEmisCNH->typedDate();
     if (!vencimento.isValid() || !emissao.isValid() || vencimento >= emissao)
         return true;
-    avisa(QStringLiteral("A Data de Vencimento da CNH não pode ser anterior à sua data de emissão. "
-                         "Por favor, corrija!"));
+    avisa(
+        QStringLiteral("A Data de Vencimento da CNH não pode ser anterior à sua data de emissão. "
+                       "Por favor, corrija!"));
     foco = dfDtEmisCNH;
     return false;
 }
@@ -130,13 +134,15 @@ bool TfrmCadPFis::confereDataNascimento(QWidget*&) {
         return true;
     const QDateTime agora = kdv::DataHoraServidor();
     if (data > agora) {
-        avisa(QStringLiteral("A Data de Nascimento não pode ser posterior à data atual. Por favor, "
-                             "corrija!"));
+        avisa(
+            QStringLiteral("A Data de Nascimento não pode ser posterior à data atual. Por favor, "
+                           "corrija!"));
         return false;
     }
     if (data > agora.addYears(-18) && cbProfissao->currentText() == QLatin1String("MOTORISTA")) {
-        avisa(QStringLiteral("O motorista não pode ter menos de 18 anos de idade. Por favor, "
-                             "confira a Carteira de Identidade!"));
+        avisa(
+            QStringLiteral("O motorista não pode ter menos de 18 anos de idade. Por favor, "
+                           "confira a Carteira de Identidade!"));
     }
     return true;
 }

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -180,8 +180,8 @@ QWidget* TfrmCadPFis::montaDocumentos() {
     poe(gc, 1, 0, QStringLiteral("Nº do Documento"), dfNrCNH);
     dfCatCNH = controle<TvrDBEdit>(cnh, "dfCatCNH", qMotorista, QStringLiteral("dsCatCNH"), 5);
     poe(gc, 1, 1, QStringLiteral("Categoria"), dfCatCNH);
-    dfNrRegisCNH = controle<DBMaskEdit>(cnh, "dfNrRegisCNH", qMotorista,
-                                        QStringLiteral("nrRegisCNH"));
+    dfNrRegisCNH =
+        controle<DBMaskEdit>(cnh, "dfNrRegisCNH", qMotorista, QStringLiteral("nrRegisCNH"));
     dfNrRegisCNH->setEditMask(QStringLiteral("99999999999;1;_"));
     poe(gc, 1, 2, QStringLiteral("Nº do Registro"), dfNrRegisCNH);
     g->addWidget(cnh, 2, 0, 1, 3);
@@ -202,9 +202,9 @@ QWidget* TfrmCadPFis::montaDocumentos() {
     poe(ga, 1, 0, QStringLiteral("Dt. vcto MOPP"), dfDtVctoMOOP);
     dfNrMOPP = controle<DBEdit>(adicionais, "dfNrMOPP", qMotorista, QStringLiteral("nrMOPP"), 30);
     poe(ga, 1, 1, QStringLiteral("Número MOPP"), dfNrMOPP);
-    cbEntidadeMOPP = lista(adicionais, "cbEntidadeMOPP", qMotorista,
-                           QStringLiteral("cdEntidadeMOPP"), qEntidadeMOPP,
-                           QStringLiteral("cdEntidadeMOPP"), QStringLiteral("dsNome"));
+    cbEntidadeMOPP =
+        lista(adicionais, "cbEntidadeMOPP", qMotorista, QStringLiteral("cdEntidadeMOPP"),
+              qEntidadeMOPP, QStringLiteral("cdEntidadeMOPP"), QStringLiteral("dsNome"));
     poe(ga, 1, 2, QStringLiteral("Entidade MOPP"), cbEntidadeMOPP);
     g->addWidget(adicionais, 3, 0, 1, 3);
     g->setRowStretch(4, 1);
@@ -258,11 +258,11 @@ QWidget* TfrmCadPFis::montaDadosPessoais() {
     QGroupBox* residencia = grupo(p, QStringLiteral("Residência"), "gbResidencia");
     auto* gr = grade(residencia);
     rgSitResid = controle<kdv::controls::DBRadioGroup>(residencia, "rgSitResid", qPF,
-                                                        QStringLiteral("flSitResid"));
+                                                       QStringLiteral("flSitResid"));
     rgSitResid->setTitle(QStringLiteral("Situação"));
-    rgSitResid->setItems({QStringLiteral("PROPRIA"), QStringLiteral("ALUGADA"),
-                          QStringLiteral("FINANCIADA")},
-                         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    rgSitResid->setItems(
+        {QStringLiteral("PROPRIA"), QStringLiteral("ALUGADA"), QStringLiteral("FINANCIADA")},
+        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     gr->addWidget(rgSitResid, 0, 0, 2, 1);
     dfAnoResid = controle<DBEdit>(residencia, "dfAnoResid", qPF, QStringLiteral("nrAnoResid"), 2);
     poe(gr, 0, 1, QStringLiteral("Nº Ano(s)"), dfAnoResid);

@@ -4,8 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -160,13 +160,13 @@ private slots:
         QCOMPARE(pf[0][1].toInt(), 1);
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM MOTORISTA WHERE CdMot = 40001")), 0);
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid")), 0);
-        const QList<QVariantList> auditoria =
-            linhas(QStringLiteral("SELECT dsTela, flOperacao, CONCAT(dsLog1, dsLog2) FROM LOG_TARV"));
+        const QList<QVariantList> auditoria = linhas(
+            QStringLiteral("SELECT dsTela, flOperacao, CONCAT(dsLog1, dsLog2) FROM LOG_TARV"));
         QCOMPARE(auditoria.size(), 1);
         QCOMPARE(auditoria[0][0].toString(), QStringLiteral("FRMCADPFIS"));  // upper-cased
         QCOMPARE(auditoria[0][1].toString(), QStringLiteral("I"));
-        QVERIFY(auditoria[0][2].toString().startsWith(QStringLiteral("CDPFJ="),
-                                                      Qt::CaseInsensitive));
+        QVERIFY(
+            auditoria[0][2].toString().startsWith(QStringLiteral("CDPFJ="), Qt::CaseInsensitive));
         // Saved: the window shows the person with its code, nothing pending.
         QCOMPARE(w->codigoPessoa(), 40001);
         QVERIFY(!w->Modificado);
@@ -296,8 +296,9 @@ private slots:
         QCOMPARE(w->codigoPessoa(), 10);
         QVERIFY(w->Modificado);
         QVERIFY(w->QueryPri->fieldByName("dsNome").isNull());
-        QCOMPARE(valor(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = 10")).toString(),
-                 QStringLiteral("RAFAEL DE ALMEIDA MARTINS"));
+        QCOMPARE(
+            valor(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = 10")).toString(),
+            QStringLiteral("RAFAEL DE ALMEIDA MARTINS"));
 
         // Its No drops the change of every list; the search goes on.
         digita(w->dfApelido, QStringLiteral("X"));
@@ -316,7 +317,8 @@ private slots:
     void pesquisaPorCPF() {
         test::ScriptedModalRunner modal;
         TfrmCadPFis* w = abre();
-        for (const QString& cpf : {QStringLiteral("135.792.468-28"), QStringLiteral("111.444.777-35")}) {
+        for (const QString& cpf :
+             {QStringLiteral("135.792.468-28"), QStringLiteral("111.444.777-35")}) {
             modal.expect([cpf](QDialog& d) {
                 auto& dialogo = static_cast<TFrmPesqCPFPlaca&>(d);
                 if (!dialogo.rbCPF->isChecked() ||
@@ -328,7 +330,8 @@ private slots:
         }
         w->pbPesquisa->click();
         QCOMPARE(w->codigoPessoa(), 10);
-        caixas_->answer(MsgButton::Ok, QStringLiteral("CPF não localizado em nosso banco de dados."));
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("CPF não localizado em nosso banco de dados."));
         w->pbPesquisa->click();
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
@@ -343,7 +346,8 @@ private slots:
         QTest::newRow("nome") << "dsNome"
                               << "Nome da Pessoa  é de preenchimento obrigatório!!!"
                               << "tbDadosPessoais";
-        QTest::newRow("cidade") << "CdCid" << "Cidade  é de preenchimento obrigatório!!!"
+        QTest::newRow("cidade") << "CdCid"
+                                << "Cidade  é de preenchimento obrigatório!!!"
                                 << "tbEndereco";
         QTest::newRow("ddd sem fone") << "nrFone1"
                                       << "Como o campo DDD 1 está preenchido, o número do "

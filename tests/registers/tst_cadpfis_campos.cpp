@@ -62,25 +62,23 @@ void cola(QLineEdit* edit, const QString& texto) {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
-// A small picture as JPEG bytes.
-QByteArray jpeg() {
+// A small picture of one colour as the bytes of a file of that format.
+QByteArray imagem(const QColor& cor, const char* formato) {
     QImage imagem(40, 50, QImage::Format_RGB32);
-    imagem.fill(QColor(30, 120, 200));
+    imagem.fill(cor);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "JPG");
+    imagem.save(&buffer, formato);
     return bytes;
 }
 
+QByteArray jpeg() {
+    return imagem(QColor(30, 120, 200), "JPG");
+}
+
 QByteArray png() {
-    QImage imagem(40, 50, QImage::Format_RGB32);
-    imagem.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    return bytes;
+    return imagem(Qt::red, "PNG");
 }
 
 QString grava(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes) {
@@ -102,20 +100,24 @@ private slots:
     void filtroDeNomes_data() {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("acentos") << "joão d'ávila 2º" << "JOAO DAVILA ";
-        QTest::newRow("til e cedilha") << "Ñuñez-Çæ" << "NUNEZC";
+        QTest::newRow("acentos") << "joão d'ávila 2º"
+                                 << "JOAO DAVILA ";
+        QTest::newRow("til e cedilha") << "Ñuñez-Çæ"
+                                       << "NUNEZC";
         QTest::newRow("sinais") << "ana<>!@#$%&*()_+={}[]?;:,.|/\\~^\"`´¨ maria"
                                 << "ANA MARIA";
-        QTest::newRow("símbolos") << "zé£Øƒª°§¢¹²³¿®½¼ßµþýÝ¬" << "ZE";
-        QTest::newRow("trema e circunflexo") << "Müller Ângelo" << "MULLER ANGELO";
+        QTest::newRow("símbolos") << "zé£Øƒª°§¢¹²³¿®½¼ßµþýÝ¬"
+                                  << "ZE";
+        QTest::newRow("trema e circunflexo") << "Müller Ângelo"
+                                             << "MULLER ANGELO";
     }
     // Typed key by key or pasted at once, the name fields take the same folded capitals.
     void filtroDeNomes() {
         QFETCH(QString, entrada);
         QFETCH(QString, nome);
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
-        for (QLineEdit* campo : {static_cast<QLineEdit*>(w->dfPai),
-                                 static_cast<QLineEdit*>(w->dfNomeRF)}) {
+        for (QLineEdit* campo :
+             {static_cast<QLineEdit*>(w->dfPai), static_cast<QLineEdit*>(w->dfNomeRF)}) {
             substitui(campo, entrada);
             QCOMPARE(campo->text(), nome);
             substitui(campo, QString());
@@ -155,7 +157,8 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), colado ? area : QString());
         if (!colado) {
             QGuiApplication::clipboard()->setText(area);
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                   edit->mapToGlobal(QPoint(2, 2)));
             QVERIFY(QCoreApplication::sendEvent(edit, &menu));  // taken by the check
         }
     }
@@ -178,12 +181,13 @@ private slots:
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("foco");  // the field focused after a refusal
 
-        const QString expedicao = QStringLiteral("A Data de Expedição da CI não pode ser "
-                                                 "posterior à data atual. Por favor, corrija!");
+        const QString expedicao = QStringLiteral(
+            "A Data de Expedição da CI não pode ser "
+            "posterior à data atual. Por favor, corrija!");
         QTest::newRow("expedição amanhã") << "dfDtExped" << dia(hoje.addDays(1)) << "MOTORISTA"
                                           << false << expedicao << "dfDtExped";
-        QTest::newRow("expedição hoje") << "dfDtExped" << dia(hoje) << "MOTORISTA" << true
-                                        << QString() << QString();
+        QTest::newRow("expedição hoje")
+            << "dfDtExped" << dia(hoje) << "MOTORISTA" << true << QString() << QString();
         QTest::newRow("emissão da CNH amanhã")
             << "dfDtEmisCNH" << dia(hoje.addDays(1)) << "MOTORISTA" << false
             << "A Data de Emissão da CNH não pode ser posterior à data atual. Por favor, "
@@ -198,17 +202,19 @@ private slots:
             << "dfDtNasc" << dia(hoje.addDays(1)) << "AJUDANTE" << false
             << "A Data de Nascimento não pode ser posterior à data atual. Por favor, corrija!"
             << "dfDtNasc";
-        const QString menor = QStringLiteral("O motorista não pode ter menos de 18 anos de "
-                                             "idade. Por favor, confira a Carteira de "
-                                             "Identidade!");
-        QTest::newRow("motorista de 17 anos") << "dfDtNasc" << dia(hoje.addYears(-17))
-                                              << "MOTORISTA" << true << menor << QString();
-        QTest::newRow("ajudante de 17 anos") << "dfDtNasc" << dia(hoje.addYears(-17))
-                                             << "AJUDANTE" << true << QString() << QString();
+        const QString menor = QStringLiteral(
+            "O motorista não pode ter menos de 18 anos de "
+            "idade. Por favor, confira a Carteira de "
+            "Identidade!");
+        QTest::newRow("motorista de 17 anos")
+            << "dfDtNasc" << dia(hoje.addYears(-17)) << "MOTORISTA" << true << menor << QString();
+        QTest::newRow("ajudante de 17 anos") << "dfDtNasc" << dia(hoje.addYears(-17)) << "AJUDANTE"
+                                             << true << QString() << QString();
         QTest::newRow("motorista de 18 anos e um dia")
-            << "dfDtNasc" << dia(hoje.addYears(-18).addDays(-1)) << "MOTORISTA" << true
-            << QString() << QString();
-        QTest::newRow("31 de fevereiro") << "dfDtVctoAso" << "31/02/2020"
+            << "dfDtNasc" << dia(hoje.addYears(-18).addDays(-1)) << "MOTORISTA" << true << QString()
+            << QString();
+        QTest::newRow("31 de fevereiro") << "dfDtVctoAso"
+                                         << "31/02/2020"
                                          << "MOTORISTA" << false << "Data inválida."
                                          << "dfDtVctoAso";
         QTest::newRow("vazia") << "dfDtNasc" << QString() << "MOTORISTA" << true << QString()
@@ -328,11 +334,13 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT CdOp FROM FotoPF WHERE CdPFJ = 10")).toInt(), 1);
         TfrmCadPFis* outra = abrePorCPF(kCpfPessoa10);
         QVERIFY(!outra->imFoto->pixmap().isNull());
-        QCOMPARE(outra->imFoto->pixmap().toImage().pixelColor(outra->imFoto->width() / 2,
-                                                              outra->imFoto->height() / 2)
+        QCOMPARE(outra->imFoto->pixmap()
+                     .toImage()
+                     .pixelColor(outra->imFoto->width() / 2, outra->imFoto->height() / 2)
                      .blue(),
-                 w->imFoto->pixmap().toImage().pixelColor(w->imFoto->width() / 2,
-                                                          w->imFoto->height() / 2)
+                 w->imFoto->pixmap()
+                     .toImage()
+                     .pixelColor(w->imFoto->width() / 2, w->imFoto->height() / 2)
                      .blue());
     }
 

@@ -40,7 +40,7 @@ private slots:
         QTest::addColumn<bool>("direito");
         QTest::addColumn<QString>("cpf");
         QTest::addColumn<int>("pessoa");
-        QTest::addColumn<QString>("nomeRF");   // typed; "-": left as it is
+        QTest::addColumn<QString>("nomeRF");  // typed; "-": left as it is
         QTest::addColumn<QString>("maeCDL");
         QTest::addColumn<QString>("mae");  // the PF mother's name typed; "-": left
         // Expected: the revenue history (names, latest last), the bureau history, and whether
@@ -51,24 +51,28 @@ private slots:
 
         const QString rf10 = QStringLiteral("RAFAEL DE ALMEIDA MARTINS");
         const QString cdl10 = QStringLiteral("HELENA DE ALMEIDA MARTINS");
-        QTest::newRow("sem direito") << false << kCpf10 << 10 << "-" << "-" << "-"
-                                     << QStringList{"ANTIGO", rf10} << QStringList{cdl10}
-                                     << "antigas";
+        QTest::newRow("sem direito")
+            << false << kCpf10 << 10 << "-"
+            << "-"
+            << "-" << QStringList{"ANTIGO", rf10} << QStringList{cdl10} << "antigas";
         QTest::newRow("sem histórico: insere") << true << kCpf1 << 1 << "Joao Carlos Pereira"
-                                               << "Ana Maria Pereira" << "-"
-                                               << QStringList{"JOAO CARLOS PEREIRA"}
+                                               << "Ana Maria Pereira"
+                                               << "-" << QStringList{"JOAO CARLOS PEREIRA"}
                                                << QStringList{"ANA MARIA PEREIRA"} << "tt";
-        QTest::newRow("com histórico: última linha") << true << kCpf10 << 10 << "Rafael Martins"
-                                                     << "-" << "-"
-                                                     << QStringList{"ANTIGO", "RAFAEL MARTINS"}
-                                                     << QStringList{cdl10} << "tt";
-        QTest::newRow("nome apagado: apaga") << true << kCpf10 << 10 << "" << "-" << "-"
-                                             << QStringList{} << QStringList{cdl10} << "nt";
-        QTest::newRow("mãe apagada: apaga") << true << kCpf10 << 10 << "-" << "" << "-"
-                                            << QStringList{"ANTIGO", rf10} << QStringList{}
-                                            << "tn";
-        QTest::newRow("sem a mãe do PF") << true << kCpf1 << 1 << "-" << "Ana Maria" << ""
-                                         << QStringList{} << QStringList{} << "nn";
+        QTest::newRow("com histórico: última linha")
+            << true << kCpf10 << 10 << "Rafael Martins"
+            << "-"
+            << "-" << QStringList{"ANTIGO", "RAFAEL MARTINS"} << QStringList{cdl10} << "tt";
+        QTest::newRow("nome apagado: apaga") << true << kCpf10 << 10 << ""
+                                             << "-"
+                                             << "-" << QStringList{} << QStringList{cdl10} << "nt";
+        QTest::newRow("mãe apagada: apaga")
+            << true << kCpf10 << 10 << "-"
+            << ""
+            << "-" << QStringList{"ANTIGO", rf10} << QStringList{} << "tn";
+        QTest::newRow("sem a mãe do PF") << true << kCpf1 << 1 << "-"
+                                         << "Ana Maria"
+                                         << "" << QStringList{} << QStringList{} << "nn";
     }
     void nomesValidados() {
         QFETCH(bool, direito);
@@ -81,10 +85,12 @@ private slots:
         QFETCH(QStringList, historicoCDL);
         QFETCH(QString, datas);
         // An older revenue row of person 10, which an update must leave alone.
-        executa(QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPFJ, DSNOMERF, DTCONSULTA) "
-                               "VALUES (10, 'ANTIGO', '2001-01-01 00:00:00.000')"));
-        executa(QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET cdHistConsultaRF = 0 "
-                               "WHERE DSNOMERF = 'ANTIGO'"));
+        executa(
+            QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPFJ, DSNOMERF, DTCONSULTA) "
+                           "VALUES (10, 'ANTIGO', '2001-01-01 00:00:00.000')"));
+        executa(
+            QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET cdHistConsultaRF = 0 "
+                           "WHERE DSNOMERF = 'ANTIGO'"));
         const QVariant antigaRF =
             valor(QStringLiteral("SELECT DTULTPESQRECFED FROM CADASTROSTATUSPESQ"));
 
