@@ -2,6 +2,7 @@
 // save of a new and of an existing person, its status-log rows, a failure half-way, the key
 // generator's failure, the pending-changes question and the licence-number error.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -431,6 +432,27 @@ private slots:
         QVERIFY(!w->pbSalva->isEnabled());
         QCOMPARE(valor(QStringLiteral("SELECT dsBairro FROM CADASTROPFJ WHERE CdPFJ = 10")),
                  QVariant(QStringLiteral("VILA GALVÃO")));
+    }
+
+    // The keys the hints promise click the buttons, also from an edit whose own Ctrl+X would
+    // cut the text.
+    void atalhosDosBotoes() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        QWidget* janela = w->window();
+        QApplication::setActiveWindow(janela);
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        w->pg->setCurrentWidget(w->tbDadosPessoais);
+        w->dfApelido->setFocus();
+        digita(w->dfApelido, QStringLiteral("X"));
+        w->dfApelido->selectAll();
+        caixas_->answer(MsgButton::No,
+                        QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"));
+        QTest::keyClick(w->dfApelido, Qt::Key_X, Qt::ControlModifier);
+        caixas_->answer(MsgButton::No, QStringLiteral("Confirma ALTERAÇÃO?"));
+        QTest::keyClick(w->dfApelido, Qt::Key_S, Qt::ControlModifier);
+        confereCaixas();
+        QVERIFY(w->dfApelido->text().endsWith(QLatin1Char('X')));
+        QVERIFY(w->Modificado);
     }
 
     // The research page saves the person through the register: PF's fields, its log row and
