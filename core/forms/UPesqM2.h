@@ -61,7 +61,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void pbPesqClick();
+    virtual void pbPesqClick();
     void pbLimpaClick();
     void pbSelClick();
     void pbRetClick();

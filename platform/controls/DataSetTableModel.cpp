@@ -38,15 +38,25 @@ int DataSetTableModel::fieldIndex(int column) const {
 }
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || !dataSet_)
+    if (!index.isValid() || !dataSet_)
         return {};
-    if (!columns_.isEmpty() && columns_.value(index.column()).calculated) {
+    const auto doRegistro = [&](const auto& funcao) -> QVariant {
         QVariantList values;
         values.reserve(dataSet_->fieldCount());
         for (int i = 0; i < dataSet_->fieldCount(); ++i)
             values.append(dataSet_->valueAt(index.row(), i));
-        return columns_[index.column()].calculated(data::RecordView(*dataSet_, values));
+        return funcao(data::RecordView(*dataSet_, values));
+    };
+    if (role == Qt::ForegroundRole) {
+        if (columns_.isEmpty() || !columns_.value(index.column()).foreground)
+            return {};
+        const QVariant cor = doRegistro(columns_[index.column()].foreground);
+        return cor.value<QColor>().isValid() ? cor : QVariant();
     }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (!columns_.isEmpty() && columns_.value(index.column()).calculated)
+        return doRegistro(columns_[index.column()].calculated);
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};

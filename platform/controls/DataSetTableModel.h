@@ -3,6 +3,7 @@
 // data set's cursor.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <functional>
 
@@ -15,6 +16,8 @@ struct GridColumn {
     QString title;  // the field name when empty
     // A calculated or lookup column (the classic calculated field): its text from the row.
     std::function<QString(const data::RecordView&)> calculated = {};
+    // The text colour of a cell, from its row (an invalid colour: the grid's own).
+    std::function<QColor(const data::RecordView&)> foreground = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

@@ -1,0 +1,6 @@
+# maps/targets: the target data module, the Sascar file, the target search, the person picker,
+# the duplicates view and a customer's targets, offscreen with scripted boxes and dialogs.
+kdv_test(test_maps_targets SOURCES tst_alvos.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_targets_cliente SOURCES tst_alvocli.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
