@@ -28,16 +28,18 @@ using kdv::ui::MsgButton;
 
 namespace {
 
-const QString kSqlCandidatos =
-    QStringLiteral("SELECT ALVO.CDALVO, ") + kdv::maps::TDmAlvo::kNomeExibido +
-    QStringLiteral(
-        " AS DSNOMEALVO, "
-        "TIPOALVO.DSTPALVO FROM ALVO (NOLOCK) "
-        "LEFT JOIN TIPOALVO (NOLOCK) ON TIPOALVO.CDTPALVO = ALVO.CDTPALVO "
-        "LEFT JOIN CIDADE (NOLOCK) ON CIDADE.CDCID = ALVO.CDCID "
-        "LEFT JOIN ESTADO (NOLOCK) ON ESTADO.CDUF = CIDADE.CDUF "
-        "WHERE ALVO.CDALVO NOT IN (SELECT CDALVO FROM ALVOCLIENTE (NOLOCK) WHERE CDCLI = :CDCLI) "
-        "AND ALVO.DSNOMEALVO LIKE :DSNOMEALVO ORDER BY ALVO.DSNOMEALVO");
+QString sqlCandidatos() {
+    return QStringLiteral("SELECT ALVO.CDALVO, ") + kdv::maps::TDmAlvo::nomeExibido() +
+           QStringLiteral(
+               " AS DSNOMEALVO, "
+               "TIPOALVO.DSTPALVO FROM ALVO (NOLOCK) "
+               "LEFT JOIN TIPOALVO (NOLOCK) ON TIPOALVO.CDTPALVO = ALVO.CDTPALVO "
+               "LEFT JOIN CIDADE (NOLOCK) ON CIDADE.CDCID = ALVO.CDCID "
+               "LEFT JOIN ESTADO (NOLOCK) ON ESTADO.CDUF = CIDADE.CDUF "
+               "WHERE ALVO.CDALVO NOT IN (SELECT CDALVO FROM ALVOCLIENTE (NOLOCK) WHERE CDCLI = "
+               ":CDCLI) "
+               "AND ALVO.DSNOMEALVO LIKE :DSNOMEALVO ORDER BY ALVO.DSNOMEALVO");
+}
 
 class CursorEspera {
 public:
@@ -147,7 +149,7 @@ void TfrmCadAlvoCli::Inicializa() {
         DmAlvo = new kdv::maps::TDmAlvo(this);
         DmAlvo->liga(*cdSetPri, QStringLiteral("dspAlvoCli"));
         DmAlvo->liga(*cdsCliente, QStringLiteral("dspCliente"));
-        DmAlvo->setSqlProvedor(QStringLiteral("dspAlvoCliCad"), kSqlCandidatos);
+        DmAlvo->setSqlProvedor(QStringLiteral("dspAlvoCliCad"), sqlCandidatos());
         DmAlvo->liga(*cdsAlvoCad, QStringLiteral("dspAlvoCliCad"));
         cdsCliente->open();
         cbCliente->clear();

@@ -16,9 +16,11 @@ const QString kMarcaLista = QStringLiteral("#CDACAOALVOSTR#");
 
 }  // namespace
 
-const QString TDmAlvo::kNomeExibido = QStringLiteral(
-    "CASE WHEN CIDADE.CDCID IS NULL THEN ALVO.DSNOMEALVO ELSE CONCAT(ALVO.DSNOMEALVO, ' (', "
-    "CIDADE.DSNOMECID, '/', ESTADO.DSSIGLAUF, ')') END");
+QString TDmAlvo::nomeExibido() {
+    return QStringLiteral(
+        "CASE WHEN CIDADE.CDCID IS NULL THEN ALVO.DSNOMEALVO ELSE CONCAT(ALVO.DSNOMEALVO, ' (', "
+        "CIDADE.DSNOMECID, '/', ESTADO.DSSIGLAUF, ')') END");
+}
 
 TDmAlvo::TDmAlvo(QObject* owner) : QObject(owner), Conn(QStringLiteral("db")) {
     setObjectName(QStringLiteral("DmAlvo"));
@@ -106,7 +108,7 @@ TDmAlvo::TDmAlvo(QObject* owner) : QObject(owner), Conn(QStringLiteral("db")) {
         QStringLiteral("dspAlvoCli"),
         {QStringLiteral("SELECT ALVOCLIENTE.CDALVO, ALVOCLIENTE.CDCLI, ALVOCLIENTE.DTINCL, "
                         "ALVOCLIENTE.DTALTER, ALVOCLIENTE.CDOP, ") +
-             kNomeExibido +
+             nomeExibido() +
              QStringLiteral(" AS DSNOMEALVO, TIPOALVO.DSTPALVO FROM ALVOCLIENTE (NOLOCK) "
                             "INNER JOIN ALVO (NOLOCK) ON ALVO.CDALVO = ALVOCLIENTE.CDALVO "
                             "LEFT JOIN TIPOALVO (NOLOCK) ON TIPOALVO.CDTPALVO = ALVO.CDTPALVO "
@@ -120,7 +122,7 @@ TDmAlvo::TDmAlvo(QObject* owner) : QObject(owner), Conn(QStringLiteral("db")) {
           QStringLiteral("DTALTER"), QStringLiteral("CDOP")}});
     provedores_.insert(
         QStringLiteral("dspAlvoCliCad"),
-        so(QStringLiteral("SELECT ALVO.CDALVO, ") + kNomeExibido +
+        so(QStringLiteral("SELECT ALVO.CDALVO, ") + nomeExibido() +
            QStringLiteral(" AS DSNOMEALVO, TIPOALVO.DSTPALVO FROM ALVO (NOLOCK) "
                           "LEFT JOIN TIPOALVO (NOLOCK) ON TIPOALVO.CDTPALVO = ALVO.CDTPALVO "
                           "LEFT JOIN CIDADE (NOLOCK) ON CIDADE.CDCID = ALVO.CDCID "

@@ -49,7 +49,7 @@ public:
 
     // A target's display name: its name, and " (city/state)" when it has a city (ALVO, CIDADE
     // and ESTADO joined).
-    static const QString kNomeExibido;
+    static QString nomeExibido();
 
 private:
     QHash<QString, Provedor> provedores_;

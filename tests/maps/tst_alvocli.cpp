@@ -149,6 +149,7 @@ private slots:
         boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
         boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhum alvo foi selecionado."));
         w->pbSalva->click();
+        QVERIFY(boxes_->shown().size() > 1);
         QCOMPARE(boxes_->shown().at(1).caption, QStringLiteral("Atenção!"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM ALVOCLIENTE WHERE CdCli = 101")),
                  (QList<QVariantList>{{2}}));
