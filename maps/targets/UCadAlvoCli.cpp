@@ -77,6 +77,7 @@ TfrmCadAlvoCli::TfrmCadAlvoCli(QWidget* owner) : TfrmCadBaseCDS1(owner) {
     setObjectName(QStringLiteral("frmCadAlvoCli"));
     setWindowTitle(QStringLiteral("Alvos do cliente"));
     NomeTela = QStringLiteral("Alvos do cliente");
+    lTitulo->setText(NomeTela);
     cdsCliente = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     cdsCliente->setObjectName(QStringLiteral("cdsCliente"));
     cdsAlvoCad = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
@@ -101,10 +102,13 @@ TfrmCadAlvoCli::TfrmCadAlvoCli(QWidget* owner) : TfrmCadBaseCDS1(owner) {
                             "Exportar para arquivo");
     btnGerarArquivo = newButton(corpo, "btnGerarArquivo", QStringLiteral("Gerar Arquivo Detalhado"),
                                 "Gerar Arquivo Detalhado");
-    for (QPushButton* b : {btnVincular, btnRemover, btnCancelar, btnExportar, btnGerarArquivo})
-        topo->addWidget(b);
     topo->addStretch();
     layout->addLayout(topo);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {btnVincular, btnRemover, btnCancelar, btnExportar, btnGerarArquivo})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    layout->addLayout(botoes);
     grAlvos = new kdv::controls::DBGrid(corpo);
     grAlvos->setObjectName(QStringLiteral("grAlvos"));
     grAlvos->setDataSet(cdSetPri);
