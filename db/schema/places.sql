@@ -157,6 +157,10 @@ CREATE TABLE PONTOAPOIOCLIENTE (
     hrIniPermitido VARCHAR(5) NULL,
     hrFimPermitido VARCHAR(5) NULL,
     flAtivo SMALLINT NULL,
+    flValidaRestrParadaRegra SMALLINT NULL,
+    flRestrParadaAreaRisco SMALLINT NULL,
+    flMatrizFilial SMALLINT NULL,
+    flPontoApoioFixo SMALLINT NULL,
     cdOp INT NULL,
     cdOpAlter INT NULL,
     dtIncl DATETIME NULL,
@@ -203,3 +207,51 @@ CREATE TABLE PONTOSROTACLI (
 );
 CREATE INDEX IX_PONTOSROTACLI_cli ON PONTOSROTACLI (CDCLI, CDROTA);
 CREATE INDEX IX_PONTOSROTACLI_apoio ON PONTOSROTACLI (CDAPOIO);
+
+-- Routes shared by every customer: a route is an ordered list of stretches, a stretch an ordered
+-- list of points (FLTIPOPONTO 0 path point, 1 support point CDAPOIO).
+CREATE TABLE ROTA (
+    CDROTA INT NOT NULL PRIMARY KEY,
+    DSROTA VARCHAR(60) NULL,
+    DTALTER DATETIME NULL
+);
+CREATE TABLE TRECHOSROTA (
+    CDTRECHO INT NOT NULL,
+    CDROTA INT NOT NULL,
+    VLSEQ INT NULL,
+    PRIMARY KEY (CDROTA, CDTRECHO)
+);
+CREATE TABLE PONTOSTRECHO (
+    CDPONTO INT NOT NULL PRIMARY KEY,
+    CDTRECHO INT NOT NULL,
+    VLSEQ INT NULL,
+    VLLAT FLOAT NULL,
+    VLLONG FLOAT NULL,
+    FLTIPOPONTO SMALLINT NULL,
+    FLRISCO SMALLINT NULL,
+    CDAPOIO INT NULL,
+    CDREF INT NULL,
+    CDOP INT NULL,
+    DTINCL DATETIME NULL,
+    DTALTER DATETIME NULL
+);
+CREATE INDEX IX_PONTOSTRECHO_apoio ON PONTOSTRECHO (CDAPOIO);
+
+-- A customer's default stop rules per support-point type (times "hh:mm").
+CREATE TABLE TIPOPONTOAPOIOCLIENTE (
+    CdCli INT NOT NULL,
+    cdTipoApoio INT NOT NULL,
+    hrTempoAlimentacao VARCHAR(5) NULL,
+    hrTempoAbastecimento VARCHAR(5) NULL,
+    hrTempoEntrega VARCHAR(5) NULL,
+    hrTempoColeta VARCHAR(5) NULL,
+    hrTempoPernoite VARCHAR(5) NULL,
+    hrMaxPermanencia VARCHAR(5) NULL,
+    hrIniPermitido VARCHAR(5) NULL,
+    hrFimPermitido VARCHAR(5) NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    cdOpIncl INT NULL,
+    cdOpAlter INT NULL,
+    PRIMARY KEY (CdCli, cdTipoApoio)
+);

@@ -1,0 +1,81 @@
+#pragma once
+// The support points of one customer: the links (allowed or mandatory stop) with their stop
+// rules, written also into the stops of the customer's routes.
+
+#include <QList>
+#include <QString>
+
+#include "core/forms/UCadBaseM1.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+
+namespace kdv::controls {
+class DBGrid;
+}
+
+class TfrmPApoioCliente : public TfrmCadBaseM1 {
+    Q_OBJECT
+    Q_PROPERTY(int CdCli MEMBER CdCli)
+public:
+    explicit TfrmPApoioCliente(QWidget* owner = nullptr);
+
+    int CdCli = 0;
+
+    QComboBox* cbCliente;
+    QLineEdit* edCNPJ;
+    QLabel* lbCodSistema;
+    QTabWidget* pgPrincipal;
+    kdv::controls::DBGrid* grPontos;
+    QLabel* lbQuantidade;
+    QPushButton* btnIncluir;
+    QPushButton* btnExcluir;
+    QPushButton* btnDuplicar;
+    QPushButton* btnExportar;
+    QLineEdit* edFiltroCidade;
+    QPushButton* btnFiltrar;
+    QPushButton* btnDesfazFiltro;
+    // "Dados Adicionais"
+    QLabel* lbNome;
+    QLabel* lbTipo;
+    QLabel* lbCidade;
+    QTimeEdit* tmMaxPermanencia;
+    QTimeEdit* tmIniPermitido;
+    QTimeEdit* tmFimPermitido;
+    QPushButton* btnIncluiDadosAdicionais;
+    kdv::data::DataSet* qryPontos;  // the links, cached updates
+
+    void Inicializa() override;
+    void FormCreate() override;
+    void pbSalvaClick() override;
+
+    // The search's hand-over: one chosen point (linked once; its times from the customer's
+    // rule for its type) and every listed point.
+    void IncluiPonto(int cdApoio);
+    void IncluiTodos(const QList<int>& cdApoios);
+    void ExcluiPontos();
+    void MarcaParadaObrigatoria();
+    // An in-grid edit of one of the four flag columns of the current link.
+    void AlteraColuna(const QString& campo, int valor);
+    void IncluiDadosAdicionais();
+    void FiltraCidade();
+    void DesfazFiltro();
+    void Exporta();
+
+    // The links chosen: the selected rows, or the current one.
+    QList<int> linhasSelecionadas() const;
+
+private:
+    void escolheCliente(int indice);
+    void abrePontos(int cdApoioAtual = 0);
+    void aplicaDireitos();
+    void mostraDadosAdicionais();
+    bool direito(const char* final) const;
+    int inserePonto(int cdApoio, bool comRegra);
+
+    bool temAlteracoes_ = false;
+};

@@ -1,0 +1,372 @@
+// The support points of a customer: linking with the type rule and the route stops, removal,
+// mandatory stops, the restriction columns, the stop rules of a point and the rights.
+
+#include <sqlite3.h>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "maps/customer/PontosRotaCliente.h"
+#include "maps/customer/RegistraJanelas.h"
+#include "maps/customer/UPApoioCliente.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QStringList kTodos{"200230001", "200230002", "200230004", "200230005",
+                         "200230006", "200230007", "200230008", "200230009"};
+
+}  // namespace
+
+class TestPApoioCliente : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    TfrmPApoioCliente* abre(int cdCli, int modulo = 20) {
+        auto* w = kdv::forms::WindowRegistry::create(QStringLiteral("TfrmPApoioCliente"), nullptr);
+        w->setProperty("CodModulo", modulo);
+        w->setProperty("CdCli", cdCli);
+        QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
+        return qobject_cast<TfrmPApoioCliente*>(w);
+    }
+    // A trigger straight on the database file (the statement layer speaks T-SQL only).
+    void gatilho(const QString& sql) {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(db_->file().toUtf8().constData(), &h), SQLITE_OK);
+        char* erro = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+        QVERIFY2(rc == SQLITE_OK, erro);
+        sqlite3_close(h);
+    }
+    // Nulls compared as nulls whatever their type.
+    QList<QVariantList> linhas(const QString& sql) {
+        auto r = rows(sql);
+        for (auto& l : r)
+            for (auto& v : l)
+                if (v.isNull())
+                    v = QVariant();
+        return r;
+    }
+    QList<QVariantList> paradas(int cdCli, int cdApoio) {
+        return rows(
+            QStringLiteral("SELECT CDROTA, VLSEQ, FLPARADA, CDTRECHO, CDPONTO FROM "
+                           "PONTOSROTACLI WHERE CDCLI = %1 AND CDAPOIO = %2 ORDER BY CDROTA")
+                .arg(cdCli)
+                .arg(cdApoio));
+    }
+    void seleciona(TfrmPApoioCliente* w, const QList<int>& linhas) {
+        w->grPontos->clearSelection();
+        for (int l : linhas)
+            w->grPontos->selectionModel()->select(
+                w->grPontos->model()->index(l, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void init() {
+        setUp();
+        kdv::maps::customer::registraJanelas();
+        grant(kTodos);
+        exec(QStringLiteral(
+            "INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES (1, 'POSTO'), "
+            "(2, 'RESTAURANTE'), (10, 'POLÍCIA'), (30, 'BALANÇA')"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, nrfone1, vllat, "
+            "vllong, flativo) VALUES (1, 'AUTO POSTO A', 1, 3509502, '32320000', -22.9, -47.06, "
+            "1), "
+            "(2, 'RESTAURANTE B', 2, 3550308, '5555', -23.5, -46.6, 1), "
+            "(3, 'PRF C', 10, 3509502, '1', -22.8, -47.1, 1), "
+            "(4, 'BALANÇA D', 30, 3304557, '2', -22.9, -43.2, 1), "
+            "(5, 'POSTO INATIVO', 1, 3509502, '3', -22.9, -47.0, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES "
+                           "(101, 'BOA MESA', '11111111000111'), (102, 'HORIZONTE', '222')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrMaxPermanencia, "
+            "hrIniPermitido, hrFimPermitido) VALUES (101, 1, '01:30', '06:00', '22:00')"));
+        // Route 1 passes by point 1 in stretch 3 at position 7; route 2 as well, but takes only
+        // its own points; route 3 belongs to another customer.
+        exec(
+            QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota, flativo, flApenasPontoRota) "
+                           "VALUES (101, 1, 1, 0), (101, 2, 1, 1), (102, 3, 1, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES "
+                           "(50, 1, 3), (51, 2, 1), (52, 3, 2)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO) VALUES "
+            "(900, 50, 7, 1, 1), (901, 51, 2, 1, 1), (902, 52, 4, 1, 1), (903, 50, 8, 0, 2), "
+            "(904, 50, 9, 1, 2)"));
+        exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES "
+                           "('CDPONTOROTACLI', 100)"));
+    }
+    void cleanup() { tearDown(); }
+
+    // One point: times from the customer's rule for its type, restriction flags by type, a stop
+    // in route 1 with VLSEQ 30007 and none in route 2 (own points only); a second link of the
+    // same point adds nothing.
+    void linkingOne_data() {
+        QTest::addColumn<int>("cdApoio");
+        QTest::addColumn<QVariantList>("esperado");  // hrMax, hrIni, hrFim, restr1, restr2
+        QTest::addColumn<int>("vlSeq");
+        QTest::newRow("posto com regra")
+            << 1 << QVariantList{"01:30", "06:00", "22:00", 1, 1} << 30007;
+        QTest::newRow("restaurante sem regra")
+            << 2 << QVariantList{QVariant(), QVariant(), QVariant(), 1, 1} << 30009;
+        QTest::newRow("tipo 10") << 3 << QVariantList{QVariant(), QVariant(), QVariant(), 0, 0}
+                                 << 0;
+        QTest::newRow("tipo 30") << 4 << QVariantList{QVariant(), QVariant(), QVariant(), 0, 0}
+                                 << 0;
+    }
+    void linkingOne() {
+        QFETCH(int, cdApoio);
+        QFETCH(QVariantList, esperado);
+        QFETCH(int, vlSeq);
+        auto* w = abre(101);
+        w->IncluiPonto(cdApoio);
+        w->IncluiPonto(cdApoio);  // twice in one selection
+        const auto link = linhas(QStringLiteral("SELECT hrMaxPermanencia, hrIniPermitido, "
+                                              "hrFimPermitido, flValidaRestrParadaRegra, "
+                                              "flRestrParadaAreaRisco, flParada, cdOp FROM "
+                                              "PONTOAPOIOCLIENTE WHERE cdcli = 101 AND "
+                                              "cdapoio = %1")
+                                   .arg(cdApoio));
+        QCOMPARE(link.size(), 1);
+        QCOMPARE(link[0].mid(0, 5), esperado);
+        QCOMPARE(link[0][5].toInt(), 1);
+        QCOMPARE(link[0][6].toInt(), 7);
+        const auto p = paradas(101, cdApoio);
+        if (vlSeq) {
+            QCOMPARE(p.size(), 1);
+            QCOMPARE(p[0][0].toInt(), 1);
+            QCOMPARE(p[0][1].toInt(), vlSeq);
+            QCOMPARE(p[0][2].toInt(), 1);
+            QCOMPARE(p[0][3].toInt(), 50);
+        } else {
+            QCOMPARE(p.size(), 0);
+        }
+        QCOMPARE(paradas(102, cdApoio).size(), 0);
+        QCOMPARE(w->lbQuantidade->text(), QStringLiteral("Quantidade: 1"));
+        checkBoxes();
+    }
+
+    // Linking all: times and flags empty, the route with only its own points included.
+    void linkingAll() {
+        auto* w = abre(101);
+        w->IncluiTodos({1, 2});
+        const auto link = linhas(QStringLiteral(
+            "SELECT cdapoio, hrMaxPermanencia, flValidaRestrParadaRegra, flParada FROM "
+            "PONTOAPOIOCLIENTE WHERE cdcli = 101 ORDER BY cdapoio"));
+        QCOMPARE(link, (QList<QVariantList>{{1, QVariant(), QVariant(), 1},
+                                            {2, QVariant(), QVariant(), 1}}));
+        const auto p = paradas(101, 1);
+        QCOMPARE(p.size(), 2);
+        QCOMPARE(p[0][1].toInt(), 30007);
+        QCOMPARE(p[1][0].toInt(), 2);
+        QCOMPARE(p[1][1].toInt(), 10002);
+        // Keys drawn from the counter.
+        QCOMPARE(
+            rows(QStringLiteral("SELECT MIN(CDPONTOROTACLI) FROM PONTOSROTACLI"))[0][0].toInt(),
+            101);
+        QCOMPARE(w->qryPontos->rowCount(), 2);
+    }
+
+    // Removal stamps, then deletes the links and stops of this customer only.
+    void removal() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 1), (102, 1, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO) "
+                           "VALUES (1, 101, 1, 1), (2, 102, 3, 1)"));
+        gatilho(QStringLiteral(
+            "CREATE TRIGGER carimbo BEFORE DELETE ON PONTOAPOIOCLIENTE BEGIN "
+            "INSERT INTO log_tarv (dsLog1, cdOp) VALUES ('DEL', OLD.cdOpAlter); END"));
+        auto* w = abre(101);
+        QCOMPARE(w->qryPontos->rowCount(), 2);
+        boxes_->answer(MsgButton::No);
+        QTest::mouseClick(w->btnExcluir, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE"))[0][0].toInt(), 3);
+        seleciona(w, {0, 1});
+        boxes_->answer(MsgButton::Yes);
+        QTest::mouseClick(w->btnExcluir, Qt::LeftButton);
+        QCOMPARE(
+            boxes_->shown().last().text,
+            QStringLiteral(
+                "Confirma a exclusão de todos os Pontos de Apoio Selecionados em Todas as Rotas do "
+                "Cliente?"));
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdapoio FROM PONTOAPOIOCLIENTE")),
+                 (QList<QVariantList>{{102, 1}}));
+        QCOMPARE(rows(QStringLiteral("SELECT CDPONTOROTACLI FROM PONTOSROTACLI")),
+                 (QList<QVariantList>{{2}}));
+        QCOMPARE(rows(QStringLiteral("SELECT dsLog1, cdOp FROM log_tarv")),
+                 (QList<QVariantList>{{"DEL", 7}, {"DEL", 7}}));
+        QCOMPARE(w->qryPontos->rowCount(), 0);
+        checkBoxes();
+    }
+    // Three selected points toggle between allowed and mandatory stop, with their route stops.
+    void mandatoryStop() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 2), (101, 3, 1), (101, 4, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, "
+                           "FLPARADA) VALUES (1, 101, 1, 1, 1), (2, 102, 3, 1, 1)"));
+        auto* w = abre(101);
+        seleciona(w, {0, 1, 2});  // by name: AUTO POSTO A, BALANÇA D, PRF C
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Marcar/Desmarcar este Ponto de Apoio como parada "
+                                      "Obrigatória em Todas as rotas do Cliente?"));
+        w->MarcaParadaObrigatoria();
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio, flParada FROM PONTOAPOIOCLIENTE ORDER BY 1")),
+                 (QList<QVariantList>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
+        QCOMPARE(rows(QStringLiteral("SELECT CDCLI, FLPARADA FROM PONTOSROTACLI ORDER BY 1")),
+                 (QList<QVariantList>{{101, 2}, {102, 1}}));
+        checkBoxes();
+    }
+
+    // "Sim" in a restriction column is refused for the restricted types, kept for the others;
+    // "&Salvar" writes the change with the operator.
+    void restrictionColumns() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 3, 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {3}));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Para este tipo de ponto de apoio não é "
+                                                     "permitido validar a restrição de parada da "
+                                                     "regra!"));
+        w->AlteraColuna(QStringLiteral("flValidaRestrParadaRegra"), 1);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Para este tipo de ponto de apoio não é "
+                                                     "permitido validar a restrição de parada da "
+                                                     "área de risco!"));
+        w->AlteraColuna(QStringLiteral("flRestrParadaAreaRisco"), 1);
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {1}));
+        w->AlteraColuna(QStringLiteral("flValidaRestrParadaRegra"), 1);
+        QVERIFY(w->pbSalva->isEnabled());
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdapoio, flValidaRestrParadaRegra, "
+                                       "flRestrParadaAreaRisco, cdOpAlter FROM PONTOAPOIOCLIENTE "
+                                       "ORDER BY 1")),
+                 (QList<QVariantList>{{1, 1, QVariant(), 7}, {3, 0, 0, 7}}));
+        QVERIFY(!w->pbSalva->isEnabled());
+        checkBoxes();
+    }
+
+    // The stop rules of a point go to the link and its route stops together, or not at all.
+    void stopRules_data() {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("grava") << false;
+        QTest::newRow("segunda instrução falha") << true;
+    }
+    void stopRules() {
+        QFETCH(bool, falha);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, "
+                           "hrMaxPermanencia) VALUES (101, 1, 1, '00:10'), (101, 2, 1, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, "
+                           "hrMaxPermanencia) VALUES (1, 101, 1, 2, NULL), (2, 102, 3, 2, NULL)"));
+        if (falha)
+            gatilho(
+                QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON PONTOSROTACLI BEGIN "
+                               "SELECT RAISE(ABORT, 'parada bloqueada'); END"));
+        auto* w = abre(101);
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {2}));
+        w->pgPrincipal->setCurrentIndex(1);
+        w->tmMaxPermanencia->setTime(QTime(1, 15));
+        w->tmIniPermitido->setTime(QTime(7, 0));
+        w->tmFimPermitido->setTime(QTime(19, 30));
+        boxes_->answer(MsgButton::Ok);
+        QTest::mouseClick(w->btnIncluiDadosAdicionais, Qt::LeftButton);
+        const auto link = linhas(QStringLiteral(
+            "SELECT hrMaxPermanencia, hrIniPermitido, hrFimPermitido, cdOpAlter FROM "
+            "PONTOAPOIOCLIENTE WHERE cdapoio = 2"));
+        const auto parada = linhas(
+            QStringLiteral("SELECT CDCLI, hrMaxPermanencia, hrIniPermitido, hrFimPermitido FROM "
+                           "PONTOSROTACLI ORDER BY 1"));
+        const QString texto = boxes_->shown().last().text;
+        if (falha) {
+            QCOMPARE(link, (QList<QVariantList>{{QVariant(), QVariant(), QVariant(), QVariant()}}));
+            QCOMPARE(parada, (QList<QVariantList>{{101, QVariant(), QVariant(), QVariant()},
+                                                  {102, QVariant(), QVariant(), QVariant()}}));
+            QVERIFY2(texto.startsWith(QStringLiteral(
+                         "Ocorreu um erro e a atualização dos dados adicionais do ponto "
+                         "selecionado não pode ser efetuada. Tente novamente ou encaminhe um "
+                         "Print desta tela para o setor de Desenvolvimento.\n\n")),
+                     qPrintable(texto));
+            QVERIFY(texto.contains(QStringLiteral("parada bloqueada")));
+            QVERIFY(texto.contains(QStringLiteral("UPDATE PONTOSROTACLI")));
+        } else {
+            QCOMPARE(link, (QList<QVariantList>{{"01:15", "07:00", "19:30", 7}}));
+            QCOMPARE(parada, (QList<QVariantList>{{101, "01:15", "07:00", "19:30"},
+                                                  {102, QVariant(), QVariant(), QVariant()}}));
+            QCOMPARE(texto, QStringLiteral(
+                                "Atualização dos dados adicionais no ponto efetuada com sucesso."));
+            QCOMPARE(w->qryPontos->fieldByName(QStringLiteral("CDAPOIO")).value().toInt(), 2);
+        }
+        checkBoxes();
+    }
+
+    // The city filter keeps the links whose city starts with the text.
+    void cityFilter() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 1), (101, 3, 1), (101, 5, 1)"));
+        auto* w = abre(101);
+        QCOMPARE(w->qryPontos->rowCount(), 3);  // the inactive point is not listed
+        type(w->edFiltroCidade, QStringLiteral("camp"));
+        QTest::keyClick(w->edFiltroCidade, Qt::Key_Return);
+        QCOMPARE(w->qryPontos->rowCount(), 2);
+        QTest::mouseClick(w->btnDesfazFiltro, Qt::LeftButton);
+        QCOMPARE(w->qryPontos->rowCount(), 3);
+        QVERIFY(w->edFiltroCidade->text().isEmpty());
+    }
+
+    // Rights by module; with no module code the links are shown and every action is disabled.
+    void rights_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("20 todos") << 20 << kTodos << true;
+        QTest::newRow("30 com códigos 300")
+            << 30 << QStringList{"300230001", "300230004", "300230005", "300230006",
+                                 "300230007", "300230008", "300230009"}
+            << true;
+        QTest::newRow("30 com códigos 200") << 30 << kTodos << false;
+        QTest::newRow("sem módulo") << 0 << kTodos << false;
+    }
+    void rights() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, direitos);
+        QFETCH(bool, habilitado);
+        grant(direitos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1)"));
+        auto* w = abre(101, modulo);
+        QCOMPARE(w->qryPontos->rowCount(), 1);
+        QCOMPARE(w->cbCliente->currentText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(w->edCNPJ->text(), QStringLiteral("11111111000111"));
+        for (QWidget* b : std::initializer_list<QWidget*>{
+                 w->btnIncluir, w->btnExcluir, w->btnDuplicar, w->btnExportar, w->cbCliente,
+                 w->edFiltroCidade, w->btnIncluiDadosAdicionais})
+            QCOMPARE(b->isEnabled(), habilitado);
+        QCOMPARE(w->pbSalva->isVisible(), habilitado);
+        QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPApoioCliente)
+#include "tst_papoio_cliente.moc"
