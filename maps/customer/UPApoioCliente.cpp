@@ -18,6 +18,7 @@
 #include "core/lib/UErroBanco.h"
 #include "core/lib/USQL.h"
 #include "maps/customer/PontosRotaCliente.h"
+#include "maps/customer/UConPApoioCliente.h"
 #include "maps/places/Lugares.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/db/Connection.h"
@@ -201,9 +202,7 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
     pgPrincipal->addTab(pgDados, QStringLiteral("Dados Adicionais"));
 
     connect(cbCliente, &QComboBox::activated, this, &TfrmPApoioCliente::escolheCliente);
-    connect(btnIncluir, &QPushButton::clicked, this, [this] {
-        // The search that hands points back is not part of this window.
-    });
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { AbrePesquisa(); });
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmPApoioCliente::ExcluiPontos);
     connect(btnExportar, &QPushButton::clicked, this, &TfrmPApoioCliente::Exporta);
     connect(btnFiltrar, &QPushButton::clicked, this, &TfrmPApoioCliente::FiltraCidade);
@@ -342,6 +341,14 @@ int TfrmPApoioCliente::inserePonto(int cdApoio, bool comRegra) {
          {QStringLiteral("CDOP"), CodOperador}});
     kdv::maps::IncluiPontoNasRotas(b, CdCli, cdApoio, CodOperador, comRegra);
     return 1;
+}
+
+TfrmConPApoioCliente* TfrmPApoioCliente::AbrePesquisa() {
+    auto* pesquisa = kdv::forms::Forms::create<TfrmConPApoioCliente>(this);
+    pesquisa->CdCli = CdCli;
+    pesquisa->CodOperador = CodOperador;
+    pesquisa->Inicializa();
+    return pesquisa;
 }
 
 void TfrmPApoioCliente::IncluiPonto(int cdApoio) {

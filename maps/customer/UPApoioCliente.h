@@ -53,6 +53,8 @@ public:
     void FormCreate() override;
     void pbSalvaClick() override;
 
+    // "Incluir Ponto de Apoio": the search for this customer, which hands points back.
+    class TfrmConPApoioCliente* AbrePesquisa();
     // The search's hand-over: one chosen point (linked once; its times from the customer's
     // rule for its type) and every listed point.
     void IncluiPonto(int cdApoio);

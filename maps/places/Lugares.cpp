@@ -81,6 +81,7 @@ CampoRaio novoCampoRaio(QWidget* pai) {
     edit->setMaxLength(10);
     edit->setMaximumWidth(80);
     auto* rotulo = new QLabel(QStringLiteral("Raio"), pai);
+    rotulo->setObjectName(QStringLiteral("lbRaio"));
     rotulo->setBuddy(edit);
     auto* linha = new QHBoxLayout;
     linha->addWidget(rotulo);

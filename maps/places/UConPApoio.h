@@ -49,6 +49,12 @@ public:
     void btnExportarPontosClick();
     void btnExpAutotracClick();
 
+protected:
+    // The coordinates of a city of the list (latitude, longitude).
+    QPointF coordenadaCidade(const QVariant& cidade) const {
+        return coordCidades_.value(cidade.toLongLong());
+    }
+
 private:
     void limpa();
     void carregaListas();

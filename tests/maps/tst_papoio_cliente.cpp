@@ -2,6 +2,7 @@
 // mandatory stops, the restriction columns, the stop rules of a point and the rights.
 
 #include <sqlite3.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -12,7 +13,9 @@
 
 #include "maps/customer/PontosRotaCliente.h"
 #include "maps/customer/RegistraJanelas.h"
+#include "maps/customer/UConPApoioCliente.h"
 #include "maps/customer/UPApoioCliente.h"
+#include "maps/places/CoordenadaEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/WindowRegistry.h"
@@ -137,11 +140,11 @@ private slots:
         w->IncluiPonto(cdApoio);
         w->IncluiPonto(cdApoio);  // twice in one selection
         const auto link = linhas(QStringLiteral("SELECT hrMaxPermanencia, hrIniPermitido, "
-                                              "hrFimPermitido, flValidaRestrParadaRegra, "
-                                              "flRestrParadaAreaRisco, flParada, cdOp FROM "
-                                              "PONTOAPOIOCLIENTE WHERE cdcli = 101 AND "
-                                              "cdapoio = %1")
-                                   .arg(cdApoio));
+                                                "hrFimPermitido, flValidaRestrParadaRegra, "
+                                                "flRestrParadaAreaRisco, flParada, cdOp FROM "
+                                                "PONTOAPOIOCLIENTE WHERE cdcli = 101 AND "
+                                                "cdapoio = %1")
+                                     .arg(cdApoio));
         QCOMPARE(link.size(), 1);
         QCOMPARE(link[0].mid(0, 5), esperado);
         QCOMPARE(link[0][5].toInt(), 1);
@@ -365,6 +368,111 @@ private slots:
             QCOMPARE(b->isEnabled(), habilitado);
         QCOMPARE(w->pbSalva->isVisible(), habilitado);
         QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
+    }
+    // The search for the customer: points around Campinas (-22.9056, -47.0608) at the edges of
+    // the 10 km box (10 x 1000 / 105984 = 0.0943539 degrees); the linked point never listed.
+    void searchCriteria_data() {
+        QTest::addColumn<QString>("noRaio");
+        QTest::addColumn<QString>("foraRaio");
+        QTest::addColumn<QStringList>("situacoes");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("cidade") << ""
+                                << "" << QStringList{}
+                                << QStringList{"AUTO POSTO A", "POSTO INATIVO", "PRF C"};
+        QTest::newRow("no raio 10")
+            << "10"
+            << "" << QStringList{}
+            << QStringList{"AUTO POSTO A", "BORDA DENTRO", "POSTO INATIVO"};  // PRF C: -22.8
+        QTest::newRow("fora do raio 10")
+            << ""
+            << "10" << QStringList{} << QStringList{"RESTAURANTE B"};  // BALANÇA D: latitude inside
+        QTest::newRow("situação liberado")
+            << ""
+            << "" << QStringList{"cbLiberado"} << QStringList{"PRF C"};
+    }
+    void searchCriteria() {
+        QFETCH(QString, noRaio);
+        QFETCH(QString, foraRaio);
+        QFETCH(QStringList, situacoes);
+        QFETCH(QStringList, esperados);
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET flativo = 1, flsituacao = 1"));
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET flsituacao = 3 WHERE cdapoio = 3"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES "
+            "(6, 'BORDA DENTRO', 1, 3550308, -22.8113, -47.1551, 1, 1), "
+            "(7, 'BORDA FORA', 1, 3550308, -22.8112, -47.0608, 1, 1), "
+            "(8, 'JÁ VINCULADO', 1, 3509502, -22.9, -47.06, 1, 1)"));
+        exec(QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio) VALUES (101, 8)"));
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        choose(s->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        type(s->dfRaio, noRaio);
+        type(s->dfForaRaio, foraRaio);
+        for (const QString& c : situacoes)
+            s->findChild<QCheckBox*>(c)->setChecked(true);
+        s->pbPesq->click();
+        QStringList nomes;
+        for (int r = 0; r < s->QueryCons->rowCount(); ++r)
+            nomes << s->QueryCons
+                         ->valueAt(r,
+                                   s->QueryCons->fieldByName(QStringLiteral("DSFANTASIA")).index())
+                         .toString();
+        QCOMPARE(nomes.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", ")));
+        checkBoxes();
+    }
+
+    // Coordinates with an empty "No Raio": the number error and nothing read. An empty longitude
+    // left alone says nothing.
+    void searchCoordinatesWithoutRadius() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->edLongitude->setFocus();
+        s->dfNomeFantasia->setFocus();
+        QCOMPARE(boxes_->shown().size(), 0);
+        typeCoordinate(s->edLatitude, QStringLiteral("22:54:20(S)"));
+        typeCoordinate(s->edLongitude, QStringLiteral("047:03:39(O)"));
+        boxes_->answer(MsgButton::Ok);
+        s->pbPesq->click();
+        QVERIFY(boxes_->shown().last().text.contains(QStringLiteral("não é um número válido")));
+        QVERIFY(!s->QueryCons->isActive());
+        checkBoxes();
+    }
+
+    // Several rows chosen: one question, each linked; all listed: its question, all linked.
+    void searchHandOver() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        s->DBGrid1->selectionModel()->select(
+            s->DBGrid1->model()->index(0, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        s->DBGrid1->selectionModel()->select(
+            s->DBGrid1->model()->index(1, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Confirma a inclusão de todos os Pontos de Apoio "
+                                      "Selecionados em Todas as Rotas do Cliente?"));
+        s->pbSel->click();
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1")),
+                 (QList<QVariantList>{{1}, {4}}));
+        settle();
+        auto* t = w->AbrePesquisa();
+        t->pbPesq->click();
+        QCOMPARE(t->QueryCons->rowCount(), 2);
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Confirma a inclusão de todos os pontos listados abaixo ao "
+                                      "cliente? \n\nATNEÇÃO: caso exista uma quantidade muito "
+                                      "grande de pontos a serem inclusos, este procedimento "
+                                      "poderá se tornar muito lento e causar travamento "
+                                      "temporário do sistema."));
+        t->btnVinculaTodos->click();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("ATENÇÃO"));
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1")),
+                 (QList<QVariantList>{{1}, {2}, {3}, {4}}));
+        QCOMPARE(w->qryPontos->rowCount(), 4);
+        checkBoxes();
     }
 };
 
