@@ -1,5 +1,6 @@
 #include "maps/customer/RegistraJanelas.h"
 
+#include "maps/customer/UDuplicaPtoApoioCli.h"
 #include "maps/customer/UPApoioCliente.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -7,6 +8,8 @@ namespace kdv::maps::customer {
 
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmPApoioCliente>(QStringLiteral("TfrmPApoioCliente"));
+    forms::WindowRegistry::registerClass<TfrmDuplicaPtoApoioCli>(
+        QStringLiteral("TfrmDuplicaPtoApoioCli"));
 }
 
 }  // namespace kdv::maps::customer

@@ -19,7 +19,9 @@
 #include "core/lib/USQL.h"
 #include "maps/customer/PontosRotaCliente.h"
 #include "maps/customer/UConPApoioCliente.h"
+#include "maps/customer/UDuplicaPtoApoioCli.h"
 #include "maps/places/Lugares.h"
+#include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -36,7 +38,7 @@ const QString kSqlPontos = QStringLiteral(
     "SELECT PAC.*, PA.DSFANTASIA, PA.CDTIPOAPOIO, T.DSTIPOAPOIO, C.DSNOMECID, E.DSSIGLAUF, "
     "dbo.GISConvLatFloatToStr(PA.VLLAT) AS LATITUDE, "
     "dbo.GISConvLongFloatToStr(PA.VLLONG) AS LONGITUDE, "
-    "'(' + ISNULL(C.NRDDD, '') + ') ' + ISNULL(PA.NRFONE1, '') AS TELEFONE, "
+    "CONCAT('(', C.NRDDD, ') ', PA.NRFONE1) AS TELEFONE, "
     "OI.DSNOMEOP AS OPERADORINCLUSAO, OA.DSNOMEOP AS OPERADORALTERACAO "
     "FROM PONTOAPOIOCLIENTE PAC (NOLOCK) "
     "JOIN PONTOAPOIO PA (NOLOCK) ON PA.CDAPOIO = PAC.CDAPOIO "
@@ -203,6 +205,7 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
 
     connect(cbCliente, &QComboBox::activated, this, &TfrmPApoioCliente::escolheCliente);
     connect(btnIncluir, &QPushButton::clicked, this, [this] { AbrePesquisa(); });
+    connect(btnDuplicar, &QPushButton::clicked, this, &TfrmPApoioCliente::Duplica);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmPApoioCliente::ExcluiPontos);
     connect(btnExportar, &QPushButton::clicked, this, &TfrmPApoioCliente::Exporta);
     connect(btnFiltrar, &QPushButton::clicked, this, &TfrmPApoioCliente::FiltraCidade);
@@ -587,6 +590,14 @@ void TfrmPApoioCliente::DesfazFiltro() {
     edFiltroCidade->clear();
     edFiltroCidade->setFocus();
     aplicaDireitos();
+}
+
+void TfrmPApoioCliente::Duplica() {
+    auto* janela = kdv::forms::Forms::create<TfrmDuplicaPtoApoioCli>(this);
+    janela->Inicializa(CdCli);
+    kdv::ui::ModalRunner::current().run(*janela);
+    delete janela;
+    abrePontos();
 }
 
 void TfrmPApoioCliente::Exporta() {

@@ -67,6 +67,8 @@ public:
     void FiltraCidade();
     void DesfazFiltro();
     void Exporta();
+    // "Duplicar": the copy of this customer's links to another customer, modal.
+    void Duplica();
 
     // The links chosen: the selected rows, or the current one.
     QList<int> linhasSelecionadas() const;

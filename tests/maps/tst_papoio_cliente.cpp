@@ -14,10 +14,14 @@
 #include "maps/customer/PontosRotaCliente.h"
 #include "maps/customer/RegistraJanelas.h"
 #include "maps/customer/UConPApoioCliente.h"
+#include "maps/customer/UDuplicaPtoApoioCli.h"
 #include "maps/customer/UPApoioCliente.h"
 #include "maps/places/CoordenadaEdit.h"
+#include "platform/base/Relogio.h"
 #include "platform/controls/DBGrid.h"
+#include "platform/controls/StringGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -473,6 +477,164 @@ private slots:
                  (QList<QVariantList>{{1}, {2}, {3}, {4}}));
         QCOMPARE(w->qryPontos->rowCount(), 4);
         checkBoxes();
+    }
+    // The copy between customers: source 101, destination 102.
+    TfrmDuplicaPtoApoioCli* duplica() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, hrMaxPermanencia, "
+            "hrIniPermitido, hrFimPermitido, flAtivo, flNaoPermitePernoite) VALUES "
+            "(101, 1, 2, '01:00', '06:00', '20:00', 1, 1), (101, 2, 1, NULL, NULL, NULL, 1, 0), "
+            "(101, 3, 1, NULL, NULL, NULL, 1, 0), (102, 2, 1, NULL, NULL, NULL, 1, 0), "
+            "(102, 4, 1, NULL, NULL, NULL, 1, 0)"));
+        auto* d = kdv::forms::Forms::create<TfrmDuplicaPtoApoioCli>(nullptr);
+        d->Inicializa(101);
+        return d;
+    }
+    static QStringList grade(const kdv::controls::StringGrid* g, int coluna) {
+        QStringList t;
+        for (int r = 1; r <= TfrmDuplicaPtoApoioCli::linhasDados(*g); ++r)
+            t << g->cell(coluna, r);
+        return t;
+    }
+    static void escolheDestino(TfrmDuplicaPtoApoioCli* d) {
+        d->cbDestino->setCurrentIndex(d->cbDestino->findData(102));
+        emit d->cbDestino->activated(d->cbDestino->currentIndex());
+    }
+
+    void copyMarks() {
+        auto* d = duplica();
+        QCOMPARE(grade(d->grOrigem, 0),
+                 (QStringList{"AUTO POSTO A (CAMPINAS/SP)", "PRF C (CAMPINAS/SP)",
+                              "RESTAURANTE B (SÃO PAULO/SP)"}));
+        QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "1", "1"}));
+        QVERIFY(!d->btnAdiciona->isEnabled());
+        escolheDestino(d);
+        QCOMPARE(d->edCNPJDestino->text(), QStringLiteral("222"));
+        QCOMPARE(grade(d->grDestino, 0),
+                 (QStringList{"BALANÇA D (RIO DE JANEIRO/RJ)", "RESTAURANTE B (SÃO PAULO/SP)"}));
+        QCOMPARE(grade(d->grDestino, 2), (QStringList{"", ""}));
+        QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "1", "2"}));
+        QCOMPARE(d->grOrigem->item(2, 0)->foreground().color(), QColor(Qt::gray));
+        QVERIFY(d->btnAdiciona->isEnabled() && d->btnRemoveTodos->isEnabled());
+        QVERIFY(!d->btnSalvar->isEnabled());
+        // Selected, then all: a point already in the destination is not copied twice.
+        d->grOrigem->setRowSelected(1, true);
+        d->btnAdiciona->click();
+        QCOMPARE(grade(d->grDestino, 1), (QStringList{"1", "4", "2"}));
+        QCOMPARE(grade(d->grDestino, 2), (QStringList{"2", "", ""}));
+        QCOMPARE(d->grDestino->item(0, 0)->foreground().color(), QColor(Qt::blue));
+        QVERIFY(d->btnSalvar->isEnabled() && d->btnDesfaz->isEnabled());
+        d->btnAdicionaTodos->click();
+        QCOMPARE(grade(d->grDestino, 1), (QStringList{"1", "4", "3", "2"}));
+        QCOMPARE(grade(d->grOrigem, 2), (QStringList{"2", "2", "2"}));
+        QCOMPARE(d->lbQtdDestino->text(), QStringLiteral("Pontos: 4"));
+        // An unsaved row leaves the grid only; a stored one is deleted at once.
+        d->grDestino->setCurrentCell(0, 0);
+        d->btnRemove->click();
+        QCOMPARE(grade(d->grDestino, 1), (QStringList{"4", "3", "2"}));
+        QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "2", "2"}));
+        d->grDestino->setCurrentCell(0, 0);
+        d->grDestino->setRowSelected(1, true);
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão dos Pontos de Apoio "
+                                                      "selecionados na lista de pontos do "
+                                                      "cliente destino?"));
+        d->btnRemove->click();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Confirmação"));
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE WHERE cdcli = 102 "
+                                     "ORDER BY 1")),
+                 (QList<QVariantList>{{2}}));
+        QCOMPARE(grade(d->grDestino, 1), (QStringList{"3", "2"}));
+        // "Retornar" with unsaved rows asks; No keeps the dialog.
+        boxes_->answer(MsgButton::No);
+        d->btnRetornar->click();
+        QVERIFY(!d->isClosed());
+        // Undo brings back what is stored.
+        boxes_->answer(MsgButton::Yes);
+        d->btnDesfaz->click();
+        QCOMPARE(grade(d->grDestino, 1), (QStringList{"2"}));
+        QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "1", "2"}));
+        d->btnRetornar->click();
+        QVERIFY(d->isClosed());
+        checkBoxes();
+    }
+
+    // "Salvar" copies flParada 2 and the rules, skips points the destination got meanwhile, and
+    // writes all or nothing.
+    void copySave_data() {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("grava") << false;
+        QTest::newRow("falha no segundo") << true;
+    }
+    void copySave() {
+        QFETCH(bool, falha);
+        auto* d = duplica();
+        escolheDestino(d);
+        d->btnAdicionaTodos->click();
+        // The destination got point 3 meanwhile; or its copy fails after point 1 was written.
+        if (falha)
+            gatilho(
+                QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON PONTOAPOIOCLIENTE "
+                               "WHEN NEW.cdcli = 102 AND NEW.cdapoio = 3 BEGIN "
+                               "SELECT RAISE(ABORT, 'copia bloqueada'); END"));
+        else
+            exec(
+                QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                               "(102, 3, 1)"));
+        boxes_->answer(MsgButton::Ok);
+        d->btnSalvar->click();
+        const auto copiados = linhas(QStringLiteral(
+            "SELECT cdapoio, flParada, hrMaxPermanencia, hrIniPermitido, hrFimPermitido, flAtivo, "
+            "flNaoPermitePernoite, cdOp FROM PONTOAPOIOCLIENTE WHERE cdcli = 102 ORDER BY 1"));
+        if (falha) {
+            QCOMPARE(copiados.size(), 2);  // 2 and 4 as they were
+            QVERIFY(boxes_->shown().last().text.startsWith(
+                QStringLiteral("Ocorreu um erro e os Pontos de Apoio não foram duplicados.\n\n")));
+        } else {
+            QCOMPARE(
+                copiados,
+                (QList<QVariantList>{
+                    {1, 2, "01:00", "06:00", "20:00", 1, 1, 7},
+                    {2, 1, QVariant(), QVariant(), QVariant(), 1, 0, QVariant()},
+                    {3, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                    {4, 1, QVariant(), QVariant(), QVariant(), 1, 0, QVariant()}}));
+            QCOMPARE(boxes_->shown().last().text,
+                     QStringLiteral("Duplicação de pontos efetuada com sucesso!"));
+            QCOMPARE(boxes_->shown().last().caption,
+                     QStringLiteral("Duplicação de Pontos de Apoio"));
+            QCOMPARE(paradas(102, 1).size(), 0);  // copied links stay out of the routes
+        }
+        QCOMPARE(grade(d->grDestino, 2).join(QString()), QString());  // reloaded: all stored
+        // Removing all deletes every link of the destination.
+        boxes_->answer(MsgButton::Yes);
+        d->btnRemoveTodos->click();
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE WHERE cdcli = 102"))[0][0]
+                .toInt(),
+            0);
+        QCOMPARE(TfrmDuplicaPtoApoioCli::linhasDados(*d->grDestino), 0);
+        delete d;
+        checkBoxes();
+    }
+
+    // Type-ahead: keys within a second add up; after a longer pause the search starts afresh.
+    void copyTypeAhead() {
+        qint64 agora = 0;
+        const auto antigo = kdv::base::setRelogio([&agora] { return agora; });
+        auto* d = duplica();
+        d->grOrigem->setCurrentCell(0, 0);
+        QTest::keyClick(d->grOrigem, Qt::Key_R);
+        QCOMPARE(d->grOrigem->currentRow(), 2);
+        agora += 900;
+        QTest::keyClick(d->grOrigem, Qt::Key_E);
+        QCOMPARE(d->grOrigem->currentRow(), 2);
+        agora += 1001;
+        QTest::keyClick(d->grOrigem, Qt::Key_P);
+        QCOMPARE(d->grOrigem->currentRow(), 1);
+        agora += 500;
+        QTest::keyClick(d->grOrigem, Qt::Key_A);  // "PA": none, the cell stays
+        QCOMPARE(d->grOrigem->currentRow(), 1);
+        kdv::base::setRelogio(antigo);
+        delete d;
     }
 };
 
