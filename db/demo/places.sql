@@ -138,3 +138,19 @@ VALUES (1, 101, 1, 1, 1, 10001, 1, GETDATE()), (2, 101, 1, 3, 2, 10002, 1, GETDA
 INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, flAtivo, cdOp, dtIncl) VALUES
     (101, 2, 1, 1, 1, GETDATE()), (102, 7, 1, 1, 1, GETDATE());
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDAPOIO', 100), ('CDPONTOROTACLI', 100);
+-- Routes 1 and 2 with their stretches and the support points along them; customer 101's default
+-- stop rules for fuel stations and restaurants.
+INSERT INTO ROTA (CDROTA, DSROTA, DTALTER) VALUES (1, 'SÃO PAULO - RIO DE JANEIRO', GETDATE()),
+    (2, 'SÃO PAULO - CURITIBA', GETDATE());
+INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3),
+    (4, 2, 1);
+INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO, CDOP, DTINCL) VALUES
+    (1, 1, 1, 1, 1, 1, GETDATE()), (2, 1, 2, 1, 3, 1, GETDATE()), (3, 2, 1, 1, 4, 1, GETDATE()),
+    (4, 2, 2, 1, 10, 1, GETDATE()), (5, 3, 1, 1, 12, 1, GETDATE()), (6, 3, 7, 1, 29, 1, GETDATE()),
+    (7, 4, 1, 1, 16, 1, GETDATE());
+INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrMaxPermanencia, hrIniPermitido,
+    hrFimPermitido, dtIncl, cdOpIncl) VALUES (101, 1, '00:30', '05:00', '23:00', GETDATE(), 1),
+    (101, 2, '01:00', '06:00', '22:00', GETDATE(), 1);
+INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, flAtivo, cdOp, dtIncl) VALUES
+    (101, 3, 2, 1, 1, GETDATE()), (101, 4, 1, 1, 1, GETDATE());
+INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPONTO', 100);
