@@ -138,10 +138,8 @@ VALUES (1, 101, 1, 1, 1, 10001, 1, GETDATE()), (2, 101, 1, 3, 2, 10002, 1, GETDA
 INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, flAtivo, cdOp, dtIncl) VALUES
     (101, 2, 1, 1, 1, GETDATE()), (102, 7, 1, 1, 1, GETDATE());
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDAPOIO', 100), ('CDPONTOROTACLI', 100);
--- Routes 1 and 2 with their stretches and the support points along them; customer 101's default
--- stop rules for fuel stations and restaurants.
-INSERT INTO ROTA (CDROTA, DSROTA, DTALTER) VALUES (1, 'SÃO PAULO - RIO DE JANEIRO', GETDATE()),
-    (2, 'SÃO PAULO - CURITIBA', GETDATE());
+-- The stretches of routes 1 and 2 (trips.sql) and the support points along them; customer 101's
+-- default stop rules for fuel stations and restaurants.
 INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3),
     (4, 2, 1);
 INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO, CDOP, DTINCL) VALUES

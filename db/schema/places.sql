@@ -208,13 +208,8 @@ CREATE TABLE PONTOSROTACLI (
 CREATE INDEX IX_PONTOSROTACLI_cli ON PONTOSROTACLI (CDCLI, CDROTA);
 CREATE INDEX IX_PONTOSROTACLI_apoio ON PONTOSROTACLI (CDAPOIO);
 
--- Routes shared by every customer: a route is an ordered list of stretches, a stretch an ordered
--- list of points (FLTIPOPONTO 0 path point, 1 support point CDAPOIO).
-CREATE TABLE ROTA (
-    CDROTA INT NOT NULL PRIMARY KEY,
-    DSROTA VARCHAR(60) NULL,
-    DTALTER DATETIME NULL
-);
+-- The stretches of a route (rota, trips.sql), in order; a stretch is an ordered list of points
+-- (FLTIPOPONTO 0 path point, 1 support point CDAPOIO).
 CREATE TABLE TRECHOSROTA (
     CDTRECHO INT NOT NULL,
     CDROTA INT NOT NULL,

@@ -14,8 +14,8 @@
 #include "core/lib/UErroBanco.h"
 #include "core/lib/USQL.h"
 #include "core/lib/USessao.h"
+#include "platform/base/Clock.h"
 #include "platform/base/MessageService.h"
-#include "platform/base/Relogio.h"
 #include "platform/controls/GridHelpers.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/db/Connection.h"
@@ -453,10 +453,9 @@ void TfrmDuplicaPtoApoioCli::Retornar() {
 // Type-ahead: the keys typed within a second of each other form the text looked for in the
 // current column.
 void TfrmDuplicaPtoApoioCli::digita(StringGrid* g, const QString& tecla) {
-    const qint64 agora = kdv::base::agoraMs();
-    if (ultimaTecla_ < 0 || agora - ultimaTecla_ > 1000)
+    if (!ultimaTecla_.isValid() || kdv::base::msecsSince(ultimaTecla_) > 1000)
         busca_.clear();
-    ultimaTecla_ = agora;
+    ultimaTecla_ = kdv::base::now();
     busca_ += tecla;
     const int coluna = std::max(0, g->currentColumn());
     for (int r = 1; r <= linhasDados(*g); ++r)

@@ -2,6 +2,7 @@
 // Copies the support-point links of one customer to another: rows moved to the destination grid
 // are written by "Salvar"; rows removed from the destination grid are deleted at once.
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/forms/UFrmBase.h"
@@ -71,5 +72,5 @@ private:
     void digita(kdv::controls::StringGrid* g, const QString& tecla);
 
     QString busca_;
-    qint64 ultimaTecla_ = -1;
+    QDateTime ultimaTecla_;  // the last key of the type-ahead
 };

@@ -17,7 +17,7 @@
 #include "maps/customer/UDuplicaPtoApoioCli.h"
 #include "maps/customer/UPApoioCliente.h"
 #include "maps/places/CoordenadaEdit.h"
-#include "platform/base/Relogio.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/db/Connection.h"
@@ -618,22 +618,20 @@ private slots:
 
     // Type-ahead: keys within a second add up; after a longer pause the search starts afresh.
     void copyTypeAhead() {
-        qint64 agora = 0;
-        const auto antigo = kdv::base::setRelogio([&agora] { return agora; });
+        kdv::base::ManualClock relogio(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
         auto* d = duplica();
         d->grOrigem->setCurrentCell(0, 0);
         QTest::keyClick(d->grOrigem, Qt::Key_R);
         QCOMPARE(d->grOrigem->currentRow(), 2);
-        agora += 900;
+        relogio.advance(900);
         QTest::keyClick(d->grOrigem, Qt::Key_E);
         QCOMPARE(d->grOrigem->currentRow(), 2);
-        agora += 1001;
+        relogio.advance(1001);
         QTest::keyClick(d->grOrigem, Qt::Key_P);
         QCOMPARE(d->grOrigem->currentRow(), 1);
-        agora += 500;
+        relogio.advance(500);
         QTest::keyClick(d->grOrigem, Qt::Key_A);  // "PA": none, the cell stays
         QCOMPARE(d->grOrigem->currentRow(), 1);
-        kdv::base::setRelogio(antigo);
         delete d;
     }
 };
