@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -49,6 +50,22 @@ const QString kSqlPontos = QStringLiteral(
     "LEFT JOIN OP OA (NOLOCK) ON OA.CDOP = PAC.CDOPALTER "
     "WHERE PAC.CDCLI = :CDCLI AND PA.FLATIVO = 1 "
     "ORDER BY PA.DSFANTASIA, T.DSTIPOAPOIO, C.DSNOMECID");
+
+// The rule columns per type, in the grid's order.
+const char* const kCamposRegra[] = {
+    "HRTEMPOALIMENTACAO", "HRTEMPOABASTECIMENTO", "HRTEMPOENTREGA", "HRTEMPOCOLETA",
+    "HRTEMPOPERNOITE",    "HRMAXPERMANENCIA",     "HRINIPERMITIDO", "HRFIMPERMITIDO"};
+const char* const kTitulosRegra[] = {
+    "Tempo Alimentação", "Tempo Abastecimento", "Tempo Entrega",        "Tempo Coleta",
+    "Tempo Pernoite",    "Máx. Permanência",    "Hr. Início Permitido", "Hr. Fim Permitido"};
+
+// A time field of a rule: "hh:mm" typed, null when left blank.
+QVariant horaDoCampo(const QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    if (t == QLatin1String(":") || t.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    return t;
+}
 
 QString simNao(const QVariant& v) {
     return v.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
@@ -148,6 +165,25 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
           }},
          {QStringLiteral("OPERADORINCLUSAO"), QStringLiteral("Operador Inclusão")},
          {QStringLiteral("OPERADORALTERACAO"), QStringLiteral("Operador Alteração")}});
+    {
+        // Mandatory stops in red.
+        QList<GridColumn> colunas = grPontos->dataModel()->columns();
+        for (GridColumn& c : colunas)
+            c.foreground = [](const RecordView& r) {
+                return r.value(QStringLiteral("FLPARADA")).toInt() == 2 ? QColor(Qt::red)
+                                                                        : QColor();
+            };
+        grPontos->dataModel()->setColumns(colunas);
+    }
+    mnPontos = new QMenu(grPontos);
+    mnPontos->setObjectName(QStringLiteral("mnPontos"));
+    mnPontos->addAction(QStringLiteral("Marcar/Desmarcar Parada Obrigatória"), this,
+                        &TfrmPApoioCliente::MarcaParadaObrigatoria);
+    mnPontos->addAction(QStringLiteral("Selecionar Todos"), this,
+                        &TfrmPApoioCliente::SelecionaTodos);
+    grPontos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grPontos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnPontos->popup(grPontos->viewport()->mapToGlobal(p)); });
     lp->addWidget(grPontos, 1);
     auto* rodape = new QHBoxLayout;
     lbQuantidade = new QLabel(pgPontos);
@@ -203,6 +239,59 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
     ld->setColumnStretch(4, 1);
     pgPrincipal->addTab(pgDados, QStringLiteral("Dados Adicionais"));
 
+    qryTipos = kdv::maps::novaConsulta(this, "qryTipos");
+    auto* pgTipos = new QWidget(pgPrincipal);
+    auto* lt = new QVBoxLayout(pgTipos);
+    grTipos = new kdv::controls::DBGrid(pgTipos);
+    grTipos->setObjectName(QStringLiteral("grTipos"));
+    grTipos->setDataSet(qryTipos);
+    {
+        QList<GridColumn> colunas{{QStringLiteral("DSTIPOAPOIO"), QStringLiteral("Tipo")}};
+        for (int i = 0; i < 8; ++i)
+            colunas.append({QLatin1String(kCamposRegra[i]), QString::fromUtf8(kTitulosRegra[i])});
+        kdv::maps::colunasDaPesquisa(grTipos, colunas);
+    }
+    lt->addWidget(grTipos, 1);
+    auto* editor = new QGridLayout;
+    cbTipo = new QComboBox(pgTipos);
+    cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    editor->addWidget(new QLabel(QStringLiteral("Tipo"), pgTipos), 0, 0);
+    editor->addWidget(cbTipo, 1, 0);
+    for (int i = 0; i < 8; ++i) {
+        auto* e = new QLineEdit(pgTipos);
+        e->setObjectName(QStringLiteral("ed") + QLatin1String(kCamposRegra[i]));
+        e->setInputMask(QStringLiteral("99:99"));
+        e->setMaximumWidth(90);
+        editor->addWidget(new QLabel(QString::fromUtf8(kTitulosRegra[i]), pgTipos), 0, i + 1);
+        editor->addWidget(e, 1, i + 1);
+        edRegra.append(e);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            editandoTipo_ = true;
+            aplicaDireitos();
+        });
+    }
+    lt->addLayout(editor);
+    auto* botoesTipo = new QHBoxLayout;
+    btnAdicionaTipo = kdv::forms::newButton(pgTipos, "btnAdicionaTipo", QStringLiteral("Adicionar"),
+                                            "Adiciona Tipo de Ponto de Apoio");
+    btnExcluiTipo = kdv::forms::newButton(pgTipos, "btnExcluiTipo", QStringLiteral("Excluir"),
+                                          "Excluir Tipo de Ponto de Apoio");
+    btnSalvaTipo = kdv::forms::newButton(pgTipos, "btnSalvaTipo", QStringLiteral("Salvar"),
+                                         "Salva Tipo de Ponto de Apoio");
+    botoesTipo->addStretch();
+    for (QPushButton* b : {btnAdicionaTipo, btnExcluiTipo, btnSalvaTipo})
+        botoesTipo->addWidget(b);
+    lt->addLayout(botoesTipo);
+    pgPrincipal->addTab(pgTipos, QStringLiteral("Tipo Ponto Apoio Cliente"));
+    connect(btnAdicionaTipo, &QPushButton::clicked, this, &TfrmPApoioCliente::AdicionaTipo);
+    connect(btnExcluiTipo, &QPushButton::clicked, this, &TfrmPApoioCliente::ExcluiTipo);
+    connect(btnSalvaTipo, &QPushButton::clicked, this, &TfrmPApoioCliente::SalvaTipo);
+    connect(cbTipo, &QComboBox::activated, this, [this] {
+        editandoTipo_ = true;
+        aplicaDireitos();
+    });
+    connect(qryTipos, &kdv::data::DataSet::afterScroll, this, &TfrmPApoioCliente::mostraRegra);
+
     connect(cbCliente, &QComboBox::activated, this, &TfrmPApoioCliente::escolheCliente);
     connect(btnIncluir, &QPushButton::clicked, this, [this] { AbrePesquisa(); });
     connect(btnDuplicar, &QPushButton::clicked, this, &TfrmPApoioCliente::Duplica);
@@ -221,8 +310,19 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
     connect(grPontos, &kdv::controls::DBGrid::recordDoubleClicked, this,
             [this] { pgPrincipal->setCurrentIndex(1); });
     connect(pgPrincipal, &QTabWidget::currentChanged, this, [this](int i) {
+        // A rule being added or edited keeps its page.
+        if (editandoTipo_ && paginaAtual_ == 2 && i != 2) {
+            const QSignalBlocker bloqueio(pgPrincipal);
+            pgPrincipal->setCurrentIndex(2);
+            if (novoTipo_ && cbTipo->currentIndex() < 0)
+                Mensagem(QStringLiteral("O Tipo de Ponto de Apoio deve ser informado."), 1);
+            return;
+        }
+        paginaAtual_ = i;
         if (i == 1)
             mostraDadosAdicionais();
+        else if (i == 2 && CdCli > 0)
+            AbreTipos();
     });
     connect(qryPontos, &kdv::data::DataSet::afterScroll, this,
             &TfrmPApoioCliente::mostraDadosAdicionais);
@@ -295,6 +395,15 @@ void TfrmPApoioCliente::aplicaDireitos() {
     btnDuplicar->setEnabled(comLinhas && direito("230006"));
     btnExportar->setEnabled(comLinhas && direito("230009"));
     btnIncluiDadosAdicionais->setEnabled(comLinhas && (direito("230001") || editar));
+    const bool comTipos = qryTipos->isActive() && !qryTipos->isEmpty();
+    btnAdicionaTipo->setEnabled(comCliente && direito("230001") && !novoTipo_);
+    btnExcluiTipo->setEnabled(comTipos && direito("230001") && !novoTipo_);
+    btnSalvaTipo->setVisible(direito("230001") && editar);
+    btnSalvaTipo->setEnabled(editandoTipo_ && (direito("230001") || editar));
+    cbTipo->setEnabled(novoTipo_);
+    const bool editaRegra = novoTipo_ || (comTipos && editar);
+    for (QLineEdit* e : edRegra)
+        e->setReadOnly(!editaRegra);
     lbQuantidade->setText(
         QStringLiteral("Quantidade: %1").arg(qryPontos->isActive() ? qryPontos->rowCount() : 0));
 }
@@ -395,7 +504,7 @@ void TfrmPApoioCliente::ExcluiPontos() {
                   "Todas as Rotas do Cliente?")
             : QStringLiteral(
                   "Confirma a exclusão deste Ponto de Apoio em Todas as Rotas do Cliente?");
-    if (MsgAviso(pergunta, QStringLiteral("Aviso")) != kdv::ui::MsgButton::Yes)
+    if (ConfirmaSimNao(pergunta, QStringLiteral("Aviso")) != kdv::ui::MsgButton::Yes)
         return;
     const int colApoio = qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
     QList<int> pontos;
@@ -437,9 +546,9 @@ void TfrmPApoioCliente::ExcluiPontos() {
 void TfrmPApoioCliente::MarcaParadaObrigatoria() {
     const QList<int> linhas = linhasSelecionadas();
     if (linhas.isEmpty() ||
-        MsgAviso(QStringLiteral("Marcar/Desmarcar este Ponto de Apoio como parada Obrigatória em "
-                                "Todas as rotas do Cliente?"),
-                 QStringLiteral("Aviso")) != kdv::ui::MsgButton::Yes)
+        ConfirmaSimNao(QStringLiteral("Marcar/Desmarcar este Ponto de Apoio como parada "
+                                      "Obrigatória em Todas as rotas do Cliente?"),
+                       QStringLiteral("Aviso")) != kdv::ui::MsgButton::Yes)
         return;
     const int colApoio = qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
     const int colParada = qryPontos->fieldByName(QStringLiteral("FLPARADA")).index();
@@ -602,4 +711,148 @@ void TfrmPApoioCliente::Duplica() {
 
 void TfrmPApoioCliente::Exporta() {
     kdv::ExportaDataSet(*qryPontos);
+}
+
+void TfrmPApoioCliente::SelecionaTodos() {
+    grPontos->selectAll();
+}
+
+void TfrmPApoioCliente::AbreTipos(int cdTipoAtual) {
+    kdv::SelectSQL(
+        *qryTipos,
+        QStringLiteral("SELECT T.*, TP.DSTIPOAPOIO FROM TIPOPONTOAPOIOCLIENTE T (NOLOCK) "
+                       "LEFT JOIN TIPOPONTOAPOIO TP (NOLOCK) ON TP.CDTIPOAPOIO = "
+                       "T.CDTIPOAPOIO WHERE T.CDCLI = :CDCLI ORDER BY T.CDTIPOAPOIO"),
+        Params{{QStringLiteral("CDCLI"), CdCli}});
+    if (cdTipoAtual > 0)
+        qryTipos->locate({QStringLiteral("CDTIPOAPOIO")}, {cdTipoAtual});
+    if (cbTipo->count() == 0) {
+        const auto tipos =
+            banco().execute(QStringLiteral("SELECT CDTIPOAPOIO, DSTIPOAPOIO FROM TIPOPONTOAPOIO "
+                                           "(NOLOCK) ORDER BY DSTIPOAPOIO"));
+        if (!tipos.resultSets.isEmpty())
+            for (const QVariantList& r : tipos.resultSets.first().rows)
+                cbTipo->addItem(r.at(1).toString(), r.at(0));
+    }
+    novoTipo_ = editandoTipo_ = false;
+    mostraRegra();
+    aplicaDireitos();
+}
+
+void TfrmPApoioCliente::mostraRegra() {
+    if (novoTipo_)
+        return;
+    const bool comLinha = qryTipos->isActive() && !qryTipos->isEmpty();
+    cbTipo->setCurrentIndex(
+        comLinha ? cbTipo->findData(qryTipos->fieldByName(QStringLiteral("CDTIPOAPOIO")).value())
+                 : -1);
+    for (int i = 0; i < 8; ++i)
+        edRegra[i]->setText(comLinha
+                                ? qryTipos->fieldByName(QLatin1String(kCamposRegra[i])).asString()
+                                : QString());
+    editandoTipo_ = false;
+}
+
+void TfrmPApoioCliente::AdicionaTipo() {
+    if (CdCli <= 0)
+        return;
+    novoTipo_ = editandoTipo_ = true;
+    cbTipo->setCurrentIndex(-1);
+    for (QLineEdit* e : edRegra)
+        e->clear();
+    aplicaDireitos();
+    cbTipo->setFocus();
+}
+
+void TfrmPApoioCliente::cancelaTipo() {
+    novoTipo_ = false;
+    mostraRegra();
+    aplicaDireitos();
+}
+
+void TfrmPApoioCliente::ExcluiTipo() {
+    if (qryTipos->isEmpty() ||
+        ConfirmaSimNao(QStringLiteral("Deseja excluir o item selecionado?"),
+                       QStringLiteral("Confirmação")) != kdv::ui::MsgButton::Yes)
+        return;
+    try {
+        banco().execute(QStringLiteral("DELETE FROM TIPOPONTOAPOIOCLIENTE WHERE CDCLI = :CDCLI AND "
+                                       "CDTIPOAPOIO = :TIPO"),
+                        {{QStringLiteral("CDCLI"), CdCli},
+                         {QStringLiteral("TIPO"),
+                          qryTipos->fieldByName(QStringLiteral("CDTIPOAPOIO")).value()}});
+    } catch (const std::exception& e) {
+        kdv::MostraErroBanco(e);
+    }
+    AbreTipos();
+}
+
+// The rule and the times of the customer's links of that type change together or not at all.
+void TfrmPApoioCliente::SalvaTipo() {
+    if (!editandoTipo_)
+        return;
+    const QVariant tipo = novoTipo_ ? cbTipo->currentData()
+                                    : qryTipos->fieldByName(QStringLiteral("CDTIPOAPOIO")).value();
+    if (tipo.isNull() || tipo.toInt() <= 0) {
+        Mensagem(QStringLiteral("O Tipo de Ponto de Apoio deve ser informado."), 1);
+        return;
+    }
+    if (ConfirmaSimNao(QStringLiteral("As alterações irão modificar os \"Dados Adicionais\" dos "
+                                      "pontos de apoio deste cliente onde o tipo do ponto de apoio "
+                                      "seja igual ao que esta sendo alterado. Deseja continuar?"),
+                       QStringLiteral("Confirmação")) != kdv::ui::MsgButton::Yes) {
+        cancelaTipo();
+        return;
+    }
+    auto& b = banco();
+    Params p{{QStringLiteral("CDCLI"), CdCli},
+             {QStringLiteral("TIPO"), tipo},
+             {QStringLiteral("CDOP"), CodOperador}};
+    for (int i = 0; i < 8; ++i)
+        p.set(QLatin1String(kCamposRegra[i]), horaDoCampo(edRegra[i]));
+    if (novoTipo_) {
+        const auto ja = b.execute(QStringLiteral("SELECT 1 FROM TIPOPONTOAPOIOCLIENTE (NOLOCK) "
+                                                 "WHERE CDCLI = :CDCLI AND CDTIPOAPOIO = :TIPO"),
+                                  p);
+        if (!ja.resultSets.isEmpty() && !ja.resultSets.first().rows.isEmpty()) {
+            kdv::ui::showMessage(kdv::ui::MsgIcon::Warning, QStringLiteral("Atenção"),
+                                 QStringLiteral("Tipo de Ponto de Apoio já cadastrado."));
+            return;
+        }
+    }
+    const QString grava =
+        novoTipo_
+            ? QStringLiteral(
+                  "INSERT INTO TIPOPONTOAPOIOCLIENTE (CDCLI, CDTIPOAPOIO, HRTEMPOALIMENTACAO, "
+                  "HRTEMPOABASTECIMENTO, HRTEMPOENTREGA, HRTEMPOCOLETA, HRTEMPOPERNOITE, "
+                  "HRMAXPERMANENCIA, HRINIPERMITIDO, HRFIMPERMITIDO, DTINCL, CDOPINCL) VALUES "
+                  "(:CDCLI, :TIPO, :HRTEMPOALIMENTACAO, :HRTEMPOABASTECIMENTO, :HRTEMPOENTREGA, "
+                  ":HRTEMPOCOLETA, :HRTEMPOPERNOITE, :HRMAXPERMANENCIA, :HRINIPERMITIDO, "
+                  ":HRFIMPERMITIDO, GETDATE(), :CDOP)")
+            : QStringLiteral(
+                  "UPDATE TIPOPONTOAPOIOCLIENTE SET HRTEMPOALIMENTACAO = :HRTEMPOALIMENTACAO, "
+                  "HRTEMPOABASTECIMENTO = :HRTEMPOABASTECIMENTO, HRTEMPOENTREGA = :HRTEMPOENTREGA, "
+                  "HRTEMPOCOLETA = :HRTEMPOCOLETA, HRTEMPOPERNOITE = :HRTEMPOPERNOITE, "
+                  "HRMAXPERMANENCIA = :HRMAXPERMANENCIA, HRINIPERMITIDO = :HRINIPERMITIDO, "
+                  "HRFIMPERMITIDO = :HRFIMPERMITIDO, DTALTER = GETDATE(), CDOPALTER = :CDOP "
+                  "WHERE CDCLI = :CDCLI AND CDTIPOAPOIO = :TIPO");
+    try {
+        b.beginTransaction();
+        b.execute(grava, p);
+        b.execute(QStringLiteral("UPDATE PONTOAPOIOCLIENTE SET HRFIMPERMITIDO = :HRFIMPERMITIDO, "
+                                 "HRINIPERMITIDO = :HRINIPERMITIDO, HRMAXPERMANENCIA = "
+                                 ":HRMAXPERMANENCIA WHERE CDCLI = :CDCLI AND CDAPOIO IN (SELECT "
+                                 "CDAPOIO FROM PONTOAPOIO WHERE CDTIPOAPOIO = :TIPO)"),
+                  p);
+        b.commit();
+    } catch (const std::exception& e) {
+        if (b.inTransaction())
+            b.rollback();
+        kdv::MostraErroBanco(e);
+        return;
+    }
+    AbreTipos(tipo.toInt());
+    abrePontos(qryPontos->isEmpty()
+                   ? 0
+                   : qryPontos->fieldByName(QStringLiteral("CDAPOIO")).value().toInt());
 }

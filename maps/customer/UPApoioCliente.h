@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
@@ -47,7 +48,17 @@ public:
     QTimeEdit* tmIniPermitido;
     QTimeEdit* tmFimPermitido;
     QPushButton* btnIncluiDadosAdicionais;
+    // "Tipo Ponto Apoio Cliente": the customer's default rules per type, edited in the fields
+    // under the grid (the type only while a rule is being added).
+    kdv::controls::DBGrid* grTipos;
+    QComboBox* cbTipo;
+    QList<QLineEdit*> edRegra;  // the eight times, in the grid's order
+    QPushButton* btnAdicionaTipo;
+    QPushButton* btnExcluiTipo;
+    QPushButton* btnSalvaTipo;
+    QMenu* mnPontos;                // the links' pop-up menu
     kdv::data::DataSet* qryPontos;  // the links, cached updates
+    kdv::data::DataSet* qryTipos;   // the customer's rules per type
 
     void Inicializa() override;
     void FormCreate() override;
@@ -69,6 +80,15 @@ public:
     void Exporta();
     // "Duplicar": the copy of this customer's links to another customer, modal.
     void Duplica();
+    void SelecionaTodos();
+
+    // Rules per type: reading them, a new one, deletion, and the save that also rewrites the
+    // times of the customer's links of that type.
+    void AbreTipos(int cdTipoAtual = 0);
+    void AdicionaTipo();
+    void ExcluiTipo();
+    void SalvaTipo();
+    bool editandoTipo() const { return editandoTipo_; }
 
     // The links chosen: the selected rows, or the current one.
     QList<int> linhasSelecionadas() const;
@@ -80,6 +100,11 @@ private:
     void mostraDadosAdicionais();
     bool direito(const char* final) const;
     int inserePonto(int cdApoio, bool comRegra);
+    void mostraRegra();
+    void cancelaTipo();
 
     bool temAlteracoes_ = false;
+    bool editandoTipo_ = false;  // a rule's fields changed or a rule is being added
+    bool novoTipo_ = false;
+    int paginaAtual_ = 0;
 };

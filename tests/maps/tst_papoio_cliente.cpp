@@ -2,11 +2,14 @@
 // mandatory stops, the restriction columns, the stop rules of a point and the rights.
 
 #include <sqlite3.h>
+#include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
@@ -373,6 +376,145 @@ private slots:
         QCOMPARE(w->pbSalva->isVisible(), habilitado);
         QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
     }
+    // Removal and the mandatory toggle ask with Yes and No.
+    void confirmationsOfferYesNo() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1)"));
+        auto* w = abre(101);
+        boxes_->answer(MsgButton::No);
+        w->MarcaParadaObrigatoria();
+        boxes_->answer(MsgButton::No);
+        w->ExcluiPontos();
+        for (const auto& b : boxes_->shown())
+            QCOMPARE(b.buttons, MsgButton::Yes | MsgButton::No);
+        checkBoxes();
+    }
+
+    // Mandatory stops drawn in red; the pop-up menu's two commands.
+    void mandatoryRowsAndMenu() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 2), (101, 2, 1)"));
+        auto* w = abre(101);
+        auto* m = w->grPontos->model();
+        const int ultima = m->columnCount() - 1;
+        for (int c : {0, ultima}) {
+            QCOMPARE(m->data(m->index(0, c), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+            QVERIFY(!m->data(m->index(1, c), Qt::ForegroundRole).isValid());
+        }
+        const auto acoes = w->mnPontos->actions();
+        QCOMPARE(acoes.size(), 2);
+        QCOMPARE(acoes[0]->text(), QStringLiteral("Marcar/Desmarcar Parada Obrigatória"));
+        QCOMPARE(acoes[1]->text(), QStringLiteral("Selecionar Todos"));
+        acoes[1]->trigger();
+        QCOMPARE(w->grPontos->selectionModel()->selectedRows().size(), 2);
+        boxes_->answer(MsgButton::Yes);
+        acoes[0]->trigger();
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio, flParada FROM PONTOAPOIOCLIENTE ORDER BY 1")),
+                 (QList<QVariantList>{{1, 1}, {2, 2}}));
+        checkBoxes();
+    }
+
+    // Rules per type: a new one needs its type, a type already kept is refused, a save rewrites
+    // the times of the customer's links of that type only, No leaves everything, deletion.
+    void typeRules() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
+                           "flativo) VALUES (6, 'RESTAURANTE E', 2, 3509502, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 1), (101, 6, 1), (102, 2, 1)"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(2);
+        QCOMPARE(w->qryTipos->rowCount(), 1);
+        QCOMPARE(w->edRegra[5]->text(), QStringLiteral("01:30"));
+
+        QTest::mouseClick(w->btnAdicionaTipo, Qt::LeftButton);
+        QVERIFY(w->cbTipo->isEnabled());
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("O Tipo de Ponto de Apoio deve ser informado."));
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        // The page is kept while the rule is being added.
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("O Tipo de Ponto de Apoio deve ser informado."));
+        w->pgPrincipal->setCurrentIndex(0);
+        QCOMPARE(w->pgPrincipal->currentIndex(), 2);
+
+        choose(w->cbTipo, QStringLiteral("POSTO"));
+        boxes_->answer(MsgButton::Yes);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Tipo de Ponto de Apoio já cadastrado."));
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM TIPOPONTOAPOIOCLIENTE"))[0][0].toInt(),
+                 1);
+
+        choose(w->cbTipo, QStringLiteral("RESTAURANTE"));
+        type(w->edRegra[0], QStringLiteral("0045"));
+        type(w->edRegra[5], QStringLiteral("0200"));
+        type(w->edRegra[6], QStringLiteral("0800"));
+        type(w->edRegra[7], QStringLiteral("1800"));
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("As alterações irão modificar os \"Dados Adicionais\" dos "
+                                      "pontos de apoio deste cliente onde o tipo do ponto de apoio "
+                                      "seja igual ao que esta sendo alterado. Deseja continuar?"));
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdTipoApoio, hrTempoAlimentacao, hrTempoEntrega, "
+                                       "hrMaxPermanencia, hrIniPermitido, hrFimPermitido, cdOpIncl "
+                                       "FROM TIPOPONTOAPOIOCLIENTE WHERE cdTipoApoio = 2")),
+                 (QList<QVariantList>{{2, "00:45", QVariant(), "02:00", "08:00", "18:00", 7}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdcli, cdapoio, hrMaxPermanencia, hrIniPermitido, "
+                                       "hrFimPermitido FROM PONTOAPOIOCLIENTE ORDER BY 1, 2")),
+                 (QList<QVariantList>{{101, 1, QVariant(), QVariant(), QVariant()},
+                                      {101, 2, "02:00", "08:00", "18:00"},
+                                      {101, 6, "02:00", "08:00", "18:00"},
+                                      {102, 2, QVariant(), QVariant(), QVariant()}}));
+        QVERIFY(!w->cbTipo->isEnabled());
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {6}));
+        QCOMPARE(w->qryPontos->fieldByName(QStringLiteral("HRMAXPERMANENCIA")).asString(),
+                 QStringLiteral("02:00"));
+
+        // No: the change is dropped.
+        QVERIFY(w->qryTipos->locate({QStringLiteral("CDTIPOAPOIO")}, {1}));
+        type(w->edRegra[5], QStringLiteral("0900"));
+        boxes_->answer(MsgButton::No);
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        QCOMPARE(w->edRegra[5]->text(), QStringLiteral("01:30"));
+        QCOMPARE(rows(QStringLiteral("SELECT hrMaxPermanencia FROM TIPOPONTOAPOIOCLIENTE WHERE "
+                                     "cdTipoApoio = 1"))[0][0]
+                     .toString(),
+                 QStringLiteral("01:30"));
+
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja excluir o item selecionado?"));
+        QTest::mouseClick(w->btnExcluiTipo, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT cdTipoApoio FROM TIPOPONTOAPOIOCLIENTE")),
+                 (QList<QVariantList>{{2}}));
+        checkBoxes();
+    }
+
+    // A failing propagation leaves the rule and the links as they were, and is shown.
+    void typeRuleFailedPropagation() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1)"));
+        gatilho(
+            QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON PONTOAPOIOCLIENTE BEGIN "
+                           "SELECT RAISE(ABORT, 'vínculo bloqueado'); END"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(2);
+        type(w->edRegra[5], QStringLiteral("0300"));
+        boxes_->answer(MsgButton::Yes);
+        boxes_->answer(MsgButton::Ok);
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        QVERIFY(boxes_->shown().last().text.contains(QStringLiteral("vínculo bloqueado")));
+        QCOMPARE(rows(QStringLiteral("SELECT hrMaxPermanencia FROM TIPOPONTOAPOIOCLIENTE"))[0][0]
+                     .toString(),
+                 QStringLiteral("01:30"));
+        QVERIFY(linhas(QStringLiteral("SELECT hrMaxPermanencia FROM PONTOAPOIOCLIENTE"))[0][0]
+                    .isNull());
+        checkBoxes();
+    }
+
     // The search for the customer: points around Campinas (-22.9056, -47.0608) at the edges of
     // the 10 km box (10 x 1000 / 105984 = 0.0943539 degrees); the linked point never listed.
     void searchCriteria_data() {
