@@ -47,7 +47,8 @@ ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
     c.dfPlaca = campoLeitura(area, "dfPlaca", 8, 80);
     rotulo(area, QStringLiteral("Rastreador"), 96, 34);
     c.dfEndRast = campoLeitura(area, "dfEndRast", 96, 110);
-    rotulo(area, tituloLista, x, 34);
+    if (!tituloLista.isEmpty())
+        rotulo(area, tituloLista, x, 34);
     return c;
 }
 

@@ -21,7 +21,7 @@ struct ControlesVeiculo {
 QLabel* CriaCabecalho(QWidget* area, const QString& texto);
 
 // The header, "Veículo" and "Rastreador" with their edits at the top of the
-// area, and the picker's caption at x.
+// area, and the picker's caption at x (none when empty).
 ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
                                       const QString& tituloLista, int x);
 

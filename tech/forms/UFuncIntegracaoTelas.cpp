@@ -4,6 +4,7 @@
 
 #include "tech/forms/JanelasComando.h"
 #include "tech/forms/JanelasMacro.h"
+#include "tech/forms/JanelasMensagem.h"
 #include "tech/forms/UMonitEnviaCmdEmail.h"
 
 namespace kdv::tech {
@@ -27,6 +28,7 @@ void registraJanelas() {
     registraJanelasComando();
     registraJanelasMacro();
     registraJanelasEmail();
+    registraJanelasMensagem();
 }
 
 }  // namespace kdv::tech

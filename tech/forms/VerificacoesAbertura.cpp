@@ -23,18 +23,23 @@ bool VerificaVeiculo(TechnologyWindow& janela, data::DataSet& veiculo, int cdEmp
             titulo = tituloProprio;
     };
     if (veiculo.isEmpty())
-        falha = c.semCadastro;
+        falhou(c.semCadastro, c.tituloSemCadastro);
     else if (c.outraEmpresa &&
              (campo("cdEmpRastrea").isNull() || campo("cdEmpRastrea").asInteger() != cdEmpRastrea))
         falhou(c.outraEmpresa, c.tituloOutraEmpresa);
     else if (c.semConta && campo("nrContaEmpRastr").isNull())
-        falha = c.semConta;
+        falhou(c.semConta, c.tituloSemConta);
     else if (c.rastreadorDivergente && campo("cdEnderRastr").asString() != janela.EndRastr)
         falhou(c.rastreadorDivergente, c.tituloRastreador);
     else if (c.exigeNivel && campo("nrNivelSeg").asString().isEmpty()) {
         if (!c.semNivel)
             return false;  // this check fails without a message
         falhou(c.semNivel, c.tituloSemNivel);
+    }
+    if (falha && c.semCadastroInformacao && falha == c.semCadastro) {
+        ui::showMessage(ui::MsgIcon::Information, QString::fromUtf8(titulo),
+                        QString::fromUtf8(falha));
+        return false;
     }
     if (falha) {
         janela.MsgAviso(QString::fromUtf8(falha), QString::fromUtf8(titulo));

@@ -25,6 +25,9 @@ struct ChecagemVeiculo {
     const char* tituloOutraEmpresa = nullptr;
     const char* tituloRastreador = nullptr;
     const char* tituloSemNivel = nullptr;
+    const char* tituloSemCadastro = nullptr;
+    const char* tituloSemConta = nullptr;
+    bool semCadastroInformacao = false;  // the missing vehicle as information, not as a warning
 };
 
 // Autotrac's vehicle check, as its command and macro windows make it under their caption.

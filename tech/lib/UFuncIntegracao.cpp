@@ -378,24 +378,27 @@ ResultadoFila EnviaMacroVeic(const QString& dsComando, const QString& dsComandoB
     }
 }
 
-ResultadoFila EnviaMensagemVeic(const QString& texto, int cdOp, int cdEmpRastrea,
-                                const QString& cdEndRastr, IdExterno idExterno,
-                                const QString& nrPlaca, const QString& nrNivelOBC) {
+namespace {
+
+// A free-text message row; without a level the column is left unwritten. A row that cannot be
+// written leaves the note prefixo + the cleaned text.
+ResultadoFila enviaMensagem(const QString& texto, int cdOp, int cdEmpRastrea,
+                            const QString& cdEndRastr, IdExterno idExterno, const QString& nrPlaca,
+                            const std::optional<QString>& nrNivelOBC, const QString& prefixoNota,
+                            const QString& rotina) {
     const QString limpo = semAcentos(texto);
     std::optional<Monitoracao> m;
     try {
         m = monitoracaoDoRastreador(cdEmpRastrea, cdEndRastr, nrPlaca, Situacoes::NaoCanceladas);
     } catch (const std::exception& e) {
-        registra(0, QStringLiteral("EnviaMensagemVeic"),
-                 excecaoLeituraMonitoracao(e, cdEmpRastrea, cdEndRastr), lib::kAcaoDesenvolvimento);
+        registra(0, rotina, excecaoLeituraMonitoracao(e, cdEmpRastrea, cdEndRastr),
+                 lib::kAcaoDesenvolvimento);
         return ResultadoFila::Falhou;
     }
     if (!m)
         return ResultadoFila::SemMonitoracao;
-    const Destino d{
-        cdEmpRastrea, cdEndRastr,
-        m->cdMonit,   m->cdViag,
-        m->nrPlaca,   veiculoDoComando(m->nrPlaca, QStringLiteral("EnviaMensagemVeic"))};
+    const Destino d{cdEmpRastrea, cdEndRastr, m->cdMonit,
+                    m->cdViag,    m->nrPlaca, veiculoDoComando(m->nrPlaca, rotina)};
     LinhaCmdVeic linha = linhaPara(d);
     linha.CdOp = cdOp;
     if (EhTecnologia(cdEmpRastrea, Tecnologia::AutoSat)) {
@@ -408,12 +411,31 @@ ResultadoFila EnviaMensagemVeic(const QString& texto, int cdOp, int cdEmpRastrea
     }
     linha.idExterno = idExterno;
     linha.flTipoCmd = kTipoCmdMensagem;
-    linha.nrNivelOBC = nrNivelOBC;
+    if (nrNivelOBC)
+        linha.nrNivelOBC = *nrNivelOBC;
     if (!GravaLinhaCmdVeic(linha, RotaFila::AdoMaiusculas)) {
-        notaNaoEnviado(d.cdMonit, limpo);
+        lib::GravaHistoricoViag(d.cdMonit, 0, QDateTime::currentDateTime(), -1, -1, 0,
+                                prefixoNota + limpo);
         return ResultadoFila::Falhou;
     }
     return ResultadoFila::Enfileirado;
+}
+
+}  // namespace
+
+ResultadoFila EnviaMensagemVeic(const QString& texto, int cdOp, int cdEmpRastrea,
+                                const QString& cdEndRastr, IdExterno idExterno,
+                                const QString& nrPlaca, const QString& nrNivelOBC) {
+    return enviaMensagem(texto, cdOp, cdEmpRastrea, cdEndRastr, idExterno, nrPlaca, nrNivelOBC,
+                         kNaoEnviado, QStringLiteral("EnviaMensagemVeic"));
+}
+
+ResultadoFila EnviaMensagemRodoSis(const QString& texto, int cdOp, int cdEmpRastrea,
+                                   const QString& cdEndRastr, IdExterno idExterno,
+                                   const QString& nrPlaca) {
+    return enviaMensagem(texto, cdOp, cdEmpRastrea, cdEndRastr, idExterno, nrPlaca, std::nullopt,
+                         QStringLiteral("Nao foi possivel enviar o comando "),
+                         QStringLiteral("EnviaMensagem"));
 }
 
 namespace {

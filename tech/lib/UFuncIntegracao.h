@@ -52,6 +52,11 @@ ResultadoFila EnviaMacroVeic(const QString& dsComando, const QString& dsComandoB
 ResultadoFila EnviaMensagemVeic(const QString& texto, int cdOp, int cdEmpRastrea,
                                 const QString& cdEndRastr, IdExterno idExterno,
                                 const QString& nrPlaca, const QString& nrNivelOBC);
+// RodoSis's message row: the same row without an on-board level; a row that cannot be written
+// leaves the note "Nao foi possivel enviar o comando " + the cleaned text.
+ResultadoFila EnviaMensagemRodoSis(const QString& texto, int cdOp, int cdEmpRastrea,
+                                   const QString& cdEndRastr, IdExterno idExterno,
+                                   const QString& nrPlaca);
 
 // --- monitoring and events
 

@@ -50,3 +50,7 @@ kdv_test(test_tech_janela_parametros SOURCES tst_janelaparametros.cpp BancadaCom
 # The technology window dispatcher's table, through recording windows.
 kdv_test(test_tech_despachante SOURCES tst_despachante.cpp
          LIBS kdv_tech_forms kdv_test_support LABELS tech)
+# The free-text message windows through their keys and buttons.
+kdv_test(test_tech_janela_mensagem SOURCES tst_janelamensagem.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
