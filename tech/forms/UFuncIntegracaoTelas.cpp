@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "tech/forms/JanelasComando.h"
+#include "tech/forms/JanelasEscolha.h"
 #include "tech/forms/JanelasMacro.h"
 #include "tech/forms/JanelasMensagem.h"
 #include "tech/forms/UMonitEnviaCmdEmail.h"
@@ -29,6 +30,7 @@ void registraJanelas() {
     registraJanelasMacro();
     registraJanelasEmail();
     registraJanelasMensagem();
+    registraJanelasEscolha();
 }
 
 }  // namespace kdv::tech

@@ -54,3 +54,7 @@ kdv_test(test_tech_despachante SOURCES tst_despachante.cpp
 kdv_test(test_tech_janela_mensagem SOURCES tst_janelamensagem.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+# The chooser windows through their buttons, every sender stood in by a recording window.
+kdv_test(test_tech_janela_escolha SOURCES tst_janelaescolha.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
