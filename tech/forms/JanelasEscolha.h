@@ -29,8 +29,8 @@ struct BotaoEscolha {
 // What the chooser's Inicializa does.
 enum class InicioEscolha {
     Nenhum,
-    DireitoMensagem,  // the message button needs right "300005001"
-    Console,          // the macro button needs a console terminal on the vehicle; lbAviso
+    DireitoMensagem,     // the message button needs right "300005001"
+    Console,             // the macro button needs a console terminal on the vehicle; lbAviso
     ConsoleSemMensagem,  // the same, and the message button disabled
 };
 
@@ -42,8 +42,8 @@ struct DescricaoJanelaEscolha {
     BotaoEscolha comando;
     BotaoEscolha macro;
     InicioEscolha inicio = InicioEscolha::Nenhum;
-    bool temAviso = false;     // the console warning lbAviso
-    bool semProxy = false;     // the check box "Sem Proxy"
+    bool temAviso = false;         // the console warning lbAviso
+    bool semProxy = false;         // the check box "Sem Proxy"
     bool fechaAposJanela = false;  // closes once the first sender window it opened has closed
 };
 

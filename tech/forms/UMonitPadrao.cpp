@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/forms/RegisterCommon.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UVerificaEnvio.h"
-#include "core/forms/RegisterCommon.h"
 #include "tech/forms/UspGerMonit.h"
 
 namespace kdv::tech {

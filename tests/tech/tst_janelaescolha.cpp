@@ -48,8 +48,8 @@ public:
         letras += ContaEmpRastr == "ACC" ? "A" : "";
         letras += Lembrete == "LEMB" ? "L" : "";
         abertas.append({classe_ + ' ' + letras,
-                        NrPlaca == "KDV1A01" && EndRastr == "300100" &&
-                            CdEmpRastrea == kEmpresa && CdMonit == 1001,
+                        NrPlaca == "KDV1A01" && EndRastr == "300100" && CdEmpRastrea == kEmpresa &&
+                            CdMonit == 1001,
                         mostrada});
     }
     bool Inicializa() override { return inicializaResponde; }
@@ -65,14 +65,15 @@ struct Bancada {
         abertas.clear();
         inicializaResponde = true;
         ListaDireitosAcesso().clear();
-        base.exec("INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr) VALUES (201, "
-                  "'KDV1A01', 164048, '300100')");
+        base.exec(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr) VALUES (201, "
+            "'KDV1A01', 164048, '300100')");
     }
     ~Bancada() { ListaDireitosAcesso().clear(); }
 
     void comAcessorio(int tipo) const {
-        base.exec(QStringLiteral("INSERT INTO acessveic (cdveic, cdtpacess) VALUES (201, %1)")
-                      .arg(tipo));
+        base.exec(
+            QStringLiteral("INSERT INTO acessveic (cdveic, cdtpacess) VALUES (201, %1)").arg(tipo));
     }
 
     // A sender window shown by the next modal run.
@@ -171,8 +172,7 @@ private slots:
         const auto linha = [](const char* classe, const char* titulo, const char* nome,
                               QStringList botoes) {
             QTest::newRow(classe) << classe << titulo
-                                  << QStringLiteral("Comandos para Rastreadores ") + nome
-                                  << botoes;
+                                  << QStringLiteral("Comandos para Rastreadores ") + nome << botoes;
         };
         linha("TfrmMonitAutotrac", "Rastreadores Autotrac", "Autotrac",
               {"TfrmMonitEnviaMsg VL", "TfrmMonitEnviaMacroAutotrac VL",
@@ -215,30 +215,29 @@ private slots:
               {"TfrmMonitEnviaMsgSitrack ", "TfrmMonitEnviaMacroSitrack ",
                "TfrmMonitEnviaCmdSitrack VC"});
         for (const char* t : {"Sighra", "Positron", "Linker"})
-            linha(qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t),
-                  t,
-                  {QString("TfrmMonitEnviaMsg%1 L").arg(t),
-                   QString("TfrmMonitEnviaMacro%1 C").arg(t),
-                   QString("TfrmMonitEnviaCmd%1 VCL").arg(t)});
+            linha(
+                qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t), t,
+                {QString("TfrmMonitEnviaMsg%1 L").arg(t), QString("TfrmMonitEnviaMacro%1 C").arg(t),
+                 QString("TfrmMonitEnviaCmd%1 VCL").arg(t)});
         for (const char* t : {"Hps", "Veltec", "ChipSat"})
-            linha(qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t),
-                  t,
-                  {QString("TfrmMonitEnviaMsg%1 L").arg(t),
-                   QString("TfrmMonitEnviaMacro%1 ").arg(t),
-                   QString("TfrmMonitEnviaCmd%1 VCL").arg(t)});
+            linha(
+                qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t), t,
+                {QString("TfrmMonitEnviaMsg%1 L").arg(t), QString("TfrmMonitEnviaMacro%1 ").arg(t),
+                 QString("TfrmMonitEnviaCmd%1 VCL").arg(t)});
         for (const char* t : {"CarrierWeb", "Ravex"})
-            linha(qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t),
-                  t,
-                  {QString("TfrmMonitEnviaMsg%1 L").arg(t),
-                   QString("TfrmMonitEnviaMacro%1 ").arg(t),
-                   QString("TfrmMonitEnviaCmd%1 VCNL").arg(t)});
+            linha(
+                qPrintable(QString("TfrmMonit") + t), qPrintable(QString("Rastreadores ") + t), t,
+                {QString("TfrmMonitEnviaMsg%1 L").arg(t), QString("TfrmMonitEnviaMacro%1 ").arg(t),
+                 QString("TfrmMonitEnviaCmd%1 VCNL").arg(t)});
         linha("TfrmMonitAutotracWeb", "Rastreadores Autotrac", "AutotracWeb",
               {"TfrmMonitEnviaMsgAutotracWeb VL", "TfrmMonitEnviaMacroAutotracWeb VL",
                "TfrmMonitEnviaCmdAutotracWeb VCL"});
         linha("TfrmMonitJaburSatSpy", "Rastreadores JaburSat", "OnixSpy",
               {"oculto", "nada", "TfrmMonitEnviaCmdJaburSpy VCL"});
         QTest::newRow("TfrmMonitPadrao")
-            << "TfrmMonitPadrao" << "Envio de Comandos Genérico" << "Envio de Comandos Genéricos"
+            << "TfrmMonitPadrao"
+            << "Envio de Comandos Genérico"
+            << "Envio de Comandos Genéricos"
             << QStringList{"TfrmMonitEnviaMsg L", "TfrmMonitEnviaMacroPadrao ",
                            "TfrmMonitEnviaCmdPadrao VCL"};
     }
@@ -337,7 +336,8 @@ private slots:
         QTest::addColumn<QString>("classe");
         QTest::addColumn<int>("acessorio");  // 0: none
         QTest::addColumn<bool>("macro");
-        for (const char* classe : {"TfrmMonitJaburSatSpy", "TfrmMonitJaburSat", "TfrmMonitRodoSis"}) {
+        for (const char* classe :
+             {"TfrmMonitJaburSatSpy", "TfrmMonitJaburSat", "TfrmMonitRodoSis"}) {
             QTest::newRow(qPrintable(QString(classe) + ", none")) << classe << 0 << false;
             QTest::newRow(qPrintable(QString(classe) + ", 19")) << classe << 19 << true;
             QTest::newRow(qPrintable(QString(classe) + ", 47")) << classe << 47 << true;

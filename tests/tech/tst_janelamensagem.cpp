@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "platform/forms/WindowRegistry.h"
+#include "tech/forms/JanelasEscolha.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaMsg.h"
+#include "tech/forms/UMonitPadrao.h"
+#include "tech/forms/UspGerMonit.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/tech/BancadaComando.h"
 
@@ -531,6 +535,83 @@ private slots:
             QCOMPARE(visivel, memo);
             QCOMPARE(texto, memo ? QStringLiteral("Escolta na BR-116") : QString());
         }
+    }
+
+    // Every class the dispatcher and the choosers name is a registered technology window made
+    // as that class.
+    void todasRegistradas() {
+        QStringList classes;
+        for (const LinhaTecnologia& linha : LinhasTecnologia())
+            for (const JanelaTecnologia& janela : linha.janelas)
+                if (janela.classe)
+                    classes << QString::fromLatin1(janela.classe);
+        for (const DescricaoJanelaEscolha& d : JanelasEscolha())
+            for (const BotaoEscolha* b : {&d.mensagem, &d.comando, &d.macro})
+                if (b->classe)
+                    classes << QString::fromLatin1(b->classe);
+        classes.removeDuplicates();
+        QStringList faltam;
+        for (const QString& classe : std::as_const(classes)) {
+            std::unique_ptr<forms::Form> janela(forms::WindowRegistry::create(classe, nullptr));
+            if (!qobject_cast<TechnologyWindow*>(janela.get()) ||
+                janela->objectName().compare(classe.mid(1), Qt::CaseInsensitive) != 0)
+                faltam << classe;
+        }
+        QCOMPARE(faltam, QStringList());
+        // 27 choosers, 23 message, 26 command and 21 macro windows.
+        QCOMPARE(classes.size(), 97);
+    }
+
+    // The way an operator gets there: the dispatcher opens Sascar's chooser, its message button
+    // the Sascar message window; the text is queued and the chooser stays for the next choice.
+    void pelaEscolha() {
+        BancadaComando b(164048, QStringLiteral("2"));
+        bool escolhaAberta = false, mensagemMostrada = false;
+        b.modal.expect([&](QDialog& d) {
+            auto& escolha = static_cast<TfrmMonitPadrao&>(d);
+            escolha.show();
+            QTest::qWaitForWindowExposed(&escolha);
+            foto(escolha, QStringLiteral("escolha-sascar"));
+            b.modal.expect([&](QDialog& m) {
+                auto& j = static_cast<Janela&>(m);
+                mensagemMostrada = true;
+                j.show();
+                QTest::qWaitForWindowExposed(&j);
+                digitaLinhas(j, QStringLiteral("Bom dia\nRetorno 14h"));
+                foto(j, QStringLiteral("mensagem-sascar"));
+                envia(j);
+                return 0;
+            });
+            QTest::mouseClick(escolha.pbEnviaMsg, Qt::LeftButton);
+            escolhaAberta = escolha.isVisible();
+            QTest::mouseClick(escolha.pbRetorna, Qt::LeftButton);
+            return 0;
+        });
+        AbreTelaTecnologia(nullptr,
+                           {"numCdMonit=1001", "numCdViag=501", "strRastreador=300100",
+                            "strNrPlacaVeic=KDV1A01", "numCdCli=10"},
+                           164048, TelaEscolha, QStringLiteral("Escolta na BR-116"));
+        QVERIFY(mensagemMostrada);
+        QVERIFY(escolhaAberta);
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QCOMPARE(fila(b), QStringList{"164048|BOM DIA\r\nRETORNO 14H|BOM DIA\r\nRETORNO "
+                                      "14H|101||1001|501|201|44"});
+        QCOMPARE(b.notas(), QStringList{"Bom dia\r\nRetorno 14h"});
+    }
+
+    // Kind 2 for a company without a window of its own: the generic window, under that code.
+    void generico() {
+        BancadaComando b(999, QStringLiteral("2"));
+        b.modal.expect([&](QDialog& m) {
+            auto& j = static_cast<Janela&>(m);
+            digitaLinhas(j, QStringLiteral("Parar"));
+            envia(j);
+            return 0;
+        });
+        AbreTelaTecnologia(nullptr,
+                           {"numCdMonit=1001", "strRastreador=300100", "strNrPlacaVeic=KDV1A01"},
+                           999, TelaMensagem, QString());
+        QCOMPARE(fila(b), QStringList{"999|PARAR|PARAR|101||1001|501|201|44"});
     }
 };
 
