@@ -52,6 +52,15 @@ ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
     return c;
 }
 
+void CamposSoLeitura(const ControlesVeiculo& controles) {
+    for (QLineEdit* e : {controles.dfPlaca, controles.dfEndRast}) {
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette cores = e->palette();
+        cores.setColor(QPalette::Base, cores.color(QPalette::Window));
+        e->setPalette(cores);
+    }
+}
+
 QPlainTextEdit* CriaMemoLembrete(QWidget* area) {
     auto* memo = new QPlainTextEdit(area);
     memo->setObjectName(QStringLiteral("mmLembrete"));

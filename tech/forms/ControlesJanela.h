@@ -25,6 +25,9 @@ QLabel* CriaCabecalho(QWidget* area, const QString& texto);
 ControlesVeiculo CriaControlesVeiculo(QWidget* area, const QString& cabecalho,
                                       const QString& tituloLista, int x);
 
+// The plate and tracker edits as read-only displays: grey, out of the tab order.
+void CamposSoLeitura(const ControlesVeiculo& controles);
+
 // The memo mmLembrete: read-only, with its vertical scroll bar, hidden until a reminder is shown.
 QPlainTextEdit* CriaMemoLembrete(QWidget* area);
 

@@ -15,14 +15,10 @@ enum class EstadoBotao {
     Ausente,  // the chooser has no such button
 };
 
-// The reminder, handed on beside the context fields of the dispatcher (CampoContexto).
-inline constexpr unsigned CtxLembrete = 1u << 8;
-
 struct BotaoEscolha {
     EstadoBotao estado = EstadoBotao::Visivel;
     const char* classe = nullptr;  // the sender window; nullptr: the button opens nothing
-    // Handed on beyond NrPlaca, EndRastr, CdEmpRastrea and CdMonit: CtxViagem, CtxCliente,
-    // CtxOperador, CtxNivel, CtxConta and CtxLembrete.
+    // Handed on beyond NrPlaca, EndRastr, CdEmpRastrea and CdMonit (CampoContexto).
     unsigned contexto = 0;
 };
 

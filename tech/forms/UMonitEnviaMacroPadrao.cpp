@@ -64,12 +64,7 @@ TfrmMonitEnviaMacroPadrao::TfrmMonitEnviaMacroPadrao(QWidget* owner,
     Label3 = topo.cabecalho;
     dfPlaca = topo.dfPlaca;
     dfEndRast = topo.dfEndRast;
-    for (QLineEdit* e : {dfPlaca, dfEndRast}) {
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette cores = e->palette();
-        cores.setColor(QPalette::Base, palette().color(QPalette::Window));
-        e->setPalette(cores);
-    }
+    CamposSoLeitura(topo);
 
     QueryMacro = new DataSet(ConnectionFamily::Ado, QStringLiteral("AdoDbGeral"), this);
     QueryMacro->setObjectName(QStringLiteral("QueryMacro"));

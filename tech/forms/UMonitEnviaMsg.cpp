@@ -128,12 +128,7 @@ TfrmMonitEnviaMsg::TfrmMonitEnviaMsg(QWidget* owner, const DescricaoJanelaMensag
     Label3 = topo.cabecalho;
     dfPlaca = topo.dfPlaca;
     dfEndRast = topo.dfEndRast;
-    for (QLineEdit* e : {dfPlaca, dfEndRast}) {
-        e->setFocusPolicy(Qt::NoFocus);
-        QPalette cores = e->palette();
-        cores.setColor(QPalette::Base, palette().color(QPalette::Window));
-        e->setPalette(cores);
-    }
+    CamposSoLeitura(topo);
 
     if (descricao.checagem) {
         QueryVeiculo =

@@ -127,25 +127,10 @@ void TfrmMonitPadrao::verificaConsole() {
 void TfrmMonitPadrao::abreJanela(const BotaoEscolha& botao) {
     if (!botao.classe)
         return;
-    const unsigned ctx = botao.contexto;
-    openTechnologyWindow(QString::fromLatin1(botao.classe), this, [&](TechnologyWindow& w) {
-        w.NrPlaca = NrPlaca;
-        w.EndRastr = EndRastr;
-        w.CdEmpRastrea = CdEmpRastrea;
-        w.CdMonit = CdMonit;
-        if (ctx & CtxViagem)
-            w.CdViag = CdViag;
-        if (ctx & CtxCliente)
-            w.CdCli = CdCli;
-        if (ctx & CtxOperador)
-            w.CdOp = CdOp;
-        if (ctx & CtxNivel)
-            w.NivelOBC = NivelOBC;
-        if (ctx & CtxConta)
-            w.ContaEmpRastr = ContaEmpRastr;
-        if (ctx & CtxLembrete)
-            w.Lembrete = Lembrete;
-    });
+    const ContextoJanela c{CdMonit, EndRastr, NrPlaca,  CdEmpRastrea,  CdViag,
+                           CdCli,   CdOp,     NivelOBC, ContaEmpRastr, Lembrete};
+    openTechnologyWindow(QString::fromLatin1(botao.classe), this,
+                         [&](TechnologyWindow& w) { c.aplica(w, botao.contexto); });
     if (descricao_.fechaAposJanela)
         closeForm();
 }

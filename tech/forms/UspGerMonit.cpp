@@ -124,6 +124,25 @@ std::optional<JanelaTecnologia> JanelaDaTecnologia(int cdEmpRastrea, int tipoTel
     return janela;
 }
 
+void ContextoJanela::aplica(TechnologyWindow& w, unsigned campos) const {
+    w.CdMonit = CdMonit;
+    w.EndRastr = EndRastr;
+    w.NrPlaca = NrPlaca;
+    w.CdEmpRastrea = CdEmpRastrea;
+    if (campos & CtxViagem)
+        w.CdViag = CdViag;
+    if (campos & CtxCliente)
+        w.CdCli = CdCli;
+    if (campos & CtxOperador)
+        w.CdOp = CdOp;
+    if (campos & CtxNivel)
+        w.NivelOBC = NivelOBC;
+    if (campos & CtxConta)
+        w.ContaEmpRastr = ContaEmpRastr;
+    if (campos & CtxLembrete)
+        w.Lembrete = Lembrete;
+}
+
 QString LeParametro(const QStringList& parametros, const QString& chave) {
     const QString prefixo = chave + u'=';
     for (const QString& linha : parametros)
@@ -174,27 +193,21 @@ void AbreTelaTecnologia(QWidget* owner, const QStringList& parametros, int cdEmp
                           : (linha.codigos[0] != 0 ? linha.codigos[0] : cdEmpRastrea);
     const int cdOp = (ctx & CtxOperador) ? CodigoUsuario().toInt() : 0;
 
+    ContextoJanela c;
+    c.CdMonit = cdMonit;
+    c.EndRastr = LeParametro(parametros, QStringLiteral("strRastreador"));
+    if (!(ctx & CtxSemPlaca))
+        c.NrPlaca = LeParametro(parametros, QStringLiteral("strNrPlacaVeic"));
+    c.CdEmpRastrea = cdEmp;
+    c.CdViag = cdViag;
+    c.CdCli = cdCli;
+    c.CdOp = cdOp;
+    c.NivelOBC = LeParametro(parametros, QStringLiteral("strNivelOBC"));
+    c.ContaEmpRastr = LeParametro(parametros, QStringLiteral("nrContaEmpRastr"));
+    c.Lembrete = lembrete;
     openTechnologyWindow(
         QString::fromLatin1(janela->classe), owner,
-        [&](TechnologyWindow& w) {
-            w.CdMonit = cdMonit;
-            w.EndRastr = LeParametro(parametros, QStringLiteral("strRastreador"));
-            if (!(ctx & CtxSemPlaca))
-                w.NrPlaca = LeParametro(parametros, QStringLiteral("strNrPlacaVeic"));
-            w.CdEmpRastrea = cdEmp;
-            w.Lembrete = lembrete;
-            if (ctx & CtxViagem)
-                w.CdViag = cdViag;
-            if (ctx & CtxCliente)
-                w.CdCli = cdCli;
-            if (ctx & CtxOperador)
-                w.CdOp = cdOp;
-            if (ctx & CtxNivel)
-                w.NivelOBC = LeParametro(parametros, QStringLiteral("strNivelOBC"));
-            if (ctx & CtxConta)
-                w.ContaEmpRastr = LeParametro(parametros, QStringLiteral("nrContaEmpRastr"));
-        },
-        !(ctx & CtxSemInicializa));
+        [&](TechnologyWindow& w) { c.aplica(w, ctx | CtxLembrete); }, !(ctx & CtxSemInicializa));
 }
 
 }  // namespace kdv::tech

@@ -11,19 +11,39 @@ class QWidget;
 
 namespace kdv::tech {
 
+class TechnologyWindow;
+
 // Window kinds.
 enum TipoTelaTecnologia { TelaEscolha = 1, TelaMensagem = 2, TelaMacro = 3, TelaComando = 4 };
 
 // Context a window takes beyond CdMonit, EndRastr, NrPlaca, CdEmpRastrea and Lembrete.
 enum CampoContexto : unsigned {
-    CtxViagem = 1u << 0,        // CdViag from numCdViag
-    CtxCliente = 1u << 1,       // CdCli from numCdCli
-    CtxOperador = 1u << 2,      // CdOp from the session's CODUSR
-    CtxNivel = 1u << 3,         // NivelOBC from strNivelOBC
-    CtxConta = 1u << 4,         // ContaEmpRastr from nrContaEmpRastr
-    CtxSemPlaca = 1u << 5,      // NrPlaca left empty
-    CtxEmpDaLista = 1u << 6,    // CdEmpRastrea from numEmpRastr
-    CtxSemInicializa = 1u << 7  // shown as defined, its Inicializa never runs
+    CtxViagem = 1u << 0,         // CdViag from numCdViag
+    CtxCliente = 1u << 1,        // CdCli from numCdCli
+    CtxOperador = 1u << 2,       // CdOp from the session's CODUSR
+    CtxNivel = 1u << 3,          // NivelOBC from strNivelOBC
+    CtxConta = 1u << 4,          // ContaEmpRastr from nrContaEmpRastr
+    CtxSemPlaca = 1u << 5,       // NrPlaca left empty
+    CtxEmpDaLista = 1u << 6,     // CdEmpRastrea from numEmpRastr
+    CtxSemInicializa = 1u << 7,  // shown as defined, its Inicializa never runs
+    CtxLembrete = 1u << 8        // the reminder (the dispatcher hands it to every window)
+};
+
+// The context an opener hands a window.
+struct ContextoJanela {
+    int CdMonit = 0;
+    QString EndRastr;
+    QString NrPlaca;
+    int CdEmpRastrea = 0;
+    int CdViag = 0;
+    int CdCli = 0;
+    int CdOp = 0;
+    QString NivelOBC;
+    QString ContaEmpRastr;
+    QString Lembrete;
+    // Fills the window: CdMonit, EndRastr, NrPlaca and CdEmpRastrea always, the others as the
+    // fields (CtxViagem, CtxCliente, CtxOperador, CtxNivel, CtxConta, CtxLembrete) say.
+    void aplica(TechnologyWindow& janela, unsigned campos) const;
 };
 
 // One window of a technology: its class and the context it gets.
