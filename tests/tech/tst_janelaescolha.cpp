@@ -13,10 +13,12 @@
 #include "tech/forms/UMonitPadrao.h"
 #include "tech/forms/UspGerMonit.h"
 #include "tests/core/AuditDatabase.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace kdv;
 using namespace kdv::tech;
+using kdv::test::foto;
 
 namespace {
 
@@ -133,12 +135,6 @@ QString estado(const QPushButton* b) {
     if (!b->isEnabled())
         return "desabilitado";
     return "";
-}
-
-void foto(QWidget& janela, const QString& nome) {
-    if (qEnvironmentVariableIsSet("KDV_SCREENSHOT_DIR"))
-        janela.grab().save(qEnvironmentVariable("KDV_SCREENSHOT_DIR") + QLatin1Char('/') + nome +
-                           QStringLiteral(".png"));
 }
 
 }  // namespace

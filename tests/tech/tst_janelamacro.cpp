@@ -19,11 +19,13 @@
 #include "tech/forms/FormularioNaTela.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaMacroPadrao.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
 using namespace kdv::tech;
+using kdv::test::foto;
 using kdv::test::BancadaComando;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -137,12 +139,6 @@ test::ScriptedProcedure semCodigoExterno() {
             p.resultSets.append(rs);
             return p;
         });
-}
-
-void foto(QWidget& janela, const QString& nome) {
-    if (qEnvironmentVariableIsSet("KDV_SCREENSHOT_DIR"))
-        janela.grab().save(qEnvironmentVariable("KDV_SCREENSHOT_DIR") + QLatin1Char('/') + nome +
-                           QStringLiteral(".png"));
 }
 
 const QString kLinhas = QStringLiteral("Parada\r\nRetorno\r\n");

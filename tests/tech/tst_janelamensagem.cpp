@@ -13,11 +13,13 @@
 #include "tech/forms/UMonitEnviaMsg.h"
 #include "tech/forms/UMonitPadrao.h"
 #include "tech/forms/UspGerMonit.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
 using namespace kdv::tech;
+using kdv::test::foto;
 using kdv::test::BancadaComando;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -105,12 +107,6 @@ QStringList fila(const BancadaComando& b) {
         QStringLiteral("SELECT cdEmpRastrea, dsComando, dsComandoBin, idExterno, nrNivelOBC, "
                        "cdmonit, cdviag, cdVeic, CdOp FROM CMDVEIC WHERE flTipoCmd = 0 ORDER BY "
                        "cdCmdVeic"));
-}
-
-void foto(QWidget& janela, const QString& nome) {
-    if (qEnvironmentVariableIsSet("KDV_SCREENSHOT_DIR"))
-        janela.grab().save(qEnvironmentVariable("KDV_SCREENSHOT_DIR") + QLatin1Char('/') + nome +
-                           QStringLiteral(".png"));
 }
 
 }  // namespace
