@@ -1,14 +1,20 @@
 #include "platform/forms/WindowRegistry.h"
 #include "trips/UConsViag.h"
 #include "trips/USelMot.h"
+#include "trips/UViagCancela.h"
+#include "trips/UViagFinaliza.h"
+#include "trips/UViagInicia.h"
 
 namespace kdv::trips {
 
-// The trip windows made by class name: the consult behind the main window's F1, and the driver
-// picker.
+// The trip windows made by class name: the consult behind the main window's F1, the driver
+// picker, and the start, finish and cancel of a trip that the consult opens.
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
     forms::WindowRegistry::registerClass<TfrmSelMot>(QStringLiteral("TfrmSelMot"));
+    forms::WindowRegistry::registerClass<TfrmViagInicia>(QStringLiteral("TfrmViagInicia"));
+    forms::WindowRegistry::registerClass<TfrmViagFinaliza>(QStringLiteral("TfrmViagFinaliza"));
+    forms::WindowRegistry::registerClass<TfrmViagCancela>(QStringLiteral("TfrmViagCancela"));
 }
 
 }  // namespace kdv::trips

@@ -17,6 +17,7 @@ void registerEmbeddedProcedures() {
     registerAddressProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
+    registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

@@ -14,6 +14,10 @@ void registerEmbeddedProcedures();
 // RETORNACIDADEUF: the functions the trip lists call.
 void registerTripFunctions(FunctionRegistry& registry);
 
+// SPViagemInicia, SPViagemFinaliza, SPViagemCancela: a trip's start, finish and cancel; and
+// GetStrSitViagem, the name of a trip's state.
+void registerTripLifecycleProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
+
 // CLRRetornaEndereco (address text): candidate addresses from the installation's known
 // addresses, then from the cities named in the text.
 void registerAddressProcedures(ProcedureRegistry& registry);

@@ -4,28 +4,6 @@ namespace kdv::db {
 
 namespace {
 
-// Runs body in a transaction of its own unless the caller already holds one, so the counter is
-// read back under the same write lock that incremented it.
-template <typename Body>
-ProcResult inTransaction(ProcedureContext& context, Body body) {
-    bool own = true;
-    try {
-        context.execute(QStringLiteral("BEGIN TRANSACTION"));
-    } catch (const EngineError&) {
-        own = false;  // the caller's transaction covers the statements
-    }
-    try {
-        ProcResult r = body();
-        if (own)
-            context.execute(QStringLiteral("COMMIT TRANSACTION"));
-        return r;
-    } catch (...) {
-        if (own)
-            context.execute(QStringLiteral("ROLLBACK TRANSACTION"));
-        throw;
-    }
-}
-
 // Counters start at the first increment, so a key is never 0 or less.
 ProcResult buscaId(ProcedureContext& context, QList<ProcParam>& params) {
     const QString campo = procParam(params, QStringLiteral("Campo")).toString();
@@ -36,7 +14,8 @@ ProcResult buscaId(ProcedureContext& context, QList<ProcParam>& params) {
     const QVariant inc = procParam(params, QStringLiteral("inc"));
     const Params p{{QStringLiteral("Campo"), campo},
                    {QStringLiteral("inc"), inc.isNull() ? 1 : inc.toInt()}};
-    return inTransaction(context, [&] {
+    // the counter is read back under the same write lock that incremented it
+    return withWriteLock(context, [&] {
         const ExecResult updated = context.execute(
             QStringLiteral(
                 "UPDATE Contador SET vlContador = vlContador + :inc WHERE nmCampo = :Campo"),

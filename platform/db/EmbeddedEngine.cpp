@@ -147,6 +147,7 @@ public:
     ExecResult execute(const QString& sql, const Params& params) override {
         return engine_.execute(sql, params);
     }
+    bool inTransaction() const override { return engine_.inTransaction(); }
 
 private:
     EmbeddedEngine& engine_;
@@ -161,7 +162,8 @@ struct StatementLease {
 
 }  // namespace
 
-EmbeddedEngine::EmbeddedEngine(ConnectionData data) : data_(std::move(data)) {}
+EmbeddedEngine::EmbeddedEngine(ConnectionData data, bool shared)
+    : data_(std::move(data)), shared_(shared) {}
 
 EmbeddedEngine::~EmbeddedEngine() {
     try {
@@ -172,7 +174,8 @@ EmbeddedEngine::~EmbeddedEngine() {
 
 void EmbeddedEngine::open() {
     if (!database_)
-        database_ = SqliteDatabase::open(data_.embeddedFile());
+        database_ = shared_ ? SqliteDatabase::open(data_.embeddedFile())
+                            : SqliteDatabase::openUnshared(data_.embeddedFile());
 }
 
 void EmbeddedEngine::close() {

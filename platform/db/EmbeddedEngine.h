@@ -12,7 +12,9 @@ struct StatementPlan;
 
 class EmbeddedEngine : public Engine {
 public:
-    explicit EmbeddedEngine(ConnectionData data);
+    // Unshared: a handle of its own instead of the one every connection to the file shares, as
+    // another workstation on the same database has.
+    explicit EmbeddedEngine(ConnectionData data, bool shared = true);
     ~EmbeddedEngine() override;
 
     EngineKind kind() const override { return EngineKind::Embedded; }
@@ -36,6 +38,7 @@ private:
     SqliteDatabase& database();
 
     ConnectionData data_;
+    bool shared_ = true;
     std::shared_ptr<SqliteDatabase> database_;
     // The session's identity values, as the server keeps them: @@IDENTITY follows every insert
     // into a table with an identity column, SCOPE_IDENTITY() only those of the running batch or

@@ -103,6 +103,22 @@ void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& v
         params[i].value = value;
 }
 
+ProcResult withWriteLock(ProcedureContext& context, const std::function<ProcResult()>& body) {
+    if (context.inTransaction())
+        return body();
+    // the embedded engine begins every transaction holding the write lock
+    context.execute(QStringLiteral("BEGIN TRANSACTION"));
+    try {
+        ProcResult r = body();
+        context.execute(QStringLiteral("COMMIT TRANSACTION"));
+        return r;
+    } catch (...) {
+        if (context.inTransaction())
+            context.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        throw;
+    }
+}
+
 ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params) {
     ProcResult result;
     result.resultSets = context.execute(sql, params).resultSets;

@@ -16,6 +16,8 @@ class ProcedureContext {
 public:
     virtual ~ProcedureContext() = default;
     virtual ExecResult execute(const QString& sql, const Params& params = {}) = 0;
+    // Whether the caller's transaction is open.
+    virtual bool inTransaction() const = 0;
 };
 
 using Procedure = std::function<ProcResult(ProcedureContext&, QList<ProcParam>&)>;
@@ -52,6 +54,12 @@ private:
 QVariant procParam(const QList<ProcParam>& params, const QString& name, bool* found = nullptr);
 // Writes an out parameter back, when the caller passed it.
 void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& value);
+// Runs body holding the database's write lock from its first read to its end, so what it read
+// cannot change before it writes and two callers never both act on the same state. On its own
+// the body runs in a transaction it commits when body returns and rolls back when body raises;
+// inside the caller's transaction (which holds the lock already) the caller decides.
+ProcResult withWriteLock(ProcedureContext& context, const std::function<ProcResult()>& body);
+
 // Runs a statement on the procedure's database and answers its result sets: the body of a
 // procedure that answers with one select.
 ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params);

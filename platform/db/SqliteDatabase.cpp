@@ -87,43 +87,60 @@ void execRaw(sqlite3* db, const char* sql) {
     }
 }
 
-std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool create) {
-    // one handle per file, however the connections spell its path; catalog names are matched
-    // without regard to case, as the server matches them
+namespace {
+
+QString canonicalPath(const QString& file, bool create) {
+    // catalog names are matched without regard to case, as the server matches them
     QFileInfo info(file);
     if (!create && !info.exists()) {
         const QStringList same = info.dir().entryList({info.fileName()}, QDir::Files);
         if (same.size() == 1)
             info = QFileInfo(info.dir().filePath(same.first()));
     }
-    const QString path =
-        info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+}
+
+EngineError cannotOpen(const QString& path) {
+    return EngineError(
+        QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+            .arg(QFileInfo(path).completeBaseName()),
+        4060, QStringLiteral("42000"));
+}
+
+}  // namespace
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString& file, bool create) {
+    // one handle per file, however the connections spell its path
+    const QString path = canonicalPath(file, create);
     std::lock_guard lock(registryMutex);
     auto& reg = registry();
     if (auto it = reg.find(path); it != reg.end())
         if (auto existing = it->second.lock())
             return existing;
+    std::shared_ptr<SqliteDatabase> database = openHandle(path, create);
+    reg[path] = database;
+    return database;
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::openUnshared(const QString& file) {
+    return openHandle(canonicalPath(file, false), false);
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, bool create) {
     if (!create && !QFileInfo::exists(path))
-        throw EngineError(
-            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-                .arg(QFileInfo(path).completeBaseName()),
-            4060, QStringLiteral("42000"));
+        throw cannotOpen(path);
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(path));
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &database->db_, flags, nullptr);
     if (rc != SQLITE_OK)
-        throw EngineError(
-            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-                .arg(QFileInfo(path).completeBaseName()),
-            4060, QStringLiteral("42000"));
+        throw cannotOpen(path);
     sqlite3_extended_result_codes(database->db_, 1);
     execRaw(database->db_,
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
     registerTsqlFunctions(database->db_, &database->identity);
     database->addUserFunctions();
-    reg[path] = database;
     return database;
 }
 

@@ -34,6 +34,9 @@ class SqliteDatabase {
 public:
     // The database of the file, opened on first use; create makes a missing file.
     static std::shared_ptr<SqliteDatabase> open(const QString& file, bool create = false);
+    // A handle of its own on an existing file, shared with no other connection: another
+    // workstation on the same database, with its own locks and transactions.
+    static std::shared_ptr<SqliteDatabase> openUnshared(const QString& file);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -59,6 +62,7 @@ public:
 
 private:
     explicit SqliteDatabase(QString file) : file_(std::move(file)) {}
+    static std::shared_ptr<SqliteDatabase> openHandle(const QString& path, bool create);
 
     QString file_;
     sqlite3* db_ = nullptr;
