@@ -628,24 +628,27 @@ private slots:
         QTest::addColumn<MsgButton>("resposta");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("monitSituacao");
+        QTest::addColumn<bool>("outraViagem");
         const QString pergunta =
             "Deseja encerrar esta monitoração após o cancelamento da "
             "Autorização de Embarque?";
         QTest::newRow("empty reason") << "  " << 0 << test::kMonitFim << MsgButton::None
-                                      << "Não foi informado o motivo do cancelamento" << 1;
+                                      << "Não foi informado o motivo do cancelamento" << 1 << false;
         QTest::newRow("in progress")
             << "Cliente desistiu" << 1 << test::kMonitFim << MsgButton::None
             << "Somente AEs ainda não iniciadas podem ser canceladas. Esta AE está com situaçao "
                "de EM ANDAMENTO, Se estiver Em Andamento, deve ser encerrada pelo método normal, "
                "para que os dias viajados sejam computados no faturamento."
-            << 1;
-        QTest::newRow("last trip, Yes")
-            << "Cliente desistiu" << 0 << test::kMonitFim << MsgButton::Yes << pergunta << 4;
-        QTest::newRow("last trip, No")
-            << "Cliente desistiu" << 0 << test::kMonitFim << MsgButton::No << pergunta << 1;
+            << 1 << false;
+        QTest::newRow("last trip, Yes") << "Cliente desistiu" << 0 << test::kMonitFim
+                                        << MsgButton::Yes << pergunta << 4 << false;
+        QTest::newRow("last trip, No") << "Cliente desistiu" << 0 << test::kMonitFim
+                                       << MsgButton::No << pergunta << 1 << false;
         QTest::newRow("ends before the monitoring")
             << "Cliente desistiu" << 0 << test::kMonitFim.addSecs(-1) << MsgButton::None
-            << QString() << 1;
+            << QString() << 1 << false;
+        QTest::newRow("not the only trip") << "Cliente desistiu" << 0 << test::kMonitFim
+                                           << MsgButton::None << QString() << 1 << true;
     }
     void cancel() {
         QFETCH(QString, motivo);
@@ -654,8 +657,11 @@ private slots:
         QFETCH(MsgButton, resposta);
         QFETCH(QString, mensagem);
         QFETCH(int, monitSituacao);
+        QFETCH(bool, outraViagem);
         CicloFixture f;
         f.viagemDaMonitoracao(5, {{"flSituacao", situacao}, {"dtPrevFim", previsaoFim}});
+        if (outraViagem)
+            f.viagemDaMonitoracao(4);  // listed after trip 5
         if (resposta != MsgButton::None)
             f.caixas.answer(resposta, mensagem);
         auto w = abreCancela();
