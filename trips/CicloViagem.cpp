@@ -133,6 +133,14 @@ bool CicloViagem::listaVazia() const {
     return !QueryViag->isActive() || QueryViag->isEmpty();
 }
 
+QLineEdit* CicloViagem::campoDataHora(const char* nome, const QString& rotulo) {
+    auto* e = new QLineEdit(client());
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(QStringLiteral("99/99/9999 99:99:99"));
+    formulario_->addRow(rotulo, e);
+    return e;
+}
+
 QVariant CicloViagem::valor(const char* campo) const {
     if (listaVazia())
         return {};

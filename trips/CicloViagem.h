@@ -74,6 +74,8 @@ protected:
     QDateTime dataHora(const char* campo) const;
     // The window's own fields go here, below the common ones.
     QFormLayout* formulario() const { return formulario_; }
+    // A date and time field (mask 99/99/9999 99:99:99) added below the common ones.
+    QLineEdit* campoDataHora(const char* nome, const QString& rotulo);
 
 private:
     void mostraLinha();

@@ -103,13 +103,10 @@ QVariant primeiroValor(const QString& sql, const kdv::db::Params& params) {
 TfrmViagFinaliza::TfrmViagFinaliza(QWidget* owner)
     : CicloViagem(owner, QStringLiteral("frmViagFinaliza"), QStringLiteral("Finalizando a Viagem"),
                   QStringLiteral("Finalizando a Viagem"), true) {
-    dfDataFim = new QLineEdit(client());
-    dfDataFim->setObjectName(QStringLiteral("dfDataFim"));
-    dfDataFim->setInputMask(QStringLiteral("99/99/9999 99:99:99"));
+    dfDataFim = campoDataHora("dfDataFim", QStringLiteral("Data de Encerramento:"));
     ckFimSucesso = new QCheckBox(QStringLiteral("Finalizar com Sucesso"), client());
     ckFimSucesso->setObjectName(QStringLiteral("ckFimSucesso"));
     ckFimSucesso->setChecked(true);
-    formulario()->addRow(QStringLiteral("Data de Encerramento:"), dfDataFim);
     formulario()->addRow(QString(), ckFimSucesso);
     grViag->dataModel()->setColumns(
         {{QStringLiteral("cdViag"), QStringLiteral("Autorização")},

@@ -62,10 +62,7 @@ QString mensagemCodErro(int codigo, const QVariant& outraViagem) {
 TfrmViagInicia::TfrmViagInicia(QWidget* owner)
     : CicloViagem(owner, QStringLiteral("frmViagInicia"), QStringLiteral("Iniciando a Viagem"),
                   QStringLiteral("Iniciando a Viagem"), false) {
-    dfDataIni = new QLineEdit(client());
-    dfDataIni->setObjectName(QStringLiteral("dfDataIni"));
-    dfDataIni->setInputMask(QStringLiteral("99/99/9999 99:99:99"));
-    formulario()->addRow(QStringLiteral("Data de Início:"), dfDataIni);
+    dfDataIni = campoDataHora("dfDataIni", QStringLiteral("Data de Início:"));
     grViag->dataModel()->setColumns({{QStringLiteral("cdViag"), QStringLiteral("Autorização")},
                                      {QStringLiteral("nrPlacaCavalo"), QStringLiteral("Veículo")},
                                      {QStringLiteral("dtPrevIni"), QStringLiteral("Prev. Início")},
