@@ -24,6 +24,36 @@ QStringList colunas(ColunasPF quais) {
     return c;
 }
 
+QStringList colunasCadastro(ColunasCadastro quais) {
+    QStringList c{
+        QStringLiteral("CdPFJ"),  QStringLiteral("flTipoPessoa"), QStringLiteral("nrCGCCPF"),
+        QStringLiteral("dsNome"), QStringLiteral("CdCid"),        QStringLiteral("dsRua"),
+        QStringLiteral("nrRua"),  QStringLiteral("dsComplRua"),   QStringLiteral("dsBairro"),
+        QStringLiteral("nrCEP"),  QStringLiteral("nrFone1"),      QStringLiteral("nrFone2"),
+        QStringLiteral("nrFax"),  QStringLiteral("dsemail"),      QStringLiteral("dsObs"),
+        QStringLiteral("DtIncl"), QStringLiteral("CdOp"),         QStringLiteral("DtAlter")};
+    if (quais == ColunasCadastro::ComRNTRC)
+        c << QStringLiteral("nrRNTRC");
+    c << QStringLiteral("nrddd1") << QStringLiteral("nrddd2") << QStringLiteral("nrdddfax");
+    if (quais == ColunasCadastro::ComRNTRC)
+        c << QStringLiteral("dtValidadeRNTRC");
+    return c;
+}
+
+// Insert of every column; update of all but the first (the key), keyed by its old value.
+void preparaGravacao(data::DataSet& ds, const QString& tabela, const QStringList& c,
+                     const QString& antesDoUpdate = QString()) {
+    ds.updateStatements().setInsertSql(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+            .arg(tabela, c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :"))));
+    QStringList sets;
+    for (const QString& coluna : c.mid(1))
+        sets << coluna + QStringLiteral(" = :") + coluna;
+    ds.updateStatements().setModifySql(
+        antesDoUpdate + QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3")
+                            .arg(tabela, sets.join(QStringLiteral(", ")), c.first()));
+}
+
 // The research situation, research date and operator before (the stored row) and after.
 const QString kLogKorvid = QStringLiteral(
     "INSERT INTO log_korvid (cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, flsitveicant, "
@@ -37,17 +67,12 @@ QString SelectPF() {
     return QStringLiteral("SELECT * FROM PF (NOLOCK) WHERE CdPFJ = :CDPFJ");
 }
 
+void PreparaGravacaoCadastro(data::DataSet& cadastro, ColunasCadastro quais) {
+    preparaGravacao(cadastro, QStringLiteral("CADASTROPFJ"), colunasCadastro(quais));
+}
+
 void PreparaGravacaoPF(data::DataSet& pf, ColunasPF quais) {
-    const QStringList c = colunas(quais);
-    pf.updateStatements().setInsertSql(
-        QStringLiteral("INSERT INTO PF (%1) VALUES (:%2)")
-            .arg(c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :"))));
-    QStringList sets;
-    for (const QString& coluna : c.mid(1))
-        sets << coluna + QStringLiteral(" = :") + coluna;
-    pf.updateStatements().setModifySql(kLogKorvid + QStringLiteral(";\nUPDATE PF SET ") +
-                                       sets.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" WHERE CdPFJ = :OLD_CdPFJ"));
+    preparaGravacao(pf, QStringLiteral("PF"), colunas(quais), kLogKorvid + QStringLiteral(";\n"));
 }
 
 }  // namespace kdv::registers

@@ -1,7 +1,7 @@
 #pragma once
-// The one writer of a person's PF row, which the person register and the vehicle register's
-// owner page share: every update of the row writes its status-log row (log_korvid) in the same
-// batch, from the stored row and the new values.
+// The writers of a person's CADASTROPFJ and PF rows, which the person register and the vehicle
+// register's owner page share: every update of the row writes its status-log row (log_korvid) in
+// the same batch, from the stored row and the new values.
 
 #include <QString>
 
@@ -13,6 +13,13 @@ namespace kdv::registers {
 
 // The person register writes the nickname; the owner page leaves it as stored.
 enum class ColunasPF { ComApelido, SemApelido };
+
+// The person register writes the person's CADASTROPFJ row without the transport licence; the
+// vehicle register's owner page writes it with it (NRRNTRC, dtValidadeRNTRC).
+enum class ColunasCadastro { SemRNTRC, ComRNTRC };
+
+// The insert and the update (keyed by the old CdPFJ) of a CADASTROPFJ row on the data set.
+void PreparaGravacaoCadastro(data::DataSet& cadastro, ColunasCadastro colunas);
 
 // The PF row of the person ":CDPFJ".
 QString SelectPF();

@@ -155,6 +155,11 @@ bool PendingGroup::valida() const {
     return true;
 }
 
+bool registroNovo(const DataSet& ds) {
+    return ds.state() == DataSetState::Insert ||
+           (ds.rowCount() > 0 && ds.updateStatus() == data::UpdateStatus::Inserted);
+}
+
 SaveTransaction::SaveTransaction(db::Connection& banco)
     : banco_(banco), propria_(!banco.inTransaction()) {
     if (propria_)

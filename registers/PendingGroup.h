@@ -109,6 +109,10 @@ private:
     QList<Lista> listas_;
 };
 
+// The current record is a new one: being inserted, or inserted and posted but not yet written
+// (a save that failed writes it as an insert again).
+bool registroNovo(const data::DataSet& ds);
+
 // The writing of a save as one unit on a connection. With a transaction already open (a caller
 // that writes more in the same unit), it joins it and leaves its end to that caller; otherwise
 // it opens its own, which commit() commits and which is rolled back when left without it.

@@ -17,20 +17,6 @@ inline const QString kSelectPessoa = QStringLiteral(
     "LEFT JOIN CIDADE CID (NOLOCK) ON CID.CDCID = CAD.CDCID");
 inline const QString kWherePessoa = QStringLiteral(" WHERE CAD.CDPFJ = :CDPFJ");
 
-inline const QString kInsertPessoa = QStringLiteral(
-    "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid, dsRua, nrRua, "
-    "dsComplRua, dsBairro, nrCEP, nrFone1, nrFone2, nrFax, dsemail, dsObs, DtIncl, CdOp, DtAlter, "
-    "nrddd1, nrddd2, nrdddfax) VALUES (:CdPFJ, :flTipoPessoa, :nrCGCCPF, :dsNome, :CdCid, "
-    ":dsRua, :nrRua, :dsComplRua, :dsBairro, :nrCEP, :nrFone1, :nrFone2, :nrFax, :dsemail, "
-    ":dsObs, :DtIncl, :CdOp, :DtAlter, :nrddd1, :nrddd2, :nrdddfax)");
-inline const QString kUpdatePessoa = QStringLiteral(
-    "UPDATE CADASTROPFJ SET flTipoPessoa = :flTipoPessoa, nrCGCCPF = :nrCGCCPF, "
-    "dsNome = :dsNome, CdCid = :CdCid, dsRua = :dsRua, nrRua = :nrRua, "
-    "dsComplRua = :dsComplRua, dsBairro = :dsBairro, nrCEP = :nrCEP, nrFone1 = :nrFone1, "
-    "nrFone2 = :nrFone2, nrFax = :nrFax, dsemail = :dsemail, dsObs = :dsObs, DtIncl = :DtIncl, "
-    "CdOp = :CdOp, DtAlter = :DtAlter, nrddd1 = :nrddd1, nrddd2 = :nrddd2, "
-    "nrdddfax = :nrdddfax WHERE CdPFJ = :OLD_CdPFJ");
-
 // The licence number is read as text (up to 18 digits).
 inline const QString kSelectMotorista = QStringLiteral(
     "SELECT CdMot, CdUFCNH, dsObs, CONVERT(VARCHAR(18), nrCNH) AS nrCNH, dsCatCNH, dtEmisCNH, "

@@ -14,8 +14,6 @@
 #include "platform/controls/ExitCheck.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/data/DataSet.h"
-#include "platform/forms/WindowRegistry.h"
-#include "registers/RegistraJanelas.h"
 #include "registers/UPesqCPFPlaca.h"
 
 using kdv::data::DataSet;
@@ -214,15 +212,5 @@ bool TfrmCadPFis::registroExibido() const {
 }
 
 bool TfrmCadPFis::registroSalvo() const {
-    return registroExibido() && codigoPessoa() > 0 &&
-           QueryPri->state() != kdv::data::DataSetState::Insert &&
-           QueryPri->updateStatus() != kdv::data::UpdateStatus::Inserted;
+    return registroExibido() && codigoPessoa() > 0 && !kdv::registers::registroNovo(*QueryPri);
 }
-
-namespace kdv::registers {
-
-void registraJanelas() {
-    forms::WindowRegistry::registerModalClass<TfrmCadPFis>(QStringLiteral("TfrmCadPFis"));
-}
-
-}  // namespace kdv::registers

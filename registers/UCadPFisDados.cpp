@@ -43,8 +43,7 @@ DataSet* novaConsulta(QObject* dono, const QString& nome, bool cache) {
 void TfrmCadPFis::montaDados() {
     SQLSelect = kSelectPessoa;
     SQLWhere = QStringLiteral(" WHERE CAD.CDPFJ = 0 ");
-    QueryPri->updateStatements().setInsertSql(kInsertPessoa);
-    QueryPri->updateStatements().setModifySql(kUpdatePessoa);
+    kdv::registers::PreparaGravacaoCadastro(*QueryPri, kdv::registers::ColunasCadastro::SemRNTRC);
 
     qPF = novaConsulta(this, QStringLiteral("qPF"), true);
     kdv::registers::PreparaGravacaoPF(*qPF, kdv::registers::ColunasPF::ComApelido);

@@ -227,8 +227,7 @@ bool TfrmCadPFis::PostRegistro() {
 
 void TfrmCadPFis::QueryPriBeforePost() {
     // A new person posted by a save that failed is written as an insert again.
-    const bool nova = QueryPri->state() == kdv::data::DataSetState::Insert ||
-                      QueryPri->updateStatus() == kdv::data::UpdateStatus::Inserted;
+    const bool nova = kdv::registers::registroNovo(*QueryPri);
     kdv::forms::AuditRow linha = CarimbaRegistro();
     if (nova && linha.letra != QLatin1String("I"))
         linha = kdv::forms::insertAudit(*QueryPri);

@@ -14,12 +14,14 @@
 #include "platform/controls/InputFilters.h"
 #include "platform/controls/vrDBControl.h"
 #include "registers/FiltroNomes.h"
+#include "registers/MontagemTela.h"
 #include "registers/UCadPFis.h"
 
 using kdv::controls::DBDateText;
 using kdv::controls::ExitCheck;
 using kdv::controls::IntegerPasteCheck;
 using kdv::controls::KeyFilter;
+using kdv::registers::tela::confereDataAoSair;
 
 namespace {
 
@@ -28,13 +30,6 @@ const QString kMascaraCPF = QStringLiteral("99999999999;0;");
 // The checks' boxes are plain ones, with the application's title.
 void avisa(const QString& texto) {
     kdv::ui::showMessage(kdv::ui::MsgIcon::None, kdv::ui::applicationTitle(), texto);
-}
-
-// A date field's check: "Data inválida." first, then the field's own rule on the date typed.
-void confereAoSair(DBDateText* campo, std::function<bool(QWidget*&)> regra = {}) {
-    ExitCheck::install(campo, [campo, regra = std::move(regra)](QWidget*& foco) {
-        return campo->checkDate() && (!regra || regra(foco));
-    });
 }
 
 // A date typed after the server's time is refused with its message.
@@ -67,12 +62,12 @@ void TfrmCadPFis::montaRegras() {
     IntegerPasteCheck::install(dfMesResid);
 
     ExitCheck::install(dfCPF, [this](QWidget*&) { return dfCPFExit(); });
-    confereAoSair(dfDtExped, [this](QWidget*& f) { return confereDataExpedicao(f); });
-    confereAoSair(dfDtEmisCNH, [this](QWidget*& f) { return confereDataEmissaoCNH(f); });
-    confereAoSair(dfDtVctoCNH, [this](QWidget*& f) { return confereDataVencimentoCNH(f); });
-    confereAoSair(dfDtNasc, [this](QWidget*& f) { return confereDataNascimento(f); });
+    confereDataAoSair(dfDtExped, [this](QWidget*& f) { return confereDataExpedicao(f); });
+    confereDataAoSair(dfDtEmisCNH, [this](QWidget*& f) { return confereDataEmissaoCNH(f); });
+    confereDataAoSair(dfDtVctoCNH, [this](QWidget*& f) { return confereDataVencimentoCNH(f); });
+    confereDataAoSair(dfDtNasc, [this](QWidget*& f) { return confereDataNascimento(f); });
     for (DBDateText* data : {dfDtVctoAso, dfDtVctoPsi, dfDtVctoRec, dfDtVctoMOOP})
-        confereAoSair(data);
+        confereDataAoSair(data);
     ExitCheck::install(cbProfissao, [this](QWidget*& foco) {
         foco = dfDtNasc;
         return cbProfissao->currentText() != QLatin1String("MOTORISTA") ||

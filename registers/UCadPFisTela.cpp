@@ -22,6 +22,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/forms/ApplicationHint.h"
+#include "registers/MontagemTela.h"
 #include "registers/UCadPFis.h"
 
 using kdv::controls::DBDateText;
@@ -30,6 +31,7 @@ using kdv::controls::DBLookupComboBox;
 using kdv::controls::DBMaskEdit;
 using kdv::controls::TvrDBEdit;
 using kdv::data::DataSet;
+using namespace kdv::registers::tela;
 
 namespace {
 
@@ -52,60 +54,6 @@ protected:
 private:
     QList<QKeySequence> teclas_;
 };
-
-template <class T>
-T* controle(QWidget* pai, const char* nome, DataSet* ds, const QString& campo, int largura = 0) {
-    auto* c = new T(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setDataSource(ds, campo);
-    if constexpr (std::is_base_of_v<QLineEdit, T>) {
-        if (largura > 0)
-            c->setMaxLength(largura);
-    }
-    return c;
-}
-
-DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSet* ds, const QString& campo,
-                        DataSet* itens, const QString& chave, const QString& texto) {
-    auto* c = controle<DBLookupComboBox>(pai, nome, ds, campo);
-    c->setListSource(itens, chave, texto);
-    return c;
-}
-
-// A caption over its control, in a cell of the grid.
-void poe(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidget* c,
-         int colunas = 1) {
-    auto* celula = new QWidget(c->parentWidget());
-    auto* v = new QVBoxLayout(celula);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(1);
-    auto* l = new QLabel(rotulo, celula);
-    l->setBuddy(c);
-    v->addWidget(l);
-    c->setParent(celula);
-    v->addWidget(c);
-    grade->addWidget(celula, linha, coluna, 1, colunas);
-}
-
-QGridLayout* grade(QWidget* w) {
-    auto* g = new QGridLayout(w);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(6);
-    return g;
-}
-
-QGroupBox* grupo(QWidget* pai, const QString& titulo, const char* nome) {
-    auto* g = new QGroupBox(titulo, pai);
-    g->setObjectName(QLatin1String(nome));
-    return g;
-}
-
-QWidget* pagina(QTabWidget* pg, const char* nome, const QString& titulo) {
-    auto* p = new QWidget(pg);
-    p->setObjectName(QLatin1String(nome));
-    pg->addTab(p, titulo);
-    return p;
-}
 
 }  // namespace
 
@@ -364,11 +312,7 @@ void TfrmCadPFis::mostraPagina(QWidget* pagina) {
 
 void TfrmCadPFis::ligaAtalhos() {
     // F4 to F11 show the pages in their order; "Anexar documentos" has no key.
-    for (int i = 0; i < 8; ++i) {
-        auto* atalho = new QShortcut(QKeySequence(Qt::Key_F4 + i), this);
-        atalho->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(atalho, &QShortcut::activated, this, [this, i] { pg->setCurrentIndex(i); });
-    }
+    teclasDasPaginas(this, pg, 8);
     // The keys the buttons' hints promise.
     const std::pair<QKeySequence, QPushButton*> botoes[] = {
         {QKeySequence(QStringLiteral("Ctrl+F")), pbPesquisa},

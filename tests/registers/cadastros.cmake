@@ -14,3 +14,10 @@ kdv_test(test_registers_cadpfis_nomes SOURCES tst_cadpfis_nomes.cpp PessoaFixtur
 # The person register as the main window and the trip windows open it.
 kdv_test(test_registers_cadpfis_abertura SOURCES tst_cadpfis_abertura.cpp PessoaFixture.cpp
   LIBS kdv_app kdv_registers kdv_db kdv_test_support LABELS registers)
+# The vehicle register on the demo installation: loading by plate, tracker checks, the Save
+# button's checks, the owner and the alienator, the save in one transaction.
+kdv_test(test_registers_cadveic SOURCES tst_cadveic.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The vehicle register as the main window opens it.
+kdv_test(test_registers_cadveic_abertura SOURCES tst_cadveic_abertura.cpp PessoaFixture.cpp
+  LIBS kdv_app kdv_registers kdv_db kdv_test_support LABELS registers)

@@ -1,0 +1,219 @@
+// The vehicle register's plate lookup (the plate's code, then the vehicle with its brand and
+// type) and its tracker-sharing look-up (another vehicle holding a tracker in either pair) on
+// 100,000 generated vehicles: the window's statements through its data sets against the same
+// statements on the bare SQLite C API, in the same run (goal: a ratio of at most 2).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <random>
+
+#include "core/lib/USQL.h"
+#include "db/EmbeddedSchema.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+#include "registers/SqlVeiculo.h"
+#include "registers/ValidaRastreadores.h"
+
+namespace {
+
+constexpr int kVeiculos = 100000;
+using namespace kdv::registers::sql;
+
+// Vehicle n: plate, tracker of company 211 (and of 37206 as tracker 2 on every third one).
+QString placaDe(int n) {
+    return QStringLiteral("KD%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+QString rastreadorDe(int n) {
+    return QString::number(5000000 + n);
+}
+
+QString arquivo() {
+    static QTemporaryDir dir;
+    static bool pronto = false;
+    const QString file = dir.filePath(QStringLiteral("veiculos.db"));
+    if (pronto)
+        return file;
+    QString erro;
+    if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &erro))
+        qFatal("schema: %s", qPrintable(erro));
+    auto& conn = kdv::db::Connection::named(QStringLiteral("db"));
+    conn.setConnectionString(
+        kdv::db::ConnectionData::embedded(dir.path(), QStringLiteral("veiculos.db")).toString());
+    kdv::db::registerEmbeddedProcedures();
+    conn.execute(QStringLiteral(
+        "INSERT INTO MarcaVeic (cdMarcaVeic, dsMarcaVeic, flAtivo) VALUES (1, 'SCANIA', 1)"));
+    conn.execute(
+        QStringLiteral("INSERT INTO ModeloVeic (cdModVeic, cdMarcaVeic, dsModVeic, "
+                       "flAtivo) VALUES (1, 1, 'R 450', 1)"));
+    conn.execute(QStringLiteral(
+        "INSERT INTO TipoVeic (cdTpVeic, dsTpVeic, flAtivo) VALUES (1, 'CAVALO MECÂNICO', 1)"));
+    conn.beginTransaction();
+    const QDateTime hoje = QDateTime::currentDateTime();
+    for (int n = 1; n <= kVeiculos; ++n) {
+        const bool dois = n % 3 == 0;
+        conn.execute(
+            QStringLiteral(
+                "INSERT INTO VEICULO (cdVeic, nrPlaca, nrChassi, cdModVeic, cdTpVeic, nrAnoFab, "
+                "nrAnoMod, nrRenavam, CdCidLicencia, dtEmis, cdEmpRastrea, cdEnderRastr, "
+                "cdEmpRastrea2, cdEnderRastr2, nrNivelSeg, cdPropVeic, dtIncl, CdOp) VALUES (:cd, "
+                ":placa, 'CHASSI', 1, 1, 2020, 2020, '01122334455', 3550308, :d, 211, :r, :e2, "
+                ":r2, '1', 1, :d, 1)"),
+            {{QStringLiteral("cd"), n},
+             {QStringLiteral("placa"), placaDe(n)},
+             {QStringLiteral("d"), hoje},
+             {QStringLiteral("r"), rastreadorDe(n)},
+             {QStringLiteral("e2"), dois ? QVariant(37206) : QVariant()},
+             {QStringLiteral("r2"), dois ? QVariant(rastreadorDe(n)) : QVariant()}});
+    }
+    conn.commit();
+    pronto = true;
+    return file;
+}
+
+struct Sorteio {
+    std::mt19937 gerador{36};
+    std::uniform_int_distribution<int> faixa{1, kVeiculos};
+    int proximo() { return faixa(gerador); }
+};
+
+qint64 pesa(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? v.toString().size() : v.toLongLong();
+}
+
+// --- bare SQLite: the same statements as the engine runs them, prepared once
+
+struct Bare {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* placa = nullptr;
+    sqlite3_stmt* veiculo = nullptr;
+    sqlite3_stmt* rastreador = nullptr;
+    static sqlite3_stmt* prepara(sqlite3* db, const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+            qFatal("bare: %s", sqlite3_errmsg(db));
+        return s;
+    }
+    Bare() {
+        sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        placa = prepara(db, "SELECT CDVEIC FROM VEICULO WHERE NRPLACA = ?1");
+        veiculo = prepara(
+            db,
+            "SELECT V.cdVeic, V.nrPlaca, V.nrFrota, V.nrChassi, MA.cdMarcaVeic, V.cdModVeic, "
+            "V.cdTpComb, TV.cdTpVeic, V.cdTipoCar, V.cdCor, V.nrAnoFab, V.nrAnoMod, V.nrRenavam, "
+            "V.nrCert, V.vlOdometro, V.vlCapPeso, V.vlCapVol, V.vlCapPallets, V.vlTara, "
+            "V.CdCidLicencia, V.dtEmis, V.dtTransf, V.cdEmpRastrea, V.cdEnderRastr, "
+            "V.cdEmpRastrea2, V.cdEnderRastr2, UPPER(V.nrNivelSeg) AS nrNivelSeg, "
+            "V.nrVersaoFirmware, IFNULL(V.flPermiteIE, 0), IFNULL(V.flPossuiIE, 0), "
+            "IFNULL(V.flTpRastSatelital, 0), IFNULL(V.flTpRastGPRS, 0), V.cdPropVeic, "
+            "V.nrCGCCPFAlienado, V.dsNomeAlienado, V.cdPaisOrigem, V.dtIncl, V.CdOp, V.CdTransp, "
+            "V.dsObs, V.flSitVeic, V.dtAlter, V.dtUltPesq, V.vlDiasExpir, V.flNConf, "
+            "V.nrContaEmpRastr, V.nrContaEmpRastr2, V.flOrigemCad, V.dsServidor, "
+            "V.dtExpProvisoria FROM VEICULO V LEFT JOIN ModeloVeic MO ON MO.cdModVeic = "
+            "V.cdModVeic LEFT JOIN MarcaVeic MA ON MA.cdMarcaVeic = MO.cdMarcaVeic AND "
+            "MA.flAtivo = 1 LEFT JOIN TipoVeic TV ON TV.cdTpVeic = V.cdTpVeic AND TV.flAtivo = 1 "
+            "WHERE V.cdVeic = ?1");
+        rastreador =
+            prepara(db,
+                    "SELECT nrPlaca FROM VEICULO WHERE cdVeic <> ?1 AND ((CDEMPRASTREA = ?2 AND "
+                    "CDENDERRASTR = ?3) OR (CDEMPRASTREA2 = ?2 AND CDENDERRASTR2 = ?3)) LIMIT 1");
+    }
+    ~Bare() {
+        for (sqlite3_stmt* s : {placa, veiculo, rastreador})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    static qint64 le(sqlite3_stmt* s) {
+        qint64 total = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                total += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
+                                                                  : sqlite3_column_int64(s, c);
+        sqlite3_reset(s);
+        return total;
+    }
+};
+
+void BM_PlacaBareSQLite(benchmark::State& state) {
+    Bare bare;
+    Sorteio sorteio;
+    for (auto _ : state) {
+        const QByteArray placa = placaDe(sorteio.proximo()).toUtf8();
+        sqlite3_bind_text(bare.placa, 1, placa.constData(), int(placa.size()), SQLITE_TRANSIENT);
+        sqlite3_int64 codigo = -999;
+        if (sqlite3_step(bare.placa) == SQLITE_ROW)
+            codigo = sqlite3_column_int64(bare.placa, 0);
+        sqlite3_reset(bare.placa);
+        sqlite3_bind_int64(bare.veiculo, 1, codigo);
+        benchmark::DoNotOptimize(Bare::le(bare.veiculo));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// As CarregaVeiculoPorPlaca runs it: the plate's code, then the vehicle through its data set.
+void BM_PlacaDataSets(benchmark::State& state) {
+    arquivo();
+    using kdv::data::DataSet;
+    const auto familia = kdv::data::ConnectionFamily::Bde;
+    DataSet busca(familia, QStringLiteral("db")), veiculo(familia, QStringLiteral("db"));
+    veiculo.setCachedUpdates(true);
+    Sorteio sorteio;
+    for (auto _ : state) {
+        kdv::SelectSQL(busca, kVeiculoPorPlaca,
+                       {{QStringLiteral("placa"), placaDe(sorteio.proximo())}});
+        const int codigo = busca.isEmpty() ? -999 : int(busca.field(0)->asInteger());
+        kdv::SelectSQL(veiculo, kSelectVeiculo + kWhereVeiculo,
+                       {{QStringLiteral("CDVEIC"), codigo}});
+        qint64 total = 0;
+        for (veiculo.first(); !veiculo.eof(); veiculo.next())
+            for (int c = 0; c < veiculo.fieldCount(); ++c)
+                total += pesa(veiculo.field(c)->value());
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Another vehicle's tracker looked up as the tracker check does: vehicle n's own number (found
+// in another vehicle only when n's tracker 2 copies it, on every third vehicle).
+void BM_RastreadorBareSQLite(benchmark::State& state) {
+    Bare bare;
+    Sorteio sorteio;
+    for (auto _ : state) {
+        const int n = sorteio.proximo();
+        const QByteArray numero = rastreadorDe(n).toUtf8();
+        sqlite3_bind_int64(bare.rastreador, 1, n + 1);
+        sqlite3_bind_int64(bare.rastreador, 2, 211);
+        sqlite3_bind_text(bare.rastreador, 3, numero.constData(), int(numero.size()),
+                          SQLITE_TRANSIENT);
+        benchmark::DoNotOptimize(Bare::le(bare.rastreador));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RastreadorDataSets(benchmark::State& state) {
+    arquivo();
+    Sorteio sorteio;
+    for (auto _ : state) {
+        const int n = sorteio.proximo();
+        benchmark::DoNotOptimize(kdv::registers::PlacaComRastreador(211, rastreadorDe(n), n + 1));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlacaBareSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RastreadorBareSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#include "registers/RegistraJanelas.h"
+
+#include "platform/forms/WindowRegistry.h"
+#include "registers/UCadPFis.h"
+#include "registers/UCadVeic.h"
+
+namespace kdv::registers {
+
+void registraJanelas() {
+    forms::WindowRegistry::registerModalClass<TfrmCadPFis>(QStringLiteral("TfrmCadPFis"));
+    forms::WindowRegistry::registerClass<TfrmCadVeic>(QStringLiteral("TfrmCadVeic"));
+}
+
+}  // namespace kdv::registers

@@ -1,0 +1,181 @@
+// The vehicle register's data: its queries and statements, the pending group, the lookup lists
+// and loading a vehicle with its owner.
+
+#include <QLineEdit>
+
+#include "core/lib/UErroBanco.h"
+#include "core/lib/USQL.h"
+#include "platform/data/DataSet.h"
+#include "registers/GravacaoPF.h"
+#include "registers/SqlPessoa.h"
+#include "registers/SqlVeiculo.h"
+#include "registers/UCadVeic.h"
+
+using kdv::data::ConnectionFamily;
+using kdv::data::DataSet;
+using kdv::data::DataSetState;
+using kdv::registers::PendingGroup;
+using namespace kdv::registers::sql;
+
+namespace {
+
+const QString kCodigo = QStringLiteral("CDPFJ");
+
+const QString kSelectCidades = QStringLiteral(
+    "SELECT C.cdCid, CONCAT(C.DSNOMECID, '/', E.dsSiglaUF) AS DSCIDADE, C.NRDDD "
+    "FROM CIDADE C (NOLOCK) LEFT JOIN estado E (NOLOCK) ON E.cdUF = C.CDUF "
+    "ORDER BY C.DSNOMECID, E.dsSiglaUF");
+
+DataSet* novaConsulta(QObject* dono, const QString& nome, bool cache) {
+    auto* ds = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), dono);
+    ds->setObjectName(nome);
+    ds->setCachedUpdates(cache);
+    return ds;
+}
+
+QVariant valor(const DataSet& ds, const char* campo) {
+    const kdv::data::Field* f = ds.findField(QLatin1String(campo));
+    return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
+}
+
+}  // namespace
+
+void TfrmCadVeic::montaDados() {
+    SQLSelect = kSelectVeiculo;
+    SQLWhere = kWhereVazio;
+    QueryPri->updateStatements().setInsertSql(kInsertVeiculo);
+    QueryPri->updateStatements().setModifySql(kUpdateVeiculo);
+
+    qProp = novaConsulta(this, QStringLiteral("qProp"), true);
+    kdv::registers::PreparaGravacaoCadastro(*qProp, kdv::registers::ColunasCadastro::ComRNTRC);
+    qPFProp = novaConsulta(this, QStringLiteral("qPFProp"), true);
+    kdv::registers::PreparaGravacaoPF(*qPFProp, kdv::registers::ColunasPF::SemApelido);
+
+    qMarca = novaConsulta(this, QStringLiteral("qMarca"), false);
+    qModelo = novaConsulta(this, QStringLiteral("qModelo"), false);
+    qCombustivel = novaConsulta(this, QStringLiteral("qCombustivel"), false);
+    qTipoVeic = novaConsulta(this, QStringLiteral("qTipoVeic"), false);
+    qCarroceria = novaConsulta(this, QStringLiteral("qCarroceria"), false);
+    qCor = novaConsulta(this, QStringLiteral("qCor"), false);
+    qCidade = novaConsulta(this, QStringLiteral("qCidade"), false);
+    qEmpRastr = novaConsulta(this, QStringLiteral("qEmpRastr"), false);
+    qEmpRastr2 = novaConsulta(this, QStringLiteral("qEmpRastr2"), false);
+    qNivelSeg = novaConsulta(this, QStringLiteral("qNivelSeg"), false);
+    qOrgaoEmissor = novaConsulta(this, QStringLiteral("qOrgaoEmissor"), false);
+
+    for (DataSet* ds : {qProp, qPFProp})
+        ds->onUpdateError = [](DataSet&, kdv::data::UpdateKind, const std::exception& e) {
+            kdv::MostraErroBanco(e);
+            return kdv::data::UpdateAction::Abort;
+        };
+
+    Pendencias = new PendingGroup(
+        QueryPri, &Modificado, pbNovo, pbSalva, pbExclui, [this] { return CodOperador; }, this);
+    // The owner and its PF row are written by the save itself, before the vehicle.
+    PendingGroup::Lista dono = PendingGroup::Lista::filha(QStringLiteral("CADASTROPFJ"), qProp,
+                                                          QString(), {"DtIncl", "DtAlter", "CdOp"});
+    dono.escrita = PendingGroup::Escrita::Propria;
+    Pendencias->adiciona(dono);
+    PendingGroup::Lista pf = PendingGroup::Lista::filha(QStringLiteral("PF"), qPFProp, QString());
+    pf.escrita = PendingGroup::Escrita::Propria;
+    Pendencias->adiciona(pf);
+
+    connect(QueryPri, &DataSet::afterOpen, this, [this] { depoisDeAbrir(); });
+    connect(QueryPri, &DataSet::afterScroll, this, [this] {
+        if (QueryPri->state() != DataSetState::Insert)
+            depoisDeMover();
+    });
+    connect(QueryPri, &DataSet::afterInsert, this, [this] {
+        // A new vehicle starts without a brand, model list or body types.
+        qModelo->close();
+        qCarroceria->close();
+        rastreadorCarregado_[0].clear();
+        rastreadorCarregado_[1].clear();
+        ajustaRastreador();
+        tbAnexos->AtualizaBotoes();
+    });
+    connect(qProp, &DataSet::afterOpen, this, [this] { regraDoCliente(); });
+    connect(qProp, &DataSet::afterScroll, this, [this] { regraDoCliente(); });
+    connect(qPFProp, &DataSet::afterOpen, this, [this] { regraDoClientePF(); });
+    connect(qPFProp, &DataSet::afterScroll, this, [this] { regraDoClientePF(); });
+}
+
+void TfrmCadVeic::abreListas() {
+    kdv::SelectSQL(*qMarca, kSelectMarcas);
+    kdv::SelectSQL(*qCombustivel, kSelectCombustiveis);
+    kdv::SelectSQL(*qTipoVeic, kSelectTiposVeiculo);
+    kdv::SelectSQL(*qCor, kSelectCores);
+    kdv::SelectSQL(*qCidade, kSelectCidades);
+    kdv::SelectSQL(*qEmpRastr, kSelectEmpresasRastreamento + kComNomeFantasia + kPorNomeFantasia);
+    kdv::SelectSQL(*qEmpRastr2, kSelectEmpresasRastreamento + kPorNomeFantasia);
+    kdv::SelectSQL(*qOrgaoEmissor,
+                   QStringLiteral("SELECT cdOrgaEmisRG, dsNomeCurto FROM orgaoemisrg (NOLOCK) "
+                                  "ORDER BY dsNomeCurto"));
+    reabreModelos();
+    reabreCarrocerias();
+    reabreNiveis();
+}
+
+void TfrmCadVeic::reabreVeiculo(int codigo) {
+    kdv::SelectSQL(*QueryPri, SQLSelect + kWhereVeiculo, {{QStringLiteral("CDVEIC"), codigo}});
+}
+
+void TfrmCadVeic::reabreModelos() {
+    const QVariant marca = valor(*QueryPri, "cdMarcaVeic");
+    if (marca.isNull()) {
+        qModelo->close();
+        return;
+    }
+    kdv::SelectSQL(*qModelo, kSelectModelos, {{QStringLiteral("marca"), marca}});
+}
+
+void TfrmCadVeic::reabreCarrocerias() {
+    const QVariant tipo = valor(*QueryPri, "cdTpVeic");
+    if (tipo.isNull()) {
+        qCarroceria->close();
+        return;
+    }
+    kdv::SelectSQL(*qCarroceria, kSelectCarrocerias, {{QStringLiteral("tipo"), tipo}});
+}
+
+void TfrmCadVeic::reabreNiveis() {
+    const QVariant empresa = valor(*QueryPri, "cdEmpRastrea");
+    kdv::SelectSQL(*qNivelSeg, kSelectNiveis,
+                   {{QStringLiteral("empresa"), empresa.isNull() ? QVariant(-1) : empresa}});
+}
+
+// After the vehicle is read: the alienator edits, the model and body-type lists.
+void TfrmCadVeic::depoisDeAbrir() {
+    {
+        const QSignalBlocker doc(edAlienadoDoc);
+        edAlienadoDoc->setText(valor(*QueryPri, "nrCGCCPFAlienado").toString().trimmed());
+    }
+    edAlienadoNome->setText(valor(*QueryPri, "dsNomeAlienado").toString().trimmed());
+    edAlienadoNome->setEnabled(!edAlienadoDoc->text().trimmed().isEmpty());
+    reabreModelos();
+    reabreCarrocerias();
+    tbAnexos->AtualizaBotoes();
+}
+
+// After every move of the vehicle: its owner and lists, the tracker page, the buttons.
+void TfrmCadVeic::depoisDeMover() {
+    const bool tem = QueryPri->rowCount() > 0 && codigoVeiculo() > 0;
+    placaCarregada_ = valor(*QueryPri, "nrPlaca").toString().trimmed();
+    rastreadorCarregado_[0] = valor(*QueryPri, "cdEnderRastr").toString().trimmed();
+    rastreadorCarregado_[1] = valor(*QueryPri, "cdEnderRastr2").toString().trimmed();
+    CarregaDadosVeiculo(tem ? codigoVeiculo() : -1,
+                        tem ? valor(*QueryPri, "cdPropVeic").toInt() : -1);
+    ajustaRastreador();
+    tbAnexos->AtualizaBotoes();
+}
+
+void TfrmCadVeic::CarregaDadosVeiculo(int cdVeic, int cdPropVeic) {
+    const int dono = cdPropVeic > 0 ? cdPropVeic : -111;
+    kdv::SelectSQL(*qProp, kSelectPessoa + kWherePessoa, {{kCodigo, dono}});
+    kdv::SelectSQL(*qPFProp, kdv::registers::SelectPF(), {{kCodigo, dono}});
+    documentoCarregado_ = valor(*qProp, "nrCGCCPF").toString().trimmed();
+    mascaraDocumento();
+    reabreNiveis();
+    Pendencias->abre(cdVeic);
+    Pendencias->limpa();
+}

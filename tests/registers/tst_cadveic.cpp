@@ -1,0 +1,708 @@
+// The vehicle register through its fields and buttons on the demo installation: loading by
+// plate, the tracker checks, the Save button's checks, the owner by document, the alienator,
+// one transaction for the whole save and the key generator's failures.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBDateText.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/Forms.h"
+#include "registers/UCadVeic.h"
+#include "tests/registers/PessoaFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
+
+using namespace kdv;
+using ui::MsgButton;
+using ui::MsgIcon;
+
+namespace {
+
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+const QString kSemRNTRC =
+    QStringLiteral("O campo ANTT/RNTRC não foi preenchido. Deseja continuar?");
+
+void escolhe(QComboBox* lista, const QString& texto) {
+    const int i = lista->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+}
+
+int contagem(const QString& sql, const QVariantMap& p = {}) {
+    return test::PessoaFixture::valor(sql, p).toInt();
+}
+
+// BuscaID answering -1 for one counter and counting up from 50000 for the others.
+std::unique_ptr<test::ScriptedProcedure> chaveFalhaPara(const QString& campoFalho) {
+    return std::make_unique<test::ScriptedProcedure>(
+        QStringLiteral("BuscaID"), QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
+        [campoFalho](db::ProcedureContext&, QList<db::ProcParam>& params) {
+            static int proxima = 50000;
+            QString campo;
+            for (const db::ProcParam& p : params)
+                if (p.name.contains(QLatin1String("Campo"), Qt::CaseInsensitive))
+                    campo = p.value.toString();
+            db::ResultSet rs;
+            rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+            rs.rows.append(
+                QVariantList{campo.compare(campoFalho, Qt::CaseInsensitive) == 0 ? -1 : ++proxima});
+            db::ProcResult r;
+            r.resultSets.append(rs);
+            return r;
+        });
+}
+
+}  // namespace
+
+class TestCadVeic : public test::PessoaFixture {
+    Q_OBJECT
+
+    TfrmCadVeic* abreVeiculo() {
+        auto* w = forms::Forms::create<TfrmCadVeic>(nullptr);
+        if (w) {
+            w->setProperty("CodModulo", 20);
+            w->Inicializa();
+        }
+        assenta();
+        return w;
+    }
+    // The vehicle of the demo with that plate, loaded as the plate field's exit does.
+    TfrmCadVeic* abrePorPlaca(const QString& placa) {
+        TfrmCadVeic* w = abreVeiculo();
+        digita(w->dfPlaca, placa);
+        sai(w->dfPlaca);
+        return w;
+    }
+    // The operator selects the field's text and types over it; in a masked edit only the
+    // digits are typed, the mask puts the separators.
+    static void troca(QLineEdit* edit, const QString& texto) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        QString teclas = texto;
+        if (!edit->inputMask().isEmpty() && edit->inputMask().contains(QLatin1Char('9')))
+            teclas.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        tecla(edit, teclas);
+    }
+    // The operator enters the field.
+    static void entra(QWidget* campo) {
+        QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(campo, &foco);
+    }
+    void salva(TfrmCadVeic* w, const QString& pergunta = kAlteracao) {
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->pbSalva->click();
+        assenta();
+    }
+
+    // A new vehicle with every required field and a new owner (person or firm), ready to save.
+    TfrmCadVeic* novoVeiculo(const QString& documento) {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("NEW1A23"));
+        digita(w->dfChassi, QStringLiteral("9BWZZZ377VT004251"));
+        escolhe(w->cbMarca, QStringLiteral("VOLVO"));
+        escolhe(w->cbModelo, QStringLiteral("FH 540"));
+        digita(w->dfRenavam, QStringLiteral("12345678901"));
+        escolhe(w->cbCidadeLicencia, QStringLiteral("CAMPINAS/SP"));
+        troca(w->dfDtEmis, QStringLiteral("01022020"));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        digita(w->dfCGCCPF, documento);
+        sai(w->dfCGCCPF);
+        digita(w->dfNomeProp, QStringLiteral("Dono Novo"));
+        digita(w->dfRua, QStringLiteral("Rua d'Ajuda"));
+        escolhe(w->cbCidadeProp, QStringLiteral("CAMPINAS/SP"));  // DDDs come with the city
+        digita(w->dfFone1, QStringLiteral("32324545"));
+        digita(w->dfRNTRC, QStringLiteral("12345678"));
+        troca(w->dfValidadeRNTRC, QStringLiteral("01012030"));
+        if (documento.size() == 11) {
+            digita(w->dfMae, QStringLiteral("Mae do Dono"));
+            digita(w->dfPai, QStringLiteral("Pai do Dono"));
+            troca(w->dfDtNasc, QStringLiteral("01011980"));
+            escolhe(w->cbNaturalidade, QStringLiteral("CAMPINAS/SP"));
+        }
+        return w;
+    }
+
+private slots:
+    void init() { inicia(); }
+    void cleanup() { termina(); }
+
+    // A known plate loads its vehicle and owner; an unknown one starts a new vehicle holding it,
+    // and leaving the field again looks nothing up; an invalid one is refused.
+    void carregaPorPlaca() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("QRS9012"));
+        QCOMPARE(w->codigoVeiculo(), 7);
+        QCOMPARE(w->dfChassi->text(), QStringLiteral("9BSG4X200B1239876"));
+        QCOMPARE(w->cbMarca->currentText(), QStringLiteral("SCANIA"));
+        QCOMPARE(w->cbModelo->currentText(), QStringLiteral("G 410"));
+        QCOMPARE(w->dfRastreador->text(), QStringLiteral("2345678"));
+        QCOMPARE(w->codigoProprietario(), 50);
+        QCOMPARE(w->dfNomeProp->text(), QStringLiteral("TRANSPORTES RODOVALE LTDA"));
+        QVERIFY(!w->pbSalva->isEnabled());
+
+        TfrmCadVeic* n = abrePorPlaca(QStringLiteral("ZZZ9Z99"));
+        QCOMPARE(n->QueryPri->state(), data::DataSetState::Insert);
+        QCOMPARE(n->QueryPri->fieldByName("nrPlaca").asString(), QStringLiteral("ZZZ9Z99"));
+        QVERIFY(n->IgnoraSaidaPlaca);
+        // Another window's lookups are its own: the first still loads a known plate.
+        troca(w->dfPlaca, QStringLiteral("ABC1D23"));
+        QVERIFY(sai(w->dfPlaca));
+        QCOMPARE(w->codigoVeiculo(), 1);
+        // Leaving the new vehicle's plate once more does not look it up, even for a known plate.
+        troca(n->dfPlaca, QStringLiteral("ABC1D23"));
+        QVERIFY(sai(n->dfPlaca));
+        QCOMPARE(n->QueryPri->state(), data::DataSetState::Insert);
+        QCOMPARE(n->codigoVeiculo(), 0);
+        QVERIFY(!n->IgnoraSaidaPlaca);
+
+        caixas_->answer(MsgButton::Ok, QStringLiteral("A placa informada não é válida, favor "
+                                                      "verificar!"));
+        troca(w->dfPlaca, QStringLiteral("AB12"));
+        QVERIFY(!sai(w->dfPlaca));
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
+    }
+
+    void rastreadores_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("empresa1");  // "" keeps the vehicle's
+        QTest::addColumn<QString>("numero1");   // "-" keeps the vehicle's
+        QTest::addColumn<QString>("empresa2");
+        QTest::addColumn<QString>("numero2");
+        QTest::addColumn<QString>("novaPlaca");  // the plate changed in the same edit
+        QTest::addColumn<QString>("mensagem");   // "" the save goes on
+
+        const QString kRastreador = QStringLiteral(
+            "O número do Rastreador não está de acordo com o formato da "
+            "tecnologia informada no campo Empresa de Rastreamento.");
+        // Vehicle 5: JABUR 654321 and AUTOTRAC 7654321 as tracker 2.
+        QTest::newRow("mesmo número e empresa")
+            << "JKL2345"
+            << ""
+            << "-"
+            << "JABUR"
+            << "654321"
+            << ""
+            << QStringLiteral(
+                   "Não é permitido informar o mesmo número do Rastreador como Principal e "
+                   "Secundário tendo ambos a mesma Empresa de Rastreamento.");
+        QTest::newRow("formato") << "JKL2345"
+                                 << ""
+                                 << "65A321"
+                                 << ""
+                                 << "-"
+                                 << "" << kRastreador;
+        QTest::newRow("principal de outro veículo")
+            << "JKL2345"
+            << "AUTOTRAC"
+            << "3456789"
+            << ""
+            << "-"
+            << ""
+            << QStringLiteral(
+                   "Este Número de Rastreador Principal está vinculado ao veículo de "
+                   "placas \"MNO6P78\". Verifique!");
+        QTest::newRow("principal que é rastreador 2 de outro")
+            << "ABC1D23"
+            << "AUTOTRAC"
+            << "7654321"
+            << ""
+            << "-"
+            << ""
+            << QStringLiteral(
+                   "Este Número de Rastreador Principal está vinculado ao veículo de "
+                   "placas \"JKL2345\". Verifique!");
+        QTest::newRow("rastreador 2 de outro")
+            << "ABC1D23"
+            << ""
+            << "-"
+            << "OMNILINK"
+            << "OM00067890"
+            << ""
+            << QStringLiteral(
+                   "Este Número de Rastreador 2 está vinculado ao veículo de placas "
+                   "\"QRS9012\". Verifique!");
+        QTest::newRow("empresa sem número")
+            << "BRA2E19"
+            << "AUTOTRAC"
+            << ""
+            << ""
+            << "-"
+            << ""
+            << QStringLiteral(
+                   "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
+                   "\né necessário cadastrar também o número do Rastreador.");
+        QTest::newRow("empresa 2 sem número")
+            << "ABC1D23"
+            << ""
+            << "-"
+            << "AUTOTRAC"
+            << ""
+            << ""
+            << QStringLiteral(
+                   "Cadastrando ou havendo uma Empresa de Rastreamento 2 "
+                   "cadastrada, \né necessário cadastrar também o número do "
+                   "Rastreador 2.");
+        // Its own stored pairs, swapped, are never reported against it, also with its plate
+        // changed in the same edit.
+        QTest::newRow("o próprio, placa trocada") << "JKL2345"
+                                                  << "AUTOTRAC"
+                                                  << "7654321"
+                                                  << "JABUR"
+                                                  << "654321"
+                                                  << "JKL2346"
+                                                  << "";
+        // Vehicle 1's tracker, loaded and left as it was, is not compared with vehicle 102's.
+        QTest::newRow("intocado não é comparado") << "ABC1D23"
+                                                  << ""
+                                                  << "-"
+                                                  << ""
+                                                  << "-"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("letras para tecnologia alfanumérica") << "BRA2E19"
+                                                             << "AUTOSAT"
+                                                             << "AB12CD"
+                                                             << ""
+                                                             << "-"
+                                                             << ""
+                                                             << "";
+    }
+    void rastreadores() {
+        QFETCH(QString, placa);
+        QFETCH(QString, empresa1);
+        QFETCH(QString, numero1);
+        QFETCH(QString, empresa2);
+        QFETCH(QString, numero2);
+        QFETCH(QString, novaPlaca);
+        QFETCH(QString, mensagem);
+        // Vehicle 1's tracker is also held by vehicle 102 as its tracker 2.
+        executa(
+            QStringLiteral("UPDATE VEICULO SET cdEmpRastrea2 = 17803, cdEnderRastr2 = "
+                           "'123456' WHERE cdVeic = 102"));
+        TfrmCadVeic* w = abrePorPlaca(placa);
+        QVERIFY(w->codigoVeiculo() > 0);
+        w->pg->setCurrentWidget(w->tbRastreador);
+        if (!empresa1.isEmpty())
+            escolhe(w->cbEmpRastr, empresa1);
+        if (numero1 != QLatin1String("-"))
+            troca(w->dfRastreador, numero1);
+        if (!empresa2.isEmpty())
+            escolhe(w->cbEmpRastr2, empresa2);
+        if (numero2 != QLatin1String("-"))
+            troca(w->dfRastreador2, numero2);
+        if (!novaPlaca.isEmpty())
+            troca(w->dfPlaca, novaPlaca);  // not left: saved with the rest of the edit
+        // The tracker checks run in the save itself, after its question.
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        if (!mensagem.isEmpty())
+            caixas_->answer(MsgButton::Ok, mensagem);
+        troca(w->dfFrota, QStringLiteral("99"));
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        if (!mensagem.isEmpty()) {
+            QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
+            QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
+            QVERIFY(w->Modificado);
+            QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+        } else {
+            QVERIFY(!w->Modificado);
+            QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 1);
+        }
+    }
+
+    // The required fields in their order, each with its caption after showing its page.
+    void obrigatorios_data() {
+        QTest::addColumn<QString>("campo");  // the control emptied
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("pagina");
+        const QString fim = QStringLiteral(" é de preenchimento obrigatório!!!");
+        QTest::newRow("placa") << "dfPlaca"
+                               << "Placa" + fim << "tbVeiculo";
+        QTest::newRow("chassi") << "dfChassi"
+                                << "Nº do Chassis" + fim << "tbVeiculo";
+        QTest::newRow("renavam") << "dfRenavam"
+                                 << "Nº do Renavam" + fim << "tbVeiculo";
+        QTest::newRow("emissão") << "dfDtEmis"
+                                 << "Data da Emissão" + fim << "tbVeiculo";
+        QTest::newRow("nome do dono") << "dfNomeProp"
+                                      << "Nome/Razao Social" + fim << "tbProprietario";
+        QTest::newRow("mãe") << "dfMae"
+                             << "Nome da Mãe " + fim << "tbProprietario";
+        QTest::newRow("pai") << "dfPai"
+                             << "Nome do Pai " + fim << "tbProprietario";
+    }
+    void obrigatorios() {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, pagina);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));  // owner: person 3
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+    }
+
+    // A new vehicle with a new natural-person owner: owner "F" with its key, its PF row with
+    // the same key, the vehicle with its key, the owner and country 1, body type -1 as NULL, a
+    // street with a quote as typed, one audit row; all in one save.
+    void novoVeiculoComDonoNovo() {
+        TfrmCadVeic* w = novoVeiculo(QStringLiteral("11144477735"));
+        QCOMPARE(w->qProp->state(), data::DataSetState::Insert);
+        w->pg->setCurrentWidget(w->tbVeiculo);
+        escolhe(w->cbTipoVeic, QStringLiteral("TRUCK"));
+        w->cbCarroceria->setCurrentIndex(0);
+        emit w->cbCarroceria->activated(0);
+        QCOMPARE(w->QueryPri->fieldByName("cdTipoCar").value().toInt(), -1);
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        const QList<QVariantList> dono = linhas(
+            QStringLiteral("SELECT CdPFJ, flTipoPessoa, dsNome, dsRua, nrddd1, NRRNTRC, CdOp "
+                           "FROM CADASTROPFJ WHERE nrCGCCPF = '11144477735'"));
+        QCOMPARE(dono.size(), 1);
+        const int cdDono = dono[0][0].toInt();
+        QVERIFY(cdDono >= 40001);
+        QCOMPARE(dono[0][1].toString(), QStringLiteral("F"));
+        QCOMPARE(dono[0][2].toString(), QStringLiteral("DONO NOVO"));
+        QCOMPARE(dono[0][3].toString(), QStringLiteral("RUA D'AJUDA"));
+        QCOMPARE(dono[0][4].toString(), QStringLiteral("19"));
+        QCOMPARE(dono[0][5].toString(), QStringLiteral("12345678"));
+        QCOMPARE(dono[0][6].toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT dsMae FROM PF WHERE CdPFJ = :c"), {{"c", cdDono}})
+                     .toString(),
+                 QStringLiteral("MAE DO DONO"));
+        const QList<QVariantList> veiculo =
+            linhas(QStringLiteral("SELECT cdVeic, cdPropVeic, cdPaisOrigem, cdTipoCar, cdTpVeic "
+                                  "FROM VEICULO WHERE nrPlaca = 'NEW1A23'"));
+        QCOMPARE(veiculo.size(), 1);
+        QCOMPARE(veiculo[0][1].toInt(), cdDono);
+        QCOMPARE(veiculo[0][2].toInt(), 1);
+        QVERIFY(veiculo[0][3].isNull());
+        QCOMPARE(veiculo[0][4].toInt(), 2);
+        QCOMPARE(linhas(QStringLiteral("SELECT flOperacao FROM LOG_TARV")),
+                 (QList<QVariantList>{{QStringLiteral("I")}}));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid")), 0);
+        QCOMPARE(w->codigoVeiculo(), veiculo[0][0].toInt());
+        QVERIFY(!w->Modificado);
+    }
+
+    // A firm's document: "J", no PF row, the profile group closed.
+    void donoFirmaSemPF() {
+        TfrmCadVeic* w = novoVeiculo(QStringLiteral("60010020000175"));
+        QVERIFY(!w->gbPerfil->isEnabled());
+        QCOMPARE(w->dfCGCCPF->text(), QStringLiteral("60.010.020/0001-75"));
+        salva(w, kInclusao);
+        confereCaixas();
+        const QVariant codigo = valor(
+            QStringLiteral("SELECT CdPFJ FROM CADASTROPFJ WHERE nrCGCCPF = '60010020000175'"));
+        QCOMPARE(valor(QStringLiteral("SELECT flTipoPessoa FROM CADASTROPFJ WHERE CdPFJ = :c"),
+                       {{"c", codigo}})
+                     .toString(),
+                 QStringLiteral("J"));
+        QCOMPARE(
+            contagem(QStringLiteral("SELECT COUNT(*) FROM PF WHERE CdPFJ = :c"), {{"c", codigo}}),
+            0);
+    }
+
+    // A person found by the document becomes the owner with its data; a change to its PF row
+    // writes the status-log row. A customer's data are read-only.
+    void donoPorDocumento() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("BRA2E19"));  // owner: person 3
+        w->pg->setCurrentWidget(w->tbProprietario);
+        entra(w->dfCGCCPF);
+        troca(w->dfCGCCPF, QStringLiteral("12345678909"));  // person 1
+        QVERIFY(sai(w->dfCGCCPF));
+        QCOMPARE(w->codigoProprietario(), 1);
+        QCOMPARE(w->dfNomeProp->text(), QStringLiteral("JOÃO CARLOS PEREIRA"));
+        QCOMPARE(w->dfMae->text(), QStringLiteral("ANA MARIA PEREIRA"));
+        QCOMPARE(w->dfCGCCPF->text(), QStringLiteral("123.456.789-09"));
+        QVERIFY(!w->dfNomeProp->isReadOnly());
+        QVERIFY(w->pbSalva->isEnabled());
+        troca(w->dfMae, QStringLiteral("Ana Maria Pereira Lima"));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT cdPropVeic FROM VEICULO WHERE cdVeic = 2")).toInt(),
+                 1);
+        QCOMPARE(valor(QStringLiteral("SELECT dsMae FROM PF WHERE CdPFJ = 1")).toString(),
+                 QStringLiteral("ANA MARIA PEREIRA LIMA"));
+        const QList<QVariantList> log =
+            linhas(QStringLiteral("SELECT cdpfj, cdopalter FROM log_korvid"));
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0][0].toInt(), 1);
+        QCOMPARE(log[0][1].toInt(), 1);
+
+        // Person 10 is a customer: its data are the customer register's.
+        entra(w->dfCGCCPF);
+        troca(w->dfCGCCPF, QStringLiteral("13579246828"));
+        QVERIFY(sai(w->dfCGCCPF));
+        QCOMPARE(w->codigoProprietario(), 10);
+        QVERIFY(w->dfNomeProp->isReadOnly());
+        QVERIFY(w->dfRua->isReadOnly());
+        QVERIFY(!w->cbCidadeProp->isEnabled());
+        QVERIFY(w->dfMae->isReadOnly());
+        // A document nobody has: a new owner holding it, open to typing.
+        entra(w->dfCGCCPF);
+        troca(w->dfCGCCPF, QStringLiteral("98765432100"));
+        QVERIFY(sai(w->dfCGCCPF));
+        QCOMPARE(w->codigoProprietario(), 0);
+        QCOMPARE(w->qProp->state(), data::DataSetState::Insert);
+        QCOMPARE(w->qProp->fieldByName("nrCGCCPF").asString(), QStringLiteral("98765432100"));
+        QVERIFY(!w->dfNomeProp->isReadOnly());
+        QVERIFY(w->dfNomeProp->text().isEmpty());
+    }
+
+    // The owner's phone pair, the transport licence and the alienator stop the save.
+    void checagensDoDono_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("caixas");  // texts answered in order ("?": Yes/No)
+        QTest::addColumn<bool>("grava");
+        const QString avisos = QStringLiteral("Avisos");
+        QTest::newRow("DDD sem telefone")
+            << "ddd" << QStringList{"Como o campo DDD 1 está preenchido, o número do Telefone 1 do "
+                                    "proprietário também deve ser informado."}
+            << false;
+        QTest::newRow("telefone sem DDD")
+            << "fone" << QStringList{"Como o campo Telefone 1 está preenchido, o DDD 1 também deve "
+                                     "ser informado."}
+            << false;
+        QTest::newRow("RNTRC curto") << "rntrc curto"
+                                     << QStringList{"Valor informado para o campo ANTT/RNTRC não "
+                                                    "é válido! Informe ao menos 8 dígitos."}
+                                     << false;
+        QTest::newRow("RNTRC sem validade")
+            << "sem validade"
+            << QStringList{"A data de Validade é obrigatória quando o campo ANTT/RNTRC está "
+                           "preenchido."}
+            << false;
+        QTest::newRow("sem RNTRC, Não")
+            << "sem rntrc não" << QStringList{"?N" + kSemRNTRC} << false;
+        QTest::newRow("validade sem RNTRC")
+            << "validade sem rntrc"
+            << QStringList{"?S" + kSemRNTRC,
+                           "Informe a Validade apenas se o campo ANTT/RNTRC "
+                           "estiver preenchido."}
+            << false;
+        QTest::newRow("alienador sem nome")
+            << "alienador sem nome" << QStringList{"Deve ser informado os dois dados do alienador"}
+            << false;
+        QTest::newRow("alienador novo digitado")
+            << "alienador novo" << QStringList{"?S" + kAlteracao} << true;
+    }
+    void checagensDoDono() {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, caixas);
+        QFETCH(bool, grava);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("QRS9012"));  // owner: firm 50
+        w->pg->setCurrentWidget(w->tbProprietario);
+        if (caso == QLatin1String("ddd"))
+            troca(w->dfFone1, QString());
+        else if (caso == QLatin1String("fone"))
+            troca(w->dfDDD1, QString());
+        else if (caso == QLatin1String("rntrc curto"))
+            troca(w->dfRNTRC, QStringLiteral("1234567"));
+        else if (caso == QLatin1String("sem validade"))
+            troca(w->dfValidadeRNTRC, QString());
+        else if (caso == QStringLiteral("sem rntrc não"))
+            troca(w->dfRNTRC, QString());
+        else if (caso == QLatin1String("validade sem rntrc"))
+            troca(w->dfRNTRC, QString());
+        else if (caso == QLatin1String("alienador sem nome")) {
+            digita(w->edAlienadoDoc, QStringLiteral("99000111000165"));
+            troca(w->edAlienadoNome, QString());
+            w->QueryPri->edit();
+        } else if (caso == QLatin1String("alienador novo")) {
+            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
+            QVERIFY(sai(w->edAlienadoDoc));
+            QVERIFY(w->edAlienadoNome->isEnabled());
+            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
+            QVERIFY(sai(w->edAlienadoNome));
+        }
+        for (const QString& c : caixas) {
+            if (c.startsWith(QLatin1Char('?')))
+                caixas_->answer(c.at(1) == QLatin1Char('S') ? MsgButton::Yes : MsgButton::No,
+                                c.mid(2));
+            else
+                caixas_->answer(MsgButton::Ok, c);
+        }
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), grava ? 1 : 0);
+        if (caso.startsWith(QLatin1String("rntrc")) || caso == QLatin1String("sem validade"))
+            QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Avisos"));
+        if (caso == QLatin1String("alienador novo"))
+            QCOMPARE(linhas(QStringLiteral("SELECT nrCGCCPFAlienado, dsNomeAlienado FROM VEICULO "
+                                           "WHERE cdVeic = 7")),
+                     (QList<QVariantList>{
+                         {QStringLiteral("60010020000175"), QStringLiteral("BANCO NOVO")}}));
+    }
+
+    // The embedded-intelligence flags follow the company.
+    void inteligenciaEmbarcada_data() {
+        QTest::addColumn<QString>("empresa");  // "" clears it
+        QTest::addColumn<int>("flag");         // -1: left as it was
+        QTest::addColumn<bool>("caixas");
+        QTest::newRow("17803") << "JABUR" << -1 << true;
+        QTest::newRow("outra") << "OMNILINK" << 1 << false;
+        QTest::newRow("nenhuma") << "" << 0 << false;
+    }
+    void inteligenciaEmbarcada() {
+        QFETCH(QString, empresa);
+        QFETCH(int, flag);
+        QFETCH(bool, caixas);
+        executa(
+            QStringLiteral("UPDATE VEICULO SET flPermiteIE = 0, flPossuiIE = 1, "
+                           "cdEmpRastrea = 211 WHERE cdVeic = 6"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("MNO6P78"));
+        w->pg->setCurrentWidget(w->tbRastreador);
+        QVERIFY(!w->ckPermiteIE->isEnabled());
+        if (empresa.isEmpty())
+            w->pbLimpaEmpRastr->click();
+        else
+            escolhe(w->cbEmpRastr, empresa);
+        QCOMPARE(w->ckPermiteIE->isEnabled(), caixas);
+        QCOMPARE(w->ckPossuiIE->isEnabled(), caixas);
+        const int permite = w->QueryPri->fieldByName("flPermiteIE").value().toInt();
+        const int possui = w->QueryPri->fieldByName("flPossuiIE").value().toInt();
+        QCOMPARE(permite, flag < 0 ? 0 : flag);
+        QCOMPARE(possui, flag < 0 ? 1 : flag);
+        QCOMPARE(w->dfRastreador->isEnabled(), !empresa.isEmpty());
+    }
+
+    void datasEAnos_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        const QDate amanha = QDate::currentDate().addDays(2);
+        const QString futuro = amanha.toString(QStringLiteral("ddMMyyyy"));
+        // Vehicle 1: issued a year ago, no transfer; made 2019, model 2020.
+        QTest::newRow("emissão futura")
+            << "dfDtEmis" << futuro
+            << "A Data de Emissão do Licenciamento não pode ser posterior à data atual. Por "
+               "favor, corrija!";
+        QTest::newRow("transferência futura")
+            << "dfDtTransf" << futuro
+            << "A Data de Transferência não pode ser posterior à data atual. Por favor, corrija!";
+        QTest::newRow("transferência antes da emissão")
+            << "dfDtTransf"
+            << "01012000"
+            << "A Data de Transferência do Licenciamento não pode ser anterior à sua data de "
+               "Emissão. Por favor, corrija!";
+        QTest::newRow("ano modelo antes da fabricação")
+            << "dfAnoMod"
+            << "2018"
+            << "O Ano Modelo não pode ser anterior ao Ano de Fabricação. Por favor, corrija!";
+        QTest::newRow("data inválida") << "dfDtEmis"
+                                       << "31022020"
+                                       << "Data inválida.";
+    }
+    void datasEAnos() {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        edit->setFocus();
+        troca(edit, texto);
+        caixas_->answer(MsgButton::Ok, mensagem);
+        QVERIFY(!sai(edit));
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+    }
+
+    // Key -1 for the owner or for the vehicle: its message, nothing written, all still pending.
+    void chaveMenosUm_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("dono") << "CDPFJ"
+                              << "Erro na criação do código do proprietário. Avise setor de "
+                                 "Suporte.";
+        QTest::newRow("veículo") << "CDVEIC"
+                                 << "Erro na criação do código. Avise setor de Suporte.";
+    }
+    void chaveMenosUm() {
+        QFETCH(QString, campo);
+        QFETCH(QString, mensagem);
+        const auto buscaID = chaveFalhaPara(campo);
+        TfrmCadVeic* w = novoVeiculo(QStringLiteral("11144477735"));
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Error);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE nrCGCCPF = "
+                                         "'11144477735'")),
+                 0);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM VEICULO WHERE nrPlaca = 'NEW1A23'")),
+                 0);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM PF WHERE dsMae = 'MAE DO DONO'")),
+                 0);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+        QVERIFY(w->Modificado);
+        QVERIFY(!w->Salvando);
+    }
+
+    // The pending-changes question's Yes runs the Save button's checks: a vehicle without a
+    // chassis is not stored, and the window keeps its changes.
+    void perguntaPendenteRodaChecagens() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        troca(w->dfChassi, QString());
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Nº do Chassis é de preenchimento "
+                                                      "obrigatório!!!"));
+        w->pbPesquisa->click();  // the search asks about the pending changes first
+        assenta();
+        confereCaixas();
+        QCOMPARE(w->codigoVeiculo(), 1);
+        QVERIFY(w->Modificado);
+        QCOMPARE(valor(QStringLiteral("SELECT nrChassi FROM VEICULO WHERE cdVeic = 1")).toString(),
+                 QStringLiteral("9BSR4X200A3456789"));
+    }
+
+    // Browsing vehicles whose Renavam holds dots writes nothing and asks nothing; the save
+    // stores it clean.
+    void renavamComPontos() {
+        executa(QStringLiteral("UPDATE VEICULO SET nrRenavam = '011.2233.445-5' WHERE cdVeic = 1"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        QVERIFY(!w->Modificado);
+        troca(w->dfPlaca, QStringLiteral("QRS9012"));
+        QVERIFY(sai(w->dfPlaca));
+        QCOMPARE(w->codigoVeiculo(), 7);
+        confereCaixas();
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+        troca(w->dfPlaca, QStringLiteral("ABC1D23"));
+        QVERIFY(sai(w->dfPlaca));
+        troca(w->dfFrota, QStringLiteral("77"));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT nrRenavam FROM VEICULO WHERE cdVeic = 1")).toString(),
+                 QStringLiteral("01122334455"));
+    }
+};
+
+QTEST_MAIN(TestCadVeic)
+#include "tst_cadveic.moc"
