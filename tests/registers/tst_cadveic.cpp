@@ -683,6 +683,55 @@ private slots:
                  QStringLiteral("9BSR4X200A3456789"));
     }
 
+    // Two companies the lists show alike, with the same number in both pairs: refused.
+    void mesmaEmpresaMostradaMesmoNumero() {
+        executa(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (9001, 'J', '11222333000272', 'JABUR FILIAL')"));
+        executa(QStringLiteral("INSERT INTO PJ (cdpfj, dsnomefantasia) VALUES (9001, 'JABUR')"));
+        executa(QStringLiteral(
+            "INSERT INTO EmpRastreamento (CdEmpRastrea, flTpRastreador) VALUES (9001, 0)"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));  // JABUR 123456
+        w->pg->setCurrentWidget(w->tbRastreador);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName("cdEmpRastrea2").setValue(9001);
+        troca(w->dfRastreador2, QStringLiteral("123456"));
+        QCOMPARE(w->cbEmpRastr2->currentText(), QStringLiteral("JABUR"));
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("O número informado para o rastreador principal \nnão "
+                                       "pode ser o mesmo para o rastreador 2 quando as duas "
+                                       "Empresas de Rastreamento forem iguais."));
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+    }
+
+    // Cancel asks first; Yes drops every pending change and shows the vehicle as stored.
+    void cancelarDescarta() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        troca(w->dfChassi, QStringLiteral("OUTRO"));
+        troca(w->dfNomeProp, QStringLiteral("Outro Nome"));
+        QVERIFY(w->pbExclui->isEnabled());
+        QCOMPARE(w->pbExclui->text(), QStringLiteral("&Cancelar"));
+        caixas_->answer(MsgButton::No, QStringLiteral("Deseja CANCELAR a inclusão/edição do "
+                                                      "registro?"));
+        w->pbExclui->click();
+        QCOMPARE(w->dfChassi->text(), QStringLiteral("OUTRO"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja CANCELAR a inclusão/edição do "
+                                                       "registro?"));
+        w->pbExclui->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Confirmação"));
+        QCOMPARE(w->codigoVeiculo(), 1);
+        QCOMPARE(w->dfChassi->text(), QStringLiteral("9BSR4X200A3456789"));
+        QCOMPARE(w->dfNomeProp->text(), QStringLiteral("ANTÔNIO MARCOS OLIVEIRA"));
+        QVERIFY(!w->Modificado);
+        QVERIFY(!w->pbSalva->isEnabled());
+    }
+
     // Browsing vehicles whose Renavam holds dots writes nothing and asks nothing; the save
     // stores it clean.
     void renavamComPontos() {
