@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "platform/controls/DBDateText.h"
+#include "platform/controls/DBEdit.h"
 #include "platform/controls/ExitCheck.h"
+#include "platform/data/DataSet.h"
 
 namespace kdv::registers::tela {
 
@@ -51,6 +53,28 @@ QWidget* pagina(QTabWidget* pg, const char* nome, const QString& titulo) {
     p->setObjectName(QLatin1String(nome));
     pg->addTab(p, titulo);
     return p;
+}
+
+data::DataSet* consulta(QObject* dono, const QString& nome, bool cache) {
+    auto* ds = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), dono);
+    ds->setObjectName(nome);
+    ds->setCachedUpdates(cache);
+    return ds;
+}
+
+void telefones(QWidget* grupo, QGridLayout* g, data::DataSet* ds,
+               const std::array<controls::DBEdit**, 6>& campos) {
+    static const char* const nomes[] = {"dfDDD1",  "dfFone1",  "dfDDD2",
+                                        "dfFone2", "dfDDDFax", "dfFax"};
+    static const char* const colunas[] = {"nrDDD1",  "nrFone1",  "nrDDD2",
+                                          "nrFone2", "nrDDDFax", "nrFax"};
+    static const char* const rotulos[] = {"DDD", "Tel 1", "DDD", "Tel 2/Cel", "DDD", "Fax"};
+    for (int i = 0; i < 6; ++i) {
+        const bool ddd = i % 2 == 0;
+        *campos[size_t(i)] = controle<controls::DBEdit>(grupo, nomes[i], ds,
+                                                        QLatin1String(colunas[i]), ddd ? 5 : 12);
+        poe(g, 0, i, QString::fromUtf8(rotulos[i]), *campos[size_t(i)]);
+    }
 }
 
 void teclasDasPaginas(QWidget* janela, QTabWidget* pg, int quantas) {

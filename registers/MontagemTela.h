@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QString>
+#include <array>
 #include <functional>
 #include <type_traits>
 
@@ -18,7 +19,8 @@ class DataSet;
 }
 namespace kdv::controls {
 class DBDateText;
-}
+class DBEdit;
+}  // namespace kdv::controls
 
 namespace kdv::registers::tela {
 
@@ -47,6 +49,14 @@ void poe(QGridLayout* grade, int linha, int coluna, const QString& rotulo, QWidg
 QGridLayout* grade(QWidget* w);
 QGroupBox* grupo(QWidget* pai, const QString& titulo, const char* nome);
 QWidget* pagina(QTabWidget* pg, const char* nome, const QString& titulo);
+
+// A data set of the window on "db" (cached updates for the ones the window writes).
+data::DataSet* consulta(QObject* dono, const QString& nome, bool cache);
+
+// The contact group's row: DDD and number of "Tel 1", "Tel 2/Cel" and "Fax" (the fields nrDDD1,
+// nrFone1, nrDDD2, nrFone2, nrDDDFax, nrFax), made into the six pointers in that order.
+void telefones(QWidget* grupo, QGridLayout* g, data::DataSet* ds,
+               const std::array<controls::DBEdit**, 6>& campos);
 
 // F4 and the keys after it show the first `quantas` pages of pg, in their order.
 void teclasDasPaginas(QWidget* janela, QTabWidget* pg, int quantas);

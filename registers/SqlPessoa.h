@@ -17,6 +17,12 @@ inline const QString kSelectPessoa = QStringLiteral(
     "LEFT JOIN CIDADE CID (NOLOCK) ON CID.CDCID = CAD.CDCID");
 inline const QString kWherePessoa = QStringLiteral(" WHERE CAD.CDPFJ = :CDPFJ");
 
+// The cities as "name/UF", with their area code.
+inline const QString kSelectCidades = QStringLiteral(
+    "SELECT C.cdCid, CONCAT(C.DSNOMECID, '/', E.dsSiglaUF) AS DSCIDADE, C.NRDDD "
+    "FROM CIDADE C (NOLOCK) LEFT JOIN estado E (NOLOCK) ON E.cdUF = C.CDUF "
+    "ORDER BY C.DSNOMECID, E.dsSiglaUF");
+
 // The licence number is read as text (up to 18 digits).
 inline const QString kSelectMotorista = QStringLiteral(
     "SELECT CdMot, CdUFCNH, dsObs, CONVERT(VARCHAR(18), nrCNH) AS nrCNH, dsCatCNH, dtEmisCNH, "

@@ -14,6 +14,7 @@
 #include "platform/controls/FieldHelpers.h"
 #include "platform/data/DataSet.h"
 #include "registers/GravacaoPF.h"
+#include "registers/MontagemTela.h"
 #include "registers/SqlPessoa.h"
 #include "registers/UCadPFis.h"
 
@@ -26,18 +27,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("CDPFJ");
 
-const QString kSelectCidades = QStringLiteral(
-    "SELECT C.cdCid, CONCAT(C.DSNOMECID, '/', E.dsSiglaUF) AS DSCIDADE, C.NRDDD "
-    "FROM CIDADE C (NOLOCK) LEFT JOIN estado E (NOLOCK) ON E.cdUF = C.CDUF "
-    "ORDER BY C.DSNOMECID, E.dsSiglaUF");
-
-DataSet* novaConsulta(QObject* dono, const QString& nome, bool cache) {
-    auto* ds = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), dono);
-    ds->setObjectName(nome);
-    ds->setCachedUpdates(cache);
-    return ds;
-}
-
 }  // namespace
 
 void TfrmCadPFis::montaDados() {
@@ -45,23 +34,23 @@ void TfrmCadPFis::montaDados() {
     SQLWhere = QStringLiteral(" WHERE CAD.CDPFJ = 0 ");
     kdv::registers::PreparaGravacaoCadastro(*QueryPri, kdv::registers::ColunasCadastro::SemRNTRC);
 
-    qPF = novaConsulta(this, QStringLiteral("qPF"), true);
+    qPF = kdv::registers::tela::consulta(this, QStringLiteral("qPF"), true);
     kdv::registers::PreparaGravacaoPF(*qPF, kdv::registers::ColunasPF::ComApelido);
-    qMotorista = novaConsulta(this, QStringLiteral("qMotorista"), true);
+    qMotorista = kdv::registers::tela::consulta(this, QStringLiteral("qMotorista"), true);
     qMotorista->updateStatements().setInsertSql(kInsertMotorista);
     qMotorista->updateStatements().setModifySql(kUpdateMotorista);
-    qFoto = novaConsulta(this, QStringLiteral("qFoto"), true);
+    qFoto = kdv::registers::tela::consulta(this, QStringLiteral("qFoto"), true);
     qFoto->updateStatements().setInsertSql(kInsertFoto);
     qFoto->updateStatements().setModifySql(kUpdateFoto);
-    qConsulta = novaConsulta(this, QStringLiteral("qConsulta"), true);
+    qConsulta = kdv::registers::tela::consulta(this, QStringLiteral("qConsulta"), true);
 
-    qOrgaoEmissor = novaConsulta(this, QStringLiteral("qOrgaoEmissor"), false);
-    qEstadoCivil = novaConsulta(this, QStringLiteral("qEstadoCivil"), false);
-    qCidade = novaConsulta(this, QStringLiteral("qCidade"), false);
-    qProfissao = novaConsulta(this, QStringLiteral("qProfissao"), false);
-    qUF = novaConsulta(this, QStringLiteral("qUF"), false);
-    qEntidadeMOPP = novaConsulta(this, QStringLiteral("qEntidadeMOPP"), false);
-    qPaisNac = novaConsulta(this, QStringLiteral("qPaisNac"), false);
+    qOrgaoEmissor = kdv::registers::tela::consulta(this, QStringLiteral("qOrgaoEmissor"), false);
+    qEstadoCivil = kdv::registers::tela::consulta(this, QStringLiteral("qEstadoCivil"), false);
+    qCidade = kdv::registers::tela::consulta(this, QStringLiteral("qCidade"), false);
+    qProfissao = kdv::registers::tela::consulta(this, QStringLiteral("qProfissao"), false);
+    qUF = kdv::registers::tela::consulta(this, QStringLiteral("qUF"), false);
+    qEntidadeMOPP = kdv::registers::tela::consulta(this, QStringLiteral("qEntidadeMOPP"), false);
+    qPaisNac = kdv::registers::tela::consulta(this, QStringLiteral("qPaisNac"), false);
 
     // Every change the update steps refuse is shown once, the licence number's in its own box.
     for (DataSet* ds : {QueryPri, qPF, qMotorista, qFoto})

@@ -259,27 +259,7 @@ QWidget* TfrmCadPFis::montaEndereco() {
 
     QGroupBox* contato = grupo(p, QStringLiteral("Telefone/Contato:"), "gbContato");
     auto* gt = grade(contato);
-    struct Fone {
-        DBEdit** ddd;
-        const char* nomeDdd;
-        const char* campoDdd;
-        DBEdit** fone;
-        const char* nomeFone;
-        const char* campoFone;
-        const char* rotulo;
-    };
-    const Fone fones[] = {
-        {&dfDDD1, "dfDDD1", "nrDDD1", &dfFone1, "dfFone1", "nrFone1", "Tel 1"},
-        {&dfDDD2, "dfDDD2", "nrDDD2", &dfFone2, "dfFone2", "nrFone2", "Tel 2/Cel"},
-        {&dfDDDFax, "dfDDDFax", "nrDDDFax", &dfFax, "dfFax", "nrFax", "Fax"},
-    };
-    int coluna = 0;
-    for (const Fone& f : fones) {
-        *f.ddd = controle<DBEdit>(contato, f.nomeDdd, QueryPri, QLatin1String(f.campoDdd), 5);
-        poe(gt, 0, coluna++, QStringLiteral("DDD"), *f.ddd);
-        *f.fone = controle<DBEdit>(contato, f.nomeFone, QueryPri, QLatin1String(f.campoFone), 12);
-        poe(gt, 0, coluna++, QString::fromUtf8(f.rotulo), *f.fone);
-    }
+    telefones(contato, gt, QueryPri, {&dfDDD1, &dfFone1, &dfDDD2, &dfFone2, &dfDDDFax, &dfFax});
     g->addWidget(contato, 1, 0);
 
     dfObs = controle<kdv::controls::DBMemo>(p, "dfObs", QueryPri, QStringLiteral("dsObs"));

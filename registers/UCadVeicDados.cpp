@@ -7,6 +7,7 @@
 #include "core/lib/USQL.h"
 #include "platform/data/DataSet.h"
 #include "registers/GravacaoPF.h"
+#include "registers/MontagemTela.h"
 #include "registers/SqlPessoa.h"
 #include "registers/SqlVeiculo.h"
 #include "registers/UCadVeic.h"
@@ -21,18 +22,6 @@ namespace {
 
 const QString kCodigo = QStringLiteral("CDPFJ");
 
-const QString kSelectCidades = QStringLiteral(
-    "SELECT C.cdCid, CONCAT(C.DSNOMECID, '/', E.dsSiglaUF) AS DSCIDADE, C.NRDDD "
-    "FROM CIDADE C (NOLOCK) LEFT JOIN estado E (NOLOCK) ON E.cdUF = C.CDUF "
-    "ORDER BY C.DSNOMECID, E.dsSiglaUF");
-
-DataSet* novaConsulta(QObject* dono, const QString& nome, bool cache) {
-    auto* ds = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), dono);
-    ds->setObjectName(nome);
-    ds->setCachedUpdates(cache);
-    return ds;
-}
-
 QVariant valor(const DataSet& ds, const char* campo) {
     const kdv::data::Field* f = ds.findField(QLatin1String(campo));
     return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
@@ -46,22 +35,22 @@ void TfrmCadVeic::montaDados() {
     QueryPri->updateStatements().setInsertSql(kInsertVeiculo);
     QueryPri->updateStatements().setModifySql(kUpdateVeiculo);
 
-    qProp = novaConsulta(this, QStringLiteral("qProp"), true);
+    qProp = kdv::registers::tela::consulta(this, QStringLiteral("qProp"), true);
     kdv::registers::PreparaGravacaoCadastro(*qProp, kdv::registers::ColunasCadastro::ComRNTRC);
-    qPFProp = novaConsulta(this, QStringLiteral("qPFProp"), true);
+    qPFProp = kdv::registers::tela::consulta(this, QStringLiteral("qPFProp"), true);
     kdv::registers::PreparaGravacaoPF(*qPFProp, kdv::registers::ColunasPF::SemApelido);
 
-    qMarca = novaConsulta(this, QStringLiteral("qMarca"), false);
-    qModelo = novaConsulta(this, QStringLiteral("qModelo"), false);
-    qCombustivel = novaConsulta(this, QStringLiteral("qCombustivel"), false);
-    qTipoVeic = novaConsulta(this, QStringLiteral("qTipoVeic"), false);
-    qCarroceria = novaConsulta(this, QStringLiteral("qCarroceria"), false);
-    qCor = novaConsulta(this, QStringLiteral("qCor"), false);
-    qCidade = novaConsulta(this, QStringLiteral("qCidade"), false);
-    qEmpRastr = novaConsulta(this, QStringLiteral("qEmpRastr"), false);
-    qEmpRastr2 = novaConsulta(this, QStringLiteral("qEmpRastr2"), false);
-    qNivelSeg = novaConsulta(this, QStringLiteral("qNivelSeg"), false);
-    qOrgaoEmissor = novaConsulta(this, QStringLiteral("qOrgaoEmissor"), false);
+    qMarca = kdv::registers::tela::consulta(this, QStringLiteral("qMarca"), false);
+    qModelo = kdv::registers::tela::consulta(this, QStringLiteral("qModelo"), false);
+    qCombustivel = kdv::registers::tela::consulta(this, QStringLiteral("qCombustivel"), false);
+    qTipoVeic = kdv::registers::tela::consulta(this, QStringLiteral("qTipoVeic"), false);
+    qCarroceria = kdv::registers::tela::consulta(this, QStringLiteral("qCarroceria"), false);
+    qCor = kdv::registers::tela::consulta(this, QStringLiteral("qCor"), false);
+    qCidade = kdv::registers::tela::consulta(this, QStringLiteral("qCidade"), false);
+    qEmpRastr = kdv::registers::tela::consulta(this, QStringLiteral("qEmpRastr"), false);
+    qEmpRastr2 = kdv::registers::tela::consulta(this, QStringLiteral("qEmpRastr2"), false);
+    qNivelSeg = kdv::registers::tela::consulta(this, QStringLiteral("qNivelSeg"), false);
+    qOrgaoEmissor = kdv::registers::tela::consulta(this, QStringLiteral("qOrgaoEmissor"), false);
 
     for (DataSet* ds : {qProp, qPFProp})
         ds->onUpdateError = [](DataSet&, kdv::data::UpdateKind, const std::exception& e) {

@@ -184,27 +184,7 @@ QWidget* TfrmCadVeic::montaProprietario() {
 
     QGroupBox* contato = grupo(p, QStringLiteral("Telefone/Contato:"), "gbContato");
     auto* gt = grade(contato);
-    struct Fone {
-        DBEdit** ddd;
-        const char* nomeDdd;
-        const char* campoDdd;
-        DBEdit** fone;
-        const char* nomeFone;
-        const char* campoFone;
-        const char* rotulo;
-    };
-    const Fone fones[] = {
-        {&dfDDD1, "dfDDD1", "nrddd1", &dfFone1, "dfFone1", "nrFone1", "Tel 1"},
-        {&dfDDD2, "dfDDD2", "nrddd2", &dfFone2, "dfFone2", "nrFone2", "Tel 2/Cel"},
-        {&dfDDDFax, "dfDDDFax", "nrdddfax", &dfFax, "dfFax", "nrFax", "Fax"},
-    };
-    int coluna = 0;
-    for (const Fone& f : fones) {
-        *f.ddd = controle<DBEdit>(contato, f.nomeDdd, qProp, QLatin1String(f.campoDdd), 5);
-        poe(gt, 0, coluna++, QStringLiteral("DDD"), *f.ddd);
-        *f.fone = controle<DBEdit>(contato, f.nomeFone, qProp, QLatin1String(f.campoFone), 12);
-        poe(gt, 0, coluna++, QString::fromUtf8(f.rotulo), *f.fone);
-    }
+    telefones(contato, gt, qProp, {&dfDDD1, &dfFone1, &dfDDD2, &dfFone2, &dfDDDFax, &dfFax});
     dfEmail = controle<DBEdit>(contato, "dfEmail", qProp, QStringLiteral("dsemail"), 50);
     poe(gt, 1, 0, QStringLiteral("Email"), dfEmail, 6);
     g->addWidget(contato, 2, 0, 1, 4);
