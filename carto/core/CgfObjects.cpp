@@ -137,22 +137,13 @@ TSimplePolyRgnSetD2_CGF::TSimplePolyRgnSetD2_CGF()
     : Pen(penOf(DefaultStyles().AreaStyle)), Brush(brushOf(DefaultStyles().AreaStyle)) {}
 
 TSimplePolyRgnSetD2_CGF::TSimplePolyRgnSetD2_CGF(const TSimplePolyRgnSetD2& geometry)
-    : WithCachedPlacement(geometry),
+    : CgfFileObject(geometry),
       Pen(penOf(DefaultStyles().AreaStyle)),
       Brush(brushOf(DefaultStyles().AreaStyle)) {}
-
-std::unique_ptr<TSpatialObjE2> TSimplePolyRgnSetD2_CGF::Clone() const {
-    return std::make_unique<TSimplePolyRgnSetD2_CGF>(*this);
-}
 
 void TSimplePolyRgnSetD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     ApplyStyle(canvas, styleOf(Pen, Brush));
     TSimplePolyRgnSetD2::Draw(canvas, t);
-}
-
-std::unique_ptr<TSpatialObjE2> TSimplePolyRgnSetD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TSimplePolyRgnSetD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -188,11 +179,7 @@ std::unique_ptr<TSimplePolyRgnSetD2_CGF> TSimplePolyRgnSetD2_CGF::Read(const TSp
 TPolyLineSetD2_CGF::TPolyLineSetD2_CGF() : Pen(penOf(DefaultStyles().LineStyle)) {}
 
 TPolyLineSetD2_CGF::TPolyLineSetD2_CGF(const TPolyLineSetD2& geometry)
-    : WithCachedPlacement(geometry), Pen(penOf(DefaultStyles().LineStyle)) {}
-
-std::unique_ptr<TSpatialObjE2> TPolyLineSetD2_CGF::Clone() const {
-    return std::make_unique<TPolyLineSetD2_CGF>(*this);
-}
+    : CgfFileObject(geometry), Pen(penOf(DefaultStyles().LineStyle)) {}
 
 void TPolyLineSetD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     QList<QPoint> points;
@@ -228,11 +215,6 @@ void TPolyLineSetD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     }
     canvas.Pen = Pen;
     canvas.polyPolyline(points, counts);
-}
-
-std::unique_ptr<TSpatialObjE2> TPolyLineSetD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPolyLineSetD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -287,13 +269,9 @@ TTextlineD2_CGF::TTextlineD2_CGF()
 }
 
 TTextlineD2_CGF::TTextlineD2_CGF(const TTextlineD2& geometry)
-    : WithCachedPlacement(geometry),
+    : CgfFileObject(geometry),
       TextColor(DefaultStyles().LabelStyle.PenColor),
       Brush(brushOf(DefaultStyles().LabelStyle)) {}
-
-std::unique_ptr<TSpatialObjE2> TTextlineD2_CGF::Clone() const {
-    return std::make_unique<TTextlineD2_CGF>(*this);
-}
 
 void TTextlineD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Brush = Brush;
@@ -305,11 +283,6 @@ void TTextlineD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.TextAlign = taLeft | taBottom;
     const QPoint p = t.ToDevice(Position().Pos());
     DrawEffectText(p.x(), p.y(), Text(), Angle(), Effect, canvas);
-}
-
-std::unique_ptr<TSpatialObjE2> TTextlineD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TTextlineD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -359,10 +332,6 @@ TPointD2_CGF::TPointD2_CGF(const TPointD2& geometry) : TPointD2_CGF() {
     SetXY(geometry.X(), geometry.Y());
 }
 
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF::Clone() const {
-    return std::make_unique<TPointD2_CGF>(*this);
-}
-
 void TPointD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     const QPoint p = t.ToDevice(Pos());
     if (SymbolNumber < kFirstCustomSymbol) {
@@ -380,11 +349,6 @@ void TPointD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
                 {RoundDevice(left), RoundDevice(top), RoundDevice(left + size.width()),
                  RoundDevice(top + size.height())},
                 point.Picture, Brush);
-}
-
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPointD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -421,10 +385,6 @@ std::unique_ptr<TPointD2_CGF> TPointD2_CGF::Read(const TSpatialObjInfo& info, By
 
 TPointD2_CGF_Char::TPointD2_CGF_Char() : FontColor(DefaultStyles().PointStyle.BrushColor) {}
 
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF_Char::Clone() const {
-    return std::make_unique<TPointD2_CGF_Char>(*this);
-}
-
 void TPointD2_CGF_Char::Draw(Canvas& canvas, const TWDTransform& t) const {
     const QString text = fromCp1252(QByteArray(1, Char));
     canvas.Font = CanvasFont{FontName, fontPixelHeight(canvas, FontSize), FontStyle, FontColor,
@@ -440,11 +400,6 @@ void TPointD2_CGF_Char::Draw(Canvas& canvas, const TWDTransform& t) const {
     const QPoint p = t.ToDevice(Pos());
     canvas.textOut(RoundDevice(p.x() - std::cos(a) * w + std::sin(a) * h),
                    RoundDevice(p.y() + std::sin(a) * w + std::cos(a) * h), text);
-}
-
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF_Char::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPointD2_CGF_Char::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -499,10 +454,6 @@ TPointD2_CGF_Label::TPointD2_CGF_Label()
         FontSize = DefaultStyles().LabelText.FixedSize;
 }
 
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF_Label::Clone() const {
-    return std::make_unique<TPointD2_CGF_Label>(*this);
-}
-
 void TPointD2_CGF_Label::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Font = CanvasFont{FontName, fontPixelHeight(canvas, FontSize), FontStyle, FontColor, 0};
     canvas.Brush = Brush;
@@ -515,11 +466,6 @@ void TPointD2_CGF_Label::Draw(Canvas& canvas, const TWDTransform& t) const {
         p += QPointF(std::sin(a) * half, std::cos(a) * half);
     }
     DrawEffectText(RoundDevice(p.x()), RoundDevice(p.y()), Text, Angle, Effect, canvas);
-}
-
-std::unique_ptr<TSpatialObjE2> TPointD2_CGF_Label::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPointD2_CGF_Label::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -578,25 +524,13 @@ TIsoEllipseRgnD2_CGF::TIsoEllipseRgnD2_CGF()
     : Pen(penOf(DefaultStyles().AreaStyle)), Brush(brushOf(DefaultStyles().AreaStyle)) {}
 
 TIsoEllipseRgnD2_CGF::TIsoEllipseRgnD2_CGF(const TIsoEllipseRgnD2& geometry)
-    : TIsoEllipseRgnD2(geometry),
+    : CgfFileObject(geometry),
       Pen(penOf(DefaultStyles().AreaStyle)),
       Brush(brushOf(DefaultStyles().AreaStyle)) {}
-
-TIsoEllipseRgnD2_CGF::TIsoEllipseRgnD2_CGF(const TIsoEllipseRgnD2_CGF& e)
-    : TIsoEllipseRgnD2(e), Pen(e.Pen), Brush(e.Brush) {}
-
-std::unique_ptr<TSpatialObjE2> TIsoEllipseRgnD2_CGF::Clone() const {
-    return std::make_unique<TIsoEllipseRgnD2_CGF>(*this);
-}
 
 void TIsoEllipseRgnD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     ApplyStyle(canvas, styleOf(Pen, Brush));
     TIsoEllipseRgnD2::Draw(canvas, t);
-}
-
-std::unique_ptr<TSpatialObjE2> TIsoEllipseRgnD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TIsoEllipseRgnD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -638,18 +572,6 @@ std::unique_ptr<TIsoEllipseRgnD2_CGF> TIsoEllipseRgnD2_CGF::Read(const TSpatialO
 TPieD2_CGF::TPieD2_CGF()
     : Pen(penOf(DefaultStyles().AreaStyle)), Brush(brushOf(DefaultStyles().AreaStyle)) {}
 
-TPieD2_CGF::TPieD2_CGF(const TPieD2_CGF& p)
-    : TIsoEllipseRgnD2(p),
-      Pen(p.Pen),
-      Brush(p.Brush),
-      StartAngle(p.StartAngle),
-      Direction(p.Direction),
-      Sectors(p.Sectors) {}
-
-std::unique_ptr<TSpatialObjE2> TPieD2_CGF::Clone() const {
-    return std::make_unique<TPieD2_CGF>(*this);
-}
-
 void TPieD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     ApplyStyle(canvas, styleOf(Pen, Brush));
     TIsoEllipseRgnD2::Draw(canvas, t);
@@ -677,11 +599,6 @@ void TPieD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
         canvas.pie(box, radial(start), radial(end));
         start = end;
     }
-}
-
-std::unique_ptr<TSpatialObjE2> TPieD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPieD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -737,23 +654,14 @@ std::unique_ptr<TPieD2_CGF> TPieD2_CGF::Read(const TSpatialObjInfo& info, ByteSt
 TPolyBezierCurveD2_CGF::TPolyBezierCurveD2_CGF() : Pen(penOf(DefaultStyles().LineStyle)) {}
 
 TPolyBezierCurveD2_CGF::TPolyBezierCurveD2_CGF(const TPolyBezierCurveD2& geometry)
-    : WithCachedPlacement(geometry), Pen(penOf(DefaultStyles().LineStyle)) {}
+    : CgfFileObject(geometry), Pen(penOf(DefaultStyles().LineStyle)) {}
 
 TPolyBezierCurveD2_CGF::TPolyBezierCurveD2_CGF(std::vector<TFloatPoint> points)
-    : WithCachedPlacement(std::move(points)), Pen(penOf(DefaultStyles().LineStyle)) {}
-
-std::unique_ptr<TSpatialObjE2> TPolyBezierCurveD2_CGF::Clone() const {
-    return std::make_unique<TPolyBezierCurveD2_CGF>(*this);
-}
+    : CgfFileObject(std::move(points)), Pen(penOf(DefaultStyles().LineStyle)) {}
 
 void TPolyBezierCurveD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Pen = Pen;
     TPolyBezierCurveD2::Draw(canvas, t);
-}
-
-std::unique_ptr<TSpatialObjE2> TPolyBezierCurveD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TPolyBezierCurveD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -787,20 +695,9 @@ std::unique_ptr<TPolyBezierCurveD2_CGF> TPolyBezierCurveD2_CGF::Read(const TSpat
 TScalableSymbolD2_CGF::TScalableSymbolD2_CGF()
     : Brush(brushOf(DefaultStyles().PointStyle)), SymbolNumber(DefaultStyles().PointShape) {}
 
-TScalableSymbolD2_CGF::TScalableSymbolD2_CGF(const TScalableSymbolD2_CGF& s)
-    : TScalableSymbolD2(s),
-      Brush(s.Brush),
-      SymbolNumber(s.SymbolNumber),
-      Table(s.Table),
-      m_size(s.m_size) {}
-
 void TScalableSymbolD2_CGF::SetHeight(double value) {
     m_size = checkedFinite(value);
     Changed();
-}
-
-std::unique_ptr<TSpatialObjE2> TScalableSymbolD2_CGF::Clone() const {
-    return std::make_unique<TScalableSymbolD2_CGF>(*this);
 }
 
 void TScalableSymbolD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
@@ -825,11 +722,6 @@ void TScalableSymbolD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
         {RoundDevice(left), RoundDevice(top),
          RoundDevice(left + std::nearbyint(size.width() * scale)), RoundDevice(top + pixels)},
         point.Picture, Brush);
-}
-
-std::unique_ptr<TSpatialObjE2> TScalableSymbolD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TScalableSymbolD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {
@@ -871,21 +763,12 @@ std::unique_ptr<TScalableSymbolD2_CGF> TScalableSymbolD2_CGF::Read(const TSpatia
 TScalableCharD2_CGF::TScalableCharD2_CGF() : Color(DefaultStyles().PointStyle.BrushColor) {}
 
 TScalableCharD2_CGF::TScalableCharD2_CGF(const TScalableCharD2& geometry)
-    : TScalableCharD2(geometry), Color(DefaultStyles().PointStyle.BrushColor) {}
-
-std::unique_ptr<TSpatialObjE2> TScalableCharD2_CGF::Clone() const {
-    return std::make_unique<TScalableCharD2_CGF>(*this);
-}
+    : CgfFileObject(geometry), Color(DefaultStyles().PointStyle.BrushColor) {}
 
 void TScalableCharD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Font.Color = Color;
     canvas.Brush.Style = bsClear;
     TScalableCharD2::Draw(canvas, t);
-}
-
-std::unique_ptr<TSpatialObjE2> TScalableCharD2_CGF::CreateFileObject(int kind) const {
-    checkFileObjectKind(kind, 0);
-    return Clone();
 }
 
 void TScalableCharD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const {

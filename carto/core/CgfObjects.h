@@ -115,7 +115,29 @@ private:
     mutable CachedPlacement m_cache;
 };
 
-class TSimplePolyRgnSetD2_CGF : public WithCachedPlacement<TSimplePolyRgnSetD2> {
+// A map table's object: its clone and its file object of type 0 are exact copies of it (tools,
+// texts, owning table); any other file type is refused.
+template <class Self, class Base>
+class CgfFileObject : public Base {
+public:
+    using Base::Base;
+    CgfFileObject() = default;
+    // From the plain geometry it is made of.
+    template <class Geometry>
+    requires std::is_base_of_v<Geometry, Base>
+    explicit CgfFileObject(const Geometry& geometry) : Base(geometry) {}
+
+    std::unique_ptr<TSpatialObjE2> Clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override {
+        checkFileObjectKind(kind, 0);
+        return Clone();
+    }
+};
+
+class TSimplePolyRgnSetD2_CGF
+    : public CgfFileObject<TSimplePolyRgnSetD2_CGF, WithCachedPlacement<TSimplePolyRgnSetD2>> {
 public:
     TSimplePolyRgnSetD2_CGF();
     explicit TSimplePolyRgnSetD2_CGF(const TSimplePolyRgnSetD2& geometry);
@@ -125,9 +147,7 @@ public:
     CanvasPen Pen;
     CanvasBrush Brush;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -136,7 +156,8 @@ public:
                                                          ByteStream& stream);
 };
 
-class TPolyLineSetD2_CGF : public WithCachedPlacement<TPolyLineSetD2> {
+class TPolyLineSetD2_CGF
+    : public CgfFileObject<TPolyLineSetD2_CGF, WithCachedPlacement<TPolyLineSetD2>> {
 public:
     TPolyLineSetD2_CGF();
     explicit TPolyLineSetD2_CGF(const TPolyLineSetD2& geometry);
@@ -147,9 +168,7 @@ public:
     // Drawn under the lines, wider by twice its width; width 0: none.
     CanvasPen OutlinePen{clBlack, 0, psSolid, pmCopy};
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -158,7 +177,7 @@ public:
                                                     ByteStream& stream);
 };
 
-class TTextlineD2_CGF : public WithCachedPlacement<TTextlineD2> {
+class TTextlineD2_CGF : public CgfFileObject<TTextlineD2_CGF, WithCachedPlacement<TTextlineD2>> {
 public:
     TTextlineD2_CGF();
     explicit TTextlineD2_CGF(const TTextlineD2& geometry);
@@ -169,9 +188,7 @@ public:
     CanvasBrush Brush;
     std::uint8_t Effect = 0;  // EffectFlag bits
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -180,7 +197,7 @@ public:
 };
 
 // A symbol at a fixed pixel size: built-in shapes 0 to 99, pictures of the table from 100.
-class TPointD2_CGF : public TPointD2 {
+class TPointD2_CGF : public CgfFileObject<TPointD2_CGF, TPointD2> {
 public:
     TPointD2_CGF();
     explicit TPointD2_CGF(const TPointD2& geometry);
@@ -192,9 +209,7 @@ public:
     std::int16_t SymbolSize = 8;
     const CustomPointSource* Table = nullptr;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -203,7 +218,7 @@ public:
 };
 
 // One character at a fixed point size, rotated, its anchor fractions on the point.
-class TPointD2_CGF_Char : public TPointD2 {
+class TPointD2_CGF_Char : public CgfFileObject<TPointD2_CGF_Char, TPointD2> {
 public:
     TPointD2_CGF_Char();
     TPointD2_CGF_Char(const TPointD2_CGF_Char& p) = default;
@@ -218,9 +233,7 @@ public:
     std::uint8_t FontStyle = 0;
     TColor FontColor = clBlack;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -229,7 +242,7 @@ public:
 };
 
 // A text at a fixed point size anchored at the point.
-class TPointD2_CGF_Label : public TPointD2 {
+class TPointD2_CGF_Label : public CgfFileObject<TPointD2_CGF_Label, TPointD2> {
 public:
     TPointD2_CGF_Label();
     TPointD2_CGF_Label(const TPointD2_CGF_Label& p) = default;
@@ -246,9 +259,7 @@ public:
     std::uint8_t HorzAlign = 0;  // 0 left, 1 centre, other right
     std::uint8_t VertAlign = 2;  // 0 top, 1 centred, 2 bottom
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -257,19 +268,17 @@ public:
                                                     ByteStream& stream);
 };
 
-class TIsoEllipseRgnD2_CGF : public TIsoEllipseRgnD2 {
+class TIsoEllipseRgnD2_CGF : public CgfFileObject<TIsoEllipseRgnD2_CGF, TIsoEllipseRgnD2> {
 public:
     TIsoEllipseRgnD2_CGF();
     explicit TIsoEllipseRgnD2_CGF(const TIsoEllipseRgnD2& geometry);
-    TIsoEllipseRgnD2_CGF(const TIsoEllipseRgnD2_CGF& e);
+    TIsoEllipseRgnD2_CGF(const TIsoEllipseRgnD2_CGF& e) = default;
     const char* ClassName() const override { return "TIsoEllipseRgnD2_CGF"; }
 
     CanvasPen Pen;
     CanvasBrush Brush;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -286,10 +295,10 @@ struct TPieSector {
 };
 
 // An ellipse cut into sectors whose spans share 360 degrees by their values.
-class TPieD2_CGF : public TIsoEllipseRgnD2 {
+class TPieD2_CGF : public CgfFileObject<TPieD2_CGF, TIsoEllipseRgnD2> {
 public:
     TPieD2_CGF();
-    TPieD2_CGF(const TPieD2_CGF& p);
+    TPieD2_CGF(const TPieD2_CGF& p) = default;
     const char* ClassName() const override { return "TPieD2_CGF"; }
 
     CanvasPen Pen;
@@ -299,9 +308,7 @@ public:
     std::uint8_t Direction = 1;
     std::vector<TPieSector> Sectors;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -309,7 +316,8 @@ public:
     static std::unique_ptr<TPieD2_CGF> Read(const TSpatialObjInfo& info, ByteStream& stream);
 };
 
-class TPolyBezierCurveD2_CGF : public WithCachedPlacement<TPolyBezierCurveD2> {
+class TPolyBezierCurveD2_CGF
+    : public CgfFileObject<TPolyBezierCurveD2_CGF, WithCachedPlacement<TPolyBezierCurveD2>> {
 public:
     TPolyBezierCurveD2_CGF();
     explicit TPolyBezierCurveD2_CGF(const TPolyBezierCurveD2& geometry);
@@ -319,9 +327,7 @@ public:
 
     CanvasPen Pen;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -331,10 +337,10 @@ public:
 };
 
 // A symbol sized in map units: built-in shapes 0 to 99, pictures of the table from 100.
-class TScalableSymbolD2_CGF : public TScalableSymbolD2 {
+class TScalableSymbolD2_CGF : public CgfFileObject<TScalableSymbolD2_CGF, TScalableSymbolD2> {
 public:
     TScalableSymbolD2_CGF();
-    TScalableSymbolD2_CGF(const TScalableSymbolD2_CGF& s);
+    TScalableSymbolD2_CGF(const TScalableSymbolD2_CGF& s) = default;
     const char* ClassName() const override { return "TScalableSymbolD2_CGF"; }
 
     CanvasBrush Brush;
@@ -344,9 +350,7 @@ public:
     void SetHeight(double value) override;
     double GetHeight() const override { return m_size; }
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
@@ -358,7 +362,7 @@ private:
     double m_size = 1;  // map units
 };
 
-class TScalableCharD2_CGF : public TScalableCharD2 {
+class TScalableCharD2_CGF : public CgfFileObject<TScalableCharD2_CGF, TScalableCharD2> {
 public:
     TScalableCharD2_CGF();
     explicit TScalableCharD2_CGF(const TScalableCharD2& geometry);
@@ -367,9 +371,7 @@ public:
 
     TColor Color = clBlack;
 
-    std::unique_ptr<TSpatialObjE2> Clone() const override;
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
-    std::unique_ptr<TSpatialObjE2> CreateFileObject(int kind) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;
     void SetStyle(const TObjStyle& style) override;
     void SetColor(TColor color) override;
