@@ -1,6 +1,6 @@
 #include "tech/forms/UspGerMonit.h"
 
-#include <QHash>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/lib/USessao.h"
@@ -11,108 +11,91 @@ namespace kdv::tech {
 
 namespace {
 
+using enum Tecnologia;
+
 constexpr unsigned V = CtxViagem, C = CtxCliente, O = CtxOperador, N = CtxNivel, A = CtxConta;
 constexpr unsigned ProprioEmail = CtxCliente | CtxSemPlaca;  // TRM's and GuardianCar's window
 
-constexpr int Ituran = 11679;
-
-QList<LinhaTecnologia> montaLinhas() {
-    // clang-format off
-    return {
-        {{211}, "Autotrac", {{"TfrmMonitAutotrac", V | C}, {"TfrmMonitEnviaMsg", V},
-            {"TfrmMonitEnviaMacroAutotrac", V}, {"TfrmMonitEnviaCmdAutotrac", V | C}}},
-        {{318}, "TRM", {{"TfrmMonitEnviaCmdTrm", ProprioEmail}, {}, {},
-            {"TfrmMonitEnviaCmdTrm", ProprioEmail}}},
-        {{337}, "ControlSat", {{"TfrmMonitControlSat", V | C | O},
-            {"TfrmMonitEnviaMsgControlSat", 0}, {"TfrmMonitEnviaMacroControlSat", 0},
-            {"TfrmMonitEnviaCmdControlSat", V | C}}},
-        {{Ituran}, "Ituran", {{"TfrmMonitIturan", V | O}, {"TfrmMonitEnviaMsgIturan", 0},
-            {"TfrmMonitEnviaMacroPadrao", 0}, {"TfrmMonitEnviaCmdPadrao", V}}},
-        {{17803}, "Jabur", {{"TfrmMonitJaburSat", V | C | N | A | CtxSemInicializa}, {},
-            {"TfrmMonitEnviaMacroJabur", A | N}, {"TfrmMonitEnviaCmdJabur", V | C | N}}},
-        {{37206}, "Omnilink", {{"TfrmMonitOmnilink", V | C | O}, {"TfrmMonitEnviaMsgOmnilink", 0},
-            {}, {"TfrmMonitEnviaCmdOmnilink", V | C}}},
-        {{38315}, "AutoSat", {{"TfrmMonitAutoSat", V | C | O | N}, {"TfrmMonitEnviaMsgAutoSat", N},
-            {}, {"TfrmMonitEnviaCmdAutoSat", V | C | N}}},
-        {{39748, 46081}, "GuardianCar",
-            {{"TfrmMonitEnviaCmdGuardianCar", ProprioEmail | CtxEmpDaLista}, {}, {},
-             {"TfrmMonitEnviaCmdGuardianCar", ProprioEmail | CtxEmpDaLista}}},
-        {{48780}, "Get", {{"TfrmMonitGet", V | C | O}, {}, {}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
-        {{54637}, "RodoSis", {{"TfrmMonitRodoSis", V | C | N | CtxSemInicializa},
-            {"TfrmMonitEnviaMsgRodosis", V}, {"TfrmMonitEnviaMacroRodosis", N},
-            {"TfrmMonitEnviaCmdRodoSis", V | C | N}}},
-        {{75657}, "ControlLoc", {{"TfrmMonitControlLoc", V | C | O},
-            {"TfrmMonitEnviaMsgControlloc", 0}, {}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
-        {{113815}, "IriSat", {{"TfrmMonitIriSat", V | C | O | N}, {"TfrmMonitEnviaMsgIriSat", 0},
-            {}, {"TfrmMonitEnviaCmdIriSat", V | C | O | N}}},
-        {{148246}, "GeoControl", {{"TfrmMonitGControl", V | C | O},
-            {"TfrmMonitEnviaMsgGControl", 0}, {"TfrmMonitEnviaMacroGControl", 0},
-            {"TfrmMonitEnviaCmdGControl", V | C}}},
-        {{164048}, "Sascar", {{"TfrmMonitSascar", V | C | O | N | A},
-            {"TfrmMonitEnviaMsgSascar", 0}, {"TfrmMonitEnviaMacroSascar", A},
-            {"TfrmMonitEnviaCmdSascar", V | C | N | A}}},
-        // The Celtec command window lists the commands of the vehicle's level.
-        {{177608}, "Celtec", {{"TfrmMonitCeltec", V | C | O}, {"TfrmMonitEnviaMsgCeltec", 0},
-            {"TfrmMonitEnviaMacroCeltec", 0}, {"TfrmMonitEnviaCmdCeltec", V | C | N}}},
-        {{236086}, "Cielo", {{"TfrmMonitCielo", V | C | O}, {"TfrmMonitEnviaMsgCielo", 0},
-            {"TfrmMonitEnviaMacroCielo", 0}, {"TfrmMonitEnviaCmdCielo", V | C}}},
-        {{246925}, "AlfaTest", {{"TfrmMonitAlfaTest", V | C | O}, {"TfrmMonitEnviaMsgAlfaTest", 0},
-            {"TfrmMonitEnviaMacroAlfaTest", 0}, {"TfrmMonitEnviaCmdAlfaTest", V | C}}},
-        {{257552}, "Sitrack", {{"TfrmMonitSitrack", V | C | O}, {"TfrmMonitEnviaMsgSitrack", 0},
-            {"TfrmMonitEnviaMacroSitrack", 0}, {"TfrmMonitEnviaCmdSitrack", C}}},
-        // The Sighra, Positron and Linker macro windows choose their macros by customer.
-        {{580314}, "Sighra", {{"TfrmMonitSighra", V | C | O}, {"TfrmMonitEnviaMsgSighra", 0},
-            {"TfrmMonitEnviaMacroSighra", C}, {"TfrmMonitEnviaCmdSighra", V | C}}},
-        {{669018}, "Hps", {{"TfrmMonitHps", V | C | O}, {"TfrmMonitEnviaMsgHps", 0},
-            {"TfrmMonitEnviaMacroHps", 0}, {"TfrmMonitEnviaCmdHps", V | C}}},
-        {{684461}, "Veltec", {{"TfrmMonitVeltec", V | C | O}, {"TfrmMonitEnviaMsgVeltec", 0},
-            {"TfrmMonitEnviaMacroVeltec", 0}, {"TfrmMonitEnviaCmdVeltec", V | C}}},
-        {{696234}, "AutotracWeb", {{"TfrmMonitAutotracWeb", V | C},
-            {"TfrmMonitEnviaMsgAutotracWeb", V}, {"TfrmMonitEnviaMacroAutotracWeb", V},
-            {"TfrmMonitEnviaCmdAutotracWeb", V | C}}},
-        {{701811}, "Positron", {{"TfrmMonitPositron", V | C | O}, {"TfrmMonitEnviaMsgPositron", 0},
-            {"TfrmMonitEnviaMacroPositron", C}, {"TfrmMonitEnviaCmdPositron", V | C}}},
-        {{847325}, "CarrierWeb", {{"TfrmMonitCarrierWeb", V | C | O | N},
-            {"TfrmMonitEnviaMsgCarrierWeb", 0}, {"TfrmMonitEnviaMacroCarrierWeb", 0},
-            {"TfrmMonitEnviaCmdCarrierWeb", V | C}}},
-        {{929720}, "ChipSat", {{"TfrmMonitChipSat", V | C | O}, {"TfrmMonitEnviaMsgChipSat", 0},
-            {"TfrmMonitEnviaMacroChipSat", 0}, {"TfrmMonitEnviaCmdChipSat", V | C}}},
-        {{1093381}, "Ravex", {{"TfrmMonitRavex", V | C | O | N}, {"TfrmMonitEnviaMsgRavex", 0},
-            {"TfrmMonitEnviaMacroRavex", 0}, {"TfrmMonitEnviaCmdRavex", V | C}}},
-        {{1412101}, "Jabur Spy", {{"TfrmMonitJaburSatSpy", V | C}, {}, {}, {}}},
-        {{1515658}, "Linker", {{"TfrmMonitLinker", V | C | O}, {"TfrmMonitEnviaMsgLinker", 0},
-            {"TfrmMonitEnviaMacroLinker", C}, {"TfrmMonitEnviaCmdLinker", V | C}}},
-        {{}, "genérico", {{"TfrmMonitPadrao", V | C | O}, {"TfrmMonitEnviaMsg", 0},
-            {"TfrmMonitEnviaMacroPadrao", 0}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
-    };
-    // clang-format on
-}
-
-struct Indice {
-    QList<LinhaTecnologia> linhas = montaLinhas();
-    QHash<int, int> porCodigo;
-    Indice() {
-        for (int i = 0; i < linhas.size(); ++i)
-            for (const int codigo : linhas[i].codigos)
-                if (codigo != 0)
-                    porCodigo.insert(codigo, i);
-    }
+// clang-format off
+constexpr LinhaTecnologia kLinhas[] = {
+    {Autotrac, {{"TfrmMonitAutotrac", V | C}, {"TfrmMonitEnviaMsg", V},
+        {"TfrmMonitEnviaMacroAutotrac", V}, {"TfrmMonitEnviaCmdAutotrac", V | C}}},
+    {Trm, {{"TfrmMonitEnviaCmdTrm", ProprioEmail}, {}, {},
+        {"TfrmMonitEnviaCmdTrm", ProprioEmail}}},
+    {ControlSat, {{"TfrmMonitControlSat", V | C | O},
+        {"TfrmMonitEnviaMsgControlSat", 0}, {"TfrmMonitEnviaMacroControlSat", 0},
+        {"TfrmMonitEnviaCmdControlSat", V | C}}},
+    {Ituran, {{"TfrmMonitIturan", V | O}, {"TfrmMonitEnviaMsgIturan", 0},
+        {"TfrmMonitEnviaMacroPadrao", 0}, {"TfrmMonitEnviaCmdPadrao", V}}},
+    {Jabur, {{"TfrmMonitJaburSat", V | C | N | A | CtxSemInicializa}, {},
+        {"TfrmMonitEnviaMacroJabur", A | N}, {"TfrmMonitEnviaCmdJabur", V | C | N}}},
+    {Omnilink, {{"TfrmMonitOmnilink", V | C | O}, {"TfrmMonitEnviaMsgOmnilink", 0},
+        {}, {"TfrmMonitEnviaCmdOmnilink", V | C}}},
+    {AutoSat, {{"TfrmMonitAutoSat", V | C | O | N}, {"TfrmMonitEnviaMsgAutoSat", N},
+        {}, {"TfrmMonitEnviaCmdAutoSat", V | C | N}}},
+    {GuardianCar,
+        {{"TfrmMonitEnviaCmdGuardianCar", ProprioEmail | CtxEmpDaLista}, {}, {},
+         {"TfrmMonitEnviaCmdGuardianCar", ProprioEmail | CtxEmpDaLista}}},
+    {Get, {{"TfrmMonitGet", V | C | O}, {}, {}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
+    {RodoSis, {{"TfrmMonitRodoSis", V | C | N | CtxSemInicializa},
+        {"TfrmMonitEnviaMsgRodosis", V}, {"TfrmMonitEnviaMacroRodosis", N},
+        {"TfrmMonitEnviaCmdRodoSis", V | C | N}}},
+    {ControlLoc, {{"TfrmMonitControlLoc", V | C | O},
+        {"TfrmMonitEnviaMsgControlloc", 0}, {}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
+    {IriSat, {{"TfrmMonitIriSat", V | C | O | N}, {"TfrmMonitEnviaMsgIriSat", 0},
+        {}, {"TfrmMonitEnviaCmdIriSat", V | C | O | N}}},
+    {GeoControl, {{"TfrmMonitGControl", V | C | O},
+        {"TfrmMonitEnviaMsgGControl", 0}, {"TfrmMonitEnviaMacroGControl", 0},
+        {"TfrmMonitEnviaCmdGControl", V | C}}},
+    {Sascar, {{"TfrmMonitSascar", V | C | O | N | A},
+        {"TfrmMonitEnviaMsgSascar", 0}, {"TfrmMonitEnviaMacroSascar", A},
+        {"TfrmMonitEnviaCmdSascar", V | C | N | A}}},
+    // The Celtec command window lists the commands of the vehicle's level.
+    {Celtec, {{"TfrmMonitCeltec", V | C | O}, {"TfrmMonitEnviaMsgCeltec", 0},
+        {"TfrmMonitEnviaMacroCeltec", 0}, {"TfrmMonitEnviaCmdCeltec", V | C | N}}},
+    {Cielo, {{"TfrmMonitCielo", V | C | O}, {"TfrmMonitEnviaMsgCielo", 0},
+        {"TfrmMonitEnviaMacroCielo", 0}, {"TfrmMonitEnviaCmdCielo", V | C}}},
+    {AlfaTest, {{"TfrmMonitAlfaTest", V | C | O}, {"TfrmMonitEnviaMsgAlfaTest", 0},
+        {"TfrmMonitEnviaMacroAlfaTest", 0}, {"TfrmMonitEnviaCmdAlfaTest", V | C}}},
+    {Sitrack, {{"TfrmMonitSitrack", V | C | O}, {"TfrmMonitEnviaMsgSitrack", 0},
+        {"TfrmMonitEnviaMacroSitrack", 0}, {"TfrmMonitEnviaCmdSitrack", C}}},
+    // The Sighra, Positron and Linker macro windows choose their macros by customer.
+    {Sighra, {{"TfrmMonitSighra", V | C | O}, {"TfrmMonitEnviaMsgSighra", 0},
+        {"TfrmMonitEnviaMacroSighra", C}, {"TfrmMonitEnviaCmdSighra", V | C}}},
+    {Hps, {{"TfrmMonitHps", V | C | O}, {"TfrmMonitEnviaMsgHps", 0},
+        {"TfrmMonitEnviaMacroHps", 0}, {"TfrmMonitEnviaCmdHps", V | C}}},
+    {Veltec, {{"TfrmMonitVeltec", V | C | O}, {"TfrmMonitEnviaMsgVeltec", 0},
+        {"TfrmMonitEnviaMacroVeltec", 0}, {"TfrmMonitEnviaCmdVeltec", V | C}}},
+    {AutotracWeb, {{"TfrmMonitAutotracWeb", V | C},
+        {"TfrmMonitEnviaMsgAutotracWeb", V}, {"TfrmMonitEnviaMacroAutotracWeb", V},
+        {"TfrmMonitEnviaCmdAutotracWeb", V | C}}},
+    {Positron, {{"TfrmMonitPositron", V | C | O}, {"TfrmMonitEnviaMsgPositron", 0},
+        {"TfrmMonitEnviaMacroPositron", C}, {"TfrmMonitEnviaCmdPositron", V | C}}},
+    {CarrierWeb, {{"TfrmMonitCarrierWeb", V | C | O | N},
+        {"TfrmMonitEnviaMsgCarrierWeb", 0}, {"TfrmMonitEnviaMacroCarrierWeb", 0},
+        {"TfrmMonitEnviaCmdCarrierWeb", V | C}}},
+    {ChipSat, {{"TfrmMonitChipSat", V | C | O}, {"TfrmMonitEnviaMsgChipSat", 0},
+        {"TfrmMonitEnviaMacroChipSat", 0}, {"TfrmMonitEnviaCmdChipSat", V | C}}},
+    {Ravex, {{"TfrmMonitRavex", V | C | O | N}, {"TfrmMonitEnviaMsgRavex", 0},
+        {"TfrmMonitEnviaMacroRavex", 0}, {"TfrmMonitEnviaCmdRavex", V | C}}},
+    {JaburSpy, {{"TfrmMonitJaburSatSpy", V | C}, {}, {}, {}}},
+    {Linker, {{"TfrmMonitLinker", V | C | O}, {"TfrmMonitEnviaMsgLinker", 0},
+        {"TfrmMonitEnviaMacroLinker", C}, {"TfrmMonitEnviaCmdLinker", V | C}}},
+    {std::nullopt, {{"TfrmMonitPadrao", V | C | O}, {"TfrmMonitEnviaMsg", 0},
+        {"TfrmMonitEnviaMacroPadrao", 0}, {"TfrmMonitEnviaCmdPadrao", V | C}}},
 };
-
-const Indice& indice() {
-    static const Indice i;
-    return i;
-}
+// clang-format on
 
 }  // namespace
 
-const QList<LinhaTecnologia>& LinhasTecnologia() {
-    return indice().linhas;
+std::span<const LinhaTecnologia> LinhasTecnologia() {
+    return kLinhas;
 }
 
 const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea) {
-    const Indice& i = indice();
-    return i.linhas[i.porCodigo.value(cdEmpRastrea, int(i.linhas.size()) - 1)];
+    const auto it =
+        std::ranges::find(kLinhas, TecnologiaDaEmpresa(cdEmpRastrea), &LinhaTecnologia::tecnologia);
+    return it == std::end(kLinhas) ? std::end(kLinhas)[-1] : *it;  // the generic row is last
 }
 
 std::optional<JanelaTecnologia> JanelaDaTecnologia(int cdEmpRastrea, int tipoTela) {
@@ -166,7 +149,8 @@ int LeParametroInteiro(const QStringList& parametros, const QString& chave) {
 
 void AbreTelaTecnologia(QWidget* owner, const QStringList& parametros, int cdEmpRastrea,
                         int tipoTela, const QString& lembrete) {
-    if (LinhaDaTecnologia(cdEmpRastrea).codigos[0] == Ituran) {
+    const std::optional<Tecnologia> tecnologia = TecnologiaDaEmpresa(cdEmpRastrea);
+    if (tecnologia == Ituran) {
         bool ok = false;
         LeParametro(parametros, QStringLiteral("strRastreador")).toLongLong(&ok);
         if (!ok) {
@@ -187,10 +171,9 @@ void AbreTelaTecnologia(QWidget* owner, const QStringList& parametros, int cdEmp
         (ctx & CtxViagem) ? LeParametroInteiro(parametros, QStringLiteral("numCdViag")) : 0;
     const int cdCli =
         (ctx & CtxCliente) ? LeParametroInteiro(parametros, QStringLiteral("numCdCli")) : 0;
-    const LinhaTecnologia& linha = LinhaDaTecnologia(cdEmpRastrea);
     const int cdEmp = (ctx & CtxEmpDaLista)
                           ? LeParametroInteiro(parametros, QStringLiteral("numEmpRastr"))
-                          : (linha.codigos[0] != 0 ? linha.codigos[0] : cdEmpRastrea);
+                          : (tecnologia ? CodigoEmpresa(*tecnologia) : cdEmpRastrea);
     const int cdOp = (ctx & CtxOperador) ? CodigoUsuario().toInt() : 0;
 
     ContextoJanela c;

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
+
+#include "tech/lib/EmpresasRastreamento.h"
 
 class QWidget;
 
@@ -52,16 +55,15 @@ struct JanelaTecnologia {
     unsigned contexto = 0;
 };
 
-// A technology's row: its codes (0 ends the list; none: the generic row) and one window per kind
-// (classe null: that kind opens nothing).
+// A technology's row (none: the generic row) and one window per kind (classe null: that kind
+// opens nothing). The company codes are the catalogue's.
 struct LinhaTecnologia {
-    int codigos[2] = {0, 0};
-    const char* nome = "";
+    std::optional<Tecnologia> tecnologia;
     JanelaTecnologia janelas[4];
 };
 
 // Every row, the generic one last.
-const QList<LinhaTecnologia>& LinhasTecnologia();
+std::span<const LinhaTecnologia> LinhasTecnologia();
 // The row of a tracking-company code (the generic row for any code not in the table).
 const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea);
 // The window of a code and kind; nothing when that kind opens nothing.

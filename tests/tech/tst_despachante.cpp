@@ -161,6 +161,13 @@ private slots:
         QVERIFY(a.mostrada);
     }
 
+    // Every company of the tracking catalogue opens its own technology's windows, not the
+    // generic ones.
+    void cadaEmpresaTemSuaLinha() {
+        for (const EmpresaRastreamento& e : EmpresasRastreamento())
+            QVERIFY2(LinhaDaTecnologia(e.codigo).tecnologia == e.tecnologia, e.nome);
+    }
+
     void nadaAbre_data() {
         QTest::addColumn<int>("codigo");
         QTest::addColumn<int>("tipo");
