@@ -1,6 +1,5 @@
 #include "tech/forms/JanelasComando.h"
 
-#include "platform/forms/WindowRegistry.h"
 #include "tech/forms/FontesServico.h"
 #include "tech/forms/PainelParametros.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
@@ -320,12 +319,8 @@ std::span<const DescricaoJanelaComando> JanelasComando() {
 }
 
 void registraJanelasComando() {
-    for (const auto& janelas : {JanelasComando(), JanelasComandoProprias()})
-        for (const DescricaoJanelaComando& d : janelas)
-            forms::WindowRegistry::registerClass(
-                QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
-                    return forms::Forms::create<TfrmMonitEnviaCmdPadrao>(owner, d);
-                });
+    registraPorDescricao<TfrmMonitEnviaCmdPadrao>(JanelasComando());
+    registraPorDescricao<TfrmMonitEnviaCmdPadrao>(JanelasComandoProprias());
 }
 
 }  // namespace kdv::tech

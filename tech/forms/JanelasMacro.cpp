@@ -4,7 +4,6 @@
 
 #include "core/lib/AppIdentity.h"
 #include "platform/data/DataSet.h"
-#include "platform/forms/WindowRegistry.h"
 #include "tech/forms/UMonitEnviaMacroPadrao.h"
 #include "tech/forms/VerificacoesAbertura.h"
 
@@ -284,11 +283,7 @@ std::span<const DescricaoJanelaMacro> JanelasMacro() {
 }
 
 void registraJanelasMacro() {
-    for (const DescricaoJanelaMacro& d : JanelasMacro())
-        forms::WindowRegistry::registerClass(
-            QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
-                return forms::Forms::create<TfrmMonitEnviaMacroPadrao>(owner, d);
-            });
+    registraPorDescricao<TfrmMonitEnviaMacroPadrao>(JanelasMacro());
 }
 
 }  // namespace kdv::tech

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/forms/UFrmBase.h"
+#include "platform/forms/WindowRegistry.h"
 
 namespace kdv::tech {
 
@@ -46,5 +47,16 @@ using FillContext = std::function<void(TechnologyWindow&)>;
 // it, Inicializa not run.
 std::optional<int> openTechnologyWindow(const QString& className, QWidget* owner,
                                         const FillContext& fill, bool initialise = true);
+
+// Registers a window of class Janela for each description, under the description's class name
+// and made with that description (which lives as long as the program).
+template <class Janela, class Descricoes>
+void registraPorDescricao(const Descricoes& descricoes) {
+    for (const auto& d : descricoes)
+        forms::WindowRegistry::registerClass(QLatin1String(d.classe),
+                                             [&d](QWidget* owner) -> forms::Form* {
+                                                 return forms::Forms::create<Janela>(owner, d);
+                                             });
+}
 
 }  // namespace kdv::tech

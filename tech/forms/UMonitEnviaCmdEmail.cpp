@@ -13,7 +13,6 @@
 #include "core/lib/USessao.h"
 #include "core/lib/USitMonitoracao.h"
 #include "platform/data/DataSet.h"
-#include "platform/forms/WindowRegistry.h"
 #include "tech/forms/ControlesJanela.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/VerificacoesEnvio.h"
@@ -70,11 +69,7 @@ const QList<DescricaoJanelaEmail>& JanelasEmail() {
 }
 
 void registraJanelasEmail() {
-    for (const DescricaoJanelaEmail& d : JanelasEmail())
-        forms::WindowRegistry::registerClass(
-            QLatin1String(d.classe), [&d](QWidget* owner) -> forms::Form* {
-                return forms::Forms::create<TfrmMonitEnviaCmdEmail>(owner, d);
-            });
+    registraPorDescricao<TfrmMonitEnviaCmdEmail>(JanelasEmail());
 }
 
 TfrmMonitEnviaCmdEmail::TfrmMonitEnviaCmdEmail(QWidget* owner,
