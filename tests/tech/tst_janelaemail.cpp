@@ -124,11 +124,8 @@ struct Bancada {
     }
     // cdVeic|dsComando of the queue rows.
     QStringList fila() const {
-        QStringList linhas;
-        for (const QVariantList& r :
-             base.rows(QStringLiteral("SELECT cdVeic, dsComando FROM CMDVEIC ORDER BY cdCmdVeic")))
-            linhas << r[0].toString() + QLatin1Char('|') + r[1].toString();
-        return linhas;
+        return base.rowTexts(
+            QStringLiteral("SELECT cdVeic, dsComando FROM CMDVEIC ORDER BY cdCmdVeic"));
     }
 
     AuditDatabase base;

@@ -115,30 +115,9 @@ void preenche(Janela& j, const QStringList& textos) {
 // The macro rows queued: empresa|dsComando|dsComandoBin|idExterno|nrMacro|nrVersao|cdVeic|
 // cdmonit|cdviag|CdOp, "~" for NULL.
 QStringList fila(const BancadaComando& b) {
-    QStringList linhas;
-    for (const QVariantList& r : b.base.rows(QStringLiteral(
-             "SELECT cdEmpRastrea, dsComando, dsComandoBin, idExterno, nrMacro, nrVersao, cdVeic, "
-             "cdmonit, cdviag, CdOp FROM CMDVEIC WHERE flTipoCmd = 2 ORDER BY cdCmdVeic"))) {
-        QStringList campos;
-        for (const QVariant& v : r)
-            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
-}
-
-// A key generator that fails every draw.
-test::ScriptedProcedure semCodigoExterno() {
-    return test::ScriptedProcedure(
-        QStringLiteral("BuscaID"), QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
-        [](db::ProcedureContext&, QList<db::ProcParam>&) {
-            db::ResultSet rs;
-            rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-            rs.rows.append(QVariantList{-1});
-            db::ProcResult p;
-            p.resultSets.append(rs);
-            return p;
-        });
+    return b.base.rowTexts(QStringLiteral(
+        "SELECT cdEmpRastrea, dsComando, dsComandoBin, idExterno, nrMacro, nrVersao, cdVeic, "
+        "cdmonit, cdviag, CdOp FROM CMDVEIC WHERE flTipoCmd = 2 ORDER BY cdCmdVeic"));
 }
 
 const QString kLinhas = QStringLiteral("Parada\r\nRetorno\r\n");
@@ -755,7 +734,7 @@ private slots:
         QFETCH(bool, enviada);
         BancadaComando b(empresa, QString());
         insere(b, {.cd = 1, .nr = 12, .mascara = QStringLiteral("Parada")});
-        const test::ScriptedProcedure falha = semCodigoExterno();
+        const test::ScriptedKeys falha(-1);
         if (!enviada)
             b.caixas.answer(MsgButton::Ok, kSemCodigo);
         bool fechou = true;
