@@ -1,5 +1,6 @@
 #include "maps/places/Lugares.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UBuscaID.h"
@@ -89,6 +91,17 @@ CampoRaio novoCampoRaio(QWidget* pai) {
     linha->addWidget(new QLabel(QStringLiteral("Km"), pai));
     linha->addStretch();
     return {edit, linha};
+}
+
+void preencheLista(QComboBox* lista, const QString& sql,
+                   const std::function<void(const data::DataSet&)>& item) {
+    const QSignalBlocker bloqueio(lista);
+    lista->clear();
+    lista->addItem(QString(), QVariant());
+    data::DataSet ds(data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (SelectSQL(ds, sql))
+        for (ds.first(); !ds.eof(); ds.next())
+            item(ds);
 }
 
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho) {

@@ -3,10 +3,12 @@
 // coordinate pair, the criteria text, the change stamp and the key of a new record.
 
 #include <QString>
+#include <functional>
 
 #include "core/lib/USQL.h"
 #include "platform/controls/DataSetTableModel.h"
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -62,6 +64,12 @@ struct CampoRaio {
     QHBoxLayout* linha;
 };
 CampoRaio novoCampoRaio(QWidget* pai);
+
+// A search's list filled afresh: an empty item first (no criterion), then `item` adds one for
+// each row of the statement on "db". "Limpar" empties a window's plain lists, so the searches
+// fill theirs again after it.
+void preencheLista(QComboBox* lista, const QString& sql,
+                   const std::function<void(const data::DataSet&)>& item);
 
 // A plain edit whose typed text goes in capitals.
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho);

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "core/forms/Exportacao.h"
 #include "core/forms/RegisterCommon.h"
@@ -57,15 +56,6 @@ QString situacaoTexto(int situacao) {
         default:
             return {};
     }
-}
-
-// The rows of a list query, each as the item's text and data.
-template <class Item>
-void carregaLista(const QString& sql, Item item) {
-    kdv::data::DataSet ds(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    if (kdv::SelectSQL(ds, sql))
-        for (ds.first(); !ds.eof(); ds.next())
-            item(ds);
 }
 
 }  // namespace
@@ -175,51 +165,50 @@ void TfrmConPApoio::FormCreate() {
     carregaListas();
 }
 
-// The lists start with an empty item (no criterion). "Limpar" empties every combo box of the
-// window, so it fills them again.
+// Also after "Limpar", which empties the lists with the criteria.
 void TfrmConPApoio::carregaListas() {
-    for (QComboBox* lista : {cbEstado, cbCidade, cbTipo, cbCliente}) {
-        const QSignalBlocker bloqueio(lista);
-        lista->clear();
-        lista->addItem(QString(), QVariant());
-    }
+    using kdv::maps::preencheLista;
     tipos_.clear();
     coordCidades_.clear();
-    carregaLista(QStringLiteral("SELECT DSNOMEUF,CDUF FROM ESTADO ORDER BY DSNOMEUF"),
-                 [this](const kdv::data::DataSet& ds) {
-                     cbEstado->addItem(ds.fieldByName(QStringLiteral("DSNOMEUF")).asString(),
-                                       ds.fieldByName(QStringLiteral("CDUF")).value());
-                 });
-    carregaLista(QStringLiteral(
-                     "SELECT CIDADE.CDCID, CIDADE.DSNOMECID, ESTADO.DSSIGLAUF, CIDADE.VLLAT, "
-                     "CIDADE.VLLONG FROM CIDADE (NOLOCK), ESTADO (NOLOCK) "
-                     "WHERE CIDADE.CDUF = ESTADO.CDUF ORDER BY CIDADE.DSNOMECID, ESTADO.DSSIGLAUF"),
-                 [this](const kdv::data::DataSet& ds) {
-                     const qint64 codigo = ds.fieldByName(QStringLiteral("CDCID")).asInteger();
-                     coordCidades_.insert(
-                         codigo, QPointF(ds.fieldByName(QStringLiteral("VLLAT")).asFloat(),
+    preencheLista(cbEstado, QStringLiteral("SELECT DSNOMEUF,CDUF FROM ESTADO ORDER BY DSNOMEUF"),
+                  [this](const kdv::data::DataSet& ds) {
+                      cbEstado->addItem(ds.fieldByName(QStringLiteral("DSNOMEUF")).asString(),
+                                        ds.fieldByName(QStringLiteral("CDUF")).value());
+                  });
+    preencheLista(
+        cbCidade,
+        QStringLiteral(
+            "SELECT CIDADE.CDCID, CIDADE.DSNOMECID, ESTADO.DSSIGLAUF, CIDADE.VLLAT, "
+            "CIDADE.VLLONG FROM CIDADE (NOLOCK), ESTADO (NOLOCK) "
+            "WHERE CIDADE.CDUF = ESTADO.CDUF ORDER BY CIDADE.DSNOMECID, ESTADO.DSSIGLAUF"),
+        [this](const kdv::data::DataSet& ds) {
+            const qint64 codigo = ds.fieldByName(QStringLiteral("CDCID")).asInteger();
+            coordCidades_.insert(codigo,
+                                 QPointF(ds.fieldByName(QStringLiteral("VLLAT")).asFloat(),
                                          ds.fieldByName(QStringLiteral("VLLONG")).asFloat()));
-                     cbCidade->addItem(ds.fieldByName(QStringLiteral("DSNOMECID")).asString() +
-                                           QStringLiteral(" - ") +
-                                           ds.fieldByName(QStringLiteral("DSSIGLAUF")).asString(),
-                                       codigo);
-                 });
-    carregaLista(QStringLiteral("SELECT CDTIPOAPOIO, DSTIPOAPOIO FROM TIPOPONTOAPOIO (NOLOCK) "
-                                "ORDER BY DSTIPOAPOIO"),
-                 [this](const kdv::data::DataSet& ds) {
-                     const qint64 codigo =
-                         ds.fieldByName(QStringLiteral("CDTIPOAPOIO")).asInteger();
-                     const QString nome = ds.fieldByName(QStringLiteral("DSTIPOAPOIO")).asString();
-                     tipos_.insert(codigo, nome);
-                     cbTipo->addItem(nome, codigo);
-                 });
-    carregaLista(QStringLiteral("SELECT CLIENTE.CDCLI, CADASTROPFJ.DSNOME FROM CLIENTE (NOLOCK), "
-                                "CADASTROPFJ (NOLOCK) WHERE CLIENTE.CDCLI = CADASTROPFJ.CDPFJ "
-                                "ORDER BY CADASTROPFJ.DSNOME"),
-                 [this](const kdv::data::DataSet& ds) {
-                     cbCliente->addItem(ds.fieldByName(QStringLiteral("DSNOME")).asString(),
-                                        ds.fieldByName(QStringLiteral("CDCLI")).value());
-                 });
+            cbCidade->addItem(ds.fieldByName(QStringLiteral("DSNOMECID")).asString() +
+                                  QStringLiteral(" - ") +
+                                  ds.fieldByName(QStringLiteral("DSSIGLAUF")).asString(),
+                              codigo);
+        });
+    preencheLista(cbTipo,
+                  QStringLiteral("SELECT CDTIPOAPOIO, DSTIPOAPOIO FROM TIPOPONTOAPOIO (NOLOCK) "
+                                 "ORDER BY DSTIPOAPOIO"),
+                  [this](const kdv::data::DataSet& ds) {
+                      const qint64 codigo =
+                          ds.fieldByName(QStringLiteral("CDTIPOAPOIO")).asInteger();
+                      const QString nome = ds.fieldByName(QStringLiteral("DSTIPOAPOIO")).asString();
+                      tipos_.insert(codigo, nome);
+                      cbTipo->addItem(nome, codigo);
+                  });
+    preencheLista(cbCliente,
+                  QStringLiteral("SELECT CLIENTE.CDCLI, CADASTROPFJ.DSNOME FROM CLIENTE (NOLOCK), "
+                                 "CADASTROPFJ (NOLOCK) WHERE CLIENTE.CDCLI = CADASTROPFJ.CDPFJ "
+                                 "ORDER BY CADASTROPFJ.DSNOME"),
+                  [this](const kdv::data::DataSet& ds) {
+                      cbCliente->addItem(ds.fieldByName(QStringLiteral("DSNOME")).asString(),
+                                         ds.fieldByName(QStringLiteral("CDCLI")).value());
+                  });
 }
 
 // The digits typed: the mask's literals and blanks are not part of the CNPJ.

@@ -10,7 +10,6 @@
 
 #include "core/lib/UCoordenadas.h"
 #include "core/lib/UCriterioRaio.h"
-#include "core/lib/USQL.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "maps/places/Lugares.h"
 #include "platform/controls/FormHelpers.h"
@@ -46,6 +45,8 @@ TfrmConPRef::TfrmConPRef(QWidget* owner) : TfrmPesqM2(owner) {
     connect(cbTipo, &QComboBox::currentIndexChanged, this, criterioMudou);
     connect(pbPesq, &QPushButton::clicked, this,
             [this] { kdv::controls::FocaControle(dfDescricao); });
+    // "Limpar" empties the type list with the criteria.
+    connect(pbLimpa, &QPushButton::clicked, this, [this] { carregaTipos(); });
 
     const auto grau = [](const char* campo, QString (*texto)(double)) {
         return [campo, texto](const RecordView& r) {
@@ -69,15 +70,18 @@ void TfrmConPRef::FormCreate() {
     SQLSelect = QStringLiteral("SELECT * FROM PONTOREF ");
     SQLOrder = QStringLiteral(" ORDER BY DSNOME ");
     SQLOrderRetorno = SQLOrder;
-    cbTipo->addItem(QString(), QVariant());
-    kdv::data::DataSet tipos(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    if (kdv::SelectSQL(tipos, kdv::maps::kSqlTiposPontoRef))
-        for (tipos.first(); !tipos.eof(); tipos.next()) {
+    carregaTipos();
+}
+
+void TfrmConPRef::carregaTipos() {
+    tipos_.clear();
+    kdv::maps::preencheLista(
+        cbTipo, kdv::maps::kSqlTiposPontoRef, [this](const kdv::data::DataSet& tipos) {
             const qint64 codigo = tipos.fieldByName(QStringLiteral("CDTIPOREF")).asInteger();
             const QString nome = tipos.fieldByName(QStringLiteral("DSTIPOREF")).asString();
             tipos_.insert(codigo, nome);
             cbTipo->addItem(nome, codigo);
-        }
+        });
 }
 
 // The register reads the rows the search showed: both get the same conditions and values.

@@ -29,5 +29,7 @@ public:
     void RetornaSelecao() override;
 
 private:
+    void carregaTipos();
+
     QHash<qint64, QString> tipos_;  // the type names the grid shows
 };

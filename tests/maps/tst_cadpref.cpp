@@ -157,6 +157,28 @@ private slots:
         checkBoxes();
     }
 
+    // "Limpar" empties the criteria and chooses no type, but the type list keeps its types: a
+    // search by type still works after it.
+    void clearKeepsTheTypeList() {
+        auto* s = pesquisa(abre());
+        const int itens = s->cbTipo->count();
+        QVERIFY(itens > 2);
+        type(s->dfDescricao, QStringLiteral("posto"));
+        choose(s->cbTipo, QStringLiteral("POSTO POLICIAL"));
+        s->pbPesq->click();
+        QVERIFY(s->QueryCons->isActive());
+        s->pbLimpa->click();
+        QVERIFY(!s->QueryCons->isActive());
+        QVERIFY(s->dfDescricao->text().isEmpty());
+        QCOMPARE(s->cbTipo->count(), itens);
+        QCOMPARE(s->cbTipo->currentText(), QString());
+        choose(s->cbTipo, QStringLiteral("PEDÁGIO"));
+        s->pbPesq->click();
+        QCOMPARE(nomes(*s->QueryCons),
+                 (QStringList{"PEDÁGIO CAIEIRAS", "PEDÁGIO DA IMIGRANTES", "PEDÁGIO VALINHOS"}));
+        checkBoxes();
+    }
+
     // Typed coordinates and a radius in kilometres: the square of half side radius × 1000 /
     // 105984 degrees (5 km: 0.0471769) around the point, on both axes.
     void radiusAroundTypedCoordinates_data() {
