@@ -12,6 +12,7 @@
 
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UBuscaID.h"
+#include "core/lib/UCriterioRaio.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBEdit.h"
@@ -91,6 +92,13 @@ CampoRaio novoCampoRaio(QWidget* pai) {
     linha->addWidget(new QLabel(QStringLiteral("Km"), pai));
     linha->addStretch();
     return {edit, linha};
+}
+
+double metrosDoRaio(const QLineEdit* dfRaio) {
+    double km = 0;
+    if (!LeNumeroDigitado(dfRaio->text(), QStringLiteral("Raio"), km))
+        throw data::Abort();
+    return km * 1000;
 }
 
 void preencheLista(QComboBox* lista, const QString& sql,

@@ -64,6 +64,9 @@ struct CampoRaio {
     QHBoxLayout* linha;
 };
 CampoRaio novoCampoRaio(QWidget* pai);
+// The radius typed in kilometres, in metres. An empty or non-numeric text stops the search
+// (data::Abort) after the box that names "Raio".
+double metrosDoRaio(const QLineEdit* dfRaio);
 
 // A search's list filled afresh: an empty item first (no criterion), then `item` adds one for
 // each row of the statement on "db". "Limpar" empties a window's plain lists, so the searches

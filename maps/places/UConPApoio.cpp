@@ -247,12 +247,6 @@ void TfrmConPApoio::MontaCriterios() {
         ambas(QStringLiteral("NRCGC LIKE :NRCGC"));
         valores.set(QStringLiteral("NRCGC"), cnpj + QLatin1Char('%'));
     }
-    const auto leRaio = [this](double& metros) {
-        double km = 0;
-        if (!kdv::LeNumeroDigitado(dfRaio->text(), QStringLiteral("Raio"), km))
-            throw kdv::data::Abort();
-        metros = km * 1000;
-    };
     const auto caixa = [&](double latitude, double longitude, double metros) {
         kdv::Criterios box;
         kdv::CriterioRetanguloRaio(box, QStringLiteral("PONTOAPOIO.VLLAT"),
@@ -265,10 +259,8 @@ void TfrmConPApoio::MontaCriterios() {
     };
     if (const QVariant cidade = cbCidade->currentData(); !cidade.isNull()) {
         if (!dfRaio->text().trimmed().isEmpty()) {
-            double metros = 0;
-            leRaio(metros);
             const QPointF centro = coordCidades_.value(cidade.toLongLong());
-            caixa(centro.x(), centro.y(), metros);
+            caixa(centro.x(), centro.y(), kdv::maps::metrosDoRaio(dfRaio));
         } else {
             proprios.linhas << QStringLiteral("PONTOAPOIO.CDCID = :CDCID");
             retorno.linhas << QStringLiteral("CDCID = :CDCID");
@@ -282,9 +274,7 @@ void TfrmConPApoio::MontaCriterios() {
     if (!edLatitude->vazio() && !edLongitude->vazio()) {
         if (!edLatitude->confirma() || !edLongitude->confirma())
             throw kdv::data::Abort();
-        double metros = 0;
-        leRaio(metros);
-        caixa(edLatitude->graus(), edLongitude->graus(), metros);
+        caixa(edLatitude->graus(), edLongitude->graus(), kdv::maps::metrosDoRaio(dfRaio));
     }
     QStringList marcadas;
     for (QCheckBox* c : {cbAveriguar, cbAveriguando, cbLiberado, cbNaoLiberado})

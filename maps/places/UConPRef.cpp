@@ -96,12 +96,11 @@ void TfrmConPRef::MontaCriterios() {
         criterios.valores.set(QStringLiteral("CDTIPOREF"), tipo);
     }
     if (!edLatitude->vazio() && !edLongitude->vazio()) {
-        double raio = 0;
-        if (!edLatitude->confirma() || !edLongitude->confirma() ||
-            !kdv::LeNumeroDigitado(dfRaio->text(), QStringLiteral("Raio"), raio))
+        if (!edLatitude->confirma() || !edLongitude->confirma())
             throw kdv::data::Abort();
         kdv::CriterioRetanguloRaio(criterios, QStringLiteral("VLLAT"), QStringLiteral("VLLONG"),
-                                   edLatitude->graus(), edLongitude->graus(), raio * 1000);
+                                   edLatitude->graus(), edLongitude->graus(),
+                                   kdv::maps::metrosDoRaio(dfRaio));
     }
     SQLWhere = SQLWhereRetorno = kdv::maps::textoCriterios(criterios);
     ValoresCriterios = criterios.valores;
