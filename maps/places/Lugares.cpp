@@ -113,17 +113,8 @@ void preencheLista(QComboBox* lista, const QString& sql,
 }
 
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho) {
-    auto* edit = new QLineEdit(pai);
-    edit->setObjectName(QLatin1String(nome));
-    edit->setMaxLength(tamanho);
-    edit->setMaximumWidth(kLarguraNome);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& texto) {
-        if (texto == texto.toUpper())
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(texto.toUpper());
-        edit->setCursorPosition(cursor);
-    });
+    auto* edit = novoDBEdit(pai, nome, nullptr, "", tamanho);
+    edit->setCharCase(controls::CharCase::Upper);
     return edit;
 }
 

@@ -74,7 +74,7 @@ double metrosDoRaio(const QLineEdit* dfRaio);
 void preencheLista(QComboBox* lista, const QString& sql,
                    const std::function<void(const data::DataSet&)>& item);
 
-// A plain edit whose typed text goes in capitals.
+// An unbound edit whose typed text goes in capitals.
 QLineEdit* novoEditMaiusculas(QWidget* pai, const char* nome, int tamanho);
 
 // The change time of an edited record (DTALTER, when the data set has it).
