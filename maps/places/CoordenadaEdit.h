@@ -27,14 +27,11 @@ public:
 
     // Nothing typed in any position of the mask.
     bool vazio() const;
-    // The text with the mask's literals ("23:32:51(S)").
-    QString texto() const { return text(); }
     // No coordinate: nothing typed, or the zero text "00:00:00(N)" / "000:00:00(L)".
     bool semCoordenada() const;
     // The typed coordinate in decimal degrees (0 when the text cannot be read).
     double graus() const;
     void setGraus(double graus);
-    void limpa();
 
     // Settles what was typed since it was last shown or settled: the validator checks it with
     // its messages. Bound, an accepted text becomes the field's value and a refused one gives

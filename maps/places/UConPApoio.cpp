@@ -296,15 +296,9 @@ void TfrmConPApoio::RetornaSelecao() {
     DevolveChave(QStringLiteral("CDAPOIO"));
 }
 
+// The base has emptied the criteria, the lists with them.
 void TfrmConPApoio::limpa() {
     carregaListas();
-    for (QCheckBox* c : {cbAveriguar, cbAveriguando, cbLiberado, cbNaoLiberado})
-        c->setChecked(false);
-    edLatitude->limpa();
-    edLongitude->limpa();
-    dfCNPJ->clear();
-    dfRaio->clear();
-    dfNomeFantasia->clear();
     pbProgresso->setValue(0);
 }
 
