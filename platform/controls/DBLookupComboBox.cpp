@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include "platform/base/Clock.h"
 #include "platform/data/Values.h"
 
 namespace kdv::controls {
@@ -136,9 +137,9 @@ bool DBLookupComboBox::searchKey(QKeyEvent* event) {
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     if (!lastSearchKey_.isValid() ||
-        lastSearchKey_.elapsed() > QApplication::keyboardInputInterval())
+        base::msecsSince(lastSearchKey_) > QApplication::keyboardInputInterval())
         searchText_.clear();
-    lastSearchKey_.start();
+    lastSearchKey_ = base::now();
     const QString wanted = searchText_ + typed;
     for (int i = 0; i < count(); ++i) {
         if (!itemText(i).startsWith(wanted, Qt::CaseSensitive))

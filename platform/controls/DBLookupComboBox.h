@@ -5,7 +5,7 @@
 // incrementally by the start of the shown text (case-sensitive).
 
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QPointer>
 
 #include "platform/controls/FieldDataLink.h"
@@ -68,7 +68,7 @@ private:
     QVariant ownKey_;          // the unbound key
     bool movingList_ = false;  // the control itself is moving the list data set
     QString searchText_;
-    QElapsedTimer lastSearchKey_;
+    QDateTime lastSearchKey_;  // by the program's clock
     bool dropDownOnTyping_ = false;
     int clearKey_ = 0;
 };
