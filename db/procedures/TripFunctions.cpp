@@ -18,13 +18,6 @@ bool soDigitos(const QString& s) {
     return !s.isEmpty();
 }
 
-// RETORNADSNOMEACESSOOP(cdOp): the operator's access name (OP.DSNOMEACESSO).
-QVariant nomeAcessoOperador(FunctionContext& c, const QVariantList& a) {
-    if (a.value(0).isNull())
-        return QString();
-    return texto(c.lookup(QStringLiteral("SELECT DSNOMEACESSO FROM OP WHERE CDOP = ?"), a));
-}
-
 // f_RetornaProdutosDaViagem(cdViag): the names of the trip's products (viagprod) in name order,
 // joined by ", ".
 QVariant produtosDaViagem(FunctionContext& c, const QVariantList& a) {
@@ -57,32 +50,35 @@ QVariant formataCPFCGC(const QVariantList& a) {
     return original;
 }
 
-// RETORNADSNOMEPFJ(cdPFJ): the person's or firm's name (CADASTROPFJ.dsNome).
-QVariant nomePessoa(FunctionContext& c, const QVariantList& a) {
-    if (a.value(0).isNull())
-        return QString();
-    return texto(c.lookup(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = ?"), a));
-}
-
-// RETORNACIDADEUF(cdCid): the city's name, "/" and its state's code ("CAMPINAS/SP"); a city
-// without a state ends at the "/".
-QVariant cidadeUF(FunctionContext& c, const QVariantList& a) {
-    if (a.value(0).isNull())
-        return QString();
-    return texto(c.lookup(
-        QStringLiteral("SELECT CONCAT(c.DSNOMECID, '/', e.dsSiglaUF) FROM CIDADE c LEFT OUTER "
-                       "JOIN estado e ON e.cdUF = c.CDUF WHERE c.cdCid = ?"),
-        a));
-}
+// The functions that answer the text of one row by its code; a city without a state ends at the
+// "/".
+struct Leitura {
+    const char* nome;
+    const char* sql;
+};
+const Leitura kLeituras[] = {
+    // the operator's access name
+    {"RETORNADSNOMEACESSOOP", "SELECT DSNOMEACESSO FROM OP WHERE CDOP = ?"},
+    // the person's or firm's name
+    {"RETORNADSNOMEPFJ", "SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = ?"},
+    // the city's name, "/" and its state's code ("CAMPINAS/SP")
+    {"RETORNACIDADEUF",
+     "SELECT CONCAT(c.DSNOMECID, '/', e.dsSiglaUF) FROM CIDADE c LEFT OUTER "
+     "JOIN estado e ON e.cdUF = c.CDUF WHERE c.cdCid = ?"},
+};
 
 }  // namespace
 
 void registerTripFunctions(FunctionRegistry& registry) {
-    registry.addReading(QStringLiteral("RETORNADSNOMEACESSOOP"), 1, nomeAcessoOperador);
+    for (const Leitura& l : kLeituras) {
+        const QString sql = QString::fromUtf8(l.sql);
+        registry.addReading(QString::fromUtf8(l.nome), 1,
+                            [sql](FunctionContext& c, const QVariantList& a) -> QVariant {
+                                return a.value(0).isNull() ? QString() : texto(c.lookup(sql, a));
+                            });
+    }
     registry.addReading(QStringLiteral("f_RetornaProdutosDaViagem"), 1, produtosDaViagem);
     registry.add(QStringLiteral("f_formatarCPFCGC"), 1, formataCPFCGC);
-    registry.addReading(QStringLiteral("RETORNADSNOMEPFJ"), 1, nomePessoa);
-    registry.addReading(QStringLiteral("RETORNACIDADEUF"), 1, cidadeUF);
 }
 
 }  // namespace kdv::db
