@@ -9,6 +9,7 @@
 
 #include "core/forms/UFrmBase.h"
 #include "trips/ConsultaViagens.h"
+#include "trips/DialogoViagem.h"
 
 class QCheckBox;
 class QComboBox;
@@ -167,6 +168,8 @@ private:
     int inteiroLinha(const char* campo) const;
     QVariant valorLinha(const char* campo) const;
     void abreMotorista(const char* campoCpf);
+    // Opens a trip dialog; its empty list shows the message (when given), a change re-queries.
+    void abreDialogo(kdv::trips::PedidoDialogo pedido, const QString& semViagem = {});
     bool saiAutEmb();
     bool colaAutEmb();
 

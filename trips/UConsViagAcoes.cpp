@@ -356,6 +356,13 @@ QVariant ou(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+void TfrmConsAutEmb::abreDialogo(PedidoDialogo pedido, const QString& semViagem) {
+    if (!semViagem.isEmpty())
+        pedido.listaVazia = [this, semViagem] { Mensagem(semViagem, 1); };
+    if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou)
+        ReexecutaConsulta();
+}
+
 void TfrmConsAutEmb::pbIniViagClick() {
     const int cdMonit = inteiroLinha("cdmonit");
     if (cdMonit <= 0) {
@@ -386,15 +393,11 @@ void TfrmConsAutEmb::pbIniViagClick() {
         }
     }
     const Monitoracao m = leMonitoracao(cdMonit);
-    PedidoDialogo pedido{kViagInicia,
-                         this,
-                         pbIniViag,
-                         {{"CdMonit", cdMonit}, {"VlUltPosLat", m.lat}, {"VlUltPosLong", m.lng}}};
-    pedido.listaVazia = [this] {
-        Mensagem(QStringLiteral("Não existe viagem para ser iniciada."), 1);
-    };
-    if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou)
-        ReexecutaConsulta();
+    abreDialogo({kViagInicia,
+                 this,
+                 pbIniViag,
+                 {{"CdMonit", cdMonit}, {"VlUltPosLat", m.lat}, {"VlUltPosLong", m.lng}}},
+                QStringLiteral("Não existe viagem para ser iniciada."));
 }
 
 void TfrmConsAutEmb::pbEncViagClick() {
@@ -410,25 +413,21 @@ void TfrmConsAutEmb::pbEncViagClick() {
     }
     const int cdMonit = inteiroLinha("cdmonit");
     const Monitoracao m = leMonitoracao(cdMonit);
-    PedidoDialogo pedido{kViagFinaliza,
-                         this,
-                         pbEncViag,
-                         {{"CdMonit", cdMonit},
-                          {"CdViag", cdViag},
-                          {"DtFimMonit", m.fim},
-                          {"DtIniMonit", m.inicio},
-                          {"CdOp", kdv::CodigoUsuario().toInt()},
-                          {"CdEmpRastrea", ou(m.cdEmpRastrea, valorLinha("cdEmpRastrea")).toInt()},
-                          {"CdEndRastr", ou(m.cdEndRastr, valorLinha("cdEndRastr")).toString()},
-                          {"NrPlaca", ou(m.nrPlaca, valorLinha("nrPlacaCavalo")).toString()},
-                          {"CdCli", ou(m.cdCli, valorLinha("CdCli")).toString()},
-                          {"VlUltPosLat", m.lat},
-                          {"VlUltPosLong", m.lng}}};
-    pedido.listaVazia = [this] {
-        Mensagem(QStringLiteral("Não existe viagem para ser Finalizada"), 1);
-    };
-    if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou)
-        ReexecutaConsulta();
+    abreDialogo({kViagFinaliza,
+                 this,
+                 pbEncViag,
+                 {{"CdMonit", cdMonit},
+                  {"CdViag", cdViag},
+                  {"DtFimMonit", m.fim},
+                  {"DtIniMonit", m.inicio},
+                  {"CdOp", kdv::CodigoUsuario().toInt()},
+                  {"CdEmpRastrea", ou(m.cdEmpRastrea, valorLinha("cdEmpRastrea")).toInt()},
+                  {"CdEndRastr", ou(m.cdEndRastr, valorLinha("cdEndRastr")).toString()},
+                  {"NrPlaca", ou(m.nrPlaca, valorLinha("nrPlacaCavalo")).toString()},
+                  {"CdCli", ou(m.cdCli, valorLinha("CdCli")).toString()},
+                  {"VlUltPosLat", m.lat},
+                  {"VlUltPosLong", m.lng}}},
+                QStringLiteral("Não existe viagem para ser Finalizada"));
 }
 
 void TfrmConsAutEmb::pbCanViagClick() {
@@ -438,14 +437,11 @@ void TfrmConsAutEmb::pbCanViagClick() {
     }
     const int cdMonit = inteiroLinha("cdmonit");
     const Monitoracao m = leMonitoracao(cdMonit);
-    PedidoDialogo pedido{
-        kViagCancela,
-        this,
-        pbCanViag,
-        {{"CdMonit", cdMonit}, {"CdViag", inteiroLinha("cdViag")}, {"DtFimMonit", m.fim}}};
-    pedido.listaVazia = [this] { Mensagem(QStringLiteral("Não existe viagem para cancelar"), 1); };
-    if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou)
-        ReexecutaConsulta();
+    abreDialogo({kViagCancela,
+                 this,
+                 pbCanViag,
+                 {{"CdMonit", cdMonit}, {"CdViag", inteiroLinha("cdViag")}, {"DtFimMonit", m.fim}}},
+                QStringLiteral("Não existe viagem para cancelar"));
 }
 
 void TfrmConsAutEmb::pbDetViagClick() {
@@ -457,8 +453,7 @@ void TfrmConsAutEmb::pbDetViagClick() {
     PedidoDialogo pedido{
         kViagConsulta, this, pbDetViag, {{"CodModulo", CodModulo}, {"CdViag", cdViag}}};
     pedido.inicializa = "CarregaViagem";
-    if (AbreDialogoViagem(pedido) == ResultadoDialogo::Alterou)
-        ReexecutaConsulta();
+    abreDialogo(std::move(pedido));
 }
 
 void TfrmConsAutEmb::btnBaixaDocClick() {
