@@ -104,8 +104,12 @@ QString listaValores(Criterios& c, const QString& prefixo, const QList<int>& val
     return nomes.join(QStringLiteral(", "));
 }
 
-bool preenchido(const QVariant& v) {
-    return v.isValid() && !v.isNull();
+// "v.<column> = :<column>" when the value is given (an empty text is none).
+void igual(Criterios& c, const QString& coluna, const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull() ||
+        (valor.typeId() == QMetaType::QString && valor.toString().isEmpty()))
+        return;
+    condicao(c, QStringLiteral("v.%1 = :%1").arg(coluna), coluna, valor);
 }
 
 }  // namespace
@@ -122,40 +126,23 @@ const QStringList& colunasCalculadas() {
 
 ComandoConsulta montaConsultaViagens(const FiltroViagens& f, const QString& ordem) {
     Criterios c;
-    if (preenchido(f.cdCli))
-        condicao(c, QStringLiteral("v.CDCLI = :CDCLI"), QStringLiteral("CDCLI"), f.cdCli);
-    if (preenchido(f.cdViag))
-        condicao(c, QStringLiteral("v.CDVIAG = :CDVIAG"), QStringLiteral("CDVIAG"), f.cdViag);
+    igual(c, QStringLiteral("CDCLI"), f.cdCli);
+    igual(c, QStringLiteral("CDVIAG"), f.cdViag);
     const int linhaCpf = int(c.linhas.size());
     if (!f.cpfMotorista.isEmpty())
         condicao(c, QStringLiteral("v.NRCPFMOT1 = :NRCPFMOT"), QStringLiteral("NRCPFMOT"),
                  f.cpfMotorista);
-    if (!f.placaCavalo.isEmpty())
-        condicao(c, QStringLiteral("v.NRPLACACAVALO = :NRPLACACAVALO"),
-                 QStringLiteral("NRPLACACAVALO"), f.placaCavalo);
-    if (!f.placaCarreta.isEmpty())
-        condicao(c, QStringLiteral("v.NRPLACACARRETA = :NRPLACACARRETA"),
-                 QStringLiteral("NRPLACACARRETA"), f.placaCarreta);
+    igual(c, QStringLiteral("NRPLACACAVALO"), f.placaCavalo);
+    igual(c, QStringLiteral("NRPLACACARRETA"), f.placaCarreta);
     if (!f.situacoes.isEmpty())
         c.linhas.append(QStringLiteral("(v.FLSITUACAO IS NULL OR v.FLSITUACAO IN (%1))")
                             .arg(listaValores(c, QStringLiteral("SITUACAO"), f.situacoes)));
-    if (preenchido(f.cdEmpRastrea))
-        condicao(c, QStringLiteral("v.CDEMPRASTREA = :CDEMPRASTREA"),
-                 QStringLiteral("CDEMPRASTREA"), f.cdEmpRastrea);
-    if (!f.nrRastreador.isEmpty())
-        condicao(c, QStringLiteral("v.CDENDRASTR = :CDENDRASTR"), QStringLiteral("CDENDRASTR"),
-                 f.nrRastreador);
-    if (preenchido(f.cdTransp))
-        condicao(c, QStringLiteral("v.CDTRANSP = :CDTRANSP"), QStringLiteral("CDTRANSP"),
-                 f.cdTransp);
-    if (preenchido(f.cdCidOrig))
-        condicao(c, QStringLiteral("v.CDCIDORIG = :CDCIDORIG"), QStringLiteral("CDCIDORIG"),
-                 f.cdCidOrig);
-    if (preenchido(f.cdCidDest))
-        condicao(c, QStringLiteral("v.CDCIDDEST = :CDCIDDEST"), QStringLiteral("CDCIDDEST"),
-                 f.cdCidDest);
-    if (preenchido(f.cdRota))
-        condicao(c, QStringLiteral("v.CDRota = :CDROTA"), QStringLiteral("CDROTA"), f.cdRota);
+    igual(c, QStringLiteral("CDEMPRASTREA"), f.cdEmpRastrea);
+    igual(c, QStringLiteral("CDENDRASTR"), f.nrRastreador);
+    igual(c, QStringLiteral("CDTRANSP"), f.cdTransp);
+    igual(c, QStringLiteral("CDCIDORIG"), f.cdCidOrig);
+    igual(c, QStringLiteral("CDCIDDEST"), f.cdCidDest);
+    igual(c, QStringLiteral("CDROTA"), f.cdRota);
     if (f.inicio.isValid() && f.fim.isValid()) {
         // a trip not started or not ended passes any period
         const Criterios periodo = MontaFiltroPeriodo(
