@@ -6,13 +6,16 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "bench/TimeKeepingReporter.h"
 #include "tech/forms/UspGerMonit.h"
+#include "tech/lib/EmpresasRastreamento.h"
 
 namespace {
 
+using kdv::tech::EmpresaRastreamento;
 using kdv::tech::JanelaTecnologia;
 using kdv::tech::LinhaTecnologia;
 
@@ -23,15 +26,13 @@ struct Pedido {
     int tipo;
 };
 
-// Every code of the table and as many unknown ones, each with the kinds 1 to 4, shuffled.
+// Every code of the catalogue and as many unknown ones, each with the kinds 1 to 4, shuffled.
 std::vector<Pedido> pedidos() {
     std::vector<int> codigos;
-    for (const LinhaTecnologia& linha : kdv::tech::LinhasTecnologia())
-        for (const int codigo : linha.codigos)
-            if (codigo != 0) {
-                codigos.push_back(codigo);
-                codigos.push_back(codigo + 7);  // no company has it
-            }
+    for (const EmpresaRastreamento& empresa : kdv::tech::EmpresasRastreamento()) {
+        codigos.push_back(empresa.codigo);
+        codigos.push_back(empresa.codigo + 7);  // no company has it
+    }
     std::vector<Pedido> lista;
     for (const int codigo : codigos)
         for (int tipo = 1; tipo <= 4; ++tipo)
@@ -47,36 +48,65 @@ std::vector<Pedido> pedidos() {
 // The same codes to the table's rows by a switch (the generic row for any other).
 int linhaPorSwitch(int codigo) {
     switch (codigo) {
-        case 211: return 0;
-        case 318: return 1;
-        case 337: return 2;
-        case 11679: return 3;
-        case 17803: return 4;
-        case 37206: return 5;
-        case 38315: return 6;
+        case 211:
+            return 0;
+        case 318:
+            return 1;
+        case 337:
+            return 2;
+        case 11679:
+            return 3;
+        case 17803:
+            return 4;
+        case 37206:
+            return 5;
+        case 38315:
+            return 6;
         case 39748:
-        case 46081: return 7;
-        case 48780: return 8;
-        case 54637: return 9;
-        case 75657: return 10;
-        case 113815: return 11;
-        case 148246: return 12;
-        case 164048: return 13;
-        case 177608: return 14;
-        case 236086: return 15;
-        case 246925: return 16;
-        case 257552: return 17;
-        case 580314: return 18;
-        case 669018: return 19;
-        case 684461: return 20;
-        case 696234: return 21;
-        case 701811: return 22;
-        case 847325: return 23;
-        case 929720: return 24;
-        case 1093381: return 25;
-        case 1412101: return 26;
-        case 1515658: return 27;
-        default: return 28;
+        case 46081:
+            return 7;
+        case 48780:
+            return 8;
+        case 54637:
+            return 9;
+        case 75657:
+            return 10;
+        case 113815:
+            return 11;
+        case 148246:
+            return 12;
+        case 164048:
+            return 13;
+        case 177608:
+            return 14;
+        case 236086:
+            return 15;
+        case 246925:
+            return 16;
+        case 257552:
+            return 17;
+        case 580314:
+            return 18;
+        case 669018:
+            return 19;
+        case 684461:
+            return 20;
+        case 696234:
+            return 21;
+        case 701811:
+            return 22;
+        case 847325:
+            return 23;
+        case 929720:
+            return 24;
+        case 1093381:
+            return 25;
+        case 1412101:
+            return 26;
+        case 1515658:
+            return 27;
+        default:
+            return 28;
     }
 }
 
@@ -92,7 +122,7 @@ void tabela(benchmark::State& state) {
 
 void comSwitch(benchmark::State& state) {
     const std::vector<Pedido> lista = pedidos();
-    const QList<LinhaTecnologia>& linhas = kdv::tech::LinhasTecnologia();
+    const std::span<const LinhaTecnologia> linhas = kdv::tech::LinhasTecnologia();
     size_t i = 0;
     for (auto _ : state) {
         const Pedido& p = lista[i];
@@ -107,12 +137,12 @@ void comSwitch(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    // The switch must name the table's rows in their order.
-    const QList<LinhaTecnologia>& linhas = kdv::tech::LinhasTecnologia();
-    for (int i = 0; i < linhas.size(); ++i)
-        for (const int codigo : linhas[i].codigos)
-            if (codigo != 0 && linhaPorSwitch(codigo) != i)
-                qFatal("the switch does not follow the table at code %d", codigo);
+    // The switch must lead every company code to the row the table gives it.
+    const std::span<const LinhaTecnologia> linhas = kdv::tech::LinhasTecnologia();
+    for (const EmpresaRastreamento& empresa : kdv::tech::EmpresasRastreamento())
+        if (&linhas[linhaPorSwitch(empresa.codigo)] !=
+            &kdv::tech::LinhaDaTecnologia(empresa.codigo))
+            qFatal("the switch does not follow the table at code %d", empresa.codigo);
     benchmark::RegisterBenchmark("switch", comSwitch)->Iterations(kResolucoes);
     benchmark::RegisterBenchmark("JanelaDaTecnologia", tabela)->Iterations(kResolucoes);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,8 @@
 #include "tech/forms/UspGerMonit.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "core/lib/USessao.h"
@@ -93,9 +95,20 @@ std::span<const LinhaTecnologia> LinhasTecnologia() {
 }
 
 const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea) {
-    const auto it =
-        std::ranges::find(kLinhas, TecnologiaDaEmpresa(cdEmpRastrea), &LinhaTecnologia::tecnologia);
-    return it == std::end(kLinhas) ? std::end(kLinhas)[-1] : *it;  // the generic row is last
+    // Each catalogue code to its technology's row, built once; any other code gets the generic
+    // row (last).
+    static const QHash<int, const LinhaTecnologia*> porCodigo = [] {
+        std::array<const LinhaTecnologia*, kNumTecnologias> porTecnologia;
+        porTecnologia.fill(&std::end(kLinhas)[-1]);
+        for (const LinhaTecnologia& linha : kLinhas)
+            if (linha.tecnologia)
+                porTecnologia[static_cast<size_t>(*linha.tecnologia)] = &linha;
+        QHash<int, const LinhaTecnologia*> indice;
+        for (const EmpresaRastreamento& empresa : EmpresasRastreamento())
+            indice.insert(empresa.codigo, porTecnologia[static_cast<size_t>(empresa.tecnologia)]);
+        return indice;
+    }();
+    return *porCodigo.value(cdEmpRastrea, &std::end(kLinhas)[-1]);
 }
 
 std::optional<JanelaTecnologia> JanelaDaTecnologia(int cdEmpRastrea, int tipoTela) {

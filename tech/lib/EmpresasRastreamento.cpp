@@ -40,6 +40,9 @@ constexpr EmpresaRastreamento kCatalogo[] = {
     {1515658, Linker, "Linker"},
 };
 
+// Codes in ascending order: a code is found by binary search.
+static_assert(std::ranges::is_sorted(kCatalogo, {}, &EmpresaRastreamento::codigo));
+
 const EmpresaRastreamento* principal(Tecnologia tecnologia) {
     const auto it = std::ranges::find(kCatalogo, tecnologia, &EmpresaRastreamento::tecnologia);
     return it == std::end(kCatalogo) ? nullptr : it;
@@ -52,8 +55,9 @@ std::span<const EmpresaRastreamento> EmpresasRastreamento() {
 }
 
 std::optional<Tecnologia> TecnologiaDaEmpresa(int cdEmpRastrea) {
-    const auto it = std::ranges::find(kCatalogo, cdEmpRastrea, &EmpresaRastreamento::codigo);
-    if (it == std::end(kCatalogo))
+    const auto it =
+        std::ranges::lower_bound(kCatalogo, cdEmpRastrea, {}, &EmpresaRastreamento::codigo);
+    if (it == std::end(kCatalogo) || it->codigo != cdEmpRastrea)
         return std::nullopt;
     return it->tecnologia;
 }

@@ -38,8 +38,9 @@ enum class Tecnologia {
     ChipSat,
     Ravex,
     JaburSpy,
-    Linker,
+    Linker,  // the last: new technologies go before it or move kNumTecnologias
 };
+inline constexpr size_t kNumTecnologias = static_cast<size_t>(Tecnologia::Linker) + 1;
 
 struct EmpresaRastreamento {
     int codigo;  // CdEmpRastrea
