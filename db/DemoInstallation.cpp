@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "carto/core/DemoMap.h"
 #include "db/EmbeddedSchema.h"
 
 namespace kdv::demo {
@@ -12,7 +13,7 @@ namespace {
 
 // The demo's settings: every connection pointed at the embedded engine, whose
 // "server" is the data folder and whose databases are files in it.
-QByteArray demoSettings(const QString& dataDir) {
+QByteArray demoSettings(const QString& dataDir, const QString& mapDir) {
     const QStringList lines = {
         QStringLiteral("user=Sistema"),
         QStringLiteral("PASSWORD="),
@@ -44,6 +45,7 @@ QByteArray demoSettings(const QString& dataDir) {
         QStringLiteral("SitrackProxyPorta=80"),
         QStringLiteral("SitrackProxyUsuario="),
         QStringLiteral("SitrackProxySenha="),
+        QStringLiteral("LocalMapa=") + mapDir,
     };
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -88,7 +90,10 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
             *error = QStringLiteral("cannot create %1").arg(dataDir);
         return false;
     }
-    if (!writeIfMissing(settingsFile, demoSettings(dataDir), error))
+    const QString mapDir = QDir(programDir).absoluteFilePath(kPastaMapas);
+    if (!writeIfMissing(settingsFile, demoSettings(dataDir, mapDir), error))
+        return false;
+    if (!carto::WriteDemoMap(mapDir, error))
         return false;
     // The data link the main connection names before a login ("SqlServ_Tarv.udl" beside the
     // executable), pointing at the demo's business database.

@@ -15,6 +15,8 @@ inline const QString kPastaDados = QStringLiteral("Dados");
 // Folder of the registers' attachments inside the program folder (sub-folders "Veiculos" and
 // "Motoristas").
 inline const QString kPastaAnexos = QStringLiteral("Anexos");
+// The map tables, named by LocalMapa.
+inline const QString kPastaMapas = QStringLiteral("Mapas");
 // The domain list's database and the demo domain's own database.
 inline const QString kBancoDominios = QStringLiteral("Tarvello");
 inline const QString kBancoDemo = QStringLiteral("KorvidDemo");

@@ -17,6 +17,7 @@ namespace kdv::carto {
 using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clGray = 0x808080;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor kPaletteFlag = 0x02000000;

@@ -69,6 +69,11 @@ void TGraphicTable::RepaintSelection(const TFloatRect& r, int margin) {
                     [&](ViewportSink& v, const TFloatRect& a) { v.SelectionChanged(this, a); });
 }
 
+void TGraphicTable::warn(const QString& text) {
+    TSpatialObjTable::warn(text);
+    forEachViewport({}, 0, [&](ViewportSink& v, const TFloatRect&) { v.TableWarning(this, text); });
+}
+
 void TGraphicTable::PreDrawObject(int id, std::unique_ptr<TSpatialObjE2>& obj) {
     if (OnPreDrawObject)
         OnPreDrawObject(this, id, obj);

@@ -26,6 +26,8 @@ public:
     virtual void SelectionChanged(TGraphicTable* table, const TFloatRect& r) = 0;
     // The table is going away: drop every layer that shows it.
     virtual void RemoveTable(TGraphicTable* table) = 0;
+    // What went wrong in the middle of a scan or a drawing pass of the table.
+    virtual void TableWarning(TGraphicTable*, const QString&) {}
 };
 
 // Called for every object just before it is drawn; the handler may change the object or replace
@@ -105,6 +107,10 @@ public:
     virtual void QueryRect(const TFloatRect& r);
     virtual int QueryFirst();
     virtual int QueryNext();
+
+protected:
+    // Also tells the viewports.
+    void warn(const QString& text) override;
 
 private:
     struct Viewport {

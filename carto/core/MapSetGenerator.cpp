@@ -92,7 +92,7 @@ bool MapSetGenerator::next(TSpatialObjInfo& info, QByteArray& data) {
 void MapSetGenerator::region(TSpatialObjInfo& info, QByteArray& data) {
     const TFloatRect& e = m_options.Extents;
     const double span = std::min(e.Right - e.Left, e.Top - e.Bottom);
-    const double r = span * uniform(0.002, 0.02);
+    const double r = span * uniform(m_options.MinRegionSize, m_options.MaxRegionSize);
     const TFloatPoint c = pointIn(r);
     const bool hole = between(0, 1) == 1;
     ByteStream s;
@@ -116,7 +116,7 @@ void MapSetGenerator::region(TSpatialObjInfo& info, QByteArray& data) {
 
 void MapSetGenerator::road(TSpatialObjInfo& info, QByteArray& data) {
     const TFloatRect& e = m_options.Extents;
-    const double step = std::min(e.Right - e.Left, e.Top - e.Bottom) * 0.004;
+    const double step = std::min(e.Right - e.Left, e.Top - e.Bottom) * m_options.RoadStep;
     const int n = between(2, std::max(2, m_options.MaxRoadVertices));
     TFloatPoint p = pointIn(0);
     double heading = uniform(0, 2 * std::numbers::pi);

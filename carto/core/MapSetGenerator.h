@@ -24,6 +24,10 @@ struct MapSetOptions {
     int Texts = 0;
     int MaxRingVertices = 24;
     int MaxRoadVertices = 12;
+    // Region radius and road step, as fractions of the shorter side of Extents.
+    double MinRegionSize = 0.002;
+    double MaxRegionSize = 0.02;
+    double RoadStep = 0.004;
     // A CartoIndex grid over Extents; 0 writes no index files.
     int Columns = 0;
     int Rows = 0;

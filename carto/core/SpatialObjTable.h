@@ -97,7 +97,7 @@ protected:
     // reach viewports and handlers that are going away with the table.
     void setDestroying() { m_destroying = true; }
     bool destroying() const { return m_destroying; }
-    void warn(const QString& text);
+    virtual void warn(const QString& text);
 
 private:
     // The object at id, fetched through SetCurrentId and NextObject.

@@ -1,0 +1,462 @@
+// The layer stack: capability coupling, insert and remove, the stored LayerData text, extents
+// and clicks, and automatic labels.
+#include <QtTest>
+#include <cmath>
+
+#include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
+#include "carto/core/CgfTable.h"
+#include "carto/core/Errors.h"
+#include "carto/core/LayerList.h"
+#include "carto/core/MapSetGenerator.h"
+#include "carto/core/TextMeasure.h"
+#include "support/FakeTextMeasurer.h"
+#include "support/TestValues.h"
+
+using namespace kdv::carto;
+using namespace kdv::carto::test;
+
+namespace {
+
+// A viewport 100 pixels wide over the view, text 10 pixels high.
+class FakeViewport : public QObject, public LayerViewport {
+public:
+    TFloatRect view{0, 100, 100, 0};
+    double unitsPerPixel = 1;
+    TLayerList* list = nullptr;
+    QStringList calls;
+    QObject* viewportObject() override { return this; }
+    double ViewWidth() const override { return view.Right - view.Left; }
+    int Width() const override { return 100; }
+    void InvalidateWorldRect(TGraphicTable*, const TFloatRect&, bool full) override {
+        calls << (full ? QStringLiteral("full") : QStringLiteral("over"));
+    }
+    void SelectionChanged(TGraphicTable*, const TFloatRect&) override {}
+    void RemoveTable(TGraphicTable* t) override {
+        if (list)
+            list->RemoveTable(t);
+    }
+    QString ViewportName() const override { return QStringLiteral("vpMapa"); }
+    bool ViewportDestroying() const override { return false; }
+    void InvalidateView() override { calls << QStringLiteral("view"); }
+    TFloatRect ActualView() const override { return view; }
+    double TextHeightPixels(const CanvasFont&) const override { return 10; }
+    double UnitsPerPixel() const override { return unitsPerPixel; }
+};
+
+// A table that can only be shown and queried.
+class ShowQueryTable : public TGraphicTable {
+public:
+    int Capabilities() override { return tcShow | tcQuery; }
+};
+
+std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
+    auto t = std::make_unique<TCGFTable>();
+    t->setObjectName(name);
+    t->setRamFile(true);
+    t->CreateTable();
+    return t;
+}
+
+ByteStream line(std::initializer_list<TFloatPoint> points) {
+    ByteStream s;
+    s.writeI32(1);
+    s.writeI32(int(points.size()));
+    for (const TFloatPoint& p : points) {
+        s.writeF64(p.X);
+        s.writeF64(p.Y);
+    }
+    return s;
+}
+
+QString flags(const TLayerState& s) {
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(s.Visible() ? 'V' : '-')
+        .arg(s.Selectable() ? 'S' : '-')
+        .arg(s.Editable() ? 'E' : '-')
+        .arg(s.Queryable() ? 'Q' : '-')
+        .arg(s.CustomDraw() ? 'C' : '-');
+}
+
+// Every label of a table: text, position and angle.
+QStringList labelsOf(TCGFTable& t) {
+    QStringList out;
+    std::unique_ptr<TSpatialObjE2> obj;
+    for (int id = 1; id <= t.GetLastObjectId(); ++id) {
+        t.SetCurrentId(id);
+        t.NextObject(obj);
+        if (auto* l = dynamic_cast<TPointD2_CGF_Label*>(obj.get()))
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(l->Text)
+                       .arg(l->X(), 0, 'f', 6)
+                       .arg(l->Y(), 0, 'f', 6)
+                       .arg(l->Angle, 0, 'f', 3);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestLayers : public QObject {
+    Q_OBJECT
+    FakeTextMeasurer m_measurer;
+
+private slots:
+    void initTestCase() { SetSharedTextMeasurer(&m_measurer); }
+    void cleanupTestCase() { SetSharedTextMeasurer(nullptr); }
+
+    void coupling_data() {
+        QTest::addColumn<int>("table");  // 0 free-standing, 1 CGF, 2 show and query only
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("after");
+        // From the defaults V S - Q -.
+        QTest::newRow("editable on CGF drags selectable, visible") << 1 << "E1"
+                                                                   << "VSEQ-";
+        QTest::newRow("editable without the capability") << 2 << "E1"
+                                                         << "VS-Q-";
+        QTest::newRow("hidden clears the rest") << 1 << "V0"
+                                                << "-----";
+        QTest::newRow("selectable off clears editable") << 1 << "E1S0"
+                                                        << "V--Q-";
+        QTest::newRow("hidden then queryable shows") << 1 << "V0Q1"
+                                                     << "V--Q-";
+        QTest::newRow("selectable on shows") << 1 << "V0S1"
+                                             << "VS---";
+        QTest::newRow("custom draw without styles") << 1 << "C1"
+                                                    << "VS-Q-";
+        QTest::newRow("custom draw with styles") << 3 << "C1"
+                                                 << "VS-QC";
+        QTest::newRow("free-standing keeps values, couples") << 0 << "V0S1E1"
+                                                             << "VSE--";
+    }
+    void coupling() {
+        QFETCH(int, table);
+        QFETCH(QString, step);
+        QFETCH(QString, after);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto cgf = memoryTable(QStringLiteral("cgf"));
+        ShowQueryTable limited;
+        TLayerState free;
+        TLayerState* s = &free;
+        if (table != 0) {
+            list.InsertLayer(table == 2 ? static_cast<TGraphicTable*>(&limited) : cgf.get(), 0);
+            if (table == 3)
+                list.GetItem(0)->StyleStream.writeU8(1);
+            s = &list.GetItem(0)->State();
+        }
+        // The Part's defaults: the item's state starts V S - Q -.
+        QCOMPARE(flags(*s), QStringLiteral("VS-Q-"));
+        for (int i = 0; i < step.size(); i += 2) {
+            const bool v = step[i + 1] == QLatin1Char('1');
+            switch (step[i].toLatin1()) {
+                case 'V':
+                    s->SetVisible(v);
+                    break;
+                case 'S':
+                    s->SetSelectable(v);
+                    break;
+                case 'E':
+                    s->SetEditable(v);
+                    break;
+                case 'Q':
+                    s->SetQueryable(v);
+                    break;
+                case 'C':
+                    s->SetCustomDraw(v);
+                    break;
+            }
+        }
+        QCOMPARE(flags(*s), after);
+    }
+
+    void insertAndRemove() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("cgfB"));
+        vp.list = &list;
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.InsertLayer(a.get(), 5), 0);
+        QCOMPARE(list.InsertLayer(b.get(), -3), 0);
+        QCOMPARE(list.IndexOfTable(a.get()), 1);
+        QCOMPARE(a->ViewportCount(), 1);
+        QCOMPARE(vp.calls, QStringList({"over", "over"}));
+        try {
+            list.InsertLayer(a.get(), 0);
+            QFAIL("a table shown twice");
+        } catch (const CEError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Add Layer: cgfA already used in vpMapa"));
+        }
+        try {
+            list.InsertLayer(nullptr, 0);
+            QFAIL("no table");
+        } catch (const CEError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Add/InsertLayer: Invalid GraphicTable"));
+        }
+        QCOMPARE(list.Count(), 2);
+        QVERIFY(!list.Delete(2));
+        QVERIFY(!list.GetItem(-1));
+        QVERIFY(list.Delete(1));
+        QCOMPARE(a->ViewportCount(), 0);
+        QCOMPARE(vp.calls.last(), QStringLiteral("full"));
+        // A destroyed table leaves the list.
+        b.reset();
+        QCOMPARE(list.Count(), 0);
+        QVERIFY(changes >= 3);
+    }
+
+    void emptyList() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        QCOMPARE(list.GetExtents(), TFloatRect{});
+        TGraphicTable* t = reinterpret_cast<TGraphicTable*>(1);
+        int id = 7;
+        QVERIFY(!list.FindObjectAt({1, 1}, t, id, 1));
+        QCOMPARE(id, 0);
+        QVERIFY(!t);
+        QVERIFY(!list.HasLayerData());
+    }
+
+    void extentsAndClicks() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto top = memoryTable(QStringLiteral("top"));
+        auto below = memoryTable(QStringLiteral("below"));
+        CanvasPen pen;
+        ByteStream l1 = line({P(0, 0), P(10, 10)});
+        ByteStream l2 = line({P(0, 0), P(10, 10)});
+        ByteStream l3 = line({P(50, 50), P(60, 40)});
+        top->AddPolyline(l1, pen);
+        below->AddPolyline(l2, pen);
+        below->AddPolyline(l3, pen);
+        list.AddLayer(top.get());
+        list.AddLayer(below.get());
+        QCOMPARE(list.GetExtents(), (TFloatRect{0, 50, 60, 0}));
+        TGraphicTable* hit = nullptr;
+        int id = 0;
+        QVERIFY(list.FindObjectAt({5, 5}, hit, id, 0.5));
+        QCOMPARE(hit, top.get());
+        // Not queryable: the layer below answers.
+        list.GetItem(0)->State().SetQueryable(false);
+        QVERIFY(list.FindObjectAt({5, 5}, hit, id, 0.5));
+        QCOMPARE(hit, below.get());
+        QCOMPARE(id, 1);
+        // Hidden layers leave the extents.
+        list.GetItem(1)->State().SetVisible(false);
+        QCOMPARE(list.GetExtents(), (TFloatRect{0, 10, 10, 0}));
+    }
+
+    void layerData() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("CgfB"));
+        auto c = memoryTable(QStringLiteral("cgfC"));
+        list.Tables = [&] { return QList<TGraphicTable*>{c.get(), b.get(), a.get()}; };
+        const QString text = QStringLiteral(
+            "( ('cgfA' True True False True False False 0 0) "
+            "('cgfb' False True False False False True 0.5 12.25) "
+            "('gone' True True False True False False 0 0) "
+            "('cgfC' True False False False False False 0 0) )");
+        list.ReadLayerData(text);
+        QCOMPARE(list.PendingLayers(), QStringList({"cgfA", "cgfb", "gone", "cgfC"}));
+        // A first in the text: C, B, A at 0, 1, 2; the unknown name is dropped.
+        QCOMPARE(list.Count(), 3);
+        QCOMPARE(list.GetItem(0)->GraphicTable(), c.get());
+        QCOMPARE(list.GetItem(1)->GraphicTable(), b.get());
+        QCOMPARE(list.GetItem(2)->GraphicTable(), a.get());
+        // Visible False then Selectable True reads back visible.
+        QCOMPARE(flags(list.GetItem(1)->State()), QStringLiteral("VS---"));
+        QVERIFY(list.GetItem(1)->State().ZoomLimited());
+        QCOMPARE(list.GetItem(1)->State().MaxViewWidth, 12.25);
+        QCOMPARE(list.WriteLayerData(),
+                 QStringLiteral("( ('cgfA' True True False True False False 0 0) "
+                                "('CgfB' True True False False False True 0.5 12.25) "
+                                "('cgfC' True False False False False False 0 0) )"));
+        // Written text reads back to the same text.
+        const QString written = list.WriteLayerData();
+        TLayerList again(&vp);
+        again.Tables = list.Tables;
+        list.Clear();
+        again.ReadLayerData(written);
+        QCOMPARE(again.WriteLayerData(), written);
+    }
+
+    void malformedLayerData_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a bool") << "( ('a' True Maybe False True False False 0 0) )"
+                                    << "Invalid LayerData at position 13: True or False expected";
+        QTest::newRow("no closing list") << "( ('a' True True False True False False 0 0)"
+                                         << "Invalid LayerData at position 45: ')' expected";
+        QTest::newRow("name unquoted") << "( (a True True False True False False 0 0) )"
+                                       << "Invalid LayerData at position 4: a quoted name expected";
+        QTest::newRow("width not a number")
+            << "( ('a' True True False True False False x 0) )"
+            << "Invalid LayerData at position 41: a number expected";
+    }
+    void malformedLayerData() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        list.ReadLayerData(QStringLiteral("( ('a' True True False True False False 0 0) )"));
+        try {
+            list.ReadLayerData(text);
+            QFAIL("malformed text accepted");
+        } catch (const CEError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+        QCOMPARE(list.PendingLayers(), QStringList{"a"});
+        QCOMPARE(list.Count(), 1);
+    }
+
+    void labelsDropOverlapsAndRead() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        CanvasPen pen;
+        // Drawn right to left: the label still reads left to right.
+        ByteStream road = line({P(80, 60), P(60, 60), P(60, 80)});
+        data->AddPolyline(road, pen);
+        data->AddSymbolPoint(1, clBlack, 8, 90, 5);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        TLayerListItem* layer = list.GetItem(1);
+        layer->State().SetAutoLabel(true);
+        QList<int> asked;
+        layer->AutoLabelParams.OnGetLabelText = [&](int l, QString& text, int id) {
+            QCOMPARE(l, 1);
+            asked << id;
+            text = QStringLiteral("N%1").arg(id);
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(asked, QList<int>({1, 2, 3, 4}));
+        // The second label on the same point is dropped; the road's sits at half its length
+        // (20 of 40 units: the corner), on the segment reversed to point right.
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"N1 20.000000 20.000000 0.000", "N3 60.000000 60.000000 0.000",
+                              "N4 90.000000 5.000000 0.000"}));
+        // With overlaps allowed every label is added; the table is emptied first.
+        layer->AutoLabelParams.AllowOverlap = true;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labels->GetObjectCount(), 4);
+    }
+
+    void labelAngle() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        CanvasPen pen;
+        ByteStream road = line({P(70, 70), P(30, 30)});  // down-left: reads up-right, 45 degrees
+        data->AddPolyline(road, pen);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) { t = "R"; };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels), QStringList({"R 50.000000 50.000000 45.000"}));
+    }
+
+    void labelCancelKeepsLabels() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        for (int i = 0; i < 5; ++i)
+            data->AddSymbolPoint(1, clBlack, 8, 10 + 15 * i, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        bool cancel = false;
+        int calls = 0;
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [&](int, QString& t, int) {
+            t = QStringLiteral("P");
+            if (++calls == 2)
+                cancel = true;
+        };
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(calls, 2);
+        QCOMPARE(labels->GetObjectCount(), 2);
+    }
+
+    void labelRefusals() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        labels->AddSymbolPoint(1, clBlack, 8, 1, 1);
+        ShowQueryTable other;
+        list.AddLayer(labels.get());
+        list.AddLayer(&other);
+        list.GetItem(0)->State().SetAutoLabel(true);
+        bool cancel = false;
+        try {
+            list.GenerateAutoLabels(cancel);
+            QFAIL("no label event");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("No label event assigned for layer 0"));
+        }
+        list.GetItem(0)->AutoLabelParams.OnGetLabelText = [](int, QString&, int) {};
+        list.GetItem(0)->AutoLabelParams.LabelLayer = 1;
+        try {
+            list.GenerateAutoLabels(cancel);
+            QFAIL("label table not CGF");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Graphic table for layer 1 must be a CGF table"));
+        }
+        // Nothing was written or emptied.
+        QCOMPARE(labels->GetObjectCount(), 1);
+    }
+
+    // The grid of placed boxes keeps the same labels as testing every stored label.
+    void labelGridMatchesScan() {
+        MapSetOptions o;
+        o.Seed = 77;
+        o.Roads = 300;
+        o.Extents = {0, 100, 100, 0};
+        o.RoadStep = 0.05;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("roads.cgf"));
+        MapSetGenerator::write(o, file);
+        QStringList results[2];
+        for (int scan = 0; scan < 2; ++scan) {
+            FakeViewport vp;
+            vp.unitsPerPixel = 0.1;
+            TLayerList list(&vp);
+            auto labels = memoryTable(QStringLiteral("labels"));
+            TCGFTable roads;
+            roads.setDiskLocation(file);
+            roads.setActive(true);
+            list.AddLayer(labels.get());
+            list.AddLayer(&roads);
+            list.GetItem(1)->State().SetAutoLabel(true);
+            list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+                t = QStringLiteral("Rodovia %1").arg(id);
+            };
+            list.ScanLabelTable = scan == 1;
+            bool cancel = false;
+            list.GenerateAutoLabels(cancel);
+            results[scan] = labelsOf(*labels);
+        }
+        QVERIFY(results[0].size() > 20);
+        QVERIFY(results[0].size() < 300);
+        QCOMPARE(results[0], results[1]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayers)
+#include "tst_layers.moc"
