@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 
+#include "BenchDraw.h"
 #include "BenchSupport.h"
 #include "carto/core/CgfTable.h"
 #include "carto/core/MapSetGenerator.h"
@@ -17,41 +18,6 @@ namespace kdv::carto::bench {
 namespace {
 
 const TRect kDevice{0, 0, 1280, 800};
-
-// Keeps what the table hands its canvas: each shape in device pixels with its pen and brush.
-class CaptureCanvas : public Canvas {
-public:
-    struct Shape {
-        QList<QPoint> points;
-        QList<int> counts;
-        bool filled = false;
-        QPen pen;
-        QBrush brush;
-    };
-    std::vector<Shape> shapes;
-
-    int logicalDpiX() const override { return 96; }
-    int logicalDpiY() const override { return 96; }
-    void pixel(int, int, TColor) override {}
-    void line(QPoint a, QPoint b) override { add({a, b}, {2}, false); }
-    void polyline(const QList<QPoint>& p) override { add(p, {int(p.size())}, false); }
-    void polyPolyline(const QList<QPoint>& p, const QList<int>& c) override { add(p, c, false); }
-    void polygon(const QList<QPoint>& p) override { add(p, {int(p.size())}, true); }
-    void polyPolygon(const QList<QPoint>& p, const QList<int>& c) override { add(p, c, true); }
-    void rectangle(const TRect&) override {}
-    void ellipse(const TRect&) override {}
-    void arc(const TRect&, QPoint, QPoint) override {}
-    void pie(const TRect&, QPoint, QPoint) override {}
-    void polyBezier(const QList<QPoint>&) override {}
-    void textOut(int, int, const QString&) override {}
-    void drawBitmap(const TRect&, const CanvasBitmap&, std::optional<TColor>) override {}
-    void setClipRect(const std::optional<TRect>&) override {}
-
-private:
-    void add(const QList<QPoint>& p, const QList<int>& c, bool filled) {
-        shapes.push_back({p, c, filled, toQPen(Pen), filled ? toQBrush(Brush) : Qt::NoBrush});
-    }
-};
 
 struct DrawCase {
     QTemporaryDir dir;
@@ -112,27 +78,7 @@ void Draw_qpainter(benchmark::State& state, bool regions) {
     QImage image(kDevice.Right, kDevice.Bottom, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        QPainter painter(&image);
-        for (const auto& s : c.shapes) {
-            painter.setPen(s.pen);
-            painter.setBrush(s.brush);
-            qsizetype from = 0;
-            if (s.filled) {
-                QPainterPath path;
-                path.setFillRule(Qt::OddEvenFill);
-                for (int n : s.counts) {
-                    path.addPolygon(QPolygonF(QPolygon(s.points.mid(from, n))));
-                    path.closeSubpath();
-                    from += n;
-                }
-                painter.drawPath(path);
-            } else {
-                for (int n : s.counts) {
-                    painter.drawPolyline(s.points.constData() + from, n);
-                    from += n;
-                }
-            }
-        }
+        drawShapes(image, c.shapes);
     }
     state.counters["items"] = c.objects;
 }

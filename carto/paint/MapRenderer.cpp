@@ -61,7 +61,7 @@ TFloatRect MapRenderer::Pass(QImage* main, QImage* selection, const TRect& devic
         if (abort)
             return actual;
     }
-    const double viewWidth = actual.Right - actual.Left;
+    const double viewWidth = BandViewWidth > 0 ? BandViewWidth : actual.Right - actual.Left;
     for (int i = topIndex; i >= 0 && alive(); --i) {
         TLayerListItem* item = m_layers.GetItem(i);
         TGraphicTable* table = item ? item->GraphicTable() : nullptr;

@@ -30,6 +30,9 @@ public:
     std::function<void(TLayerListItem& layer, Canvas& selection, const TFloatRect& view,
                        const TRect& device)>
         DrawEditHandles;
+    // The view width that zoom bands are judged by; 0: the width the pass draws. A partial
+    // redraw draws a small area of a wider view.
+    double BandViewWidth = 0;
     // Whatever owns the layer list; the pass stops touching the list once it is gone.
     QPointer<QObject> Guard;
 

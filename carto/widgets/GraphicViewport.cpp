@@ -167,6 +167,7 @@ void TGraphicViewport::Redraw() {
         m_display.SetRequested(e);
     }
     QPointer<TGraphicViewport> self(this);
+    m_renderer.BandViewWidth = 0;
     const TFloatRect actual = pass({0, 0, size.width(), size.height()}, m_display.Requested(),
                                    m_layers->Count() - 1, true);
     if (self.isNull())
@@ -217,6 +218,7 @@ void TGraphicViewport::areaPass(const TFloatRect& world, int topIndex, bool obje
     mapping().Snap(world, tl, br, area);
     const QRect pixels(tl, br - QPoint(1, 1));
     fillPictures(pixels, clearMain, clearSelection);
+    m_renderer.BandViewWidth = m_display.ViewWidth();
     pass({tl.x(), tl.y(), br.x(), br.y()}, area, topIndex, objects);
 }
 

@@ -1,0 +1,462 @@
+// The map viewport on the offscreen platform: what it shows (aspect fit, extents, zoom bands),
+// partial redraws of changed objects and selections, long passes with progress and cancel, and
+// the demo map drawn through the renderer.
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QtTest>
+
+#include "carto/core/ByteStream.h"
+#include "carto/core/CgfTable.h"
+#include "carto/core/DemoMap.h"
+#include "carto/core/MapSetGenerator.h"
+#include "carto/core/TextMeasure.h"
+#include "carto/paint/MapRenderer.h"
+#include "carto/paint/QtTextMeasurer.h"
+#include "carto/widgets/GraphicViewport.h"
+#include "support/TestValues.h"
+
+using namespace kdv::carto;
+using namespace kdv::carto::test;
+
+namespace {
+
+std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
+    auto t = std::make_unique<TCGFTable>();
+    t->setObjectName(name);
+    t->setRamFile(true);
+    t->CreateTable();
+    return t;
+}
+
+int addLine(TCGFTable& t, std::initializer_list<TFloatPoint> points, int width = 1) {
+    ByteStream s;
+    s.writeI32(1);
+    s.writeI32(int(points.size()));
+    for (const TFloatPoint& p : points) {
+        s.writeF64(p.X);
+        s.writeF64(p.Y);
+    }
+    CanvasPen pen;
+    pen.Width = width;
+    return t.AddPolyline(s, pen);
+}
+
+std::unique_ptr<TGraphicViewport> shownViewport(int w = 200, int h = 100) {
+    auto vp = std::make_unique<TGraphicViewport>();
+    vp->setObjectName(QStringLiteral("vpMapa"));
+    vp->resize(w, h);
+    vp->show();
+    return vp;
+}
+
+// Pixels of the picture that differ from another, as a bounding rectangle (null when none).
+QRect changed(const QImage& a, const QImage& b) {
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+int opaque(const QImage& selection) {
+    int n = 0;
+    for (int y = 0; y < selection.height(); ++y)
+        for (int x = 0; x < selection.width(); ++x)
+            n += qAlpha(selection.pixel(x, y)) != 0;
+    return n;
+}
+
+int inked(const QImage& image, QRgb background = qRgb(255, 255, 255)) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) | 0xFF000000) != (background | 0xFF000000);
+    return n;
+}
+
+QString rect(const TFloatRect& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+}  // namespace
+
+class TestViewport : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void whatIsShown_data() {
+        QTest::addColumn<TFloatRect>("point");      // a one-point layer, or
+        QTest::addColumn<TFloatRect>("requested");  // this request
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("actual");
+        QTest::newRow("single point widened")
+            << TFloatRect{10, -20, 10, -20} << TFloatRect{} << "9 -18 11 -22"
+            << "6 -18 14 -22";
+        QTest::newRow("origin not widened") << TFloatRect{0, 0, 0, 0} << TFloatRect{} << "0 0 0 0"
+                                            << "0 0 0 0";
+        QTest::newRow("aspect fit")
+            << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 100, 100, 0} << "0 100 100 0"
+            << "-50 100 150 0";
+    }
+    void whatIsShown() {
+        QFETCH(TFloatRect, point);
+        QFETCH(TFloatRect, requested);
+        QFETCH(QString, stored);
+        QFETCH(QString, actual);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, point.Left, point.Top);
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested(requested);
+        int viewChanges = 0, postRedraws = 0;
+        vp->Display().OnViewChange = [&](TViewportParameters*, Canvas*) { ++viewChanges; };
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++postRedraws; };
+        vp->Redraw();
+        QCOMPARE(rect(vp->Display().Requested()), stored);
+        QCOMPARE(rect(vp->Display().Actual()), actual);
+        QCOMPARE(viewChanges, 1);
+        // Once by the pass, once with the new view published.
+        QCOMPARE(postRedraws, actual == QLatin1String("0 0 0 0") ? 1 : 2);
+        QVERIFY(!vp->RedrawBusy());
+        QVERIFY(!vp->NeedsRedraw());
+    }
+
+    void mappingAndCentre() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = std::make_unique<TGraphicViewport>();
+        vp->resize(200, 100);
+        vp->Layers().AddLayer(t.get());
+        // No view yet: nothing happens.
+        int redraws = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++redraws; };
+        vp->CenterOn({50, 50});
+        QCOMPARE(redraws, 0);
+        QCOMPARE(vp->Display().Requested(), TFloatRect{});
+        QCOMPARE(vp->DeviceToWorld({100, 50}), (TFloatPoint{0, 0}));
+        vp->show();
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        QCOMPARE(vp->DeviceToWorld({100, 50}), (TFloatPoint{50, 50}));
+        QCOMPARE(vp->WorldToDevice({150, 0}), QPoint(200, 100));
+        vp->CenterOn({0, 0});
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("-100 50 100 -50"));
+        int id = 0;
+        TGraphicTable* table = nullptr;
+        const QPoint onLine = vp->WorldToDevice({20, 20});
+        QVERIFY(vp->FindObjectAt(onLine.x(), onLine.y(), id, table));
+        QCOMPARE(table, t.get());
+        vp->ZoomToExtents();
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("-50 100 150 0"));
+    }
+
+    // Drawn at the band's upper width, not beyond; selectable again once back in the band.
+    void zoomBand() {
+        auto t = memoryTable(QStringLiteral("faixa"));
+        addLine(*t, {P(0, 0), P(4, 2)});
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        TLayerState& s = vp->Layers().GetItem(0)->State();
+        s.SetZoomLimited(true);
+        s.MinViewWidth = 0;
+        s.MaxViewWidth = 4;
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        vp->Display().SetRequested({0, 2, 4, 0});
+        vp->Redraw();
+        QCOMPARE(vp->Display().ViewWidth(), 4.0);
+        QCOMPARE(drawn, 1);
+        QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
+        vp->Display().SetRequested({0, 2.25, 4.5, 0});
+        vp->Redraw();
+        QCOMPARE(drawn, 1);
+        QVERIFY(!s.SelectableAt(vp->Display().ViewWidth()));
+        QVERIFY(s.Selectable());
+        vp->Display().SetRequested({0, 2, 4, 0});
+        vp->Redraw();
+        QCOMPARE(drawn, 2);
+        QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
+    }
+
+    void partialRedraw_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("added") << "add";
+        QTest::newRow("moved") << "move";
+        QTest::newRow("deleted") << "delete";
+    }
+    // Only the area of the changed object is redrawn: every other pixel stays as it was.
+    void partialRedraw() {
+        QFETCH(QString, change);
+        MapSetOptions o;
+        o.Seed = 12;
+        o.Extents = {0, 100, 100, 0};
+        o.Regions = 30;
+        o.Roads = 60;
+        const QString file = m_dir.filePath(QStringLiteral("partial_%1.cgf").arg(change));
+        MapSetGenerator::write(o, file);
+        TCGFTable base;
+        base.setDiskLocation(file);
+        base.setReadOnly(false);
+        base.setActive(true);
+        auto top = memoryTable(QStringLiteral("topo"));
+        const int id = addLine(*top, {P(20, 20), P(30, 25)}, 2);
+        auto vp = shownViewport(400, 400);
+        vp->Layers().AddLayer(top.get());
+        vp->Layers().AddLayer(&base);
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QImage before = vp->MainPicture().copy();
+        int redrawn = 0;
+        base.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++redrawn;
+        };
+        TFloatRect area;
+        if (change == QLatin1String("add")) {
+            addLine(*top, {P(70, 70), P(80, 60)}, 2);
+            area = {70, 70, 80, 60};
+        } else if (change == QLatin1String("move")) {
+            QVERIFY(top->MoveObject(id, 50, 40));
+            area = {20, 65, 80, 20};
+        } else {
+            QVERIFY(top->DeleteObject(id));
+            area = {20, 25, 30, 20};
+        }
+        const QRect diff = changed(before, vp->MainPicture());
+        QVERIFY(!diff.isNull());
+        // Below the change only what meets its area is drawn again (a deletion clears the area
+        // and redraws the layers there).
+        QVERIFY(redrawn < o.objectCount() / 2);
+        const QPoint a = vp->WorldToDevice({area.Left, area.Top}),
+                     b = vp->WorldToDevice({area.Right, area.Bottom});
+        // The object's area widened by its pen and a pixel of rounding.
+        const QRect allowed = QRect(a, b).adjusted(-4, -4, 4, 4);
+        QVERIFY2(allowed.contains(diff), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(diff.x())
+                                                        .arg(diff.y())
+                                                        .arg(diff.width())
+                                                        .arg(diff.height())));
+    }
+
+    void selectionFollows() {
+        auto t = memoryTable(QStringLiteral("sel"));
+        const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);
+        addLine(*t, {P(60, 60), P(90, 90)}, 3);
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QImage main = vp->MainPicture().copy();
+        QCOMPARE(opaque(vp->SelectionPicture()), 0);
+        QVERIFY(t->AddSelectionObject(id, true));
+        const int selected = opaque(vp->SelectionPicture());
+        QVERIFY(selected > 0);
+        // Only around the selected line; the main picture is untouched.
+        QImage sel = vp->SelectionPicture();
+        const QPoint far = vp->WorldToDevice({75, 75});
+        QCOMPARE(qAlpha(sel.pixel(far)), 0);
+        QVERIFY(changed(main, vp->MainPicture()).isNull());
+        t->ClearSelection();
+        QCOMPARE(opaque(vp->SelectionPicture()), 0);
+    }
+
+    // With AutoRedraw off two distant changes wait and are then drawn as one area.
+    void autoRedrawMerges() {
+        auto t = memoryTable(QStringLiteral("merge"));
+        addLine(*t, {P(50, 50), P(51, 51)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        const QImage before = vp->MainPicture().copy();
+        vp->SetAutoRedraw(false);
+        addLine(*t, {P(5, 5), P(10, 10)});
+        addLine(*t, {P(90, 90), P(95, 95)});
+        QCOMPARE(passes, 0);
+        QVERIFY(changed(before, vp->MainPicture()).isNull());
+        const TFloatRect dirty = vp->DirtyRect();
+        QVERIFY(dirty.Left <= 5 && dirty.Bottom <= 5 && dirty.Right >= 95 && dirty.Top >= 95);
+        vp->SetAutoRedraw(true);
+        QCOMPARE(passes, 1);
+        QCOMPARE(vp->DirtyRect(), TFloatRect{});
+        const QImage after = vp->MainPicture();
+        for (const TFloatPoint& p : {P(7, 7), P(92, 92)})
+            QVERIFY(after.pixel(vp->WorldToDevice(p)) != before.pixel(vp->WorldToDevice(p)));
+    }
+
+    void cancelFromPreRedraw() {
+        auto t = memoryTable(QStringLiteral("c"));
+        addLine(*t, {P(0, 0), P(10, 10)}, 3);
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->OnPreRedraw = [&](TGraphicViewport* v, Canvas&) { v->CancelRedraw(); };
+        vp->Redraw();
+        QVERIFY(!vp->RedrawBusy());
+        QCOMPARE(inked(vp->MainPicture()), 0);
+        vp->OnPreRedraw = nullptr;
+        vp->Redraw();
+        QVERIFY(inked(vp->MainPicture()) > 0);
+    }
+
+    void emptyViewport() {
+        auto vp = shownViewport();
+        vp->Redraw();
+        QCOMPARE(vp->Display().Actual(), TFloatRect{});
+        QVERIFY(!vp->NeedsRedraw());
+        QCOMPARE(inked(vp->grab().toImage()), 0);
+    }
+
+    // A long pass shows progress at the interval and stops on a cancel posted as an event.
+    void longPassShowsProgressAndCancels() {
+        MapSetOptions o;
+        o.Seed = 5;
+        o.Roads = 200;
+        const QString file = m_dir.filePath(QStringLiteral("long.cgf"));
+        MapSetGenerator::write(o, file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(&t);
+        qint64 now = 0;
+        vp->Clock = [&] { return now += 150; };  // past the interval every third reading
+        int drawn = 0, busyPaints = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++drawn;
+            QThread::msleep(2);
+        };
+        vp->OnPostPaint = [&](TGraphicViewport* v, QPainter&) { busyPaints += v->RedrawBusy(); };
+        QMetaObject::invokeMethod(
+            vp.get(), [&] { vp->CancelRedraw(); }, Qt::QueuedConnection);
+        vp->Redraw();
+        QVERIFY(busyPaints >= 1);
+        QVERIFY(drawn > 0 && drawn < 20);
+        QVERIFY(!vp->RedrawBusy());
+        // A redraw asked for during a pass drops that pass; the next paint draws it all.
+        drawn = 0;
+        QMetaObject::invokeMethod(
+            vp.get(), [&] { vp->Redraw(); }, Qt::QueuedConnection);
+        vp->Redraw();
+        QVERIFY(drawn < 200);
+        QVERIFY(vp->NeedsRedraw());
+        t.OnPreDrawObject = nullptr;
+        drawn = 0;
+        QTRY_VERIFY(!vp->NeedsRedraw());
+        QVERIFY(inked(vp->MainPicture()) > 0);
+    }
+
+    // Deactivating the table or destroying the viewport during the pass ends it safely.
+    void passSurvivesHandlers_data() {
+        QTest::addColumn<bool>("destroyViewport");
+        QTest::newRow("table deactivated") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void passSurvivesHandlers() {
+        QFETCH(bool, destroyViewport);
+        MapSetOptions o;
+        o.Seed = 6;
+        o.Roads = 100;
+        const QString file = m_dir.filePath(QStringLiteral("survive.cgf"));
+        MapSetGenerator::write(o, file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        QPointer<TGraphicViewport> vp = shownViewport().release();
+        vp->Layers().AddLayer(&t);
+        qint64 now = 0;
+        vp->Clock = [&] { return now += 500; };
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            QThread::msleep(2);
+        };
+        QMetaObject::invokeMethod(
+            vp.data(),
+            [&] {
+                if (destroyViewport)
+                    delete vp.data();
+                else
+                    t.setActive(false);
+            },
+            Qt::QueuedConnection);
+        vp->Redraw();
+        if (destroyViewport) {
+            QVERIFY(vp.isNull());
+            QCOMPARE(t.ViewportCount(), 0);
+        } else {
+            QVERIFY(!vp->RedrawBusy());
+            QVERIFY(vp->NeedsRedraw());
+            delete vp.data();
+        }
+    }
+
+    // Two tables with an undrawable object each: one warning for the pass.
+    void oneWarningPerPass() {
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        a->AddSymbolPoint(150, clBlack, 8, 10, 10);  // a picture the table does not hold
+        b->AddSymbolPoint(151, clBlack, 8, 20, 20);
+        QStringList tableWarnings;
+        a->OnWarning = [&](TSpatialObjTable*, const QString& w) { tableWarnings << w; };
+        b->OnWarning = [&](TSpatialObjTable*, const QString& w) { tableWarnings << w; };
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(a.get());
+        vp->Layers().AddLayer(b.get());
+        QStringList warnings;
+        vp->OnWarning = [&](TGraphicViewport*, const QString& text) { warnings << text; };
+        tableWarnings.clear();
+        vp->ZoomToExtents();
+        QCOMPARE(tableWarnings.size(), 2);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith(QLatin1String("b : ")), qPrintable(warnings[0]));
+    }
+
+    void demoMap() {
+        const QString folder = m_dir.filePath(QStringLiteral("Mapas"));
+        QVERIFY(WriteDemoMap(folder));
+        const QString estados = QDir(folder).filePath(QStringLiteral("ESTADOS_.CGF"));
+        const QByteArray first = [&] {
+            QFile f(estados);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        // Written when missing only, and always the same.
+        QVERIFY(WriteDemoMap(folder));
+        QDir(folder).remove(QStringLiteral("ESTADOS_.CGF"));
+        QVERIFY(WriteDemoMap(folder));
+        QFile again(estados);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), first);
+
+        QtTextMeasurer measurer;
+        SetSharedTextMeasurer(&measurer);
+        TLayerList layers;
+        std::vector<std::unique_ptr<TCGFTable>> tables;
+        int objects = 0;
+        for (const char* name :
+             {"RODOVIASAS_.CGF", "RODOVIAS_.CGF", "ESTADOS_.CGF", "AMERICADOSUL_.CGF"}) {
+            auto t = std::make_unique<TCGFTable>();
+            t->setDiskLocation(QDir(folder).filePath(QLatin1String(name)));
+            t->setActive(true);
+            QVERIFY(t->Indexed());
+            QCOMPARE(DemoMapNames(QDir(folder).filePath(QLatin1String(name))).size(),
+                     t->GetObjectCount());
+            objects += t->GetObjectCount();
+            layers.AddLayer(t.get());
+            tables.push_back(std::move(t));
+        }
+        QVERIFY(objects >= 200 && objects <= 1000);
+        QImage image(1000, 800, QImage::Format_RGB32);
+        const TFloatRect actual = MapRenderer::Render(layers, image, layers.GetExtents());
+        SetSharedTextMeasurer(nullptr);
+        QVERIFY(actual.Right > actual.Left);
+        QVERIFY(inked(image) > image.width() * image.height() / 10);
+        if (const QString out = qEnvironmentVariable("KDV_DEMO_MAP_PNG"); !out.isEmpty())
+            image.save(out);
+    }
+};
+
+QTEST_MAIN(TestViewport)
+#include "tst_viewport.moc"
