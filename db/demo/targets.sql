@@ -20,3 +20,35 @@ INSERT INTO ALVO (dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, dtIncl, CdCid, 
 INSERT INTO ALVOCLIENTE (cdAlvo, CdCli, dtIncl, CdOp)
     SELECT cdAlvo, 101, GETDATE(), 1 FROM ALVO
     WHERE dsNomeAlvo IN ('POSTO CENTRAL', 'CD BOA MESA GUARULHOS', 'ZONA DE RISCO DUTRA');
+
+-- Target actions: entering a client target raises a route deviation for BOA MESA's trips;
+-- staying in a risk area over the night window sends the unit's position command on every
+-- pass, for BOA MESA's rule "CARGA ALTA"; leaving a fuel station writes a note for one plate.
+INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dsNomeRegra) VALUES
+    (101, 101, 'CARGA ALTA'), (102, 101, 'CARGA BAIXA');
+INSERT INTO MACRO (cdMacro, dsMacro, flTipoMacro, dtIncl) VALUES
+    (1, 'CHEGADA AO CLIENTE', 1, GETDATE()), (2, 'INÍCIO DE DESCARGA', 1, GETDATE()),
+    (3, 'PARADA PARA DESCANSO', 1, GETDATE());
+INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, cdGerRiscoCli, cdViag, nrPlacaVeic, CdCli,
+    flTpEntSai, dsHistMonit, cdComando, cdMacro, dsMacro, cdTpNConf, cdTpNConfEnviar, flCondicAE,
+    flCondicHora, vlHoraIni, vlHoraFim, flTipoParada, vlTempoMin, vlTempoMax, flSentido,
+    dsNaoGerarAlertas, dsGerarAlertas, flExecutaPerm, dtIncl) VALUES
+    (1, 20, NULL, NULL, NULL, 101, 0, 'CHEGOU AO CLIENTE', NULL, 1, 'CHEGADA', 1, NULL, 2, 2,
+     NULL, NULL, 2, NULL, NULL, NULL, '|', '|1|', NULL, GETDATE()),
+    (3, 5, 101, NULL, NULL, 101, 2, 'PERMANÊNCIA EM ÁREA DE RISCO', 1, NULL, NULL, 2, 12, 1, 1,
+     '1899-12-30 22:00:00.000', '1899-12-30 06:00:00.000', 0, 10, 30, NULL, '|3|', '|2|', 2,
+     GETDATE()),
+    (2, 15, NULL, NULL, 'ABC1D23', 101, 1, 'SAIU DO POSTO', NULL, NULL, NULL, NULL, NULL, 2, 2,
+     NULL, NULL, 2, NULL, NULL, 1, '|', '|', NULL, GETDATE());
+
+-- Alert rules: how each alert type is raised; kind 1 at once, 2 after a distance, 3 after a time.
+INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
+    ('TIPOACAOALERTACLI', 1, 'GERAR IMEDIATAMENTE'),
+    ('TIPOACAOALERTACLI', 2, 'GERAR APÓS DISTÂNCIA'),
+    ('TIPOACAOALERTACLI', 3, 'GERAR APÓS TEMPO');
+INSERT INTO ALERTACLIENTE (CDCLI, CDTPNCONF, FLTIPOACAO, VLDISTANCIATEMPO,
+    VLDISTANCIATEMPOSUBSEQUENTE, FLGERARAPENASINICIAL, FLGERARSENAOEXISTIRALERTAATIVO,
+    FLGERARALERTABAIXADO, FLGERARNCONFPARAALERTA, FLGERARNCONFBAIXADO, DTINCL, DTALTER, CDOP,
+    CDOPALTER) VALUES
+    (101, 1, 2, 500, 1000, 0, 1, 0, 0, 0, GETDATE(), GETDATE(), 1, 1),
+    (101, 2, 1, 0, 0, 1, 0, 0, 1, 1, GETDATE(), GETDATE(), 1, 1);

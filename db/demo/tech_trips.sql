@@ -13,11 +13,11 @@ INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
     ('NCONFCLASSE', 110, 'Eventos GP Filial');
 
 INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, flEnvioImediato,
-    flPermiteEncerrarViagem) VALUES
-    (1, 'DESVIO DE ROTA', 1, NULL, 0), (2, 'PARADA NÃO AUTORIZADA', 2, NULL, 1),
-    (3, 'PORTA DO BAÚ ABERTA', 3, NULL, 0), (10, 'ATRASO NA ENTREGA', 102, NULL, 0),
-    (11, 'CARGA AVARIADA', 104, '1', 0), (12, 'FALHA DE COMUNICAÇÃO', 105, NULL, 0),
-    (13, 'FALHA DE PROCEDIMENTO DA GRS', 108, NULL, 0);
+    flPermiteEncerrarViagem, flPermiteDistancia, flPermiteTempo) VALUES
+    (1, 'DESVIO DE ROTA', 1, NULL, 0, 1, 0), (2, 'PARADA NÃO AUTORIZADA', 2, NULL, 1, 0, 1),
+    (3, 'PORTA DO BAÚ ABERTA', 3, NULL, 0, 0, 0), (10, 'ATRASO NA ENTREGA', 102, NULL, 0, 0, 0),
+    (11, 'CARGA AVARIADA', 104, '1', 0, 0, 0), (12, 'FALHA DE COMUNICAÇÃO', 105, NULL, 0, 0, 0),
+    (13, 'FALHA DE PROCEDIMENTO DA GRS', 108, NULL, 0, 0, 0);
 
 INSERT INTO Operacao (cdOperacao, DSNomeEmp, DSEmailRemetente, DSFone, DSSite,
     DSTpNConfsInternas, DSTpNConfIntRastr, DSTpNconfIntGRS, DSTpNConfIntFilial, DSTpNConfIntLider,

@@ -15,6 +15,7 @@ void registerEmbeddedProcedures() {
     registerAccessProcedures(registry);
     registerResearchProcedures(registry);
     registerAddressProcedures(registry);
+    registerTargetProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());

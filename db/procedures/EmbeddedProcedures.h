@@ -28,4 +28,7 @@ void registerPlaceFunctions(FunctionRegistry& registry);
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
 
+// SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
+void registerTargetProcedures(ProcedureRegistry& registry);
+
 }  // namespace kdv::db

@@ -63,6 +63,7 @@ CREATE TABLE MonitEvento (
 
 CREATE TABLE GerRiscoCli (
     cdGerRiscoCli INT NOT NULL PRIMARY KEY,
+    CdCli INT NULL,
     dsNomeRegra VARCHAR(100) NULL,
     dtRodarIni DATETIME NULL,
     dtRodarFim DATETIME NULL

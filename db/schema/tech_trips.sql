@@ -74,7 +74,9 @@ CREATE TABLE TipoNConf (
     dstiponconf VARCHAR(100) NULL,
     cdClasseNConf INT NULL,
     flEnvioImediato VARCHAR(1) NULL,
-    flPermiteEncerrarViagem INT NULL
+    flPermiteEncerrarViagem INT NULL,
+    flPermiteDistancia SMALLINT NULL,
+    flPermiteTempo SMALLINT NULL
 );
 
 -- An alert or non-conformity; flSituacao NULL, 0, 6 and 7 are not closed.

@@ -1,5 +1,7 @@
 #include "maps/targets/RegistraJanelas.h"
 
+#include "maps/targets/UCadAlertaCliente.h"
+#include "maps/targets/UCadAlvoAcao.h"
 #include "maps/targets/UCadAlvoCli.h"
 #include "maps/targets/UConAlvo.h"
 #include "maps/targets/UConVisualizaAlvos.h"
@@ -14,6 +16,9 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TFrmConVisualizaAlvos>(
         QStringLiteral("TFrmConVisualizaAlvos"));
     forms::WindowRegistry::registerClass<TfrmCadAlvoCli>(QStringLiteral("TfrmCadAlvoCli"));
+    forms::WindowRegistry::registerClass<TfrmCadAlvoAcao>(QStringLiteral("TfrmCadAlvoAcao"));
+    forms::WindowRegistry::registerClass<TfrmCadAlertaCliente>(
+        QStringLiteral("TfrmCadAlertaCliente"));
 }
 
 }  // namespace kdv::maps::targets

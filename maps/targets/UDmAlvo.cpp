@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "core/lib/UMascara.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/UpdateStatements.h"
 
@@ -74,7 +75,16 @@ TDmAlvo::TDmAlvo(QObject* owner) : QObject(owner), Conn(QStringLiteral("db")) {
              kMarcaLista + QStringLiteral(")"),
          QStringLiteral("ALVOACAO"),
          {QStringLiteral("CDACAOALVO")},
-         {}});
+         {QStringLiteral("CDTPALVO"), QStringLiteral("FLTIPORELAC"),
+          QStringLiteral("CDGERRISCOCLI"), QStringLiteral("CDVIAG"), QStringLiteral("NRPLACAVEIC"),
+          QStringLiteral("CDCLI"), QStringLiteral("FLTPENTSAI"), QStringLiteral("DSHISTMONIT"),
+          QStringLiteral("CDCOMANDO"), QStringLiteral("CDMACRO"), QStringLiteral("DSMACRO"),
+          QStringLiteral("CDTPNCONF"), QStringLiteral("CDTPNCONFENVIAR"),
+          QStringLiteral("FLCONDICAE"), QStringLiteral("FLCONDICHORA"), QStringLiteral("VLHORAINI"),
+          QStringLiteral("VLHORAFIM"), QStringLiteral("FLTIPOPARADA"), QStringLiteral("VLTEMPOMIN"),
+          QStringLiteral("VLTEMPOMAX"), QStringLiteral("FLSENTIDO"),
+          QStringLiteral("DSNAOGERARALERTAS"), QStringLiteral("DSGERARALERTAS"),
+          QStringLiteral("FLEXECUTAPERM"), QStringLiteral("DTINCL"), QStringLiteral("DTALTER")}});
     provedores_.insert(
         QStringLiteral("dspConAlvoAcao"),
         so(QStringLiteral("SELECT ALVOACAO.*, TIPOALVO.DSTPALVO FROM ALVOACAO (NOLOCK) "
@@ -98,6 +108,10 @@ TDmAlvo::TDmAlvo(QObject* owner) : QObject(owner), Conn(QStringLiteral("db")) {
         so(QStringLiteral("SELECT CDTPNCONF, CONCAT(RIGHT(CONCAT('000', CDCLASSENCONF), 3), ' - ', "
                           "RTRIM(LTRIM(DSTIPONCONF))) AS DSTIPONCONF FROM TIPONCONF "
                           "(NOLOCK) WHERE CDCLASSENCONF BETWEEN 100 AND 200 ORDER BY 2")));
+    provedores_.insert(
+        QStringLiteral("dspGerRiscoCli"),
+        so(QStringLiteral("SELECT CDGERRISCOCLI, DSNOMEREGRA FROM GERRISCOCLI (NOLOCK) "
+                          "WHERE (:CDCLI = -1 OR CDCLI = :CDCLI) ORDER BY DSNOMEREGRA")));
     provedores_.insert(
         QStringLiteral("dspCliente"),
         so(QStringLiteral("SELECT CADASTROPFJ.DSNOME, CADASTROPFJ.CDPFJ, CADASTROPFJ.NRCGCCPF "
@@ -179,6 +193,18 @@ void TDmAlvo::liga(data::DataSet& cds, const QString& nomeProvedor) const {
                      onde.join(QStringLiteral(" AND ")));
     upd.setDeleteSql(QStringLiteral("DELETE FROM ") + p->tabela + QStringLiteral(" WHERE ") +
                      onde.join(QStringLiteral(" AND ")));
+}
+
+QString TDmAlvo::formataCPFCNPJ(const QString& nrCGCCPF) {
+    QString digitos;
+    for (const QChar c : nrCGCCPF)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() == 11)
+        return FormataMascara(QStringLiteral("999.999.999-99"), digitos);
+    if (digitos.size() == 14)
+        return FormataMascara(QStringLiteral("99.999.999/9999-99"), digitos);
+    return nrCGCCPF;
 }
 
 std::optional<QString> TDmAlvo::listaDeCodigos(const QString& texto) {

@@ -51,6 +51,10 @@ public:
     // and ESTADO joined).
     static QString nomeExibido();
 
+    // A customer's CPF or CNPJ as the lists show it: its digits as "999.999.999-99" when there
+    // are 11, as "99.999.999/9999-99" when there are 14; any other text unchanged.
+    static QString formataCPFCNPJ(const QString& nrCGCCPF);
+
 private:
     QHash<QString, Provedor> provedores_;
 };

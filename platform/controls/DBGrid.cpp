@@ -1,10 +1,69 @@
 #include "platform/controls/DBGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "platform/controls/FieldDataLink.h"
+#include "platform/data/Values.h"
 
 namespace kdv::controls {
+
+namespace {
+
+// The drop-down of a lookup column: the list's texts, each with its key.
+class LookupDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const GridLookup* lookup = lookupOf(index);
+        if (!lookup)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        const data::DataSet* list = lookup->list;
+        const data::Field* k = list->findField(lookup->keyField);
+        const data::Field* t = list->findField(lookup->listField);
+        if (list->isActive() && k && t)
+            for (int r = 0; r < list->rowCount(); ++r)
+                combo->addItem(data::displayText(list->valueAt(r, t->index())),
+                               list->valueAt(r, k->index()));
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (!combo || !lookupOf(index))
+            return QStyledItemDelegate::setEditorData(editor, index);
+        const QVariant key = index.data(Qt::EditRole);
+        int escolhido = -1;
+        for (int i = 0; i < combo->count() && !key.isNull(); ++i)
+            if (data::compareValues(combo->itemData(i), key) == 0)
+                escolhido = i;
+        combo->setCurrentIndex(escolhido);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (!combo || !lookupOf(index))
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData());
+    }
+
+private:
+    static const GridLookup* lookupOf(const QModelIndex& index) {
+        const auto* model = qobject_cast<const DataSetTableModel*>(index.model());
+        if (!model || index.column() >= model->columns().size())
+            return nullptr;
+        const GridLookup& lookup = model->columns()[index.column()].lookup;
+        return lookup.list ? &lookup : nullptr;
+    }
+};
+
+}  // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -14,6 +73,18 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
         if (index.isValid())
             emit recordDoubleClicked();
     });
+}
+
+void DBGrid::setEditable(bool on) {
+    if (on) {
+        setItemDelegate(new LookupDelegate(this));
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    } else {
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
 }
 
 void DBGrid::setDataSet(data::DataSet* dataSet) {
@@ -40,8 +111,10 @@ void DBGrid::followCursor() {
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else
+        // The column the operator is in stays current.
         selectionModel()->setCurrentIndex(
-            model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            model_->index(row, std::max(0, currentIndex().column())),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     following_ = false;
 }
 

@@ -16,6 +16,9 @@ public:
     void setDataSet(data::DataSet* dataSet);
     data::DataSet* dataSet() const { return model_ ? model_->dataSet() : nullptr; }
     DataSetTableModel* dataModel() const { return model_; }
+    // The columns' own rules say which cells the operator may edit; a lookup column edits
+    // through a drop-down of its list, a check-box column by a click.
+    void setEditable(bool on);
 
 signals:
     void recordDoubleClicked();

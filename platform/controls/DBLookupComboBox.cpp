@@ -36,6 +36,11 @@ QVariant DBLookupComboBox::keyValue() const {
     return isBound() ? link_.value() : ownKey_;
 }
 
+void DBLookupComboBox::setListText(std::function<QString(const data::RecordView&)> text) {
+    listText_ = std::move(text);
+    reloadList();
+}
+
 // The list shows every row of the list data set, without moving its cursor.
 void DBLookupComboBox::reloadList() {
     const QSignalBlocker block(this);
@@ -44,10 +49,17 @@ void DBLookupComboBox::reloadList() {
     if (list_ && list_->isActive()) {
         const data::Field* key = list_->findField(keyField_);
         const data::Field* text = list_->findField(listField_);
-        if (key && text)
+        if (key && (text || listText_))
             for (int r = 0; r < list_->rowCount(); ++r) {
                 keys_.append(list_->valueAt(r, key->index()));
-                addItem(data::displayText(list_->valueAt(r, text->index())));
+                if (!listText_) {
+                    addItem(data::displayText(list_->valueAt(r, text->index())));
+                    continue;
+                }
+                QVariantList values;
+                for (int c = 0; c < list_->fieldCount(); ++c)
+                    values.append(list_->valueAt(r, c));
+                addItem(listText_(data::RecordView(*list_, values)));
             }
     }
     showField();

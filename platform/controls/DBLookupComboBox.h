@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QPointer>
+#include <functional>
 
 #include "platform/controls/FieldDataLink.h"
 
@@ -22,6 +23,9 @@ public:
     }
     FieldDataLink& dataLink() { return link_; }
     void setListSource(data::DataSet* list, const QString& keyField, const QString& listField);
+    // The shown text of each row made from the row (a calculated list field); without it, the
+    // list field's text.
+    void setListText(std::function<QString(const data::RecordView&)> text);
 
     // Without a data source the control is unbound and keeps its own key.
     bool isBound() const { return link_.dataSet() != nullptr; }
@@ -63,6 +67,7 @@ private:
     QPointer<data::DataSet> list_;
     QString keyField_;
     QString listField_;
+    std::function<QString(const data::RecordView&)> listText_;
     QVariantList keys_;
     QMetaObject::Connection listConnection_;
     QVariant ownKey_;          // the unbound key

@@ -1,5 +1,8 @@
 #include "platform/controls/DataSetTableModel.h"
 
+#include "platform/controls/FieldDataLink.h"
+#include "platform/data/Values.h"
+
 namespace kdv::controls {
 
 DataSetTableModel::DataSetTableModel(data::DataSet* dataSet, QObject* parent)
@@ -37,16 +40,50 @@ int DataSetTableModel::fieldIndex(int column) const {
     return f ? f->index() : -1;
 }
 
+// Runs f on a view of the shown row, without moving the cursor.
+template <class F>
+auto DataSetTableModel::withRow(int row, const F& f) const {
+    QVariantList values;
+    values.reserve(dataSet_->fieldCount());
+    for (int i = 0; i < dataSet_->fieldCount(); ++i)
+        values.append(dataSet_->valueAt(row, i));
+    return f(data::RecordView(*dataSet_, values));
+}
+
+QString DataSetTableModel::lookupText(const GridLookup& lookup, const QVariant& key) {
+    const data::DataSet* list = lookup.list;
+    if (key.isNull() || !list || !list->isActive())
+        return {};
+    const data::Field* k = list->findField(lookup.keyField);
+    const data::Field* t = list->findField(lookup.listField);
+    if (!k || !t)
+        return {};
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (data::compareValues(list->valueAt(r, k->index()), key) == 0)
+            return data::displayText(list->valueAt(r, t->index()));
+    return {};
+}
+
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !dataSet_)
         return {};
     const auto doRegistro = [&](const auto& funcao) -> QVariant {
-        QVariantList values;
-        values.reserve(dataSet_->fieldCount());
-        for (int i = 0; i < dataSet_->fieldCount(); ++i)
-            values.append(dataSet_->valueAt(index.row(), i));
-        return funcao(data::RecordView(*dataSet_, values));
+        return withRow(index.row(), funcao);
     };
+    const GridColumn* coluna = columns_.isEmpty() ? nullptr : &columns_[index.column()];
+    if (coluna && coluna->checkBox) {
+        const int field = fieldIndex(index.column());
+        if (role == Qt::CheckStateRole && field >= 0)
+            return dataSet_->valueAt(index.row(), field).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::EditRole && coluna) {
+        const int field = fieldIndex(index.column());
+        if (field < 0)
+            return {};
+        const QVariant v = dataSet_->valueAt(index.row(), field);
+        return coluna->lookup.list ? v : QVariant(data::displayText(v));
+    }
     if (role == Qt::ForegroundRole) {
         if (columns_.isEmpty() || !columns_.value(index.column()).foreground)
             return {};
@@ -55,12 +92,50 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole)
         return {};
-    if (!columns_.isEmpty() && columns_.value(index.column()).calculated)
-        return doRegistro(columns_[index.column()].calculated);
+    if (coluna && coluna->calculated)
+        return doRegistro(coluna->calculated);
     const int field = fieldIndex(index.column());
     if (field < 0)
         return {};
+    if (coluna && coluna->lookup.list)
+        return lookupText(coluna->lookup, dataSet_->valueAt(index.row(), field));
     return data::displayText(dataSet_->valueAt(index.row(), field));
+}
+
+Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || columns_.isEmpty() || !dataSet_)
+        return f;
+    const GridColumn& coluna = columns_[index.column()];
+    if (!coluna.editable || fieldIndex(index.column()) < 0 ||
+        !withRow(index.row(), coluna.editable))
+        return f;
+    return f | (coluna.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !dataSet_ || columns_.isEmpty() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const GridColumn& coluna = columns_[index.column()];
+    if (coluna.checkBox != (role == Qt::CheckStateRole) || (!coluna.checkBox && role != Qt::EditRole))
+        return false;
+    try {
+        if (dataSet_->recNo() != index.row() + 1)
+            dataSet_->setRecNo(index.row() + 1);
+        if (dataSet_->state() == data::DataSetState::Browse)
+            dataSet_->edit();
+        data::Field* field = dataSet_->field(fieldIndex(index.column()));
+        if (coluna.checkBox)
+            field->setValue(value.toInt() == Qt::Checked ? 1 : 0);
+        else
+            field->setValue(value.typeId() == QMetaType::QString && value.toString().isEmpty()
+                                ? QVariant()
+                                : value);
+        return true;
+    } catch (const std::exception& error) {
+        showControlError(error);
+        return false;
+    }
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,6 +11,13 @@
 
 namespace kdv::controls {
 
+// A column whose field holds a key of a list data set: the cell shows and picks the list's text.
+struct GridLookup {
+    QPointer<data::DataSet> list;
+    QString keyField;
+    QString listField;
+};
+
 struct GridColumn {
     QString fieldName;
     QString title;  // the field name when empty
@@ -18,6 +25,11 @@ struct GridColumn {
     std::function<QString(const data::RecordView&)> calculated = {};
     // The text colour of a cell, from its row (an invalid colour: the grid's own).
     std::function<QColor(const data::RecordView&)> foreground = {};
+    // In an editable grid, whether the operator may edit the column in that row (none: never).
+    std::function<bool(const data::RecordView&)> editable = {};
+    GridLookup lookup = {};
+    // A check box standing for 1 (checked) and 0 (unchecked or null).
+    bool checkBox = false;
 };
 
 class DataSetTableModel : public QAbstractTableModel {
@@ -35,9 +47,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit writes the field of that row: the cursor moves there and the data set enters Edit
+    // when it only browses. A value the field refuses is shown as an error; false then.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The list text of a lookup column's key (empty when the list does not hold it).
+    static QString lookupText(const GridLookup& lookup, const QVariant& key);
 
 private:
     int fieldIndex(int column) const;
+    template <class F>
+    auto withRow(int row, const F& f) const;
     void dataSetChanged(data::Field* field);
 
     QPointer<data::DataSet> dataSet_;

@@ -4,3 +4,7 @@ kdv_test(test_maps_targets SOURCES tst_alvos.cpp PlacesFixture.cpp
   LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
 kdv_test(test_maps_targets_cliente SOURCES tst_alvocli.cpp PlacesFixture.cpp
   LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_target_actions SOURCES tst_alvoacao.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_alert_rules SOURCES tst_alertacli.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)

@@ -1,0 +1,450 @@
+// The target actions offscreen: the save's checks in their order, the time window, the alert
+// sets, the permanence choice, the scope and stop rules, the plate, trip and risk-rule look-ups,
+// the search and the paging through what it handed back, and the rights.
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "maps/targets/RegistraJanelas.h"
+#include "maps/targets/UCadAlvoAcao.h"
+#include "maps/targets/UConAlvoAcao.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/DBTimeEdit.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+const QStringList kTodos{"200018001", "200018002", "200018003", "200018004", "200018005"};
+const QString kConfirma = QStringLiteral("Confirma ALTERAÇÃO?");
+
+QDateTime hora(const QString& texto) {
+    return QDateTime(QDate(1899, 12, 30), QTime::fromString(texto, QStringLiteral("HH:mm:ss")));
+}
+
+void clica(kdv::controls::DBRadioGroup* grupo, int item) {
+    grupo->findChildren<QRadioButton*>().at(item)->click();
+}
+
+QStringList marcados(const QListWidget* lista) {
+    QStringList out;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked)
+            out << lista->item(i)->text();
+    return out;
+}
+
+}  // namespace
+
+class TestAlvoAcao : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    TfrmCadAlvoAcao* janela(int modulo = 20) {
+        return open<TfrmCadAlvoAcao>("TfrmCadAlvoAcao", modulo);
+    }
+    static void poe(TfrmCadAlvoAcao* w, const QVariantMap& campos) {
+        if (w->cdSetPri->state() == DataSetState::Browse)
+            w->cdSetPri->edit();
+        for (auto it = campos.cbegin(); it != campos.cend(); ++it) {
+            QVariant v = it.value();
+            if (it.key().startsWith(QLatin1String("VLHORA")) && !v.isNull())
+                v = hora(v.toString());
+            w->cdSetPri->fieldByName(it.key()).setValue(v);
+        }
+    }
+    // A new action that passes every check, changed by `campos`.
+    TfrmCadAlvoAcao* nova(const QVariantMap& campos, int modulo = 20) {
+        TfrmCadAlvoAcao* w = janela(modulo);
+        w->pbNovo->click();
+        poe(w, {{"CDTPALVO", 1}, {"FLTPENTSAI", 0}, {"FLTIPORELAC", 20}, {"CDCLI", 101}});
+        poe(w, campos);
+        return w;
+    }
+    int acoes() { return rows(QStringLiteral("SELECT COUNT(*) FROM ALVOACAO")).at(0).at(0).toInt(); }
+    void salva(TfrmCadAlvoAcao* w) {
+        boxes_->answer(MsgButton::Yes, kConfirma);
+        w->pbSalva->click();
+    }
+
+private slots:
+    void init() {
+        setUp();
+        kdv::maps::targets::registraJanelas();
+        grant(kTodos);
+        exec(QStringLiteral("INSERT INTO TIPOALVO (cdTpAlvo, dsTpAlvo, flAtivo) VALUES "
+                            "(1, 'CLIENTE', 1), (2, 'POSTO', 1), (5, 'DESATIVADO', 0)"));
+        exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                            "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', "
+                            "'123.456.789-09'), (103, 'TERCEIRO', '123')"));
+        exec(QStringLiteral(
+            "INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1), (103, 1)"));
+        exec(QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+                            "(1, 'ALERTA UM', 1), (12, 'ALERTA DOZE', 2), (35, 'ALERTA TRINTA', 3), "
+                            "(110, 'ATRASO', 102)"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dsNomeRegra) VALUES "
+                            "(1, 101, 'REGRA A'), (2, 101, 'REGRA B'), (3, 102, 'REGRA C')"));
+        exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, nrPlacaVeic, flSituacao, cdCli) VALUES "
+            "(1, 'ABC1D23', 1, 101), (2, 'XYZ9K88', 0, 102), (3, 'OLD1A11', 4, 101)"));
+        exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, flSituacao, cdCli) VALUES "
+                            "(601, 1, 101), (602, 0, 102), (603, 2, 101)"));
+        exec(QStringLiteral("INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, "
+                            "flCondicAE, flCondicHora, flTipoParada, vlHoraIni, vlHoraFim, "
+                            "dsGerarAlertas, dsNaoGerarAlertas, flExecutaPerm, cdViag) VALUES "
+                            "(1, 20, 101, 0, 2, 1, 2, '1899-12-30 22:00:00.000', "
+                            "'1899-12-30 06:00:00.000', '|12|35|', '|', 1, NULL), "
+                            "(2, 20, 101, 2, 2, 2, 2, NULL, NULL, '|', '|1|', 2, NULL), "
+                            "(2, 10, 102, 1, 2, 2, 0, NULL, NULL, '|', '|', NULL, 602)"));
+    }
+    void cleanup() { tearDown(); }
+
+    void verificacoes_data() {
+        QTest::addColumn<QVariantMap>("campos");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("foco");
+        const QVariant nulo;
+        QTest::newRow("1 tipo") << QVariantMap{{"CDTPALVO", nulo}}
+                                << "Tipo do alvo deve ser informado!" << "cbTipoAlvo";
+        QTest::newRow("2 ação") << QVariantMap{{"FLTPENTSAI", nulo}}
+                                << "Tipo de ação do alvo (Entrada ou Saída) deve ser informado!"
+                                << "rgTpEntSai";
+        QTest::newRow("3 escopo") << QVariantMap{{"FLTIPORELAC", nulo}}
+                                  << "Tipo de relacionamento do alvo deve ser informado!"
+                                  << "cbTipoRelac";
+        QTest::newRow("4 PGR") << QVariantMap{{"FLTIPORELAC", 5}}
+                               << "Plano de Gerenciamento de Risco (PGR) deve ser informado!"
+                               << "cbGerRiscoCli";
+        QTest::newRow("4 viagem") << QVariantMap{{"FLTIPORELAC", 10}}
+                                  << "Por favor, informa o número da Viagem (AE)!" << "edViag";
+        QTest::newRow("4 placa") << QVariantMap{{"FLTIPORELAC", 15}}
+                                 << "Placa do veículo deve ser informada!" << "edPlaca";
+        QTest::newRow("4 placa sem monitoração")
+            << QVariantMap{{"FLTIPORELAC", 15}, {"NRPLACAVEIC", "OLD1A11"}}
+            << "Monitoração não localizada para a placa informada. Verifique!" << "edPlaca";
+        QTest::newRow("5 cliente") << QVariantMap{{"CDCLI", nulo}}
+                                   << "Campo <Cliente> deve ser preenchido!" << "cbCliente";
+        QTest::newRow("6 tempos") << QVariantMap{{"FLTIPOPARADA", 1}, {"VLTEMPOMIN", 5}}
+                                  << "Tempo mínimo e máximo devem ser informados!" << "edTempoMin";
+        QTest::newRow("6 máximo menor")
+            << QVariantMap{{"FLTIPOPARADA", 0}, {"VLTEMPOMIN", 10}, {"VLTEMPOMAX", 5}}
+            << "Tempo máximo não pode ser inferior ao tempo mínimo. Por favor, verifique!"
+            << "edTempoMin";
+        QTest::newRow("7 AE") << QVariantMap{{"FLCONDICAE", nulo}}
+                              << "Condicionante de Autorização de Embarque deve ser informado!"
+                              << "rgCondicAE";
+        QTest::newRow("8 hora") << QVariantMap{{"FLCONDICHORA", nulo}}
+                                << "Condicionante de hora deve ser informado!" << "rgCondicHora";
+        QTest::newRow("11 permanência") << QVariantMap{{"FLTPENTSAI", 2}}
+                                        << "Tipo de execução de alerta deve ser selecionado!"
+                                        << QString();
+    }
+    void verificacoes() {
+        QFETCH(QVariantMap, campos);
+        QFETCH(QString, texto);
+        QFETCH(QString, foco);
+        TfrmCadAlvoAcao* w = nova(campos);
+        salva(w);
+        boxes_->answer(MsgButton::Ok, texto);
+        QCOMPARE(boxes_->shown().size(), 2);
+        QCOMPARE(boxes_->shown().at(1).icon, MsgIcon::Warning);
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
+        QCOMPARE(acoes(), 3);
+        if (foco.isEmpty()) {
+            QCOMPARE(w->execucaoPerm(), 0);  // the first item offered
+        } else {
+            auto* alvo = w->findChild<QWidget*>(foco);
+            QVERIFY(alvo);
+            QVERIFY2(w->focusWidget() == alvo || alvo->isAncestorOf(w->focusWidget()),
+                     qPrintable(w->focusWidget() ? w->focusWidget()->objectName() : "nenhum"));
+        }
+        checkBoxes();
+    }
+
+    void janelaDeHora_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("22:00-06:00") << "22:00:00" << "06:00:00" << true;
+        QTest::newRow("00:00-06:00") << "00:00:00" << "06:00:00" << true;
+        QTest::newRow("06:00-00:00") << "06:00:00" << "00:00:00" << false;
+        QTest::newRow("00:00-00:00") << "00:00:00" << "00:00:00" << false;
+        QTest::newRow("no times") << QString() << QString() << false;
+    }
+    void janelaDeHora() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(bool, aceita);
+        TfrmCadAlvoAcao* w = nova({{"FLCONDICHORA", 1}});
+        QVERIFY(w->edHoraIni->isEnabled());
+        poe(w, {{"VLHORAINI", inicio.isEmpty() ? QVariant() : QVariant(inicio)},
+                {"VLHORAFIM", fim.isEmpty() ? QVariant() : QVariant(fim)}});
+        salva(w);
+        if (!aceita) {
+            boxes_->answer(MsgButton::Ok,
+                           QStringLiteral("Hora inicial e final devem ser informadas e a hora final "
+                                          "não pode ser igual ou anterior à hora inicial. Por "
+                                          "favor, corrija!"));
+            QCOMPARE(w->focusWidget(), w->edHoraFim);
+            QCOMPARE(acoes(), 3);
+        } else {
+            QCOMPARE(rows(QStringLiteral("SELECT vlHoraIni, vlHoraFim FROM ALVOACAO WHERE "
+                                         "cdAcaoAlvo = 4")),
+                     (QList<QVariantList>{{hora(inicio), hora(fim)}}));
+        }
+        checkBoxes();
+    }
+
+    void horaIndiferente() {
+        TfrmCadAlvoAcao* w = nova({{"FLCONDICHORA", 1}, {"VLHORAINI", "08:00:00"}});
+        // "Indiferente" disables and empties the pickers; the save stores no window.
+        clica(w->rgCondicHora, 2);
+        QVERIFY(!w->edHoraIni->isEnabled());
+        QVERIFY(w->cdSetPri->fieldByName(QStringLiteral("VLHORAINI")).isNull());
+        poe(w, {{"VLHORAFIM", "09:00:00"}});
+        salva(w);
+        QCOMPARE(rows(QStringLiteral("SELECT vlHoraIni, vlHoraFim, flCondicHora FROM ALVOACAO "
+                                     "WHERE cdAcaoAlvo = 4")),
+                 (QList<QVariantList>{{QVariant(), QVariant(), 2}}));
+        checkBoxes();
+    }
+
+    void conjuntosDeAlertas() {
+        TfrmCadAlvoAcao* w = janela();
+        QCOMPARE(w->clbGerarAlertas->count(), 3);  // alerts only, by description
+        QCOMPARE(w->clbGerarAlertas->item(0)->text(), QStringLiteral("ALERTA DOZE"));
+        // Read back: "|12|35|" checks 12 and 35 and not 1.
+        w->RecebePesquisa(QStringLiteral("1,2"), 1);
+        QCOMPARE(marcados(w->clbGerarAlertas),
+                 (QStringList{"ALERTA DOZE", "ALERTA TRINTA"}));
+        QCOMPARE(marcados(w->clbNaoGerarAlertas), QStringList());
+        w->pbProximo->click();
+        QCOMPARE(marcados(w->clbNaoGerarAlertas), (QStringList{"ALERTA UM"}));
+        QCOMPARE(marcados(w->clbGerarAlertas), QStringList());
+        w->pbAnterior->click();
+        // Checking a type in one list unchecks it in the other, and starts the edit.
+        w->clbNaoGerarAlertas->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Edit);
+        QVERIFY(w->Modificado);
+        QCOMPARE(marcados(w->clbGerarAlertas), (QStringList{"ALERTA TRINTA"}));
+        salva(w);
+        QCOMPARE(rows(QStringLiteral("SELECT dsNaoGerarAlertas, dsGerarAlertas FROM ALVOACAO "
+                                     "WHERE cdAcaoAlvo = 1")),
+                 (QList<QVariantList>{{"|12|", "|35|"}}));
+        // Nothing checked: both "|".
+        TfrmCadAlvoAcao* n = nova({});
+        salva(n);
+        QCOMPARE(rows(QStringLiteral("SELECT dsNaoGerarAlertas, dsGerarAlertas FROM ALVOACAO "
+                                     "WHERE cdAcaoAlvo = 4")),
+                 (QList<QVariantList>{{"|", "|"}}));
+        checkBoxes();
+    }
+
+    void permanencia() {
+        TfrmCadAlvoAcao* w = nova({{"FLTPENTSAI", 2}});
+        QVERIFY(!w->rgExecutaPerm->isHidden());
+        w->setExecucaoPerm(1);  // "Todas"
+        salva(w);
+        QCOMPARE(rows(QStringLiteral("SELECT flExecutaPerm FROM ALVOACAO WHERE cdAcaoAlvo = 4")),
+                 (QList<QVariantList>{{2}}));
+        QCOMPARE(w->execucaoPerm(), -1);
+        // An entry action keeps what was read; a permanence row shows its own choice.
+        w->RecebePesquisa(QStringLiteral("1,2"), 1);
+        QVERIFY(w->rgExecutaPerm->isHidden());
+        QCOMPARE(w->execucaoPerm(), 0);
+        poe(w, {{"DSHISTMONIT", "NOTA"}});
+        salva(w);
+        QCOMPARE(rows(QStringLiteral("SELECT flExecutaPerm, dsHistMonit FROM ALVOACAO WHERE "
+                                     "cdAcaoAlvo = 1")),
+                 (QList<QVariantList>{{1, "NOTA"}}));
+        checkBoxes();
+    }
+
+    void escopoEParada() {
+        TfrmCadAlvoAcao* w = janela();
+        w->RecebePesquisa(QStringLiteral("3"), 3);
+        QVERIFY(w->edViag->isEnabled());
+        QVERIFY(!w->edPlaca->isEnabled());
+        QCOMPARE(w->edTempoMin->isEnabled(), true);
+        // "Viagem" to "Cliente": the trip goes.
+        choose(w->cbTipoRelac, QStringLiteral("Cliente"));
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Edit);
+        QVERIFY(w->cdSetPri->fieldByName(QStringLiteral("CDVIAG")).isNull());
+        QVERIFY(!w->edViag->isEnabled());
+        // A stop kind "Indiferente" stores no times.
+        poe(w, {{"VLTEMPOMIN", 10}, {"VLTEMPOMAX", 20}});
+        clica(w->rgTipoParada, 2);
+        QVERIFY(!w->edTempoMin->isEnabled());
+        salva(w);
+        QCOMPARE(rows(QStringLiteral("SELECT cdViag, flTipoRelac, vlTempoMin, vlTempoMax FROM "
+                                     "ALVOACAO WHERE cdAcaoAlvo = 3")),
+                 (QList<QVariantList>{{QVariant(), 20, QVariant(), QVariant()}}));
+        checkBoxes();
+    }
+
+    void placa_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("invalid") << "AB12"
+                                 << "A placa informada não é válida, favor verificar!";
+        QTest::newRow("no monitoring")
+            << "OLD1A11" << "Monitoração não localizada para a placa informada. Verifique!";
+        QTest::newRow("other customer")
+            << "XYZ9K88"
+            << "Monitoração informada não pertence a este cliente [BOA MESA - "
+               "11.222.333/0001-81]. Verifique!";
+        QTest::newRow("the customer's") << "ABC1D23" << QString();
+    }
+    void placa() {
+        QFETCH(QString, placa);
+        QFETCH(QString, texto);
+        TfrmCadAlvoAcao* w = nova({});
+        choose(w->cbTipoRelac, QStringLiteral("Monitoração"));
+        QVERIFY(w->edPlaca->isEnabled());
+        if (!texto.isEmpty())
+            boxes_->answer(MsgButton::Ok, texto);
+        type(w->edPlaca, placa.toLower());
+        emit w->edPlaca->editingFinished();
+        const QString gravada = w->cdSetPri->fieldByName(QStringLiteral("NRPLACAVEIC")).asString();
+        if (QTest::currentDataTag() == QLatin1String("invalid")) {
+            QCOMPARE(boxes_->shown().at(0).icon, MsgIcon::Information);
+            QCOMPARE(boxes_->shown().at(0).caption, QStringLiteral("Atenção"));
+            QCOMPARE(gravada, QString());
+        } else {
+            QCOMPARE(gravada, placa);
+        }
+        if (!texto.isEmpty())
+            QCOMPARE(w->focusWidget(), w->edPlaca);
+        checkBoxes();
+    }
+
+    void viagem_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("not found")
+            << "603" << "Autorização de Embarque informada não foi localizada. Por favor, verifique!";
+        QTest::newRow("other customer")
+            << "602"
+            << "Esta Autorização de Embarque não pertence ao cliente informado. Por favor, "
+               "verifique!";
+        QTest::newRow("the customer's") << "601" << QString();
+    }
+    void viagem() {
+        QFETCH(QString, numero);
+        QFETCH(QString, texto);
+        TfrmCadAlvoAcao* w = nova({});
+        choose(w->cbTipoRelac, QStringLiteral("Viagem"));
+        if (!texto.isEmpty())
+            boxes_->answer(MsgButton::Ok, texto);
+        type(w->edViag, numero);
+        emit w->edViag->editingFinished();
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDVIAG")).asString(), numero);
+        checkBoxes();
+    }
+
+    void regrasDoCliente() {
+        TfrmCadAlvoAcao* w = nova({{"FLTIPORELAC", 5}});
+        QCOMPARE(w->cbGerRiscoCli->count(), 3);  // every rule until a customer is left
+        w->clienteExit();
+        QCOMPARE(w->cbGerRiscoCli->count(), 2);
+        QCOMPARE(w->cbCliente->currentText(), QStringLiteral("BOA MESA - 11.222.333/0001-81"));
+        choose(w->cbCliente, QStringLiteral("TERCEIRO - 123"));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Este cliente não possui vínculo a nenhum Plano de "
+                                      "Gerenciamento de Risco (PGR)!"));
+        w->clienteExit();
+        QCOMPARE(boxes_->shown().at(0).icon, MsgIcon::Warning);
+        QVERIFY(w->cbCliente->findText(QStringLiteral("HORIZONTE - 123.456.789-09")) >= 0);
+        checkBoxes();
+    }
+
+    void pesquisaEPaginacao() {
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        QVERIFY(p);
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->rowCount(), 3);  // with the permanence action
+        auto* m = p->DBGrid1->model();
+        QStringList linhas;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList c;
+            for (int k = 0; k < m->columnCount(); ++k)
+                c << m->data(m->index(r, k)).toString();
+            linhas << c.join(QLatin1Char('|'));
+        }
+        QCOMPARE(linhas, (QStringList{"CLIENTE|Entrada||22:00:00|06:00:00", "POSTO||||",
+                                      "POSTO|Saída|||"}));
+        // A kind chosen: the permanence action goes.
+        p->rgTpEntSai->button(0)->click();
+        p->btnCliente->click();
+        p->cbCliente->setKeyValue(101);
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->rowCount(), 1);
+        p->pbLimpa->click();
+        QVERIFY(!p->cdsCliente->isActive());
+        QVERIFY(p->cbCliente->keyValue().isNull());
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->rowCount(), 3);
+        p->CDSCon->setRecNo(2);
+        p->pbSel->click();
+        settle();
+        // The register pages through the three handed back, from the chosen one.
+        QCOMPARE(w->cdSetPri->rowCount(), 3);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDACAOALVO")).asInteger(), 2);
+        QVERIFY(w->pbProximo->isEnabled());
+        w->pbUltimo->click();
+        QVERIFY(!w->pbProximo->isEnabled());
+        QVERIFY(w->pbPrimeiro->isEnabled());
+        checkBoxes();
+    }
+
+    void direitos_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("codigos");
+        // novo, salvar, excluir, pesquisar, navegar
+        QTest::addColumn<QList<bool>>("visiveis");
+        QTest::newRow("all") << 20 << kTodos << QList<bool>{true, true, true, true, true};
+        QTest::newRow("change only") << 20 << QStringList{"200018002"}
+                                     << QList<bool>{false, true, false, false, false};
+        QTest::newRow("new, search") << 20 << QStringList{"200018001", "200018004"}
+                                     << QList<bool>{true, true, false, true, false};
+        QTest::newRow("delete, paging") << 20 << QStringList{"200018003", "200018005"}
+                                        << QList<bool>{false, false, true, false, true};
+        QTest::newRow("module 0") << 0 << kTodos << QList<bool>{false, false, false, false, false};
+    }
+    void direitos() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, codigos);
+        QFETCH(QList<bool>, visiveis);
+        grant(codigos);
+        TfrmCadAlvoAcao* w = janela(modulo);
+        QCOMPARE((QList<bool>{!w->pbNovo->isHidden(), !w->pbSalva->isHidden(),
+                              !w->pbExclui->isHidden(), !w->pbPesquisa->isHidden(),
+                              !w->pbProximo->isHidden()}),
+                 visiveis);
+        QVERIFY(w->btnAlvosCliente->isHidden());
+        // Without the change right a saved row is not edited by typing, nor its alert lists.
+        w->RecebePesquisa(QStringLiteral("1"), 1);
+        const bool alterar = codigos.contains(QStringLiteral("200018002")) && modulo > 0;
+        QCOMPARE(bool(w->clbGerarAlertas->item(0)->flags() & Qt::ItemIsEnabled), alterar);
+        type(w->edHistMonit, QStringLiteral("X"));
+        QCOMPARE(w->cdSetPri->state() == DataSetState::Edit, alterar);
+        checkBoxes();
+    }
+};
+
+QTEST_MAIN(TestAlvoAcao)
+#include "tst_alvoacao.moc"
