@@ -73,6 +73,7 @@ TfrmCadAlertaCliente::TfrmCadAlertaCliente(QWidget* owner) : TfrmCadBaseM1(owner
     edCNPJ = new QLineEdit(Panel1);
     edCNPJ->setObjectName(QStringLiteral("edCNPJ"));
     edCNPJ->setReadOnly(true);
+    edCNPJ->setMinimumWidth(170);
     edCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
     edCodigo = new QLineEdit(Panel1);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
@@ -129,6 +130,8 @@ TfrmCadAlertaCliente::TfrmCadAlertaCliente(QWidget* owner) : TfrmCadBaseM1(owner
          marca("FLGERARALERTABAIXADO", "Gerar alerta como baixado", sempre),
          marca("FLGERARNCONFPARAALERTA", "Gerar n. conf.", sempre),
          marca("FLGERARNCONFBAIXADO", "Gerar n. conf. já baixada", sempre)});
+    // The captions are long: each column as wide as its caption.
+    grAlertas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grAlertas->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grAlertas, 1);
 
@@ -247,8 +250,9 @@ void TfrmCadAlertaCliente::QueryPriBeforePost() {
     const bool inserindo = QueryPri->state() == DataSetState::Insert;
     const QVariant tipo = QueryPri->fieldByName(QStringLiteral("CDTPNCONF")).value();
     DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    kdv::db::Params p{{QStringLiteral("CDCLI"), QueryPri->fieldByName(QStringLiteral("CDCLI")).value()},
-                      {QStringLiteral("CDTPNCONF"), tipo}};
+    kdv::db::Params p{
+        {QStringLiteral("CDCLI"), QueryPri->fieldByName(QStringLiteral("CDCLI")).value()},
+        {QStringLiteral("CDTPNCONF"), tipo}};
     QString sql = QStringLiteral(
         "SELECT COUNT(*) FROM ALERTACLIENTE (NOLOCK) WHERE CDCLI = :CDCLI AND CDTPNCONF = "
         ":CDTPNCONF");

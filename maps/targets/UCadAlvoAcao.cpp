@@ -202,7 +202,8 @@ void TfrmCadAlvoAcao::criaControles() {
     auto* grupo = new QButtonGroup(rgExecutaPerm);
     grupo->setObjectName(QStringLiteral("grupoExecutaPerm"));
     int id = 0;
-    for (const QString& texto : {QStringLiteral("Somente a primeira vez"), QStringLiteral("Todas")}) {
+    for (const QString& texto :
+         {QStringLiteral("Somente a primeira vez"), QStringLiteral("Todas")}) {
         auto* b = new QRadioButton(texto, rgExecutaPerm);
         grupo->addButton(b, id++);
         execucao->addWidget(b);
@@ -270,7 +271,8 @@ void TfrmCadAlvoAcao::criaControles() {
     };
     clbNaoGerarAlertas =
         checkList("clbNaoGerarAlertas", QStringLiteral("Alertas que NÃO devem ser gerados"), 0);
-    clbGerarAlertas = checkList("clbGerarAlertas", QStringLiteral("Alertas que devem ser gerados"), 1);
+    clbGerarAlertas =
+        checkList("clbGerarAlertas", QStringLiteral("Alertas que devem ser gerados"), 1);
     grade->setRowStretch(linha, 1);
     ++linha;
     pbCancela = kdv::forms::newButton(corpo, "pbCancela", QStringLiteral("&Cancelar"),
@@ -510,8 +512,8 @@ void TfrmCadAlvoAcao::mostraRegistro() {
     marcaAlertas(clbGerarAlertas, texto("DSGERARALERTAS"));
     const int perm = valor(*cdSetPri, "FLEXECUTAPERM");
     setExecucaoPerm(registro && perm > 0 ? perm - 1 : -1);
-    cbNConfs->setKeyValue(registro ? cdSetPri->fieldByName(QStringLiteral("CDTPNCONFENVIAR")).value()
-                                   : QVariant());
+    cbNConfs->setKeyValue(
+        registro ? cdSetPri->fieldByName(QStringLiteral("CDTPNCONFENVIAR")).value() : QVariant());
     aplicaDireitos();
 }
 
@@ -544,7 +546,8 @@ bool TfrmCadAlvoAcao::aviso(const QString& texto, QWidget* foco) {
     return false;
 }
 
-bool TfrmCadAlvoAcao::consulta(const QString& sql, const QString& parametro, const QVariant& valor) {
+bool TfrmCadAlvoAcao::consulta(const QString& sql, const QString& parametro,
+                               const QVariant& valor) {
     return kdv::AdoSelectSQL(*cdsConsulta, sql, {{parametro, valor}});
 }
 
@@ -684,8 +687,10 @@ bool TfrmCadAlvoAcao::PostRegistro() {
     } else {
         // Only a window that starts or ends at midnight is compared; 22:00 to 06:00 crosses it.
         const QTime zero(0, 0);
-        const QTime inicio = campo("VLHORAINI").isNull() ? zero : campo("VLHORAINI").asDateTime().time();
-        const QTime fim = campo("VLHORAFIM").isNull() ? zero : campo("VLHORAFIM").asDateTime().time();
+        const QTime inicio =
+            campo("VLHORAINI").isNull() ? zero : campo("VLHORAINI").asDateTime().time();
+        const QTime fim =
+            campo("VLHORAFIM").isNull() ? zero : campo("VLHORAFIM").asDateTime().time();
         if ((inicio == zero || fim == zero) && fim <= inicio)
             return aviso(QStringLiteral("Hora inicial e final devem ser informadas e a hora final "
                                         "não pode ser igual ou anterior à hora inicial. Por favor, "

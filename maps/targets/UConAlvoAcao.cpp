@@ -92,22 +92,21 @@ TfrmConAlvoAcao::TfrmConAlvoAcao(QWidget* owner) : TfrmPesqCDS1(owner) {
     btnGerRiscoCli->setEnabled(false);
 
     kdv::maps::colunasDaPesquisa(
-        DBGrid1,
-        {{QStringLiteral("DSTPALVO"), QStringLiteral("Tipo de alvo")},
-         {QStringLiteral("FLTPENTSAI"), QStringLiteral("E/S"),
-          [](const kdv::data::RecordView& r) {
-              const QVariant v = r.value(QStringLiteral("FLTPENTSAI"));
-              if (v.isNull())
-                  return QString();
-              return v.toInt() == 0   ? QStringLiteral("Entrada")
-                     : v.toInt() == 1 ? QStringLiteral("Saída")
-                                      : QString();
-          }},
-         {QStringLiteral("NRPLACAVEIC"), QStringLiteral("Placa")},
-         {QStringLiteral("VLHORAINI"), QStringLiteral("Hora Início"),
-          [](const kdv::data::RecordView& r) { return hora(r, "VLHORAINI"); }},
-         {QStringLiteral("VLHORAFIM"), QStringLiteral("Hora Fim"),
-          [](const kdv::data::RecordView& r) { return hora(r, "VLHORAFIM"); }}});
+        DBGrid1, {{QStringLiteral("DSTPALVO"), QStringLiteral("Tipo de alvo")},
+                  {QStringLiteral("FLTPENTSAI"), QStringLiteral("E/S"),
+                   [](const kdv::data::RecordView& r) {
+                       const QVariant v = r.value(QStringLiteral("FLTPENTSAI"));
+                       if (v.isNull())
+                           return QString();
+                       return v.toInt() == 0   ? QStringLiteral("Entrada")
+                              : v.toInt() == 1 ? QStringLiteral("Saída")
+                                               : QString();
+                   }},
+                  {QStringLiteral("NRPLACAVEIC"), QStringLiteral("Placa")},
+                  {QStringLiteral("VLHORAINI"), QStringLiteral("Hora Início"),
+                   [](const kdv::data::RecordView& r) { return hora(r, "VLHORAINI"); }},
+                  {QStringLiteral("VLHORAFIM"), QStringLiteral("Hora Fim"),
+                   [](const kdv::data::RecordView& r) { return hora(r, "VLHORAFIM"); }}});
 
     using kdv::forms::connectGuarded;
     connectGuarded(btnCliente, this, [this] { btnClienteClick(); });
@@ -182,12 +181,13 @@ void TfrmConAlvoAcao::MontaCriterios() {
 void TfrmConAlvoAcao::RetornaSelecao() {
     if (Modo == QLatin1Char('C'))
         return;
+    // The row the operator chose, before the criteria run again and move the cursor.
+    CampoChave = QStringLiteral("CDACAOALVO");
+    ValorChave = CDSCon->fieldByName(CampoChave).value();
     MontaCriterios();
     CDSCon->setFilter(Filtro);
     CDSCon->setFiltered(true);
     Selecionou = true;
-    CampoChave = QStringLiteral("CDACAOALVO");
-    ValorChave = CDSCon->fieldByName(CampoChave).value();
     QStringList codigos;
     const int coluna = CDSCon->fieldByName(CampoChave).index();
     for (int r = 0; r < CDSCon->rowCount(); ++r)

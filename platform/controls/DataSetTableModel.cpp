@@ -114,10 +114,12 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const {
 }
 
 bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || !dataSet_ || columns_.isEmpty() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    if (!index.isValid() || !dataSet_ || columns_.isEmpty() ||
+        !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     const GridColumn& coluna = columns_[index.column()];
-    if (coluna.checkBox != (role == Qt::CheckStateRole) || (!coluna.checkBox && role != Qt::EditRole))
+    if (coluna.checkBox != (role == Qt::CheckStateRole) ||
+        (!coluna.checkBox && role != Qt::EditRole))
         return false;
     try {
         if (dataSet_->recNo() != index.row() + 1)

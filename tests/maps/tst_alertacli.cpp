@@ -50,8 +50,10 @@ class TestAlertaCli : public kdv::test::PlacesFixture {
         const QModelIndex i = modelo(w)->index(w->QueryPri->recNo() - 1, coluna);
         return modelo(w)->setData(i, marcado ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
-    void salva(TfrmCadAlertaCliente* w, const QString& pergunta) {
+    void salva(TfrmCadAlertaCliente* w, const QString& pergunta, const QString& aviso = {}) {
         boxes_->answer(MsgButton::Yes, pergunta);
+        if (!aviso.isEmpty())
+            boxes_->answer(MsgButton::Ok, aviso);
         w->pbSalva->click();
     }
 
@@ -59,18 +61,20 @@ private slots:
     void init() {
         setUp();
         kdv::maps::targets::registraJanelas();
-        exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
-                            "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', "
-                            "'12345678909'), (103, 'INATIVO', '2')"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', "
+                           "'12345678909'), (103, 'INATIVO', '2')"));
         exec(QStringLiteral(
             "INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1), (103, 0)"));
         exec(QStringLiteral(
             "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, flPermiteDistancia, "
             "flPermiteTempo) VALUES (1, 'DESVIO DE ROTA', 1, 1, 0), (2, 'PARADA', 2, 0, 1), "
             "(3, 'BAÚ ABERTO', 99, NULL, NULL), (10, 'ATRASO', 100, 1, 1)"));
-        exec(QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
-                            "('TIPOACAOALERTACLI', 1, 'IMEDIATO'), ('TIPOACAOALERTACLI', 2, "
-                            "'DISTÂNCIA'), ('TIPOACAOALERTACLI', 3, 'TEMPO'), ('SENSOR', 9, 'X')"));
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('TIPOACAOALERTACLI', 1, 'IMEDIATO'), ('TIPOACAOALERTACLI', 2, "
+                           "'DISTÂNCIA'), ('TIPOACAOALERTACLI', 3, 'TEMPO'), ('SENSOR', 9, 'X')"));
         exec(QStringLiteral(
             "INSERT INTO ALERTACLIENTE (CDCLI, CDTPNCONF, FLTIPOACAO, VLDISTANCIATEMPO, "
             "VLDISTANCIATEMPOSUBSEQUENTE, FLGERARAPENASINICIAL, FLGERARSENAOEXISTIRALERTAATIVO, "
@@ -86,14 +90,14 @@ private slots:
         TfrmCadAlertaCliente* w = janela();
         QList<QVariantList> tipos;
         for (w->qryAlertas->first(); !w->qryAlertas->eof(); w->qryAlertas->next())
-            tipos << QVariantList{w->qryAlertas->fieldByName(QStringLiteral("cdTpNConf")).value(),
-                                  w->qryAlertas->fieldByName(QStringLiteral("dsTipoNConf")).value(),
-                                  w->qryAlertas->fieldByName(QStringLiteral("flPermiteDistancia"))
-                                      .value(),
-                                  w->qryAlertas->fieldByName(QStringLiteral("flPermiteTempo")).value()};
-        QCOMPARE(tipos, (QList<QVariantList>{{3, "BAÚ ABERTO", 0, 0},
-                                             {1, "DESVIO DE ROTA", 1, 0},
-                                             {2, "PARADA", 0, 1}}));
+            tipos << QVariantList{
+                w->qryAlertas->fieldByName(QStringLiteral("cdTpNConf")).value(),
+                w->qryAlertas->fieldByName(QStringLiteral("dsTipoNConf")).value(),
+                w->qryAlertas->fieldByName(QStringLiteral("flPermiteDistancia")).value(),
+                w->qryAlertas->fieldByName(QStringLiteral("flPermiteTempo")).value()};
+        QCOMPARE(tipos,
+                 (QList<QVariantList>{
+                     {3, "BAÚ ABERTO", 0, 0}, {1, "DESVIO DE ROTA", 1, 0}, {2, "PARADA", 0, 1}}));
         QCOMPARE(w->cbCliente->count(), 2);  // active customers only
         QVERIFY(w->pbPesquisa->isHidden());
         checkBoxes();
@@ -125,11 +129,11 @@ private slots:
         QCOMPARE(campo(w, "CDCLI").toInt(), 101);
         QCOMPARE(campo(w, "FLGERARNCONFBAIXADO").toInt(), 0);
         // No type: refused, the row stays.
-        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
-        boxes_->answer(MsgButton::Ok, QStringLiteral("É obrigatório informar o alerta."));
+        QVERIFY(poe(w, TipoAcao, 3));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"),
+              QStringLiteral("É obrigatório informar o alerta."));
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
         QVERIFY(poe(w, Alerta, 3));
-        QVERIFY(poe(w, TipoAcao, 3));
         salva(w, QStringLiteral("Confirma INCLUSÃO?"));
         QCOMPARE(rows(QStringLiteral("SELECT CDTPNCONF, FLTIPOACAO, CDOP, CDOPALTER, "
                                      "FLGERARALERTABAIXADO, DTINCL IS NOT NULL FROM ALERTACLIENTE "
@@ -138,24 +142,24 @@ private slots:
         // The grid read again for the customer, no new row waiting.
         QCOMPARE(modelo(w)->rowCount(), 3);
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Browse);
-        QCOMPARE(modelo(w)->data(modelo(w)->index(0, TipoAcao)).toString(), QStringLiteral("DISTÂNCIA"));
+        QCOMPARE(modelo(w)->data(modelo(w)->index(0, TipoAcao)).toString(),
+                 QStringLiteral("DISTÂNCIA"));
         checkBoxes();
     }
 
     void duplicada() {
         TfrmCadAlertaCliente* w = janela(101);
-        const QString texto = QStringLiteral("Já existe este alerta \"PARADA\" vinculado ao cliente.");
+        const QString texto =
+            QStringLiteral("Já existe este alerta \"PARADA\" vinculado ao cliente.");
         w->pbNovo->click();
         QVERIFY(poe(w, Alerta, 2));
-        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
-        boxes_->answer(MsgButton::Ok, texto);
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"), texto);
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
         w->QueryPri->cancel();
         // A change of type onto another row's type.
         w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1});
         QVERIFY(poe(w, Alerta, 2));
-        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
-        boxes_->answer(MsgButton::Ok, texto);
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"), texto);
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Edit);
         QCOMPARE(rows(QStringLiteral("SELECT CDTPNCONF FROM ALERTACLIENTE WHERE CDCLI = 101 "
                                      "ORDER BY CDTPNCONF")),

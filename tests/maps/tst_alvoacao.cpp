@@ -73,9 +73,14 @@ class TestAlvoAcao : public kdv::test::PlacesFixture {
         poe(w, campos);
         return w;
     }
-    int acoes() { return rows(QStringLiteral("SELECT COUNT(*) FROM ALVOACAO")).at(0).at(0).toInt(); }
-    void salva(TfrmCadAlvoAcao* w) {
+    int acoes() {
+        return rows(QStringLiteral("SELECT COUNT(*) FROM ALVOACAO")).at(0).at(0).toInt();
+    }
+    // The save, answering its question and then the check's box, when one is expected.
+    void salva(TfrmCadAlvoAcao* w, const QString& aviso = {}) {
         boxes_->answer(MsgButton::Yes, kConfirma);
+        if (!aviso.isEmpty())
+            boxes_->answer(MsgButton::Ok, aviso);
         w->pbSalva->click();
     }
 
@@ -84,30 +89,36 @@ private slots:
         setUp();
         kdv::maps::targets::registraJanelas();
         grant(kTodos);
-        exec(QStringLiteral("INSERT INTO TIPOALVO (cdTpAlvo, dsTpAlvo, flAtivo) VALUES "
-                            "(1, 'CLIENTE', 1), (2, 'POSTO', 1), (5, 'DESATIVADO', 0)"));
-        exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
-                            "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', "
-                            "'123.456.789-09'), (103, 'TERCEIRO', '123')"));
+        exec(
+            QStringLiteral("INSERT INTO TIPOALVO (cdTpAlvo, dsTpAlvo, flAtivo) VALUES "
+                           "(1, 'CLIENTE', 1), (2, 'POSTO', 1), (5, 'DESATIVADO', 0)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', "
+                           "'123.456.789-09'), (103, 'TERCEIRO', '123')"));
         exec(QStringLiteral(
             "INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1), (103, 1)"));
-        exec(QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
-                            "(1, 'ALERTA UM', 1), (12, 'ALERTA DOZE', 2), (35, 'ALERTA TRINTA', 3), "
-                            "(110, 'ATRASO', 102)"));
-        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dsNomeRegra) VALUES "
-                            "(1, 101, 'REGRA A'), (2, 101, 'REGRA B'), (3, 102, 'REGRA C')"));
+        exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+                           "(1, 'ALERTA UM', 1), (12, 'ALERTA DOZE', 2), (35, 'ALERTA TRINTA', 3), "
+                           "(110, 'ATRASO', 102)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dsNomeRegra) VALUES "
+                           "(1, 101, 'REGRA A'), (2, 101, 'REGRA B'), (3, 102, 'REGRA C')"));
         exec(QStringLiteral(
             "INSERT INTO MONITORACAO (cdMonit, nrPlacaVeic, flSituacao, cdCli) VALUES "
             "(1, 'ABC1D23', 1, 101), (2, 'XYZ9K88', 0, 102), (3, 'OLD1A11', 4, 101)"));
-        exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, flSituacao, cdCli) VALUES "
-                            "(601, 1, 101), (602, 0, 102), (603, 2, 101)"));
-        exec(QStringLiteral("INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, "
-                            "flCondicAE, flCondicHora, flTipoParada, vlHoraIni, vlHoraFim, "
-                            "dsGerarAlertas, dsNaoGerarAlertas, flExecutaPerm, cdViag) VALUES "
-                            "(1, 20, 101, 0, 2, 1, 2, '1899-12-30 22:00:00.000', "
-                            "'1899-12-30 06:00:00.000', '|12|35|', '|', 1, NULL), "
-                            "(2, 20, 101, 2, 2, 2, 2, NULL, NULL, '|', '|1|', 2, NULL), "
-                            "(2, 10, 102, 1, 2, 2, 0, NULL, NULL, '|', '|', NULL, 602)"));
+        exec(
+            QStringLiteral("INSERT INTO VIAGEM (cdViag, flSituacao, cdCli) VALUES "
+                           "(601, 1, 101), (602, 0, 102), (603, 2, 101)"));
+        exec(
+            QStringLiteral("INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, "
+                           "flCondicAE, flCondicHora, flTipoParada, vlHoraIni, vlHoraFim, "
+                           "dsGerarAlertas, dsNaoGerarAlertas, flExecutaPerm, cdViag) VALUES "
+                           "(1, 20, 101, 0, 2, 1, 2, '1899-12-30 22:00:00.000', "
+                           "'1899-12-30 06:00:00.000', '|12|35|', '|', 1, NULL), "
+                           "(2, 20, 101, 2, 2, 2, 2, NULL, NULL, '|', '|1|', 2, NULL), "
+                           "(2, 10, 102, 1, 2, 2, 0, NULL, NULL, '|', '|', NULL, 602)"));
     }
     void cleanup() { tearDown(); }
 
@@ -117,7 +128,8 @@ private slots:
         QTest::addColumn<QString>("foco");
         const QVariant nulo;
         QTest::newRow("1 tipo") << QVariantMap{{"CDTPALVO", nulo}}
-                                << "Tipo do alvo deve ser informado!" << "cbTipoAlvo";
+                                << "Tipo do alvo deve ser informado!"
+                                << "cbTipoAlvo";
         QTest::newRow("2 ação") << QVariantMap{{"FLTPENTSAI", nulo}}
                                 << "Tipo de ação do alvo (Entrada ou Saída) deve ser informado!"
                                 << "rgTpEntSai";
@@ -128,16 +140,21 @@ private slots:
                                << "Plano de Gerenciamento de Risco (PGR) deve ser informado!"
                                << "cbGerRiscoCli";
         QTest::newRow("4 viagem") << QVariantMap{{"FLTIPORELAC", 10}}
-                                  << "Por favor, informa o número da Viagem (AE)!" << "edViag";
+                                  << "Por favor, informa o número da Viagem (AE)!"
+                                  << "edViag";
         QTest::newRow("4 placa") << QVariantMap{{"FLTIPORELAC", 15}}
-                                 << "Placa do veículo deve ser informada!" << "edPlaca";
+                                 << "Placa do veículo deve ser informada!"
+                                 << "edPlaca";
         QTest::newRow("4 placa sem monitoração")
             << QVariantMap{{"FLTIPORELAC", 15}, {"NRPLACAVEIC", "OLD1A11"}}
-            << "Monitoração não localizada para a placa informada. Verifique!" << "edPlaca";
-        QTest::newRow("5 cliente") << QVariantMap{{"CDCLI", nulo}}
-                                   << "Campo <Cliente> deve ser preenchido!" << "cbCliente";
+            << "Monitoração não localizada para a placa informada. Verifique!"
+            << "edPlaca";
+        QTest::newRow("5 cliente")
+            << QVariantMap{{"CDCLI", nulo}} << "Campo <Cliente> deve ser preenchido!"
+            << "cbCliente";
         QTest::newRow("6 tempos") << QVariantMap{{"FLTIPOPARADA", 1}, {"VLTEMPOMIN", 5}}
-                                  << "Tempo mínimo e máximo devem ser informados!" << "edTempoMin";
+                                  << "Tempo mínimo e máximo devem ser informados!"
+                                  << "edTempoMin";
         QTest::newRow("6 máximo menor")
             << QVariantMap{{"FLTIPOPARADA", 0}, {"VLTEMPOMIN", 10}, {"VLTEMPOMAX", 5}}
             << "Tempo máximo não pode ser inferior ao tempo mínimo. Por favor, verifique!"
@@ -146,18 +163,18 @@ private slots:
                               << "Condicionante de Autorização de Embarque deve ser informado!"
                               << "rgCondicAE";
         QTest::newRow("8 hora") << QVariantMap{{"FLCONDICHORA", nulo}}
-                                << "Condicionante de hora deve ser informado!" << "rgCondicHora";
-        QTest::newRow("11 permanência") << QVariantMap{{"FLTPENTSAI", 2}}
-                                        << "Tipo de execução de alerta deve ser selecionado!"
-                                        << QString();
+                                << "Condicionante de hora deve ser informado!"
+                                << "rgCondicHora";
+        QTest::newRow("11 permanência")
+            << QVariantMap{{"FLTPENTSAI", 2}} << "Tipo de execução de alerta deve ser selecionado!"
+            << QString();
     }
     void verificacoes() {
         QFETCH(QVariantMap, campos);
         QFETCH(QString, texto);
         QFETCH(QString, foco);
         TfrmCadAlvoAcao* w = nova(campos);
-        salva(w);
-        boxes_->answer(MsgButton::Ok, texto);
+        salva(w, texto);
         QCOMPARE(boxes_->shown().size(), 2);
         QCOMPARE(boxes_->shown().at(1).icon, MsgIcon::Warning);
         QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
@@ -177,10 +194,14 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
         QTest::addColumn<bool>("aceita");
-        QTest::newRow("22:00-06:00") << "22:00:00" << "06:00:00" << true;
-        QTest::newRow("00:00-06:00") << "00:00:00" << "06:00:00" << true;
-        QTest::newRow("06:00-00:00") << "06:00:00" << "00:00:00" << false;
-        QTest::newRow("00:00-00:00") << "00:00:00" << "00:00:00" << false;
+        QTest::newRow("22:00-06:00") << "22:00:00"
+                                     << "06:00:00" << true;
+        QTest::newRow("00:00-06:00") << "00:00:00"
+                                     << "06:00:00" << true;
+        QTest::newRow("06:00-00:00") << "06:00:00"
+                                     << "00:00:00" << false;
+        QTest::newRow("00:00-00:00") << "00:00:00"
+                                     << "00:00:00" << false;
         QTest::newRow("no times") << QString() << QString() << false;
     }
     void janelaDeHora() {
@@ -191,12 +212,11 @@ private slots:
         QVERIFY(w->edHoraIni->isEnabled());
         poe(w, {{"VLHORAINI", inicio.isEmpty() ? QVariant() : QVariant(inicio)},
                 {"VLHORAFIM", fim.isEmpty() ? QVariant() : QVariant(fim)}});
-        salva(w);
+        salva(w, aceita ? QString()
+                        : QStringLiteral("Hora inicial e final devem ser informadas e a hora "
+                                         "final não pode ser igual ou anterior à hora inicial. "
+                                         "Por favor, corrija!"));
         if (!aceita) {
-            boxes_->answer(MsgButton::Ok,
-                           QStringLiteral("Hora inicial e final devem ser informadas e a hora final "
-                                          "não pode ser igual ou anterior à hora inicial. Por "
-                                          "favor, corrija!"));
             QCOMPARE(w->focusWidget(), w->edHoraFim);
             QCOMPARE(acoes(), 3);
         } else {
@@ -215,9 +235,9 @@ private slots:
         QVERIFY(w->cdSetPri->fieldByName(QStringLiteral("VLHORAINI")).isNull());
         poe(w, {{"VLHORAFIM", "09:00:00"}});
         salva(w);
-        QCOMPARE(rows(QStringLiteral("SELECT vlHoraIni, vlHoraFim, flCondicHora FROM ALVOACAO "
-                                     "WHERE cdAcaoAlvo = 4")),
-                 (QList<QVariantList>{{QVariant(), QVariant(), 2}}));
+        QCOMPARE(rows(QStringLiteral("SELECT vlHoraIni IS NULL, vlHoraFim IS NULL, flCondicHora "
+                                     "FROM ALVOACAO WHERE cdAcaoAlvo = 4")),
+                 (QList<QVariantList>{{1, 1, 2}}));
         checkBoxes();
     }
 
@@ -227,8 +247,7 @@ private slots:
         QCOMPARE(w->clbGerarAlertas->item(0)->text(), QStringLiteral("ALERTA DOZE"));
         // Read back: "|12|35|" checks 12 and 35 and not 1.
         w->RecebePesquisa(QStringLiteral("1,2"), 1);
-        QCOMPARE(marcados(w->clbGerarAlertas),
-                 (QStringList{"ALERTA DOZE", "ALERTA TRINTA"}));
+        QCOMPARE(marcados(w->clbGerarAlertas), (QStringList{"ALERTA DOZE", "ALERTA TRINTA"}));
         QCOMPARE(marcados(w->clbNaoGerarAlertas), QStringList());
         w->pbProximo->click();
         QCOMPARE(marcados(w->clbNaoGerarAlertas), (QStringList{"ALERTA UM"}));
@@ -288,9 +307,9 @@ private slots:
         clica(w->rgTipoParada, 2);
         QVERIFY(!w->edTempoMin->isEnabled());
         salva(w);
-        QCOMPARE(rows(QStringLiteral("SELECT cdViag, flTipoRelac, vlTempoMin, vlTempoMax FROM "
-                                     "ALVOACAO WHERE cdAcaoAlvo = 3")),
-                 (QList<QVariantList>{{QVariant(), 20, QVariant(), QVariant()}}));
+        QCOMPARE(rows(QStringLiteral("SELECT cdViag IS NULL, flTipoRelac, vlTempoMin IS NULL, "
+                                     "vlTempoMax IS NULL FROM ALVOACAO WHERE cdAcaoAlvo = 3")),
+                 (QList<QVariantList>{{1, 20, 1, 1}}));
         checkBoxes();
     }
 
@@ -300,7 +319,8 @@ private slots:
         QTest::newRow("invalid") << "AB12"
                                  << "A placa informada não é válida, favor verificar!";
         QTest::newRow("no monitoring")
-            << "OLD1A11" << "Monitoração não localizada para a placa informada. Verifique!";
+            << "OLD1A11"
+            << "Monitoração não localizada para a placa informada. Verifique!";
         QTest::newRow("other customer")
             << "XYZ9K88"
             << "Monitoração informada não pertence a este cliente [BOA MESA - "
@@ -334,7 +354,8 @@ private slots:
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("texto");
         QTest::newRow("not found")
-            << "603" << "Autorização de Embarque informada não foi localizada. Por favor, verifique!";
+            << "603"
+            << "Autorização de Embarque informada não foi localizada. Por favor, verifique!";
         QTest::newRow("other customer")
             << "602"
             << "Esta Autorização de Embarque não pertence ao cliente informado. Por favor, "
@@ -417,8 +438,8 @@ private slots:
         // novo, salvar, excluir, pesquisar, navegar
         QTest::addColumn<QList<bool>>("visiveis");
         QTest::newRow("all") << 20 << kTodos << QList<bool>{true, true, true, true, true};
-        QTest::newRow("change only") << 20 << QStringList{"200018002"}
-                                     << QList<bool>{false, true, false, false, false};
+        QTest::newRow("change only")
+            << 20 << QStringList{"200018002"} << QList<bool>{false, true, false, false, false};
         QTest::newRow("new, search") << 20 << QStringList{"200018001", "200018004"}
                                      << QList<bool>{true, true, false, true, false};
         QTest::newRow("delete, paging") << 20 << QStringList{"200018003", "200018005"}
@@ -431,10 +452,10 @@ private slots:
         QFETCH(QList<bool>, visiveis);
         grant(codigos);
         TfrmCadAlvoAcao* w = janela(modulo);
-        QCOMPARE((QList<bool>{!w->pbNovo->isHidden(), !w->pbSalva->isHidden(),
-                              !w->pbExclui->isHidden(), !w->pbPesquisa->isHidden(),
-                              !w->pbProximo->isHidden()}),
-                 visiveis);
+        QCOMPARE(
+            (QList<bool>{!w->pbNovo->isHidden(), !w->pbSalva->isHidden(), !w->pbExclui->isHidden(),
+                         !w->pbPesquisa->isHidden(), !w->pbProximo->isHidden()}),
+            visiveis);
         QVERIFY(w->btnAlvosCliente->isHidden());
         // Without the change right a saved row is not edited by typing, nor its alert lists.
         w->RecebePesquisa(QStringLiteral("1"), 1);
