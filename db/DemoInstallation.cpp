@@ -13,7 +13,8 @@ namespace {
 
 // The demo's settings: every connection pointed at the embedded engine, whose
 // "server" is the data folder and whose databases are files in it.
-QByteArray demoSettings(const QString& dataDir, const QString& mapDir) {
+QByteArray demoSettings(const QString& dataDir, const QString& mapDir,
+                        const QString& programDir) {
     const QStringList lines = {
         QStringLiteral("user=Sistema"),
         QStringLiteral("PASSWORD="),
@@ -46,6 +47,10 @@ QByteArray demoSettings(const QString& dataDir, const QString& mapDir) {
         QStringLiteral("SitrackProxyUsuario="),
         QStringLiteral("SitrackProxySenha="),
         QStringLiteral("LocalMapa=") + mapDir,
+        // The key the route page shares to read the login token; drive O: of the operation's
+        // documents (contingency plans), a folder of the demo.
+        QStringLiteral("ChaveCriptoTexto=KdvDemoRota1"),
+        QStringLiteral("Unidade_O=") + QDir(programDir).absoluteFilePath(kPastaUnidadeO),
     };
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -80,6 +85,53 @@ bool ensureDatabase(const QString& file, db::DatabaseKind kind, const db::Params
     return db::createEmbeddedDatabase(file, kind, error, &demo);
 }
 
+// The demo's stand-in for the route page: it lists the keys of its address, never the token.
+const char* const kPaginaRota = R"(<!DOCTYPE html>
+<html lang="pt-BR"><head><meta charset="utf-8"><title>Rota da viagem</title>
+<style>body{font-family:sans-serif;margin:2em}td{padding:2px 12px}</style></head>
+<body><h2>Página de rota da demonstração</h2>
+<p>O servidor de rotas da operação mostraria aqui a rota desta viagem. Chaves recebidas:</p>
+<table id="chaves"></table>
+<script>
+var t = document.getElementById('chaves');
+new URLSearchParams(location.search).forEach(function (valor, chave) {
+  var linha = t.insertRow(), c = linha.insertCell();
+  c.textContent = chave;
+  linha.insertCell().textContent = chave === 'cripto' ? '(token de acesso, ' + valor.length + ' dígitos)' : valor;
+});
+</script></body></html>
+)";
+
+// The demo customer's contingency plan and the operation's default one.
+QByteArray paginaPlano(const QString& titulo, const QString& texto) {
+    return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
+                           "<title>%1</title></head><body><h2>%1</h2><p>%2</p></body></html>\n")
+                .arg(titulo, texto))
+        .toUtf8();
+}
+
+bool writeDemoDocuments(const QString& programDir, const QString& dataDir, QString* error) {
+    const QDir unidade(QDir(programDir).absoluteFilePath(kPastaUnidadeO));
+    const QString clientes = unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/clientes"));
+    const QString diversos = unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/diversos"));
+    if (!QDir().mkpath(clientes) || !QDir().mkpath(diversos)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(unidade.path());
+        return false;
+    }
+    return writeIfMissing(QDir(dataDir).absoluteFilePath(QStringLiteral("rota.html")),
+                          QByteArray(kPaginaRota), error) &&
+           writeIfMissing(QDir(clientes).absoluteFilePath(QStringLiteral("101.html")),
+                          paginaPlano(QStringLiteral("PGR - ALIMENTOS BOA MESA"),
+                                      QStringLiteral("Em caso de parada não programada, contatar o "
+                                                     "motorista e a central do cliente.")),
+                          error) &&
+           writeIfMissing(QDir(diversos).absoluteFilePath(QStringLiteral("principal.html")),
+                          paginaPlano(QStringLiteral("Plano de Contingência"),
+                                      QStringLiteral("Procedimentos gerais da operação.")),
+                          error);
+}
+
 }  // namespace
 
 bool ensureDemoInstallation(const QString& programDir, const QString& settingsFile,
@@ -91,7 +143,8 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
         return false;
     }
     const QString mapDir = QDir(programDir).absoluteFilePath(kPastaMapas);
-    if (!writeIfMissing(settingsFile, demoSettings(dataDir, mapDir), error))
+    if (!writeIfMissing(settingsFile, demoSettings(dataDir, mapDir, programDir), error) ||
+        !writeDemoDocuments(programDir, dataDir, error))
         return false;
     if (!carto::WriteDemoMap(mapDir, error))
         return false;

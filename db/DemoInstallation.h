@@ -17,6 +17,8 @@ inline const QString kPastaDados = QStringLiteral("Dados");
 inline const QString kPastaAnexos = QStringLiteral("Anexos");
 // The map tables, named by LocalMapa.
 inline const QString kPastaMapas = QStringLiteral("Mapas");
+// The folder the demo maps drive O: to (setting Unidade_O), with the contingency plans.
+inline const QString kPastaUnidadeO = QStringLiteral("UnidadeO");
 // The domain list's database and the demo domain's own database.
 inline const QString kBancoDominios = QStringLiteral("Tarvello");
 inline const QString kBancoDemo = QStringLiteral("KorvidDemo");

@@ -32,9 +32,11 @@ ResultadoDialogo AbreDialogoViagem(const PedidoDialogo& pedido) {
             pedido.listaVazia();
         return ResultadoDialogo::ListaVazia;
     }
-    ui::ModalRunner::current().run(*janela);
+    const int resposta = ui::ModalRunner::current().run(*janela);
     if (!janela)
         return ResultadoDialogo::SemAlteracao;
+    if (pedido.aoFechar)
+        pedido.aoFechar(janela, resposta);
     return forms::windowField(janela, "FlAlterou").toInt() != 0 ? ResultadoDialogo::Alterou
                                                                 : ResultadoDialogo::SemAlteracao;
 }

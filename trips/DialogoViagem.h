@@ -31,6 +31,9 @@ struct PedidoDialogo {
     QList<std::pair<const char*, QVariant>> campos;  // context, set in this order
     const char* inicializa = "Inicializa";           // the invokable that loads the dialog
     std::function<void()> listaVazia;                // when the initialisation answers false
+    // After the modal run, before the window is freed: the opener reads what the window
+    // hands back (its answer is the modal result).
+    std::function<void(QWidget* janela, int resposta)> aoFechar;
 };
 
 enum class ResultadoDialogo {

@@ -1,5 +1,8 @@
 #include "platform/forms/WindowRegistry.h"
 #include "trips/UConsViag.h"
+#include "trips/UMonitAnotacao.h"
+#include "trips/UMonitPPM.h"
+#include "trips/UMonitPlanoCont.h"
 #include "trips/USelMot.h"
 #include "trips/UViagCancela.h"
 #include "trips/UViagFinaliza.h"
@@ -8,13 +11,18 @@
 namespace kdv::trips {
 
 // The trip windows made by class name: the consult behind the main window's F1, the driver
-// picker, and the start, finish and cancel of a trip that the consult opens.
+// picker, the start, finish and cancel of a trip that the consult opens, and the route viewer's
+// note, position-rate and contingency-plan windows.
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
     forms::WindowRegistry::registerClass<TfrmSelMot>(QStringLiteral("TfrmSelMot"));
     forms::WindowRegistry::registerClass<TfrmViagInicia>(QStringLiteral("TfrmViagInicia"));
     forms::WindowRegistry::registerClass<TfrmViagFinaliza>(QStringLiteral("TfrmViagFinaliza"));
     forms::WindowRegistry::registerClass<TfrmViagCancela>(QStringLiteral("TfrmViagCancela"));
+    forms::WindowRegistry::registerClass<TfrmMonitAnotacao>(QStringLiteral("TfrmMonitAnotacao"));
+    forms::WindowRegistry::registerClass<TfrmMonitPPM>(QStringLiteral("TfrmMonitPPM"));
+    forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(
+        QStringLiteral("TfrmMonitPlanoCont"));
 }
 
 }  // namespace kdv::trips

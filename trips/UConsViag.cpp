@@ -397,9 +397,11 @@ void TfrmConsAutEmb::montaLista(QWidget* pagina) {
                         "2º Motorista|Acessar informações do segundo motorista.");
     btnExportarExcel = newButton(pagina, "btnExportarExcel", QStringLiteral("Exportar"),
                                  "Exportar|Exportar dados para o Excel");
+    bbVisualRotas = newButton(pagina, "bbVisualRotas", QStringLiteral("Visualiza Rota"),
+                              "Visualiza Rota|Mostra a rota da viagem no mapa web");
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {pbIniViag, pbEncViag, pbCanViag, pbDetViag, btnBaixaDoc, btnMot1,
-                           btnMot2, btnExportarExcel})
+                           btnMot2, bbVisualRotas, btnExportarExcel})
         botoes->addWidget(b);
     botoes->addStretch();
     botoes->addWidget(lblTotal);
@@ -415,6 +417,7 @@ void TfrmConsAutEmb::montaLista(QWidget* pagina) {
     connectGuarded(btnMot1, this, [this] { btnMot1Click(); });
     connectGuarded(btnMot2, this, [this] { btnMot2Click(); });
     connectGuarded(btnExportarExcel, this, [this] { actPlanilhaExecute(); });
+    connectGuarded(bbVisualRotas, this, [this] { actBtnAEExecute(); });
     connect(QueryCons, &DataSet::afterScroll, this, &TfrmConsAutEmb::atualizaBotoesLinha);
     connect(QueryCons, &DataSet::afterOpen, this, &TfrmConsAutEmb::atualizaBotoesLinha);
     connect(QueryCons, &DataSet::afterClose, this, &TfrmConsAutEmb::atualizaBotoesLinha);

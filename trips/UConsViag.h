@@ -115,6 +115,7 @@ public:
     QPushButton* btnMot1;
     QPushButton* btnMot2;
     QPushButton* btnExportarExcel;
+    QPushButton* bbVisualRotas;
     QPushButton* pbRetornar;
 
     // --- route changes page
@@ -143,6 +144,8 @@ public:
     void btnMot1Click();
     void btnMot2Click();
     void actPlanilhaExecute();
+    // The current trip's route on the web route viewer (route type 2).
+    void actBtnAEExecute();
     // A title click on a grid column.
     void grConsTitleClick(int coluna);
 
@@ -157,6 +160,8 @@ private:
     void mudouPagina(int indice);
     // The driver buttons follow the current row's CPFs, the export the list.
     void atualizaBotoesLinha();
+    // Whether the route view is offered for the current row.
+    bool rotaDisponivel() const;
     void ajustaBotoesJanelas();
     // Search checks in order; false after the message of the first that fails.
     bool verificaPesquisa();

@@ -108,6 +108,7 @@ void TfrmConsAutEmb::atualizaBotoesLinha() {
     btnMot1->setEnabled(pessoa && !valorLinha("nrCPFMot1").toString().trimmed().isEmpty());
     btnMot2->setEnabled(pessoa && !valorLinha("nrCPFMot2").toString().trimmed().isEmpty());
     btnExportarExcel->setEnabled(QueryCons->isActive() && !QueryCons->isEmpty());
+    bbVisualRotas->setEnabled(rotaDisponivel());
 }
 
 bool TfrmConsAutEmb::verificaPesquisa() {

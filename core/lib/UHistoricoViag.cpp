@@ -147,6 +147,19 @@ bool GravaCheckPointOperador(int cdMonit, int cdOp, const QString& texto, bool c
                                     {QStringLiteral("dsDesc"), texto}});
 }
 
+bool GravaNotaMonitoracao(DataSet& q, const NotaMonitoracao& nota) {
+    db::Params params{{QStringLiteral("cdMonit"), nota.cdMonit},
+                      {QStringLiteral("CdOp"), nota.cdOp},
+                      {QStringLiteral("dsDesc"), nota.texto}};
+    if (nota.dtCheckPoint.isValid())
+        params.set(QStringLiteral("dtCheckPoint"), nota.dtCheckPoint);
+    return ExecuteSQL(q,
+                      kInsereCheckPointSessao.arg(nota.dtCheckPoint.isValid()
+                                                      ? QStringLiteral(":dtCheckPoint")
+                                                      : QStringLiteral("GETDATE()")),
+                      params);
+}
+
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando) {
     try {
         DataSet q(ConnectionFamily::Bde, conexaoDb().name());

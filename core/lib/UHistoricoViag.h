@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace kdv::data {
+class DataSet;
+}
+
 namespace kdv::lib {
 
 // One checkpoint and its history line. A point or city of 0 or less is stored as NULL. Failures
@@ -28,6 +32,17 @@ extern const QString kInsereCheckPointOperador;
 // asked), through AdoExecuteSQL on AdoDbGeral: stored in capitals (a-z only); a failure is
 // logged and shown, and answered false.
 bool GravaCheckPointOperador(int cdMonit, int cdOp, const QString& texto, bool comDtAlter = true);
+
+// A monitoring note a trip window writes itself: its operator and note time, no point or city,
+// origin 0, dtIncl and dtAlter the server's now. Through ExecuteSQL on q (in capitals, errors
+// logged and shown, false), so it joins a transaction the caller opened on q's connection.
+struct NotaMonitoracao {
+    int cdMonit = 0;
+    int cdOp = 0;
+    QString texto;
+    QDateTime dtCheckPoint;  // invalid: the server's now
+};
+bool GravaNotaMonitoracao(data::DataSet& q, const NotaMonitoracao& nota);
 
 // The checkpoint of a command sent again within 10 minutes (errors only logged).
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando);

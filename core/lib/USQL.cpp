@@ -1,4 +1,5 @@
 #include "core/lib/USQL.h"
+#include "core/lib/USQLLinhas.h"
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/UErroBanco.h"
@@ -58,13 +59,13 @@ db::Params paramsMaiusculos(const db::Params& params) {
     return upper;
 }
 
-void executa(data::DataSet& q, const QString& sql, const db::Params& params) {
+qint64 executa(data::DataSet& q, const QString& sql, const db::Params& params) {
     ControlsOff off(q);
     q.close();
     q.setSql(QString());
     q.setSql(upperAscii(sql));
     q.setParams(paramsMaiusculos(params));
-    q.execSql();
+    return q.execSql();
 }
 
 // The BDE select: database errors caught.
@@ -122,6 +123,17 @@ bool AdoSelectSQL(data::DataSet& q, const QString& sql, bool mostraErro, const d
 bool ExecuteSQL(data::DataSet& q, const QString& sql, const db::Params& params) {
     try {
         executa(q, sql, params);
+        return true;
+    } catch (const db::DatabaseError& e) {
+        registraEMostra(kExecute, sql, e, true);
+    }
+    return false;
+}
+
+bool ExecuteSQL(data::DataSet& q, const QString& sql, const db::Params& params, qint64& linhas) {
+    linhas = -1;
+    try {
+        linhas = executa(q, sql, params);
         return true;
     } catch (const db::DatabaseError& e) {
         registraEMostra(kExecute, sql, e, true);

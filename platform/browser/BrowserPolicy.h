@@ -30,6 +30,7 @@ struct BrowserPolicy {
     bool restrictNetwork = true;
     QList<HostRule> hosts;
     bool allowCookies = false;
+    bool allowScripts = true;  // the page's own scripts (the program's run regardless)
     bool selectableText = false;
     // Hidden ("***") in every text the view passes on: console texts, errors, refused addresses.
     QStringList secrets;

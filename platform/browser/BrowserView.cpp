@@ -184,6 +184,7 @@ void BrowserView::setPolicy(const BrowserPolicy& policy) {
 void BrowserView::applyPolicy() {
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
                                     policy_.allowLocalFiles);
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, policy_.allowScripts);
     if (policy_.allowCookies)
         profile_->cookieStore()->setCookieFilter(nullptr);
     else

@@ -77,9 +77,18 @@ bool EnviaAlteraPPM(int cdEmpRastrea, const QString& cdEndRastr, const QString& 
                              cdOp, mostraMensagens, false, duracao);
 }
 
+namespace {
+bool recusadaPorRepeticao = false;
+}
+
+bool AlteraPPMRecusadaPorRepeticao() {
+    return recusadaPorRepeticao;
+}
+
 bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QString& nrPlaca,
                        int cdViag, int cdMonit, int cdVeic, int intervalo, int cdOp,
                        bool mostraMensagens, bool ignoraGuarda, int duracao) {
+    recusadaPorRepeticao = false;
     // The level was set for this one change: whatever comes of it, the next change from
     // another window must not carry it.
     const QString nivel = std::exchange(nivelIriSat(), QString());
@@ -107,8 +116,11 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
     if (a.nivelNaLinha)
         obj->DefineNivel(nivel);
     const int duracaoObjeto = a.duracao == DuracaoDespacho::Dada ? duracao : -1;
-    return obj->AlteraPPM(cdEmpRastrea, cdEndRastr, nrPlaca, cdViag, cdMonit, cdVeic, intervalo,
-                          cdOp, mostraMensagens, ignoraGuarda, duracaoObjeto);
+    const bool alterou = obj->AlteraPPM(cdEmpRastrea, cdEndRastr, nrPlaca, cdViag, cdMonit, cdVeic,
+                                        intervalo, cdOp, mostraMensagens, ignoraGuarda,
+                                        duracaoObjeto);
+    recusadaPorRepeticao = obj->RecusouRepeticao();
+    return alterou;
 }
 
 bool EnviaPosicaoAdicional(int cdEmpRastrea, const QString& cdEndRastr, int cdMonit, int cdViag,

@@ -21,6 +21,10 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
                        int cdViag, int cdMonit, int cdVeic, int intervalo, int cdOp,
                        bool mostraMensagens, bool ignoraGuarda, int duracao);
 
+// Whether the last interval change through EnviaAlteraPPM or EnviaAlteraPPMTec was refused
+// because its technology found the same command queued less than 5 minutes before.
+bool AlteraPPMRecusadaPorRepeticao();
+
 // Whether the technology took the extra position request (False, after its message, for a
 // company without one).
 bool EnviaPosicaoAdicional(int cdEmpRastrea, const QString& cdEndRastr, int cdMonit, int cdViag,

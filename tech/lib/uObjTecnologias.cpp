@@ -376,8 +376,10 @@ bool TObjTecnologias::alteraIntervaloFila(int cdEmpRastrea, const QString& cdEnd
                 QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente."));
         return false;
     }
-    if (a.repeticao5Minutos && lib::VerificaTempoComandoMinutos(cdMonit, escolha->cdComando, 5))
+    if (a.repeticao5Minutos && lib::VerificaTempoComandoMinutos(cdMonit, escolha->cdComando, 5)) {
+        recusouRepeticao_ = true;
         return false;
+    }
 
     LinhaCmdVeic linha =
         linhaIntervalo(veiculo, cdOp, comando->dsCmd, binario, cdMonit, cdViag, idExterno, nrPlaca,

@@ -52,6 +52,10 @@ public:
     bool SolicitaPosicaoAdicional(int cdEmpRastrea, const QString& cdEndRastr, int cdMonit,
                                   int cdViag);
 
+    // Whether the last AlteraPPM was refused because the same command was queued less than 5
+    // minutes before.
+    bool RecusouRepeticao() const { return recusouRepeticao_; }
+
     // The position-request duration of the call in progress, in hours.
     int Duracao() const { return duracao_; }
     // The unit's on-board level the interval row carries (IriSat), set before the call.
@@ -70,6 +74,7 @@ private:
     db::Connection& conexao_;
     int duracao_ = 0;
     QString nivel_;
+    bool recusouRepeticao_ = false;
 };
 
 }  // namespace kdv::tech

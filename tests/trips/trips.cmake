@@ -9,3 +9,8 @@ kdv_test(test_trips_acoes SOURCES tst_acoes.cpp LIBS kdv_trips_test_support kdv_
 kdv_test(test_trips_ciclo SOURCES tst_ciclo.cpp LIBS kdv_trips_test_support LABELS trips)
 kdv_test(test_trips_procedimentos SOURCES tst_procedimentos.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_contexto SOURCES tst_contexto.cpp LIBS kdv_trips_test_support LABELS trips)
+kdv_test(test_trips_visualrotas SOURCES tst_visualrotas.cpp LIBS kdv_trips_test_support
+         LABELS trips)
+kdv_test(test_trips_monitoracao SOURCES tst_monitoracao.cpp LIBS kdv_trips_test_support
+         LABELS trips)
