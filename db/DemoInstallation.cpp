@@ -112,8 +112,10 @@ QByteArray paginaPlano(const QString& titulo, const QString& texto) {
 
 bool writeDemoDocuments(const QString& programDir, const QString& dataDir, QString* error) {
     const QDir unidade(QDir(programDir).absoluteFilePath(kPastaUnidadeO));
-    const QString clientes = unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/clientes"));
-    const QString diversos = unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/diversos"));
+    const QString clientes =
+        unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/clientes"));
+    const QString diversos =
+        unidade.absoluteFilePath(QStringLiteral("procedimentos/contingência/diversos"));
     if (!QDir().mkpath(clientes) || !QDir().mkpath(diversos)) {
         if (error)
             *error = QStringLiteral("cannot create %1").arg(unidade.path());

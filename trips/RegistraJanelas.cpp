@@ -21,8 +21,7 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmViagCancela>(QStringLiteral("TfrmViagCancela"));
     forms::WindowRegistry::registerClass<TfrmMonitAnotacao>(QStringLiteral("TfrmMonitAnotacao"));
     forms::WindowRegistry::registerClass<TfrmMonitPPM>(QStringLiteral("TfrmMonitPPM"));
-    forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(
-        QStringLiteral("TfrmMonitPlanoCont"));
+    forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(QStringLiteral("TfrmMonitPlanoCont"));
 }
 
 }  // namespace kdv::trips

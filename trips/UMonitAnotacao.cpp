@@ -48,7 +48,7 @@ void TfrmMonitAnotacao::Inicializa() {
 }
 
 bool TfrmMonitAnotacao::grava(const QString& nota) {
-    kdv::db::Connection& conexao = kdv::conexaoDb();
+    kdv::db::Connection& conexao = kdv::lib::conexaoDb();
     DataSet q(ConnectionFamily::Bde, conexao.name());
     conexao.beginTransaction();
     try {

@@ -50,8 +50,7 @@ QString textoBanco(const QDateTime& momento) {
 
 TfrmMonitPPM::TfrmMonitPPM(QWidget* owner) : TfrmBase(owner) {
     setObjectName(QStringLiteral("frmMonitPPM"));
-    setWindowTitle(
-        QStringLiteral("Altera a Situação Atual das Posições Por Minuto de um Veículo"));
+    setWindowTitle(QStringLiteral("Altera a Situação Atual das Posições Por Minuto de um Veículo"));
     setPosition(Position::OwnerFormCenter);
     auto* cabecalho = new QLabel(QStringLiteral("Situação Atual da Posição por Minuto"), client());
     cabecalho->setObjectName(QStringLiteral("lbCabecalho"));
@@ -141,16 +140,15 @@ void TfrmMonitPPM::Inicializa() {
         dfDuraOper->setText(QStringLiteral("%1:%2")
                                 .arg(VlDuracaoPedPos / 60, 2, 10, QLatin1Char('0'))
                                 .arg(VlDuracaoPedPos % 60, 2, 10, QLatin1Char('0')));
-    // a request still running says how long it has left; one that ran out leaves nothing set
+    // a request still running says how long it has left; one that ran out (or never started)
+    // leaves nothing set
     const QDateTime agora = kdv::base::now();
     if (!DtIniPedPos.isValid() || agora > DtIniPedPos) {
-        const qint64 decorridos = DtIniPedPos.isValid() ? DtIniPedPos.secsTo(agora) / 60 : 0;
         const qint64 restantes =
-            DtIniPedPos.isValid() ? VlDuracaoPedPos - decorridos : std::numeric_limits<int>::min();
+            DtIniPedPos.isValid() ? VlDuracaoPedPos - DtIniPedPos.secsTo(agora) / 60 : 0;
         if (restantes > 0) {
             lbSit->setText(QStringLiteral("Em Andamento -> Restando ") +
-                           QString::number(restantes) +
-                           QStringLiteral(" Minuto(s) para concluir"));
+                           QString::number(restantes) + QStringLiteral(" Minuto(s) para concluir"));
         } else {
             dfIntervOper->clear();
             dfDuraOper->clear();
@@ -165,8 +163,8 @@ void TfrmMonitPPM::Inicializa() {
     bbtPedePosicao->setEnabled(kdv::PossuiDireitoAcesso(QLatin1String(kDireitoPedePosicao)));
     bbtConfirma->setEnabled(kdv::PossuiDireitoAcesso(QLatin1String(kDireitoConfirma)));
     if (CdEmpRastrea == kSemAcoes) {
-        for (QWidget* w : std::initializer_list<QWidget*>{dfIntervOper, dfDuraOper, bbtConfirma,
-                                                          bbtPedePosicao})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{dfIntervOper, dfDuraOper, bbtConfirma, bbtPedePosicao})
             w->setEnabled(false);
     }
 }
@@ -254,8 +252,8 @@ void TfrmMonitPPM::bbtConfirmaClick() {
     if (kdv::tech::EnviaAlteraPPM(CdEmpRastrea, CdEndRastr, NrPlaca, CdViag, CdMonit, 0, intervalo,
                                   CdOp, true, minutos)) {
         gravaNota(QStringLiteral("Enviado Comando de Altera PPM com: Intervalo=") +
-                      QString::number(intervalo) + QStringLiteral("min; Duração=") +
-                      duracaoTexto + QStringLiteral("h/m; Início em ") + textoBanco(inicio) +
+                      QString::number(intervalo) + QStringLiteral("min; Duração=") + duracaoTexto +
+                      QStringLiteral("h/m; Início em ") + textoBanco(inicio) +
                       QStringLiteral(". Área de Risco: Dentro=") + dfDentro->text() +
                       QStringLiteral("; Fora=") + dfFora->text(),
                   inicio);
@@ -277,9 +275,8 @@ void TfrmMonitPPM::bbtConfirmaClick() {
                          {QStringLiteral("INICIO"), inicio},
                          {QStringLiteral("CDMONIT"), CdMonit}});
         gravaNota(QStringLiteral("Alterada a PPM para Monitoração: Intervalo=") +
-                      QString::number(intervalo) + QStringLiteral("min; Duração=") +
-                      duracaoTexto + QStringLiteral("h/m; Início em ") +
-                      kdv::lib::textoDataHora(inicio) +
+                      QString::number(intervalo) + QStringLiteral("min; Duração=") + duracaoTexto +
+                      QStringLiteral("h/m; Início em ") + kdv::lib::textoDataHora(inicio) +
                       QStringLiteral(". Área de Risco: Dentro=") + dfDentro->text() +
                       QStringLiteral(" e Fora=") + dfFora->text(),
                   inicio);

@@ -22,14 +22,14 @@ QUrl EnderecoDocumentoPlano(const QString& caminho) {
     static const QRegularExpression unidade(QStringLiteral("^([A-Za-z]):[\\\\/]?(.*)$"));
     const QRegularExpressionMatch m = unidade.match(caminho.trimmed());
     if (!m.hasMatch())
-        return QUrl::fromLocalFile(QDir::cleanPath(QString(caminho.trimmed()).replace(u'\\', u'/')));
+        return QUrl::fromLocalFile(
+            QDir::cleanPath(QString(caminho.trimmed()).replace(u'\\', u'/')));
     const QString pasta =
         Parametros().value(QStringLiteral("Unidade_") + m.captured(1).toUpper()).trimmed();
     if (pasta.isEmpty())
         return {};
     const QString raiz = QDir::cleanPath(pasta);
-    const QString arquivo =
-        QDir::cleanPath(raiz + u'/' + m.captured(2).replace(u'\\', u'/'));
+    const QString arquivo = QDir::cleanPath(raiz + u'/' + m.captured(2).replace(u'\\', u'/'));
     // "..\" in a stored path must not leave the drive's folder
     if (arquivo != raiz && !arquivo.startsWith(raiz + u'/'))
         return {};
@@ -97,8 +97,11 @@ TfrmMonitPlanoCont::TfrmMonitPlanoCont(QWidget* owner) : TfrmBase(owner) {
     vertical->addLayout(botoes);
     resize(900, 600);
 
-    connect(rbAutEmb, &QRadioButton::toggled, this,
-            [this](bool) { kdv::forms::guarded([this] { CarregaPlano(); }); });
+    for (QRadioButton* item : {rbMonitoracao, rbAutEmb})
+        connect(item, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado)
+                kdv::forms::guarded([this] { CarregaPlano(); });
+        });
     // history moves of a document that has none are of no consequence
     connect(bbtAnterior, &QPushButton::clicked, this, [this] {
         try {

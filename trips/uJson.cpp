@@ -48,7 +48,7 @@ QString linha(const QMetaProperty& p, const QVariant& valor) {
     }
     switch (p.metaType().id()) {
         case QMetaType::Bool:
-            return nome + u':' + (valor.toBool() ? u"true" : u"false") + u',';
+            return nome + (valor.toBool() ? QStringLiteral(":true,") : QStringLiteral(":false,"));
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
@@ -67,7 +67,8 @@ QString linha(const QMetaProperty& p, const QVariant& valor) {
         }
         case QMetaType::QString:
             return valor.toString().isEmpty() ? QString()
-                                              : nome + u":\"" + valor.toString() + u"\",";
+                                              : nome + QStringLiteral(":\"") + valor.toString() +
+                                                    QStringLiteral("\",");
         default:
             return {};
     }

@@ -48,12 +48,12 @@ const QList<TFrmVisualRotasNew::BotaoBarra>& TFrmVisualRotasNew::BotoesBarra() {
          &W::bbtDetalhesViagClick, true},
         {"bbtNConfViag", "Não Conf.", "Não Conformidades", "TfrmNConfViag", Exige::Sim,
          &W::bbtNConfViagClick, false},
-        {"bbtAltRota", "Muda Rota", "Muda Rota|Altera a rota escolhida", "TfrmMudaRota",
-         Exige::Nao, &W::bbtAltRotaClick, false},
+        {"bbtAltRota", "Muda Rota", "Muda Rota|Altera a rota escolhida", "TfrmMudaRota", Exige::Nao,
+         &W::bbtAltRotaClick, false},
         {"bbtPPM", "PPM", "Posições por Minuto|Solicita Posições dos Veículos", "TfrmMonitPPM",
          Exige::Sim, &W::bbtPPMClick, false},
-        {"bbtAnotacao", "Anotação", "Anotação da monitoração", "TfrmMonitAnotacao",
-         Exige::Anotacao, &W::bbtAnotacaoClick, false},
+        {"bbtAnotacao", "Anotação", "Anotação da monitoração", "TfrmMonitAnotacao", Exige::Anotacao,
+         &W::bbtAnotacaoClick, false},
         {"bbtVisPlanoConting", "Plano Cont.",
          "Plano de Contingência|Consulta o Plano de Contingência do Cliente", "TfrmMonitPlanoCont",
          Exige::Sim, &W::bbtVisPlanoContingClick, false},
@@ -66,14 +66,14 @@ const QList<TFrmVisualRotasNew::BotaoBarra>& TFrmVisualRotasNew::BotoesBarra() {
         {"bbtRefPos", "Posições",
          "Histórico de Posições/Referências|Mostra as Últimas Posições e os pontos mais próximos",
          "TfrmMonitLand", Exige::SemTitulo, &W::bbtRefPosClick, false},
-        {"bbtBaixaDoc", "Documentos", "Baixa/Consulta documentos da viagem.",
-         "TfrmBaixaDocumento", Exige::Nao, &W::bbtBaixaDocClick, true},
+        {"bbtBaixaDoc", "Documentos", "Baixa/Consulta documentos da viagem.", "TfrmBaixaDocumento",
+         Exige::Nao, &W::bbtBaixaDocClick, true},
         {"bbtConsVeiculo", "Veículo", "Dados do Veículo|Mostra informações do Veículo",
          "TFrmConVeic", Exige::Nao, &W::bbtConsVeiculoClick, false},
         {"bbtConsCarreta", "Carreta 1", "Carreta 1|Mostra informações da Carreta 1", "TFrmConVeic",
          Exige::Nao, &W::bbtConsCarretaClick, false},
-        {"bbtConsCarreta2", "Carreta 2", "Carreta 2|Mostra informações da Carreta 2",
-         "TFrmConVeic", Exige::Nao, &W::bbtConsCarreta2Click, true},
+        {"bbtConsCarreta2", "Carreta 2", "Carreta 2|Mostra informações da Carreta 2", "TFrmConVeic",
+         Exige::Nao, &W::bbtConsCarreta2Click, true},
         {"bbtConsMotorista", "Motorista",
          "Dados do Motorista|Mostra mais informações sobre o motorista", "TfrmCadPFis", Exige::Nao,
          &W::bbtConsMotoristaClick, true},
@@ -197,7 +197,8 @@ void TFrmVisualRotasNew::aviso(const QString& texto) {
 
 void TFrmVisualRotasNew::executa(const BotaoBarra& b) {
     if (b.monitoracao != Exige::Nao && (!viagem_ || viagem_->Monitoracao <= 0)) {
-        const QString nenhum = QStringLiteral("Não foi selecionado nenhum registro de monitoração.");
+        const QString nenhum =
+            QStringLiteral("Não foi selecionado nenhum registro de monitoração.");
         switch (b.monitoracao) {
             case Exige::Anotacao:
                 aviso(QStringLiteral("Nenhuma monitoração foi selecionada."));
@@ -244,7 +245,8 @@ void TFrmVisualRotasNew::bbtNConfViagClick() {
 
 void TFrmVisualRotasNew::bbtAltRotaClick() {
     if (viagem_->CodigoViagem <= 0) {
-        aviso(QStringLiteral("Não existe Autorização de Embarque em aberto para esta monitoração."));
+        aviso(
+            QStringLiteral("Não existe Autorização de Embarque em aberto para esta monitoração."));
         return;
     }
     if (viagem_->CodigoRota <= 0) {
@@ -334,8 +336,8 @@ void TFrmVisualRotasNew::bbtAlertaClick() {
 
 void TFrmVisualRotasNew::bbtCmdVeicClick() {
     QString nivel, conta;
-    if (!kdv::RetornaNivelSegVeiculo(QString::number(viagem_->CdEmpresaRastrea),
-                                     viagem_->CdEndRast, nivel, conta)) {
+    if (!kdv::lib::RetornaNivelSegVeiculo(QString::number(viagem_->CdEmpresaRastrea), viagem_->CdEndRast,
+                                     nivel, conta)) {
         kdv::ui::showMessage(MsgIcon::Error, QStringLiteral("Atenção"),
                              QStringLiteral("Veículo sem cadastro, para envio de comando é "
                                             "obrigatório o cadastro mínimo do veículo."));
@@ -368,8 +370,9 @@ void TFrmVisualRotasNew::bbtSupClick() {
             kdv::CodigoUsuario().toString(), viagem_->NrPlacveic,
             kdv::forms::windowField(janela, "DsMotivo").toString(), 1, -1);
         if (!enviou)
-            aviso(QStringLiteral("Ocorreu um erro ao sinalizar a monitoração para o Supervisor. "
-                                 "Algumas operações podem não ter sido executadas."));
+            aviso(
+                QStringLiteral("Ocorreu um erro ao sinalizar a monitoração para o Supervisor. "
+                               "Algumas operações podem não ter sido executadas."));
     };
     AbreDialogoViagem(pedido);
 }
@@ -382,12 +385,15 @@ void TFrmVisualRotasNew::bbtRefPosClick() {
     QWidget* janela = WindowRegistry::create(kMonitLand, this);
     if (!janela)
         return;
-    const std::pair<const char*, QVariant> campos[] = {
-        {"CdMonit", viagem_->Monitoracao},      {"VlLatRef", viagem_->VlUltPosLat},
-        {"VlLongRef", viagem_->VlUltPosLong},   {"NrPlaca", viagem_->NrPlacveic},
-        {"CdEndRastr", viagem_->CdEndRast},     {"FlAbertaDaRota", true},
-        {"CdViag", viagem_->CodigoViagem},      {"CdCli", viagem_->CodigoCli},
-        {"CodModulo", 301}};
+    const std::pair<const char*, QVariant> campos[] = {{"CdMonit", viagem_->Monitoracao},
+                                                       {"VlLatRef", viagem_->VlUltPosLat},
+                                                       {"VlLongRef", viagem_->VlUltPosLong},
+                                                       {"NrPlaca", viagem_->NrPlacveic},
+                                                       {"CdEndRastr", viagem_->CdEndRast},
+                                                       {"FlAbertaDaRota", true},
+                                                       {"CdViag", viagem_->CodigoViagem},
+                                                       {"CdCli", viagem_->CodigoCli},
+                                                       {"CodModulo", 301}};
     for (const auto& [campo, valor] : campos)
         kdv::forms::setWindowField(janela, campo, valor);
     kdv::forms::callWindowMethod(janela, "CarregaPosicoes");

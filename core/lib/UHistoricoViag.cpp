@@ -153,11 +153,11 @@ bool GravaNotaMonitoracao(DataSet& q, const NotaMonitoracao& nota) {
                       {QStringLiteral("dsDesc"), nota.texto}};
     if (nota.dtCheckPoint.isValid())
         params.set(QStringLiteral("dtCheckPoint"), nota.dtCheckPoint);
-    return ExecuteSQL(q,
-                      kInsereCheckPointSessao.arg(nota.dtCheckPoint.isValid()
-                                                      ? QStringLiteral(":dtCheckPoint")
-                                                      : QStringLiteral("GETDATE()")),
-                      params);
+    return ExecuteSQL(
+        q,
+        kInsereCheckPointSessao.arg(nota.dtCheckPoint.isValid() ? QStringLiteral(":dtCheckPoint")
+                                                                : QStringLiteral("GETDATE()")),
+        params);
 }
 
 void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando) {

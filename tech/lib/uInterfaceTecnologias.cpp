@@ -116,9 +116,9 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
     if (a.nivelNaLinha)
         obj->DefineNivel(nivel);
     const int duracaoObjeto = a.duracao == DuracaoDespacho::Dada ? duracao : -1;
-    const bool alterou = obj->AlteraPPM(cdEmpRastrea, cdEndRastr, nrPlaca, cdViag, cdMonit, cdVeic,
-                                        intervalo, cdOp, mostraMensagens, ignoraGuarda,
-                                        duracaoObjeto);
+    const bool alterou =
+        obj->AlteraPPM(cdEmpRastrea, cdEndRastr, nrPlaca, cdViag, cdMonit, cdVeic, intervalo, cdOp,
+                       mostraMensagens, ignoraGuarda, duracaoObjeto);
     recusadaPorRepeticao = obj->RecusouRepeticao();
     return alterou;
 }

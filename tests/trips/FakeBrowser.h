@@ -21,9 +21,9 @@ public:
         int falhasRestantes = 0;  // creations that fail before one succeeds
         int criacoes = 0;         // creations asked
         bool criado = false;
-        QList<QUrl> carregados;   // loads asked after the creation
-        QList<QUrl> antesDeCriar; // loads asked before it
-        QStringList historico;    // "back", "forward"
+        QList<QUrl> carregados;    // loads asked after the creation
+        QList<QUrl> antesDeCriar;  // loads asked before it
+        QStringList historico;     // "back", "forward"
         browser::BrowserPolicy politica;
     };
 

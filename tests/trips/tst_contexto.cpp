@@ -5,6 +5,7 @@
 #include "core/lib/Parametros.h"
 #include "core/lib/UCript.h"
 #include "tests/trips/ViagensFixture.h"
+#include "trips/UConsViag.h"
 #include "trips/EnderecoRota.h"
 #include "trips/uJson.h"
 #include "trips/uViagem.h"
@@ -22,9 +23,9 @@ QString json(const QObject& o) {
 // The names of the property lines, in the order written.
 QStringList nomes(const QString& texto) {
     QStringList r;
-    for (const QString& linha : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const QString l = QString(linha).remove(u'\n');
-        if (l != u"{" && l != u"}")
+    for (const QString& linha : texto.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString l = QString(linha).remove(u'\r');
+        if (!l.isEmpty() && l != u"{" && l != u"}")
             r << l.section(u':', 0, 0);
     }
     return r;
@@ -76,8 +77,8 @@ private slots:
     // Names sort with each letter's case ignored and a name before the longer names it begins.
     void jsonNameOrder() {
         TViagem v;
-        for (int i = QObject::staticMetaObject.propertyCount();
-             i < v.metaObject()->propertyCount(); ++i) {
+        for (int i = QObject::staticMetaObject.propertyCount(); i < v.metaObject()->propertyCount();
+             ++i) {
             const QMetaProperty p = v.metaObject()->property(i);
             if (p.metaType().id() == QMetaType::QString)
                 p.write(&v, QStringLiteral("x"));
@@ -87,17 +88,17 @@ private slots:
                 p.write(&v, 1);
         }
         QCOMPARE(nomes(json(v)),
-                 QStringList({"BolDesmarcaSup", "CalcPlacCarreta", "CalcPlacCarreta2",
-                              "CarregaRota",    "CdCliViag",       "CdEmpresaRastrea",
-                              "CdEndRast",      "CdMot",           "CdMot2",
-                              "CodigoCli",      "CodigoRota",      "CodigoViagem",
-                              "DsAnotacao",     "DsLembrete",      "DtIniPedPos",
-                              "FlSituacao",     "FlSupervisor",    "Monitoracao",
-                              "NomeCliente",    "NRCpfMot1",       "NRCpfMot2",
-                              "NrPlacveic",     "NumCodPF",        "PodeIncAlerta",
+                 QStringList({"BolDesmarcaSup",   "CalcPlacCarreta", "CalcPlacCarreta2",
+                              "CarregaRota",      "CdCliViag",       "CdEmpresaRastrea",
+                              "CdEndRast",        "CdMot",           "CdMot2",
+                              "CodigoCli",        "CodigoRota",      "CodigoViagem",
+                              "DsAnotacao",       "DsLembrete",      "DtIniPedPos",
+                              "FlSituacao",       "FlSupervisor",    "Monitoracao",
+                              "NomeCliente",      "NRCpfMot1",       "NRCpfMot2",
+                              "NrPlacveic",       "NumCodPF",        "PodeIncAlerta",
                               "PodeIncNConfViag", "StrCdMotoristas", "url",
-                              "VerificaBotao",  "VlDuracaoPedPos", "VLIntervMonitOper",
-                              "VlUltPosLat",    "VlUltPosLong"}));
+                              "VerificaBotao",    "VlDuracaoPedPos", "VLIntervMonitOper",
+                              "VlUltPosLat",      "VlUltPosLong"}));
     }
 
     void jsonOfObjectWithoutProperties() {
@@ -131,9 +132,9 @@ private slots:
         v.CodigoViagem = viagem;
         v.CodigoCli = cliente;
         v.NrPlacveic = placa;
-        QCOMPARE(trips::EnderecoRota(QStringLiteral("http://rotas/rota.aspx"), v,
-                                     QStringLiteral("T")),
-                 esperado);
+        QCOMPARE(
+            trips::EnderecoRota(QStringLiteral("http://rotas/rota.aspx"), v, QStringLiteral("T")),
+            esperado);
     }
 
     // The token deciphers, under the installation's key, to the operator's login; a quote or
@@ -141,7 +142,8 @@ private slots:
     void tokenDeciphers() {
         test::ViagensFixture f;
         f.db.exec("UPDATE OP SET DSSENHA = :s WHERE CDOP = 7", {{"s", "a\"b\\c"}});
-        f.db.exec("UPDATE PARAM SET dsUrlConstrutorRota = 'http://rotas/rota.aspx'");
+        f.db.exec("INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
+                  "'http://rotas/rota.aspx')");
         Parametros().setValue(QStringLiteral("ChaveCriptoTexto"), QStringLiteral("Chave12Letra"));
         TViagem v;
         v.Monitoracao = 9;

@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
+#include "trips/UConsViag.h"
 #include "trips/UMonitAnotacao.h"
 #include "trips/UMonitPPM.h"
 #include "trips/UMonitPlanoCont.h"
@@ -48,27 +49,32 @@ QStringList notas(const ViagensFixture& f) {
 // its unit 17001 of the given company on vehicle 1 (plate JAB0001, level 1). Jabur (17803) takes
 // interval changes: 10 to 14 minutes is its command 18.
 void unidade(ViagensFixture& f, int empresa) {
-    f.db.exec("INSERT INTO GerRiscoCli (cdGerRiscoCli, vlIntervMonitRisco, vlIntervMonitNorm) "
-              "VALUES (2, 5, 15), (3, NULL, 30)");
+    f.db.exec(
+        "INSERT INTO GerRiscoCli (cdGerRiscoCli, vlIntervMonitRisco, vlIntervMonitNorm) "
+        "VALUES (2, 5, 15), (3, NULL, 30)");
     f.db.exec("UPDATE Cliente SET vlPPMPadrao = 20 WHERE cdCli = 101");
     f.viagem(5, {{"cdmonitviag", 9}, {"cdGerRiscoCli", 2}, {"flSituacao", 1}});
-    f.db.exec("INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, nrNivelSeg) "
-              "VALUES (1, 'JAB0001', :e, '17001', '1')",
-              {{"e", empresa}});
-    f.db.exec("INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, nrPlacaVeic, "
-              "flSituacao, vlIntervMonit) VALUES (9, 5, :e, '17001', 'JAB0001', 1, 30)",
-              {{"e", empresa}});
+    f.db.exec(
+        "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, nrNivelSeg) "
+        "VALUES (1, 'JAB0001', :e, '17001', '1')",
+        {{"e", empresa}});
+    f.db.exec(
+        "INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, nrPlacaVeic, "
+        "flSituacao, vlIntervMonit) VALUES (9, 5, :e, '17001', 'JAB0001', 1, 30)",
+        {{"e", empresa}});
     f.db.exec("INSERT INTO ViagMonit (cdMonit, cdViag) VALUES (9, 5)");
     f.db.exec("INSERT INTO EmpRastreamento (CdEmpRastrea, flAlteraFreqPPM) VALUES (17803, 1)");
-    f.db.exec("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (18, 'Ppm 18'), (23, 'Ppm 23'), "
-              "(74, 'Ppm 74')");
-    f.db.exec("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, nrNivelOBC, dsCmdBin) VALUES "
-              "(18, 17803, '1', 'ABC-7'), (23, 17803, '1', 'ABC-7'), (74, 17803, '1', 'ABC-7')");
+    f.db.exec(
+        "INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (18, 'Ppm 18'), (23, 'Ppm 23'), "
+        "(74, 'Ppm 74')");
+    f.db.exec(
+        "INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, nrNivelOBC, dsCmdBin) VALUES "
+        "(18, 17803, '1', 'ABC-7'), (23, 17803, '1', 'ABC-7'), (74, 17803, '1', 'ABC-7')");
     f.db.exec("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)");
 }
 
-std::unique_ptr<TfrmMonitPPM> janelaPPM(int empresa, const QStringList& direitos = {
-                                                         "300013003", "300013004"}) {
+std::unique_ptr<TfrmMonitPPM> janelaPPM(int empresa,
+                                        const QStringList& direitos = {"300013003", "300013004"}) {
     ListaDireitosAcesso() = direitos;
     std::unique_ptr<TfrmMonitPPM> w(forms::Forms::create<TfrmMonitPPM>(nullptr));
     w->CdOp = 7;
@@ -95,7 +101,9 @@ class TestMonitoracao : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { lib::setPausaBuscaID([](int) {}); }
+    void init() {
+        lib::setPausaBuscaID([](int) {});
+    }
     void cleanup() { ListaDireitosAcesso().clear(); }
 
     // --- the note
@@ -106,13 +114,17 @@ private slots:
         QTest::addColumn<QString>("mostrada");
         QTest::addColumn<QString>("digitada");
         QTest::addColumn<QString>("nota");
-        QTest::newRow("first note") << QVariant() << "" << "ligar ao motorista"
+        QTest::newRow("first note") << QVariant() << ""
+                                    << "ligar ao motorista"
                                     << "ANOTACAO: LIGAR AO MOTORISTA";
-        QTest::newRow("replaced") << QVariant("ANTIGA") << "ANTIGA" << "nova"
+        QTest::newRow("replaced") << QVariant("ANTIGA") << "ANTIGA"
+                                  << "nova"
                                   << "ANOTACAO: NOVA (ANTERIOR: ANTIGA)";
-        QTest::newRow("cleared") << QVariant("ANTIGA") << "ANTIGA" << "   "
+        QTest::newRow("cleared") << QVariant("ANTIGA") << "ANTIGA"
+                                 << "   "
                                  << "ANOTACAO REMOVIDA (ANTERIOR: ANTIGA)";
-        QTest::newRow("changed meanwhile") << QVariant("OUTRA") << "VISTA" << "nova"
+        QTest::newRow("changed meanwhile") << QVariant("OUTRA") << "VISTA"
+                                           << "nova"
                                            << "ANOTACAO: NOVA (ANTERIOR: OUTRA)";
     }
     void noteSaved() {
@@ -130,7 +142,7 @@ private slots:
         w->bbtConfirma->click();
         QVERIFY(w->FlAlterou);
         QCOMPARE(linhas(f, "SELECT dsAnotacao, cdop, dtalter FROM MONITORACAO"),
-                 QStringList{digitada.toUpper() + "|7|" + kAgora.toString(Qt::ISODate)});
+                 QStringList{digitada.toUpper() + "|7|" + kAgora.toString(Qt::ISODateWithMs)});
         QCOMPARE(notas(f), QStringList{"9|7|" + nota});
         QCOMPARE(linhas(f, "SELECT cdPonto, CdCid, flOrigem FROM MONITCHECKPOINT"),
                  QStringList{"~|~|0"});
@@ -142,8 +154,9 @@ private slots:
     // was, after the error box.
     void noteCancelledOrFailed() {
         ViagensFixture f;
-        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao) VALUES (9, 1, "
-                  "'ANTIGA')");
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao) VALUES (9, 1, "
+            "'ANTIGA')");
         auto w = janelaNota("ANTIGA");
         w->dfAnotacao->setText("nova");
         w->bbtCancela->click();
@@ -166,7 +179,7 @@ private slots:
     // what is left of a request running by the clock.
     void rateOpening_data() {
         QTest::addColumn<int>("regra");
-        QTest::addColumn<int>("minutosAtras");  // -1: no request start
+        QTest::addColumn<int>("minutosAtras");      // -1: no request start
         QTest::addColumn<QStringList>("esperado");  // Dentro|Fora|Intervalo|Duração|situação
         QTest::newRow("running") << 2 << 30
                                  << QStringList{"5", "15", "10", "02:00",
@@ -219,17 +232,27 @@ private slots:
         QTest::addColumn<QString>("intervalo");
         QTest::addColumn<QString>("duracao");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("above 60") << "61" << "01:00" << "Valor Inválido (Maior do que 60)";
-        QTest::newRow("below 0") << "-1" << "01:00" << "Valor Inválido (Menor do que 0)";
-        QTest::newRow("not a number") << "1x" << "01:00" << "Intervalo Inválido";
-        QTest::newRow("24 hours")
-            << "10" << "24:00" << "Hora informada deve estar entre 0 e 23. Por favor, informe "
-                                  "novamente.";
+        QTest::newRow("above 60") << "61"
+                                  << "01:00"
+                                  << "Valor Inválido (Maior do que 60)";
+        QTest::newRow("below 0") << "-1"
+                                 << "01:00"
+                                 << "Valor Inválido (Menor do que 0)";
+        QTest::newRow("not a number") << "1x"
+                                      << "01:00"
+                                      << "Intervalo Inválido";
+        QTest::newRow("24 hours") << "10"
+                                  << "24:00"
+                                  << "Hora informada deve estar entre 0 e 23. Por favor, informe "
+                                     "novamente.";
         QTest::newRow("60 minutes")
-            << "10" << "01:60"
+            << "10"
+            << "01:60"
             << "Minutos informados devem estar entre 0 e 59. Por favor, informe novamente.";
         QTest::newRow("half typed")
-            << "10" << "1" << "Duração informada não é válida, preencha o campo corretamente";
+            << "10"
+            << "1"
+            << "Duração informada não é válida, preencha o campo corretamente";
     }
     void rateChecks() {
         QFETCH(QString, intervalo);
@@ -264,11 +287,12 @@ private slots:
         w->bbtConfirma->click();
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Confirmação"));
         QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
-        QCOMPARE(linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
-                           "MONITORACAO"),
-                 QStringList{"10|1439|" + kAgora.toString(Qt::ISODate)});
+        QCOMPARE(linhas(f,
+                        "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
+                        "MONITORACAO"),
+                 QStringList{"10|1439|" + kAgora.toString(Qt::ISODateWithMs)});
         QCOMPARE(notas(f), QStringList{"9|7|ALTERADA A PPM PARA MONITORAçãO: INTERVALO=10MIN; "
-                                       "DURAçãO=23:59H/M; INíCIO EM 10/05/2024 08:00:00. áREA DE "
+                                       "DURAçãO=23:59H/M; INíCIO EM 10/05/2024 08:00:00. ÁREA DE "
                                        "RISCO: DENTRO=5 E FORA=15"});
         QCOMPARE(f.db.value("SELECT dtCheckPoint FROM MONITCHECKPOINT").toDateTime(), kAgora);
         QCOMPARE(w->VLIntervMonitOper, 10);
@@ -286,8 +310,9 @@ private slots:
         auto w = janelaPPM(211);
         w->Inicializa();
         w->show();
-        const QString pergunta = "Não foi informada a duração, será gravado nula a informação no "
-                                 "sistema, deseja continuar?";
+        const QString pergunta =
+            "Não foi informada a duração, será gravado nula a informação no "
+            "sistema, deseja continuar?";
         f.caixas.answer(MsgButton::No, pergunta);
         w->bbtConfirma->click();
         QCOMPARE(w->dfIntervOper->text(), QStringLiteral("20"));
@@ -321,9 +346,10 @@ private slots:
         w->bbtConfirma->click();
         QCOMPARE(f.caixas.unexpected(), QStringList());
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 1);
-        QCOMPARE(notas(f).last(), "9|7|ENVIADO COMANDO DE ALTERA PPM COM: INTERVALO=10MIN; "
-                                  "DURAçãO=02:00H/M; INíCIO EM 2024-05-10 08:00:00. áREA DE "
-                                  "RISCO: DENTRO=5; FORA=15");
+        QCOMPARE(notas(f).last(),
+                 "9|7|ENVIADO COMANDO DE ALTERA PPM COM: INTERVALO=10MIN; "
+                 "DURAçãO=02:00H/M; INíCIO EM 2024-05-10 08:00:00. ÁREA DE "
+                 "RISCO: DENTRO=5; FORA=15");
         const int notasAntes = notas(f).size();
         const QStringList monitoracao =
             linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM MONITORACAO");
@@ -341,8 +367,9 @@ private slots:
                                 "enviado novamente neste momento."));
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 1);
         QCOMPARE(notas(f).size(), notasAntes);
-        QCOMPARE(linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
-                           "MONITORACAO"),
+        QCOMPARE(linhas(f,
+                        "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
+                        "MONITORACAO"),
                  monitoracao);
         QCOMPARE(w->VLIntervMonitOper, 0);
     }
@@ -357,8 +384,9 @@ private slots:
         auto w = janelaPPM(211);
         w->Inicializa();
         w->bbtPedePosicao->click();
-        QCOMPARE(linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
-                           "MONITORACAO"),
+        QCOMPARE(linhas(f,
+                        "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
+                        "MONITORACAO"),
                  QStringList{"~|-2|~"});
         QVERIFY(!f.caixas.texts().contains("Já existe um pedido de posição pendente."));
         const QStringList antes = notas(f);
@@ -380,15 +408,18 @@ private slots:
     // default one; a path that leaves the drive's folder shows nothing.
     void planDocument_data() {
         QTest::addColumn<QVariant>("arquivo");
-        QTest::addColumn<QString>("padrao");  // the setting PlanoContingenciaPadrao
+        QTest::addColumn<QString>("padrao");    // the setting PlanoContingenciaPadrao
         QTest::addColumn<QString>("esperado");  // inside the drive's folder; "-": nothing
         QTest::newRow("default") << QVariant() << ""
                                  << "procedimentos/contingência/diversos/principal.html";
-        QTest::newRow("default set") << QVariant() << "o:\\geral\\pgr.html" << "geral/pgr.html";
-        QTest::newRow("customer's") << QVariant("O:\\pgr\\101.html") << "" << "pgr/101.html";
+        QTest::newRow("default set") << QVariant() << "o:\\geral\\pgr.html"
+                                     << "geral/pgr.html";
+        QTest::newRow("customer's") << QVariant("O:\\pgr\\101.html") << ""
+                                    << "pgr/101.html";
         QTest::newRow("leaving the folder") << QVariant("O:\\pgr\\..\\..\\segredo.html") << ""
                                             << "-";
-        QTest::newRow("unmapped drive") << QVariant("Q:\\pgr\\101.html") << "" << "-";
+        QTest::newRow("unmapped drive") << QVariant("Q:\\pgr\\101.html") << ""
+                                        << "-";
     }
     void planDocument() {
         QFETCH(QVariant, arquivo);

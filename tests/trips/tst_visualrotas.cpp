@@ -4,9 +4,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -14,12 +14,16 @@
 #include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UCript.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/db/Connection.h"
 #include "platform/base/Clock.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
+#include "trips/PainelAguarde.h"
 #include "trips/UConsViag.h"
 #include "trips/uViagem.h"
 #include "trips/uVisualRotasNew.h"
@@ -90,8 +94,10 @@ public:
     QVariant nada() const { return {}; }
     QVariant cdViag() const { return viagem; }
 
-#define CAMPO(nome)                \
-    void set##nome(const QVariant& v) { anota(#nome, v); }
+#define CAMPO(nome)                     \
+    void set##nome(const QVariant& v) { \
+        anota(#nome, v);                \
+    }
     CAMPO(CdMonit)
     CAMPO(CodOperador)
     CAMPO(NrPlaca)
@@ -117,10 +123,18 @@ public:
         anota("CdViag", v);
     }
 
-    Q_INVOKABLE bool Inicializa() { return chama("Inicializa"); }
-    Q_INVOKABLE bool CarregaViagem() { return chama("CarregaViagem"); }
-    Q_INVOKABLE void CarregaPosicoes() { chama("CarregaPosicoes"); }
-    Q_INVOKABLE void dfCPFExit() { chama("dfCPFExit"); }
+    Q_INVOKABLE bool Inicializa() {
+        return chama("Inicializa");
+    }
+    Q_INVOKABLE bool CarregaViagem() {
+        return chama("CarregaViagem");
+    }
+    Q_INVOKABLE void CarregaPosicoes() {
+        chama("CarregaPosicoes");
+    }
+    Q_INVOKABLE void dfCPFExit() {
+        chama("dfCPFExit");
+    }
 
 private:
     bool chama(const char* nome) {
@@ -134,9 +148,9 @@ private:
     }
 };
 
-const QStringList kOutras = {"TfrmViagConsulta", "TfrmNConfViag",  "TfrmMudaRota",
-                             "TfrmAlerta",       "TfrmMonitAnotSuper", "TfrmMonitLand",
-                             "TfrmBaixaDocumento", "TFrmConVeic",  "TfrmCadPFis"};
+const QStringList kOutras = {"TfrmViagConsulta",   "TfrmNConfViag",      "TfrmMudaRota",
+                             "TfrmAlerta",         "TfrmMonitAnotSuper", "TfrmMonitLand",
+                             "TfrmBaixaDocumento", "TFrmConVeic",        "TfrmCadPFis"};
 
 void registraOutras() {
     for (const QString& c : kOutras)
@@ -247,8 +261,8 @@ private slots:
         const QString nenhum = "Não foi selecionado nenhum registro de monitoração.";
         const int info = int(MsgIcon::Information);
         const QVariantHash semMonit{{"Monitoracao", 0}};
-        for (const char* b : {"bbtNConfViag", "bbtPPM", "bbtVisPlanoConting", "bbtAlerta",
-                              "bbtCmdVeic", "bbtSup"})
+        for (const char* b :
+             {"bbtNConfViag", "bbtPPM", "bbtVisPlanoConting", "bbtAlerta", "bbtCmdVeic", "bbtSup"})
             QTest::newRow(b) << b << semMonit << nenhum << "AVISO" << info;
         QTest::newRow("note") << "bbtAnotacao" << QVariantHash{{"Monitoracao", -1}}
                               << "Nenhuma monitoração foi selecionada."
@@ -325,16 +339,18 @@ private slots:
         f.viagem(6, {{"cdRota", 1}});
         Visualizador v(f);
         v.viagem.CdCliViag = 102;
-        f.modal.expect([](QDialog& d) {
+        QVariantHash campos;
+        f.modal.expect([&campos](QDialog& d) {
+            campos = recebido.campos;
             d.setProperty("CdViag", 6);
             return int(QDialog::Accepted);
         });
         v.clica("bbtAltRota");
         QCOMPARE(f.modal.ran(), QStringList{"TfrmMudaRota"});
         QCOMPARE(recebido.dono, v.w);
-        QCOMPARE(recebido.campos.value("CdCli").toInt(), 102);
-        QCOMPARE(recebido.campos.value("CdRota").toInt(), 2);
-        QCOMPARE(recebido.campos.value("CdViag").toInt(), 5);
+        QCOMPARE(campos.value("CdCli").toInt(), 102);
+        QCOMPARE(campos.value("CdRota").toInt(), 2);
+        QCOMPARE(campos.value("CdViag").toInt(), 5);
         QCOMPARE(recebido.campos.value("CdMonit").toInt(), 9);
         QCOMPARE(v.viagem.CodigoViagem, 6);
         QCOMPARE(v.viagem.CodigoRota, 1);
@@ -362,24 +378,24 @@ private slots:
                                  << "CarregaViagem";
         QTest::newRow("non-conformities")
             << "bbtNConfViag" << QVariantHash{{"CdCliViag", 102}, {"FlSituacao", 2}}
-            << "TfrmNConfViag"
-            << QVariantHash{{"CdMonit", 9},       {"NrPlaca", "AAA1111"},
-                            {"CdEndRastr", "2100"}, {"FlMonitAndamento", false},
-                            {"CdCli", "102"},     {"CdViag", "5"},
-                            {"CdMot", "1"},       {"StrCdMotoristas", "1,2"}}
+            << "TfrmNConfViag" << QVariantHash{{"CdMonit", 9},         {"NrPlaca", "AAA1111"},
+                                               {"CdEndRastr", "2100"}, {"FlMonitAndamento", false},
+                                               {"CdCli", "102"},       {"CdViag", "5"},
+                                               {"CdMot", "1"},         {"StrCdMotoristas", "1,2"}}
             << "Inicializa";
-        QTest::newRow("alerts") << "bbtAlerta" << QVariantHash{{"CdCliViag", 102}}
-                                << "TfrmAlerta"
-                                << QVariantHash{{"CdMonit", 9},       {"NrPlaca", "AAA1111"},
+        QTest::newRow("alerts") << "bbtAlerta" << QVariantHash{{"CdCliViag", 102}} << "TfrmAlerta"
+                                << QVariantHash{{"CdMonit", 9},         {"NrPlaca", "AAA1111"},
                                                 {"CdEndRastr", "2100"}, {"FlMonitAndamento", true},
-                                                {"CdCli", "101"},     {"CdViag", "5"},
-                                                {"CdMot", "1"},       {"StrCdMotoristas", "1,2"}}
+                                                {"CdCli", "101"},       {"CdViag", "5"},
+                                                {"CdMot", "1"},         {"StrCdMotoristas", "1,2"}}
                                 << "Inicializa";
-        QTest::newRow("documents")
-            << "bbtBaixaDoc" << QVariantHash{} << "TfrmBaixaDocumento"
-            << QVariantHash{{"CdViag", 5}, {"CdMonit", 9}, {"CdCli", 101}, {"VlUltPosLat", -23.5},
-                            {"VlUltPosLong", -46.6}}
-            << "Inicializa";
+        QTest::newRow("documents") << "bbtBaixaDoc" << QVariantHash{} << "TfrmBaixaDocumento"
+                                   << QVariantHash{{"CdViag", 5},
+                                                   {"CdMonit", 9},
+                                                   {"CdCli", 101},
+                                                   {"VlUltPosLat", -23.5},
+                                                   {"VlUltPosLong", -46.6}}
+                                   << "Inicializa";
     }
     void dialogsReceiveTheContext() {
         QFETCH(QString, botao);
@@ -444,9 +460,9 @@ private slots:
     void vehicleConsultation() {
         ViagensFixture f;
         Visualizador v(f);
-        for (const auto& [b, placa] : {std::pair{"bbtConsVeiculo", "AAA1111"},
-                                       std::pair{"bbtConsCarreta", "BBB2222"},
-                                       std::pair{"bbtConsCarreta2", "CCC3333"}}) {
+        for (const auto& [b, placa] :
+             {std::pair{"bbtConsVeiculo", "AAA1111"}, std::pair{"bbtConsCarreta", "BBB2222"},
+              std::pair{"bbtConsCarreta2", "CCC3333"}}) {
             bool imagens = false;
             f.modal.expect([&](QDialog& d) {
                 imagens = d.findChild<QWidget*>("Image1")->isVisibleTo(&d) &&
@@ -488,8 +504,9 @@ private slots:
     // refuses gives the error message.
     void supervisor() {
         ViagensFixture f;
-        f.db.exec("INSERT INTO MONITORACAO (cdMonit, cdViag, flSituacao, cdCli) VALUES (9, 5, 1, "
-                  "101)");
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, cdViag, flSituacao, cdCli) VALUES (9, 5, 1, "
+            "101)");
         f.viagem(5, {{"cdmonitviag", 9}});
         f.db.exec("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDMONITHISTSUPER', 40)");
         Visualizador v(f);
@@ -501,9 +518,10 @@ private slots:
         f.modal.expect(escolhe);
         v.clica("bbtSup");
         QCOMPARE(f.caixas.texts(), QStringList());
-        QCOMPARE(linhas(f, "SELECT cdMonit, flMotivoSuper, dsMotivoSupervisor, flSupervisor, "
-                           "flPrioridade, flSituacao FROM MonitHistSuper"),
-                 QStringList{"9|3|parada longa|1|99|0"});
+        QCOMPARE(linhas(f,
+                        "SELECT cdMonit, flMotivoSuper, dsMotivoSupervisor, flSupervisor, "
+                        "flPrioridade, flSituacao FROM MonitHistSuper"),
+                 QStringList{"9|3|PARADA LONGA|1|99|0"});
         QCOMPARE(f.db.value("SELECT flsupervisor FROM MONITORACAO WHERE cdMonit = 9").toInt(), 1);
 
         f.db.exec("DELETE FROM MonitHistSuper");
@@ -523,8 +541,9 @@ private slots:
     void noteAndRateWriteBack() {
         ViagensFixture f;
         base::ManualClock relogio(QDateTime(QDate(2024, 5, 10), QTime(8, 0)));
-        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao) VALUES (9, 1, "
-                  "'ANTIGA')");
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao) VALUES (9, 1, "
+            "'ANTIGA')");
         Visualizador v(f);
         v.viagem.DsAnotacao = "ANTIGA";
         f.modal.expect([](QDialog& d) {
@@ -573,19 +592,67 @@ private slots:
         }
     }
 
+    // The demo: a trip of route type 2 opens the viewer on the demo's placeholder page, under
+    // the demo's key.
+    void demoTrip() {
+        QTemporaryDir pasta;
+        QString erro;
+        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        test::ScriptedMessages caixas;
+        caixas.answerAllWithDefault(true);
+        test::ScriptedModalRunner modal;
+        test::FakeBrowsers browsers;
+        db::registerEmbeddedProcedures();
+        db::Connection::named("db").setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                .arg(pasta.filePath("Dados")));
+        QFile ini(pasta.filePath("Korvid.INI"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        Parametros().setLines(QString::fromUtf8(ini.readAll()).split("\r\n"));
+        Parametros().setValue("CODUSR", "1");
+        std::unique_ptr<TfrmConsAutEmb> w(forms::Forms::create<TfrmConsAutEmb>(nullptr));
+        w->dfAutEmb->setText("602");
+        w->pbPesquisa->click();
+        QCOMPARE(caixas.texts(), QStringList());
+        QVERIFY(w->bbVisualRotas->isEnabled());
+        QString url;
+        modal.expect([&](QDialog& d) {
+            url = static_cast<TFrmVisualRotasNew&>(d).viagem()->url;
+            return int(QDialog::Accepted);
+        });
+        w->bbVisualRotas->click();
+        const QString pagina = QUrl::fromLocalFile(pasta.filePath("Dados/rota.html")).toString();
+        QVERIFY2(url.startsWith(pagina + "?cdCli=101&cdMonit=2001&nrPlaca=ABC1D23&cdViag=602&"
+                                         "cripto="),
+                 qPrintable(url));
+        QVERIFY(QFile::exists(pasta.filePath("Dados/rota.html")));
+        QString claro;
+        CriptoTexto("D", url.section("&cripto=", 1), "KdvDemoRota1", claro);
+        QVERIFY2(claro.startsWith("{ \"Login\": \""), qPrintable(claro));
+        w.reset();
+        db::Connection::removeAll();
+    }
+
     // The consult offers the route only for web routes (type 2) under the program's name, and
     // hands the viewer the trip's context filled from its row and its monitoring.
     void openedFromTheConsult() {
         ViagensFixture f;
         test::FakeBrowsers browsers;
         Parametros().setValue(QStringLiteral("ChaveCriptoTexto"), QStringLiteral("Chave12Letra"));
-        f.db.exec("UPDATE PARAM SET dsUrlConstrutorRota = 'http://rotas/rota.aspx'");
+        f.db.exec("INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
+                  "'http://rotas/rota.aspx')");
         f.db.exec(
             "INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao, vlIntervMonitOper, "
             "vlDuracaoPedPos, dtIniPedPos, vlUltPosLat, vlUltPosLong) VALUES (9, 1, 'NOTA', 10, "
             "90, '2024-05-10 07:30:00.000', -23.5, -46.6)");
-        f.viagem(5, {{"nrPlacaCavalo", "AAA1111"}, {"cdmonitviag", 9}, {"cdRota", 2},
-                     {"cdMot1", 1}, {"cdMot2", 2}, {"cdEmpRastrea", 211}, {"cdEndRastr", "2100"},
+        f.viagem(5, {{"nrPlacaCavalo", "AAA1111"},
+                     {"cdmonitviag", 9},
+                     {"cdRota", 2},
+                     {"cdMot1", 1},
+                     {"cdMot2", 2},
+                     {"cdEmpRastrea", 211},
+                     {"cdEndRastr", "2100"},
                      {"nrPlacaCarreta", "BBB2222"}});
         f.viagem(6, {{"nrPlacaCavalo", "AAA1111"}, {"cdRota", 1}});
         f.viagem(7, {{"nrPlacaCavalo", "AAA1111"}});
