@@ -336,8 +336,8 @@ void TFrmVisualRotasNew::bbtAlertaClick() {
 
 void TFrmVisualRotasNew::bbtCmdVeicClick() {
     QString nivel, conta;
-    if (!kdv::lib::RetornaNivelSegVeiculo(QString::number(viagem_->CdEmpresaRastrea), viagem_->CdEndRast,
-                                     nivel, conta)) {
+    if (!kdv::lib::RetornaNivelSegVeiculo(QString::number(viagem_->CdEmpresaRastrea),
+                                          viagem_->CdEndRast, nivel, conta)) {
         kdv::ui::showMessage(MsgIcon::Error, QStringLiteral("Atenção"),
                              QStringLiteral("Veículo sem cadastro, para envio de comando é "
                                             "obrigatório o cadastro mínimo do veículo."));
@@ -423,7 +423,7 @@ void TFrmVisualRotasNew::abreCadastro(const QString& classe, int largura, int al
         if (dono)
             dono->setUpdatesEnabled(true);
     });
-    QPointer<kdv::forms::Form> janela = WindowRegistry::create(classe, this);
+    QPointer<kdv::forms::Form> janela = WindowRegistry::create(classe, this, {.modal = true});
     if (!janela)
         return;
     const auto apaga = qScopeGuard([janela] { delete janela.data(); });

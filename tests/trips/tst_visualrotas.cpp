@@ -16,9 +16,9 @@
 #include "core/lib/UCript.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
-#include "platform/db/Connection.h"
 #include "platform/base/Clock.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/trips/FakeBrowser.h"
@@ -46,6 +46,7 @@ struct Recebido {
     QVariantHash campos;
     QStringList chamadas;
     QSize tamanho;
+    bool modal = false;  // made in its modal form
 };
 Recebido recebido;
 
@@ -154,9 +155,13 @@ const QStringList kOutras = {"TfrmViagConsulta",   "TfrmNConfViag",      "TfrmMu
 
 void registraOutras() {
     for (const QString& c : kOutras)
-        WindowRegistry::registerClass(c, [c](QWidget* owner) -> forms::Form* {
-            return forms::Forms::create<JanelaRegistrada>(owner, c);
-        });
+        WindowRegistry::registerClass(
+            c, WindowRegistry::Factory(
+                   [c](QWidget* owner, const forms::WindowOptions& o) -> forms::Form* {
+                       auto* w = forms::Forms::create<JanelaRegistrada>(owner, c);
+                       recebido.modal = o.modal;
+                       return w;
+                   }));
 }
 
 // A trip of monitoring 9 of customer 101 on route 2, tracked by company 211.
@@ -443,6 +448,7 @@ private slots:
         QCOMPARE(recebido.chamadas.mid(recebido.chamadas.indexOf("Inicializa")),
                  QStringList({"Inicializa", "dfCPFExit"}));
         QCOMPARE(recebido.tamanho, QSize(910, 625));
+        QVERIFY(recebido.modal);
 
         v.viagem.StrCdMotoristas = "12,15";
         bool pesquisaDesabilitada = false;
@@ -475,6 +481,7 @@ private slots:
             QCOMPARE(recebido.campos.value("CdVeicConsulta").toInt(), -1);
             QCOMPARE(recebido.campos.value("FlModo").toString(), QStringLiteral("C"));
             QCOMPARE(recebido.tamanho, QSize(825, 510));
+            QVERIFY(recebido.modal);
             QVERIFY(imagens);
         }
         QCOMPARE(f.modal.ran().size(), 3);
@@ -640,8 +647,9 @@ private slots:
         ViagensFixture f;
         test::FakeBrowsers browsers;
         Parametros().setValue(QStringLiteral("ChaveCriptoTexto"), QStringLiteral("Chave12Letra"));
-        f.db.exec("INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
-                  "'http://rotas/rota.aspx')");
+        f.db.exec(
+            "INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
+            "'http://rotas/rota.aspx')");
         f.db.exec(
             "INSERT INTO MONITORACAO (cdMonit, flSituacao, dsAnotacao, vlIntervMonitOper, "
             "vlDuracaoPedPos, dtIniPedPos, vlUltPosLat, vlUltPosLong) VALUES (9, 1, 'NOTA', 10, "
