@@ -108,12 +108,13 @@ TFrmVisualRotasNew::TFrmVisualRotasNew(QWidget* owner) : Form(owner) {
         connect(botao, &QToolButton::clicked, this,
                 [this, &b] { kdv::forms::guarded([this, &b] { executa(b); }); });
     }
-    botao("bbtRetornar")->setShortcut(QKeySequence(Qt::Key_Escape));
+    setCancelButton(botao("bbtRetornar"));  // Esc
 
     // The route page's own web application: it may navigate, reach its servers and keep its
-    // session; the demo's page is a local file.
+    // session; an installation may name a local page (the demo does).
     kdv::browser::BrowserPolicy politica;
     politica.allowNavigation = true;
+    politica.allowLocalFiles = true;
     politica.restrictNetwork = false;
     politica.allowCookies = true;
     politica.selectableText = true;
