@@ -220,8 +220,8 @@ class TestVisualRotas : public QObject {
 
 private slots:
     void init() {
-        registraOutras();
         trips::registraJanelas();
+        registraOutras();  // the stand-ins over this subsystem's own windows
         recebido = {};
     }
     void cleanup() {
@@ -329,8 +329,8 @@ private slots:
             QVERIFY2(!v.botao(b)->isEnabled(), b);
         for (const char* b : {"bbtAnotacao", "bbtVisPlanoConting", "bbtCmdVeic", "bbtRetornar"})
             QVERIFY2(v.botao(b)->isEnabled(), b);
-        registraOutras();
         trips::registraJanelas();
+        registraOutras();
         v.w->ajustaBotoes();
         QVERIFY(v.botao("bbtAlerta")->isEnabled());
         QVERIFY(v.botao("bbtPPM")->isEnabled());
