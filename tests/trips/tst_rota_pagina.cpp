@@ -2,6 +2,7 @@
 // on the program's clock, the page loads the address and lists the keys it received, never the
 // token.
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
