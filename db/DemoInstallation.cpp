@@ -13,8 +13,7 @@ namespace {
 
 // The demo's settings: every connection pointed at the embedded engine, whose
 // "server" is the data folder and whose databases are files in it.
-QByteArray demoSettings(const QString& dataDir, const QString& mapDir,
-                        const QString& programDir) {
+QByteArray demoSettings(const QString& dataDir, const QString& mapDir, const QString& programDir) {
     const QStringList lines = {
         QStringLiteral("user=Sistema"),
         QStringLiteral("PASSWORD="),

@@ -66,9 +66,9 @@ QString linha(const QMetaProperty& p, const QVariant& valor) {
             return dias > 0 ? nome + u':' + numero(dias) + u',' : QString();
         }
         case QMetaType::QString:
-            return valor.toString().isEmpty() ? QString()
-                                              : nome + QStringLiteral(":\"") + valor.toString() +
-                                                    QStringLiteral("\",");
+            return valor.toString().isEmpty()
+                       ? QString()
+                       : nome + QStringLiteral(":\"") + valor.toString() + QStringLiteral("\",");
         default:
             return {};
     }

@@ -267,7 +267,7 @@ void TLayerList::GenerateAutoLabels(bool& cancel, const std::function<bool()>& p
                 p.OnGetLabelText(i, text, id);
                 label.Text = text;
                 const Box box = LabelTextBox(label, *vp);
-                const bool overlaps = p.AllowOverlap ? false
+                const bool overlaps = p.AllowOverlap   ? false
                                       : ScanLabelTable ? LabelOverlaps(label, *labels, *vp)
                                                        : grid->meets(box);
                 if (!overlaps) {

@@ -5,8 +5,8 @@
 #include "core/lib/Parametros.h"
 #include "core/lib/UCript.h"
 #include "tests/trips/ViagensFixture.h"
-#include "trips/UConsViag.h"
 #include "trips/EnderecoRota.h"
+#include "trips/UConsViag.h"
 #include "trips/uJson.h"
 #include "trips/uViagem.h"
 
@@ -142,8 +142,9 @@ private slots:
     void tokenDeciphers() {
         test::ViagensFixture f;
         f.db.exec("UPDATE OP SET DSSENHA = :s WHERE CDOP = 7", {{"s", "a\"b\\c"}});
-        f.db.exec("INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
-                  "'http://rotas/rota.aspx')");
+        f.db.exec(
+            "INSERT INTO PARAM (cdParam, dsUrlConstrutorRota) VALUES (1, "
+            "'http://rotas/rota.aspx')");
         Parametros().setValue(QStringLiteral("ChaveCriptoTexto"), QStringLiteral("Chave12Letra"));
         TViagem v;
         v.Monitoracao = 9;
