@@ -19,7 +19,8 @@ class TestAuditChecks : public QObject {
             "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, "
             "nrContaEmpRastr) VALUES (3, 'ABC1234', 40, '999', 2, 'C1')"));
         base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 20)"));
-        base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Noturna', '1900-01-01 %1', "
+        base.exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, "
+                                 "dtRodarFim) VALUES (1, 'Noturna', '1900-01-01 %1', "
                                  "'1900-01-01 %2')")
                       .arg(inicio, fim));
         base.exec(

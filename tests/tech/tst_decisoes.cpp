@@ -118,7 +118,8 @@ private slots:
         QFETCH(bool, esperado);
         AuditDatabase base;
         if (!regra.isEmpty())
-            base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Regra', %1)")
+            base.exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, "
+                                     "dtRodarIni, dtRodarFim) VALUES (1, 'Regra', %1)")
                           .arg(janelaDiaria(regra)));
         base.exec(QStringLiteral("INSERT INTO Cliente (cdCli, dtRodarIniCli, dtRodarFimCli) VALUES "
                                  "(10, %1)")
@@ -139,7 +140,8 @@ private slots:
 
     void drivingNowUsesTheServerClock() {
         AuditDatabase base;
-        base.exec(QStringLiteral("INSERT INTO GerRiscoCli VALUES (1, 'Regra', %1)")
+        base.exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, "
+                                 "dtRodarFim) VALUES (1, 'Regra', %1)")
                       .arg(janelaDiaria(QStringLiteral("22:00-06:00"))));
         base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli) VALUES (20, 1)"));
         const QDate hoje = QDate::currentDate();
