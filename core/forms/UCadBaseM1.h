@@ -91,7 +91,7 @@ public:
     virtual void pbNovoClick();
     // Descendants that add steps to the save call salvaBase() for the base's part.
     virtual void pbSalvaClick();
-    void pbExcluiClick();
+    virtual void pbExcluiClick();
     void pbRetornaClick();
 
 protected:

@@ -16,6 +16,7 @@ void registerEmbeddedProcedures() {
     registerResearchProcedures(registry);
     registerAddressProcedures(registry);
     registerTargetProcedures(registry);
+    registerSupportPointProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());

@@ -22,6 +22,10 @@ void registerTripLifecycleProcedures(ProcedureRegistry& registry, FunctionRegist
 // addresses, then from the cities named in the text.
 void registerAddressProcedures(ProcedureRegistry& registry);
 
+// SPDELETAPONTOAPOIO (CDAPOIO): a support point removed from customers, stops and stretches,
+// kept inactive.
+void registerSupportPointProcedures(ProcedureRegistry& registry);
+
 // The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
 void registerPlaceFunctions(FunctionRegistry& registry);
 

@@ -1,4 +1,5 @@
 #include "db/procedures/AuditProcedures.h"
+#include "db/procedures/ProcedureTransaction.h"
 
 namespace kdv::db {
 

@@ -144,7 +144,9 @@ ALTER TABLE MONITORACAO ADD NRPEDPOS INT NULL;
 CREATE TABLE rota (
     cdRota INT NOT NULL PRIMARY KEY,
     dsRota VARCHAR(120) NULL,
-    flTipoRota SMALLINT NULL
+    flTipoRota SMALLINT NULL,
+    -- Last change of the route or of its stretches.
+    DTALTER DATETIME NULL
 );
 CREATE INDEX IX_ROTA_DSROTA ON rota (dsRota);
 

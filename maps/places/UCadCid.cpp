@@ -42,12 +42,12 @@ const QString kSqlEstados = QStringLiteral(
 
 }  // namespace
 
-TfrmCadCid::TfrmCadCid(QWidget* owner) : TfrmCadBaseM1(owner) {
+TfrmCadCid::TfrmCadCid(QWidget* owner) : TfrmCadLugar(owner, {"CDCID", kDireitos}) {
     setObjectName(QStringLiteral("frmCadCid"));
     setWindowTitle(QStringLiteral("Cadastro de Cidade"));
     lTitulo->setText(QStringLiteral("Cadastro de Cidade"));
 
-    qryEstados = kdv::maps::novaConsulta(this, "qryEstados");
+    qryEstados = novaLista("qryEstados", kSqlEstados);
     qryMapa = kdv::maps::novaConsulta(this, "qryMapa");
 
     auto* grade = new QGridLayout(Panel1);
@@ -108,49 +108,11 @@ void TfrmCadCid::FormCreate() {
         "DSSIGLACIDADE = :DSSIGLACIDADE, FLCAPINT = :FLCAPINT, VLLAT = :VLLAT, VLLONG = :VLLONG, "
         "DTALTER = :DTALTER, CDOP = :CDOP WHERE CDCID = :OLD_CDCID"));
     updates.setDeleteSql(QStringLiteral("DELETE FROM CIDADE WHERE CDCID = :OLD_CDCID"));
-    TfrmCadBaseM1::FormCreate();
-    if (isClosed())
-        return;
-    kdv::SelectSQL(*qryEstados, kSqlEstados);
-    Modificado = false;
+    TfrmCadLugar::FormCreate();
 }
 
-void TfrmCadCid::Inicializa() {
-    TfrmCadBaseM1::Inicializa();
-    if (FlModo == QLatin1String("C"))
-        leRegistro(QStringLiteral("CDCID"), CdCidConsulta);
-    kdv::maps::AplicaDireitos(*this, kDireitos, CodModulo);
-}
-
-void TfrmCadCid::FormActivate() {
-    TfrmCadBaseM1::FormActivate();
-    kdv::SelectSQL(*qryEstados, kSqlEstados);
-}
-
-void TfrmCadCid::FormClose() {
-    TfrmCadBaseM1::FormClose();
-    qryEstados->close();
-}
-
-void TfrmCadCid::QueryPriBeforePost() {
-    TfrmCadBaseM1::QueryPriBeforePost();
-    kdv::maps::carimbaAlteracao(*QueryPri);
-}
-
-bool TfrmCadCid::PostRegistro() {
-    const int codigo = kdv::maps::GeraChave(*QueryPri, "CDCID", "CDCID");
-    if (codigo < 0)
-        return false;
-    if (codigo > 0)
-        cdCidGerado_ = codigo;
-    return TfrmCadBaseM1::PostRegistro();
-}
-
-bool TfrmCadCid::pbPesquisaClick() {
-    if (!TfrmCadBaseM1::pbPesquisaClick())
-        return false;
-    mostraPesquisa(kdv::forms::Forms::create<TfrmConCid>(this));
-    return true;
+TfrmPesqM2* TfrmCadCid::criaPesquisa() {
+    return kdv::forms::Forms::create<TfrmConCid>(this);
 }
 
 void TfrmCadCid::pbNovoClick() {
@@ -217,7 +179,7 @@ void TfrmCadCid::pbSalvaClick() {
     // The key this save drew: after the insert the window already holds the next new record,
     // and another city of the same operator may have been saved since.
     const int cdCid =
-        inserindo ? cdCidGerado_ : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
+        inserindo ? codigoGerado() : QueryPri->fieldByName(QStringLiteral("CDCID")).value().toInt();
     if (!gravaMapa(cdCid, mapa))
         return;
     Modificado = false;

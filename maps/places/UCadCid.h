@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/forms/UCadBaseM1.h"
+#include "maps/places/CadastroLugar.h"
 
 class QLineEdit;
 
@@ -18,15 +18,13 @@ namespace kdv::maps {
 class CoordenadaEdit;
 }
 
-class TfrmCadCid : public TfrmCadBaseM1 {
+class TfrmCadCid : public TfrmCadLugar {
     Q_OBJECT
-    // Set by an opener that shows one city: FlModo "C" and the city's code.
-    Q_PROPERTY(QString FlModo MEMBER FlModo)
+    // Set by an opener that shows one city, with FlModo "C".
     Q_PROPERTY(int CdCidConsulta MEMBER CdCidConsulta)
 public:
     explicit TfrmCadCid(QWidget* owner = nullptr);
 
-    QString FlModo;
     int CdCidConsulta = 0;
 
     kdv::controls::DBEdit* dfNomeCid;
@@ -41,11 +39,6 @@ public:
     kdv::data::DataSet* qryMapa;
 
     void FormCreate() override;
-    void Inicializa() override;
-    void FormActivate() override;
-    void FormClose() override;
-    bool PostRegistro() override;
-    bool pbPesquisaClick() override;
     void pbNovoClick() override;
     void pbSalvaClick() override;
 
@@ -54,7 +47,8 @@ signals:
     void cidadeGravada();
 
 protected:
-    void QueryPriBeforePost() override;
+    int codigoConsulta() const override { return CdCidConsulta; }
+    TfrmPesqM2* criaPesquisa() override;
 
 private:
     bool verificaCampos();
@@ -64,5 +58,4 @@ private:
     void mapaDigitado();
 
     QString mapaGravado_;  // MAPA of the city shown, empty when it has no row
-    int cdCidGerado_ = 0;  // the key the last insert drew
 };

@@ -12,7 +12,6 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/forms/Forms.h"
 
-using kdv::data::DataSetState;
 using kdv::maps::DireitoJanela;
 using kdv::maps::Permissao;
 
@@ -28,12 +27,12 @@ const DireitoJanela kDireitos[] = {
 
 }  // namespace
 
-TfrmCadPRef::TfrmCadPRef(QWidget* owner) : TfrmCadBaseM1(owner) {
+TfrmCadPRef::TfrmCadPRef(QWidget* owner) : TfrmCadLugar(owner, {"CDREF", kDireitos}) {
     setObjectName(QStringLiteral("frmCadPRef"));
     setWindowTitle(QStringLiteral("Cadastro de Pontos de Referência"));
     lTitulo->setText(QStringLiteral("Cadastro de Pontos de Referência"));
 
-    qryTipos = kdv::maps::novaConsulta(this, "qryTipos");
+    qryTipos = novaLista("qryTipos", kdv::maps::kSqlTiposPontoRef);
 
     auto* grade = new QGridLayout(Panel1);
     dfDescricao = kdv::maps::novoDBEdit(Panel1, "dfDescricao", QueryPri, "DSNOME", 60);
@@ -71,43 +70,11 @@ void TfrmCadPRef::FormCreate() {
         "VLLONG = :VLLONG, VLKM = :VLKM, CDOP = :CDOP, DTALTER = :DTALTER "
         "WHERE CDREF = :OLD_CDREF"));
     updates.setDeleteSql(QStringLiteral("DELETE FROM PONTOREF WHERE CDREF = :OLD_CDREF"));
-    TfrmCadBaseM1::FormCreate();
-    if (isClosed())
-        return;
-    kdv::SelectSQL(*qryTipos, kdv::maps::kSqlTiposPontoRef);
+    TfrmCadLugar::FormCreate();
 }
 
-void TfrmCadPRef::Inicializa() {
-    TfrmCadBaseM1::Inicializa();
-    kdv::maps::AplicaDireitos(*this, kDireitos, CodModulo);
-    if (FlModo == QLatin1String("C"))
-        leRegistro(QStringLiteral("CDREF"), CdRefConsulta);
-}
-
-void TfrmCadPRef::FormActivate() {
-    TfrmCadBaseM1::FormActivate();
-    kdv::SelectSQL(*qryTipos, kdv::maps::kSqlTiposPontoRef);
-}
-
-void TfrmCadPRef::FormClose() {
-    TfrmCadBaseM1::FormClose();
-    qryTipos->close();
-}
-
-void TfrmCadPRef::QueryPriBeforePost() {
-    TfrmCadBaseM1::QueryPriBeforePost();
-    kdv::maps::carimbaAlteracao(*QueryPri);
-}
-
-bool TfrmCadPRef::PostRegistro() {
-    return kdv::maps::GeraChave(*QueryPri, "CDREF", "CDREF") >= 0 && TfrmCadBaseM1::PostRegistro();
-}
-
-bool TfrmCadPRef::pbPesquisaClick() {
-    if (!TfrmCadBaseM1::pbPesquisaClick())
-        return false;
-    mostraPesquisa(kdv::forms::Forms::create<TfrmConPRef>(this));
-    return true;
+TfrmPesqM2* TfrmCadPRef::criaPesquisa() {
+    return kdv::forms::Forms::create<TfrmConPRef>(this);
 }
 
 void TfrmCadPRef::pbSalvaClick() {

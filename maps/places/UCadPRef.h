@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/forms/UCadBaseM1.h"
+#include "maps/places/CadastroLugar.h"
 
 namespace kdv::controls {
 class DBEdit;
@@ -15,15 +15,13 @@ namespace kdv::maps {
 class CoordenadaEdit;
 }
 
-class TfrmCadPRef : public TfrmCadBaseM1 {
+class TfrmCadPRef : public TfrmCadLugar {
     Q_OBJECT
-    // Set by an opener that shows one reference point: FlModo "C" and the point's code.
-    Q_PROPERTY(QString FlModo MEMBER FlModo)
+    // Set by an opener that shows one reference point, with FlModo "C".
     Q_PROPERTY(int CdRefConsulta MEMBER CdRefConsulta)
 public:
     explicit TfrmCadPRef(QWidget* owner = nullptr);
 
-    QString FlModo;
     int CdRefConsulta = 0;
 
     kdv::controls::DBEdit* dfDescricao;
@@ -33,13 +31,9 @@ public:
     kdv::data::DataSet* qryTipos;
 
     void FormCreate() override;
-    void Inicializa() override;
-    void FormActivate() override;
-    void FormClose() override;
-    bool PostRegistro() override;
-    bool pbPesquisaClick() override;
     void pbSalvaClick() override;
 
 protected:
-    void QueryPriBeforePost() override;
+    int codigoConsulta() const override { return CdRefConsulta; }
+    TfrmPesqM2* criaPesquisa() override;
 };

@@ -131,9 +131,22 @@ QString TextoBooleano(bool valor) {
     return valor ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+namespace {
+FabricaCanalMapa& fabricaCanal() {
+    static FabricaCanalMapa fabrica;
+    return fabrica;
+}
+}  // namespace
+
+FabricaCanalMapa InstalaFabricaCanalMapa(FabricaCanalMapa fabrica) {
+    return std::exchange(fabricaCanal(), std::move(fabrica));
+}
+
 TGoogleMap::TGoogleMap(QWidget* owner, std::unique_ptr<kdv::maps::PageChannel> canal)
     : QWidget(owner), canal_(std::move(canal)) {
     iniciaRecursosMapaWeb();
+    if (!canal_ && fabricaCanal())
+        canal_ = fabricaCanal()();
     if (!canal_)
         canal_ = std::make_unique<kdv::maps::BrowserPageChannel>(this);
     canal_->onStatus = [this](const QString& texto) { TrataStatus(texto); };

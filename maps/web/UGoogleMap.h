@@ -80,6 +80,11 @@ QList<TVertice>& ListaVertices();
 
 QString TextoBooleano(bool valor);
 
+// How a control made without a channel reaches its page: empty for the embedded browser. Tests
+// install a page of their own for the map controls that windows make. Returns the previous one.
+using FabricaCanalMapa = std::function<std::unique_ptr<kdv::maps::PageChannel>()>;
+FabricaCanalMapa InstalaFabricaCanalMapa(FabricaCanalMapa fabrica);
+
 class TGoogleMap : public QWidget {
     Q_OBJECT
 public:

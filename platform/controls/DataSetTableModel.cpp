@@ -65,6 +65,9 @@ QString DataSetTableModel::lookupText(const GridLookup& lookup, const QVariant& 
 }
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
+    // An edited cell starts from the text it shows.
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
     if (!index.isValid() || !dataSet_)
         return {};
     const auto doRegistro = [&](const auto& funcao) -> QVariant {
@@ -77,6 +80,9 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
             return dataSet_->valueAt(index.row(), field).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
         return {};
     }
+    // A cell whose text is made from the row is edited from the text it shows.
+    if (role == Qt::EditRole && coluna && coluna->assign)
+        role = Qt::DisplayRole;
     if (role == Qt::EditRole && coluna) {
         const int field = fieldIndex(index.column());
         if (field < 0)
@@ -129,6 +135,8 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
         data::Field* field = dataSet_->field(fieldIndex(index.column()));
         if (coluna.checkBox)
             field->setValue(value.toInt() == Qt::Checked ? 1 : 0);
+        else if (coluna.assign)
+            return coluna.assign(*field, value.toString());
         else
             field->setValue(value.typeId() == QMetaType::QString && value.toString().isEmpty()
                                 ? QVariant()

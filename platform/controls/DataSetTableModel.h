@@ -30,6 +30,9 @@ struct GridColumn {
     GridLookup lookup = {};
     // A check box standing for 1 (checked) and 0 (unchecked or null).
     bool checkBox = false;
+    // Stores the typed text in the field (a column whose cell shows a text made from the row);
+    // false refuses it and the field keeps its value. Without one the value goes to the field.
+    std::function<bool(data::Field&, const QString&)> assign = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {
@@ -42,7 +45,14 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return columns_; }
 
+    // Typing into a cell edits that row of the data set (calculated columns without `assign`
+    // stay read-only).
+    void setEditable(bool on) { editable_ = on; }
+    bool editable() const { return editable_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -65,6 +75,7 @@ private:
     QList<GridColumn> columns_;
     int shownRows_ = 0;
     int shownColumns_ = 0;
+    bool editable_ = false;
 };
 
 }  // namespace kdv::controls

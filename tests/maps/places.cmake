@@ -11,3 +11,7 @@ kdv_test(test_maps_places_apoio SOURCES tst_papoio.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
 kdv_test(test_maps_customer_papoio SOURCES tst_papoio_cliente.cpp PlacesFixture.cpp
   LIBS kdv_maps_customer ${_places_libs} PkgConfig::SQLITE3 LABELS maps)
+kdv_test(test_maps_places_trechos SOURCES tst_trechos.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)
+kdv_test(test_maps_places_cadapoio SOURCES tst_cadpapoio.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)

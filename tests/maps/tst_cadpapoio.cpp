@@ -1,0 +1,716 @@
+// The support-point register, opened by class name offscreen with the map on the page stand-in:
+// the save (checks, rights of the types, key, children, stretches), map clicks and drops,
+// photos, the time cells, delete, the clipboard text and making a point a customer's recipient.
+
+#include <QAbstractItemModel>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "core/lib/Parametros.h"
+#include "maps/places/CoordenadaEdit.h"
+#include "maps/places/UCadPApoio.h"
+#include "maps/web/UFrameGoogleMap.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "tests/maps/FakePage.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedFiles.h"
+#include "tests/support/ScriptedProcedure.h"
+
+using kdv::data::DataSetState;
+using kdv::test::FakePage;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QStringList kDireitos20 = {"200084001", "200084002", "200084003", "200084004"};
+const QString kObrigatorio = QStringLiteral(" é de preenchimento obrigatório!!!");
+
+}  // namespace
+
+class TestCadPApoio : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    FakePage* page_ = nullptr;
+    FabricaCanalMapa anterior_;
+    std::unique_ptr<kdv::test::ScriptedFileChooser> files_;
+
+    TfrmCadPApoio* abre(int cdApoio = 0, int codModulo = 20) {
+        auto* w = open<TfrmCadPApoio>("TfrmCadPApoio", codModulo,
+                                      cdApoio ? "CdApoioConsulta" : nullptr, cdApoio);
+        if (!w)
+            return nullptr;
+        page_->say(QStringLiteral("event=mapload&"));
+        settle();
+        return w;
+    }
+    // The timer has shown the point on the map; the scripts start afresh.
+    void esperaMapa() {
+        QTRY_VERIFY(page_->scripts.join(u' ').contains(QStringLiteral("addCirculoMapa(")));
+        page_->scripts.clear();
+    }
+    static QVariant campo(TfrmCadPApoio* w, const char* nome) {
+        return w->QueryPri->fieldByName(QLatin1String(nome)).value();
+    }
+    static void poe(TfrmCadPApoio* w, const char* nome, const QVariant& valor) {
+        if (w->QueryPri->state() == DataSetState::Browse)
+            w->QueryPri->edit();
+        w->QueryPri->fieldByName(QLatin1String(nome)).setValue(valor);
+    }
+    // A new point with every required field.
+    void novoPonto(TfrmCadPApoio* w, int tipo = 2, int situacao = 1) {
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        type(w->dfFantasia, QStringLiteral("posto novo"));
+        poe(w, "CDCID", 3509502);
+        poe(w, "CDTIPOAPOIO", tipo);
+        poe(w, "FLSITUACAO", situacao);
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:00:00(O)"));
+    }
+    void salva(TfrmCadPApoio* w, const QString& pergunta) {
+        boxes_->answer(MsgButton::Yes, pergunta);
+        w->pbSalva->click();
+    }
+    int pontos(const QString& condicao = QStringLiteral("1 = 1")) {
+        return db_->value(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIO WHERE ") + condicao)
+            .toInt();
+    }
+
+private slots:
+    void init() {
+        setUp();
+        grant(kDireitos20);
+        anterior_ = InstalaFabricaCanalMapa([this] {
+            auto p = std::make_unique<FakePage>();
+            page_ = p.get();
+            return p;
+        });
+        files_ = std::make_unique<kdv::test::ScriptedFileChooser>();
+        kdv::Parametros().setValue(QStringLiteral("BLOBSIZE"), QStringLiteral("256"));
+        exec(
+            QStringLiteral("INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES "
+                           "(1, 'POSTO DE COMBUSTIVEL'), (2, 'RESTAURANTE'), "
+                           "(12, 'POLÍCIA RODOVIÁRIA FEDERAL')"));
+        exec(
+            QStringLiteral("INSERT INTO estado (cdUF, cdPais, dsNomeUF, dsSiglaUF) VALUES "
+                           "(903, 3, 'CANINDEYÚ', '14')"));
+        exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD) VALUES "
+                           "(9030001, 903, 'SALTO DEL GUAIRÁ', NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, nrcgc, flsituacao, cdtipoapoio, cdcid, "
+            "dsrua, nrnum, dsbairro, nrcep, dsemail, vllat, vllong, flativo) VALUES "
+            "(50, 'POSTO GRAAL', '11222333000181', 1, 1, 3509502, 'ROD ANHANGUERA', '90', "
+            "'CENTRO', '13000000', 'graal@x.com', -22.9, -47.06, 1), "
+            "(51, 'BASE PRF', NULL, 3, 12, 3509502, NULL, NULL, NULL, NULL, NULL, -22.8, -47.1, "
+            "1), (52, 'POSTO SALTO', NULL, 1, 1, 9030001, NULL, NULL, NULL, NULL, NULL, "
+            "-24.0611, -54.3069, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO contatoapoio (cdcontatoapoio, cdapoio, dscontatoapoio) "
+                           "VALUES (1, 50, 'JOÃO')"));
+        exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDAPOIO', 100), "
+                           "('CDCONTATOAPOIO', 10), ('CDFOTOAPOIO', 20), ('CDPFJ', 900), "
+                           "('CDPonto', 500)"));
+    }
+    void cleanup() {
+        InstalaFabricaCanalMapa(anterior_);
+        files_.reset();
+        tearDown();
+    }
+
+    void consultModeShowsThePointOnTheMap() {
+        auto* w = abre(50);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Cadastro de Ponto de Apoio"));
+        QCOMPARE(w->dfFantasia->text(), QStringLiteral("POSTO GRAAL"));
+        QCOMPARE(w->grdContatos->dataModel()->rowCount(), 1);
+        QCOMPARE(w->TipoApoioInicial, 1);
+        QCOMPARE(w->lbDDD->text(), QStringLiteral("(0xx19)"));
+        QVERIFY(w->IdAberturaMapa() > 0);
+        QVERIFY(!w->frameGoogleMap1->rbPoligono->isEnabled());
+        QCOMPARE(w->frameGoogleMap1->rbPoligono->toolTip(),
+                 QStringLiteral("Não é possível desenhar poligono nesta rotina"));
+        QVERIFY(w->frameGoogleMap1->Edit1->isHidden());
+        // The timer shows the point once the page has loaded.
+        QTRY_VERIFY(page_->scripts.join(u' ').contains(QStringLiteral("addCirculoMapa(-22.9,")));
+        checkBoxes();
+    }
+
+    // The checks of the save, in their order, each on the tab of its field.
+    void validationOrderAndTabs_data() {
+        QTest::addColumn<int>("preenchidos");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("aba");
+        QTest::newRow("trade name") << 0 << "Nome Fantasia"
+                                    << "Dados Gerais";
+        QTest::newRow("city") << 1 << "Cidade "
+                              << "Endereço";
+        QTest::newRow("type") << 2 << "Tipo de Ponto de Apoio"
+                              << "Dados Gerais";
+        QTest::newRow("latitude") << 3 << "Coordenada do Ponto (Latitude)"
+                                  << "Endereço";
+        QTest::newRow("longitude") << 4 << "Coordenada do Ponto (Longitude)"
+                                   << "Endereço";
+    }
+    void validationOrderAndTabs() {
+        QFETCH(int, preenchidos);
+        QFETCH(QString, campo);
+        QFETCH(QString, aba);
+        auto* w = abre();
+        w->pbNovo->click();
+        w->pgDados->setCurrentWidget(aba == u"Endereço" ? w->tsDadosGerais : w->tsEndereco);
+        if (preenchidos > 0)
+            type(w->dfFantasia, QStringLiteral("x"));
+        if (preenchidos > 1)
+            poe(w, "CDCID", 3509502);
+        if (preenchidos > 2)
+            poe(w, "CDTIPOAPOIO", 2);
+        if (preenchidos > 3)
+            typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        boxes_->answer(MsgButton::Ok, campo + kObrigatorio);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(w->pgDados->tabText(w->pgDados->currentIndex()), aba);
+        QCOMPARE(pontos(), 3);
+    }
+
+    // Fuel stations beyond "Averiguar" and the police types need their rights (either family).
+    void typeRights_data() {
+        QTest::addColumn<int>("ponto");  // 0: a new point
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("mensagem");  // empty: saved
+        const QString combustivel = QStringLiteral(
+            "Você não tem direitos para criar/alterar o ponto de apoio do tipo: \nPOSTO DE "
+            "COMBUSTIVEL");
+        QTest::newRow("new fuel station to verify") << 0 << 1 << 1 << QStringList() << QString();
+        QTest::newRow("new fuel station released") << 0 << 1 << 3 << QStringList() << combustivel;
+        QTest::newRow("released with the 300 right")
+            << 0 << 1 << 3 << QStringList{"300088007"} << QString();
+        QTest::newRow("new police point")
+            << 0 << 12 << 1 << QStringList()
+            << QStringLiteral(
+                   "Você não tem direitos para criar/alterar o ponto de apoio do "
+                   "tipo: \nPOLÍCIA RODOVIÁRIA FEDERAL\nFavor conversar com o "
+                   "departamento de inteligência.");
+        QTest::newRow("police point made a fuel station")
+            << 51 << 1 << 1 << QStringList()
+            << QStringLiteral(
+                   "Você não tem direitos para alterar o ponto de apoio do tipo: "
+                   "\nPOLÍCIA\nFavor conversar com o departamento de inteligência.");
+        QTest::newRow("police point with the 200 right")
+            << 51 << 2 << 1 << QStringList{"200116006"} << QString();
+    }
+    void typeRights() {
+        QFETCH(int, ponto);
+        QFETCH(int, tipo);
+        QFETCH(int, situacao);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, mensagem);
+        grant(kDireitos20 + extra);
+        auto* w = abre(ponto);
+        if (ponto == 0) {
+            novoPonto(w, tipo, situacao);
+        } else {
+            poe(w, "CDTIPOAPOIO", tipo);
+            poe(w, "FLSITUACAO", situacao);
+        }
+        if (!mensagem.isEmpty())
+            boxes_->answer(MsgButton::Ok, mensagem);
+        salva(w,
+              ponto ? QStringLiteral("Confirma ALTERAÇÃO?") : QStringLiteral("Confirma INCLUSÃO?"));
+        checkBoxes();
+        const int tipoGravado =
+            db_->value(QStringLiteral("SELECT CDTIPOAPOIO FROM PONTOAPOIO WHERE CDAPOIO = %1")
+                           .arg(ponto ? ponto : 101))
+                .toInt();
+        if (mensagem.isEmpty()) {
+            QCOMPARE(tipoGravado, tipo);
+        } else {
+            QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Information);
+            QCOMPARE(tipoGravado, ponto ? 12 : 0);
+        }
+    }
+
+    void aKeyBelowOneStopsTheSave() {
+        auto* w = abre();
+        novoPonto(w);
+        const kdv::test::ScriptedKeys semChave(0);
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("O código gerado não é válido. Por favor, tente novamente."));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(pontos(), 3);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+    }
+
+    // A new point: its defaults, the children receive its code, it goes into the stretch nearby
+    // and the window is left unmodified.
+    void aNewPointSavesItsChildrenAndGoesIntoStretches() {
+        exec(
+            QStringLiteral("INSERT INTO TiposServicos (cdtiposerv, dstiposerv) VALUES (3, "
+                           "'BORRACHARIA')"));
+        exec(QStringLiteral("INSERT INTO TRECHO (CDTRECHO, FLALTERACAO) VALUES (8, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, VLLAT, VLLONG, "
+                           "FLTIPOPONTO) VALUES (80, 8, 1, -22.98, -46.99), (81, 8, 2, -22.99, "
+                           "-47.01)"));
+        exec(QStringLiteral("UPDATE PONTOSTRECHO SET FLTIPOPONTO = 0"));
+        auto* w = abre();
+        novoPonto(w);
+        w->btnAddContato->click();
+        auto* contatos = w->grdContatos->model();
+        QVERIFY(contatos->setData(contatos->index(0, 0), QStringLiteral("maria")));
+        w->btnAddServico->click();
+        auto* servicos = w->grdServicos->model();
+        QVERIFY(servicos->setData(servicos->index(0, 0), QStringLiteral("BORRACHARIA")));
+        QVERIFY(servicos->setData(servicos->index(0, 2), QStringLiteral("07:30")));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        checkBoxes();
+        const auto p =
+            rows(QStringLiteral("SELECT FLSITUACAO, FLEXISTEPC, FLINTERNET, FLATIVO, "
+                                "CDOPINCL FROM PONTOAPOIO WHERE CDAPOIO = 101"));
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0], (QVariantList{1, 0, 0, 1, 7}));
+        QCOMPARE(rows(QStringLiteral("SELECT CDCONTATOAPOIO, CDAPOIO, DSCONTATOAPOIO FROM "
+                                     "CONTATOAPOIO WHERE CDAPOIO = 101")),
+                 (QList<QVariantList>{{11, 101, QStringLiteral("MARIA")}}));
+        const auto s =
+            rows(QStringLiteral("SELECT CDTIPOSERV, VLHORAININORMAL FROM SERVICOSAPOIO "
+                                "WHERE CDAPOIO = 101"));
+        QCOMPARE(s.size(), 1);
+        QCOMPARE(s[0][0].toInt(), 3);
+        QCOMPARE(s[0][1].toDateTime().time(), QTime(7, 30));
+        QCOMPARE(db_->value(QStringLiteral("SELECT VLSEQ FROM PONTOSTRECHO WHERE CDAPOIO = 101"))
+                     .toInt(),
+                 2);
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+    }
+
+    // Time cells: a text that is not a time is refused with its message.
+    void timeCellsRefuseWhatDoesNotConvert_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("time") << "08:30" << true;
+        QTest::newRow("not a time") << "25:99" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void timeCellsRefuseWhatDoesNotConvert() {
+        QFETCH(QString, texto);
+        QFETCH(bool, aceito);
+        auto* w = abre(50);
+        w->btnAddServico->click();
+        if (!aceito)
+            boxes_->answer(MsgButton::Ok, QStringLiteral("Data Inválida"));
+        auto* m = w->grdServicos->model();
+        QCOMPARE(m->setData(m->index(0, 2), texto), aceito);
+        checkBoxes();
+        if (!aceito)
+            QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(m->index(0, 2).data().toString(), aceito ? texto : QString());
+        QVERIFY(w->Modificado);
+    }
+
+    // A click while browsing changes nothing; while editing it places the point, and an empty
+    // answer of the page keeps the street and postal code typed.
+    void mapClicks_data() {
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("rua");
+        QTest::addColumn<QString>("cep");
+        QTest::newRow("browsing") << false << ""
+                                  << "ROD ANHANGUERA"
+                                  << "13000000";
+        QTest::newRow("editing, empty answer") << true << ""
+                                               << "RUA DIGITADA"
+                                               << "13000000";
+        QTest::newRow("editing, answer") << true << "AV BRASIL|13010000"
+                                         << "AV BRASIL"
+                                         << "13010000";
+    }
+    void mapClicks() {
+        QFETCH(bool, editando);
+        QFETCH(QString, resposta);
+        QFETCH(QString, rua);
+        QFETCH(QString, cep);
+        auto* w = abre(50);
+        esperaMapa();
+        if (editando)
+            type(w->dfRua, QStringLiteral("rua digitada"));
+        page_->onScript = [&](const QString& s) {
+            if (s.contains(QStringLiteral("pesquisarEnderecoLatLong")))
+                page_->answerLater(resposta);
+        };
+        page_->scripts.clear();
+        page_->say(QStringLiteral("event=mapclick&x=-22.95&y=-47.05&tourlvalue=-22.95,-47.05&"));
+        page_->say(QStringLiteral("event=mapclick&x=-22.96&y=-47.04&tourlvalue=-22.96,-47.04&"));
+        settle();
+        const QString scripts = page_->scripts.join(u'\n');
+        if (!editando) {
+            QVERIFY2(page_->scripts.isEmpty(), qPrintable(scripts));
+            QCOMPARE(campo(w, "VLLAT").toDouble(), -22.9);
+        } else {
+            QVERIFY2(scripts.contains(QStringLiteral("addCirculoMapa(-22.95,-47.05,400,")),
+                     qPrintable(scripts));
+            QVERIFY2(scripts.contains(QStringLiteral("addCirculoMapa(-22.96,-47.04,30,")),
+                     qPrintable(scripts));
+            QCOMPARE(w->strCalcLat->text(), QStringLiteral("22:57:36(S)"));
+            QCOMPARE(w->strCalcLong->text(), QStringLiteral("047:02:24(O)"));
+        }
+        QCOMPARE(campo(w, "DSRUA").toString(), rua);
+        QCOMPARE(campo(w, "NRCEP").toString(), cep);
+        checkBoxes();
+    }
+
+    // Drops are taken from the frame's four coordinate texts only, and only while editing.
+    void drops_data() {
+        QTest::addColumn<QString>("origem");
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QString>("latitude");  // the text shown after the drop
+        QTest::newRow("lbLat") << "lbLat" << true << "22:30:00(S)";
+        QTest::newRow("lbLatFloat") << "lbLatFloat" << true << "22:30:00(S)";
+        QTest::newRow("foreign text") << "" << true << "22:54:00(S)";
+        QTest::newRow("not editing") << "lbLat" << false << "22:54:00(S)";
+    }
+    void drops() {
+        QFETCH(QString, origem);
+        QFETCH(bool, editando);
+        QFETCH(QString, latitude);
+        auto* w = abre(50);
+        if (editando)
+            poe(w, "DSOBS", QStringLiteral("x"));
+        auto* f = w->frameGoogleMap1;
+        f->lbLat->setText(QStringLiteral("22:30:00(S)"));
+        f->lbLatFloat->setText(QLocale().toString(-22.5, 'f', 10));
+        std::unique_ptr<QMimeData> dados;
+        if (origem == u"lbLat")
+            dados.reset(f->lbLat->DadosArraste());
+        else if (origem == u"lbLatFloat")
+            dados.reset(f->lbLatFloat->DadosArraste());
+        else {
+            dados = std::make_unique<QMimeData>();
+            dados->setText(QStringLiteral("22:30:00(S)"));
+        }
+        if (!editando)
+            boxes_->answer(MsgButton::Ok, QStringLiteral("É necessário que o registro atual esteja "
+                                                         "em modo de Inclusão ou Edição."));
+        QDropEvent soltura(QPointF(5, 5), Qt::CopyAction, dados.get(), Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(w->strCalcLat, &soltura);
+        checkBoxes();
+        if (!editando)
+            QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso!"));
+        QCOMPARE(w->strCalcLat->text(), latitude);
+    }
+
+    // A photo no larger than BLOBSIZE whole kilobytes is taken; one kilobyte more is refused.
+    void photoSizeLimit_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("256 Kb") << 263167 << true;
+        QTest::newRow("257 Kb") << 263168 << false;
+    }
+    void photoSizeLimit() {
+        QFETCH(int, bytes);
+        QFETCH(bool, aceita);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("foto.jpg"));
+        QImage imagem(8, 8, QImage::Format_RGB32);
+        imagem.fill(Qt::red);
+        QByteArray jpeg;
+        {
+            QBuffer b(&jpeg);
+            b.open(QIODevice::WriteOnly);
+            imagem.save(&b, "JPEG");
+        }
+        jpeg.append(QByteArray(bytes - jpeg.size(), '\0'));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+        f.close();
+        auto* w = abre(50);
+        w->btnAddFoto->click();
+        files_->answer(arquivo);
+        if (!aceita)
+            boxes_->answer(MsgButton::Ok,
+                           QStringLiteral("A foto não pode ter mais do que 256Kb de tamanho. Por "
+                                          "favor, edite-a e diminua seu tamanho. Tamanho atual: "
+                                          "257Kb."));
+        w->btnEscolheFoto->click();
+        checkBoxes();
+        QCOMPARE(files_->requests().last().title, QStringLiteral("Selecione a imagem"));
+        QCOMPARE(w->qryFotos->fieldByName(QStringLiteral("BLFOTOAPOIO")).asBytes().size(),
+                 aceita ? bytes : 0);
+        QCOMPARE(!w->imgFoto->pixmap().isNull(), aceita);
+    }
+
+    void deleteNeedsPermissionAndConfirmation_data() {
+        QTest::addColumn<bool>("permitido");
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("without permission") << false << MsgButton::No;
+        QTest::newRow("answered No") << true << MsgButton::No;
+        QTest::newRow("answered Yes") << true << MsgButton::Yes;
+    }
+    void deleteNeedsPermissionAndConfirmation() {
+        QFETCH(bool, permitido);
+        QFETCH(MsgButton, resposta);
+        grant(kDireitos20);
+        if (permitido)
+            exec(QStringLiteral("INSERT INTO PERMISSAOEXCLUIRPONTOAPOIO (CDOP) VALUES (7)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio) VALUES (246116, 50), "
+                           "(300, 51)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO) "
+                           "VALUES (1, 246116, 1, 50)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, "
+                           "CDAPOIO) VALUES (1, 1, 1, 1, 50), (2, 1, 2, 1, 51)"));
+        auto* w = abre(50);
+        const bool apaga = permitido && resposta == MsgButton::Yes;
+        if (!permitido) {
+            boxes_->answer(MsgButton::Ok,
+                           QStringLiteral("Você não tem permissão para executar esta operação. "
+                                          "Por favor, contate seu supervisor."));
+        } else {
+            boxes_->answer(resposta);
+            if (apaga)
+                boxes_->answer(MsgButton::Ok,
+                               QStringLiteral("Ponto de apoio excluído com sucesso!"));
+        }
+        w->pbExclui->click();
+        checkBoxes();
+        if (permitido) {
+            const auto& pergunta = boxes_->shown().at(0);
+            QVERIFY(pergunta.text.startsWith(
+                QStringLiteral("Para continuar a exclusão deste ponto de apoio, você deverá")));
+            QCOMPARE(pergunta.caption, QStringLiteral("Confirmação"));
+            QCOMPARE(pergunta.defaultButton, MsgButton::No);
+        }
+        const auto n = [this](const QString& sql) { return db_->value(sql).toInt(); };
+        QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE WHERE cdapoio = 50")),
+                 apaga ? 0 : 1);
+        QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PONTOSROTACLI WHERE CDAPOIO = 50")),
+                 apaga ? 0 : 1);
+        QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PONTOSTRECHO WHERE CDAPOIO = 50")),
+                 apaga ? 0 : 1);
+        QCOMPARE(n(QStringLiteral("SELECT FLATIVO FROM PONTOAPOIO WHERE CDAPOIO = 50")),
+                 apaga ? 0 : 1);
+        QCOMPARE(pontos(), 3);  // the row stays for history
+        QCOMPARE(n(QStringLiteral("SELECT COUNT(*) FROM PONTOSTRECHO WHERE CDAPOIO = 51")), 1);
+        QCOMPARE(w->QueryPri->recordCount(), apaga ? 0 : 1);
+    }
+
+    // The city's name stands for a state abbreviation that begins with a digit.
+    void clipboardText_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("state letters")
+            << 50 << "POSTO GRAAL - CAMPINAS/SP - LATITUDE: 22:54:00(S) LONGITUDE: 047:03:36(O)";
+        QTest::newRow("state digits") << 52
+                                      << "POSTO SALTO - SALTO DEL GUAIRÁ/SALTO DEL GUAIRÁ - "
+                                         "LATITUDE: 24:03:40(S) LONGITUDE: 054:18:25(O)";
+    }
+    void clipboardText() {
+        QFETCH(int, ponto);
+        QFETCH(QString, texto);
+        auto* w = abre(ponto);
+        QGuiApplication::clipboard()->clear();
+        w->btnCopiarDados->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), texto);
+    }
+
+    // --- making the point a customer's recipient
+
+    void recipientChecksInOrder_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<int>("cliente");    // 0: none chosen
+        QTest::addColumn<QString>("falta");  // a column emptied before the action
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no customer") << 50 << 0 << ""
+                                     << "Informe o cliente";
+        QTest::newRow("cnpj") << 50 << 300 << "nrcgc"
+                              << "Ponto de apoio sem cgc.";
+        QTest::newRow("city") << 50 << 300 << "cdcid"
+                              << "Ponto de apoio sem cidade.";
+        QTest::newRow("street") << 50 << 300 << "dsrua"
+                                << "Ponto de apoio sem rua.";
+        QTest::newRow("number") << 50 << 300 << "nrnum"
+                                << "Ponto de apoio sem nro.";
+        QTest::newRow("district") << 50 << 300 << "dsbairro"
+                                  << "Ponto de apoio sem bairro.";
+        QTest::newRow("postal code") << 50 << 300 << "nrcep"
+                                     << "Ponto de apoio sem cep.";
+    }
+    void recipientChecksInOrder() {
+        QFETCH(int, ponto);
+        QFETCH(int, cliente);
+        QFETCH(QString, falta);
+        QFETCH(QString, mensagem);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
+                           "COMUM')"));
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
+        if (!falta.isEmpty())
+            exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
+        auto* w = abre(ponto);
+        w->btnTornarDestinatario->click();
+        QVERIFY(w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(!w->pgDados->isVisibleTo(w));
+        if (cliente)
+            choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
+        boxes_->answer(MsgButton::Ok, mensagem);
+        w->btnImportar->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Information);
+        QVERIFY(w->pnDestinatario->isVisibleTo(w));
+        QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CLIDESTINATARIO")).toInt(), 0);
+    }
+
+    void recipientNeedsCoordinates() {
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET vllat = NULL WHERE cdapoio = 50"));
+        auto* w = abre(50);
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Latitude está em branco, impossibilitando a importação"));
+        w->btnTornarDestinatario->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+    }
+
+    // The delivery window of the one customer that has it: an end before the start is refused.
+    void deliveryWindow_data() {
+        QTest::addColumn<QTime>("inicio");
+        QTest::addColumn<QTime>("fim");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("08:00-08:00") << QTime(8, 0) << QTime(8, 0) << true;
+        QTest::newRow("09:00-08:00") << QTime(9, 0) << QTime(8, 0) << false;
+    }
+    void deliveryWindow() {
+        QFETCH(QTime, inicio);
+        QFETCH(QTime, fim);
+        QFETCH(bool, aceita);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
+                           "JANELA')"));
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1)"));
+        auto* w = abre(50);
+        w->btnTornarDestinatario->click();
+        QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
+        choose(w->cbClienteDest, QStringLiteral("ATACADO JANELA"));
+        QVERIFY(w->gbJanelaEntrega->isVisibleTo(w));
+        QVERIFY(w->cbCentroDistribuicao->isVisibleTo(w));
+        w->edHoraInicio->setTime(inicio);
+        w->edHoraFim->setTime(fim);
+        w->cbCentroDistribuicao->setChecked(true);
+        boxes_->answer(MsgButton::Ok, aceita ? QStringLiteral("Destinatário gerado com sucesso!!!")
+                                             : QStringLiteral("Hora inicial maior que hora final"));
+        w->btnImportar->click();
+        checkBoxes();
+        const auto r =
+            rows(QStringLiteral("SELECT CDCLI, CDCLIDEST, HRINIJANELA, HRFIMJANELA, "
+                                "FLTIPODESTINATARIO, DSEMAILDEST, CDOP FROM "
+                                "CLIDESTINATARIO"));
+        if (!aceita) {
+            QVERIFY(r.isEmpty());
+            QVERIFY(w->pnDestinatario->isVisibleTo(w));
+            return;
+        }
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação"));
+        QCOMPARE(
+            r, (QList<QVariantList>{{246116, 901, QStringLiteral("08:00"), QStringLiteral("08:00"),
+                                     1, QStringLiteral("graal@x.com"), 7}}));
+        const auto pessoa =
+            rows(QStringLiteral("SELECT FLTIPOPESSOA, NRCGCCPF, DSNOME, CDCID, "
+                                "NRRUA, CDPAISORIGEM FROM CADASTROPFJ WHERE "
+                                "CDPFJ = 901"));
+        QCOMPARE(pessoa, (QList<QVariantList>{
+                             {QStringLiteral("J"), QStringLiteral("11222333000181"),
+                              QStringLiteral("POSTO GRAAL"), 3509502, QStringLiteral("90"), 1}}));
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->pgDados->isVisibleTo(w));
+    }
+
+    // A registered CNPJ is reused; the second run for the same customer is refused.
+    void registeredPersonReusedAndSecondRunRefused() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES (300, "
+                           "'CLIENTE COMUM', NULL), (777, 'GRAAL LTDA', '11222333000181')"));
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
+        auto* w = abre(50);
+        for (const QString& resultado :
+             {QStringLiteral("Destinatário gerado com sucesso!!!"),
+              QStringLiteral("Este Ponto de Apoio já é Destinatário para este Cliente!")}) {
+            w->btnTornarDestinatario->click();
+            choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
+            boxes_->answer(MsgButton::Ok, resultado);
+            w->btnImportar->click();
+        }
+        checkBoxes();
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Warning);
+        QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")).toInt(), 2);
+        QCOMPARE(rows(QStringLiteral("SELECT CDCLI, CDCLIDEST, HRINIJANELA FROM CLIDESTINATARIO")),
+                 (QList<QVariantList>{{300, 777, QVariant()}}));
+    }
+
+    // Failures of the writes show their texts and close the panel.
+    void recipientFailureTexts_data() {
+        QTest::addColumn<QString>("quebra");
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<QString>("inicio");
+        // The person's key drawn next (901) is taken by another person.
+        QTest::newRow("person")
+            << "INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES (901, 'X', '1')" << 1
+            << "Não foi possível gravar o cadastroPFJ. Erro = ";
+        QTest::newRow("key") << "" << -2 << "Código gerado inválido";
+        QTest::newRow("recipient") << "DROP TABLE CliDestinatario" << 1
+                                   << "Não foi possível gravar o destinatário. Erro = ";
+    }
+    void recipientFailureTexts() {
+        QFETCH(QString, quebra);
+        QFETCH(int, chave);
+        QFETCH(QString, inicio);
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
+                           "COMUM')"));
+        auto* w = abre(50);
+        w->btnTornarDestinatario->click();
+        choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
+        std::unique_ptr<kdv::test::ScriptedKeys> chaves;
+        if (chave < 1)
+            chaves = std::make_unique<kdv::test::ScriptedKeys>(chave);
+        if (!quebra.isEmpty())
+            exec(quebra);
+        boxes_->answer(MsgButton::Ok);
+        w->btnImportar->click();
+        QCOMPARE(boxes_->pending(), 0);
+        QVERIFY2(boxes_->shown().last().text.startsWith(inicio),
+                 qPrintable(boxes_->shown().last().text));
+        QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+    }
+};
+
+QTEST_MAIN(TestCadPApoio)
+#include "tst_cadpapoio.moc"
