@@ -12,13 +12,16 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
@@ -102,6 +105,8 @@ const QString kTextoExclusao = QStringLiteral(
     "cadastrado, impactando diretamente na criação de  alertas e históricos de paradas entre "
     "outros impactos no sistema, diretamente ligado a este ponto de apoio. Deseja realmente "
     "excluir este ponto de apoio? ");
+
+const QVariant kTextoNulo = QVariant(QMetaType(QMetaType::QString));
 
 kdv::db::Connection& banco() {
     return kdv::db::Connection::named(QStringLiteral("db"));
@@ -547,7 +552,8 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     kdv::forms::connectGuarded(btnAddFoto, this, [=, this] { acrescenta(qryFotos); });
     kdv::forms::connectGuarded(btnDelFoto, this, [=, this] { remove(qryFotos); });
     connect(cbProporcional, &QCheckBox::toggled, this, [this] { mostraFoto(); });
-    connect(cbClienteDest, &QComboBox::currentIndexChanged, this, [this] { clienteEscolhido(); });
+    connect(cbClienteDest, &kdv::controls::DBLookupComboBox::keyValueChanged, this,
+            [this] { clienteEscolhido(); });
 
     for (DataSet* filho : {qryContatos, qryServicos, qryFotos}) {
         connect(filho, &DataSet::dataChanged, this, [this] { filhoAlterado(); });
@@ -1199,7 +1205,7 @@ void TfrmCadPApoio::TornaDestinatario() {
 }
 
 void TfrmCadPApoio::SaiDestinatario() {
-    cbClienteDest->setCurrentIndex(-1);
+    cbClienteDest->setKeyValue(QVariant());
     clienteEscolhido();
     mostraDestinatario(false);
 }
@@ -1301,12 +1307,13 @@ void TfrmCadPApoio::ImportaDestinatario() {
                 .set(QStringLiteral("DSEMAIL"), v("DSEMAIL"))
                 .set(QStringLiteral("HRINI"),
                      comJanela ? QVariant(edHoraInicio->time().toString(QStringLiteral("HH:mm")))
-                               : QVariant())
+                               : kTextoNulo)
                 .set(QStringLiteral("HRFIM"),
                      comJanela ? QVariant(edHoraFim->time().toString(QStringLiteral("HH:mm")))
-                               : QVariant())
+                               : kTextoNulo)
                 .set(QStringLiteral("FLTIPO"),
-                     comJanela ? QVariant(cbCentroDistribuicao->isChecked() ? 1 : 0) : QVariant());
+                     comJanela ? QVariant(cbCentroDistribuicao->isChecked() ? 1 : 0)
+                               : QVariant(QMetaType(QMetaType::Int)));
             banco().execute(
                 QStringLiteral("INSERT INTO CLIDESTINATARIO (CDCLI, CDCLIDEST, DTINCL, CDOP, "
                                "DSEMAILDEST, HRINIJANELA, HRFIMJANELA, FLTIPODESTINATARIO) VALUES "

@@ -4,13 +4,16 @@
 
 #include <QAbstractItemModel>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/maps/FakePage.h"
 #include "tests/maps/PlacesFixture.h"
+#include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -80,8 +84,11 @@ class TestCadPApoio : public kdv::test::PlacesFixture {
         typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
         typeCoordinate(w->strCalcLong, QStringLiteral("047:00:00(O)"));
     }
-    void salva(TfrmCadPApoio* w, const QString& pergunta) {
+    // The confirmation answered Yes, then the box the save ends with, when one is expected.
+    void salva(TfrmCadPApoio* w, const QString& pergunta, const QString& mensagem = {}) {
         boxes_->answer(MsgButton::Yes, pergunta);
+        if (!mensagem.isEmpty())
+            boxes_->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
     }
     int pontos(const QString& condicao = QStringLiteral("1 = 1")) {
@@ -232,10 +239,9 @@ private slots:
             poe(w, "CDTIPOAPOIO", tipo);
             poe(w, "FLSITUACAO", situacao);
         }
-        if (!mensagem.isEmpty())
-            boxes_->answer(MsgButton::Ok, mensagem);
         salva(w,
-              ponto ? QStringLiteral("Confirma ALTERAÇÃO?") : QStringLiteral("Confirma INCLUSÃO?"));
+              ponto ? QStringLiteral("Confirma ALTERAÇÃO?") : QStringLiteral("Confirma INCLUSÃO?"),
+              mensagem);
         checkBoxes();
         const int tipoGravado =
             db_->value(QStringLiteral("SELECT CDTIPOAPOIO FROM PONTOAPOIO WHERE CDAPOIO = %1")
@@ -253,9 +259,8 @@ private slots:
         auto* w = abre();
         novoPonto(w);
         const kdv::test::ScriptedKeys semChave(0);
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("O código gerado não é válido. Por favor, tente novamente."));
-        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"),
+              QStringLiteral("O código gerado não é válido. Por favor, tente novamente."));
         checkBoxes();
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso"));
         QCOMPARE(pontos(), 3);
@@ -271,9 +276,8 @@ private slots:
         exec(QStringLiteral("INSERT INTO TRECHO (CDTRECHO, FLALTERACAO) VALUES (8, 0)"));
         exec(
             QStringLiteral("INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, VLLAT, VLLONG, "
-                           "FLTIPOPONTO) VALUES (80, 8, 1, -22.98, -46.99), (81, 8, 2, -22.99, "
-                           "-47.01)"));
-        exec(QStringLiteral("UPDATE PONTOSTRECHO SET FLTIPOPONTO = 0"));
+                           "FLTIPOPONTO) VALUES (80, 8, 1, -22.98, -46.995, 0), (81, 8, 2, -22.99, "
+                           "-47.005, 0)"));
         auto* w = abre();
         novoPonto(w);
         w->btnAddContato->click();
@@ -413,6 +417,10 @@ private slots:
         if (!editando)
             boxes_->answer(MsgButton::Ok, QStringLiteral("É necessário que o registro atual esteja "
                                                          "em modo de Inclusão ou Edição."));
+        // As the window system delivers it: the drag enters the edit, then drops there.
+        QDragEnterEvent entrada(QPoint(5, 5), Qt::CopyAction, dados.get(), Qt::LeftButton,
+                                Qt::NoModifier);
+        QApplication::sendEvent(w->strCalcLat, &entrada);
         QDropEvent soltura(QPointF(5, 5), Qt::CopyAction, dados.get(), Qt::LeftButton,
                            Qt::NoModifier);
         QApplication::sendEvent(w->strCalcLat, &soltura);
@@ -669,8 +677,12 @@ private slots:
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Warning);
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")).toInt(), 2);
-        QCOMPARE(rows(QStringLiteral("SELECT CDCLI, CDCLIDEST, HRINIJANELA FROM CLIDESTINATARIO")),
-                 (QList<QVariantList>{{300, 777, QVariant()}}));
+        const auto r =
+            rows(QStringLiteral("SELECT CDCLI, CDCLIDEST, HRINIJANELA FROM CLIDESTINATARIO"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0][0].toInt(), 300);
+        QCOMPARE(r[0][1].toInt(), 777);
+        QVERIFY(r[0][2].isNull());
     }
 
     // Failures of the writes show their texts and close the panel.

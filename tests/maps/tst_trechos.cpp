@@ -8,6 +8,7 @@
 #include "maps/places/TrechosApoio.h"
 #include "platform/data/DataSetError.h"
 #include "tests/maps/PlacesFixture.h"
+#include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 
