@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -227,6 +228,7 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     kdv::maps::poeCampo(g, 2, "Razão Social", dfRazaoSoc, 3);
     dfCGC = novoMascara(tsDadosGerais, "dfCGC", QueryPri, "NRCGC",
                         QStringLiteral("99.999.999/9999-99;0; "));
+    dfCGC->setMinimumWidth(170);
     kdv::maps::poeCampo(g, 3, "CNPJ", dfCGC, 1);
     rgSituacao = new kdv::controls::DBRadioGroup(tsDadosGerais);
     rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
@@ -278,61 +280,68 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     g->setColumnStretch(3, 1);
 
     // "Endereço"
-    tsEndereco = new QWidget(pgDados);
-    tsEndereco->setObjectName(QStringLiteral("tsEndereco"));
+    // The address page scrolls: the coordinate group keeps its height on a small window.
+    auto* rolagem = new QScrollArea(pgDados);
+    rolagem->setObjectName(QStringLiteral("tsEndereco"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    tsEndereco = rolagem;
     pgDados->addTab(tsEndereco, QStringLiteral("Endereço"));
-    auto* e = new QGridLayout(tsEndereco);
-    dfRua = kdv::maps::novoDBEdit(tsEndereco, "dfRua", QueryPri, "DSRUA", 60);
+    auto* endereco = new QWidget(rolagem);
+    rolagem->setWidget(endereco);
+    auto* e = new QGridLayout(endereco);
+    dfRua = kdv::maps::novoDBEdit(endereco, "dfRua", QueryPri, "DSRUA", 60);
     dfRua->setCharCase(CharCase::Upper);
     kdv::maps::poeCampo(e, 0, "Rua", dfRua, 3);
-    dfNum = kdv::maps::novoDBEdit(tsEndereco, "dfNum", QueryPri, "NRNUM", 10);
+    dfNum = kdv::maps::novoDBEdit(endereco, "dfNum", QueryPri, "NRNUM", 10);
     kdv::maps::poeCampo(e, 1, "Número", dfNum, 1);
-    dfCompl = kdv::maps::novoDBEdit(tsEndereco, "dfCompl", QueryPri, "DSCOMPL", 40);
+    dfCompl = kdv::maps::novoDBEdit(endereco, "dfCompl", QueryPri, "DSCOMPL", 40);
     dfCompl->setCharCase(CharCase::Upper);
     kdv::maps::poeCampo(e, 2, "Complemento", dfCompl, 3);
-    dfBairro = kdv::maps::novoDBEdit(tsEndereco, "dfBairro", QueryPri, "DSBAIRRO", 50);
+    dfBairro = kdv::maps::novoDBEdit(endereco, "dfBairro", QueryPri, "DSBAIRRO", 50);
     dfBairro->setCharCase(CharCase::Upper);
     kdv::maps::poeCampo(e, 3, "Bairro", dfBairro, 3);
-    dfCEP = novoMascara(tsEndereco, "dfCEP", QueryPri, "NRCEP", QStringLiteral("99.999-999;0; "));
+    dfCEP = novoMascara(endereco, "dfCEP", QueryPri, "NRCEP", QStringLiteral("99.999-999;0; "));
     kdv::maps::poeCampo(e, 4, "CEP", dfCEP, 1);
     cbCidade =
-        novaListaDB(tsEndereco, "cbCidade", QueryPri, "CDCID", qryCidades, "CDCID", "DSCIDADE");
+        novaListaDB(endereco, "cbCidade", QueryPri, "CDCID", qryCidades, "CDCID", "DSCIDADE");
     kdv::maps::poeCampo(e, 5, "Cidade ", cbCidade, 2);
-    lbDDD = new QLabel(tsEndereco);
+    lbDDD = new QLabel(endereco);
     lbDDD->setObjectName(QStringLiteral("lbDDD"));
     e->addWidget(lbDDD, 5, 3);
-    const auto par = kdv::maps::novoParCoordenadas(tsEndereco, "Coordenada do Ponto: ", QueryPri,
+    const auto par = kdv::maps::novoParCoordenadas(endereco, "Coordenada do Ponto: ", QueryPri,
                                                    "VLLAT", "VLLONG");
     strCalcLat = par.latitude;
     strCalcLong = par.longitude;
+    par.grupo->setMinimumHeight(par.grupo->sizeHint().height());
     e->addWidget(par.grupo, 6, 0, 1, 4);
     cbRodovia =
-        novaListaDB(tsEndereco, "cbRodovia", QueryPri, "CDROD", qryRodovias, "CDROD", "DSROD");
+        novaListaDB(endereco, "cbRodovia", QueryPri, "CDROD", qryRodovias, "CDROD", "DSROD");
     kdv::maps::poeCampo(e, 7, "Rodovia", cbRodovia, 2);
-    dfKm = kdv::maps::novoDBEdit(tsEndereco, "dfKm", QueryPri, "VLKM", 10);
+    dfKm = kdv::maps::novoDBEdit(endereco, "dfKm", QueryPri, "VLKM", 10);
     kdv::maps::poeCampo(e, 8, "Km", dfKm, 1);
-    cbPista = novaListaDB(tsEndereco, "cbPista", QueryPri, "FLCONDPISTA", qryPistas, "CDCODIGO",
-                          "DSDESC");
+    cbPista =
+        novaListaDB(endereco, "cbPista", QueryPri, "FLCONDPISTA", qryPistas, "CDCODIGO", "DSDESC");
     kdv::maps::poeCampo(e, 9, "Condição da Pista", cbPista, 2);
-    cbSentido = novaListaDB(tsEndereco, "cbSentido", QueryPri, "CDCIDSENTIDO", qryCidades, "CDCID",
+    cbSentido = novaListaDB(endereco, "cbSentido", QueryPri, "CDCIDSENTIDO", qryCidades, "CDCID",
                             "DSCIDADE");
     kdv::maps::poeCampo(e, 10, "Sentido (Em direção a Cidade de:)", cbSentido, 2);
     const QString mascaraFone = QStringLiteral("##99-9999;0; ");
-    dfFone1 = novoMascara(tsEndereco, "dfFone1", QueryPri, "NRFONE1", mascaraFone);
+    dfFone1 = novoMascara(endereco, "dfFone1", QueryPri, "NRFONE1", mascaraFone);
     kdv::maps::poeCampo(e, 11, "Telefone 1", dfFone1, 1);
-    dfSetorFone1 = kdv::maps::novoDBEdit(tsEndereco, "dfSetorFone1", QueryPri, "DSSETORFONE1", 30);
+    dfSetorFone1 = kdv::maps::novoDBEdit(endereco, "dfSetorFone1", QueryPri, "DSSETORFONE1", 30);
     e->addWidget(dfSetorFone1, 11, 2, 1, 2);
-    dfFone2 = novoMascara(tsEndereco, "dfFone2", QueryPri, "NRFONE2", mascaraFone);
+    dfFone2 = novoMascara(endereco, "dfFone2", QueryPri, "NRFONE2", mascaraFone);
     kdv::maps::poeCampo(e, 12, "Telefone 2", dfFone2, 1);
-    dfSetorFone2 = kdv::maps::novoDBEdit(tsEndereco, "dfSetorFone2", QueryPri, "DSSETORFONE2", 30);
+    dfSetorFone2 = kdv::maps::novoDBEdit(endereco, "dfSetorFone2", QueryPri, "DSSETORFONE2", 30);
     e->addWidget(dfSetorFone2, 12, 2, 1, 2);
-    dfFax = novoMascara(tsEndereco, "dfFax", QueryPri, "NRFAX", mascaraFone);
+    dfFax = novoMascara(endereco, "dfFax", QueryPri, "NRFAX", mascaraFone);
     kdv::maps::poeCampo(e, 13, "Fax", dfFax, 1);
-    dfEmail = kdv::maps::novoDBEdit(tsEndereco, "dfEmail", QueryPri, "DSEMAIL", 60);
+    dfEmail = kdv::maps::novoDBEdit(endereco, "dfEmail", QueryPri, "DSEMAIL", 60);
     kdv::maps::poeCampo(e, 14, "E-mail", dfEmail, 3);
-    dfHomePage = kdv::maps::novoDBEdit(tsEndereco, "dfHomePage", QueryPri, "DSHOMEPAGE", 100);
+    dfHomePage = kdv::maps::novoDBEdit(endereco, "dfHomePage", QueryPri, "DSHOMEPAGE", 100);
     kdv::maps::poeCampo(e, 15, "Home Page", dfHomePage, 3);
-    dfRadio = kdv::maps::novoDBEdit(tsEndereco, "dfRadio", QueryPri, "NRRADIO", 30);
+    dfRadio = kdv::maps::novoDBEdit(endereco, "dfRadio", QueryPri, "NRRADIO", 30);
     kdv::maps::poeCampo(e, 16, "Rádio", dfRadio, 1);
     e->setRowStretch(17, 1);
     e->setColumnStretch(3, 1);
@@ -564,36 +573,24 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
             return QueryPriUpdateError(kind, error);
         };
     }
-    connect(qryContatos, &DataSet::beforePost, this, [this] {
+    // A new contact or photo draws its key; every post stamps its times.
+    const auto carimbaFilho = [](DataSet* ds, const char* chave) {
         const QDateTime agora = QDateTime::currentDateTime();
+        const bool inserindo = ds->state() == DataSetState::Insert;
+        if (kdv::maps::GeraChave(*ds, chave, chave) < 0)
+            throw kdv::data::Abort();
+        if (inserindo)
+            ds->fieldByName(QStringLiteral("DTINCL")).setValue(agora);
+        ds->fieldByName(QStringLiteral("DTALTER")).setValue(agora);
+    };
+    connect(qryContatos, &DataSet::beforePost, this, [this, carimbaFilho] {
         auto& nome = qryContatos->fieldByName(QStringLiteral("DSCONTATOAPOIO"));
         nome.setValue(nome.asString().toUpper());
-        if (qryContatos->state() == DataSetState::Insert) {
-            if (qryContatos->fieldByName(QStringLiteral("CDCONTATOAPOIO")).isNull()) {
-                const int cod =
-                    kdv::lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDCONTATOAPOIO"));
-                if (cod < 1)
-                    throw kdv::data::Abort();
-                qryContatos->fieldByName(QStringLiteral("CDCONTATOAPOIO")).setValue(cod);
-            }
-            qryContatos->fieldByName(QStringLiteral("DTINCL")).setValue(agora);
-        }
-        qryContatos->fieldByName(QStringLiteral("DTALTER")).setValue(agora);
+        carimbaFilho(qryContatos, "CDCONTATOAPOIO");
     });
-    connect(qryFotos, &DataSet::beforePost, this, [this] {
-        const QDateTime agora = QDateTime::currentDateTime();
-        if (qryFotos->state() == DataSetState::Insert) {
-            if (qryFotos->fieldByName(QStringLiteral("CDFOTOAPOIO")).isNull()) {
-                const int cod =
-                    kdv::lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDFOTOAPOIO"));
-                if (cod < 1)
-                    throw kdv::data::Abort();
-                qryFotos->fieldByName(QStringLiteral("CDFOTOAPOIO")).setValue(cod);
-            }
-            qryFotos->fieldByName(QStringLiteral("DTINCL")).setValue(agora);
-        }
+    connect(qryFotos, &DataSet::beforePost, this, [this, carimbaFilho] {
         qryFotos->fieldByName(QStringLiteral("CDOP")).setValue(CodOperador);
-        qryFotos->fieldByName(QStringLiteral("DTALTER")).setValue(agora);
+        carimbaFilho(qryFotos, "CDFOTOAPOIO");
     });
     connect(qryFotos, &DataSet::afterScroll, this, [this] { mostraFoto(); });
     connect(qryFotos, &DataSet::afterInsert, this, [this] { mostraFoto(); });
