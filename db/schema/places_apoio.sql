@@ -11,6 +11,8 @@ CREATE TABLE TRECHO (
 -- The nearby-stretch search reads path points inside a box of latitude and longitude.
 CREATE INDEX IX_PONTOSTRECHO_box ON PONTOSTRECHO (VLLAT, VLLONG, FLTIPOPONTO);
 CREATE INDEX IX_PONTOSTRECHO_trecho ON PONTOSTRECHO (CDTRECHO, VLSEQ);
+-- ... and the routes of the stretches found.
+CREATE INDEX IX_TRECHOSROTA_trecho ON TRECHOSROTA (CDTRECHO);
 
 CREATE TABLE BandeiraPosto (
     cdbandposto INT NOT NULL PRIMARY KEY,

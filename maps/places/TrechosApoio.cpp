@@ -156,7 +156,7 @@ TrechosPerto LeTrechosProximos(double lat, double lon) {
         QStringLiteral(
             "SELECT DISTINCT P.CDTRECHO, TR.CDROTA FROM PONTOSTRECHO P LEFT JOIN TRECHOSROTA TR "
             "ON TR.CDTRECHO = P.CDTRECHO WHERE P.VLLAT BETWEEN :LATMIN AND :LATMAX AND P.VLLONG "
-            "BETWEEN :LONMIN AND :LONMAX AND P.FLTIPOPONTO = 0 ORDER BY P.CDTRECHO"),
+            "BETWEEN :LONMIN AND :LONMAX AND P.FLTIPOPONTO = 0"),
         {{QStringLiteral("LATMIN"), latMin},
          {QStringLiteral("LATMAX"), latMax},
          {QStringLiteral("LONMIN"), lonMin},
@@ -170,6 +170,10 @@ TrechosPerto LeTrechosProximos(double lat, double lon) {
         if (!l[1].isNull() && !perto.rotas.contains(l[1].toInt()))
             perto.rotas.append(l[1].toInt());
     }
+    // Ordered here: an ORDER BY would lead the engine to walk the stretches' index instead of the
+    // box's.
+    std::sort(perto.trechos.begin(), perto.trechos.end());
+    std::sort(perto.rotas.begin(), perto.rotas.end());
     return perto;
 }
 
