@@ -38,6 +38,8 @@ class TfrmCadPApoio : public TfrmCadLugar {
     Q_OBJECT
     // Set by an opener that shows one point, with FlModo "C".
     Q_PROPERTY(int CdApoioConsulta MEMBER CdApoioConsulta)
+    // Set by an opener that shows the window as a window of its own (CreateExterno).
+    Q_PROPERTY(bool Externo MEMBER Externo)
 public:
     explicit TfrmCadPApoio(QWidget* owner = nullptr);
     // Externo: opened by a window of its own (not as an MDI child); the activation then neither
