@@ -1,7 +1,7 @@
 -- The support-point register's demo rows: its lookup lists, a stretch of route 2 passing by the
 -- Campinas points 7 and 8 and one of route 3 by the São Paulo points 1 to 3 (path points only,
 -- so saving one of those points puts it into its stretch), and the demo operator allowed to
--- delete support points.
+-- delete support points. Every stretch has its TRECHO row (its change lock).
 INSERT INTO BandeiraPosto (cdbandposto, dsbandposto) VALUES
     (1, 'PETROBRAS'), (2, 'IPIRANGA'), (3, 'SHELL'), (4, 'BANDEIRA BRANCA');
 INSERT INTO Rodovia (cdRod, dsRod) VALUES
@@ -28,5 +28,5 @@ INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, VLLAT, VLLONG, FLTIPOPONTO, 
     (4203, 42, 3, -23.5350, -46.6450, 0, 0, 1, GETDATE()),
     (4204, 42, 4, -23.5100, -46.6700, 0, 0, 1, GETDATE());
 INSERT INTO PERMISSAOEXCLUIRPONTOAPOIO (CDOP) VALUES (1);
-INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPonto', 5000), ('CDCONTATOAPOIO', 100),
-    ('CDFOTOAPOIO', 100);
+INSERT INTO TRECHO (CDTRECHO, FLALTERACAO) VALUES (1, 0), (2, 0), (3, 0), (4, 0);
+INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDCONTATOAPOIO', 100), ('CDFOTOAPOIO', 100);
