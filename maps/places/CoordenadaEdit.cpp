@@ -51,6 +51,12 @@ void CoordenadaEdit::setGraus(double graus) {
     pendente_ = false;
 }
 
+void CoordenadaEdit::limpa() {
+    const QSignalBlocker block(this);
+    setText(QString());
+    pendente_ = false;
+}
+
 // The field's degrees as text; no text while the data set shows no record.
 void CoordenadaEdit::mostraCampo() {
     pendente_ = false;

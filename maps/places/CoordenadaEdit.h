@@ -32,6 +32,8 @@ public:
     // The typed coordinate in decimal degrees (0 when the text cannot be read).
     double graus() const;
     void setGraus(double graus);
+    // Empties the edit without a change signal; nothing is left pending.
+    void limpa();
 
     // Settles what was typed since it was last shown or settled: the validator checks it with
     // its messages. Bound, an accepted text becomes the field's value and a refused one gives

@@ -856,9 +856,9 @@ bool TfrmCadPApoio::ValidaCampos() {
         {QueryPri->fieldByName(QStringLiteral("CDCID")).isNull(), "Cidade ", cbCidade, tsEndereco},
         {QueryPri->fieldByName(QStringLiteral("CDTIPOAPOIO")).isNull(), "Tipo de Ponto de Apoio",
          cbTipo, tsDadosGerais},
-        {strCalcLat->texto() == QLatin1String("00:00:00(N)") || strCalcLat->vazio(),
+        {strCalcLat->text() == QLatin1String("00:00:00(N)") || strCalcLat->vazio(),
          "Coordenada do Ponto (Latitude)", strCalcLat, tsEndereco},
-        {strCalcLong->texto() == QLatin1String("000:00:00(L)") || strCalcLong->vazio(),
+        {strCalcLong->text() == QLatin1String("000:00:00(L)") || strCalcLong->vazio(),
          "Coordenada do Ponto (Longitude)", strCalcLong, tsEndereco},
     };
     for (const Campo& c : campos)
@@ -996,8 +996,8 @@ void TfrmCadPApoio::MostraPontoNoMapa() {
         return;
     try {
         const QString vazio = QStringLiteral(":  :  ( )");
-        const QString lat = strCalcLat->texto();
-        const QString lon = strCalcLong->texto();
+        const QString lat = strCalcLat->text();
+        const QString lon = strCalcLong->text();
         if (lat.trimmed() == vazio || lon.trimmed() == vazio || lat.trimmed().isEmpty() ||
             lon.trimmed().isEmpty())
             return;
@@ -1167,8 +1167,8 @@ void TfrmCadPApoio::CopiaDados() {
         uf = cidade;
     QGuiApplication::clipboard()->setText(texto(*QueryPri, "DSFANTASIA") + QStringLiteral(" - ") +
                                           cidade + u'/' + uf + QStringLiteral(" - LATITUDE: ") +
-                                          strCalcLat->texto() + QStringLiteral(" LONGITUDE: ") +
-                                          strCalcLong->texto());
+                                          strCalcLat->text() + QStringLiteral(" LONGITUDE: ") +
+                                          strCalcLong->text());
 }
 
 // --- making the point a customer's recipient

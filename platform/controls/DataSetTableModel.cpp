@@ -65,9 +65,6 @@ QString DataSetTableModel::lookupText(const GridLookup& lookup, const QVariant& 
 }
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
-    // An edited cell starts from the text it shows.
-    if (role == Qt::EditRole)
-        role = Qt::DisplayRole;
     if (!index.isValid() || !dataSet_)
         return {};
     const auto doRegistro = [&](const auto& funcao) -> QVariant {

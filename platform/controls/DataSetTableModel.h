@@ -45,14 +45,7 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return columns_; }
 
-    // Typing into a cell edits that row of the data set (calculated columns without `assign`
-    // stay read-only).
-    void setEditable(bool on) { editable_ = on; }
-    bool editable() const { return editable_; }
-
     int rowCount(const QModelIndex& parent = {}) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -75,7 +68,6 @@ private:
     QList<GridColumn> columns_;
     int shownRows_ = 0;
     int shownColumns_ = 0;
-    bool editable_ = false;
 };
 
 }  // namespace kdv::controls
