@@ -141,6 +141,29 @@ std::int32_t CgfFile::findById(std::int32_t id) const {
     return 0;
 }
 
+std::int32_t CgfFile::nextLiveId(std::int32_t after) const {
+    const std::int32_t last = m_header.LastObjectId;
+    if (after >= last || m_header.FirstRecordOffset == 0)
+        return 0;
+    if (m_recordIndex) {
+        const qint64 entries = m_recordIndex->store().size() / 4;
+        const std::int32_t end = std::int32_t(std::min<qint64>(last, entries));
+        for (std::int32_t id = std::max(after, 0) + 1; id <= end; ++id)
+            if (const auto r = readRecord(findById(id)); r && !r->Deleted)
+                return id;
+        return 0;
+    }
+    std::int32_t next = 0;
+    ChainWalk walk(*this);
+    std::int32_t off;
+    CgfRecord r;
+    while (walk.next(off, r))
+        if (!r.Deleted && r.ObjectId > after && r.ObjectId <= last &&
+            (next == 0 || r.ObjectId < next))
+            next = r.ObjectId;
+    return next;
+}
+
 bool CgfFile::ChainWalk::next(std::int32_t& offset, CgfRecord& record) {
     if (m_next == 0)
         return false;

@@ -70,6 +70,9 @@ public:
     // Record offset of an id, 0 for none: ids outside 1..LastObjectId; indexed, the ".cgr"
     // entry when its record carries that id; unindexed, the first live record in the chain.
     std::int32_t findById(std::int32_t id) const;
+    // The smallest id above `after` that findById finds live, 0 for none. Bounded by what the files
+    // hold (the ".cgr" entries, else one walk of the chain), never by LastObjectId alone.
+    std::int32_t nextLiveId(std::int32_t after) const;
 
     struct AppendResult {
         std::int32_t Id = 0;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CgfPath.h"
@@ -442,8 +443,9 @@ void TCGFTable::NextObject(std::unique_ptr<TSpatialObjE2>& obj) {
     obj.reset();
     if (!Active())
         return;
-    const int last = m_file->header().LastObjectId;
-    int id = CurrentId();
+    // The walk ends one past the last id, so the largest int is left out of it.
+    const int last = std::min(m_file->header().LastObjectId, std::numeric_limits<int>::max() - 1);
+    const int id = CurrentId();
     if (id > last)
         return;
     if (const std::int32_t offset = m_file->findById(id)) {
@@ -451,16 +453,9 @@ void TCGFTable::NextObject(std::unique_ptr<TSpatialObjE2>& obj) {
         if (r && !r->Deleted)
             obj = buildObject(*r);
     }
-    do {
-        ++id;
-    } while (id <= last && [&] {
-        const std::int32_t off = m_file->findById(id);
-        if (off == 0)
-            return true;
-        const auto r = m_file->readRecord(off);
-        return !r || r->Deleted != 0;
-    }());
-    SetCurrentId(id);
+    // The next live id; past the last one when none is left.
+    const std::int32_t next = m_file->nextLiveId(id);
+    SetCurrentId(next != 0 && next <= last ? next : last + 1);
 }
 
 bool TCGFTable::ModifyObject(int id, const TSpatialObjInfo& info, ByteStream* stream) {
@@ -615,6 +610,13 @@ bool TCGFTable::hitTest(const CgfRecord& record, double x, double y, double d) c
     const TPointD2 p(x, y);
     if (record.ObjectType == 1 || record.ObjectType == 5)
         return obj->SqrDistanceTo(p) <= d * d;
+    // Texts, ellipses and scalable symbols answer where the point lies in their shape.
+    if (const auto* t = dynamic_cast<const TTextlineD2*>(obj.get()))
+        return t->Locate(p) != plOutside;
+    if (const auto* el = dynamic_cast<const TIsoEllipseRgnD2*>(obj.get()))
+        return el->Locate(p) != plOutside;
+    if (const auto* s = dynamic_cast<const TScalableSymbolD2*>(obj.get()))
+        return s->Locate(p) != plOutside;
     return obj->Intersects(p);
 }
 

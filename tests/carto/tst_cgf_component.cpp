@@ -491,6 +491,31 @@ private slots:
         QVERIFY(qAbs(viewport.areas[0].Top - (20 + d)) < 1e-3);
     }
 
+    // Texts, scalable symbols and ellipses are hit inside their shapes and missed outside.
+    void hitTestOfTextsAndSymbols() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasFont font;
+        QCOMPARE(t.AddText(QStringLiteral("Rua"), font, 0, 10, 20, 8, 2, 0), 1);
+        TScalableSymbolD2_CGF symbol;
+        symbol.Position().SetXY(30, 20);
+        symbol.HotSpot().SetXY(0.5, 0.5);
+        symbol.SetHeight(4);
+        QCOMPARE(t.AddSpatialObject(symbol), 2);
+        QCOMPARE(t.AddEllipse({40, 24, 48, 20}, TObjStyle{}), 3);
+
+        QCOMPARE(t.FindObjectAt(14, 21, 0.01), 1);
+        QVERIFY(t.IsObjectAt(1, 14, 21));
+        QCOMPARE(t.FindObjectAt(31, 21, 0.01), 2);
+        QVERIFY(t.IsObjectAt(2, 31, 21));
+        QVERIFY(!t.IsObjectAt(2, 14, 21));
+        QCOMPARE(t.FindObjectAt(24, 21, 0.01), 0);
+        QCOMPARE(t.FindObjectAt(44, 22, 0.01), 3);
+        // The corner of the ellipse's box lies outside the ellipse.
+        QVERIFY(!t.IsObjectAt(3, 40.2, 23.8));
+    }
+
     void drawing() {
         TCGFTable t;
         t.setRamFile(true);

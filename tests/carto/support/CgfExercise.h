@@ -165,7 +165,8 @@ inline CgfExerciseResult exerciseCgf(const CgfInput& in) {
         guarded(result, [&] { scanAll(f, q, result); });
 
     const std::int32_t last = f.header().LastObjectId;
-    for (std::int32_t id : {-1, 0, 1, 2, 3, last - 1, last, last + 1})
+    const std::int32_t past = last < INT32_MAX ? last + 1 : last;
+    for (std::int32_t id : {-1, 0, 1, 2, 3, last - 1, last, past})
         guarded(result, [&] { readWhole(f, f.findById(id), result); });
 
     for (const TFloatPoint& p : {c, TFloatPoint{e.Left, e.Top}, TFloatPoint{e.Right, e.Bottom}})
