@@ -152,3 +152,9 @@ INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrMaxPermanencia, hrIniPe
 INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, flAtivo, cdOp, dtIncl) VALUES
     (101, 3, 2, 1, 1, GETDATE()), (101, 4, 1, 1, 1, GETDATE());
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPONTO', 100);
+-- The stretches' names and the reasons for changing a customer's route.
+INSERT INTO TRECHO (CDTRECHO, DSTRECHO) VALUES (1, 'SÃO PAULO - SÃO JOSÉ DOS CAMPOS'),
+    (2, 'SÃO JOSÉ DOS CAMPOS - RESENDE'), (3, 'RESENDE - RIO DE JANEIRO'),
+    (4, 'CAMPINAS - JUNDIAÍ');
+INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('MOTALTERROTA', 1, 'ALTERAÇÃO DE TRAJETO'),
+    ('MOTALTERROTA', 2, 'PEDIDO DO CLIENTE'), ('MOTALTERROTA', 3, 'ROTA DESATIVADA');

@@ -17,6 +17,7 @@ void registerEmbeddedProcedures() {
     registerAddressProcedures(registry);
     registerTargetProcedures(registry);
     registerSupportPointProcedures(registry);
+    registerRouteProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());

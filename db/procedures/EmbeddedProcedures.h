@@ -29,6 +29,10 @@ void registerSupportPointProcedures(ProcedureRegistry& registry);
 // The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
 void registerPlaceFunctions(FunctionRegistry& registry);
 
+// spPontosPorDistancia and sp_ListaPontosIntervaloDistancia: a route's points spaced by at least
+// a distance.
+void registerRouteProcedures(ProcedureRegistry& registry);
+
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
 

@@ -208,6 +208,11 @@ CREATE TABLE PONTOSROTACLI (
 CREATE INDEX IX_PONTOSROTACLI_cli ON PONTOSROTACLI (CDCLI, CDROTA);
 CREATE INDEX IX_PONTOSROTACLI_apoio ON PONTOSROTACLI (CDAPOIO);
 
+-- A stretch of road, shared by the routes that pass along it.
+CREATE TABLE TRECHO (
+    CDTRECHO INT NOT NULL PRIMARY KEY,
+    DSTRECHO VARCHAR(100) NULL
+);
 -- The stretches of a route (rota, trips.sql), in order; a stretch is an ordered list of points
 -- (FLTIPOPONTO 0 path point, 1 support point CDAPOIO).
 CREATE TABLE TRECHOSROTA (

@@ -56,7 +56,8 @@ CREATE TABLE Cliente (
     cdCli INT NOT NULL PRIMARY KEY,
     dtRodarIniCli DATETIME NULL,
     dtRodarFimCli DATETIME NULL,
-    flsituacao SMALLINT NULL
+    flsituacao SMALLINT NULL,
+    flExigeCodIntegraRota SMALLINT NULL  -- 1: each route needs the customer's own code
 );
 
 -- The positions a monitored unit reported.

@@ -8,6 +8,58 @@
 
 namespace kdv::maps {
 
+namespace {
+
+QList<QVariantList> linhas(const db::ExecResult& r) {
+    return r.resultSets.isEmpty() ? QList<QVariantList>{} : r.resultSets.first().rows;
+}
+
+}  // namespace
+
+namespace {
+
+int novaChave() {
+    const int chave = lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPONTOROTACLI"));
+    if (chave <= 0)
+        throw db::DatabaseError(
+            QStringLiteral("Não foi possível gerar o código da parada da rota."));
+    return chave;
+}
+
+}  // namespace
+
+void ReservaChaves(QList<NovaParada>& paradas) {
+    for (NovaParada& p : paradas)
+        if (p.chave <= 0)
+            p.chave = novaChave();
+}
+
+int GravaParada(db::Connection& banco, const NovaParada& p) {
+    const int chave = p.chave > 0 ? p.chave : novaChave();
+    const QString momento =
+        p.momento.isValid() ? QStringLiteral(":MOMENTO") : QStringLiteral("GETDATE()");
+    db::Params params{
+        {QStringLiteral("CDPONTOROTACLI"), chave},
+        {QStringLiteral("CDCLI"), p.cdCli},
+        {QStringLiteral("CDROTA"), p.cdRota},
+        {QStringLiteral("CDPONTO"), p.cdPonto},
+        {QStringLiteral("CDOP"), p.cdOp},
+        {QStringLiteral("VLSEQ"), p.vlSeq.isNull() ? QVariant(QMetaType(QMetaType::Int)) : p.vlSeq},
+        {QStringLiteral("FLPARADA"), p.flParada},
+        {QStringLiteral("CDTRECHO"), p.cdTrecho},
+        {QStringLiteral("CDAPOIO"), p.cdApoio}};
+    if (p.momento.isValid())
+        params.set(QStringLiteral("MOMENTO"), p.momento);
+    banco.execute(
+        QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDPONTO, "
+                       "CDOP, DTINCL, DTALTER, VLSEQ, FLPARADA, CDTRECHO, CDAPOIO) VALUES "
+                       "(:CDPONTOROTACLI, :CDCLI, :CDROTA, :CDPONTO, :CDOP, %1, %1, "
+                       ":VLSEQ, :FLPARADA, :CDTRECHO, :CDAPOIO)")
+            .arg(momento),
+        params);
+    return chave;
+}
+
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                         bool respeitaApenasPontoRota) {
     QString sql = QStringLiteral(
@@ -21,37 +73,60 @@ int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
     if (respeitaApenasPontoRota)
         sql += QStringLiteral("AND ISNULL(R.FLAPENASPONTOROTA, 0) <> 1 ");
     sql += QStringLiteral("ORDER BY R.CDROTA, TR.VLSEQ, PT.VLSEQ");
-    const db::Params chave{{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDAPOIO"), cdApoio}};
-    const db::ExecResult lidos = banco.execute(sql, chave);
-    if (lidos.resultSets.isEmpty())
-        return 0;
-    const QString insere = QStringLiteral(
-        "INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDPONTO, CDOP, DTINCL, DTALTER, "
-        "VLSEQ, FLPARADA, CDTRECHO, CDAPOIO) VALUES (:CDPONTOROTACLI, :CDCLI, :CDROTA, :CDPONTO, "
-        ":CDOP, GETDATE(), GETDATE(), :VLSEQ, 1, :CDTRECHO, :CDAPOIO)");
+    const auto lidos = linhas(banco.execute(
+        sql, {{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDAPOIO"), cdApoio}}));
     QSet<int> rotasFeitas;  // a route passing twice by the point gets one stop
-    int escritos = 0;
-    for (const QVariantList& r : lidos.resultSets.first().rows) {
+    for (const QVariantList& r : lidos) {
         const int cdRota = r.at(0).toInt();
         if (rotasFeitas.contains(cdRota))
             continue;
-        const int chaveNova =
-            lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPONTOROTACLI"));
-        if (chaveNova <= 0)
-            throw db::DatabaseError(
-                QStringLiteral("Não foi possível gerar o código da parada da rota."));
-        banco.execute(insere, {{QStringLiteral("CDPONTOROTACLI"), chaveNova},
-                               {QStringLiteral("CDCLI"), cdCli},
-                               {QStringLiteral("CDROTA"), cdRota},
-                               {QStringLiteral("CDPONTO"), r.at(2)},
-                               {QStringLiteral("CDOP"), cdOp},
-                               {QStringLiteral("VLSEQ"), r.at(3).toInt() * 10000 + r.at(4).toInt()},
-                               {QStringLiteral("CDTRECHO"), r.at(1)},
-                               {QStringLiteral("CDAPOIO"), cdApoio}});
+        GravaParada(banco, {.cdCli = cdCli,
+                            .cdRota = cdRota,
+                            .cdTrecho = r.at(1),
+                            .cdPonto = r.at(2),
+                            .cdApoio = cdApoio,
+                            .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
+                            .cdOp = cdOp});
         rotasFeitas.insert(cdRota);
-        ++escritos;
     }
-    return escritos;
+    return int(rotasFeitas.size());
+}
+
+QList<NovaParada> ParadasDoClienteNaRota(db::Connection& banco, int cdCli, int cdRota, int cdOp) {
+    const auto lidos = linhas(banco.execute(
+        QStringLiteral(
+            "SELECT TR.CDTRECHO, PT.CDPONTO, PT.CDAPOIO, TR.VLSEQ, PT.VLSEQ, PAC.FLPARADA "
+            "FROM TRECHOSROTA TR (NOLOCK) "
+            "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO AND PT.FLTIPOPONTO = 1 "
+            "JOIN PONTOAPOIOCLIENTE PAC (NOLOCK) ON PAC.CDCLI = :CDCLI AND "
+            "PAC.CDAPOIO = PT.CDAPOIO "
+            "WHERE TR.CDROTA = :CDROTA AND NOT EXISTS (SELECT 1 FROM PONTOSROTACLI P (NOLOCK) "
+            "WHERE P.CDCLI = :CDCLI AND P.CDROTA = :CDROTA AND P.CDTRECHO = PT.CDTRECHO AND "
+            "P.CDAPOIO = PT.CDAPOIO) ORDER BY TR.VLSEQ, PT.VLSEQ"),
+        {{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDROTA"), cdRota}}));
+    QList<NovaParada> paradas;
+    if (lidos.isEmpty())
+        return paradas;
+    const auto hora = linhas(banco.execute(QStringLiteral("SELECT GETDATE()")));
+    const QDateTime agora = hora.isEmpty() ? QDateTime() : hora.first().first().toDateTime();
+    QSet<QPair<int, int>> feitos;  // stretch and support point
+    for (const QVariantList& r : lidos) {
+        const QPair<int, int> chave{r.at(0).toInt(), r.at(2).toInt()};
+        if (feitos.contains(chave))
+            continue;
+        feitos.insert(chave);
+        paradas.append({.cdCli = cdCli,
+                        .cdRota = cdRota,
+                        .cdTrecho = r.at(0),
+                        .cdPonto = r.at(1),
+                        .cdApoio = r.at(2),
+                        .flParada = r.at(5).toInt() == 2 ? 2 : 1,
+                        .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
+                        .cdOp = cdOp,
+                        .momento = agora});
+    }
+    ReservaChaves(paradas);
+    return paradas;
 }
 
 }  // namespace kdv::maps

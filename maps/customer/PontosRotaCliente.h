@@ -1,8 +1,10 @@
 #pragma once
-// The stops of a customer's routes (PONTOSROTACLI) at one support point: every window that links
-// a point to a customer or copies its stop rules writes them through here.
+// The stops of a customer's routes (PONTOSROTACLI): every window that links a point to a
+// customer, creates a route's stops or copies them writes them through here.
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace kdv::db {
 class Connection;
@@ -10,13 +12,44 @@ class Connection;
 
 namespace kdv::maps {
 
+// A new stop. VLSEQ null leaves the order empty; a null moment stamps DTINCL and DTALTER with
+// the server's time.
+struct NovaParada {
+    int cdCli = 0;
+    int cdRota = 0;
+    QVariant cdTrecho = {};
+    QVariant cdPonto = {};
+    QVariant cdApoio = {};
+    int flParada = 1;
+    QVariant vlSeq = {};
+    int cdOp = 0;
+    QDateTime momento = {};
+    int chave = 0;  // CDPONTOROTACLI; 0: drawn when written
+};
+
+// The order of a stop along its route: the stretch's sequence x 10000 + the point's sequence.
+inline int SequenciaParada(int seqTrecho, int seqPonto) {
+    return seqTrecho * 10000 + seqPonto;
+}
+
+// Draws the keys the stops lack from the counter "CDPONTOROTACLI". The counter has a connection
+// of its own: stops written in a transaction get their keys before it starts. No key drawn
+// throws db::DatabaseError.
+void ReservaChaves(QList<NovaParada>& paradas);
+
+// Writes the stop (drawing its key when it has none); answers the key. A database error throws.
+int GravaParada(db::Connection& banco, const NovaParada& parada);
+
 // Adds the point to the customer's routes: one stop per route of the customer whose stretches
-// hold the point and that has no stop of this customer and point yet. VLSEQ is the stretch's
-// sequence in the route x 10000 + the point's sequence in the stretch. With
-// respeitaApenasPontoRota, routes marked flApenasPontoRota = 1 are skipped. Keys come from the
-// counter "CDPONTOROTACLI". Answers the number of stops written; a database error, or no key
-// drawn, throws db::DatabaseError.
+// hold the point and that has no stop of this customer and point yet. With
+// respeitaApenasPontoRota, routes marked flApenasPontoRota = 1 are skipped. Answers the number of
+// stops written.
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                         bool respeitaApenasPontoRota);
+
+// The stops a route gets from the customer's own support points on its stretches: the
+// customer's stop type for each point, once per stretch and support point not yet a stop,
+// whatever flApenasPontoRota; the server's time read once; keys drawn.
+QList<NovaParada> ParadasDoClienteNaRota(db::Connection& banco, int cdCli, int cdRota, int cdOp);
 
 }  // namespace kdv::maps

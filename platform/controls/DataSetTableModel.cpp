@@ -2,6 +2,7 @@
 
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
+#include <QFont>
 
 namespace kdv::controls {
 
@@ -87,11 +88,26 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
         const QVariant v = dataSet_->valueAt(index.row(), field);
         return coluna->lookup.list ? v : QVariant(data::displayText(v));
     }
-    if (role == Qt::ForegroundRole) {
-        if (columns_.isEmpty() || !columns_.value(index.column()).foreground)
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+        if (!coluna)
             return {};
-        const QVariant cor = doRegistro(columns_[index.column()].foreground);
+        const auto& funcao = role == Qt::ForegroundRole ? coluna->foreground : coluna->background;
+        if (!funcao)
+            return {};
+        const QVariant cor = doRegistro(funcao);
         return cor.value<QColor>().isValid() ? cor : QVariant();
+    }
+    if (role == Qt::FontRole) {
+        if (!coluna || !coluna->bold || !doRegistro(coluna->bold).toBool())
+            return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    if (role == Qt::CheckStateRole) {
+        if (!coluna || !coluna->checked)
+            return {};
+        return doRegistro(coluna->checked).toBool() ? Qt::Checked : Qt::Unchecked;
     }
     if (role != Qt::DisplayRole)
         return {};

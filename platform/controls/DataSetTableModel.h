@@ -33,6 +33,11 @@ struct GridColumn {
     // Stores the typed text in the field (a column whose cell shows a text made from the row);
     // false refuses it and the field keeps its value. Without one the value goes to the field.
     std::function<bool(data::Field&, const QString&)> assign = {};
+    // The background of a cell and whether its text is bold, from its row.
+    std::function<QColor(const data::RecordView&)> background = {};
+    std::function<bool(const data::RecordView&)> bold = {};
+    // A read-only check mark in the cell, from its row.
+    std::function<bool(const data::RecordView&)> checked = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

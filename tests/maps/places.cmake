@@ -15,3 +15,5 @@ kdv_test(test_maps_places_trechos SOURCES tst_trechos.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
 kdv_test(test_maps_places_cadapoio SOURCES tst_cadpapoio.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
+kdv_test(test_maps_customer_rotas SOURCES tst_rotas_cliente.cpp PlacesFixture.cpp
+  LIBS kdv_maps_customer ${_places_libs} PkgConfig::SQLITE3 LABELS maps)

@@ -1,0 +1,609 @@
+// The routes of a customer: the route search, adding and saving with their rules, the stops
+// created from the customer's points, removal, the two stop lists with their moves, marks and
+// filters, the copy of stops between routes, the distance procedures and the distance report.
+
+#include <sqlite3.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "maps/customer/RegistraJanelas.h"
+#include "maps/customer/UCadRotaCli.h"
+#include "maps/customer/uCopiarPontosApoio.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/WindowRegistry.h"
+#include "platform/report/Relatorio.h"
+#include "tests/maps/PlacesFixture.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using kdv::ui::MsgButton;
+
+namespace {
+
+QStringList direitos20() {
+    QStringList c;
+    for (const char* d : {"001", "002", "003", "004", "010", "011", "012", "020"})
+        c << QStringLiteral("200007") + QLatin1String(d);
+    return c;
+}
+
+}  // namespace
+
+class TestRotasCliente : public kdv::test::PlacesFixture {
+    Q_OBJECT
+
+    TfrmCadRotaCli* abre(int cdCli, int modulo = 20) {
+        auto* w = kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadRotaCli"), nullptr);
+        w->setProperty("CodModulo", modulo);
+        w->setProperty("CdCli", cdCli);
+        QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
+        return qobject_cast<TfrmCadRotaCli*>(w);
+    }
+    void gatilho(const QString& sql) {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(db_->file().toUtf8().constData(), &h), SQLITE_OK);
+        char* erro = nullptr;
+        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+        QVERIFY2(rc == SQLITE_OK, erro);
+        sqlite3_close(h);
+    }
+    static QStringList coluna(const kdv::data::DataSet* q, const char* campo) {
+        QStringList s;
+        const int c = q->fieldByName(QLatin1String(campo)).index();
+        for (int r = 0; r < q->rowCount(); ++r)
+            s << q->valueAt(r, c).toString();
+        return s;
+    }
+    QList<QVariantList> paradas(const QString& onde = QStringLiteral("1 = 1")) {
+        return rows(QStringLiteral("SELECT CDCLI, CDROTA, CDAPOIO, VLSEQ, FLPARADA FROM "
+                                   "PONTOSROTACLI WHERE %1 ORDER BY CDCLI, CDROTA, VLSEQ, CDAPOIO")
+                        .arg(onde));
+    }
+    // The route's row made current and its lists read.
+    void visualiza(TfrmCadRotaCli* w, int cdRota) {
+        w->Pesquisa();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDROTA")}, {cdRota}));
+        QTest::mouseClick(w->btnVisualizar, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        setUp();
+        kdv::maps::customer::registraJanelas();
+        grant(direitos20());
+        exec(
+            QStringLiteral("INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES "
+                           "(1, 'POSTO'), (2, 'RESTAURANTE')"));
+        // Points along a line of latitude -22.9, 0.01 degree (1059.84 m) apart.
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES "
+            "(1, 'POSTO UM', 1, 3509502, -22.9, -47.00, 1, 3), "
+            "(2, 'RESTAURANTE DOIS', 2, 3509502, -22.9, -47.01, 1, 3), "
+            "(3, 'POSTO NAO LIBERADO', 1, 3509502, -22.9, -47.02, 1, 4), "
+            "(5, 'POSTO INATIVO', 1, 3509502, -22.9, -47.03, 0, 3), "
+            "(6, 'POSTO SEIS', 1, 3550308, -22.9, -47.04, 1, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES "
+                           "(101, 'BOA MESA', '11222333000144'), (102, 'HORIZONTE', '222')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO rota (cdRota, dsRota, flTipoRota) VALUES (1, 'ROTA A', 1), "
+            "(2, 'ROTA B', NULL), (3, 'ROTA C', 2), (4, 'ROTA D', 1), (5, 'ROTA E', 1)"));
+        // Route 1: stretch 50 third, 51 first; route 5: stretch 53 third; route 4 has none.
+        exec(
+            QStringLiteral("INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES "
+                           "(50, 1, 3), (51, 1, 1), (52, 2, 1), (53, 5, 3)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO, FLRISCO) "
+            "VALUES (900, 50, 7, 1, 1, 0), (901, 51, 1, 1, 2, 1), (902, 50, 8, 1, 3, 0), "
+            "(903, 51, 2, 1, 5, 0), (904, 50, 9, 0, 6, 0), (905, 51, 3, 1, 6, 0), "
+            "(906, 52, 1, 1, 1, 0), (910, 53, 7, 1, 1, 0), (911, 53, 8, 1, 2, 0), "
+            "(912, 53, 9, 1, 6, 0), (913, 53, 10, 1, 1, 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES "
+            "(101, 1, 1, 'A1'), (101, 2, 0, 'B1'), (101, 3, 1, 'C1'), (102, 1, 1, 'X')"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 2), (101, 2, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPONTOROTACLI', 100)"));
+    }
+    void cleanup() { tearDown(); }
+
+    // Only routes of type 1 or none; a text lists by the name's beginning, active or (box off)
+    // not active; no text lists the active ones or, box off, all.
+    void routeSearch_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("ativas");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("vazio ativas") << "" << true << QStringList{"ROTA A"};
+        QTest::newRow("vazio todas") << "" << false << QStringList{"ROTA A", "ROTA B"};
+        QTest::newRow("% todas") << "%" << false << QStringList{"ROTA A", "ROTA B"};
+        QTest::newRow("texto ativas") << "rota" << true << QStringList{"ROTA A"};
+        QTest::newRow("texto inativas") << "ROTA" << false << QStringList{"ROTA B"};
+        QTest::newRow("texto sem rota") << "ROTA B" << true << QStringList{};
+    }
+    void routeSearch() {
+        QFETCH(QString, texto);
+        QFETCH(bool, ativas);
+        QFETCH(QStringList, esperadas);
+        auto* w = abre(101);
+        QCOMPARE(w->cbCliente->currentText(), QStringLiteral("BOA MESA"));
+        QVERIFY(!w->cbCliente->isEnabled());
+        QCOMPARE(w->edCNPJ->text(), QStringLiteral("11.222.333/0001-44"));
+        type(w->edPesquisar, texto);
+        w->ckSomenteAtivas->setChecked(ativas);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), esperadas);
+        QCOMPARE(w->lbRotas->text(), QStringLiteral("Rotas encontradas: %1").arg(esperadas.size()));
+        checkBoxes();
+    }
+    void searchWithoutCustomer() {
+        auto* w = abre(0);
+        QVERIFY(w->cbCliente->isEnabled());
+        QVERIFY(!w->btnMais->isEnabled());
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhum cliente selecionado"));
+        QTest::mouseClick(w->btPesquisarRota, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção!"));
+        choose(w->cbCliente, QStringLiteral("HORIZONTE"));
+        QCOMPARE(w->CdCli, 102);
+        w->Pesquisa();
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), QStringList{"ROTA A"});
+        checkBoxes();
+    }
+
+    // "+": stamps and names; a route without support points only after Yes; a route already
+    // linked refused and the new row dropped; the customer's code required when it asks for it.
+    void addAndSaveRules() {
+        auto* w = abre(101);
+        w->Pesquisa();
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        QCOMPARE(w->QueryPri->rowCount(), 2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDOPINCL")).value().toInt(), 7);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDOP")).value().toInt(), 7);
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("DTINCL")).value().toDateTime().isValid());
+        QVERIFY(w->cbRota->isEnabled());
+        QVERIFY(!w->btnMais->isEnabled());
+        choose(w->cbRota, QStringLiteral("ROTA D"));
+        boxes_->answer(MsgButton::No, QStringLiteral("A rota vinculada não possui pontos de apoio. "
+                                                     "Deseja continuar mesmo assim?"));
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM ROTACLI WHERE cdrota = 4"))[0][0].toInt(), 0);
+        boxes_->answer(MsgButton::Yes);
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdopincl, cdop, flativo FROM ROTACLI WHERE "
+                                     "cdrota = 4")),
+                 (QList<QVariantList>{{101, 7, 7, 1}}));
+        QVERIFY(w->btnMais->isEnabled());
+
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        choose(w->cbRota, QStringLiteral("ROTA A"));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Esta rota já está cadastrada para este cliente.!"));
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(w->QueryPri->rowCount(), 2);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM ROTACLI WHERE cdcli = 101"))[0][0].toInt(),
+            4);
+
+        exec(QStringLiteral("UPDATE CLIENTE SET flExigeCodIntegraRota = 1 WHERE cdCli = 101"));
+        auto* x = abre(101);
+        x->Pesquisa();
+        QTest::mouseClick(x->btnMais, Qt::LeftButton);
+        choose(x->cbRota, QStringLiteral("ROTA E"));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("O campo Código Cliente é de preenchimento obrigatório."));
+        QTest::mouseClick(x->pbSalva, Qt::LeftButton);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM ROTACLI WHERE cdrota = 5"))[0][0].toInt(), 0);
+        type(x->edCodCliente, QStringLiteral("E-5"));
+        QTest::mouseClick(x->pbSalva, Qt::LeftButton);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT cdrotacli FROM ROTACLI WHERE cdrota = 5"))[0][0].toString(),
+            QStringLiteral("E-5"));
+        checkBoxes();
+    }
+
+    // After a save: stops at the customer's own points only, with its stop type, VLSEQ by
+    // stretch and position, once per stretch and point, whatever "Apenas pontos na rota".
+    void stopsAfterSave() {
+        auto* w = abre(101);
+        w->Pesquisa();
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        QTest::mouseClick(w->ckApenasPontos, Qt::LeftButton);
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT flApenasPontoRota FROM ROTACLI WHERE cdrota = 5"))[0][0]
+                .toInt(),
+            1);
+        QCOMPARE(paradas(), (QList<QVariantList>{{101, 5, 1, 30007, 2}, {101, 5, 2, 30008, 1}}));
+        // Saved again after a change: nothing twice.
+        QTest::mouseClick(w->ckAtiva, Qt::LeftButton);
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(paradas().size(), 2);
+        checkBoxes();
+    }
+
+    // "-" and "E&xcluir" remove the route with this customer's stops only; "E&xcluir" writes
+    // its audit row.
+    void removal_data() {
+        QTest::addColumn<bool>("base");
+        QTest::newRow("-") << false;
+        QTest::newRow("Excluir") << true;
+    }
+    void removal() {
+        QFETCH(bool, base);
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, "
+                           "FLPARADA) VALUES (1, 101, 1, 1, 1), (2, 102, 1, 1, 1), "
+                           "(3, 101, 2, 1, 1)"));
+        auto* w = abre(101);
+        w->Pesquisa();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDROTA")).value().toInt(), 1);
+        const int logs = rows(QStringLiteral("SELECT COUNT(*) FROM log_tarv"))[0][0].toInt();
+        boxes_->answer(MsgButton::Yes);
+        QTest::mouseClick(base ? w->pbExclui : w->btnMenos, Qt::LeftButton);
+        if (!base) {
+            QCOMPARE(boxes_->shown().last().text, QStringLiteral("Confirma exclusão do registro?"));
+            QVERIFY(boxes_->shown().last().defaultButton == MsgButton::No);
+        }
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdrota FROM ROTACLI ORDER BY 1, 2")),
+                 (QList<QVariantList>{{101, 2}, {101, 3}, {102, 1}}));
+        QCOMPARE(rows(QStringLiteral("SELECT CDPONTOROTACLI FROM PONTOSROTACLI ORDER BY 1")),
+                 (QList<QVariantList>{{2}, {3}}));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM log_tarv"))[0][0].toInt() > logs, base);
+        checkBoxes();
+    }
+
+    // The lists: a point already a stop, one not released and an inactive one never available;
+    // stops outside the customer's points marked, exported to the customer.
+    void listsAndMarks() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ, VLDIST) VALUES "
+                           "(1, 101, 1, 51, 901, 2, 2, 10001, 350)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QCOMPARE(coluna(w->qryParadas, "DSPONTO"), QStringList{"RESTAURANTE DOIS (CAMPINAS/SP) "});
+        QCOMPARE(coluna(w->qryDisponiveis, "CDAPOIO"), (QStringList{"6", "1"}));
+        QCOMPARE(w->lbDistancia->text(), QStringLiteral("350"));
+        // Risk area and mandatory: yellow, red bold text.
+        auto* m = w->grParadas->model();
+        QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold());
+        QVERIFY(w->marcadas().isEmpty());
+        QVERIFY(!w->btnExportarPontos->isEnabled());
+
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {6}));
+        QTest::mouseClick(w->pbODUm, Qt::LeftButton);
+        QCOMPARE(w->marcadas().size(), 1);
+        QVERIFY(w->btnExportarPontos->isEnabled());
+        QCOMPARE(m->data(m->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        if (qEnvironmentVariableIsSet("KDV_GRAVA_JANELA")) {  // to look at the window
+            w->resize(1400, 900);
+            w->grab().save(qEnvironmentVariable("KDV_GRAVA_JANELA"));
+        }
+        QTest::mouseClick(w->btnExportarPontos, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio, flParada, cdOp FROM PONTOAPOIOCLIENTE WHERE "
+                                     "cdcli = 101 AND cdapoio = 6")),
+                 (QList<QVariantList>{{6, 1, 7}}));
+        QVERIFY(w->marcadas().isEmpty());
+        QVERIFY(!w->btnExportarPontos->isEnabled());
+        checkBoxes();
+    }
+
+    // Each move button.
+    void moves() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(1, 102, 1, 50, 900, 1, 1, 30007), (2, 101, 2, 52, 906, 1, 1, 10001)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1}));
+        QTest::mouseClick(w->pbODUm, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDCLI = 101 AND CDROTA = 1")),
+                 (QList<QVariantList>{{101, 1, 1, 30007, 1}}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT cdOp FROM PONTOSROTACLI WHERE CDPONTOROTACLI = 101"))[0][0]
+                .toInt(),
+            7);
+        QCOMPARE(coluna(w->qryDisponiveis, "CDAPOIO"), (QStringList{"2", "6"}));
+        QTest::mouseClick(w->pbODTudo, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDCLI = 101 AND CDROTA = 1")).size(), 3);
+        QVERIFY(w->qryDisponiveis->isEmpty());
+
+        QVERIFY(w->qryParadas->locate({QStringLiteral("CDAPOIO")}, {6}));
+        QTest::mouseClick(w->pbDOUm, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDCLI = 101 AND CDROTA = 1")).size(), 2);
+        QCOMPARE(coluna(w->qryDisponiveis, "CDAPOIO"), QStringList{"6"});
+
+        // Point 1 off every route of this customer; customer 102 keeps its stop.
+        QVERIFY(w->qryParadas->locate({QStringLiteral("CDAPOIO")}, {1}));
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Desabilitar este ponto em todas as rotas do Cliente?"));
+        QTest::mouseClick(w->BitBtn3, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Aviso!"));
+        QCOMPARE(paradas(QStringLiteral("CDAPOIO = 1")),
+                 (QList<QVariantList>{{102, 1, 1, 30007, 1}}));
+
+        // And back on every route of the customer passing by it (route 2 here).
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1}));
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Habilitar este ponto em todas as rotas do Cliente?"));
+        QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDAPOIO = 1")),
+                 (QList<QVariantList>{
+                     {101, 1, 1, 30007, 1}, {101, 2, 1, 10001, 1}, {102, 1, 1, 30007, 1}}));
+
+        QTest::mouseClick(w->pbDOTudo, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDCLI = 101 AND CDROTA = 1")).size(), 0);
+        QVERIFY(!w->btnExportarPontos->isEnabled());
+        checkBoxes();
+    }
+
+    // The mandatory toggle: the marked stops when any, else the current one.
+    void mandatoryToggle() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(1, 101, 1, 51, 901, 2, 1, 10001), (2, 101, 1, 50, 900, 1, 2, 30007)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QVERIFY(w->qryParadas->locate({QStringLiteral("CDAPOIO")}, {1}));
+        w->mnParadas->actions().first()->trigger();
+        QCOMPARE(
+            rows(QStringLiteral("SELECT CDPONTOROTACLI, FLPARADA FROM PONTOSROTACLI ORDER BY 1")),
+            (QList<QVariantList>{{1, 1}, {2, 1}}));
+        exec(QStringLiteral("DELETE FROM PONTOAPOIOCLIENTE WHERE cdapoio = 2"));
+        QTest::mouseClick(w->btnVisualizar, Qt::LeftButton);
+        QVERIFY(w->qryParadas->locate({QStringLiteral("CDAPOIO")}, {1}));
+        w->MarcaParadaObrigatoria();  // point 2 is marked: it changes, the current one not
+        QCOMPARE(
+            rows(QStringLiteral("SELECT CDPONTOROTACLI, FLPARADA FROM PONTOSROTACLI ORDER BY 1")),
+            (QList<QVariantList>{{1, 2}, {2, 1}}));
+        checkBoxes();
+    }
+
+    // Filters of the available list: name, type and the distance procedure, combined.
+    void filters_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("km");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("nenhum") << ""
+                                << ""
+                                << "" << QStringList{"2", "6", "1"};
+        QTest::newRow("nome") << "posto"
+                              << ""
+                              << "" << QStringList{"6", "1"};
+        QTest::newRow("tipo") << ""
+                              << "RESTAURANTE"
+                              << "" << QStringList{"2"};
+        // The route's points 2, 5, 6, 1, 3 at -47.01, -47.03, -47.04, -47.00, -47.02: every
+        // 2 km keeps 2, 5, 1 and 3 (6 is 1 km from 5).
+        QTest::newRow("a cada 2 km") << ""
+                                     << ""
+                                     << "2,0" << QStringList{"2", "1"};
+        QTest::newRow("a cada 2 km e nome") << "POSTO"
+                                            << ""
+                                            << "2,0" << QStringList{"1"};
+    }
+    void filters() {
+        QFETCH(QString, nome);
+        QFETCH(QString, tipo);
+        QFETCH(QString, km);
+        QFETCH(QStringList, esperados);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        type(w->edFiltroNome, nome);
+        if (!tipo.isEmpty())
+            choose(w->cbFiltroTipo, tipo);
+        type(w->edPontosCada, km);
+        QTest::mouseClick(w->btnAplicaFiltro, Qt::LeftButton);
+        QCOMPARE(coluna(w->qryDisponiveis, "CDAPOIO"), esperados);
+        QTest::mouseClick(w->btnCancelaFiltro, Qt::LeftButton);
+        QCOMPARE(w->qryDisponiveis->rowCount(), 3);
+        QLocale::setDefault(QLocale::c());
+        checkBoxes();
+    }
+
+    // A statement failing inside "Incluir todos" leaves no stop written.
+    void includeAllFailing() {
+        gatilho(
+            QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON PONTOSROTACLI WHEN "
+                           "NEW.CDAPOIO = 6 BEGIN SELECT RAISE(ABORT, 'parada recusada'); END"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        boxes_->answer(MsgButton::Ok);
+        QTest::mouseClick(w->pbODTudo, Qt::LeftButton);
+        QVERIFY(boxes_->shown().last().text.contains(QStringLiteral("parada recusada")));
+        QCOMPARE(paradas().size(), 0);
+        QCOMPARE(w->qryDisponiveis->rowCount(), 3);
+        checkBoxes();
+    }
+
+    void permittedPointsMessages() {
+        auto* w = abre(0);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhum cliente selecionado!"));
+        QTest::mouseClick(w->btnPtosPermitidos, Qt::LeftButton);
+        auto* x = abre(101);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhuma rota selecionada!"));
+        QTest::mouseClick(x->btnPtosPermitidos, Qt::LeftButton);
+        x->Pesquisa();
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Não há pontos permitidos para este cliente nesta rota!"));
+        QTest::mouseClick(x->btnPtosPermitidos, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação!"));
+        checkBoxes();
+    }
+
+    // The copy window: all stops twice add nothing the second time; one stop alone takes the
+    // source order x 10000; removal from all routes leaves the other customers' stops.
+    void copyWindow() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(1, 101, 2, 52, 906, 1, 1, 10001), (2, 101, 1, 51, 901, 2, 1, 10001), "
+                           "(3, 102, 1, 51, 901, 2, 1, 10001), (4, 101, 3, 51, 905, 6, 1, 3)"));
+        auto* rotas = abre(101);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Não existe rota selecionada!"));
+        QTest::mouseClick(rotas->btnCopiar, Qt::LeftButton);
+        rotas->Pesquisa();  // ROTA A
+        auto* c = rotas->CopiaPontos();
+        QVERIFY(c);
+        QCOMPARE(c->edNomeRota->text(), QStringLiteral("ROTA A"));
+        QVERIFY(!c->pbSalva->isVisible() && !c->pbNovo->isVisible());
+        QCOMPARE(c->qryAtuais->rowCount(), 1);
+        choose(c->cbRotaOrigem, QStringLiteral("ROTA B"));
+        QTest::mouseClick(c->btnListarPontosApoio, Qt::LeftButton);
+        QTest::mouseClick(c->btnAddTodos, Qt::LeftButton);
+        QTest::mouseClick(c->btnAddTodos, Qt::LeftButton);
+        const auto copiada =
+            rows(QStringLiteral("SELECT CDAPOIO, VLSEQ, FLPARADA, CDOP FROM "
+                                "PONTOSROTACLI WHERE CDCLI = 101 AND CDROTA = 1 "
+                                "AND CDAPOIO = 1"));
+        QCOMPARE(copiada.size(), 1);
+        QVERIFY(copiada[0][1].isNull());
+        QCOMPARE(copiada[0][2].toInt(), 1);
+        QCOMPARE(copiada[0][3].toInt(), 7);
+        choose(c->cbRotaOrigem, QStringLiteral("ROTA C"));
+        QTest::mouseClick(c->btnListarPontosApoio, Qt::LeftButton);
+        QTest::mouseClick(c->btnAddSelec, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT VLSEQ FROM PONTOSROTACLI WHERE CDCLI = 101 AND "
+                                     "CDROTA = 1 AND CDAPOIO = 6"))[0][0]
+                     .toInt(),
+                 30000);
+        QCOMPARE(c->qryAtuais->rowCount(), 3);
+        if (qEnvironmentVariableIsSet("KDV_GRAVA_COPIA")) {
+            c->resize(1000, 600);
+            c->grab().save(qEnvironmentVariable("KDV_GRAVA_COPIA"));
+        }
+        QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {2}));
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja Excluir o Ponto de Apoio de Todas as "
+                                                      "Rotas do Cliente?"));
+        QTest::mouseClick(c->btnRemTodos, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDAPOIO = 2")),
+                 (QList<QVariantList>{{102, 1, 2, 10001, 1}}));
+        QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {6}));
+        QTest::mouseClick(c->btnRemSelec, Qt::LeftButton);
+        QCOMPARE(paradas(QStringLiteral("CDAPOIO = 6")), (QList<QVariantList>{{101, 3, 6, 3, 1}}));
+        QCOMPARE(c->qryAtuais->rowCount(), 1);
+        checkBoxes();
+    }
+
+    // The procedures' rule: points in route order, each kept at the distance or more from the
+    // last kept one, the first always.
+    void distanceProcedures() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, "
+                           "FLPARADA, VLSEQ) VALUES (1, 101, 1, 2, 1, 10001), "
+                           "(2, 101, 1, 6, 2, 10003), (3, 101, 1, 1, 1, 30007), "
+                           "(4, 101, 1, 3, 0, 10002), (5, 102, 1, 5, 1, 10002)"));
+        auto& b = kdv::db::Connection::named(QStringLiteral("db"));
+        const auto r =
+            b.execute(QStringLiteral("EXEC sp_ListaPontosIntervaloDistancia 101, 1, 3500"))
+                .resultSets;
+        // Point 6 is 3180 m from point 2, point 1 1060 m from point 2: only the first stays.
+        QCOMPARE(r.first().rows, (QList<QVariantList>{{1, "ROTA A", "RESTAURANTE DOIS", 0}}));
+        const auto todos = b.execute(QStringLiteral("EXEC sp_ListaPontosIntervaloDistancia 101, 1, "
+                                                    "0"))
+                               .resultSets.first()
+                               .rows;
+        QCOMPARE(todos.size(), 3);
+        QCOMPARE(todos[1][3].toInt(), 3180);  // 0.03 degree
+        QCOMPARE(todos[2][3].toInt(), 4239);  // from point 6, not from the first
+        const auto tipo =
+            b.execute(QStringLiteral("EXEC spPontosPorDistancia 1, 0, 2")).resultSets.first().rows;
+        QCOMPARE(tipo, (QList<QVariantList>{{2}}));
+    }
+
+    // The distance list: its messages, then the report with the customer, the route and the
+    // distances in the workstation's format, written as PDF.
+    void distanceReport() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, "
+                           "FLPARADA, VLSEQ) VALUES (1, 101, 1, 2, 1, 10001), "
+                           "(2, 101, 1, 6, 2, 10003), (3, 101, 1, 1, 1, 30007)"));
+        auto* w = abre(101);
+        type(w->edDistancia, QStringLiteral("1x"));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Informe a Distância Corretamente!"));
+        QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        auto* semCliente = abre(0);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Selecionae o cliente!"));
+        QTest::mouseClick(semCliente->btnListarPontos, Qt::LeftButton);
+        w->edDistancia->clear();
+        QTest::keyClick(w->edDistancia, Qt::Key_Return);
+        QCOMPARE(w->edDistancia->text(), QStringLiteral("0"));
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Selecione a rota!"));
+        QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        w->Pesquisa();
+        exec(QStringLiteral("UPDATE PONTOSROTACLI SET CDCLI = 999"));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Não Existem Pontos para os Parâmetros Informados!"));
+        QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        exec(QStringLiteral("UPDATE PONTOSROTACLI SET CDCLI = 101"));
+
+        kdv::test::ScriptedModalRunner modal;
+        kdv::report::Relatorio visto;
+        modal.expect([&visto](QDialog& d) {
+            auto* v = qobject_cast<kdv::report::Visualizacao*>(&d);
+            if (v)
+                visto = v->relatorio();
+            return 1;
+        });
+        type(w->edDistancia, QStringLiteral("1000"));
+        QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        QCOMPARE(modal.ran().size(), 1);
+        QCOMPARE(visto.titulo, QStringLiteral("Distância Entre Pontos"));
+        QCOMPARE(visto.campos,
+                 (QList<QPair<QString, QString>>{{"Cliente:", "BOA MESA"}, {"Rota:", "ROTA A"}}));
+        QCOMPARE(visto.linhas, (QList<QStringList>{{"RESTAURANTE DOIS", "0,00"},
+                                                   {"POSTO SEIS", "3.180,00"},
+                                                   {"POSTO UM", "4.239,00"}}));
+        QVERIFY(!visto.logo.isNull());
+        // The page as laid out: header texts and one line per point.
+        const auto paginas = kdv::report::paginar(visto);
+        QCOMPARE(paginas.size(), 1);
+        QStringList textos;
+        for (const auto& t : paginas.first().textos)
+            textos << t.texto;
+        for (const QString& t :
+             {"Distância Entre Pontos", "Página: 1", "Cliente:", "BOA MESA", "Rota:", "ROTA A",
+              "Nome Fantasia", "Distância (Mts.)", "3.180,00"})
+            QVERIFY2(textos.contains(t), qPrintable(t));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("distancia.pdf"));
+        QVERIFY(kdv::report::gravaPdf(visto, pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        if (qEnvironmentVariableIsSet("KDV_GRAVA_IMAGEM"))
+            kdv::report::imagens(visto).first().save(qEnvironmentVariable("KDV_GRAVA_IMAGEM"));
+        QLocale::setDefault(QLocale::c());
+        checkBoxes();
+    }
+};
+
+QTEST_MAIN(TestRotasCliente)
+#include "tst_rotas_cliente.moc"
