@@ -153,8 +153,8 @@ INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, flAtivo, cdOp, dtIncl) 
     (101, 3, 2, 1, 1, GETDATE()), (101, 4, 1, 1, 1, GETDATE());
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPONTO', 100);
 -- The stretches' names and the reasons for changing a customer's route.
-INSERT INTO TRECHO (CDTRECHO, DSTRECHO) VALUES (1, 'SÃO PAULO - SÃO JOSÉ DOS CAMPOS'),
-    (2, 'SÃO JOSÉ DOS CAMPOS - RESENDE'), (3, 'RESENDE - RIO DE JANEIRO'),
-    (4, 'CAMPINAS - JUNDIAÍ');
+INSERT INTO TRECHO (CDTRECHO, DSTRECHO, FLALTERACAO) VALUES
+    (1, 'SÃO PAULO - SÃO JOSÉ DOS CAMPOS', 0), (2, 'SÃO JOSÉ DOS CAMPOS - RESENDE', 0),
+    (3, 'RESENDE - RIO DE JANEIRO', 0), (4, 'CAMPINAS - JUNDIAÍ', 0);
 INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('MOTALTERROTA', 1, 'ALTERAÇÃO DE TRAJETO'),
     ('MOTALTERROTA', 2, 'PEDIDO DO CLIENTE'), ('MOTALTERROTA', 3, 'ROTA DESATIVADA');

@@ -208,10 +208,12 @@ CREATE TABLE PONTOSROTACLI (
 CREATE INDEX IX_PONTOSROTACLI_cli ON PONTOSROTACLI (CDCLI, CDROTA);
 CREATE INDEX IX_PONTOSROTACLI_apoio ON PONTOSROTACLI (CDAPOIO);
 
--- A stretch of road, shared by the routes that pass along it.
+-- A stretch of road, shared by the routes that pass along it; FLALTERACAO is 1 while a
+-- workstation is changing its points.
 CREATE TABLE TRECHO (
     CDTRECHO INT NOT NULL PRIMARY KEY,
-    DSTRECHO VARCHAR(100) NULL
+    DSTRECHO VARCHAR(100) NULL,
+    FLALTERACAO SMALLINT NULL
 );
 -- The stretches of a route (rota, trips.sql), in order; a stretch is an ordered list of points
 -- (FLTIPOPONTO 0 path point, 1 support point CDAPOIO).

@@ -2,12 +2,6 @@
 -- lists of its fields, who may delete a point, the stretches' change lock and the recipients of
 -- a customer.
 
--- A stretch of route; FLALTERACAO is 1 while a workstation is changing its points.
-CREATE TABLE TRECHO (
-    CDTRECHO INT NOT NULL PRIMARY KEY,
-    DSTRECHO VARCHAR(60) NULL,
-    FLALTERACAO SMALLINT NULL
-);
 -- The nearby-stretch search reads path points inside a box of latitude and longitude.
 CREATE INDEX IX_PONTOSTRECHO_box ON PONTOSTRECHO (VLLAT, VLLONG, FLTIPOPONTO);
 CREATE INDEX IX_PONTOSTRECHO_trecho ON PONTOSTRECHO (CDTRECHO, VLSEQ);

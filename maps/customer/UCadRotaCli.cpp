@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -219,6 +220,7 @@ TfrmCadRotaCli::TfrmCadRotaCli(QWidget* owner) : TfrmCadBaseM1(owner) {
     grParadas->setObjectName(QStringLiteral("grParadas"));
     grParadas->setDataSet(qryParadas);
     grParadas->dataModel()->setColumns({colunaPonto(true)});
+    grParadas->horizontalHeader()->setStretchLastSection(true);
     esquerda->addWidget(grParadas, 1);
     auto* dist = new QHBoxLayout;
     dist->addWidget(new QLabel(QStringLiteral("Distancia:"), Panel1));
@@ -282,6 +284,7 @@ TfrmCadRotaCli::TfrmCadRotaCli(QWidget* owner) : TfrmCadBaseM1(owner) {
     grDisponiveis->setObjectName(QStringLiteral("grDisponiveis"));
     grDisponiveis->setDataSet(qryDisponiveis);
     grDisponiveis->dataModel()->setColumns({colunaPonto(false)});
+    grDisponiveis->horizontalHeader()->setStretchLastSection(true);
     direita->addWidget(grDisponiveis, 1);
     baixo->addLayout(direita, 1);
     layout->addLayout(baixo, 3);

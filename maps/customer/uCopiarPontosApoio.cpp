@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,7 @@ TfrmCopiarPontosApoio::TfrmCopiarPontosApoio(QWidget* owner) : TfrmCadBaseM1(own
         g->setObjectName(QLatin1String(nome));
         g->setDataSet(q);
         g->dataModel()->setColumns({{QStringLiteral("DSPONTO"), QStringLiteral("Ponto de Apoio")}});
+        g->horizontalHeader()->setStretchLastSection(true);
         return g;
     };
     grAtuais = grade("grAtuais", qryAtuais);
