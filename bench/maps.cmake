@@ -1,3 +1,6 @@
 # The nearby-stretch search of a support point over 100,000 path points in 2,000 stretches,
 # against a linear scan of the same points read through the connection, in the same run.
 kdv_bench(bench_maps SOURCES maps/bench_trechos.cpp LIBS kdv_maps_places kdv_db)
+# Linking all of 2,000 listed support points to a customer, with their route stops, against the
+# same rows written by plain prepared inserts in one transaction, in the same run.
+kdv_bench(bench_maps_vinculo SOURCES maps/bench_vincula_pontos.cpp LIBS kdv_maps_customer kdv_db)
