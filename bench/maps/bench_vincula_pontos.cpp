@@ -218,9 +218,10 @@ int main(int argc, char** argv) {
     const double todos = reporter.times["BM_VinculaTodos/iterations:5/real_time"];
     const double simples = reporter.times["BM_InsercoesPreparadas/iterations:5/real_time"];
     if (todos > 0 && simples > 0)
-        std::printf("link-all of 2,000 points / plain inserts in one transaction: %.2f (goal: at "
-                    "most 3)\n",
-                    todos / simples);
+        std::printf(
+            "link-all of 2,000 points / plain inserts in one transaction: %.2f (goal: at "
+            "most 3)\n",
+            todos / simples);
     benchmark::Shutdown();
     kdv::db::Connection::removeAll();
     return 0;

@@ -73,7 +73,7 @@ int novoCodigo(const db::ProcResult& r) {
     throw db::DatabaseError(QStringLiteral("Field 'NovoCod' not found"));
 }
 
-int buscaID(const Forma& f, const QString& tabela, const QString& campo) {
+int buscaID(const Forma& f, const QString& tabela, const QString& campo, int quantidade = 1) {
     int resultado = -2;
     try {
         db::Connection& conexao = f.conexao();
@@ -81,7 +81,7 @@ int buscaID(const Forma& f, const QString& tabela, const QString& campo) {
             conexao.open();
         for (int tentativa = 1; tentativa <= kTentativas; ++tentativa) {
             QList<db::ProcParam> params{{QStringLiteral("Campo"), campo},
-                                        {QStringLiteral("inc"), 1}};
+                                        {QStringLiteral("inc"), quantidade}};
             try {
                 resultado = novoCodigo(conexao.callProcedure(QStringLiteral("BuscaID;1"), params));
                 if (resultado < 0)
@@ -115,6 +115,10 @@ int buscaID(const Forma& f, const QString& tabela, const QString& campo) {
 
 int BuscaID(const QString& tabela, const QString& campo) {
     return buscaID(kUnidac, tabela, campo);
+}
+
+int BuscaFaixaID(const QString& tabela, const QString& campo, int quantidade) {
+    return buscaID(kUnidac, tabela, campo, quantidade);
 }
 
 int BuscaID(const QString& tabela, const QString& campo, QObject*) {

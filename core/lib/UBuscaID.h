@@ -12,6 +12,9 @@ namespace kdv::lib {
 // Up to five tries; 1 or more is a key; 0 or less (-2 after errors) means no key was drawn.
 // tabela is written only into the error texts.
 int BuscaID(const QString& tabela, const QString& campo);
+// A block of quantidade keys in one draw on the same connection: answers the last of them (the
+// block is last - quantidade + 1 .. last), or 0 or less as BuscaID does.
+int BuscaFaixaID(const QString& tabela, const QString& campo, int quantidade);
 // The same on AdoDbGeral; owner is kept for the callers' sake and owns nothing here.
 int BuscaID(const QString& tabela, const QString& campo, QObject* owner);
 

@@ -29,9 +29,21 @@ int novaChave() {
 }  // namespace
 
 void ReservaChaves(QList<NovaParada>& paradas) {
+    int faltam = 0;
+    for (const NovaParada& p : paradas)
+        faltam += p.chave <= 0 ? 1 : 0;
+    if (faltam == 0)
+        return;
+    // one draw for the whole block: the counter's connection commits once
+    const int ultima =
+        lib::BuscaFaixaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPONTOROTACLI"), faltam);
+    if (ultima <= 0)
+        throw db::DatabaseError(
+            QStringLiteral("Não foi possível gerar o código da parada da rota."));
+    int chave = ultima - faltam;
     for (NovaParada& p : paradas)
         if (p.chave <= 0)
-            p.chave = novaChave();
+            p.chave = ++chave;
 }
 
 int GravaParada(db::Connection& banco, const NovaParada& p) {
@@ -60,8 +72,8 @@ int GravaParada(db::Connection& banco, const NovaParada& p) {
     return chave;
 }
 
-int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
-                        bool respeitaApenasPontoRota) {
+QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
+                                 bool respeitaApenasPontoRota) {
     QString sql = QStringLiteral(
         "SELECT R.CDROTA, TR.CDTRECHO, PT.CDPONTO, TR.VLSEQ AS SEQTRECHO, PT.VLSEQ AS SEQPONTO "
         "FROM ROTACLI R (NOLOCK) "
@@ -75,21 +87,31 @@ int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
     sql += QStringLiteral("ORDER BY R.CDROTA, TR.VLSEQ, PT.VLSEQ");
     const auto lidos = linhas(banco.execute(
         sql, {{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDAPOIO"), cdApoio}}));
+    QList<NovaParada> paradas;
     QSet<int> rotasFeitas;  // a route passing twice by the point gets one stop
     for (const QVariantList& r : lidos) {
         const int cdRota = r.at(0).toInt();
         if (rotasFeitas.contains(cdRota))
             continue;
-        GravaParada(banco, {.cdCli = cdCli,
-                            .cdRota = cdRota,
-                            .cdTrecho = r.at(1),
-                            .cdPonto = r.at(2),
-                            .cdApoio = cdApoio,
-                            .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
-                            .cdOp = cdOp});
+        paradas.append({.cdCli = cdCli,
+                        .cdRota = cdRota,
+                        .cdTrecho = r.at(1),
+                        .cdPonto = r.at(2),
+                        .cdApoio = cdApoio,
+                        .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
+                        .cdOp = cdOp});
         rotasFeitas.insert(cdRota);
     }
-    return int(rotasFeitas.size());
+    return paradas;
+}
+
+int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
+                        bool respeitaApenasPontoRota) {
+    const QList<NovaParada> paradas =
+        ParadasDoPonto(banco, cdCli, cdApoio, cdOp, respeitaApenasPontoRota);
+    for (const NovaParada& p : paradas)
+        GravaParada(banco, p);
+    return int(paradas.size());
 }
 
 QList<NovaParada> ParadasDoClienteNaRota(db::Connection& banco, int cdCli, int cdRota, int cdOp) {

@@ -32,9 +32,9 @@ inline int SequenciaParada(int seqTrecho, int seqPonto) {
     return seqTrecho * 10000 + seqPonto;
 }
 
-// Draws the keys the stops lack from the counter "CDPONTOROTACLI". The counter has a connection
-// of its own: stops written in a transaction get their keys before it starts. No key drawn
-// throws db::DatabaseError.
+// Draws the keys the stops lack from the counter "CDPONTOROTACLI", as one block. The counter has
+// a connection of its own: stops written in a transaction get their keys before it starts. No
+// key drawn throws db::DatabaseError.
 void ReservaChaves(QList<NovaParada>& paradas);
 
 // Writes the stop (drawing its key when it has none); answers the key. A database error throws.
@@ -46,6 +46,9 @@ int GravaParada(db::Connection& banco, const NovaParada& parada);
 // stops written.
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                         bool respeitaApenasPontoRota);
+// The stops IncluiPontoNasRotas would write, without keys; nothing written.
+QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
+                                 bool respeitaApenasPontoRota);
 
 // The stops a route gets from the customer's own support points on its stretches: the
 // customer's stop type for each point, once per stretch and support point not yet a stop,

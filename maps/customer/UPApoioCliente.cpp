@@ -408,6 +408,31 @@ void TfrmPApoioCliente::aplicaDireitos() {
         QStringLiteral("Quantidade: %1").arg(qryPontos->isActive() ? qryPontos->rowCount() : 0));
 }
 
+namespace {
+
+// The customer's link to the point, stop type 1.
+void gravaVinculo(kdv::db::Connection& b, int cdCli, int cdApoio, int cdOp, const QVariant& hrMax,
+                  const QVariant& hrIni, const QVariant& hrFim, const QVariant& restricao) {
+    b.execute(
+        QStringLiteral(
+            "SET NUMERIC_ROUNDABORT OFF; SET ANSI_PADDING, ANSI_WARNINGS, CONCAT_NULL_YIELDS_NULL, "
+            "ARITHABORT, QUOTED_IDENTIFIER, ANSI_NULLS ON; "
+            "INSERT INTO PONTOAPOIOCLIENTE (CDCLI, CDAPOIO, FLPARADA, HRMAXPERMANENCIA, "
+            "HRINIPERMITIDO, HRFIMPERMITIDO, FLVALIDARESTRPARADAREGRA, FLRESTRPARADAAREARISCO, "
+            "DTINCL, DTALTER, CDOP) VALUES (:CDCLI, :CDAPOIO, 1, :HRMAX, :HRINI, :HRFIM, "
+            ":RESTR1, :RESTR2, GETDATE(), GETDATE(), :CDOP)"),
+        {{QStringLiteral("CDCLI"), cdCli},
+         {QStringLiteral("CDAPOIO"), cdApoio},
+         {QStringLiteral("HRMAX"), hrMax},
+         {QStringLiteral("HRINI"), hrIni},
+         {QStringLiteral("HRFIM"), hrFim},
+         {QStringLiteral("RESTR1"), restricao},
+         {QStringLiteral("RESTR2"), restricao},
+         {QStringLiteral("CDOP"), cdOp}});
+}
+
+}  // namespace
+
 int TfrmPApoioCliente::inserePonto(int cdApoio, bool comRegra) {
     auto& b = banco();
     const Params chave{{QStringLiteral("CDCLI"), CdCli}, {QStringLiteral("CDAPOIO"), cdApoio}};
@@ -435,22 +460,7 @@ int TfrmPApoioCliente::inserePonto(int cdApoio, bool comRegra) {
                     *para = r.at(de);
         }
     }
-    b.execute(
-        QStringLiteral(
-            "SET NUMERIC_ROUNDABORT OFF; SET ANSI_PADDING, ANSI_WARNINGS, CONCAT_NULL_YIELDS_NULL, "
-            "ARITHABORT, QUOTED_IDENTIFIER, ANSI_NULLS ON; "
-            "INSERT INTO PONTOAPOIOCLIENTE (CDCLI, CDAPOIO, FLPARADA, HRMAXPERMANENCIA, "
-            "HRINIPERMITIDO, HRFIMPERMITIDO, FLVALIDARESTRPARADAREGRA, FLRESTRPARADAAREARISCO, "
-            "DTINCL, DTALTER, CDOP) VALUES (:CDCLI, :CDAPOIO, 1, :HRMAX, :HRINI, :HRFIM, "
-            ":RESTR1, :RESTR2, GETDATE(), GETDATE(), :CDOP)"),
-        {{QStringLiteral("CDCLI"), CdCli},
-         {QStringLiteral("CDAPOIO"), cdApoio},
-         {QStringLiteral("HRMAX"), hrMax},
-         {QStringLiteral("HRINI"), hrIni},
-         {QStringLiteral("HRFIM"), hrFim},
-         {QStringLiteral("RESTR1"), restricao},
-         {QStringLiteral("RESTR2"), restricao},
-         {QStringLiteral("CDOP"), CodOperador}});
+    gravaVinculo(b, CdCli, cdApoio, CodOperador, hrMax, hrIni, hrFim, restricao);
     kdv::maps::IncluiPontoNasRotas(b, CdCli, cdApoio, CodOperador, comRegra);
     return 1;
 }
@@ -474,10 +484,37 @@ void TfrmPApoioCliente::IncluiPonto(int cdApoio) {
 }
 
 void TfrmPApoioCliente::IncluiTodos(const QList<int>& cdApoios) {
+    auto& b = banco();
     try {
-        for (int cdApoio : cdApoios)
-            inserePonto(cdApoio, false);
+        // Read first, keys next, then every link and stop in one transaction: all or none.
+        QSet<int> ligados;
+        const auto ja = b.execute(
+            QStringLiteral("SELECT CDAPOIO FROM PONTOAPOIOCLIENTE (NOLOCK) WHERE CDCLI = :CDCLI"),
+            {{QStringLiteral("CDCLI"), CdCli}});
+        if (!ja.resultSets.isEmpty())
+            for (const QVariantList& r : ja.resultSets.first().rows)
+                ligados.insert(r.first().toInt());
+        QList<int> novos;
+        QList<kdv::maps::NovaParada> paradas;
+        for (int cdApoio : cdApoios) {
+            if (ligados.contains(cdApoio))
+                continue;
+            ligados.insert(cdApoio);
+            novos << cdApoio;
+            paradas += kdv::maps::ParadasDoPonto(b, CdCli, cdApoio, CodOperador, false);
+        }
+        kdv::maps::ReservaChaves(paradas);
+        const QVariant semHora{QMetaType(QMetaType::QString)};
+        const QVariant semRestricao{QMetaType(QMetaType::Int)};
+        b.beginTransaction();
+        for (int cdApoio : novos)
+            gravaVinculo(b, CdCli, cdApoio, CodOperador, semHora, semHora, semHora, semRestricao);
+        for (const kdv::maps::NovaParada& p : paradas)
+            kdv::maps::GravaParada(b, p);
+        b.commit();
     } catch (const kdv::db::DatabaseError& e) {
+        if (b.inTransaction())
+            b.rollback();
         kdv::MostraErroBanco(e);
     }
     abrePontos();

@@ -192,6 +192,25 @@ private slots:
         QCOMPARE(w->qryPontos->rowCount(), 2);
     }
 
+    // A stop refused half-way through linking all leaves no link and no stop behind.
+    void linkingAllFailing() {
+        gatilho(
+            QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON PONTOSROTACLI WHEN "
+                           "NEW.CDAPOIO = 1 BEGIN SELECT RAISE(ABORT, 'parada recusada'); END"));
+        auto* w = abre(101);
+        boxes_->answer(MsgButton::Ok);
+        w->IncluiTodos({2, 1});
+        QVERIFY(boxes_->shown().last().text.contains(QStringLiteral("parada recusada")));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE WHERE cdcli = 101"))[0][0]
+                .toInt(),
+            0);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOSROTACLI WHERE cdcli = 101"))[0][0]
+                     .toInt(),
+                 0);
+        checkBoxes();
+    }
+
     // Removal stamps, then deletes the links and stops of this customer only.
     void removal() {
         exec(
