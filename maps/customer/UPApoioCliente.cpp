@@ -24,6 +24,7 @@
 #include "maps/places/Lugares.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
+#include "platform/controls/DBNavigator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/Forms.h"
@@ -208,15 +209,36 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
 
     auto* pgDados = new QWidget(pgPrincipal);
     auto* ld = new QGridLayout(pgDados);
-    lbNome = new QLabel(pgDados);
-    lbTipo = new QLabel(pgDados);
-    lbCidade = new QLabel(pgDados);
+    auto rotulo = [pgDados](const char* nome) {
+        auto* l = new QLabel(pgDados);
+        l->setObjectName(QLatin1String(nome));
+        return l;
+    };
+    lbNome = rotulo("lbNome");
+    lbTipo = rotulo("lbTipo");
+    lbCidade = rotulo("lbCidade");
+    lbUF = rotulo("lbUF");
+    lbLatitude = rotulo("lbLatitude");
+    lbLongitude = rotulo("lbLongitude");
+    lbTelefone = rotulo("lbTelefone");
     ld->addWidget(new QLabel(QStringLiteral("Nome"), pgDados), 0, 0);
     ld->addWidget(lbNome, 0, 1, 1, 3);
     ld->addWidget(new QLabel(QStringLiteral("Tipo"), pgDados), 1, 0);
     ld->addWidget(lbTipo, 1, 1, 1, 3);
     ld->addWidget(new QLabel(QStringLiteral("Cidade"), pgDados), 2, 0);
-    ld->addWidget(lbCidade, 2, 1, 1, 3);
+    ld->addWidget(lbCidade, 2, 1);
+    ld->addWidget(new QLabel(QStringLiteral("UF"), pgDados), 2, 2);
+    ld->addWidget(lbUF, 2, 3);
+    ld->addWidget(new QLabel(QStringLiteral("Latitude"), pgDados), 3, 0);
+    ld->addWidget(lbLatitude, 3, 1);
+    ld->addWidget(new QLabel(QStringLiteral("Longitude"), pgDados), 3, 2);
+    ld->addWidget(lbLongitude, 3, 3);
+    ld->addWidget(new QLabel(QStringLiteral("Telefone"), pgDados), 4, 0);
+    ld->addWidget(lbTelefone, 4, 1, 1, 3);
+    navDados = new kdv::controls::DBNavigator(pgDados);
+    navDados->setObjectName(QStringLiteral("navDados"));
+    navDados->setDataSet(qryPontos);
+    ld->addWidget(navDados, 5, 1, 1, 3);
     auto novoTempo = [pgDados](const char* nome) {
         auto* t = new QTimeEdit(pgDados);
         t->setObjectName(QLatin1String(nome));
@@ -226,16 +248,16 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
     tmMaxPermanencia = novoTempo("tmMaxPermanencia");
     tmIniPermitido = novoTempo("tmIniPermitido");
     tmFimPermitido = novoTempo("tmFimPermitido");
-    ld->addWidget(new QLabel(QStringLiteral("Tempo máx permanência"), pgDados), 3, 0);
-    ld->addWidget(tmMaxPermanencia, 3, 1);
-    ld->addWidget(new QLabel(QStringLiteral("Faixa de horário permitido"), pgDados), 4, 0);
-    ld->addWidget(tmIniPermitido, 4, 1);
-    ld->addWidget(new QLabel(QStringLiteral("a"), pgDados), 4, 2);
-    ld->addWidget(tmFimPermitido, 4, 3);
+    ld->addWidget(new QLabel(QStringLiteral("Tempo máx permanência"), pgDados), 6, 0);
+    ld->addWidget(tmMaxPermanencia, 6, 1);
+    ld->addWidget(new QLabel(QStringLiteral("Faixa de horário permitido"), pgDados), 7, 0);
+    ld->addWidget(tmIniPermitido, 7, 1);
+    ld->addWidget(new QLabel(QStringLiteral("a"), pgDados), 7, 2);
+    ld->addWidget(tmFimPermitido, 7, 3);
     btnIncluiDadosAdicionais = kdv::forms::newButton(pgDados, "btnIncluiDadosAdicionais",
                                                      QStringLiteral("Inclui dados adicionais"), "");
-    ld->addWidget(btnIncluiDadosAdicionais, 5, 1);
-    ld->setRowStretch(6, 1);
+    ld->addWidget(btnIncluiDadosAdicionais, 8, 1);
+    ld->setRowStretch(9, 1);
     ld->setColumnStretch(4, 1);
     pgPrincipal->addTab(pgDados, QStringLiteral("Dados Adicionais"));
 
@@ -668,6 +690,10 @@ void TfrmPApoioCliente::mostraDadosAdicionais() {
     lbNome->setText(qryPontos->fieldByName(QStringLiteral("DSFANTASIA")).asString());
     lbTipo->setText(qryPontos->fieldByName(QStringLiteral("DSTIPOAPOIO")).asString());
     lbCidade->setText(qryPontos->fieldByName(QStringLiteral("DSNOMECID")).asString());
+    lbUF->setText(qryPontos->fieldByName(QStringLiteral("DSSIGLAUF")).asString());
+    lbLatitude->setText(qryPontos->fieldByName(QStringLiteral("LATITUDE")).asString());
+    lbLongitude->setText(qryPontos->fieldByName(QStringLiteral("LONGITUDE")).asString());
+    lbTelefone->setText(qryPontos->fieldByName(QStringLiteral("TELEFONE")).asString());
     auto hora = [this](const char* campo) {
         return QTime::fromString(qryPontos->fieldByName(QLatin1String(campo)).asString(),
                                  QStringLiteral("HH:mm"));

@@ -17,7 +17,8 @@ class QTimeEdit;
 
 namespace kdv::controls {
 class DBGrid;
-}
+class DBNavigator;
+}  // namespace kdv::controls
 
 class TfrmPApoioCliente : public TfrmCadBaseM1 {
     Q_OBJECT
@@ -44,6 +45,11 @@ public:
     QLabel* lbNome;
     QLabel* lbTipo;
     QLabel* lbCidade;
+    QLabel* lbUF;
+    QLabel* lbLatitude;
+    QLabel* lbLongitude;
+    QLabel* lbTelefone;
+    kdv::controls::DBNavigator* navDados;
     QTimeEdit* tmMaxPermanencia;
     QTimeEdit* tmIniPermitido;
     QTimeEdit* tmFimPermitido;

@@ -22,6 +22,7 @@
 #include "maps/places/CoordenadaEdit.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
+#include "platform/controls/DBNavigator.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
@@ -208,6 +209,31 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOSROTACLI WHERE cdcli = 101"))[0][0]
                      .toInt(),
                  0);
+        checkBoxes();
+    }
+
+    // "Dados Adicionais" shows the current link and steps through the links with its navigator.
+    void additionalDataNavigator() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 7, 1)"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(1);
+        // ordered by name
+        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO SÃO PAULO"));
+        QCOMPARE(w->lbUF->text(), QStringLiteral("SP"));
+        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("23:34:")));
+        QVERIFY(w->lbTelefone->text().contains(QStringLiteral("1190011001")));
+        QVERIFY(!w->navDados->btnFirst->isEnabled());
+        QVERIFY(!w->navDados->btnPrior->isEnabled());
+        QVERIFY(w->navDados->btnLast->isEnabled());
+        QTest::mouseClick(w->navDados->btnNext, Qt::LeftButton);
+        QCOMPARE(w->lbNome->text(), QStringLiteral("POSTO & CONVENIÊNCIA CAMPINAS"));
+        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("22:54:")));
+        QVERIFY(!w->navDados->btnNext->isEnabled());
+        QVERIFY(!w->navDados->btnLast->isEnabled());
+        QTest::mouseClick(w->navDados->btnFirst, Qt::LeftButton);
+        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO SÃO PAULO"));
         checkBoxes();
     }
 
