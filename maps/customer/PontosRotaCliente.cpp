@@ -1,5 +1,6 @@
 #include "maps/customer/PontosRotaCliente.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/lib/UBuscaID.h"
@@ -72,37 +73,57 @@ int GravaParada(db::Connection& banco, const NovaParada& p) {
     return chave;
 }
 
-QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
-                                 bool respeitaApenasPontoRota) {
+namespace {
+
+// The stops the customer's routes lack for their support points (one point when cdApoio > 0):
+// one per route and point, at the point's first passage; by point, in route order.
+QHash<int, QList<NovaParada>> paradasDosPontos(db::Connection& banco, int cdCli, int cdApoio,
+                                               int cdOp, bool respeitaApenasPontoRota) {
     QString sql = QStringLiteral(
-        "SELECT R.CDROTA, TR.CDTRECHO, PT.CDPONTO, TR.VLSEQ AS SEQTRECHO, PT.VLSEQ AS SEQPONTO "
-        "FROM ROTACLI R (NOLOCK) "
+        "SELECT R.CDROTA, TR.CDTRECHO, PT.CDPONTO, TR.VLSEQ AS SEQTRECHO, PT.VLSEQ AS SEQPONTO, "
+        "PT.CDAPOIO FROM ROTACLI R (NOLOCK) "
         "JOIN TRECHOSROTA TR (NOLOCK) ON TR.CDROTA = R.CDROTA "
         "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO "
-        "WHERE R.CDCLI = :CDCLI AND PT.CDAPOIO = :CDAPOIO AND PT.FLTIPOPONTO = 1 "
+        "WHERE R.CDCLI = :CDCLI AND PT.FLTIPOPONTO = 1 AND PT.CDAPOIO IS NOT NULL "
         "AND NOT EXISTS (SELECT 1 FROM PONTOSROTACLI P (NOLOCK) WHERE P.CDCLI = R.CDCLI "
         "AND P.CDROTA = R.CDROTA AND P.CDAPOIO = PT.CDAPOIO) ");
+    db::Params params{{QStringLiteral("CDCLI"), cdCli}};
+    if (cdApoio > 0) {
+        sql += QStringLiteral("AND PT.CDAPOIO = :CDAPOIO ");
+        params.set(QStringLiteral("CDAPOIO"), cdApoio);
+    }
     if (respeitaApenasPontoRota)
         sql += QStringLiteral("AND ISNULL(R.FLAPENASPONTOROTA, 0) <> 1 ");
     sql += QStringLiteral("ORDER BY R.CDROTA, TR.VLSEQ, PT.VLSEQ");
-    const auto lidos = linhas(banco.execute(
-        sql, {{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDAPOIO"), cdApoio}}));
-    QList<NovaParada> paradas;
-    QSet<int> rotasFeitas;  // a route passing twice by the point gets one stop
-    for (const QVariantList& r : lidos) {
+    QHash<int, QList<NovaParada>> porPonto;
+    QSet<QPair<int, int>> feitas;  // a route passing twice by a point gets one stop
+    for (const QVariantList& r : linhas(banco.execute(sql, params))) {
         const int cdRota = r.at(0).toInt();
-        if (rotasFeitas.contains(cdRota))
+        const int apoio = r.at(5).toInt();
+        if (feitas.contains({cdRota, apoio}))
             continue;
-        paradas.append({.cdCli = cdCli,
-                        .cdRota = cdRota,
-                        .cdTrecho = r.at(1),
-                        .cdPonto = r.at(2),
-                        .cdApoio = cdApoio,
-                        .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
-                        .cdOp = cdOp});
-        rotasFeitas.insert(cdRota);
+        feitas.insert({cdRota, apoio});
+        porPonto[apoio].append({.cdCli = cdCli,
+                                .cdRota = cdRota,
+                                .cdTrecho = r.at(1),
+                                .cdPonto = r.at(2),
+                                .cdApoio = apoio,
+                                .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
+                                .cdOp = cdOp});
     }
-    return paradas;
+    return porPonto;
+}
+
+}  // namespace
+
+QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
+                                 bool respeitaApenasPontoRota) {
+    return paradasDosPontos(banco, cdCli, cdApoio, cdOp, respeitaApenasPontoRota).value(cdApoio);
+}
+
+QHash<int, QList<NovaParada>> ParadasDosPontos(db::Connection& banco, int cdCli, int cdOp,
+                                               bool respeitaApenasPontoRota) {
+    return paradasDosPontos(banco, cdCli, 0, cdOp, respeitaApenasPontoRota);
 }
 
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,

@@ -3,6 +3,8 @@
 // customer, creates a route's stops or copies them writes them through here.
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -49,6 +51,9 @@ int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
 // The stops IncluiPontoNasRotas would write, without keys; nothing written.
 QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                                  bool respeitaApenasPontoRota);
+// The same for every support point on the customer's routes at once, by point.
+QHash<int, QList<NovaParada>> ParadasDosPontos(db::Connection& banco, int cdCli, int cdOp,
+                                               bool respeitaApenasPontoRota);
 
 // The stops a route gets from the customer's own support points on its stretches: the
 // customer's stop type for each point, once per stretch and support point not yet a stop,

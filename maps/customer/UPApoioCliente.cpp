@@ -516,6 +516,7 @@ void TfrmPApoioCliente::IncluiTodos(const QList<int>& cdApoios) {
         if (!ja.resultSets.isEmpty())
             for (const QVariantList& r : ja.resultSets.first().rows)
                 ligados.insert(r.first().toInt());
+        const auto paradasDoCliente = kdv::maps::ParadasDosPontos(b, CdCli, CodOperador, false);
         QList<int> novos;
         QList<kdv::maps::NovaParada> paradas;
         for (int cdApoio : cdApoios) {
@@ -523,7 +524,7 @@ void TfrmPApoioCliente::IncluiTodos(const QList<int>& cdApoios) {
                 continue;
             ligados.insert(cdApoio);
             novos << cdApoio;
-            paradas += kdv::maps::ParadasDoPonto(b, CdCli, cdApoio, CodOperador, false);
+            paradas += paradasDoCliente.value(cdApoio);
         }
         kdv::maps::ReservaChaves(paradas);
         const QVariant semHora{QMetaType(QMetaType::QString)};

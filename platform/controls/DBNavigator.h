@@ -1,9 +1,8 @@
 #pragma once
 // A record navigator over a data set: first, prior, next and last, each enabled while it can move.
 
+#include <QToolButton>
 #include <QWidget>
-
-class QToolButton;
 
 namespace kdv::data {
 class DataSet;

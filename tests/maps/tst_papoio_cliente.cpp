@@ -216,24 +216,24 @@ private slots:
     void additionalDataNavigator() {
         exec(
             QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
-                           "(101, 1, 1), (101, 7, 1)"));
+                           "(101, 1, 1), (101, 2, 1)"));
         auto* w = abre(101);
         w->pgPrincipal->setCurrentIndex(1);
         // ordered by name
-        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO SÃO PAULO"));
+        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO A"));
         QCOMPARE(w->lbUF->text(), QStringLiteral("SP"));
-        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("23:34:")));
-        QVERIFY(w->lbTelefone->text().contains(QStringLiteral("1190011001")));
+        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("22:54:")));
+        QVERIFY(w->lbTelefone->text().contains(QStringLiteral("32320000")));
         QVERIFY(!w->navDados->btnFirst->isEnabled());
         QVERIFY(!w->navDados->btnPrior->isEnabled());
         QVERIFY(w->navDados->btnLast->isEnabled());
         QTest::mouseClick(w->navDados->btnNext, Qt::LeftButton);
-        QCOMPARE(w->lbNome->text(), QStringLiteral("POSTO & CONVENIÊNCIA CAMPINAS"));
-        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("22:54:")));
+        QCOMPARE(w->lbNome->text(), QStringLiteral("RESTAURANTE B"));
+        QVERIFY(w->lbLatitude->text().startsWith(QStringLiteral("23:30:")));
         QVERIFY(!w->navDados->btnNext->isEnabled());
         QVERIFY(!w->navDados->btnLast->isEnabled());
         QTest::mouseClick(w->navDados->btnFirst, Qt::LeftButton);
-        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO SÃO PAULO"));
+        QCOMPARE(w->lbNome->text(), QStringLiteral("AUTO POSTO A"));
         checkBoxes();
     }
 
