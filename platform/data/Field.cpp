@@ -4,6 +4,8 @@
 #include "platform/data/Values.h"
 #include "platform/db/Connection.h"
 
+#include <QHash>
+
 namespace kdv::data {
 
 namespace {
@@ -38,8 +40,10 @@ QMetaType::Type qtTypeOf(FieldType type) {
 
 }  // namespace
 
-FieldType fieldTypeOf(const db::Column& column) {
-    const QString& decl = column.declType;
+namespace {
+
+// The type a column's declaration names, Unknown when it names none.
+FieldType declaredType(const QString& decl) {
     if (declared(decl, {"bit", "bool"}))
         return FieldType::Boolean;
     if (declared(decl, {"image", "binary", "blob"}))
@@ -54,6 +58,24 @@ FieldType fieldTypeOf(const db::Column& column) {
         return FieldType::Integer;
     if (declared(decl, {"real", "float", "double", "numeric", "decimal", "money"}))
         return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+}  // namespace
+
+FieldType fieldTypeOf(const db::Column& column) {
+    if (!column.declType.isEmpty()) {
+        // A schema declares few distinct types and every open asks again: each is read once.
+        thread_local QHash<QString, FieldType> lidos;
+        auto it = lidos.constFind(column.declType);
+        if (it == lidos.cend()) {
+            if (lidos.size() > 4096)
+                lidos.clear();
+            it = lidos.insert(column.declType, declaredType(column.declType));
+        }
+        if (*it != FieldType::Unknown)
+            return *it;
+    }
     switch (column.type) {
         case QMetaType::Int:
         case QMetaType::LongLong:

@@ -1,5 +1,7 @@
 #include "platform/db/StoredDate.h"
 
+#include <QFile>
+
 namespace kdv::db {
 
 namespace {
@@ -12,6 +14,17 @@ int digits(const char* p, int count) {
         v = v * 10 + (p[i] - '0');
     }
     return v;
+}
+
+// While TZ is unset the C library reads the zone file again on every local-time conversion,
+// which every stored date goes through; naming the system's own zone lets it keep what it read.
+void fixaFusoDoSistema() {
+    static const bool feito = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(feito);
 }
 }  // namespace
 
@@ -67,6 +80,7 @@ QDateTime parseStoredDate(const char* t, int n) {
     const QTime time(h, mi, s, ms);
     if (h < 0 || mi < 0 || s < 0 || ms < 0 || !time.isValid())
         return {};
+    fixaFusoDoSistema();
     return QDateTime(date, time);
 }
 
