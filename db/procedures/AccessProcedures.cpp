@@ -64,18 +64,12 @@ QVariant dateParameter(const QVariant& value) {
 // valid at :data, of a billed service that meets the condition on P (the product), else 0.
 ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
                              const QString& coluna, const Params& p) {
-    return selectResult(
-        context,
-        QStringLiteral(
-            "SELECT CASE WHEN EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
-            "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
-            "INNER JOIN FATPRODUTOFATURAMENTO P "
-            "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
-            "WHERE C.CDCLI = :cdCli AND C.FLSITUACAO = 1 AND %1 "
-            "AND I.DTVIGENCIA <= :data AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= :data)) "
-            "THEN 1 ELSE 0 END AS %2")
-            .arg(condicao, coluna),
-        p);
+    return selectResult(context,
+                        QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END AS %2")
+                            .arg(servicoEmVigenciaExiste(QStringLiteral(":cdCli"), condicao,
+                                                         QStringLiteral(":data")),
+                                 coluna),
+                        p);
 }
 
 // POSSUIPERMISSAO 1 when an active contract of the customer holds an item, valid at the date,
@@ -101,6 +95,17 @@ ProcResult verificaServicoContratado(ProcedureContext& context, QList<ProcParam>
 }
 
 }  // namespace
+
+QString servicoEmVigenciaExiste(const QString& cliente, const QString& condicao,
+                                const QString& data) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
+                          "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
+                          "INNER JOIN FATPRODUTOFATURAMENTO P "
+                          "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
+                          "WHERE C.CDCLI = %1 AND C.FLSITUACAO = 1 AND %2 "
+                          "AND I.DTVIGENCIA <= %3 AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= %3))")
+        .arg(cliente, condicao, data);
+}
 
 void registerAccessProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("spVerExpSenhaOper"), {QStringLiteral("cdOp")},

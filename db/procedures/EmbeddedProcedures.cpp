@@ -21,6 +21,8 @@ void registerEmbeddedProcedures() {
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
+    registerTripConsultFunctions(FunctionRegistry::instance());
+    registerTripHistoryProcedures(registry);
 }
 
 }  // namespace kdv::db

@@ -13,6 +13,12 @@ void registerEmbeddedProcedures();
 // RETORNADSNOMEACESSOOP, f_RetornaProdutosDaViagem, f_formatarCPFCGC, RETORNADSNOMEPFJ,
 // RETORNACIDADEUF: the functions the trip lists call.
 void registerTripFunctions(FunctionRegistry& registry);
+// FATfnVerificaPermissaoServico and FORMATADATAHORA, read by the trip consultation.
+void registerTripConsultFunctions(FunctionRegistry& registry);
+// The readers of a trip's histories (SPConsAltRota, SPConsAltMot, SPConsAltVeic,
+// ZUPSpHistTrocaTransp, SpHistVinculacaoViag, RASTRSPHISTRECALCULOREGRAVIAGEM,
+// ZupSpViagRastrIsca).
+void registerTripHistoryProcedures(ProcedureRegistry& registry);
 
 // SPViagemInicia, SPViagemFinaliza, SPViagemCancela: a trip's start, finish and cancel; and
 // GetStrSitViagem, the name of a trip's state.
