@@ -104,8 +104,8 @@ private slots:
         f.db.exec("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
                   "VALUES (1, 4)");
         f.db.exec("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) VALUES (1, 101, 1)");
-        f.db.exec("INSERT INTO FATITEMCONTRATO (CDCONTRATO, CDPRODUTOFATURAMENTO, DTVIGENCIA, "
-                  "DTTERMINO) VALUES (1, 1, '2024-01-01 00:00:00.000', NULL)");
+        f.db.exec("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+                  "DTVIGENCIA, DTTERMINO) VALUES (1, 1, 1, '2024-01-01 00:00:00.000', NULL)");
         QCOMPARE(linhas(f, "SELECT dbo.FATfnVerificaPermissaoServico(101, 4, "
                            "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(102, 4, "
                            "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(101, 4, "
