@@ -7,6 +7,9 @@
 #include "trips/UViagCancela.h"
 #include "trips/UViagFinaliza.h"
 #include "trips/UViagInicia.h"
+#include "trips/UViagCons.h"
+#include "trips/UViagMotCan.h"
+#include "trips/UViagTpOper.h"
 
 namespace kdv::trips {
 

@@ -16,7 +16,6 @@ CREATE TABLE TipoRastreamento (
     dsTpRastreamento VARCHAR(60) NULL
 );
 ALTER TABLE GerRiscoCli ADD cdTipoRastreamento INT NULL;
-ALTER TABLE GerRiscoCli ADD flViagemLogistica INT NULL;
 
 CREATE TABLE HistVisualizaProdViag (
     cdHistVisualizaProdViag INT IDENTITY(1,1) PRIMARY KEY,

@@ -1,0 +1,616 @@
+#include "trips/UViagCons.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/forms/RegisterCommon.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "core/lib/USQL.h"
+#include "core/lib/USituacoes.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+#include "trips/DialogoViagem.h"
+#include "trips/UViagConsLeitura.h"
+
+using kdv::controls::DBGrid;
+using kdv::controls::GridColumn;
+using kdv::data::ConnectionFamily;
+using kdv::data::DataSet;
+
+namespace {
+
+constexpr int kOmnilink = 37206;
+const QString kMascara = QStringLiteral("******");
+
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// One lookup of a calculated field; empty when the source is empty or nothing is found.
+QString busca(const QString& sql, const QVariant& chave) {
+    if (chave.isNull() || chave.toString().trimmed().isEmpty())
+        return {};
+    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    if (!kdv::SelectSQL(q, sql, {{QStringLiteral("CHAVE"), chave}}) || q.isEmpty())
+        return {};
+    return q.field(0)->asString();
+}
+
+QString dataCurta(const QVariant& v) {
+    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yy HH:mm"));
+}
+
+}  // namespace
+
+// A history page: its procedure call over the trip and the grid of its columns.
+struct TfrmViagConsulta::Historico {
+    QWidget* pagina;
+    QString chamada;  // the statement, :CDVIAG the trip
+    bool mostraErro;
+    DataSet* dados;
+    DBGrid* grade;
+};
+
+TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
+    setObjectName(QStringLiteral("frmViagConsulta"));
+    setWindowTitle(QStringLiteral("Consulta Autorização de Embarque"));
+    setPosition(Position::OwnerFormCenter);
+    QueryViag = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
+    QueryViag->setObjectName(QStringLiteral("QueryViag"));
+    QueryProdutos = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
+
+    PCAutEmbarque = new QTabWidget(client());
+    PCAutEmbarque->setObjectName(QStringLiteral("PCAutEmbarque"));
+    const auto pagina = [this](const char* nome, const QString& titulo) {
+        auto* p = new QWidget(PCAutEmbarque);
+        p->setObjectName(QLatin1String(nome));
+        PCAutEmbarque->addTab(p, titulo);
+        return p;
+    };
+    tsViagem = pagina("tsViagem", QStringLiteral("&Detalhes da Viagem"));
+    tsPontosApoio = pagina("tsPontosApoio", QStringLiteral("Pontos de Apoio"));
+    tsAltRotas = pagina("tsAltRotas", QStringLiteral("Alterações de Rotas"));
+    tsHistMotoristas = pagina("tsHistMotoristas", QStringLiteral("Motoristas da viagem"));
+    tsTrocaCavalo = pagina("tsTrocaCavalo", QStringLiteral("Trocas de Cavalo"));
+    tsAlvosEmbarcados = pagina("tsAlvosEmbarcados", QStringLiteral("Alvos Embarcados"));
+    tsInteligEmbarcada = pagina("tsInteligEmbarcada", QStringLiteral("Inteligência Embarcada"));
+    tsHistEdicaoDoc =
+        pagina("tsHistEdicaoDoc", QStringLiteral("Histórico de alteração de regra de viagem"));
+    tsHistTrocaTransp = pagina("tsHistTrocaTransp", QStringLiteral("Troca de Transportadora"));
+    tsDesvincularVincular =
+        pagina("tsDesvincularVincular", QStringLiteral("Desvinculações/Vinculações"));
+    TabIsca = pagina("TabIsca", QStringLiteral("Isca"));
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsAlvosEmbarcados), false);
+
+    montaDetalhes(tsViagem);
+    montaHistoricos();
+
+    pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"),
+                                      "Retornar|Retorna para a tela anterior");
+    pbAnterior = kdv::forms::newButton(client(), "pbAnterior", QStringLiteral("&Anterior"),
+                                       "Anterior|Viagem anterior");
+    pbProximo = kdv::forms::newButton(client(), "pbProximo", QStringLiteral("Próxim&o"),
+                                      "Próximo|Próxima viagem");
+    pbPtoApoio = kdv::forms::newButton(client(), "pbPtoApoio", QStringLiteral("Pt.Apoio"),
+                                       "Pontos de apoio do cliente");
+    setCancelButton(pbRetorna);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {pbAnterior, pbProximo, pbPtoApoio})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(pbRetorna);
+    auto* vertical = new QVBoxLayout(client());
+    vertical->addWidget(PCAutEmbarque, 1);
+    vertical->addLayout(botoes);
+    resize(980, 640);
+
+    kdv::forms::connectGuarded(pbRetorna, this, [this] { closeForm(); });
+    kdv::forms::connectGuarded(pbAnterior, this, [this] { pbAnteriorClick(); });
+    kdv::forms::connectGuarded(pbProximo, this, [this] { pbProximoClick(); });
+    kdv::forms::connectGuarded(pbPtoApoio, this, [this] { pbPtoApoioClick(); });
+    connect(PCAutEmbarque, &QTabWidget::currentChanged, this, [this](int indice) {
+        kdv::forms::guarded([this, indice] { mudouPagina(indice); });
+    });
+    connect(QueryViag, &DataSet::afterScroll, this,
+            [this] { kdv::forms::guarded([this] { mudouViagem(); }); });
+}
+
+TfrmViagConsulta::~TfrmViagConsulta() {
+    qDeleteAll(historicos_);
+}
+
+void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
+    auto* grade = new QGridLayout(pagina);
+    int linha = 0;
+    const auto campoTexto = [this, pagina](const char* nome) {
+        auto* e = new QLineEdit(pagina);
+        e->setObjectName(QLatin1String(nome));
+        e->setReadOnly(true);
+        return e;
+    };
+    const auto par = [&](const QString& rotulo, const char* nome) {
+        grade->addWidget(new QLabel(rotulo, pagina), linha, 0);
+        grade->addWidget(campoTexto(nome), linha++, 1);
+    };
+    par(QStringLiteral("Cliente"), "strCalcNomeCli");
+    par(QStringLiteral("Transportadora"), "strCalcNomeTra");
+    par(QStringLiteral("Aut. Embarque"), "cdViag");
+    pnlValores = new QWidget(pagina);
+    {
+        auto* f = new QFormLayout(pnlValores);
+        f->setContentsMargins(0, 0, 0, 0);
+        auto* v1 = campoTexto("vlCarga");
+        auto* v2 = campoTexto("vlCargaOriginal");
+        v1->setParent(pnlValores);
+        v2->setParent(pnlValores);
+        f->addRow(QStringLiteral("Valor Total da Carga"), v1);
+        f->addRow(QStringLiteral("Valor Total da Carga Original"), v2);
+    }
+    grade->addWidget(pnlValores, linha++, 0, 1, 2);
+    par(QStringLiteral("Rastreador"), "cdEndRastr");
+    par(QStringLiteral("Empresa de Rastreamento"), "strCalcEmpRast");
+    par(QStringLiteral("Situação da Viagem"), "strCalcSitViag");
+    pnlRegras = new QWidget(pagina);
+    {
+        auto* f = new QFormLayout(pnlRegras);
+        f->setContentsMargins(0, 0, 0, 0);
+        for (const auto& [rotulo, nome] :
+             {std::pair{"GR.:", "strCalcNomeGrCli"},
+              std::pair{"Tipo Rastreamento: ", "dsTipoRastreamentoViag"},
+              std::pair{"GR. Original:", "strCalcNomeGrCliOriginal"},
+              std::pair{"Tipo Rastreamento: ", "dsTipoRastreamentoViagOrig"}}) {
+            auto* e = campoTexto(nome);
+            e->setParent(pnlRegras);
+            f->addRow(QString::fromUtf8(rotulo), e);
+        }
+    }
+    grade->addWidget(pnlRegras, linha++, 0, 1, 2);
+    par(QStringLiteral("Horário permitido para rodar(definido na regra GR):"), "dtRodarIni");
+    par(QStringLiteral("à"), "dtRodarFim");
+    par(QStringLiteral("Cavalo"), "nrPlacaCavalo");
+    par(QStringLiteral("Carreta 1ª"), "nrPlacaCarreta");
+    par(QStringLiteral("Carreta 2ª"), "nrPlacaCarreta2");
+    par(QStringLiteral("Origem"), "strCalcCidOrig");
+    par(QStringLiteral("Destino"), "strCalcCidDest");
+    par(QStringLiteral("Rota a ser Utilizada"), "strCalcRota");
+    par(QStringLiteral("Previsão de Início"), "dtPrevIni");
+    par(QStringLiteral("Previsão de Término"), "dtPrevFim");
+    par(QStringLiteral("Início"), "dtIni");
+    par(QStringLiteral("Término"), "dtFim");
+    par(QStringLiteral("Incluído por"), "strCalcOpInc");
+    par(QStringLiteral("Cancelado por"), "strCalcOpCan");
+    par(QStringLiteral("Encerrado por"), "strCalcOpEnc");
+    par(QStringLiteral("Iniciado por"), "strCalcOpIni");
+    par(QStringLiteral("Nº Controle Carga"), "nrControleCarga");
+    par(QStringLiteral("Nome"), "nmEmbarcador");
+    par(QStringLiteral("Tipo de Operação"), "dsFLTpOper");
+    pbAlteraTipoOper = kdv::forms::newButton(pagina, "pbAlteraTipoOper", QStringLiteral("..."),
+                                             "Altera o tipo de operação da viagem");
+    grade->addWidget(pbAlteraTipoOper, linha - 1, 2);
+    pbDetMotCan = kdv::forms::newButton(pagina, "pbDetMotCan", QStringLiteral("Motivo"),
+                                        "Motivo do cancelamento da AE");
+    grade->addWidget(pbDetMotCan, linha - 4, 2);
+    lbUsa0800 = new QLabel(pagina);
+    lbUsa0800->setObjectName(QStringLiteral("lbUsa0800"));
+    grade->addWidget(lbUsa0800, linha++, 0, 1, 2);
+    // drivers
+    for (int m = 1; m <= 2; ++m) {
+        const QByteArray n = QByteArray::number(m);
+        par(QStringLiteral("CPF %1º Motorista").arg(m), QByteArray("nrCPFMot" + n).constData());
+        par(QStringLiteral("%1º Motorista").arg(m), QByteArray("strCalcNomeMot" + n).constData());
+        par(QStringLiteral("Vínculo"), QByteArray("edVinculoMot" + n).constData());
+        par(QStringLiteral("Telefone 1"), QByteArray("mot" + n + "NrFone1").constData());
+        par(QStringLiteral("Telefone 2"), QByteArray("mot" + n + "NrFone2").constData());
+    }
+    par(QStringLiteral("Celular da viagem"), "dddNrFoneCel");
+    btnCopiarMot1 = kdv::forms::newButton(pagina, "btnCopiarMot1", QStringLiteral("Copiar 1"),
+                                          "Copiar nome e telefones do Motorista 1.");
+    btnCopiarMot2 = kdv::forms::newButton(pagina, "btnCopiarMot2", QStringLiteral("Copiar 2"),
+                                          "Copiar nome e telefones do Motorista 2.");
+    grade->addWidget(btnCopiarMot1, linha, 0);
+    grade->addWidget(btnCopiarMot2, linha++, 1);
+    // products
+    lbProdutos = new QLabel(QStringLiteral("Produtos"), pagina);
+    lbProdutos->setObjectName(QStringLiteral("lbProdutos"));
+    grProdutos = new DBGrid(pagina);
+    grProdutos->setObjectName(QStringLiteral("grProdutos"));
+    grProdutos->setDataSet(QueryProdutos);
+    grProdutos->dataModel()->setColumns({{QStringLiteral("dsprod"), QStringLiteral("Produto")},
+                                         {QStringLiteral("vlProdCarga"),
+                                          QStringLiteral("Valor Embarcado")},
+                                         {QStringLiteral("dsGrupoProd"),
+                                          QStringLiteral("Grupo do Produto")}});
+    btnVisProdViag = kdv::forms::newButton(pagina, "btnVisProdViag",
+                                           QStringLiteral("Visualizar produtos da AE"),
+                                           "Visualizar produtos da AE");
+    grade->addWidget(lbProdutos, 0, 3);
+    grade->addWidget(grProdutos, 1, 3, 10, 1);
+    grade->addWidget(btnVisProdViag, 11, 3);
+
+    kdv::forms::connectGuarded(pbAlteraTipoOper, this, [this] { pbAlteraTipoOperClick(); });
+    kdv::forms::connectGuarded(pbDetMotCan, this, [this] { pbDetMotCanClick(); });
+    kdv::forms::connectGuarded(btnVisProdViag, this, [this] { btnVisProdViagClick(); });
+    kdv::forms::connectGuarded(btnCopiarMot1, this, [this] { btnCopiarMotClick(1); });
+    kdv::forms::connectGuarded(btnCopiarMot2, this, [this] { btnCopiarMotClick(2); });
+}
+
+void TfrmViagConsulta::montaHistoricos() {
+    const auto historico = [this](QWidget* pagina, const QString& chamada, bool mostraErro,
+                                  const QList<GridColumn>& colunas) {
+        auto* dados = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
+        auto* grade = new DBGrid(pagina);
+        grade->setObjectName(pagina->objectName() + QStringLiteral("Grade"));
+        grade->setDataSet(dados);
+        grade->dataModel()->setColumns(colunas);
+        grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* v = new QVBoxLayout(pagina);
+        v->addWidget(grade);
+        historicos_.append(new Historico{pagina, chamada, mostraErro, dados, grade});
+        return v;
+    };
+    historico(tsAltRotas, QStringLiteral("EXEC SPConsAltRota :CDVIAG, NULL, NULL"), false,
+              {{"DTINCL", "Data Inclusão"},
+               {"DSROTA", "Nome da Rota"},
+               {"DSNOMEOP", "Operador"},
+               {"OrdemRota", "Sequência"}});
+    historico(tsHistMotoristas, QStringLiteral("EXEC SPConsAltMot :CDVIAG, NULL"), true,
+              {{"dtIncl", "Data Inclusão"},
+               {"Motorista1", "1º Motorista"},
+               {"Motorista2", "2º Motorista"},
+               {"dsNomeOp", "Operador"},
+               {"OrdemMot", "Sequência"}});
+    historico(tsTrocaCavalo, QStringLiteral("EXEC SPConsAltVeic :CDVIAG, NULL, NULL"), true,
+              {{"DTINCL", "Data Inclusão"},
+               {"nrPlaca", "Placa Cavalo"},
+               {"DSNOMEOP", "Operador"},
+               {"OrdemVeic", "Sequência"}});
+    QVBoxLayout* regras = historico(
+        tsHistEdicaoDoc, QStringLiteral("EXEC RASTRSPHISTRECALCULOREGRAVIAGEM @cdViag = :CDVIAG"),
+        true, {{"DSNOMEREGRA", "Regra"}, {"VLCARGAORIGINAL", "Valor da carga"}, {"DTINCL", "Data"}});
+    auto* rodape = new QHBoxLayout;
+    auto* qtde = new QLabel(tsHistEdicaoDoc);
+    qtde->setObjectName(QStringLiteral("lbQtdeRegras"));
+    BitBtn27 = kdv::forms::newButton(tsHistEdicaoDoc, "BitBtn27", QStringLiteral("Atualizar"),
+                                     "Atualizar");
+    rodape->addWidget(qtde);
+    rodape->addStretch();
+    rodape->addWidget(BitBtn27);
+    regras->addLayout(rodape);
+    kdv::forms::connectGuarded(BitBtn27, this, [this] { BitBtn27Click(); });
+    historico(tsHistTrocaTransp, QStringLiteral("EXEC ZUPSpHistTrocaTransp :CDVIAG"), true,
+              {{"cdViag", "Aut. Embarque"},
+               {"dsnomeop", "Nome do usuário"},
+               {"dtAlt", "Data Alteração"},
+               {"dsTransp", "Transportadora Antiga"},
+               {"dsTranspNova", "Transportadora Nova"}});
+    historico(tsDesvincularVincular, QStringLiteral("EXEC SpHistVinculacaoViag :CDVIAG"), true,
+              {{"dsAcao", "Tipo de ação"},
+               {"nmMot1", "Nome do motorista 1"},
+               {"nrCPFMot1", "CPF do motorista 1"},
+               {"nmMot2", "Nome do motorista 2"},
+               {"nrCPFMot2", "CPF do motorista 2"},
+               {"nrPlacaVeic", "Placa do veículo"},
+               {"dsNomeOp", "Operador alteração"},
+               {"dtAlter", "Data alteração"}});
+    // the credentials of a bait show only while the trip is new or in progress
+    const auto credencial = [this](const char* coluna) {
+        return [this, coluna](const kdv::data::RecordView& r) {
+            const int situacao = valor("flSituacao").toInt();
+            return situacao == 0 || situacao == 1 ? texto(r.value(QLatin1String(coluna)))
+                                                  : kMascara;
+        };
+    };
+    historico(TabIsca, QStringLiteral("EXEC ZupSpViagRastrIsca @cdViag = :CDVIAGTEXTO"), true,
+              {{"dsNomeEmpRastrea", "Empresa rastreamento"},
+               {"nrIsca", "Isca"},
+               {"dsSiteIsca", "Site"},
+               {"dsUsuSiteIsca", "Usuário", credencial("dsUsuSiteIsca")},
+               {"dsSenhaSiteIsca", "Senha", credencial("dsSenhaSiteIsca")}});
+}
+
+DBGrid* TfrmViagConsulta::gradeHistorico(QWidget* pagina) const {
+    for (const Historico* h : historicos_)
+        if (h->pagina == pagina)
+            return h->grade;
+    return nullptr;
+}
+
+QLineEdit* TfrmViagConsulta::campo(const QString& nome) const {
+    return findChild<QLineEdit*>(nome);
+}
+
+QVariant TfrmViagConsulta::valor(const char* campo) const {
+    if (!QueryViag->isActive() || QueryViag->isEmpty())
+        return {};
+    return QueryViag->fieldByName(QLatin1String(campo)).value();
+}
+
+bool TfrmViagConsulta::CarregaViagem() {
+    PCAutEmbarque->setCurrentWidget(tsViagem);
+    const bool porMonitoracao = CdViag <= 0;
+    kdv::db::Params p;
+    if (porMonitoracao)
+        p.set(QStringLiteral("CDMONIT"), CdMonit);
+    else
+        p.set(QStringLiteral("CDVIAG"), CdViag);
+    viagemProdutos_ = -1;
+    if (!kdv::SelectSQL(*QueryViag, kdv::trips::sqlConsultaViagem(porMonitoracao), p))
+        return true;
+    if (!QueryViag->isEmpty()) {
+        if (CdMonit == 0)
+            CdMonit = valor("cdMonitViag").toInt();
+        defineCapacidade();
+    }
+    const QVariant usa0800 = valor("flNaoUtiliza0800");
+    if (usa0800.isNull()) {
+        lbUsa0800->clear();
+    } else if (usa0800.toInt() == 0) {
+        lbUsa0800->setText(QStringLiteral("Não autoriza 0800"));
+        lbUsa0800->setStyleSheet(QStringLiteral("color: red"));
+    } else {
+        lbUsa0800->setText(QStringLiteral("Autoriza 0800"));
+        lbUsa0800->setStyleSheet(QStringLiteral("color: green"));
+    }
+    FlAlterou = 0;
+    aplicaDireitos();
+    AvisaCoordInvalida = true;
+    mudouViagem();
+    return true;
+}
+
+void TfrmViagConsulta::defineCapacidade() {
+    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    const QVariant empresa = valor("cdEmpRastrea");
+    if (!kdv::SelectSQL(q,
+                        QStringLiteral("SELECT vlInteligenciaEmb FROM EmpRastreamento (NOLOCK) "
+                                       "WHERE CdEmpRastrea = :EMPRESA"),
+                        {{QStringLiteral("EMPRESA"), empresa}}))
+        return;
+    const QVariant capacidade = q.isEmpty() ? QVariant() : q.field(0)->value();
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsInteligEmbarcada),
+                                 !capacidade.isNull());
+    if (capacidade.isNull())
+        return;
+    QtdeMaxAlvos = capacidade.toInt();
+    const QString rastreador = texto(valor("cdEndRastr")).trimmed();
+    if (empresa.toInt() != kOmnilink || rastreador.isEmpty())
+        return;
+    if (kdv::SelectSQL(q,
+                       QStringLiteral("SELECT NRNIVELSEG, NRVERSAOFIRMWARE FROM VEICULO (NOLOCK) "
+                                      "WHERE CDEMPRASTREA = :EMPRESA AND CDENDERRASTR = "
+                                      ":RASTREADOR"),
+                       {{QStringLiteral("EMPRESA"), empresa},
+                        {QStringLiteral("RASTREADOR"), rastreador}}) &&
+        !q.isEmpty() &&
+        kdv::trips::UnidadeMilAlvos(q.field(0)->asString(), q.field(1)->asString()))
+        QtdeMaxAlvos = 1000;
+}
+
+void TfrmViagConsulta::aplicaDireitos() {
+    pbAlteraTipoOper->setEnabled(kdv::PossuiDireitoAcesso(QStringLiteral("300010001")));
+    PodeAtualizarSituacao = kdv::PossuiDireitoAcesso(QStringLiteral("300010002"));
+    pnlValores->setVisible(kdv::PossuiDireitoAcesso(QStringLiteral("300010003")));
+    pnlRegras->setVisible(kdv::PossuiDireitoAcesso(QStringLiteral("300010004")));
+    const bool produtos = kdv::PossuiDireitoAcesso(QStringLiteral("300010005"));
+    lbProdutos->setVisible(produtos);
+    grProdutos->setVisible(produtos);
+    btnVisProdViag->setVisible(!produtos);
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsHistEdicaoDoc),
+                                 kdv::PossuiDireitoAcesso(QStringLiteral("300010006")));
+}
+
+void TfrmViagConsulta::mudouViagem() {
+    preencheDetalhes();
+    if (valor("cdViag").toInt() != viagemProdutos_)
+        leProdutos();
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsPontosApoio),
+                                 !valor("cdRota").isNull());
+    ajustaNavegacao();
+}
+
+void TfrmViagConsulta::ajustaNavegacao() {
+    const bool detalhes = PCAutEmbarque->currentWidget() == tsViagem;
+    const bool ativo = QueryViag->isActive() && !QueryViag->isEmpty();
+    pbAnterior->setEnabled(detalhes && ativo && QueryViag->recNo() > 1);
+    pbProximo->setEnabled(detalhes && ativo && QueryViag->recNo() < QueryViag->recordCount());
+}
+
+void TfrmViagConsulta::preencheDetalhes() {
+    const auto poe = [this](const char* nome, const QString& t) {
+        if (QLineEdit* e = campo(QLatin1String(nome)))
+            e->setText(t);
+    };
+    const bool vazio = !QueryViag->isActive() || QueryViag->isEmpty();
+    for (const char* nome : {"cdViag", "cdEndRastr", "nrPlacaCavalo", "nrPlacaCarreta",
+                             "nrPlacaCarreta2", "nrControleCarga", "nmEmbarcador", "dsFLTpOper",
+                             "dtRodarIni", "dtRodarFim", "nrCPFMot1", "nrCPFMot2", "mot1NrFone1",
+                             "mot1NrFone2", "mot2NrFone1", "mot2NrFone2"})
+        poe(nome, vazio ? QString() : texto(valor(nome)).trimmed());
+    for (const char* nome : {"vlCarga", "vlCargaOriginal"})
+        poe(nome, vazio || valor(nome).isNull()
+                      ? QString()
+                      : QLocale().toString(valor(nome).toDouble(), 'f', 2));
+    for (const char* nome : {"dtPrevIni", "dtPrevFim", "dtIni", "dtFim"})
+        poe(nome, vazio || valor(nome).isNull()
+                      ? QString()
+                      : valor(nome).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (vazio)
+        return;
+    const QString nomePessoa = QStringLiteral("SELECT dsnome FROM CADASTROPFJ WHERE CDPFJ = :CHAVE");
+    const QString nomePorCpf =
+        QStringLiteral("SELECT dsnome FROM CADASTROPFJ WHERE NRCGCCPF = :CHAVE");
+    const QString login = QStringLiteral("SELECT dsnomeacesso FROM OP WHERE CDOP = :CHAVE");
+    const QString cidade = QStringLiteral(
+        "SELECT CONCAT(c.dsnomecid, '/', e.dsnomeuf) FROM CIDADE c INNER JOIN ESTADO e ON "
+        "e.CDUF = c.CDUF WHERE c.CDCID = :CHAVE");
+    poe("strCalcNomeCli", busca(nomePessoa, valor("CdCli")));
+    poe("strCalcNomeMot1", busca(nomePorCpf, valor("nrCPFMot1")));
+    poe("strCalcNomeMot2", busca(nomePorCpf, valor("nrCPFMot2")));
+    poe("strCalcEmpRast", busca(nomePessoa, valor("cdEmpRastrea")));
+    poe("strCalcNomeTra", busca(nomePessoa, valor("CdTransp")));
+    const QString rota =
+        busca(QStringLiteral("SELECT dsrota FROM ROTA WHERE CDROTA = :CHAVE"), valor("cdRota"));
+    poe("strCalcRota", rota);
+    campo("strCalcRota")->setToolTip(rota);
+    poe("strCalcCidOrig", busca(cidade, valor("cdCidOrig")));
+    poe("strCalcCidDest", busca(cidade, valor("CdCidDest")));
+    const auto operador = [&](const char* cdOp, const char* data) {
+        const QString nome = busca(login, valor(cdOp));
+        return nome.isEmpty() && valor(cdOp).isNull()
+                   ? QString()
+                   : nome + QStringLiteral(" (") + dataCurta(valor(data)) + u')';
+    };
+    poe("strCalcOpInc", operador("CdOpIncl", "dtIncl"));
+    campo("strCalcOpInc")
+        ->setToolTip(
+            busca(QStringLiteral("SELECT dsnomeop FROM OP WHERE CDOP = :CHAVE"), valor("CdOpIncl")));
+    poe("strCalcOpCan", operador("cdOpCancela", "dtFim"));
+    poe("strCalcOpIni", operador("cdOpInicio", "dtIni"));
+    poe("strCalcOpEnc", operador("CdOpEncerra", "dtFim"));
+    poe("strCalcSitViag", kdv::DescSituacaoViagem(valor("flSituacao").toInt()));
+    const QString regra = QStringLiteral(
+        "SELECT g.dsNomeRegra, t.dsTpRastreamento FROM GerRiscoCli g LEFT OUTER JOIN "
+        "TipoRastreamento t ON t.cdTipoRastreamento = g.cdTipoRastreamento WHERE "
+        "g.cdGerRiscoCli = :CHAVE");
+    for (const auto& [coluna, nome, tipo] :
+         {std::tuple{"cdGerRiscoCli", "strCalcNomeGrCli", "dsTipoRastreamentoViag"},
+          std::tuple{"cdGerRiscoCliOriginal", "strCalcNomeGrCliOriginal",
+                     "dsTipoRastreamentoViagOrig"}}) {
+        DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+        QString dsNome, dsTipo;
+        if (!valor(coluna).isNull() &&
+            kdv::SelectSQL(q, regra, {{QStringLiteral("CHAVE"), valor(coluna)}}) && !q.isEmpty()) {
+            dsNome = q.field(0)->asString();
+            dsTipo = q.field(1)->asString().trimmed();
+            if (dsTipo.isEmpty())
+                dsTipo = valor("flViagemLogistica").toInt() != 0 ? QStringLiteral("Viagem logística")
+                                                                 : QStringLiteral("Não selecionado");
+        }
+        poe(nome, dsNome);
+        poe(tipo, dsTipo);
+    }
+    poe("dddNrFoneCel", texto(valor("Telefone")).trimmed());
+    poe("edVinculoMot1", kdv::trips::TextoVinculo(valor("VincMot1")));
+    poe("edVinculoMot2", texto(valor("nrCPFMot2")).trimmed().isEmpty()
+                             ? QString()
+                             : kdv::trips::TextoVinculo(valor("VincMot2")));
+    btnCopiarMot1->setEnabled(!campo("strCalcNomeMot1")->text().isEmpty());
+    btnCopiarMot2->setEnabled(!campo("strCalcNomeMot2")->text().isEmpty());
+    pbDetMotCan->setEnabled(!texto(valor("dsMotivoCancela")).trimmed().isEmpty());
+}
+
+void TfrmViagConsulta::leProdutos() {
+    viagemProdutos_ = valor("cdViag").toInt();
+    kdv::SelectSQL(*QueryProdutos,
+                   QStringLiteral("SELECT vp.cdviag, p.dsprod, g.dsgrupoprod AS dsGrupoProd, "
+                                  "vp.vlProdCarga FROM viagprod vp (NOLOCK) INNER JOIN produtos p "
+                                  "(NOLOCK) ON p.cdprod = vp.cdprod LEFT OUTER JOIN grupoprod g "
+                                  "(NOLOCK) ON g.cdgrupoprod = p.cdgrupoprod WHERE vp.cdviag = "
+                                  ":CDVIAG ORDER BY p.dsprod"),
+                   {{QStringLiteral("CDVIAG"), viagemProdutos_}});
+}
+
+void TfrmViagConsulta::mudouPagina(int) {
+    QWidget* pagina = PCAutEmbarque->currentWidget();
+    ajustaNavegacao();
+    if (pagina == tsViagem)
+        return;
+    leHistorico(pagina);
+}
+
+void TfrmViagConsulta::leHistorico(QWidget* pagina) {
+    for (Historico* h : historicos_) {
+        if (h->pagina != pagina)
+            continue;
+        const kdv::db::Params p{{QStringLiteral("CDVIAG"), valor("cdViag").toInt()},
+                                {QStringLiteral("CDVIAGTEXTO"), texto(valor("cdViag"))}};
+        if (h->mostraErro) {
+            kdv::SelectSQL(*h->dados, h->chamada, p);
+        } else {
+            // the route changes' errors are only logged
+            kdv::SelectSQL(*h->dados, h->chamada, false, p);
+        }
+        if (pagina == tsHistEdicaoDoc)
+            if (auto* qtde = findChild<QLabel*>(QStringLiteral("lbQtdeRegras")))
+                qtde->setText(QStringLiteral("Qtde.: %1").arg(h->dados->isActive()
+                                                                 ? h->dados->recordCount()
+                                                                 : 0));
+    }
+}
+
+void TfrmViagConsulta::pbAnteriorClick() {
+    QueryViag->prior();
+}
+
+void TfrmViagConsulta::pbProximoClick() {
+    QueryViag->next();
+}
+
+void TfrmViagConsulta::BitBtn27Click() {
+    const QCursor espera(Qt::WaitCursor);
+    QApplication::setOverrideCursor(espera);
+    const auto volta = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    leHistorico(tsHistEdicaoDoc);
+}
+
+void TfrmViagConsulta::btnVisProdViagClick() {
+    lbProdutos->show();
+    grProdutos->show();
+    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    kdv::ExecuteSQL(q,
+                    QStringLiteral("INSERT INTO HistVisualizaProdViag (cdviag, cdop, dtincl) "
+                                   "VALUES (:CDVIAG, :CDOP, GETDATE())"),
+                    {{QStringLiteral("CDVIAG"), valor("cdViag").toInt()},
+                     {QStringLiteral("CDOP"), CodOperador}});
+}
+
+void TfrmViagConsulta::btnCopiarMotClick(int motorista) {
+    const QByteArray n = QByteArray::number(motorista);
+    QApplication::clipboard()->setText(kdv::trips::TextoCopiaMotorista(
+        campo(QStringLiteral("strCalcNomeMot") + QChar(u'0' + motorista))->text(),
+        campo(QStringLiteral("dddNrFoneCel"))->text(),
+        texto(valor(QByteArray("mot" + n + "NrFone1").constData())),
+        texto(valor(QByteArray("mot" + n + "NrFone2").constData()))));
+}
+
+void TfrmViagConsulta::pbPtoApoioClick() {
+    kdv::trips::PedidoDialogo pedido{QStringLiteral("TfrmPApoioCliente"),
+                                     this,
+                                     pbPtoApoio,
+                                     {{"CdCli", valor("CdCli").toInt()},
+                                      {"CodOperador", CodOperador}}};
+    kdv::trips::AbreDialogoViagem(pedido);
+}
+
+void TfrmViagConsulta::pbDetMotCanClick() {
+    const QString motivo = texto(valor("dsMotivoCancela"));
+    if (motivo.trimmed().isEmpty())
+        return;
+    kdv::trips::PedidoDialogo pedido{
+        QStringLiteral("TfrmViagMotCan"), this, pbDetMotCan, {{"DsMotivo", motivo}}};
+    pedido.inicializa = "MostraMotivo";
+    kdv::trips::AbreDialogoViagem(pedido);
+}
+
+void TfrmViagConsulta::pbAlteraTipoOperClick() {
+    kdv::trips::PedidoDialogo pedido{QStringLiteral("TfrmViagTpOper"),
+                                     this,
+                                     pbAlteraTipoOper,
+                                     {{"CdViag", valor("cdViag").toInt()},
+                                      {"TpOperAtual", valor("flTpOper").toInt()},
+                                      {"CdMonit", CdMonit}}};
+    pedido.inicializa = "MostraTpOper";
+    if (kdv::trips::AbreDialogoViagem(pedido) == kdv::trips::ResultadoDialogo::Alterou)
+        CarregaViagem();
+}
