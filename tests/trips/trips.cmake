@@ -18,3 +18,5 @@ kdv_test(test_trips_rota_pagina SOURCES tst_rota_pagina.cpp LIBS kdv_trips_test_
          LABELS trips)
 kdv_test(test_trips_historicos SOURCES tst_historicos.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_viagconsulta SOURCES tst_viagconsulta.cpp LIBS kdv_trips_test_support
+         LABELS trips)
