@@ -13,7 +13,7 @@ SELECT 37206, 100 WHERE NOT EXISTS (SELECT 1 FROM EmpRastreamento WHERE CdEmpRas
 UPDATE EmpRastreamento SET vlInteligenciaEmb = 100 WHERE CdEmpRastrea = 37206;
 UPDATE EmpRastreamento SET vlInteligenciaEmb = 20 WHERE CdEmpRastrea = 17803;
 INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, NRVERSAOFIRMWARE)
-VALUES (612, 'GHI8J90', 37206, 'OM00012345', '44', '1.17.2');
+VALUES (9612, 'GHI8J90', 37206, 'OM00012345', '44', '1.17.2');
 
 INSERT INTO grupoprod (cdgrupoprod, dsgrupoprod) VALUES
     (1, 'PERECÍVEIS'), (2, 'ALTO VALOR'), (3, 'QUÍMICOS');
