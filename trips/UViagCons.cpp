@@ -14,7 +14,9 @@
 
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "core/lib/UMascara.h"
 #include "core/lib/USQL.h"
+#include "core/lib/USessao.h"
 #include "core/lib/USituacoes.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
@@ -66,6 +68,7 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
     setObjectName(QStringLiteral("frmViagConsulta"));
     setWindowTitle(QStringLiteral("Consulta Autorização de Embarque"));
     setPosition(Position::OwnerFormCenter);
+    CodOperador = kdv::CodigoUsuario().toInt();  // the route viewer hands its own in
     QueryViag = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
     QueryViag->setObjectName(QStringLiteral("QueryViag"));
     QueryProdutos = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
@@ -119,9 +122,8 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
     kdv::forms::connectGuarded(pbAnterior, this, [this] { pbAnteriorClick(); });
     kdv::forms::connectGuarded(pbProximo, this, [this] { pbProximoClick(); });
     kdv::forms::connectGuarded(pbPtoApoio, this, [this] { pbPtoApoioClick(); });
-    connect(PCAutEmbarque, &QTabWidget::currentChanged, this, [this](int indice) {
-        kdv::forms::guarded([this, indice] { mudouPagina(indice); });
-    });
+    connect(PCAutEmbarque, &QTabWidget::currentChanged, this,
+            [this](int indice) { kdv::forms::guarded([this, indice] { mudouPagina(indice); }); });
     connect(QueryViag, &DataSet::afterScroll, this,
             [this] { kdv::forms::guarded([this] { mudouViagem(); }); });
 }
@@ -226,14 +228,13 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
     grProdutos = new DBGrid(pagina);
     grProdutos->setObjectName(QStringLiteral("grProdutos"));
     grProdutos->setDataSet(QueryProdutos);
-    grProdutos->dataModel()->setColumns({{QStringLiteral("dsprod"), QStringLiteral("Produto")},
-                                         {QStringLiteral("vlProdCarga"),
-                                          QStringLiteral("Valor Embarcado")},
-                                         {QStringLiteral("dsGrupoProd"),
-                                          QStringLiteral("Grupo do Produto")}});
-    btnVisProdViag = kdv::forms::newButton(pagina, "btnVisProdViag",
-                                           QStringLiteral("Visualizar produtos da AE"),
-                                           "Visualizar produtos da AE");
+    grProdutos->dataModel()->setColumns(
+        {{QStringLiteral("dsprod"), QStringLiteral("Produto")},
+         {QStringLiteral("vlProdCarga"), QStringLiteral("Valor Embarcado")},
+         {QStringLiteral("dsGrupoProd"), QStringLiteral("Grupo do Produto")}});
+    btnVisProdViag =
+        kdv::forms::newButton(pagina, "btnVisProdViag", QStringLiteral("Visualizar produtos da AE"),
+                              "Visualizar produtos da AE");
     grade->addWidget(lbProdutos, 0, 3);
     grade->addWidget(grProdutos, 1, 3, 10, 1);
     grade->addWidget(btnVisProdViag, 11, 3);
@@ -277,7 +278,8 @@ void TfrmViagConsulta::montaHistoricos() {
                {"OrdemVeic", "Sequência"}});
     QVBoxLayout* regras = historico(
         tsHistEdicaoDoc, QStringLiteral("EXEC RASTRSPHISTRECALCULOREGRAVIAGEM @cdViag = :CDVIAG"),
-        true, {{"DSNOMEREGRA", "Regra"}, {"VLCARGAORIGINAL", "Valor da carga"}, {"DTINCL", "Data"}});
+        true,
+        {{"DSNOMEREGRA", "Regra"}, {"VLCARGAORIGINAL", "Valor da carga"}, {"DTINCL", "Data"}});
     auto* rodape = new QHBoxLayout;
     auto* qtde = new QLabel(tsHistEdicaoDoc);
     qtde->setObjectName(QStringLiteral("lbQtdeRegras"));
@@ -378,22 +380,20 @@ void TfrmViagConsulta::defineCapacidade() {
                         {{QStringLiteral("EMPRESA"), empresa}}))
         return;
     const QVariant capacidade = q.isEmpty() ? QVariant() : q.field(0)->value();
-    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsInteligEmbarcada),
-                                 !capacidade.isNull());
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsInteligEmbarcada), !capacidade.isNull());
     if (capacidade.isNull())
         return;
     QtdeMaxAlvos = capacidade.toInt();
     const QString rastreador = texto(valor("cdEndRastr")).trimmed();
     if (empresa.toInt() != kOmnilink || rastreador.isEmpty())
         return;
-    if (kdv::SelectSQL(q,
-                       QStringLiteral("SELECT NRNIVELSEG, NRVERSAOFIRMWARE FROM VEICULO (NOLOCK) "
-                                      "WHERE CDEMPRASTREA = :EMPRESA AND CDENDERRASTR = "
-                                      ":RASTREADOR"),
-                       {{QStringLiteral("EMPRESA"), empresa},
-                        {QStringLiteral("RASTREADOR"), rastreador}}) &&
-        !q.isEmpty() &&
-        kdv::trips::UnidadeMilAlvos(q.field(0)->asString(), q.field(1)->asString()))
+    if (kdv::SelectSQL(
+            q,
+            QStringLiteral("SELECT NRNIVELSEG, NRVERSAOFIRMWARE FROM VEICULO (NOLOCK) "
+                           "WHERE CDEMPRASTREA = :EMPRESA AND CDENDERRASTR = "
+                           ":RASTREADOR"),
+            {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("RASTREADOR"), rastreador}}) &&
+        !q.isEmpty() && kdv::trips::UnidadeMilAlvos(q.field(0)->asString(), q.field(1)->asString()))
         QtdeMaxAlvos = 1000;
 }
 
@@ -414,8 +414,7 @@ void TfrmViagConsulta::mudouViagem() {
     preencheDetalhes();
     if (valor("cdViag").toInt() != viagemProdutos_)
         leProdutos();
-    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsPontosApoio),
-                                 !valor("cdRota").isNull());
+    PCAutEmbarque->setTabVisible(PCAutEmbarque->indexOf(tsPontosApoio), !valor("cdRota").isNull());
     ajustaNavegacao();
 }
 
@@ -432,11 +431,15 @@ void TfrmViagConsulta::preencheDetalhes() {
             e->setText(t);
     };
     const bool vazio = !QueryViag->isActive() || QueryViag->isEmpty();
-    for (const char* nome : {"cdViag", "cdEndRastr", "nrPlacaCavalo", "nrPlacaCarreta",
-                             "nrPlacaCarreta2", "nrControleCarga", "nmEmbarcador", "dsFLTpOper",
-                             "dtRodarIni", "dtRodarFim", "nrCPFMot1", "nrCPFMot2", "mot1NrFone1",
-                             "mot1NrFone2", "mot2NrFone1", "mot2NrFone2"})
+    for (const char* nome :
+         {"cdViag", "cdEndRastr", "nrPlacaCavalo", "nrPlacaCarreta", "nrPlacaCarreta2",
+          "nrControleCarga", "nmEmbarcador", "dsFLTpOper", "dtRodarIni", "dtRodarFim",
+          "mot1NrFone1", "mot1NrFone2", "mot2NrFone1", "mot2NrFone2"})
         poe(nome, vazio ? QString() : texto(valor(nome)).trimmed());
+    for (const char* nome : {"nrCPFMot1", "nrCPFMot2"}) {
+        const QString cpf = vazio ? QString() : texto(valor(nome)).trimmed();
+        poe(nome, cpf.isEmpty() ? cpf : kdv::FormataMascara(QStringLiteral("999.999.999-99"), cpf));
+    }
     for (const char* nome : {"vlCarga", "vlCargaOriginal"})
         poe(nome, vazio || valor(nome).isNull()
                       ? QString()
@@ -447,7 +450,8 @@ void TfrmViagConsulta::preencheDetalhes() {
                       : valor(nome).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (vazio)
         return;
-    const QString nomePessoa = QStringLiteral("SELECT dsnome FROM CADASTROPFJ WHERE CDPFJ = :CHAVE");
+    const QString nomePessoa =
+        QStringLiteral("SELECT dsnome FROM CADASTROPFJ WHERE CDPFJ = :CHAVE");
     const QString nomePorCpf =
         QStringLiteral("SELECT dsnome FROM CADASTROPFJ WHERE NRCGCCPF = :CHAVE");
     const QString login = QStringLiteral("SELECT dsnomeacesso FROM OP WHERE CDOP = :CHAVE");
@@ -473,8 +477,8 @@ void TfrmViagConsulta::preencheDetalhes() {
     };
     poe("strCalcOpInc", operador("CdOpIncl", "dtIncl"));
     campo("strCalcOpInc")
-        ->setToolTip(
-            busca(QStringLiteral("SELECT dsnomeop FROM OP WHERE CDOP = :CHAVE"), valor("CdOpIncl")));
+        ->setToolTip(busca(QStringLiteral("SELECT dsnomeop FROM OP WHERE CDOP = :CHAVE"),
+                           valor("CdOpIncl")));
     poe("strCalcOpCan", operador("cdOpCancela", "dtFim"));
     poe("strCalcOpIni", operador("cdOpInicio", "dtIni"));
     poe("strCalcOpEnc", operador("CdOpEncerra", "dtFim"));
@@ -494,8 +498,9 @@ void TfrmViagConsulta::preencheDetalhes() {
             dsNome = q.field(0)->asString();
             dsTipo = q.field(1)->asString().trimmed();
             if (dsTipo.isEmpty())
-                dsTipo = valor("flViagemLogistica").toInt() != 0 ? QStringLiteral("Viagem logística")
-                                                                 : QStringLiteral("Não selecionado");
+                dsTipo = valor("flViagemLogistica").toInt() != 0
+                             ? QStringLiteral("Viagem logística")
+                             : QStringLiteral("Não selecionado");
         }
         poe(nome, dsNome);
         poe(tipo, dsTipo);
@@ -507,7 +512,6 @@ void TfrmViagConsulta::preencheDetalhes() {
                              : kdv::trips::TextoVinculo(valor("VincMot2")));
     btnCopiarMot1->setEnabled(!campo("strCalcNomeMot1")->text().isEmpty());
     btnCopiarMot2->setEnabled(!campo("strCalcNomeMot2")->text().isEmpty());
-    pbDetMotCan->setEnabled(!texto(valor("dsMotivoCancela")).trimmed().isEmpty());
 }
 
 void TfrmViagConsulta::leProdutos() {
@@ -543,9 +547,8 @@ void TfrmViagConsulta::leHistorico(QWidget* pagina) {
         }
         if (pagina == tsHistEdicaoDoc)
             if (auto* qtde = findChild<QLabel*>(QStringLiteral("lbQtdeRegras")))
-                qtde->setText(QStringLiteral("Qtde.: %1").arg(h->dados->isActive()
-                                                                 ? h->dados->recordCount()
-                                                                 : 0));
+                qtde->setText(QStringLiteral("Qtde.: %1")
+                                  .arg(h->dados->isActive() ? h->dados->recordCount() : 0));
     }
 }
 
@@ -565,6 +568,8 @@ void TfrmViagConsulta::BitBtn27Click() {
 }
 
 void TfrmViagConsulta::btnVisProdViagClick() {
+    if (valor("cdViag").isNull())  // no trip loaded
+        return;
     lbProdutos->show();
     grProdutos->show();
     DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
@@ -585,11 +590,11 @@ void TfrmViagConsulta::btnCopiarMotClick(int motorista) {
 }
 
 void TfrmViagConsulta::pbPtoApoioClick() {
-    kdv::trips::PedidoDialogo pedido{QStringLiteral("TfrmPApoioCliente"),
-                                     this,
-                                     pbPtoApoio,
-                                     {{"CdCli", valor("CdCli").toInt()},
-                                      {"CodOperador", CodOperador}}};
+    if (valor("cdViag").isNull())  // no trip loaded
+        return;
+    kdv::trips::PedidoDialogo pedido{
+        QStringLiteral("TfrmPApoioCliente"), this, pbPtoApoio, {{"CdCli", valor("CdCli").toInt()}}};
+    // the register takes the session's operator in its own initialisation
     kdv::trips::AbreDialogoViagem(pedido);
 }
 
@@ -604,6 +609,8 @@ void TfrmViagConsulta::pbDetMotCanClick() {
 }
 
 void TfrmViagConsulta::pbAlteraTipoOperClick() {
+    if (valor("cdViag").isNull())  // no trip loaded
+        return;
     kdv::trips::PedidoDialogo pedido{QStringLiteral("TfrmViagTpOper"),
                                      this,
                                      pbAlteraTipoOper,

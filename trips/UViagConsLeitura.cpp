@@ -9,6 +9,16 @@ QString sqlConsultaViagem(bool porMonitoracao) {
     for (const QString& c : colunasViagem())
         if (c.compare(QStringLiteral("nrPlacaCarreta2"), Qt::CaseInsensitive) != 0)
             colunas << QStringLiteral("V.") + c;
+    // "(area) number" of each driver's two phones; null when either part is
+    QStringList fones;
+    for (const char* motorista : {"M1", "M2"})
+        for (const char* n : {"1", "2"})
+            fones << QStringLiteral(
+                         "CASE WHEN %1.nrDDD%2 IS NULL OR %1.nrFone%2 IS NULL THEN NULL "
+                         "ELSE CONCAT('(', LTRIM(RTRIM(%1.nrDDD%2)), ') ', %1.nrFone%2) "
+                         "END AS mot%3NrFone%2, ")
+                         .arg(QLatin1String(motorista), QLatin1String(n),
+                              QLatin1String(motorista + 1));
     return QStringLiteral(
                "SELECT %1, "
                "dbo.FATfnVerificaPermissaoServico(V.CdCli, 4, GETDATE()) AS flNaoUtiliza0800, "
@@ -16,14 +26,9 @@ QString sqlConsultaViagem(bool porMonitoracao) {
                "CR2.NRPLACA AS NRPLACACARRETA2, "
                "CASE V.flTpOper WHEN 1 THEN 'Transferencia' WHEN 2 THEN 'Coleta' WHEN 3 THEN "
                "'Entrega' WHEN 4 THEN 'Coleta/Entrega' ELSE '' END AS dsFLTpOper, "
-               "CONCAT('(', LTRIM(RTRIM(M1.nrDDD1)), ') ', M1.nrFone1) AS mot1NrFone1, "
-               "CONCAT('(', LTRIM(RTRIM(M1.nrDDD2)), ') ', M1.nrFone2) AS mot1NrFone2, "
-               "CONCAT('(', LTRIM(RTRIM(M2.nrDDD1)), ') ', M2.nrFone1) AS mot2NrFone1, "
-               "CONCAT('(', LTRIM(RTRIM(M2.nrDDD2)), ') ', M2.nrFone2) AS mot2NrFone2, "
-               "dbo.FORMATADATAHORA(G.DTRODARINI, 'H') AS dtRodarIni, "
+               "%3dbo.FORMATADATAHORA(G.DTRODARINI, 'H') AS dtRodarIni, "
                "dbo.FORMATADATAHORA(G.DTRODARFIM, 'H') AS dtRodarFim, "
-               "CONCAT('(', COALESCE(NULLIF(V.nrDDDCel, ''), NULLIF(M1.NRDDD2, ''), M1.NRDDD1), "
-               "') ', COALESCE(NULLIF(V.nrFoneCel, ''), NULLIF(M1.nrFone2, ''), M1.nrFone1)) AS "
+               "CASE WHEN %4 IS NULL OR %5 IS NULL THEN NULL ELSE CONCAT('(', %4, ') ', %5) END AS "
                "Telefone "
                "FROM VIAGEM V (NOLOCK) "
                "INNER JOIN GERRISCOCLI G (NOLOCK) ON G.CDGERRISCOCLI = V.CDGERRISCOCLI "
@@ -39,7 +44,11 @@ QString sqlConsultaViagem(bool porMonitoracao) {
         .arg(colunas.join(QStringLiteral(", ")),
              porMonitoracao ? QStringLiteral("V.CDVIAG IN (SELECT cdViag FROM ViagMonit "
                                              "(NOLOCK) WHERE cdMonit = :CDMONIT)")
-                            : QStringLiteral("V.CDVIAG = :CDVIAG"));
+                            : QStringLiteral("V.CDVIAG = :CDVIAG"),
+             fones.join(QString()),
+             QStringLiteral("COALESCE(NULLIF(V.nrDDDCel, ''), NULLIF(M1.NRDDD2, ''), M1.NRDDD1)"),
+             QStringLiteral(
+                 "COALESCE(NULLIF(V.nrFoneCel, ''), NULLIF(M1.nrFone2, ''), M1.nrFone1)"));
 }
 
 QString TextoVinculo(const QVariant& vinculo) {

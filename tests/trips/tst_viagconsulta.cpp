@@ -16,6 +16,7 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/trips/ViagensFixture.h"
@@ -39,8 +40,9 @@ const QStringList kTodos = {"300010001", "300010002", "300010003",
 
 // Rule 1 (risk rule of every trip unless said), company 211 of capacity 50.
 void base(ViagensFixture& f) {
-    f.db.exec("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, dtRodarFim) "
-              "VALUES (1, 'REGRA UM', '1899-12-30 22:00:00.000', '1899-12-30 06:00:00.000')");
+    f.db.exec(
+        "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, dtRodarFim) "
+        "VALUES (1, 'REGRA UM', '1899-12-30 22:00:00.000', '1899-12-30 06:00:00.000')");
     f.db.exec("UPDATE EmpRastreamento SET vlInteligenciaEmb = 50 WHERE CdEmpRastrea = 211");
 }
 
@@ -50,10 +52,21 @@ std::unique_ptr<TfrmViagConsulta> abre(int cdViag, int cdMonit = 0,
     std::unique_ptr<TfrmViagConsulta> w(forms::Forms::create<TfrmViagConsulta>(nullptr));
     w->CdViag = cdViag;
     w->CdMonit = cdMonit;
-    w->CodOperador = 7;
     w->CarregaViagem();
     return w;
 }
+
+// Stands in for the customer's support-point register of the places subsystem: records the
+// customer it gets and its initialisation.
+class PApoioClienteSubstituto : public forms::Form {
+    Q_OBJECT
+    Q_PROPERTY(int CdCli MEMBER CdCli)
+public:
+    using forms::Form::Form;
+    int CdCli = 0;
+    bool inicializado = false;
+    Q_INVOKABLE void Inicializa() { inicializado = true; }
+};
 
 bool visivel(const TfrmViagConsulta& w, QWidget* pagina) {
     return w.PCAutEmbarque->isTabVisible(w.PCAutEmbarque->indexOf(pagina));
@@ -86,15 +99,32 @@ private slots:
         base(f);
         for (int v : {4, 5, 6})
             f.viagem(v, {{"cdGerRiscoCli", v == 5 ? QVariant() : QVariant(1)}});
-        f.db.exec("INSERT INTO ViagMonit (cdMonit, cdViag) VALUES (9, 4), (9, 5), (9, 6)");
+        f.viagem(7, {{"cdGerRiscoCli", 1}});  // another monitoring's
+        f.db.exec("INSERT INTO ViagMonit (cdMonit, cdViag) VALUES (9, 4), (9, 5), (9, 6), (8, 7)");
+        f.db.exec("INSERT INTO grupoprod (cdgrupoprod, dsgrupoprod) VALUES (1, 'PERECIVEIS')");
+        f.db.exec("UPDATE Produtos SET cdgrupoprod = 1 WHERE cdProd = 1");
+        f.db.exec(
+            "INSERT INTO viagprod (cdViag, cdProd, vlProdCarga) VALUES (6, 1, 1500), "
+            "(4, 2, 700)");
         auto w = abre(-2, 9);
         QCOMPARE(w->QueryViag->recordCount(), 2);
         QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("6"));
+        QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
+        QVERIFY(linhasGrade(w->grProdutos).first().startsWith("CARNES|"));
+        QVERIFY(linhasGrade(w->grProdutos).first().endsWith("|PERECIVEIS"));
         QVERIFY(!w->pbAnterior->isEnabled());
         QVERIFY(w->pbProximo->isEnabled());
         w->pbProximo->click();
         QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("4"));
+        QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
+        QVERIFY(linhasGrade(w->grProdutos).first().startsWith("CEREAIS|"));
         QVERIFY(w->pbAnterior->isEnabled());
+        QVERIFY(!w->pbProximo->isEnabled());
+        w->pbAnterior->click();
+        QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("6"));
+        // away from the details page neither moves
+        w->PCAutEmbarque->setCurrentWidget(w->tsHistMotoristas);
+        QVERIFY(!w->pbAnterior->isEnabled());
         QVERIFY(!w->pbProximo->isEnabled());
     }
 
@@ -104,11 +134,16 @@ private slots:
         QTest::addColumn<QString>("firmware");
         QTest::addColumn<bool>("noVeiculo");
         QTest::addColumn<int>("esperado");
-        QTest::newRow("1.17") << "44" << "1.17" << true << 1000;
-        QTest::newRow("2.01") << "4400" << "2.01.3" << true << 1000;
-        QTest::newRow("1.09") << "44" << "1.09" << true << 30;
-        QTest::newRow("level 43") << "43" << "1.20" << true << 30;
-        QTest::newRow("tracker not in VEICULO") << "44" << "1.17" << false << 30;
+        QTest::newRow("1.17") << "44"
+                              << "1.17" << true << 1000;
+        QTest::newRow("2.01") << "4400"
+                              << "2.01.3" << true << 1000;
+        QTest::newRow("1.09") << "44"
+                              << "1.09" << true << 30;
+        QTest::newRow("level 43") << "43"
+                                  << "1.20" << true << 30;
+        QTest::newRow("tracker not in VEICULO") << "44"
+                                                << "1.17" << false << 30;
     }
     void capacity() {
         QFETCH(QString, nivel);
@@ -117,13 +152,15 @@ private slots:
         QFETCH(int, esperado);
         ViagensFixture f;
         base(f);
-        f.db.exec("INSERT INTO EmpRastreamento (CdEmpRastrea, vlInteligenciaEmb) VALUES (37206, "
-                  "30)");
+        f.db.exec(
+            "INSERT INTO EmpRastreamento (CdEmpRastrea, vlInteligenciaEmb) VALUES (37206, "
+            "30)");
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"cdEmpRastrea", 37206}, {"cdEndRastr", "OM1"}});
         if (noVeiculo)
-            f.db.exec("INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, "
-                      "NRNIVELSEG, NRVERSAOFIRMWARE) VALUES (1, 'OMN0001', 37206, 'OM1', :n, :v)",
-                      {{"n", nivel}, {"v", firmware}});
+            f.db.exec(
+                "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, "
+                "NRNIVELSEG, NRVERSAOFIRMWARE) VALUES (1, 'OMN0001', 37206, 'OM1', :n, :v)",
+                {{"n", nivel}, {"v", firmware}});
         auto w = abre(5);
         QCOMPARE(w->QtdeMaxAlvos, esperado);
         QVERIFY(visivel(*w, w->tsInteligEmbarcada));
@@ -176,11 +213,13 @@ private slots:
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"CdCli", 999}});
         f.viagem(6, {{"cdGerRiscoCli", 1}, {"CdCli", 101}});
         f.viagem(7, {{"cdGerRiscoCli", 1}, {"CdCli", 102}});
-        f.db.exec("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
-                  "VALUES (1, 4)");
+        f.db.exec(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
+            "VALUES (1, 4)");
         f.db.exec("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) VALUES (1, 102, 1)");
-        f.db.exec("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
-                  "DTVIGENCIA) VALUES (1, 1, 1, '2000-01-01 00:00:00.000')");
+        f.db.exec(
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA) VALUES (1, 1, 1, '2000-01-01 00:00:00.000')");
         QCOMPARE(abre(5)->lbUsa0800->text(), QString());
         QCOMPARE(abre(6)->lbUsa0800->text(), QStringLiteral("Não autoriza 0800"));
         QCOMPARE(abre(7)->lbUsa0800->text(), QStringLiteral("Autoriza 0800"));
@@ -191,10 +230,12 @@ private slots:
         ViagensFixture f;
         base(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flSituacao", 2}});
-        f.db.exec("INSERT INTO viaghistveic (cdViag, nrPlaca, dtIncl, cdOp) VALUES (5, 'AAA1111', "
-                  "'2024-05-01 08:00:00.000', 7)");
-        f.db.exec("INSERT INTO ViagRastrIsca (cdViag, cdEmpRastrea, nrIsca, dsUsuSiteIsca, "
-                  "dsSenhaSiteIsca) VALUES (5, 211, 'IS-1', 'usr', 'pwd')");
+        f.db.exec(
+            "INSERT INTO viaghistveic (cdViag, nrPlaca, dtIncl, cdOp) VALUES (5, 'AAA1111', "
+            "'2024-05-01 08:00:00.000', 7)");
+        f.db.exec(
+            "INSERT INTO ViagRastrIsca (cdViag, cdEmpRastrea, nrIsca, dsUsuSiteIsca, "
+            "dsSenhaSiteIsca) VALUES (5, 211, 'IS-1', 'usr', 'pwd')");
         auto w = abre(5);
         w->PCAutEmbarque->setCurrentWidget(w->tsTrocaCavalo);
         QCOMPARE(linhasGrade(w->gradeHistorico(w->tsTrocaCavalo)).size(), 1);
@@ -233,11 +274,141 @@ private slots:
         QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
     }
 
-    void driverCopyText() {
-        QCOMPARE(trips::TextoCopiaMotorista("JOAO", "(19) 99999-0000", "(19) 3333-0000", " "),
-                 QStringLiteral("JOAO - Cel: (19) 99999-0000 - Tel 1: (19) 3333-0000"));
-        QCOMPARE(trips::TextoCopiaMotorista("MARIA", "", "", "(11) 2222-0000"),
-                 QStringLiteral("MARIA - Tel 2: (11) 2222-0000"));
+    // The details of a trip and of a second one of its monitoring: names, cities, operators,
+    // situation, rules with their tracking types, phones, links; the driver copies.
+    void details() {
+        ViagensFixture f;
+        base(f);
+        f.db.exec(
+            "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento) VALUES (2, "
+            "'RASTREAMENTO SIMPLES')");
+        f.db.exec(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, cdTipoRastreamento) VALUES "
+            "(2, 'REGRA DOIS', 2)");
+        f.db.exec(
+            "UPDATE CADASTROPFJ SET nrDDD1 = '11', nrFone1 = '3333-0000', nrDDD2 = '11', "
+            "nrFone2 = '98888-0000' WHERE CdPFJ = 1");
+        f.db.exec("UPDATE CADASTROPFJ SET nrDDD1 = '13', nrFone1 = '3222-0000' WHERE CdPFJ = 2");
+        f.db.exec("INSERT INTO PFCli (cdpfj, CdCli, flVinculo) VALUES (1, 101, 'F')");
+        f.viagem(5, {{"cdGerRiscoCli", 1},
+                     {"cdGerRiscoCliOriginal", 2},
+                     {"CdTransp", 50},
+                     {"cdEmpRastrea", 211},
+                     {"cdCidOrig", 1},
+                     {"CdCidDest", 2},
+                     {"cdRota", 2},
+                     {"CdOpIncl", 7},
+                     {"dtIncl", "2024-05-01 08:30:00.000"},
+                     {"cdOpInicio", 8},
+                     {"dtIni", "2024-05-02 09:15:00.000"},
+                     {"flSituacao", 1},
+                     {"nrCPFMot1", test::kCpf1},
+                     {"nrCPFMot2", test::kCpf2},
+                     {"nrDDDCel", "19"},
+                     {"nrFoneCel", "99999-0000"},
+                     {"flTpOper", 4},
+                     {"cdEmbarcador", 50}});
+        f.viagem(4, {{"cdGerRiscoCli", 1},
+                     {"CdCli", 102},
+                     {"flSituacao", 3},
+                     {"nrCPFMot1", test::kCpf1},
+                     {"flViagemLogistica", 1},
+                     {"cdOpCancela", 8},
+                     {"dtFim", "2024-05-03 18:00:00.000"}});
+        f.db.exec("INSERT INTO ViagMonit (cdMonit, cdViag) VALUES (9, 4), (9, 5)");
+        auto w = abre(0, 9);
+        const QList<std::pair<const char*, QString>> viagem5 = {
+            {"strCalcNomeCli", "CLIENTE UM"},
+            {"strCalcNomeTra", "TRANSPORTES CINQUENTA"},
+            {"strCalcEmpRast", "RASTREADORA"},
+            {"strCalcCidOrig", "CAMPINAS/SAO PAULO"},
+            {"strCalcCidDest", "SANTOS/SAO PAULO"},
+            {"strCalcRota", "ROTA WEB"},
+            {"strCalcOpInc", "SETE (01/05/24 08:30)"},
+            {"strCalcOpIni", "OITO (02/05/24 09:15)"},
+            {"strCalcOpCan", ""},
+            {"strCalcOpEnc", ""},
+            {"strCalcSitViag", "EM ANDAMENTO"},
+            {"strCalcNomeGrCli", "REGRA UM"},
+            {"dsTipoRastreamentoViag", "Não selecionado"},
+            {"strCalcNomeGrCliOriginal", "REGRA DOIS"},
+            {"dsTipoRastreamentoViagOrig", "RASTREAMENTO SIMPLES"},
+            {"dtRodarIni", "22:00"},
+            {"dtRodarFim", "06:00"},
+            {"dsFLTpOper", "Coleta/Entrega"},
+            {"nmEmbarcador", "TRANSPORTES CINQUENTA"},
+            {"nrCPFMot1", "123.456.789-09"},
+            {"strCalcNomeMot2", "MARIA SOUZA"},
+            {"edVinculoMot1", "Funcionário"},
+            {"edVinculoMot2", "Terceirizado"},
+            {"dddNrFoneCel", "(19) 99999-0000"},
+            {"mot1NrFone2", "(11) 98888-0000"},
+        };
+        for (const auto& [nome, esperado] : viagem5)
+            QCOMPARE(w->campo(nome)->text(), esperado);
+        QCOMPARE(w->campo("strCalcRota")->toolTip(), QStringLiteral("ROTA WEB"));
+        QCOMPARE(w->campo("strCalcOpInc")->toolTip(), QStringLiteral("OPERADOR SETE"));
+
+        w->btnCopiarMot1->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("JOAO DA SILVA - Cel: (19) 99999-0000 - Tel 1: (11) 3333-0000 - "
+                                "Tel 2: (11) 98888-0000"));
+        w->btnCopiarMot2->click();  // no second phone
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("MARIA SOUZA - Cel: (19) 99999-0000 - Tel 1: (13) 3222-0000"));
+
+        w->pbProximo->click();
+        const QList<std::pair<const char*, QString>> viagem4 = {
+            {"strCalcSitViag", "CANCELADA"},
+            {"strCalcOpCan", "OITO (03/05/24 18:00)"},
+            {"dsTipoRastreamentoViag", "Viagem logística"},
+            {"strCalcNomeGrCliOriginal", ""},
+            {"strCalcCidOrig", ""},
+            {"edVinculoMot1", "Terceirizado"},  // linked to the other customer only
+            {"edVinculoMot2", ""},
+            {"dddNrFoneCel", "(11) 98888-0000"},  // the driver's second phone for the trip's
+            {"dsFLTpOper", ""},
+        };
+        for (const auto& [nome, esperado] : viagem4)
+            QCOMPARE(w->campo(nome)->text(), esperado);
+        QVERIFY(w->btnCopiarMot1->isEnabled());
+        QVERIFY(!w->btnCopiarMot2->isEnabled());
+    }
+
+    // The consult's "Detalhe da Viagem" and "Pt.Apoio" open their windows by class name.
+    void openedByClassName() {
+        ViagensFixture f;
+        base(f);
+        trips::registraJanelas();
+        forms::WindowRegistry::registerClass(
+            QStringLiteral("TfrmPApoioCliente"), [](QWidget* owner) -> forms::Form* {
+                return forms::Forms::create<PApoioClienteSubstituto>(owner);
+            });
+        const auto tira = qScopeGuard(
+            [] { forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmPApoioCliente")); });
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"nrPlacaCavalo", "AAA1111"}, {"CdCli", 102}});
+        TfrmConsAutEmb& consulta = *f.abre();
+        consulta.dfCavalo->setText("AAA1111");
+        consulta.pbPesquisa->click();
+        QString aberta, clienteApoio;
+        bool inicializado = false;
+        f.modal.expect([&](QDialog& d) {
+            auto& c = static_cast<TfrmViagConsulta&>(d);
+            aberta = c.campo("cdViag")->text();
+            f.modal.expect([&](QDialog& apoio) {
+                auto& a = static_cast<PApoioClienteSubstituto&>(apoio);
+                clienteApoio = QString::number(a.CdCli);
+                inicializado = a.inicializado && a.parentWidget() == &c;
+                return int(QDialog::Accepted);
+            });
+            c.pbPtoApoio->click();
+            return int(QDialog::Accepted);
+        });
+        consulta.pbDetViag->click();
+        QCOMPARE(f.modal.unexpected(), QStringList());
+        QCOMPARE(aberta, QStringLiteral("5"));
+        QCOMPARE(clienteApoio, QStringLiteral("102"));
+        QVERIFY(inicializado);
     }
 
     // The cancel reason opens only with a reason.
@@ -246,10 +417,14 @@ private slots:
         base(f);
         trips::registraJanelas();
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flSituacao", 3}});
-        f.viagem(6, {{"cdGerRiscoCli", 1}, {"flSituacao", 3}, {"dsMotivoCancela", "CARGA "
-                                                                                   "DESVIADA"}});
+        f.viagem(6, {{"cdGerRiscoCli", 1},
+                     {"flSituacao", 3},
+                     {"dsMotivoCancela",
+                      "CARGA "
+                      "DESVIADA"}});
         auto w = abre(5);
-        QVERIFY(!w->pbDetMotCan->isEnabled());
+        w->pbDetMotCan->click();
+        QCOMPARE(f.modal.ran(), QStringList());
         w = abre(6);
         QString mostrado;
         f.modal.expect([&](QDialog& d) {
@@ -260,8 +435,8 @@ private slots:
         QCOMPARE(mostrado, QStringLiteral("CARGA DESVIADA"));
     }
 
-    // From collection (2) to delivery (3): the type and its note in one transaction, the trip
-    // loaded again; the same type refused; a failing update writes nothing and keeps the dialog.
+    // From collection (2) to delivery (3): the same type refused, a No writes nothing, then the
+    // type and its note written and the trip loaded again.
     void operationType() {
         ViagensFixture f;
         base(f);
@@ -269,26 +444,54 @@ private slots:
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 2}});
         auto w = abre(5, 9);
         QCOMPARE(w->campo("dsFLTpOper")->text(), QStringLiteral("Coleta"));
+        const QString pergunta =
+            QStringLiteral("Confirma alteração do Tipo de Operação desta viagem?");
+        int viagemAntesDoSim = 0;
+        int notasAntesDoSim = 0;
+        bool abertoAposNao = false;
+        bool atualMarcado = false;
         f.modal.expect([&](QDialog& d) {
             auto& t = static_cast<TfrmViagTpOper&>(d);
+            atualMarcado = t.rbColeta->isChecked();
             t.pbConfirma->click();  // the same type
             t.rbEntrega->setChecked(true);
-            t.pbConfirma->click();
+            t.pbConfirma->click();  // answered No
+            abertoAposNao = d.result() == 0 && !t.FlAlterou;
+            viagemAntesDoSim = f.db.value("SELECT flTpOper FROM VIAGEM").toInt();
+            notasAntesDoSim = f.db.value("SELECT COUNT(*) FROM MONITCHECKPOINT").toInt();
+            t.pbConfirma->click();  // answered Yes
             return d.result();
         });
-        f.caixas.answer(MsgButton::Yes, "Confirma alteração do Tipo de Operação desta viagem?");
+        f.caixas.answer(MsgButton::Ok,
+                        "Tipo de Operação não foi alterada. Não há nada para ser "
+                        "atualizado no banco.");
+        f.caixas.answer(MsgButton::No, pergunta);
+        f.caixas.answer(MsgButton::Yes, pergunta);
         w->pbAlteraTipoOper->click();
-        QCOMPARE(f.caixas.texts().first(),
-                 QStringLiteral("Tipo de Operação não foi alterada. Não há nada para ser "
-                                "atualizado no banco."));
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção!"));
+        QVERIFY(atualMarcado);
+        QVERIFY(abertoAposNao);
+        QCOMPARE(viagemAntesDoSim, 2);
+        QCOMPARE(notasAntesDoSim, 0);
         QCOMPARE(f.db.value("SELECT flTpOper FROM VIAGEM").toInt(), 3);
-        QCOMPARE(f.db.value("SELECT dsDesc FROM MONITCHECKPOINT WHERE cdMonit = 9").toString(),
+        QCOMPARE(f.db.value("SELECT UPPER(dsDesc) FROM MONITCHECKPOINT WHERE cdMonit = 9 AND "
+                            "cdOp = 7 AND flOrigem = 0")
+                     .toString(),
                  QStringLiteral("EFETUADA ALTERACAO DA SITUACAO DA AE 5, DE COLETA PARA ENTREGA"));
         QCOMPARE(w->campo("dsFLTpOper")->text(), QStringLiteral("Entrega"));
+        QVERIFY(w->pbAlteraTipoOper->isEnabled());
+    }
 
-        // a failing update: error shown, nothing written, the dialog stays
+    // A write that fails: its error shown, neither the type nor the note written, the dialog
+    // left open.
+    void operationTypeFailure() {
+        ViagensFixture f;
+        base(f);
+        trips::registraJanelas();
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 3}});
+        auto w = abre(5, 9);
         f.db.exec("DROP TABLE MONITCHECKPOINT");
-        f.caixas.clear();
         bool aberto = false;
         f.modal.expect([&](QDialog& d) {
             auto& t = static_cast<TfrmViagTpOper&>(d);
@@ -298,9 +501,38 @@ private slots:
             return int(QDialog::Rejected);
         });
         f.caixas.answer(MsgButton::Yes, "Confirma alteração do Tipo de Operação desta viagem?");
+        f.caixas.answerAllWithDefault(true);
         w->pbAlteraTipoOper->click();
         QVERIFY(aberto);
+        QCOMPARE(f.caixas.shown().size(), 2);  // the question and the error
         QCOMPARE(f.db.value("SELECT flTpOper FROM VIAGEM").toInt(), 3);
+        QCOMPARE(w->campo("dsFLTpOper")->text(), QStringLiteral("Entrega"));
+    }
+
+    // A trip without a known type: nothing checked and nothing to confirm until one is picked.
+    void operationTypeUnknown() {
+        ViagensFixture f;
+        base(f);
+        trips::registraJanelas();
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", QVariant()}});
+        auto w = abre(5, 9);
+        bool nenhum = false;
+        bool habilitadoAoEscolher = false;
+        f.modal.expect([&](QDialog& d) {
+            auto& t = static_cast<TfrmViagTpOper&>(d);
+            nenhum = !t.pbConfirma->isEnabled() && !t.rbTransferencia->isChecked() &&
+                     !t.rbColeta->isChecked() && !t.rbEntrega->isChecked() &&
+                     !t.rbColetaEntrega->isChecked();
+            t.rbTransferencia->setChecked(true);
+            habilitadoAoEscolher = t.pbConfirma->isEnabled();
+            t.pbCancela->click();
+            return d.result();
+        });
+        w->pbAlteraTipoOper->click();
+        QVERIFY(nenhum);
+        QVERIFY(habilitadoAoEscolher);
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QVERIFY(f.db.value("SELECT flTpOper FROM VIAGEM").isNull());
     }
 };
 
