@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,7 +116,7 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
     auto* vertical = new QVBoxLayout(client());
     vertical->addWidget(PCAutEmbarque, 1);
     vertical->addLayout(botoes);
-    resize(980, 640);
+    resize(1280, 700);
 
     kdv::forms::connectGuarded(pbRetorna, this, [this] { closeForm(); });
     kdv::forms::connectGuarded(pbAnterior, this, [this] { pbAnteriorClick(); });
@@ -133,96 +133,126 @@ TfrmViagConsulta::~TfrmViagConsulta() {
 }
 
 void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
-    auto* grade = new QGridLayout(pagina);
-    int linha = 0;
-    const auto campoTexto = [this, pagina](const char* nome) {
-        auto* e = new QLineEdit(pagina);
+    const auto campoTexto = [](QWidget* pai, const char* nome) {
+        auto* e = new QLineEdit(pai);
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
         return e;
     };
-    const auto par = [&](const QString& rotulo, const char* nome) {
-        grade->addWidget(new QLabel(rotulo, pagina), linha, 0);
-        grade->addWidget(campoTexto(nome), linha++, 1);
+    // A row of "label field" pairs in a grid; each field stretches by its weight.
+    struct Par {
+        const char* rotulo;
+        const char* nome;
+        int peso = 1;
     };
-    par(QStringLiteral("Cliente"), "strCalcNomeCli");
-    par(QStringLiteral("Transportadora"), "strCalcNomeTra");
-    par(QStringLiteral("Aut. Embarque"), "cdViag");
+    const auto linha = [&](QWidget* pai, QGridLayout* g, int l, std::initializer_list<Par> pares) {
+        int c = 0;
+        for (const Par& p : pares) {
+            if (*p.rotulo)
+                g->addWidget(new QLabel(QString::fromUtf8(p.rotulo), pai), l, c++);
+            g->addWidget(campoTexto(pai, p.nome), l, c, 1, p.peso);
+            c += p.peso;
+        }
+    };
+    const auto grupo = [](QWidget* pai, const char* titulo) {
+        auto* g = new QGroupBox(QString::fromUtf8(titulo), pai);
+        return std::pair{g, new QGridLayout(g)};
+    };
+
+    auto* esquerda = new QVBoxLayout;
+    auto* topo = new QGridLayout;
+    linha(pagina, topo, 0, {{"Cliente", "strCalcNomeCli", 3}});
+    linha(pagina, topo, 1, {{"Transportadora", "strCalcNomeTra", 3}});
+    linha(pagina, topo, 2, {{"Aut. Embarque", "cdViag"}, {"Rastreador", "cdEndRastr"}});
+    linha(pagina, topo, 3,
+          {{"Empresa Rastr.", "strCalcEmpRast"}, {"Situação da Viagem", "strCalcSitViag"}});
+    esquerda->addLayout(topo);
+
     pnlValores = new QWidget(pagina);
     {
-        auto* f = new QFormLayout(pnlValores);
-        f->setContentsMargins(0, 0, 0, 0);
-        auto* v1 = campoTexto("vlCarga");
-        auto* v2 = campoTexto("vlCargaOriginal");
-        v1->setParent(pnlValores);
-        v2->setParent(pnlValores);
-        f->addRow(QStringLiteral("Valor Total da Carga"), v1);
-        f->addRow(QStringLiteral("Valor Total da Carga Original"), v2);
+        auto* g = new QGridLayout(pnlValores);
+        g->setContentsMargins(0, 0, 0, 0);
+        linha(pnlValores, g, 0,
+              {{"Valor Total da Carga", "vlCarga"},
+               {"Valor Total da Carga Original", "vlCargaOriginal"}});
     }
-    grade->addWidget(pnlValores, linha++, 0, 1, 2);
-    par(QStringLiteral("Rastreador"), "cdEndRastr");
-    par(QStringLiteral("Empresa de Rastreamento"), "strCalcEmpRast");
-    par(QStringLiteral("Situação da Viagem"), "strCalcSitViag");
+    esquerda->addWidget(pnlValores);
     pnlRegras = new QWidget(pagina);
     {
-        auto* f = new QFormLayout(pnlRegras);
-        f->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [rotulo, nome] :
-             {std::pair{"GR.:", "strCalcNomeGrCli"},
-              std::pair{"Tipo Rastreamento: ", "dsTipoRastreamentoViag"},
-              std::pair{"GR. Original:", "strCalcNomeGrCliOriginal"},
-              std::pair{"Tipo Rastreamento: ", "dsTipoRastreamentoViagOrig"}}) {
-            auto* e = campoTexto(nome);
-            e->setParent(pnlRegras);
-            f->addRow(QString::fromUtf8(rotulo), e);
-        }
+        auto* g = new QGridLayout(pnlRegras);
+        g->setContentsMargins(0, 0, 0, 0);
+        linha(pnlRegras, g, 0,
+              {{"GR.:", "strCalcNomeGrCli"}, {"Tipo Rastreamento: ", "dsTipoRastreamentoViag"}});
+        linha(pnlRegras, g, 1,
+              {{"GR. Original:", "strCalcNomeGrCliOriginal"},
+               {"Tipo Rastreamento: ", "dsTipoRastreamentoViagOrig"}});
     }
-    grade->addWidget(pnlRegras, linha++, 0, 1, 2);
-    par(QStringLiteral("Horário permitido para rodar(definido na regra GR):"), "dtRodarIni");
-    par(QStringLiteral("à"), "dtRodarFim");
-    par(QStringLiteral("Cavalo"), "nrPlacaCavalo");
-    par(QStringLiteral("Carreta 1ª"), "nrPlacaCarreta");
-    par(QStringLiteral("Carreta 2ª"), "nrPlacaCarreta2");
-    par(QStringLiteral("Origem"), "strCalcCidOrig");
-    par(QStringLiteral("Destino"), "strCalcCidDest");
-    par(QStringLiteral("Rota a ser Utilizada"), "strCalcRota");
-    par(QStringLiteral("Previsão de Início"), "dtPrevIni");
-    par(QStringLiteral("Previsão de Término"), "dtPrevFim");
-    par(QStringLiteral("Início"), "dtIni");
-    par(QStringLiteral("Término"), "dtFim");
-    par(QStringLiteral("Incluído por"), "strCalcOpInc");
-    par(QStringLiteral("Cancelado por"), "strCalcOpCan");
-    par(QStringLiteral("Encerrado por"), "strCalcOpEnc");
-    par(QStringLiteral("Iniciado por"), "strCalcOpIni");
-    par(QStringLiteral("Nº Controle Carga"), "nrControleCarga");
-    par(QStringLiteral("Nome"), "nmEmbarcador");
-    par(QStringLiteral("Tipo de Operação"), "dsFLTpOper");
-    pbAlteraTipoOper = kdv::forms::newButton(pagina, "pbAlteraTipoOper", QStringLiteral("..."),
-                                             "Altera o tipo de operação da viagem");
-    grade->addWidget(pbAlteraTipoOper, linha - 1, 2);
-    pbDetMotCan = kdv::forms::newButton(pagina, "pbDetMotCan", QStringLiteral("Motivo"),
-                                        "Motivo do cancelamento da AE");
-    grade->addWidget(pbDetMotCan, linha - 4, 2);
+    esquerda->addWidget(pnlRegras);
+    {
+        auto* g = new QGridLayout;
+        linha(pagina, g, 0,
+              {{"Horário permitido para rodar(definido na regra GR):", "dtRodarIni"},
+               {"à", "dtRodarFim"}});
+        esquerda->addLayout(g);
+    }
+    {
+        auto [caixa, g] = grupo(pagina, "Veículo(s):");
+        linha(caixa, g, 0,
+              {{"Cavalo", "nrPlacaCavalo"},
+               {"Carreta 1ª", "nrPlacaCarreta"},
+               {"2ª", "nrPlacaCarreta2"}});
+        esquerda->addWidget(caixa);
+    }
+    {
+        auto [caixa, g] = grupo(pagina, "Origem/Destino: ");
+        linha(caixa, g, 0, {{"Origem", "strCalcCidOrig"}, {"Destino", "strCalcCidDest"}});
+        linha(caixa, g, 1, {{"Rota a ser Utilizada", "strCalcRota", 3}});
+        esquerda->addWidget(caixa);
+    }
+    {
+        auto [caixa, g] = grupo(pagina, "Duração da Viagem: ");
+        linha(caixa, g, 0,
+              {{"Previsão de Início", "dtPrevIni"}, {"Previsão de Término", "dtPrevFim"}});
+        linha(caixa, g, 1, {{"Início", "dtIni"}, {"Término", "dtFim"}});
+        esquerda->addWidget(caixa);
+    }
+    {
+        auto [caixa, g] = grupo(pagina, "Operador: ");
+        linha(caixa, g, 0, {{"Incluído por", "strCalcOpInc"}, {"Cancelado por", "strCalcOpCan"}});
+        linha(caixa, g, 1, {{"Encerrado por", "strCalcOpEnc"}, {"Iniciado por", "strCalcOpIni"}});
+        pbDetMotCan = kdv::forms::newButton(caixa, "pbDetMotCan", QStringLiteral("..."),
+                                            "Motivo do cancelamento da AE");
+        pbDetMotCan->setMaximumWidth(28);
+        g->addWidget(pbDetMotCan, 0, 4);
+        esquerda->addWidget(caixa);
+    }
+    auto* rodape = new QHBoxLayout;
+    {
+        auto [caixa, g] = grupo(pagina, "Embarcador");
+        linha(caixa, g, 0, {{"Nº Controle Carga", "nrControleCarga"}, {"Nome", "nmEmbarcador"}});
+        g->setColumnStretch(3, 2);
+        rodape->addWidget(caixa, 3);
+    }
+    {
+        auto [caixa, g] = grupo(pagina, "Tipo de Operação");
+        linha(caixa, g, 0, {{"", "dsFLTpOper"}});
+        pbAlteraTipoOper = kdv::forms::newButton(caixa, "pbAlteraTipoOper", QStringLiteral("..."),
+                                                 "Altera o tipo de operação da viagem");
+        pbAlteraTipoOper->setMaximumWidth(28);
+        g->addWidget(pbAlteraTipoOper, 0, 1);
+        rodape->addWidget(caixa, 1);
+    }
+    esquerda->addLayout(rodape);
     lbUsa0800 = new QLabel(pagina);
     lbUsa0800->setObjectName(QStringLiteral("lbUsa0800"));
-    grade->addWidget(lbUsa0800, linha++, 0, 1, 2);
-    // drivers
-    for (int m = 1; m <= 2; ++m) {
-        const QByteArray n = QByteArray::number(m);
-        par(QStringLiteral("CPF %1º Motorista").arg(m), QByteArray("nrCPFMot" + n).constData());
-        par(QStringLiteral("%1º Motorista").arg(m), QByteArray("strCalcNomeMot" + n).constData());
-        par(QStringLiteral("Vínculo"), QByteArray("edVinculoMot" + n).constData());
-        par(QStringLiteral("Telefone 1"), QByteArray("mot" + n + "NrFone1").constData());
-        par(QStringLiteral("Telefone 2"), QByteArray("mot" + n + "NrFone2").constData());
-    }
-    par(QStringLiteral("Celular da viagem"), "dddNrFoneCel");
-    btnCopiarMot1 = kdv::forms::newButton(pagina, "btnCopiarMot1", QStringLiteral("Copiar 1"),
-                                          "Copiar nome e telefones do Motorista 1.");
-    btnCopiarMot2 = kdv::forms::newButton(pagina, "btnCopiarMot2", QStringLiteral("Copiar 2"),
-                                          "Copiar nome e telefones do Motorista 2.");
-    grade->addWidget(btnCopiarMot1, linha, 0);
-    grade->addWidget(btnCopiarMot2, linha++, 1);
-    // products
+    QFont negrito = lbUsa0800->font();
+    negrito.setBold(true);
+    lbUsa0800->setFont(negrito);
+    esquerda->addWidget(lbUsa0800);
+    esquerda->addStretch();
+
+    // products, then the drivers' two pages
+    auto* direita = new QVBoxLayout;
     lbProdutos = new QLabel(QStringLiteral("Produtos"), pagina);
     lbProdutos->setObjectName(QStringLiteral("lbProdutos"));
     grProdutos = new DBGrid(pagina);
@@ -232,12 +262,74 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
         {{QStringLiteral("dsprod"), QStringLiteral("Produto")},
          {QStringLiteral("vlProdCarga"), QStringLiteral("Valor Embarcado")},
          {QStringLiteral("dsGrupoProd"), QStringLiteral("Grupo do Produto")}});
+    grProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grProdutos->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     btnVisProdViag =
         kdv::forms::newButton(pagina, "btnVisProdViag", QStringLiteral("Visualizar produtos da AE"),
                               "Visualizar produtos da AE");
-    grade->addWidget(lbProdutos, 0, 3);
-    grade->addWidget(grProdutos, 1, 3, 10, 1);
-    grade->addWidget(btnVisProdViag, 11, 3);
+    direita->addWidget(lbProdutos);
+    direita->addWidget(grProdutos, 1);
+    direita->addWidget(btnVisProdViag);
+
+    pcMotoristas = new QTabWidget(pagina);
+    pcMotoristas->setObjectName(QStringLiteral("pcMotoristas"));
+    auto* motoristas = new QWidget(pcMotoristas);
+    auto* telefones = new QWidget(pcMotoristas);
+    pcMotoristas->addTab(motoristas, QStringLiteral("Motoristas"));
+    pcMotoristas->addTab(telefones, QStringLiteral("Telefones"));
+    {
+        auto* g = new QGridLayout(motoristas);
+        const QStringList titulos = {QStringLiteral("CPF"), QStringLiteral("Nome"),
+                                     QStringLiteral("Celular"), QStringLiteral("Vínculo")};
+        for (int c = 0; c < titulos.size(); ++c)
+            g->addWidget(new QLabel(titulos.at(c), motoristas), 0, c + 1);
+        for (int m = 1; m <= 2; ++m) {
+            const QByteArray n = QByteArray::number(m);
+            g->addWidget(new QLabel(QStringLiteral("%1º").arg(m), motoristas), m, 0);
+            g->addWidget(campoTexto(motoristas, QByteArray("nrCPFMot" + n).constData()), m, 1);
+            g->addWidget(campoTexto(motoristas, QByteArray("strCalcNomeMot" + n).constData()), m,
+                         2);
+            // both drivers show the trip's cell phone
+            g->addWidget(campoTexto(motoristas, "dddNrFoneCel"), m, 3);
+            g->addWidget(campoTexto(motoristas, QByteArray("edVinculoMot" + n).constData()), m, 4);
+        }
+        for (int c : {1, 3, 4})
+            for (int m = 1; m <= 2; ++m)
+                g->itemAtPosition(m, c)->widget()->setMaximumWidth(105);
+        g->setColumnStretch(2, 1);
+        g->setRowStretch(3, 1);
+    }
+    {
+        auto* g = new QGridLayout(telefones);
+        const QStringList titulos = {QStringLiteral("Nome"), QStringLiteral("Telefone 1"),
+                                     QStringLiteral("Telefone 2")};
+        for (int c = 0; c < titulos.size(); ++c)
+            g->addWidget(new QLabel(titulos.at(c), telefones), 0, c + 1);
+        btnCopiarMot1 = kdv::forms::newButton(telefones, "btnCopiarMot1", QStringLiteral("Copiar"),
+                                              "Copiar nome e telefones do Motorista 1.");
+        btnCopiarMot2 = kdv::forms::newButton(telefones, "btnCopiarMot2", QStringLiteral("Copiar"),
+                                              "Copiar nome e telefones do Motorista 2.");
+        for (int m = 1; m <= 2; ++m) {
+            const QByteArray n = QByteArray::number(m);
+            g->addWidget(new QLabel(QStringLiteral("%1º").arg(m), telefones), m, 0);
+            g->addWidget(campoTexto(telefones, QByteArray("strCalcNomeMot" + n).constData()), m, 1);
+            g->addWidget(campoTexto(telefones, QByteArray("mot" + n + "NrFone1").constData()), m,
+                         2);
+            g->addWidget(campoTexto(telefones, QByteArray("mot" + n + "NrFone2").constData()), m,
+                         3);
+            g->addWidget(m == 1 ? btnCopiarMot1 : btnCopiarMot2, m, 4);
+        }
+        for (int c : {2, 3})
+            for (int m = 1; m <= 2; ++m)
+                g->itemAtPosition(m, c)->widget()->setMaximumWidth(105);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(3, 1);
+    }
+    direita->addWidget(pcMotoristas);
+
+    auto* colunas = new QHBoxLayout(pagina);
+    colunas->addLayout(esquerda, 3);
+    colunas->addLayout(direita, 2);
 
     kdv::forms::connectGuarded(pbAlteraTipoOper, this, [this] { pbAlteraTipoOperClick(); });
     kdv::forms::connectGuarded(pbDetMotCan, this, [this] { pbDetMotCanClick(); });
@@ -255,6 +347,7 @@ void TfrmViagConsulta::montaHistoricos() {
         grade->setDataSet(dados);
         grade->dataModel()->setColumns(colunas);
         grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         auto* v = new QVBoxLayout(pagina);
         v->addWidget(grade);
         historicos_.append(new Historico{pagina, chamada, mostraErro, dados, grade});
@@ -340,6 +433,7 @@ QVariant TfrmViagConsulta::valor(const char* campo) const {
 
 bool TfrmViagConsulta::CarregaViagem() {
     PCAutEmbarque->setCurrentWidget(tsViagem);
+    pcMotoristas->setCurrentIndex(0);
     const bool porMonitoracao = CdViag <= 0;
     kdv::db::Params p;
     if (porMonitoracao)
@@ -426,8 +520,9 @@ void TfrmViagConsulta::ajustaNavegacao() {
 }
 
 void TfrmViagConsulta::preencheDetalhes() {
+    // a field may show on more than one page (the drivers' names, the trip's cell phone)
     const auto poe = [this](const char* nome, const QString& t) {
-        if (QLineEdit* e = campo(QLatin1String(nome)))
+        for (QLineEdit* e : findChildren<QLineEdit*>(QLatin1String(nome)))
             e->setText(t);
     };
     const bool vazio = !QueryViag->isActive() || QueryViag->isEmpty();

@@ -31,10 +31,10 @@ public:
     ~TfrmViagConsulta() override;
 
     int CodModulo = 0;
-    int CdViag = 0;       // 0 or less: every trip of CdMonit
+    int CdViag = 0;  // 0 or less: every trip of CdMonit
     int CdMonit = 0;
     int CodOperador = 0;
-    int FlAlterou = 0;    // never set by this window
+    int FlAlterou = 0;  // never set by this window
     // The targets the trip's on-board unit holds; kept from the previous trip when the tracking
     // company declares no capacity.
     int QtdeMaxAlvos = 0;
@@ -64,8 +64,9 @@ public:
     QLabel* lbUsa0800;
     QLabel* lbProdutos;
     kdv::controls::DBGrid* grProdutos;
-    QWidget* pnlValores;  // both cargo values with their labels
-    QWidget* pnlRegras;   // both risk rules with their labels
+    QWidget* pnlValores;       // both cargo values with their labels
+    QWidget* pnlRegras;        // both risk rules with their labels
+    QTabWidget* pcMotoristas;  // the drivers' pages: links, then phones
     // The history page's grid and its data set (by the page).
     kdv::controls::DBGrid* gradeHistorico(QWidget* pagina) const;
 
