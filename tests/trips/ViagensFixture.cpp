@@ -64,6 +64,18 @@ void ViagensFixture::viagem(int cdViag, const QVariantHash& colunas) const {
             params);
 }
 
+QStringList ViagensFixture::linhas(const QString& sql, const db::Params& params,
+                                   const QString& nulo) const {
+    QStringList r;
+    for (const QVariantList& linha : db.rows(sql, params)) {
+        QStringList valores;
+        for (const QVariant& v : linha)
+            valores << (v.isNull() ? nulo : v.toString());
+        r << valores.join(u'|');
+    }
+    return r;
+}
+
 TfrmConsAutEmb* ViagensFixture::abre() {
     delete janela_.data();
     janela_ = forms::Forms::create<TfrmConsAutEmb>(nullptr);

@@ -34,6 +34,9 @@ public:
 
     // A trip of customer 101, new, with the given columns over that.
     void viagem(int cdViag, const QVariantHash& colunas = {}) const;
+    // The rows of a statement, each as its values joined by "|"; a NULL reads as nulo.
+    QStringList linhas(const QString& sql, const db::Params& params = {},
+                       const QString& nulo = {}) const;
     // The consult as the main window leaves it: created, module code 20.
     TfrmConsAutEmb* abre();
     TfrmConsAutEmb* janela() const { return janela_; }

@@ -11,15 +11,9 @@ using test::ViagensFixture;
 
 namespace {
 
-QStringList linhas(const ViagensFixture& f, const QString& sql, const db::Params& p = {}) {
-    QStringList r;
-    for (const QVariantList& linha : f.db.rows(sql, p)) {
-        QStringList valores;
-        for (const QVariant& v : linha)
-            valores << (v.isNull() ? QStringLiteral("~") : v.toString());
-        r << valores.join(u'|');
-    }
-    return r;
+// The rows of a statement, NULL read as "~".
+QStringList linhas(const ViagensFixture& f, const QString& sql) {
+    return f.linhas(sql, {}, QStringLiteral("~"));
 }
 
 }  // namespace
@@ -33,9 +27,10 @@ private slots:
         ViagensFixture f;
         f.viagem(5, {{"cdRota", 2}, {"CdOp", 8}, {"dtAlter", "2024-05-03 10:00:00.000"}});
         f.viagem(6, {{"cdRota", 1}});
-        f.db.exec("INSERT INTO viaghistrota (cdViag, cdRota, dtIncl, cdOp) VALUES "
-                  "(5, 1, '2024-05-01 08:00:00.000', 7), (5, 2, '2024-05-02 09:00:00.000', 8), "
-                  "(6, 2, '2024-05-02 09:00:00.000', 7)");
+        f.db.exec(
+            "INSERT INTO viaghistrota (cdViag, cdRota, dtIncl, cdOp) VALUES "
+            "(5, 1, '2024-05-01 08:00:00.000', 7), (5, 2, '2024-05-02 09:00:00.000', 8), "
+            "(6, 2, '2024-05-02 09:00:00.000', 7)");
         QCOMPARE(linhas(f, "EXEC SPConsAltRota 5, NULL, NULL"),
                  QStringList({"2024-05-03T10:00:00.000|ROTA WEB|OPERADOR OITO|3",
                               "2024-05-02T09:00:00.000|ROTA WEB|OPERADOR OITO|2",
@@ -71,10 +66,11 @@ private slots:
                "dtAlter) VALUES (5, 1, 1, NULL, 'AAA1111', 7, '2024-05-01 08:00:00.000'), (5, 2, "
                "1, NULL, 'AAA1111', 8, '2024-05-02 08:00:00.000')"
             << "EXEC SpHistVinculacaoViag 5"
-            << QStringList{"Desvinculação|JOAO DA SILVA|12345678909|~|~|AAA1111|OPERADOR "
-                           "OITO|2024-05-02T08:00:00.000",
-                           "Vinculação|JOAO DA SILVA|12345678909|~|~|AAA1111|OPERADOR "
-                           "SETE|2024-05-01T08:00:00.000"};
+            << QStringList{
+                   "Desvinculação|JOAO DA SILVA|12345678909|~|~|AAA1111|OPERADOR "
+                   "OITO|2024-05-02T08:00:00.000",
+                   "Vinculação|JOAO DA SILVA|12345678909|~|~|AAA1111|OPERADOR "
+                   "SETE|2024-05-01T08:00:00.000"};
         QTest::newRow("rule recalculations")
             << "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra) VALUES (4, 'ALTO VALOR'); "
                "INSERT INTO HistRecalculoRegraViag (cdViag, cdGerRiscoCli, vlCargaOriginal, "
@@ -101,25 +97,29 @@ private slots:
     // The service permission of a customer: 1 or 0 by its contracts, NULL for an unknown one.
     void servicePermission() {
         ViagensFixture f;
-        f.db.exec("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
-                  "VALUES (1, 4)");
+        f.db.exec(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
+            "VALUES (1, 4)");
         f.db.exec("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) VALUES (1, 101, 1)");
-        f.db.exec("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
-                  "DTVIGENCIA, DTTERMINO) VALUES (1, 1, 1, '2024-01-01 00:00:00.000', NULL)");
-        QCOMPARE(linhas(f, "SELECT dbo.FATfnVerificaPermissaoServico(101, 4, "
-                           "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(102, 4, "
-                           "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(101, 4, "
-                           "'2023-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(999, 4, "
-                           "'2024-05-10 00:00:00.000')"),
+        f.db.exec(
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA, DTTERMINO) VALUES (1, 1, 1, '2024-01-01 00:00:00.000', NULL)");
+        QCOMPARE(linhas(f,
+                        "SELECT dbo.FATfnVerificaPermissaoServico(101, 4, "
+                        "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(102, 4, "
+                        "'2024-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(101, 4, "
+                        "'2023-05-10 00:00:00.000'), dbo.FATfnVerificaPermissaoServico(999, 4, "
+                        "'2024-05-10 00:00:00.000')"),
                  QStringList{"1|0|0|~"});
     }
 
     void dateTimeFormat() {
         ViagensFixture f;
-        QCOMPARE(linhas(f, "SELECT dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'H'), "
-                           "dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'D'), "
-                           "dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'X'), "
-                           "dbo.FORMATADATAHORA(NULL, 'H')"),
+        QCOMPARE(linhas(f,
+                        "SELECT dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'H'), "
+                        "dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'D'), "
+                        "dbo.FORMATADATAHORA('2024-05-10 07:05:09.000', 'X'), "
+                        "dbo.FORMATADATAHORA(NULL, 'H')"),
                  QStringList{"07:05|10/05/2024|10/05/2024 07:05|~"});
     }
 };

@@ -120,12 +120,13 @@ private slots:
         QVERIFY(linhasGrade(w->grProdutos).first().startsWith("CEREAIS|"));
         QVERIFY(w->pbAnterior->isEnabled());
         QVERIFY(!w->pbProximo->isEnabled());
-        w->pbAnterior->click();
-        QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("6"));
         // away from the details page neither moves
         w->PCAutEmbarque->setCurrentWidget(w->tsHistMotoristas);
         QVERIFY(!w->pbAnterior->isEnabled());
         QVERIFY(!w->pbProximo->isEnabled());
+        w->PCAutEmbarque->setCurrentWidget(w->tsViagem);
+        w->pbAnterior->click();
+        QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("6"));
     }
 
     // The on-board capacity: company 37206's unit of level 44 and firmware 1.17 takes 1000.
@@ -184,26 +185,35 @@ private slots:
     }
 
     // Each right and its effect.
+    void rights_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("efeitos");
+        // effects in order: type change, situation, cargo values, rules, products, rule history
+        QTest::newRow("none") << QStringList{} << "000000";
+        QTest::newRow("300010001") << QStringList{"300010001"} << "100000";
+        QTest::newRow("300010002") << QStringList{"300010002"} << "010000";
+        QTest::newRow("300010003") << QStringList{"300010003"} << "001000";
+        QTest::newRow("300010004") << QStringList{"300010004"} << "000100";
+        QTest::newRow("300010005") << QStringList{"300010005"} << "000010";
+        QTest::newRow("300010006") << QStringList{"300010006"} << "000001";
+    }
     void rights() {
+        QFETCH(QStringList, direitos);
+        QFETCH(QString, efeitos);
         ViagensFixture f;
         base(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}});
-        auto w = abre(5, 0, {});
-        QVERIFY(!w->pbAlteraTipoOper->isEnabled());
-        QVERIFY(!w->PodeAtualizarSituacao);
-        QVERIFY(w->pnlValores->isHidden());
-        QVERIFY(w->pnlRegras->isHidden());
-        QVERIFY(w->grProdutos->isHidden());
-        QVERIFY(!w->btnVisProdViag->isHidden());
-        QVERIFY(!visivel(*w, w->tsHistEdicaoDoc));
-        w = abre(5);
-        QVERIFY(w->pbAlteraTipoOper->isEnabled());
-        QVERIFY(w->PodeAtualizarSituacao);
-        QVERIFY(!w->pnlValores->isHidden());
-        QVERIFY(!w->pnlRegras->isHidden());
-        QVERIFY(!w->grProdutos->isHidden());
-        QVERIFY(w->btnVisProdViag->isHidden());
-        QVERIFY(visivel(*w, w->tsHistEdicaoDoc));
+        auto w = abre(5, 0, direitos);
+        QString obtidos;
+        for (bool efeito : {w->pbAlteraTipoOper->isEnabled(), w->PodeAtualizarSituacao,
+                            !w->pnlValores->isHidden(), !w->pnlRegras->isHidden(),
+                            !w->grProdutos->isHidden() && !w->lbProdutos->isHidden() &&
+                                w->btnVisProdViag->isHidden(),
+                            visivel(*w, w->tsHistEdicaoDoc)})
+            obtidos += efeito ? u'1' : u'0';
+        QCOMPARE(obtidos, efeitos);
+        // without the products' right the button is there instead
+        QCOMPARE(w->btnVisProdViag->isHidden(), efeitos.at(4) == u'1');
     }
 
     // The 0800 label by the customer's service: none, not authorised, authorised.
@@ -286,7 +296,7 @@ private slots:
             "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, cdTipoRastreamento) VALUES "
             "(2, 'REGRA DOIS', 2)");
         f.db.exec(
-            "UPDATE CADASTROPFJ SET nrDDD1 = '11', nrFone1 = '3333-0000', nrDDD2 = '11', "
+            "UPDATE CADASTROPFJ SET nrDDD1 = '11', nrFone1 = '3333-0000', nrDDD2 = '12', "
             "nrFone2 = '98888-0000' WHERE CdPFJ = 1");
         f.db.exec("UPDATE CADASTROPFJ SET nrDDD1 = '13', nrFone1 = '3222-0000' WHERE CdPFJ = 2");
         f.db.exec("INSERT INTO PFCli (cdpfj, CdCli, flVinculo) VALUES (1, 101, 'F')");
@@ -342,7 +352,7 @@ private slots:
             {"edVinculoMot1", "Funcionário"},
             {"edVinculoMot2", "Terceirizado"},
             {"dddNrFoneCel", "(19) 99999-0000"},
-            {"mot1NrFone2", "(11) 98888-0000"},
+            {"mot1NrFone2", "(12) 98888-0000"},
         };
         for (const auto& [nome, esperado] : viagem5)
             QCOMPARE(w->campo(nome)->text(), esperado);
@@ -352,7 +362,7 @@ private slots:
         w->btnCopiarMot1->click();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("JOAO DA SILVA - Cel: (19) 99999-0000 - Tel 1: (11) 3333-0000 - "
-                                "Tel 2: (11) 98888-0000"));
+                                "Tel 2: (12) 98888-0000"));
         w->btnCopiarMot2->click();  // no second phone
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("MARIA SOUZA - Cel: (19) 99999-0000 - Tel 1: (13) 3222-0000"));
@@ -366,7 +376,7 @@ private slots:
             {"strCalcCidOrig", ""},
             {"edVinculoMot1", "Terceirizado"},  // linked to the other customer only
             {"edVinculoMot2", ""},
-            {"dddNrFoneCel", "(11) 98888-0000"},  // the driver's second phone for the trip's
+            {"dddNrFoneCel", "(12) 98888-0000"},  // the driver's second phone for the trip's
             {"dsFLTpOper", ""},
         };
         for (const auto& [nome, esperado] : viagem4)

@@ -201,18 +201,6 @@ struct Visualizador {
     TFrmVisualRotasNew* w;
 };
 
-// Rows of a statement as "a|b|c" texts.
-QStringList linhas(const ViagensFixture& f, const QString& sql) {
-    QStringList r;
-    for (const QVariantList& linha : f.db.rows(sql)) {
-        QStringList valores;
-        for (const QVariant& v : linha)
-            valores << v.toString();
-        r << valores.join(u'|');
-    }
-    return r;
-}
-
 }  // namespace
 
 class TestVisualRotas : public QObject {
@@ -525,9 +513,8 @@ private slots:
         f.modal.expect(escolhe);
         v.clica("bbtSup");
         QCOMPARE(f.caixas.texts(), QStringList());
-        QCOMPARE(linhas(f,
-                        "SELECT cdMonit, flMotivoSuper, dsMotivoSupervisor, flSupervisor, "
-                        "flPrioridade, flSituacao FROM MonitHistSuper"),
+        QCOMPARE(f.linhas("SELECT cdMonit, flMotivoSuper, dsMotivoSupervisor, flSupervisor, "
+                          "flPrioridade, flSituacao FROM MonitHistSuper"),
                  QStringList{"9|3|PARADA LONGA|1|99|0"});
         QCOMPARE(f.db.value("SELECT flsupervisor FROM MONITORACAO WHERE cdMonit = 9").toInt(), 1);
 
