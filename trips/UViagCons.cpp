@@ -49,6 +49,15 @@ QString busca(const QString& sql, const QVariant& chave) {
     return q.field(0)->asString();
 }
 
+// A money column of a grid, two decimals in the workstation's format.
+GridColumn colunaValor(const char* campo, const char* titulo) {
+    return {QLatin1String(campo), QString::fromUtf8(titulo),
+            [nome = QLatin1String(campo)](const kdv::data::RecordView& r) {
+                const QVariant v = r.value(nome);
+                return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2);
+            }};
+}
+
 QString dataCurta(const QVariant& v) {
     return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yy HH:mm"));
 }
@@ -260,7 +269,7 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
     grProdutos->setDataSet(QueryProdutos);
     grProdutos->dataModel()->setColumns(
         {{QStringLiteral("dsprod"), QStringLiteral("Produto")},
-         {QStringLiteral("vlProdCarga"), QStringLiteral("Valor Embarcado")},
+         colunaValor("vlProdCarga", "Valor Embarcado"),
          {QStringLiteral("dsGrupoProd"), QStringLiteral("Grupo do Produto")}});
     grProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grProdutos->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -369,10 +378,12 @@ void TfrmViagConsulta::montaHistoricos() {
                {"nrPlaca", "Placa Cavalo"},
                {"DSNOMEOP", "Operador"},
                {"OrdemVeic", "Sequência"}});
-    QVBoxLayout* regras = historico(
-        tsHistEdicaoDoc, QStringLiteral("EXEC RASTRSPHISTRECALCULOREGRAVIAGEM @cdViag = :CDVIAG"),
-        true,
-        {{"DSNOMEREGRA", "Regra"}, {"VLCARGAORIGINAL", "Valor da carga"}, {"DTINCL", "Data"}});
+    QVBoxLayout* regras =
+        historico(tsHistEdicaoDoc,
+                  QStringLiteral("EXEC RASTRSPHISTRECALCULOREGRAVIAGEM @cdViag = :CDVIAG"), true,
+                  {{"DSNOMEREGRA", "Regra"},
+                   colunaValor("VLCARGAORIGINAL", "Valor da carga"),
+                   {"DTINCL", "Data"}});
     auto* rodape = new QHBoxLayout;
     auto* qtde = new QLabel(tsHistEdicaoDoc);
     qtde->setObjectName(QStringLiteral("lbQtdeRegras"));

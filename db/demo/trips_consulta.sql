@@ -12,8 +12,9 @@ INSERT INTO EmpRastreamento (CdEmpRastrea, vlInteligenciaEmb)
 SELECT 37206, 100 WHERE NOT EXISTS (SELECT 1 FROM EmpRastreamento WHERE CdEmpRastrea = 37206);
 UPDATE EmpRastreamento SET vlInteligenciaEmb = 100 WHERE CdEmpRastrea = 37206;
 UPDATE EmpRastreamento SET vlInteligenciaEmb = 20 WHERE CdEmpRastrea = 17803;
-INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, NRVERSAOFIRMWARE)
-VALUES (9612, 'GHI8J90', 37206, 'OM00012345', '44', '1.17.2');
+INSERT INTO NivelSeg (cdEmpRastrea, nrNivelSeg, dsNivelSeg) VALUES (37206, '44', 'NÍVEL 44');
+UPDATE VEICULO SET nrNivelSeg = '44', nrVersaoFirmware = '1.17.2'
+WHERE cdEmpRastrea = 37206 AND cdEnderRastr = 'OM00012345';
 
 INSERT INTO grupoprod (cdgrupoprod, dsgrupoprod) VALUES
     (1, 'PERECÍVEIS'), (2, 'ALTO VALOR'), (3, 'QUÍMICOS');

@@ -9,13 +9,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowRegistry.h"
@@ -543,6 +547,39 @@ private slots:
         QVERIFY(habilitadoAoEscolher);
         QCOMPARE(f.caixas.texts(), QStringList());
         QVERIFY(f.db.value("SELECT flTpOper FROM VIAGEM").isNull());
+    }
+
+    // The demo installation: the Omnilink unit of trip 612 takes 1000 targets, trip 602's bait
+    // shows its credentials and finished trip 609's does not, trip 614 has no rule.
+    void demoTrips() {
+        QTemporaryDir pasta;
+        QString erro;
+        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        test::ScriptedMessages caixas;
+        db::registerEmbeddedProcedures();
+        db::Connection::named("db").setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                .arg(pasta.filePath("Dados")));
+        Parametros().setValue("CODUSR", "1");
+        auto w = abre(612);
+        QCOMPARE(w->QtdeMaxAlvos, 1000);
+        QVERIFY(visivel(*w, w->tsInteligEmbarcada));
+        const auto isca = [&](int cdViag) {
+            w->CdViag = cdViag;
+            w->CarregaViagem();
+            w->PCAutEmbarque->setCurrentWidget(w->TabIsca);
+            const QStringList linhas = linhasGrade(w->gradeHistorico(w->TabIsca));
+            w->PCAutEmbarque->setCurrentWidget(w->tsViagem);
+            return linhas;
+        };
+        QCOMPARE(isca(602).size(), 1);
+        QVERIFY(isca(602).first().endsWith("|operacao|demo123"));
+        QVERIFY(isca(609).first().endsWith("|******|******"));
+        w->CdViag = 614;
+        w->CarregaViagem();
+        QVERIFY(w->QueryViag->isEmpty());
+        QCOMPARE(caixas.texts(), QStringList());
     }
 };
 
