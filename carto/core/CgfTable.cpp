@@ -864,7 +864,10 @@ int TCGFTable::SelectWithinPolygon(ByteStream& polygon, bool add) {
     if (!Active())
         throw CEError(prefixed(" : Cannot SelectWithinRect, table inactive").toStdString());
     TSpatialObjInfo info;
-    info.ObjectType = 0;
+    info.ObjectType = otRegionSet;
+    // A bare record has no header: the region's extents and centroid come from its vertices
+    // (a zero placement would make it a point at the origin).
+    CalcExtentsAndCentroid(otRegionSet, polygon, info.Extents, info.Centroid);
     polygon.seek(0);
     const auto region = TSpatialObjE2_CGF::CreateFromObjInfo(info, polygon);
     TIsoRectRgnD2 box;

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
 
 #include "carto/paint/ColorMap.h"
 #include "carto/paint/QtCanvas.h"
+#include "carto/widgets/MapCursors.h"
 
 namespace kdv::carto {
 
@@ -37,6 +39,12 @@ TGraphicViewport::TGraphicViewport(QWidget* parent)
       m_selection(std::make_shared<QImage>()) {
     resize(140, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves reach OnMouseMove and the rubber lines between clicks with no button held.
+    setMouseTracking(true);
+    RegisterMapCursors();
+    m_moveTimer.setSingleShot(true);
+    m_moveTimer.setInterval(m_moveDelay);
+    connect(&m_moveTimer, &QTimer::timeout, this, [this] { MoveTimerFired(); });
     Clock = monotonicMs;
     m_renderer.Guard = this;
     // The tables pump often; progress is shown at the viewport's own interval.
@@ -51,13 +59,12 @@ TGraphicViewport::TGraphicViewport(QWidget* parent)
             OnPostRedraw(this, c);
     };
     m_renderer.DrawEditHandles = [this](TLayerListItem& l, Canvas& c, const TFloatRect& v,
-                                        const TRect& d) {
-        if (DrawEditHandles)
-            DrawEditHandles(l, c, v, d);
-    };
+                                        const TRect& d) { m_editor.DrawHandles(l, c, v, d); };
 }
 
 TGraphicViewport::~TGraphicViewport() {
+    if (m_gesture.MouseIsDown || m_gesture.DragKind != dkNone)
+        SetScreenCursor(std::nullopt);
     m_destroying = true;
     *m_abort = true;
     m_layers.reset();
@@ -253,10 +260,11 @@ void TGraphicViewport::InvalidateWorldRect(TGraphicTable* table, const TFloatRec
         update();
 }
 
-void TGraphicViewport::SelectionChanged(TGraphicTable*, const TFloatRect& r) {
+void TGraphicViewport::SelectionChanged(TGraphicTable* table, const TFloatRect& r) {
     if (m_destroying)
         return;
     TFloatRect area = r;
+    m_editor.SelectionChanged(table, area);
     if (!limitToView(area))
         return;
     m_dirtySelection = zero(m_dirtySelection) ? area : UnionFloatRect(m_dirtySelection, area);
@@ -300,6 +308,12 @@ void TGraphicViewport::FlushPendingRedraw() {
 
 void TGraphicViewport::CancelRedraw() {
     *m_abort = true;
+    m_gesture.ClickPoints.clear();
+    if (m_gesture.RubberBand) {
+        m_gesture.RubberBand = false;
+        m_needsRedraw = true;
+        update();
+    }
 }
 
 bool TGraphicViewport::FindObjectAt(int x, int y, int& recordId, TGraphicTable*& table) {
@@ -353,14 +367,212 @@ void TGraphicViewport::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (OnPrePaint)
         OnPrePaint(this, painter);
-    if (m_layers->Count() == 0 || m_main->isNull()) {
+    if (m_layers->Count() == 0 || m_main->isNull())
         painter.fillRect(rect(), toQColor(m_background));
-    } else {
-        painter.drawImage(0, 0, *m_main);
-        painter.drawImage(0, 0, *m_selection);
-    }
+    else if (m_tool)
+        m_tool->PaintPictures(painter);
+    else
+        DrawPictures(painter, {0, 0}, QPoint(0, 0));
     if (OnPostPaint)
         OnPostPaint(this, painter);
+    // The gesture's figure over everything, drawn afresh each time: nothing to erase.
+    if (m_tool)
+        m_tool->PaintOverlay(painter);
+}
+
+void TGraphicViewport::DrawPictures(QPainter& p, QPoint mainAt, std::optional<QPoint> selectionAt) {
+    p.drawImage(mainAt, *m_main);
+    if (selectionAt)
+        p.drawImage(*selectionAt, *m_selection);
+}
+
+QColor TGraphicViewport::BackgroundQColor() const {
+    return toQColor(m_background);
+}
+
+std::optional<QCursor> TGraphicViewport::GenerateCursor(const QByteArray& data) {
+    return carto::GenerateCursor(data);
+}
+
+void TGraphicViewport::SetMoveDelay(std::uint16_t ms) {
+    m_moveDelay = ms;
+    m_moveTimer.setInterval(ms);
+}
+
+void TGraphicViewport::abandonGesture() {
+    m_moveTimer.stop();
+    if (m_tool)
+        m_tool->Abandon();
+    if (m_gesture.MouseIsDown || m_gesture.DragKind != dkNone)
+        SetScreenCursor(std::nullopt);
+    m_gesture.RubberBand = false;
+    m_gesture.MouseIsDown = false;
+    m_gesture.IgnoreNextMouseDown = false;
+    m_gesture.PendingDrag = dkNone;
+    m_gesture.DragKind = dkNone;
+    m_gesture.DragMoved = false;
+    m_gesture.ClickPoints.clear();
+    update();
+}
+
+void TGraphicViewport::SetMode(TViewportMode mode) {
+    abandonGesture();
+    if (m_tool)
+        m_tool->Deactivate();
+    m_mode = mode;
+    m_tool = MakeMapTool(mode, *this);
+    if (m_tool) {
+        setCursor(m_tool->Cursor());
+        m_tool->Activate();
+    } else {
+        unsetCursor();
+    }
+    m_gesture.ClickPoints.clear();
+    if (OnRulerChange)
+        OnRulerChange(this, 0);
+}
+
+template <class F>
+void TGraphicViewport::gesture(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        abandonGesture();
+        throw;
+    }
+}
+
+MapMouseEvent TGraphicViewport::MouseEventAt(QPoint pos, Qt::MouseButton button,
+                                             Qt::KeyboardModifiers modifiers) const {
+    return {pos, DeviceToWorld(pos), button, modifiers};
+}
+
+void TGraphicViewport::MouseDown(const MapMouseEvent& e) {
+    gesture([&] {
+        ViewportGesture& g = m_gesture;
+        g.MultiKey = e.ShiftOrCtrl();
+        if (RedrawBusy())
+            return;
+        if (g.IgnoreNextMouseDown) {
+            g.IgnoreNextMouseDown = false;
+            g.RubberBand = false;
+            update();
+            return;
+        }
+        if (OnMouseDown)
+            OnMouseDown(this, e.Button, e.Modifiers, e.Pos.x(), e.Pos.y());
+        if (e.Button != Qt::LeftButton)
+            return;
+        *m_abort = false;
+        g.DragKind = dkNone;
+        g.DragMoved = false;
+        g.MouseIsDown = true;
+        g.SetDown(e.Pos, e.World);
+        g.SetLast(e.Pos, e.World);
+        if (m_tool)
+            m_tool->Press(e);
+    });
+}
+
+void TGraphicViewport::MouseMove(const MapMouseEvent& e) {
+    gesture([&] {
+        if (OnMouseMove) {
+            const TFloatRect& a = m_display.Actual();
+            const double vpX = m_display.ViewWidth() * e.Pos.x() / std::max(1, width()) + a.Left;
+            const double vpY = a.Top - m_display.ViewHeight() * e.Pos.y() / std::max(1, height());
+            OnMouseMove(this, e.Modifiers, e.Pos.x(), e.Pos.y(), vpX, vpY);
+        }
+        ViewportGesture& g = m_gesture;
+        if (g.DragKind != dkNone) {
+            if (m_tool)
+                m_tool->DragMove(e);
+            return;
+        }
+        if (!g.RubberBand)
+            return;
+        if (m_tool)
+            m_tool->Move(e);
+        g.SetLast(e.Pos, e.World);
+        update();
+    });
+}
+
+void TGraphicViewport::MouseUp(const MapMouseEvent& e) {
+    gesture([&] {
+        ViewportGesture& g = m_gesture;
+        g.MultiKey = e.ShiftOrCtrl();
+        m_moveTimer.stop();
+        int kind = dkNone;
+        if (g.DragKind != dkNone) {
+            SetScreenCursor(std::nullopt);
+            kind = g.DragKind;
+            g.DragKind = dkNone;
+            g.DragMoved = false;
+        }
+        if (m_tool)
+            m_tool->ButtonUp();
+        if (OnMouseUp)
+            OnMouseUp(this, e.Button, e.Modifiers, e.Pos.x(), e.Pos.y());
+        update();
+        // A pass aborted since the press leaves the release to OnMouseUp.
+        if (*m_abort || e.Button != Qt::LeftButton)
+            return;
+        if (kind != dkNone && m_tool) {
+            m_tool->EndDrag(kind, e);
+        } else if (m_tool) {
+            m_tool->Release(e);
+        } else {
+            g.RubberBand = false;
+            g.MouseIsDown = false;
+        }
+    });
+}
+
+void TGraphicViewport::DblClick(const MapMouseEvent& e) {
+    gesture([&] {
+        if (OnDblClick)
+            OnDblClick(this);
+        m_gesture.RubberBand = false;
+        const bool keep = m_tool && m_tool->DoubleClick(e);
+        SetScreenCursor(std::nullopt);
+        m_gesture.ClickPoints.clear();
+        // Every double click shows the view drawn afresh, but for a polygon that selected.
+        if (!keep)
+            InvalidateView();
+        update();
+    });
+    MouseDown(e);
+}
+
+void TGraphicViewport::MoveTimerFired() {
+    m_moveTimer.stop();
+    ViewportGesture& g = m_gesture;
+    g.DragMoved = false;
+    if (g.PendingDrag != dkNone) {
+        g.DragKind = g.PendingDrag;
+    } else {
+        g.DragKind = dkMoveSelection;
+        SetScreenCursor(QCursor(Qt::SizeAllCursor));
+    }
+}
+
+void TGraphicViewport::mousePressEvent(QMouseEvent* event) {
+    MouseDown(MouseEventAt(event->position().toPoint(), event->button(), event->modifiers()));
+}
+
+void TGraphicViewport::mouseMoveEvent(QMouseEvent* event) {
+    MouseMove(MouseEventAt(event->position().toPoint(), event->button(), event->modifiers()));
+}
+
+void TGraphicViewport::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(pos) && OnClick)
+        OnClick(this);
+    MouseUp(MouseEventAt(pos, event->button(), event->modifiers()));
+}
+
+void TGraphicViewport::mouseDoubleClickEvent(QMouseEvent* event) {
+    DblClick(MouseEventAt(event->position().toPoint(), event->button(), event->modifiers()));
 }
 
 void TGraphicViewport::enterEvent(QEnterEvent*) {

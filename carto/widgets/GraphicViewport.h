@@ -1,16 +1,21 @@
 #pragma once
 // TGraphicViewport: the map view. A thin widget over two off-screen pictures (the layers, and the
 // selection over them) that the layer pass draws; painting only copies them. Redraws the whole
-// view, or only the area a changed object or selection touched.
+// view, or only the area a changed object or selection touched. The mouse works through the
+// tool of the current mode, which paints its gesture over the pictures.
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "carto/core/LayerList.h"
 #include "carto/core/ViewParams.h"
 #include "carto/paint/MapRenderer.h"
+#include "carto/widgets/MapTool.h"
+#include "carto/widgets/VertexEdit.h"
 
 namespace kdv::carto {
 
@@ -21,6 +26,30 @@ public:
     using PaintEvent = std::function<void(TGraphicViewport* sender, QPainter& painter)>;
     using NotifyEvent = std::function<void(TGraphicViewport* sender)>;
     using WarningEvent = std::function<void(TGraphicViewport* sender, const QString& text)>;
+    using MouseEvent = std::function<void(TGraphicViewport* sender, Qt::MouseButton button,
+                                          Qt::KeyboardModifiers shift, int x, int y)>;
+    using MouseMoveEvent = std::function<void(TGraphicViewport* sender, Qt::KeyboardModifiers shift,
+                                              int x, int y, double vpX, double vpY)>;
+    using InfoClickEvent =
+        std::function<void(TGraphicViewport* sender, TGraphicTable*& table, int recordId)>;
+    using MeasureDistanceEvent = std::function<void(TGraphicViewport* sender, TFloatPoint a,
+                                                    TFloatPoint b, double& distance)>;
+    using RulerChangeEvent = std::function<void(TGraphicViewport* sender, double distance)>;
+    using PreCreatePointEvent =
+        std::function<void(TGraphicViewport* sender, TGraphicTable*& table, double& x, double& y,
+                           std::int16_t& shape, TColor& color, std::int16_t& size, bool& cancel)>;
+    using PreCreateTextEvent =
+        std::function<void(TGraphicViewport* sender, TGraphicTable*& table, QString& text,
+                           double& x, double& y, double& width, double& height, double& angle,
+                           CanvasFont& font, CanvasBrush& brush, bool& cancel)>;
+    using PreCreateEllipseEvent =
+        std::function<void(TGraphicViewport* sender, TGraphicTable*& table, TFloatRect& extents,
+                           CanvasPen& pen, CanvasBrush& brush, bool& cancel)>;
+    using PreCreatePolygonEvent =
+        std::function<void(TGraphicViewport* sender, TGraphicTable*& table, ByteStream& s,
+                           CanvasPen& pen, CanvasBrush& brush, bool& cancel)>;
+    using PreCreateLineEvent = std::function<void(TGraphicViewport* sender, TGraphicTable*& table,
+                                                  ByteStream& s, CanvasPen& pen, bool& cancel)>;
 
     // Progress of a long pass is shown at this interval (ms).
     static constexpr int kProgressInterval = 440;
@@ -40,8 +69,12 @@ public:
     const TViewportParameters& Display() const { return m_display; }
     bool AutoRedraw() const { return m_autoRedraw; }
     void SetAutoRedraw(bool on);
+    TViewportMode Mode() const { return m_mode; }
+    // Picks the mode's tool and cursor; a gesture in progress is dropped.
+    void SetMode(TViewportMode mode);
     bool MultiSelect = false;
-    std::uint16_t MoveDelay = 500;
+    std::uint16_t MoveDelay() const { return m_moveDelay; }
+    void SetMoveDelay(std::uint16_t ms);
     std::uint16_t ZoomFactor = 25;
     bool RedrawBusy() const { return m_renderer.Busy(); }
     bool NeedsRedraw() const { return m_needsRedraw; }
@@ -58,6 +91,30 @@ public:
     QPoint WorldToDevice(const TFloatPoint& p) const { return mapping().WorldToDevice(p); }
     bool FindObjectAt(int x, int y, int& recordId, TGraphicTable*& table);
     void Assign(const TGraphicViewport& source);
+    static std::optional<QCursor> GenerateCursor(const QByteArray& data);
+
+    // The mouse as the modes see it; the widget's mouse events arrive here. A gesture that
+    // raises is dropped (screen cursor back to the default) and the error goes on.
+    void MouseDown(const MapMouseEvent& e);
+    void MouseMove(const MapMouseEvent& e);
+    void MouseUp(const MapMouseEvent& e);
+    // Qt sends no press after a double click: this also plays the press the classic sequence
+    // sends, which a double click ending a multi-click gesture has marked to be ignored.
+    void DblClick(const MapMouseEvent& e);
+    MapMouseEvent MouseEventAt(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                               Qt::KeyboardModifiers modifiers = {}) const;
+    // Engages the drag prepared at the press (the move timer's expiry).
+    void MoveTimerFired();
+    void StartMoveTimer() { m_moveTimer.start(); }
+    QTimer& MoveTimer() { return m_moveTimer; }
+
+    ViewportGesture& Gesture() { return m_gesture; }
+    const ViewportGesture& Gesture() const { return m_gesture; }
+    VertexEditor& Editor() { return m_editor; }
+    MapTool* Tool() const { return m_tool.get(); }
+    // The pictures on a painter: the main one at mainAt, the selection (when given) over it.
+    void DrawPictures(QPainter& p, QPoint mainAt, std::optional<QPoint> selectionAt);
+    QColor BackgroundQColor() const;
 
     // The pictures as last drawn.
     const QImage& MainPicture() const { return *m_main; }
@@ -72,10 +129,20 @@ public:
     NotifyEvent OnMouseLeave;
     // A table's scan or drawing warning, at most once per pass, after the pass.
     WarningEvent OnWarning;
-    // Draws the handles of an object being edited on the selection picture.
-    std::function<void(TLayerListItem& layer, Canvas& selection, const TFloatRect& view,
-                       const TRect& device)>
-        DrawEditHandles;
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseUp;
+    MouseMoveEvent OnMouseMove;
+    NotifyEvent OnClick;
+    NotifyEvent OnDblClick;
+    InfoClickEvent OnInfoClick;
+    MeasureDistanceEvent OnMeasureDistance;
+    RulerChangeEvent OnRulerChange;
+    PreCreatePointEvent OnPreCreatePoint;
+    PreCreateTextEvent OnPreCreateText;
+    PreCreateEllipseEvent OnPreCreateEllipse;
+    PreCreatePolygonEvent OnPreCreatePolygon;
+    PreCreateLineEvent OnPreCreatePolyline;
+    PreCreateLineEvent OnPreCreatePolyBezier;
     // Milliseconds of a monotonic clock; tests may replace it.
     std::function<qint64()> Clock;
 
@@ -95,8 +162,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Drops the gesture in progress: no figure, no drag, no clicks, the default screen cursor.
+    void abandonGesture();
+    template <class F>
+    void gesture(F&& f);
     ViewMapping mapping() const { return {m_display.Actual(), width(), height()}; }
     // R limited to the view; false when nothing of it is shown.
     bool limitToView(TFloatRect& r);
@@ -126,6 +201,12 @@ private:
     qint64 m_lastProgress = 0;
     QString m_passWarning;
     bool m_passWarned = false;
+    TViewportMode m_mode = vpmUserDefined;
+    std::unique_ptr<MapTool> m_tool;
+    ViewportGesture m_gesture;
+    VertexEditor m_editor{*this};
+    QTimer m_moveTimer;
+    std::uint16_t m_moveDelay = 500;
 };
 
 }  // namespace kdv::carto

@@ -20,3 +20,5 @@ kdv_test(test_carto_cgf_component SOURCES tst_cgf_component.cpp LIBS kdv_carto_t
 kdv_test(test_carto_layers SOURCES tst_layers.cpp LIBS kdv_carto_test_support LABELS carto)
 kdv_test(test_carto_viewport SOURCES tst_viewport.cpp LIBS kdv_carto_test_support kdv_carto_widgets
          LABELS carto)
+kdv_test(test_carto_map_tools SOURCES tst_map_tools.cpp LIBS kdv_carto_test_support kdv_carto_widgets
+         LABELS carto)

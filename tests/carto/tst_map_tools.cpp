@@ -1,0 +1,868 @@
+// The map view's interaction modes driven by mouse events in world coordinates over memory and
+// disk tables: zoom and pan, the ruler, creation of every kind (also read back from disk),
+// selection across layers, vertex drags and selection moves, the gesture's end on errors and
+// cancels; and a few real mouse sequences on the offscreen widget with the overlay and cursors.
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "carto/core/ByteStream.h"
+#include "carto/core/CgfTable.h"
+#include "carto/core/Errors.h"
+#include "carto/paint/ColorMap.h"
+#include "carto/paint/QtTextMeasurer.h"
+#include "carto/widgets/GraphicViewport.h"
+#include "carto/widgets/MapCursors.h"
+#include "support/TestValues.h"
+
+using namespace kdv::carto;
+using namespace kdv::carto::test;
+
+namespace {
+
+// A 500 x 500 control showing 0..100 on both axes: one pixel is 0.2 map units.
+std::unique_ptr<TGraphicViewport> squareViewport() {
+    auto vp = std::make_unique<TGraphicViewport>();
+    vp->setObjectName(QStringLiteral("vpMapa"));
+    vp->resize(500, 500);
+    vp->show();
+    return vp;
+}
+
+void showSquare(TGraphicViewport& vp) {
+    vp.Display().SetRequested({0, 100, 100, 0});
+    vp.Redraw();
+}
+
+std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
+    auto t = std::make_unique<TCGFTable>();
+    t->setObjectName(name);
+    t->setReadOnly(false);
+    t->setRamFile(true);
+    t->CreateTable();
+    return t;
+}
+
+ByteStream part(std::initializer_list<TFloatPoint> points) {
+    ByteStream s;
+    s.writeI32(1);
+    s.writeI32(int(points.size()));
+    for (const TFloatPoint& p : points) {
+        s.writeF64(p.X);
+        s.writeF64(p.Y);
+    }
+    s.seek(0);
+    return s;
+}
+
+// The points of a stored one-part geometry record.
+QList<TFloatPoint> storedPoints(const ByteStream& record) {
+    ByteStream s(record.data());
+    QList<TFloatPoint> points;
+    s.readI32();
+    const int n = s.readI32();
+    for (int i = 0; i < n; ++i) {
+        const double x = s.readF64();
+        points << TFloatPoint{x, s.readF64()};
+    }
+    return points;
+}
+
+int addLine(TCGFTable& t, std::initializer_list<TFloatPoint> points) {
+    ByteStream s = part(points);
+    // Blue: the gestures' figures are the black pixels.
+    return t.AddPolyline(s, CanvasPen{0xFF0000, 2, psSolid, pmCopy});
+}
+
+MapMouseEvent at(const TGraphicViewport& vp, const TFloatPoint& w, Qt::KeyboardModifiers m = {}) {
+    return {vp.WorldToDevice(w), w, Qt::LeftButton, m};
+}
+
+void click(TGraphicViewport& vp, const TFloatPoint& w, Qt::KeyboardModifiers m = {}) {
+    vp.MouseDown(at(vp, w, m));
+    vp.MouseUp(at(vp, w, m));
+}
+
+void drag(TGraphicViewport& vp, const TFloatPoint& from, const TFloatPoint& to,
+          Qt::KeyboardModifiers m = {}) {
+    vp.MouseDown(at(vp, from, m));
+    vp.MouseMove(at(vp, to, m));
+    vp.MouseUp(at(vp, to, m));
+}
+
+// As Qt sends it: press, release, double click, release.
+void doubleClick(TGraphicViewport& vp, const TFloatPoint& w) {
+    click(vp, w);
+    vp.DblClick(at(vp, w));
+    vp.MouseUp(at(vp, w));
+}
+
+QString rect(const TFloatRect& r) {
+    return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) < 1e-9;
+}
+
+QImage cursorImage(const QCursor& c) {
+    return c.bitmap().toImage().convertToFormat(QImage::Format_Mono);
+}
+
+bool sameCursor(const QCursor& a, const QCursor& b) {
+    return a.hotSpot() == b.hotSpot() && cursorImage(a) == cursorImage(b) &&
+           a.mask().toImage() == b.mask().toImage();
+}
+
+int blackPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+}
+
+}  // namespace
+
+class TestMapTools : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { InstallQtTextMeasurer(); }
+    void cleanup() { QVERIFY(!QGuiApplication::overrideCursor()); }
+
+    void zoomAndPan_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("zoomFactor");
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("requested");
+        QTest::newRow("zoom in click")
+            << int(vpmZoomIn) << 25 << P(50, 50) << P(50, 50) << "10 90 90 10";
+        // 3 pixels right and 50 down.
+        QTest::newRow("zoom in 3 x 50 drag is a click")
+            << int(vpmZoomIn) << 25 << P(40, 60) << P(40.6, 50) << "0 100 80 20";
+        QTest::newRow("zoom in rectangle")
+            << int(vpmZoomIn) << 25 << P(20, 80) << P(60, 40) << "20 80 60 40";
+        QTest::newRow("zoom out") << int(vpmZoomOut) << 10 << P(50, 50) << P(50, 50)
+                                  << "-5 105 105 -5";
+        // 50 pixels right on a 500-pixel control showing 100 units.
+        QTest::newRow("pan") << int(vpmPan) << 25 << P(20, 50) << P(30, 50) << "-10 100 90 0";
+    }
+    void zoomAndPan() {
+        QFETCH(int, mode);
+        QFETCH(int, zoomFactor);
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->ZoomFactor = std::uint16_t(zoomFactor);
+        vp->SetMode(TViewportMode(mode));
+        if (from == to)
+            click(*vp, from);
+        else
+            drag(*vp, from, to);
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+        QVERIFY(!vp->Gesture().RubberBand);
+        // The view was drawn again for the new request.
+        QVERIFY(vp->Display().HasSize());
+    }
+
+    void ruler_data() {
+        QTest::addColumn<bool>("measured");
+        QTest::addColumn<QList<double>>("reports");
+        QTest::newRow("map units") << false << QList<double>{0, 0, 5, 11, 0};
+        QTest::newRow("measured by the host") << true << QList<double>{0, 0, 10, 22, 0};
+    }
+    // Each click reports the length so far; the double click reports 0 and ends the gesture.
+    void ruler() {
+        QFETCH(bool, measured);
+        QFETCH(QList<double>, reports);
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        QList<double> seen;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { seen << d; };
+        if (measured)
+            vp->OnMeasureDistance = [](TGraphicViewport*, TFloatPoint, TFloatPoint, double& d) {
+                d *= 2;
+            };
+        vp->SetMode(vpmRuler);
+        click(*vp, P(0, 0));
+        click(*vp, P(3, 4));
+        doubleClick(*vp, P(3, 10));
+        QCOMPARE(seen, reports);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QVERIFY(!vp->Gesture().IgnoreNextMouseDown);
+        QVERIFY(vp->NeedsRedraw());
+        // The next real click starts a new gesture.
+        click(*vp, P(50, 50));
+        QCOMPARE(vp->Gesture().ClickPoints.size(), std::size_t(1));
+        QVERIFY(vp->Gesture().RubberBand);
+    }
+
+    void createdObjects_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("point") << int(vpmCreatePoint);
+        QTest::newRow("ellipse") << int(vpmCreateEllipse);
+        QTest::newRow("circle with shift") << int(vpmCreateEllipse) + 100;
+        QTest::newRow("text") << int(vpmCreateText);
+        QTest::newRow("polygon") << int(vpmCreatePolygon);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+        QTest::newRow("poly-Bezier") << int(vpmCreatePolyBezier);
+    }
+    // What each creation mode stores, with the default style, read back after reopening.
+    void createdObjects() {
+        QFETCH(int, mode);
+        const bool shift = mode >= 100;
+        mode %= 100;
+        const QString file =
+            m_dir.filePath(QStringLiteral("criados_%1.cgf").arg(QTest::currentDataTag()));
+        auto top = memoryTable(QStringLiteral("fixa"));  // not editable: skipped
+        int dpi = 0;
+        {
+            TCGFTable t;
+            t.setObjectName(QStringLiteral("edicao"));
+            t.setDiskLocation(file);
+            t.setReadOnly(false);
+            QVERIFY(t.CreateTable());
+            auto vp = squareViewport();
+            vp->Layers().AddLayer(top.get());
+            vp->Layers().AddLayer(&t);
+            vp->Layers().GetItem(1)->State().SetEditable(true);
+            showSquare(*vp);
+            dpi = vp->logicalDpiY();
+            vp->SetMode(TViewportMode(mode));
+            int events = 0;
+            vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*& gt, double&, double&,
+                                       std::int16_t&, TColor&, std::int16_t&, bool&) {
+                QCOMPARE(gt, &t);
+                ++events;
+            };
+            vp->OnPreCreateEllipse = [&](auto...) { ++events; };
+            vp->OnPreCreateText = [&](auto...) { ++events; };
+            vp->OnPreCreatePolygon = [&](auto...) { ++events; };
+            vp->OnPreCreatePolyline = [&](auto...) { ++events; };
+            vp->OnPreCreatePolyBezier = [&](auto...) { ++events; };
+            if (mode == vpmCreateEllipse) {
+                drag(*vp, P(50, 50), P(60, 45), shift ? Qt::ShiftModifier : Qt::NoModifier);
+            } else if (mode == vpmCreatePoint || mode == vpmCreateText) {
+                click(*vp, P(20, 30));
+            } else {
+                click(*vp, P(0, 0));
+                click(*vp, P(3, 0));
+                doubleClick(*vp, P(3, 3));
+            }
+            QCOMPARE(events, 1);
+            QCOMPARE(t.GetObjectCount(), 1);
+            QCOMPARE(top->GetObjectCount(), 0);
+        }
+        TCGFTable reopened;
+        reopened.setDiskLocation(file);
+        reopened.setActive(true);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(reopened.ReadObject(1, info, &record));
+        const TObjStyle pen{clBlack, pmCopy, 1, psSolid, 0, 0};
+        const TColor creamPalette = 49347583;
+        switch (mode) {
+            case vpmCreatePoint: {
+                QCOMPARE(info.ObjectType, std::uint8_t(3));
+                QCOMPARE(info.Centroid, P(20, 30));
+                QCOMPARE(info.Style.BrushColor, TColor(255));
+                ByteStream s(record.data());
+                QCOMPARE(s.readI32(), 1 | 8 << 16);  // shape 1, size 8
+                break;
+            }
+            case vpmCreateEllipse: {
+                QCOMPARE(info.ObjectType, std::uint8_t(4));
+                const double r = shift ? std::sqrt(125.0) : 0;
+                const TFloatRect expected =
+                    shift ? TFloatRect{50 - r, 50 + r, 50 + r, 50 - r} : TFloatRect{40, 55, 60, 45};
+                QCOMPARE(rect(info.Extents), rect(expected));
+                QCOMPARE(info.Style.BrushColor, creamPalette);
+                QCOMPARE(info.Style.BrushStyle, std::uint8_t(bsSolid));
+                QCOMPARE(info.Style.PenColor, pen.PenColor);
+                QCOMPARE(info.Style.PenWidth, pen.PenWidth);
+                break;
+            }
+            case vpmCreateText: {
+                QCOMPARE(info.ObjectType, std::uint8_t(2));
+                const TTextRec text = TTextRec::decode(record.data());
+                QCOMPARE(text.Text, QStringLiteral("Text String"));
+                QCOMPARE(text.FontName, QStringLiteral("Arial"));
+                QCOMPARE(text.X, 20.0);
+                QCOMPARE(text.Y, 30.0);
+                QCOMPARE(text.FixedSize, std::int16_t(0));
+                // Its pixel width in an 8-point Arial, in map units, and Arial's proportions.
+                QFont arial(QStringLiteral("Arial"));
+                arial.setPixelSize(int(std::lround(8 * dpi / 72.0)));
+                const double pixels = QFontMetricsF(arial).horizontalAdvance(text.Text);
+                QVERIFY2(std::abs(text.Width - pixels * 0.2) < 0.05,
+                         qPrintable(QString::number(text.Width)));
+                QVERIFY(text.Height > 0 && text.Height < text.Width);
+                // A background above the plain colours leaves the box clear.
+                QCOMPARE(info.Style.BrushColor, TColor(0xF0FBFF));
+                QCOMPARE(info.Style.BrushStyle, std::uint8_t(bsClear));
+                break;
+            }
+            case vpmCreatePolygon:
+            case vpmCreatePolyline: {
+                QCOMPARE(info.ObjectType, std::uint8_t(mode == vpmCreatePolygon ? 0 : 1));
+                QCOMPARE(storedPoints(record).mid(0, 3),
+                         (QList<TFloatPoint>{P(0, 0), P(3, 0), P(3, 3)}));
+                QCOMPARE(info.Style.PenColor, pen.PenColor);
+                QCOMPARE(info.Style.PenStyle, pen.PenStyle);
+                QCOMPARE(info.Style.PenMode, pen.PenMode);
+                if (mode == vpmCreatePolygon)
+                    QCOMPARE(info.Style.BrushColor, creamPalette);
+                break;
+            }
+            case vpmCreatePolyBezier: {
+                QCOMPARE(info.ObjectType, std::uint8_t(5));
+                QCOMPARE(storedPoints(record),
+                         (QList<TFloatPoint>{P(0, 0), P(1, 0), P(2, 0), P(3, 0), P(3, 1), P(3, 2),
+                                             P(3, 3)}));
+                QCOMPARE(info.Style.PenColor, pen.PenColor);
+                QCOMPARE(info.Style.PenWidth, pen.PenWidth);
+                break;
+            }
+        }
+    }
+
+    // What the pre-create events may change, and what a cancel leaves.
+    void preCreateEvents() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto other = memoryTable(QStringLiteral("b"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmCreateText);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*& gt, QString& text, double&,
+                                  double&, double& w, double& h, double&, CanvasFont&, CanvasBrush&,
+                                  bool&) {
+            gt = other.get();
+            text.clear();
+            w = 0;
+            h = 4;
+        };
+        click(*vp, P(10, 10));
+        QCOMPARE(t->GetObjectCount(), 0);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(other->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        // An empty text is measured as the blank it is stored as: a width, no NaN.
+        QCOMPARE(text.Text, QStringLiteral(" "));
+        QCOMPARE(text.Height, 4.0);
+        QVERIFY(std::isfinite(text.Width) && text.Width > 0);
+
+        vp->SetMode(vpmCreatePolygon);
+        bool fired = false;
+        vp->OnPreCreatePolygon = [&](TGraphicViewport*, TGraphicTable*&, ByteStream&, CanvasPen&,
+                                     CanvasBrush&, bool& cancel) {
+            fired = true;
+            cancel = true;
+        };
+        vp->Redraw();
+        // Two clicks make no polygon: nothing added, no event, the view drawn again.
+        click(*vp, P(10, 10));
+        doubleClick(*vp, P(20, 20));
+        QVERIFY(!fired);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QVERIFY(vp->NeedsRedraw());
+        vp->Redraw();
+        click(*vp, P(10, 10));
+        click(*vp, P(20, 10));
+        doubleClick(*vp, P(20, 20));
+        QVERIFY(fired);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QVERIFY(vp->NeedsRedraw());
+    }
+
+    void creationErrors_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("viewShown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("point, no layer")
+            << int(vpmCreatePoint) << true << "vpMapa: vpmCreatePoint - No editable/visible layers";
+        QTest::newRow("text, no view")
+            << int(vpmCreateText) << false
+            << "vpMapa: vpmCreateText - Viewport extents is zero. Cannot create object";
+        QTest::newRow("ellipse, no layer")
+            << int(vpmCreateEllipse) << true
+            << "vpMapa: vpmCreateEllipse - No editable/visible layers";
+        QTest::newRow("polyline, no view")
+            << int(vpmCreatePolyline) << false
+            << "vpMapa: vpmCreatePoly - Viewport extents is zero. Cannot create object";
+        QTest::newRow("poly-Bezier, no layer")
+            << int(vpmCreatePolyBezier) << true
+            << "vpMapa: vpmCreatePoly - No editable/visible layers";
+    }
+    // The error names the viewport and ends the gesture.
+    void creationErrors() {
+        QFETCH(int, mode);
+        QFETCH(bool, viewShown);
+        QFETCH(QString, message);
+        auto t = memoryTable(QStringLiteral("t"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        if (!viewShown)
+            vp->hide();  // never drawn: no view
+        vp->Layers().AddLayer(t.get());
+        // Editable but hidden does not count.
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        vp->Layers().GetItem(0)->State().SetVisible(!viewShown);
+        if (viewShown)
+            showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        const MapMouseEvent e{{100, 100}, P(20, 80), Qt::LeftButton, {}};
+        const MapMouseEvent e2{{150, 100}, P(30, 80), Qt::LeftButton, {}};
+        QString error;
+        if (mode == vpmCreatePolyline || mode == vpmCreatePolyBezier) {
+            vp->MouseDown(e);
+            vp->MouseUp(e);
+            vp->MouseDown(e2);
+            vp->MouseUp(e2);
+            error = errorText([&] { vp->DblClick(e2); });
+        } else {
+            vp->MouseDown(e);
+            error = errorText([&] { vp->MouseUp(e); });
+        }
+        QCOMPARE(error, message);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QVERIFY(vp->AutoRedraw());
+    }
+
+    void selectionAcrossLayers_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QList<int>>("selected");  // per layer: points, regions, lines
+        QTest::newRow("click, single") << int(vpmSelectIndiv) << false << false << QList{0, 0, 1};
+        QTest::newRow("click, multi, shift")
+            << int(vpmSelectIndiv) << true << true << QList{1, 0, 1};
+        QTest::newRow("click, multi, no key")
+            << int(vpmSelectIndiv) << true << false << QList{0, 0, 1};
+        QTest::newRow("rectangle, single")
+            << int(vpmSelectRect) << false << false << QList{2, 0, 0};
+        // The region meets the rectangle: each layer selects what meets it.
+        QTest::newRow("rectangle, multi") << int(vpmSelectRect) << true << false << QList{2, 1, 1};
+        QTest::newRow("rectangle, multi, shift")
+            << int(vpmSelectRect) << true << true << QList{3, 1, 1};
+        QTest::newRow("circle") << int(vpmSelectCirc) << false << false << QList{1, 0, 0};
+        QTest::newRow("polygon") << int(vpmSelectPoly) << false << false << QList{2, 0, 0};
+        QTest::newRow("containing") << int(vpmSelectContaining) << false << false << QList{2, 0, 0};
+    }
+    void selectionAcrossLayers() {
+        QFETCH(int, mode);
+        QFETCH(bool, multiSelect);
+        QFETCH(bool, shift);
+        QFETCH(QList<int>, selected);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        auto lines = memoryTable(QStringLiteral("linhas"));
+        points->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        points->AddSymbolPoint(1, clBlack, 8, 25, 25);
+        const int far = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        ByteStream square = part({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        addLine(*lines, {P(60, 20), P(90, 20)});
+        auto vp = squareViewport();
+        for (TCGFTable* t : {points.get(), regions.get(), lines.get()})
+            vp->Layers().AddLayer(t);
+        showSquare(*vp);
+        vp->MultiSelect = multiSelect;
+        QVERIFY(points->AddSelectionObject(far, false));
+        vp->SetMode(TViewportMode(mode));
+        const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        switch (mode) {
+            case vpmSelectIndiv:
+                click(*vp, P(75, 20), keys);
+                break;
+            case vpmSelectRect:
+                drag(*vp, P(15, 45), P(95, 5), keys);
+                break;
+            case vpmSelectCirc:
+                // Radius 4 about (20, 20): the point at (25, 25) lies 7 away.
+                drag(*vp, P(20, 20), P(24, 20), keys);
+                break;
+            case vpmSelectPoly:
+                click(*vp, P(15, 15));
+                click(*vp, P(30, 15));
+                click(*vp, P(30, 30));
+                doubleClick(*vp, P(15, 30));
+                break;
+            case vpmSelectContaining:
+                click(*vp, P(35, 35));
+                break;
+        }
+        const QList<int> counts{points->GetSelectionCount(), regions->GetSelectionCount(),
+                                lines->GetSelectionCount()};
+        QCOMPARE(counts, selected);
+        QVERIFY(vp->AutoRedraw());
+        QVERIFY(!vp->Gesture().RubberBand);
+    }
+
+    // A selection that raises still gives back the cursor and AutoRedraw.
+    void selectionErrorRestores() {
+        auto t = memoryTable(QStringLiteral("t"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        t->OnSelectionChange = [](TSpatialObjTable*) { throw CEError("handler failed"); };
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        for (TViewportMode mode : {vpmSelectIndiv, vpmSelectRect}) {
+            vp->SetMode(mode);
+            const QString error = errorText([&] { drag(*vp, P(15, 15), P(25, 5)); });
+            QCOMPARE(error, QStringLiteral("handler failed"));
+            QVERIFY(vp->AutoRedraw());
+            QVERIFY(!QGuiApplication::overrideCursor());
+            QVERIFY(!vp->Gesture().MouseIsDown);
+        }
+    }
+
+    // Held for the move delay, a corner of the edited ellipse is dragged: the box stays a
+    // rectangle about the opposite corner. Also after reopening the table.
+    void ellipseCornerDrag() {
+        const QString file = m_dir.filePath(QStringLiteral("elipse.cgf"));
+        {
+            TCGFTable t;
+            t.setDiskLocation(file);
+            t.setReadOnly(false);
+            QVERIFY(t.CreateTable());
+            const int id = t.AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+            auto vp = squareViewport();
+            vp->Layers().AddLayer(&t);
+            vp->Layers().GetItem(0)->State().SetEditable(true);
+            showSquare(*vp);
+            vp->SetMode(vpmSelectIndiv);
+            click(*vp, P(50, 50));
+            QVERIFY(vp->Editor().EditActive);
+            QCOMPARE(vp->Editor().EditId, id);
+            QCOMPARE(vp->Editor().EditVertices.size(), std::size_t(4));
+            // The handle of the top-right corner is drawn in the selection colour.
+            vp->Redraw();
+            const QPoint corner = vp->WorldToDevice(P(60, 55));
+            QCOMPARE(QColor(vp->SelectionPicture().pixel(corner + QPoint(2, 2))),
+                     toQColor(vp->SelectColor()));
+            vp->MouseDown(at(*vp, P(60.4, 55.4)));  // 2 pixels off the corner
+            QVERIFY(vp->MoveTimer().isActive());
+            QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+            vp->MoveTimerFired();
+            vp->MouseMove(at(*vp, P(70, 60)));
+            vp->MouseUp(at(*vp, P(70, 60)));
+            TFloatRect e;
+            t.GetObjectExtents(id, e);
+            QCOMPARE(rect(e), QStringLiteral("40 60 70 45"));
+            // Still edited, with the new corners.
+            QVERIFY(vp->Editor().EditActive);
+            QCOMPARE(vp->Editor().EditVertices[2].X, 70.0);
+        }
+        TCGFTable reopened;
+        reopened.setDiskLocation(file);
+        reopened.setActive(true);
+        TSpatialObjInfo info;
+        QVERIFY(reopened.ReadObject(1, info, nullptr));
+        QCOMPARE(rect(info.Extents), QStringLiteral("40 60 70 45"));
+    }
+
+    // The rotation handle turns the text about its anchor towards the pointer; its size stays.
+    void textTurnedAboutAnchor() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        const int id = t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        click(*vp, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(40, 20)));  // the bottom-right corner turns
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(20, 50)));
+        vp->MouseUp(at(*vp, P(20, 50)));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QVERIFY2(near(text.Angle, 90) && near(text.Width, 20) && near(text.Height, 5),
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3").arg(text.Angle).arg(text.Width).arg(text.Height)));
+        QCOMPARE(P(text.X, text.Y), P(20, 20));
+    }
+
+    void lineVertexDrag_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<TFloatPoint>>("after");
+        QTest::addColumn<TFloatPoint>("onFigure");  // a point of the dragged lines
+        QTest::newRow("line end") << P(50, 10) << int(dkLineEnd)
+                                  << QList{P(10, 10), P(30, 10), P(50, 30)} << P(40, 20);
+        QTest::newRow("inner vertex")
+            << P(30, 10) << int(dkVertex) << QList{P(10, 10), P(30, 30), P(50, 10)} << P(40, 20);
+    }
+    void lineVertexDrag() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(int, kind);
+        QFETCH(QList<TFloatPoint>, after);
+        QFETCH(TFloatPoint, onFigure);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 10), P(30, 10), P(50, 10)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        click(*vp, P(20, 10));
+        vp->MouseDown(at(*vp, grab));
+        QCOMPARE(vp->Gesture().PendingDrag, kind);
+        vp->MoveTimerFired();
+        const TFloatPoint to{grab.X, 30};
+        vp->MouseMove(at(*vp, to));
+        // The figure is drawn over the pictures while dragging, and gone after.
+        const QRect around(vp->WorldToDevice(onFigure) - QPoint(2, 2), QSize(5, 5));
+        QVERIFY(blackPixels(vp->grab().toImage(), around) > 0);
+        vp->MouseUp(at(*vp, to));
+        QCOMPARE(blackPixels(vp->grab().toImage(), around), 0);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        QCOMPARE(storedPoints(record), after);
+    }
+
+    void selectionMove_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<double>("shift");
+        QTest::newRow("released before the delay") << false << 0.0;
+        QTest::newRow("held for the delay") << true << 10.0;
+    }
+    // Only a press held for the move delay moves the selection, by the pointer's offset.
+    void selectionMove() {
+        QFETCH(bool, held);
+        QFETCH(double, shift);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50), P(40, 60)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        vp->SetMoveDelay(20);
+        click(*vp, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        QCOMPARE(vp->MoveTimer().interval(), 20);
+        QVERIFY(vp->MoveTimer().isSingleShot());
+        if (held) {
+            QTRY_COMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
+        }
+        vp->MouseMove(at(*vp, P(35, 50)));
+        vp->MouseUp(at(*vp, P(35, 50)));
+        QVERIFY(!vp->MoveTimer().isActive());
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), rect({10 + shift, 60, 40 + shift, 50}));
+        QCOMPARE(t->GetSelectionCount(), 1);
+        QVERIFY(vp->Editor().EditActive);
+        QCOMPARE(vp->Editor().EditVertices[0].X, 10 + shift);
+    }
+
+    // Presses wait while a pass runs; a release after an aborted pass only reaches OnMouseUp.
+    void passesAndCancels() {
+        auto t = memoryTable(QStringLiteral("t"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmZoomOut);
+        int downs = 0, ups = 0;
+        vp->OnMouseDown = [&](auto...) { ++downs; };
+        vp->OnMouseUp = [&](auto...) { ++ups; };
+        vp->OnPreRedraw = [&](TGraphicViewport* v, Canvas&) { v->MouseDown(at(*v, P(50, 50))); };
+        vp->Redraw();
+        vp->OnPreRedraw = nullptr;
+        QCOMPARE(downs, 0);
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        vp->MouseDown(at(*vp, P(50, 50)));
+        vp->CancelRedraw();
+        vp->MouseUp(at(*vp, P(50, 50)));
+        QCOMPARE(ups, 1);
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+
+        // A cancel ends a multi-click gesture; so does a change of mode.
+        vp->SetMode(vpmRuler);
+        click(*vp, P(10, 10));
+        click(*vp, P(20, 10));
+        QCOMPARE(vp->Gesture().ClickPoints.size(), std::size_t(2));
+        vp->CancelRedraw();
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(vp->NeedsRedraw());
+        vp->Redraw();
+        vp->SetMode(vpmPan);
+        vp->MouseDown(at(*vp, P(10, 10)));
+        QVERIFY(QGuiApplication::overrideCursor());
+        vp->SetMode(vpmSelectRect);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void cursors_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("number");  // 0: a shape of Qt's own
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("user defined")
+            << int(vpmUserDefined) << 0 << int(Qt::ArrowCursor) << QPoint();
+        QTest::newRow("info") << int(vpmInfo) << 30008 << 0 << QPoint(0, 0);
+        QTest::newRow("pan") << int(vpmPan) << 30003 << 0 << QPoint(6, 18);
+        QTest::newRow("zoom in") << int(vpmZoomIn) << 30001 << 0 << QPoint(13, 13);
+        QTest::newRow("zoom out") << int(vpmZoomOut) << 30002 << 0 << QPoint(13, 13);
+        QTest::newRow("ruler") << int(vpmRuler) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("select indiv")
+            << int(vpmSelectIndiv) << 0 << int(Qt::ArrowCursor) << QPoint();
+        QTest::newRow("select circle") << int(vpmSelectCirc) << 30007 << 0 << QPoint(0, 0);
+        QTest::newRow("select rect") << int(vpmSelectRect) << 30006 << 0 << QPoint(0, 0);
+        QTest::newRow("select poly") << int(vpmSelectPoly) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("containing")
+            << int(vpmSelectContaining) << 0 << int(Qt::ArrowCursor) << QPoint();
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << 0 << int(Qt::CrossCursor)
+                                  << QPoint();
+        QTest::newRow("point") << int(vpmCreatePoint) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("text") << int(vpmCreateText) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << 0 << int(Qt::CrossCursor) << QPoint();
+        QTest::newRow("bezier") << int(vpmCreatePolyBezier) << 0 << int(Qt::CrossCursor)
+                                << QPoint();
+    }
+    void cursors() {
+        QFETCH(int, mode);
+        QFETCH(int, number);
+        QFETCH(int, shape);
+        QFETCH(QPoint, hotSpot);
+        auto vp = squareViewport();
+        vp->SetMode(vpmCreatePoint);
+        vp->SetMode(TViewportMode(mode));
+        if (number == 0) {
+            QCOMPARE(int(vp->cursor().shape()), shape);
+            return;
+        }
+        QCOMPARE(vp->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(vp->cursor().hotSpot(), hotSpot);
+        const auto registered = ApplicationCursor(number);
+        QVERIFY(registered);
+        QVERIFY(sameCursor(vp->cursor(), *registered));
+        // The pictures differ from one another.
+        for (int other : {30001, 30002, 30003, 30004, 30006, 30007, 30008, 30009})
+            if (other != number)
+                QVERIFY(!sameCursor(*ApplicationCursor(other), *registered));
+    }
+
+    // 258 bytes: hot spot and the AND and XOR masks; any other length is refused aloud.
+    void generateCursor() {
+        QStringList shown;
+        auto previous = CartoShowMessage();
+        CartoShowMessage() = [&](const QString& text) { shown << text; };
+        QVERIFY(!TGraphicViewport::GenerateCursor(QByteArray(257, '\0')));
+        CartoShowMessage() = previous;
+        QCOMPARE(shown, QStringList{"Data Error in GenerateCursor!"});
+        QByteArray data(258, '\0');
+        data[0] = 5;
+        data[1] = 7;
+        // First row: pixel 0 black (0/0), pixel 1 white (0/1), pixel 2 the ground (1/0).
+        for (int i = 2; i < 2 + 128; ++i)
+            data[i] = char(0xFF);
+        data[2] = char(0x3F);
+        data[2 + 128] = char(0x40);
+        const auto cursor = TGraphicViewport::GenerateCursor(data);
+        QVERIFY(cursor);
+        QCOMPARE(cursor->hotSpot(), QPoint(5, 7));
+        const QImage bitmap = cursor->bitmap().toImage(), mask = cursor->mask().toImage();
+        // A Qt cursor draws black where bitmap and mask are set, white where only the mask is.
+        QCOMPARE(bitmap.pixelIndex(0, 0) != 0, mask.pixelIndex(0, 0) != 0);
+        QVERIFY(mask.pixelIndex(0, 0) != 0 && mask.pixelIndex(1, 0) != 0);
+        QVERIFY(QColor(bitmap.pixel(0, 0)) != QColor(bitmap.pixel(1, 0)));
+        QVERIFY(mask.pixel(2, 0) == mask.pixel(5, 5));
+        QVERIFY(mask.pixel(2, 0) != mask.pixel(0, 0));
+    }
+
+    // Real mouse events on the widget: each reaches the events and the tool; the rubber band is
+    // drawn over the pictures and gone after the release; the pan shows the shifted picture.
+    void mouseSequences() {
+        auto t = memoryTable(QStringLiteral("t"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        QStringList seen;
+        vp->OnMouseDown = [&](TGraphicViewport*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+                              int y) { seen << QStringLiteral("down %1,%2").arg(x).arg(y); };
+        vp->OnMouseUp = [&](TGraphicViewport*, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+                            int y) { seen << QStringLiteral("up %1,%2").arg(x).arg(y); };
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int x, int y, double wx,
+                              double wy) {
+            seen << QStringLiteral("move %1,%2 %3,%4").arg(x).arg(y).arg(wx).arg(wy);
+        };
+        vp->OnClick = [&](TGraphicViewport*) { seen << QStringLiteral("click"); };
+        vp->OnDblClick = [&](TGraphicViewport*) { seen << QStringLiteral("dblclick"); };
+        vp->SetMode(vpmSelectRect);
+        QTest::mousePress(vp.get(), Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(vp.get(), QPoint(300, 200));
+        const QImage during = vp->grab().toImage();
+        QTest::mouseRelease(vp.get(), Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(seen, (QStringList{"down 100,100", "move 300,200 60,60", "click", "up 300,200"}));
+        // The dotted rectangle's top edge, away from the line under it.
+        const QRect edge(200, 99, 80, 3);
+        QVERIFY(blackPixels(during, edge) > 10);
+        QCOMPARE(blackPixels(vp->grab().toImage(), edge), 0);
+
+        // Ruler by real clicks; the double click ends it and the next click starts anew.
+        seen.clear();
+        double reported = -1;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { reported = d; };
+        vp->SetMode(vpmRuler);
+        QTest::mouseClick(vp.get(), Qt::LeftButton, {}, QPoint(100, 400));
+        QTest::mouseMove(vp.get(), QPoint(400, 400));
+        QVERIFY(blackPixels(vp->grab().toImage(), QRect(200, 399, 100, 3)) > 10);
+        QTest::mouseClick(vp.get(), Qt::LeftButton, {}, QPoint(400, 400));
+        QCOMPARE(reported, 60.0);
+        QTest::mouseDClick(vp.get(), Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(seen.contains(QStringLiteral("dblclick")));
+        QCOMPARE(reported, 0.0);
+        QVERIFY(!vp->Gesture().IgnoreNextMouseDown);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QTest::mouseClick(vp.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(vp->Gesture().ClickPoints.size(), std::size_t(1));
+
+        // Pan: the grip hand while dragging, the picture shifted, the background uncovered.
+        vp->SetMode(vpmPan);
+        vp->Redraw();
+        const QImage before = vp->MainPicture().copy();
+        QTest::mousePress(vp.get(), Qt::LeftButton, {}, QPoint(200, 250));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QVERIFY(sameCursor(*QGuiApplication::overrideCursor(), *ApplicationCursor(30004)));
+        QTest::mouseMove(vp.get(), QPoint(250, 250));
+        const QImage shifted = vp->grab().toImage();
+        QCOMPARE(shifted.pixel(20, 480), qRgb(255, 255, 255));
+        QCOMPARE(shifted.pixel(40 + 50, 460), before.pixel(40, 460));
+        QTest::mouseRelease(vp.get(), Qt::LeftButton, {}, QPoint(250, 250));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-10 100 90 0"));
+    }
+};
+
+QTEST_MAIN(TestMapTools)
+#include "tst_map_tools.moc"
