@@ -448,26 +448,33 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("multiSelect");
         QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("pointsSelectable");
         QTest::addColumn<QList<int>>("selected");  // per layer: points, regions, lines
-        QTest::newRow("click, single") << int(vpmSelectIndiv) << false << false << QList{0, 0, 1};
-        QTest::newRow("click, multi, shift")
-            << int(vpmSelectIndiv) << true << true << QList{1, 0, 1};
-        QTest::newRow("click, multi, no key")
-            << int(vpmSelectIndiv) << true << false << QList{0, 0, 1};
-        QTest::newRow("rectangle, single")
-            << int(vpmSelectRect) << false << false << QList{2, 0, 0};
-        // The region meets the rectangle: each layer selects what meets it.
-        QTest::newRow("rectangle, multi") << int(vpmSelectRect) << true << false << QList{2, 1, 1};
-        QTest::newRow("rectangle, multi, shift")
-            << int(vpmSelectRect) << true << true << QList{3, 1, 1};
-        QTest::newRow("circle") << int(vpmSelectCirc) << false << false << QList{1, 0, 0};
-        QTest::newRow("polygon") << int(vpmSelectPoly) << false << false << QList{2, 0, 0};
-        QTest::newRow("containing") << int(vpmSelectContaining) << false << false << QList{2, 0, 0};
+        const auto row = [](const char* tag, TViewportMode mode, bool multi, bool shift,
+                            QList<int> selected, bool pointsSelectable = true) {
+            QTest::newRow(tag) << int(mode) << multi << shift << pointsSelectable << selected;
+        };
+        row("click, single", vpmSelectIndiv, false, false, {0, 0, 1});
+        row("click, multi, shift", vpmSelectIndiv, true, true, {1, 0, 1});
+        row("click, multi, no key", vpmSelectIndiv, true, false, {0, 0, 1});
+        row("rectangle, single", vpmSelectRect, false, false, {2, 0, 0});
+        // The region meets the rectangle: with MultiSelect each layer selects what meets it.
+        row("rectangle, multi", vpmSelectRect, true, false, {2, 1, 1});
+        row("rectangle, multi, shift", vpmSelectRect, true, true, {3, 1, 1});
+        // A layer that is not asked keeps its selection only with the key held...
+        row("rectangle, multi, points fixed", vpmSelectRect, true, false, {0, 1, 1}, false);
+        row("rectangle, multi, shift, points fixed", vpmSelectRect, true, true, {1, 1, 1}, false);
+        row("circle", vpmSelectCirc, false, false, {1, 0, 0});
+        row("polygon", vpmSelectPoly, false, false, {2, 0, 0});
+        // ...but for the polygon MultiSelect alone keeps it.
+        row("polygon, multi, points fixed", vpmSelectPoly, true, false, {1, 1, 0}, false);
+        row("containing", vpmSelectContaining, false, false, {2, 0, 0});
     }
     void selectionAcrossLayers() {
         QFETCH(int, mode);
         QFETCH(bool, multiSelect);
         QFETCH(bool, shift);
+        QFETCH(bool, pointsSelectable);
         QFETCH(QList<int>, selected);
         auto points = memoryTable(QStringLiteral("pontos"));
         auto regions = memoryTable(QStringLiteral("regioes"));
@@ -483,6 +490,7 @@ private slots:
             vp->Layers().AddLayer(t);
         showSquare(*vp);
         vp->MultiSelect = multiSelect;
+        vp->Layers().GetItem(0)->State().SetSelectable(pointsSelectable);
         QVERIFY(points->AddSelectionObject(far, false));
         vp->SetMode(TViewportMode(mode));
         const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
@@ -494,8 +502,8 @@ private slots:
                 drag(*vp, P(15, 45), P(95, 5), keys);
                 break;
             case vpmSelectCirc:
-                // Radius 4 about (20, 20): the point at (25, 25) lies 7 away.
-                drag(*vp, P(20, 20), P(24, 20), keys);
+                // Radius 4 about (25, 25): the point at (20, 20) lies 7 away.
+                drag(*vp, P(25, 25), P(25, 29), keys);
                 break;
             case vpmSelectPoly:
                 click(*vp, P(15, 15));
