@@ -2,8 +2,13 @@
 // of 100,000 polylines (against a QPainter loop drawing the same polylines), a view of 1% of a
 // 1,000,000-object indexed table (against the loop drawing only that view's objects, and the
 // same view of the table unindexed), the partial redraw after moving one object (against the
-// full redraw), and automatic labels of 2,000 roads without overlaps (against overlaps allowed).
+// full redraw), automatic labels of 2,000 roads without overlaps (against overlaps allowed), and
+// a mouse move during a pan and during a selection drag (event and paint onto an image, against a
+// QPainter loop drawing the same pictures at the same offsets on the same image).
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "BenchDraw.h"
@@ -215,6 +220,82 @@ void Labels_overlap(benchmark::State& state) {
     Labels(state, true);
 }
 
+// A gesture on the 100,000-polyline view: the pointer moving to and fro, each move painted.
+struct Gesture {
+    QImage surface{kDevice.Right, kDevice.Bottom, QImage::Format_RGB32};
+    QPoint down{640, 400};
+
+    explicit Gesture(TViewportMode mode) {
+        Map& m = roadsMap();
+        m.viewport->SetMode(vpmUserDefined);
+        m.viewport->Display().SetRequested({});
+        m.viewport->Redraw();
+        m.viewport->Layers().GetItem(0)->State().SetEditable(true);
+        m.viewport->SetMode(mode);
+        m.viewport->MouseDown(m.viewport->MouseEventAt(down));
+        if (mode == vpmSelectIndiv)
+            m.viewport->MoveTimerFired();
+    }
+    ~Gesture() { roadsMap().viewport->SetMode(vpmUserDefined); }
+    QPoint pointer(int i) const { return down + QPoint(i % 2 ? 37 : -23, i % 2 ? -11 : 19); }
+};
+
+void GestureMove_carto(benchmark::State& state, TViewportMode mode) {
+    Map& m = roadsMap();
+    Gesture g(mode);
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF p = g.pointer(++i);
+        QMouseEvent move(QEvent::MouseMove, p, m.viewport->mapToGlobal(p), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m.viewport.get(), &move);
+        m.viewport->render(&g.surface, {}, {}, QWidget::RenderFlags());
+    }
+    state.counters["items"] = 1;
+}
+
+void PanMove_carto(benchmark::State& state) {
+    GestureMove_carto(state, vpmPan);
+}
+
+void DragMove_carto(benchmark::State& state) {
+    GestureMove_carto(state, vpmSelectIndiv);
+}
+
+void PanMove_qpainter(benchmark::State& state) {
+    Map& m = roadsMap();
+    Gesture g(vpmPan);
+    const QImage& main = m.viewport->MainPicture();
+    const int w = kDevice.Right, h = kDevice.Bottom;
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint p = g.pointer(++i), d = p - g.down;
+        QPainter painter(&g.surface);
+        painter.fillRect(d.x() < 0 ? QRect(w + d.x(), 0, -d.x(), h) : QRect(0, 0, d.x(), h),
+                         Qt::white);
+        painter.fillRect(d.y() < 0 ? QRect(0, h + d.y(), w, -d.y()) : QRect(0, 0, w, d.y()),
+                         Qt::white);
+        painter.drawImage(d, main);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawLine(g.down, p);
+    }
+    state.counters["items"] = 1;
+}
+
+void DragMove_qpainter(benchmark::State& state) {
+    Map& m = roadsMap();
+    Gesture g(vpmSelectIndiv);
+    const QImage &main = m.viewport->MainPicture(), &selection = m.viewport->SelectionPicture();
+    int i = 0;
+    for (auto _ : state) {
+        const QPoint d = g.pointer(++i) - g.down;
+        QPainter painter(&g.surface);
+        painter.drawImage(0, 0, main);
+        painter.drawImage(d, selection);
+    }
+    state.counters["items"] = 1;
+}
+
 BENCHMARK(Redraw_carto)->Name("ViewportRedraw100k/carto")->Unit(benchmark::kMillisecond);
 BENCHMARK(Redraw_qpainter)->Name("ViewportRedraw100k/qpainter")->Unit(benchmark::kMillisecond);
 BENCHMARK(View_carto)->Name("ViewportView1pctOf1M/carto")->Unit(benchmark::kMillisecond);
@@ -224,6 +305,10 @@ BENCHMARK(Move_carto)->Name("ViewportMoveOne/carto")->Unit(benchmark::kMilliseco
 BENCHMARK(Move_full)->Name("ViewportMoveOne/full")->Unit(benchmark::kMillisecond);
 BENCHMARK(Labels_carto)->Name("AutoLabels2000/carto")->Unit(benchmark::kMillisecond);
 BENCHMARK(Labels_overlap)->Name("AutoLabels2000/overlap")->Unit(benchmark::kMillisecond);
+BENCHMARK(PanMove_carto)->Name("PanMove100k/carto")->Unit(benchmark::kMillisecond);
+BENCHMARK(PanMove_qpainter)->Name("PanMove100k/qpainter")->Unit(benchmark::kMillisecond);
+BENCHMARK(DragMove_carto)->Name("SelectionDragMove100k/carto")->Unit(benchmark::kMillisecond);
+BENCHMARK(DragMove_qpainter)->Name("SelectionDragMove100k/qpainter")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kdv::carto::bench

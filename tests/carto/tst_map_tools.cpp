@@ -101,6 +101,12 @@ QString rect(const TFloatRect& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
 
+// KDV_MAP_TOOLS_PNG=<folder> keeps what the gestures showed, to look at.
+void keep(const QImage& image, const QString& name) {
+    if (const QString dir = qEnvironmentVariable("KDV_MAP_TOOLS_PNG"); !dir.isEmpty())
+        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
 bool near(double a, double b) {
     return std::abs(a - b) < 1e-9;
 }
@@ -641,7 +647,9 @@ private slots:
         vp->MouseMove(at(*vp, to));
         // The figure is drawn over the pictures while dragging, and gone after.
         const QRect around(vp->WorldToDevice(onFigure) - QPoint(2, 2), QSize(5, 5));
-        QVERIFY(blackPixels(vp->grab().toImage(), around) > 0);
+        const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("drag_%1").arg(kind));
+        QVERIFY(blackPixels(during, around) > 0);
         vp->MouseUp(at(*vp, to));
         QCOMPARE(blackPixels(vp->grab().toImage(), around), 0);
         TSpatialObjInfo info;
@@ -787,6 +795,25 @@ private slots:
         QVERIFY(!TGraphicViewport::GenerateCursor(QByteArray(257, '\0')));
         CartoShowMessage() = previous;
         QCOMPARE(shown, QStringList{"Data Error in GenerateCursor!"});
+        if (qEnvironmentVariableIsSet("KDV_MAP_TOOLS_PNG")) {
+            // The eight pictures side by side, black and white on grey, four times their size.
+            RegisterMapCursors();
+            QImage sheet(8 * 36, 36, QImage::Format_RGB32);
+            sheet.fill(Qt::gray);
+            int i = 0;
+            for (int n : {30001, 30002, 30003, 30004, 30006, 30007, 30008, 30009}) {
+                const QCursor c = *ApplicationCursor(n);
+                const QImage b = c.bitmap().toImage(), m = c.mask().toImage();
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        if (m.pixelIndex(x, y) == 1)
+                            sheet.setPixel(
+                                i * 36 + 2 + x, 2 + y,
+                                b.pixelIndex(x, y) == 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+                ++i;
+            }
+            keep(sheet.scaled(sheet.size() * 4), QStringLiteral("cursors"));
+        }
         QByteArray data(258, '\0');
         data[0] = 5;
         data[1] = 7;
@@ -830,6 +857,7 @@ private slots:
         QTest::mousePress(vp.get(), Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseMove(vp.get(), QPoint(300, 200));
         const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("rubber_rectangle"));
         QTest::mouseRelease(vp.get(), Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(seen, (QStringList{"down 100,100", "move 300,200 60,60", "click", "up 300,200"}));
         // The dotted rectangle's top edge, away from the line under it.
@@ -864,6 +892,7 @@ private slots:
         QVERIFY(sameCursor(*QGuiApplication::overrideCursor(), *ApplicationCursor(30004)));
         QTest::mouseMove(vp.get(), QPoint(250, 250));
         const QImage shifted = vp->grab().toImage();
+        keep(shifted, QStringLiteral("pan"));
         QCOMPARE(shifted.pixel(20, 480), qRgb(255, 255, 255));
         QCOMPARE(shifted.pixel(40 + 50, 460), before.pixel(40, 460));
         QTest::mouseRelease(vp.get(), Qt::LeftButton, {}, QPoint(250, 250));
