@@ -11,6 +11,7 @@
 #include "carto/core/MapSetGenerator.h"
 #include "carto/core/TextMeasure.h"
 #include "support/FakeTextMeasurer.h"
+#include "support/MemoryTables.h"
 #include "support/TestValues.h"
 
 using namespace kdv::carto;
@@ -49,25 +50,6 @@ class ShowQueryTable : public TGraphicTable {
 public:
     int Capabilities() override { return tcShow | tcQuery; }
 };
-
-std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
-    auto t = std::make_unique<TCGFTable>();
-    t->setObjectName(name);
-    t->setRamFile(true);
-    t->CreateTable();
-    return t;
-}
-
-ByteStream line(std::initializer_list<TFloatPoint> points) {
-    ByteStream s;
-    s.writeI32(1);
-    s.writeI32(int(points.size()));
-    for (const TFloatPoint& p : points) {
-        s.writeF64(p.X);
-        s.writeF64(p.Y);
-    }
-    return s;
-}
 
 QString flags(const TLayerState& s) {
     return QStringLiteral("%1%2%3%4%5")
@@ -227,9 +209,9 @@ private slots:
         auto top = memoryTable(QStringLiteral("top"));
         auto below = memoryTable(QStringLiteral("below"));
         CanvasPen pen;
-        ByteStream l1 = line({P(0, 0), P(10, 10)});
-        ByteStream l2 = line({P(0, 0), P(10, 10)});
-        ByteStream l3 = line({P(50, 50), P(60, 40)});
+        ByteStream l1 = onePart({P(0, 0), P(10, 10)});
+        ByteStream l2 = onePart({P(0, 0), P(10, 10)});
+        ByteStream l3 = onePart({P(50, 50), P(60, 40)});
         top->AddPolyline(l1, pen);
         below->AddPolyline(l2, pen);
         below->AddPolyline(l3, pen);
@@ -326,7 +308,7 @@ private slots:
         data->AddSymbolPoint(1, clBlack, 8, 20, 20);
         CanvasPen pen;
         // Drawn right to left: the label still reads left to right.
-        ByteStream road = line({P(80, 60), P(60, 60), P(60, 80)});
+        ByteStream road = onePart({P(80, 60), P(60, 60), P(60, 80)});
         data->AddPolyline(road, pen);
         data->AddSymbolPoint(1, clBlack, 8, 90, 5);
         list.AddLayer(labels.get());
@@ -359,7 +341,7 @@ private slots:
         auto labels = memoryTable(QStringLiteral("labels"));
         auto data = memoryTable(QStringLiteral("data"));
         CanvasPen pen;
-        ByteStream road = line({P(70, 70), P(30, 30)});  // down-left: reads up-right, 45 degrees
+        ByteStream road = onePart({P(70, 70), P(30, 30)});  // down-left: reads up-right, 45 degrees
         data->AddPolyline(road, pen);
         list.AddLayer(labels.get());
         list.AddLayer(data.get());

@@ -13,6 +13,7 @@
 #include "carto/paint/QtTextMeasurer.h"
 #include "carto/widgets/GraphicViewport.h"
 #include "carto/widgets/MapCursors.h"
+#include "support/MemoryTables.h"
 #include "support/TestValues.h"
 
 using namespace kdv::carto;
@@ -34,27 +35,6 @@ void showSquare(TGraphicViewport& vp) {
     vp.Redraw();
 }
 
-std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
-    auto t = std::make_unique<TCGFTable>();
-    t->setObjectName(name);
-    t->setReadOnly(false);
-    t->setRamFile(true);
-    t->CreateTable();
-    return t;
-}
-
-ByteStream part(std::initializer_list<TFloatPoint> points) {
-    ByteStream s;
-    s.writeI32(1);
-    s.writeI32(int(points.size()));
-    for (const TFloatPoint& p : points) {
-        s.writeF64(p.X);
-        s.writeF64(p.Y);
-    }
-    s.seek(0);
-    return s;
-}
-
 // The points of a stored one-part geometry record.
 QList<TFloatPoint> storedPoints(const ByteStream& record) {
     ByteStream s(record.data());
@@ -69,7 +49,7 @@ QList<TFloatPoint> storedPoints(const ByteStream& record) {
 }
 
 int addLine(TCGFTable& t, std::initializer_list<TFloatPoint> points) {
-    ByteStream s = part(points);
+    ByteStream s = onePart(points);
     // Blue: the gestures' figures are the black pixels.
     return t.AddPolyline(s, CanvasPen{0xFF0000, 2, psSolid, pmCopy});
 }
@@ -488,7 +468,7 @@ private slots:
         points->AddSymbolPoint(1, clBlack, 8, 20, 20);
         points->AddSymbolPoint(1, clBlack, 8, 25, 25);
         const int far = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
-        ByteStream square = part({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
         regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
         addLine(*lines, {P(60, 20), P(90, 20)});
         auto vp = squareViewport();

@@ -14,6 +14,7 @@
 #include "carto/paint/MapRenderer.h"
 #include "carto/paint/QtTextMeasurer.h"
 #include "carto/widgets/GraphicViewport.h"
+#include "support/MemoryTables.h"
 #include "support/TestValues.h"
 
 using namespace kdv::carto;
@@ -21,22 +22,8 @@ using namespace kdv::carto::test;
 
 namespace {
 
-std::unique_ptr<TCGFTable> memoryTable(const QString& name) {
-    auto t = std::make_unique<TCGFTable>();
-    t->setObjectName(name);
-    t->setRamFile(true);
-    t->CreateTable();
-    return t;
-}
-
 int addLine(TCGFTable& t, std::initializer_list<TFloatPoint> points, int width = 1) {
-    ByteStream s;
-    s.writeI32(1);
-    s.writeI32(int(points.size()));
-    for (const TFloatPoint& p : points) {
-        s.writeF64(p.X);
-        s.writeF64(p.Y);
-    }
+    ByteStream s = onePart(points);
     CanvasPen pen;
     pen.Width = width;
     return t.AddPolyline(s, pen);
