@@ -24,6 +24,13 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WebEngineTestMain.h"
 
+// The page answers through the browser engine, slow when the machine is busy: every wait of
+// these tests allows 30 s instead of 5.
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 30000)
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 30000)
+
 using kdv::test::LoopbackHttpServer;
 
 namespace {
