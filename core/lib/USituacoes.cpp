@@ -53,4 +53,13 @@ QString DescSituacaoNConf(int situacao) {
                   u"NAO IDENTIFICADO");
 }
 
+QString DescSituacaoManutencao(int situacao) {
+    return nameOf(situacao,
+                  {{0, u"MANUTENÇÃO PENDENTE"},
+                   {1, u"EM DIA"},
+                   {2, u"EM MANUTENÇÃO"},
+                   {9, u"SEM INFORMAÇÃO"}},
+                  u"");
+}
+
 }  // namespace kdv

@@ -9,3 +9,12 @@ INSERT INTO PJ (cdpfj, cdcid, dsnomefantasia, dtincl, cdop) VALUES
     (38315, 4106902, 'AUTOSAT', GETDATE(), 1);
 INSERT INTO NivelSeg (cdEmpRastrea, nrNivelSeg, dsNivelSeg) VALUES
     (38315, 'N1', 'NÍVEL 1'), (38315, 'N2', 'NÍVEL 2');
+
+-- Immobilizer technologies: the Omnilink and Autotrac rows of the customers' immobilizer lists
+-- are offered as kind "5"; vehicle 1 carries the Omnilink immobilizer of customer 101.
+UPDATE EmpRastreamento SET dsTipoRastrIsca = '5' WHERE CdEmpRastrea = 37206;
+UPDATE EmpRastreamento SET dsTipoRastrIsca = '2,5' WHERE CdEmpRastrea = 211;
+UPDATE VEICULO SET cdEmpImobilizador = (SELECT cdCliEmpImobilizador FROM cliempimobilizador
+    WHERE cdCli = 101 AND cdEmpRastrea = 37206), dsIdImobilizador = 'IMB-000123',
+    dsSite = 'https://imobilizador.exemplo/Acesso', dsUsuario = 'Frota.Abc',
+    dsSenha = 'Demo-Senha1' WHERE cdVeic = 1;

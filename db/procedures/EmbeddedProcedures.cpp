@@ -20,6 +20,7 @@ void registerEmbeddedProcedures() {
     registerRouteProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
+    registerVehicleFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
     registerTripConsultFunctions(FunctionRegistry::instance());
     registerTripHistoryProcedures(registry);

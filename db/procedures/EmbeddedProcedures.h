@@ -20,6 +20,9 @@ void registerTripConsultFunctions(FunctionRegistry& registry);
 // ZupSpViagRastrIsca).
 void registerTripHistoryProcedures(ProcedureRegistry& registry);
 
+// GetStrSitManutVeic: the text of a vehicle's tracker maintenance situation.
+void registerVehicleFunctions(FunctionRegistry& registry);
+
 // SPViagemInicia, SPViagemFinaliza, SPViagemCancela: a trip's start, finish and cancel; and
 // GetStrSitViagem, the name of a trip's state.
 void registerTripLifecycleProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);

@@ -1,0 +1,42 @@
+#include "platform/controls/WheelAsArrowKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace kdv::controls {
+
+WheelAsArrowKeys::WheelAsArrowKeys(QObject* owner) : QObject(owner) {
+    qApp->installEventFilter(this);
+}
+
+WheelAsArrowKeys::~WheelAsArrowKeys() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool WheelAsArrowKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    if (!watched->isWidgetType())
+        return false;  // the window system's window hands it on to its widget
+    const auto* roda = static_cast<const QWheelEvent*>(event);
+    const bool repassada = visto_ && roda->globalPosition() == ultimaPosicao_ &&
+                           roda->angleDelta() == ultimoGiro_ &&
+                           roda->timestamp() == ultimoInstante_;
+    if (repassada)
+        return false;
+    visto_ = true;
+    ultimaPosicao_ = roda->globalPosition();
+    ultimoGiro_ = roda->angleDelta();
+    ultimoInstante_ = roda->timestamp();
+    if (QWidget* foco = QApplication::focusWidget()) {
+        const int tecla = roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
+        QKeyEvent pressao(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(foco, &pressao);
+    }
+    return false;
+}
+
+}  // namespace kdv::controls
