@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -256,8 +257,12 @@ QWidget* TFrmConVeic::montaProprietario() {
     QGroupBox* contato = grupo(p, QStringLiteral("Contato"), "gbContato");
     auto* gt = grade(contato);
     telefones(contato, gt, d, {&dfDDD1, &dfFone1, &dfDDD2, &dfFone2, &dfDDDFax, &dfFax});
+    for (DBEdit* ddd : {dfDDD1, dfDDD2, dfDDDFax})
+        ddd->setMaximumWidth(48);
     dfEmail = campo(contato, gt, 0, 6, "dfEmail", d, "dsemail", QStringLiteral("Email"), 1, 50);
-    gt->setColumnStretch(6, 3);
+    for (int c : {1, 3, 5})
+        gt->setColumnStretch(c, 2);
+    gt->setColumnStretch(6, 5);
     g->addWidget(contato, 3, 0, 1, 4);
 
     gbPessoaFisica = grupo(p, QStringLiteral("Pessoa Física"), "gbPessoaFisica");
@@ -306,8 +311,8 @@ QWidget* TFrmConVeic::montaAcessorios() {
           .lookup = {CdsLupAcess, QStringLiteral("cdTpAcess"), QStringLiteral("dsTpAcess")}},
          {.fieldName = QStringLiteral("dtIncl"), .title = QStringLiteral("Incluído em")},
          {.fieldName = QStringLiteral("dtAlter"), .title = QStringLiteral("Alterado em")}});
-    grAcessorios->setColumnWidth(0, 300);
-    grAcessorios->setColumnWidth(1, 140);
+    grAcessorios->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grAcessorios->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grAcessorios, 1);
     return p;
 }
