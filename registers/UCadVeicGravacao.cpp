@@ -15,6 +15,7 @@
 #include "platform/controls/FormHelpers.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
+#include "registers/CamposRegistro.h"
 #include "registers/UCadVeic.h"
 #include "registers/ValidaRastreadores.h"
 
@@ -23,6 +24,7 @@ using kdv::data::DataSetState;
 using kdv::registers::PendingGroup;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
+using namespace kdv::registers::campos;
 
 namespace {
 
@@ -30,19 +32,6 @@ const QString kAvisos = QStringLiteral("Avisos");
 
 kdv::db::Connection& banco() {
     return kdv::db::Connection::named(QStringLiteral("db"));
-}
-
-QVariant valor(const DataSet& ds, const char* campo) {
-    const kdv::data::Field* f = ds.findField(QLatin1String(campo));
-    return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
-}
-
-QString texto(const DataSet& ds, const char* campo) {
-    return valor(ds, campo).toString().trimmed();
-}
-
-bool editando(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
 // Sets a field of the current record, putting it in edit.

@@ -20,6 +20,7 @@
 #include "platform/controls/FormHelpers.h"
 #include "platform/controls/InputFilters.h"
 #include "platform/controls/vrDBControl.h"
+#include "registers/CamposRegistro.h"
 #include "registers/FiltroNomes.h"
 #include "registers/MontagemTela.h"
 #include "registers/SqlVeiculo.h"
@@ -32,6 +33,7 @@ using kdv::controls::KeyFilter;
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
 using namespace kdv::registers::sql;
+using namespace kdv::registers::campos;
 
 namespace {
 
@@ -41,15 +43,6 @@ const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99;0;");
 // The dates' and years' boxes.
 void atencao(const QString& texto) {
     kdv::ui::showMessage(kdv::ui::MsgIcon::Warning, QStringLiteral("Atenção!"), texto);
-}
-
-bool editando(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
-QVariant valor(const DataSet& ds, const char* campo) {
-    const kdv::data::Field* f = ds.findField(QLatin1String(campo));
-    return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
 }
 
 int contagem(const QString& sql, const kdv::db::Params& params) {
@@ -76,16 +69,6 @@ protected:
 private:
     std::function<void()> acao_;
 };
-
-// Makes a bound or plain control read-only (edits) or not choosable (lists).
-void somenteLeitura(QWidget* w, bool sim) {
-    if (auto* e = qobject_cast<kdv::controls::DBEdit*>(w)) {
-        e->setReadOnly(sim);
-        e->dataLink().setReadOnly(sim);
-    } else {
-        w->setEnabled(!sim);
-    }
-}
 
 }  // namespace
 

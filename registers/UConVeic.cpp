@@ -1,4 +1,5 @@
 #include "registers/UConVeic.h"
+#include "registers/CamposRegistro.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,25 +32,13 @@ using kdv::data::DataSetState;
 using kdv::tech::CodigoEmpresa;
 using kdv::tech::Tecnologia;
 using kdv::ui::MsgIcon;
+using namespace kdv::registers::campos;
 
 namespace {
 
 const QString kAviso = QStringLiteral("Aviso");
 // The right that opens the tracker fields to changes.
 const QString kDireitoRastreador = QStringLiteral("300013030");
-
-bool editando(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
-QVariant valor(const DataSet& ds, const char* campo) {
-    const kdv::data::Field* f = ds.findField(QLatin1String(campo));
-    return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
-}
-
-QString texto(const DataSet& ds, const char* campo) {
-    return valor(ds, campo).toString().trimmed();
-}
 
 bool escolhida(const QVariant& v) {
     return !v.isNull() && !v.toString().trimmed().isEmpty();
@@ -59,16 +48,6 @@ void abre(DataSet& ds, const QString& parametro, const QVariant& v) {
     ds.close();
     ds.params().set(parametro, v);
     ds.open();
-}
-
-// Makes an edit read-only, or a list not choosable.
-void somenteLeitura(QWidget* w, bool sim) {
-    if (auto* e = qobject_cast<kdv::controls::DBEdit*>(w)) {
-        e->setReadOnly(sim);
-        e->dataLink().setReadOnly(sim);
-    } else {
-        w->setEnabled(!sim);
-    }
 }
 
 }  // namespace

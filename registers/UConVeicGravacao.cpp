@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/db/Connection.h"
+#include "registers/CamposRegistro.h"
 #include "registers/PendingGroup.h"
 #include "registers/UConVeic.h"
 #include "registers/UDmCadVeiculo.h"
@@ -13,17 +14,9 @@
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
+using namespace kdv::registers::campos;
 
 namespace {
-
-bool editando(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
-QVariant valor(const DataSet& ds, const char* campo) {
-    const kdv::data::Field* f = ds.findField(QLatin1String(campo));
-    return f && ds.isActive() && ds.rowCount() > 0 ? f->value() : QVariant();
-}
 
 // The field's trimmed text; NULL when blank.
 QVariant ouNulo(const DataSet& ds, const char* campo) {

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/data/DataSet.h"
-#include "platform/data/UpdateStatements.h"
+#include "platform/data/ProviderLink.h"
 
 namespace {
 
@@ -117,14 +116,5 @@ void TDmCadVeiculo::liga(kdv::data::DataSet& cds, const QString& nomeProvedor) c
     const Provedor* p = provedor(nomeProvedor);
     if (!p)
         throw std::invalid_argument("provedor desconhecido: " + nomeProvedor.toStdString());
-    cds.close();
-    cds.setConnectionName(Conn);
-    cds.setProviderMode(true);
-    cds.setSql(p->sql);
-    cds.setParams({});
-    for (const QString& nome : kdv::data::placeholderNames(p->sql))
-        cds.params().set(nome, QVariant());
-    cds.updateStatements() = kdv::data::UpdateStatements();
-    if (!p->tabela.isEmpty())
-        cds.updateStatements().setTable(p->tabela, p->chaves);
+    kdv::data::linkToProvider(cds, Conn, p->sql, p->tabela, p->chaves);
 }

@@ -6,6 +6,7 @@
 
 #include "core/lib/UMascara.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/ProviderLink.h"
 #include "platform/data/UpdateStatements.h"
 
 namespace kdv::maps {
@@ -164,19 +165,9 @@ void TDmAlvo::liga(data::DataSet& cds, const QString& nomeProvedor) const {
     const Provedor* p = provedor(nomeProvedor);
     if (!p)
         throw std::invalid_argument("provedor desconhecido: " + nomeProvedor.toStdString());
-    cds.close();
-    cds.setConnectionName(Conn);
-    cds.setProviderMode(true);
-    cds.setSql(p->sql);
-    cds.setParams({});
-    for (const QString& nome : data::placeholderNames(p->sql))
-        cds.params().set(nome, QVariant());
+    data::linkToProvider(cds, Conn, p->sql, p->tabela, p->chaves);
     auto& upd = cds.updateStatements();
-    upd = data::UpdateStatements();
-    if (p->tabela.isEmpty())
-        return;
-    upd.setTable(p->tabela, p->chaves);
-    if (p->gravados.isEmpty())
+    if (p->tabela.isEmpty() || p->gravados.isEmpty())
         return;
     // Only the table's own columns are written; the key alone selects the row.
     QStringList onde;
