@@ -1,6 +1,5 @@
 #include "registers/PendingGroup.h"
 
-#include <QDateTime>
 #include <QPushButton>
 
 #include "platform/db/Connection.h"
@@ -14,12 +13,6 @@ namespace {
 
 bool editando(const DataSet& ds) {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
-void poeCampo(DataSet& ds, const char* campo, const QVariant& valor) {
-    if (campo)
-        if (data::Field* f = ds.findField(QLatin1String(campo)))
-            f->setValue(valor);
 }
 
 }  // namespace
@@ -47,17 +40,10 @@ void PendingGroup::adiciona(const Lista& lista) {
                        &DataSet::afterDelete, &DataSet::stateChanged})
         connect(ds, sinal, this, &PendingGroup::atualiza);
     connect(ds, &DataSet::dataChanged, this, &PendingGroup::atualiza);
-    if (lista.carimbos.inclusao || lista.carimbos.alteracao || lista.carimbos.operador) {
+    if (lista.carimbos.algum()) {
         const Carimbos c = lista.carimbos;
-        connect(ds, &DataSet::beforePost, this, [this, ds, c] {
-            const QDateTime agora = QDateTime::currentDateTime();
-            const bool inserindo = ds->state() == DataSetState::Insert;
-            if (inserindo)
-                poeCampo(*ds, c.inclusao, agora);
-            if (!c.alteracaoSoEmEdicao || !inserindo)
-                poeCampo(*ds, c.alteracao, agora);
-            poeCampo(*ds, c.operador, operador_ ? operador_() : 0);
-        });
+        connect(ds, &DataSet::beforePost, this,
+                [this, ds, c] { forms::Carimba(*ds, c, operador_ ? operador_() : 0); });
     }
     // The main query comes first in the list: it is written by the register before the rest.
     if (ds == principal_ && !listas_.isEmpty())

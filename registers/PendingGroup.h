@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/forms/Carimbos.h"
 #include "platform/data/DataSet.h"
 
 class QPushButton;
@@ -21,13 +22,7 @@ class Connection;
 
 namespace kdv::registers {
 
-// The audit columns a list stamps before every post of one of its rows (nullptr: none).
-struct Carimbos {
-    const char* inclusao = nullptr;    // the workstation's time, on an insert
-    const char* alteracao = nullptr;   // the workstation's time
-    const char* operador = nullptr;    // the operator's code
-    bool alteracaoSoEmEdicao = false;  // alteracao only when the row is not being inserted
-};
+using forms::Carimbos;
 
 class PendingGroup : public QObject {
     Q_OBJECT

@@ -39,6 +39,7 @@ TfrmCadPFis::TfrmCadPFis(QWidget* owner, bool flModal) : TfrmCadBaseM1(owner), F
     montaDados();
     montaPaginas();
     montaRegras();
+    montaListas();
     ligaAtalhos();
 
     // New and Cancel are the window's own; the rest keep the base's wiring.
@@ -59,6 +60,7 @@ void TfrmCadPFis::FormCreate() {
         return;
     InclusaoContinua = false;
     abreListas();
+    abreEscolhasDasListas();
     CarregaDadosPessoa(-1);
     TemDireitoNomesValidados = kdv::PossuiDireitoAcesso(QStringLiteral("200092001"));
     HabilitaNomesValidados();

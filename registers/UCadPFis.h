@@ -22,6 +22,9 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 
+namespace kdv::forms {
+class SubCadastro;
+}
 namespace kdv::controls {
 class DBDateText;
 class DBEdit;
@@ -67,15 +70,19 @@ public:
     kdv::data::DataSet* qUF;
     kdv::data::DataSet* qEntidadeMOPP;
     kdv::data::DataSet* qPaisNac;
-    // Child lists of the person and their order of writing; the sub-lists join it.
+    // Child lists of the person and their order of writing.
     kdv::registers::PendingGroup* Pendencias;
+    // The person's lists (UCadPFisListas.cpp).
+    kdv::forms::SubCadastro* scReferencias;
+    kdv::forms::SubCadastro* scContas;
+    kdv::forms::SubCadastro* scVinculos;
 
     // --- pages and controls
     QTabWidget* pg;
     QWidget* tbDocs;
     QWidget* tbDadosPessoais;
     QWidget* tbEndereco;
-    QWidget* tbRefPes;  // references, accounts and links: filled by the sub-lists
+    QWidget* tbRefPes;
     QWidget* tbRefBanc;
     QWidget* tbFoto;
     QWidget* tbVinculo;
@@ -133,6 +140,12 @@ public:
     kdv::controls::DBEdit* dfDDDFax;
     kdv::controls::DBEdit* dfFax;
     kdv::controls::DBMemo* dfObs;
+    // "Ref. Pessoais": the reference shown
+    kdv::controls::DBLookupComboBox* cbRefCidade;
+    kdv::controls::DBEdit* dfRefDDD1;
+    kdv::controls::DBEdit* dfRefFone1;
+    kdv::controls::DBEdit* dfRefDDD2;
+    kdv::controls::DBEdit* dfRefFone2;
     // "Foto"
     QLabel* imFoto;
     QPushButton* pbFoto;
@@ -220,6 +233,13 @@ private:
     bool confereDataNascimento(QWidget*& foco);
     void cidadeEscolhida();
     bool paisBrasil() const;
+    // lists (UCadPFisListas.cpp)
+    void montaListas();
+    void montaReferencia();
+    void abreEscolhasDasListas();
+    void preencheDDDReferencia();
+    bool confereTelefonesReferencia();
+    bool podeVincular();
     // saving (UCadPFisGravacao.cpp)
     bool gravaPessoa(bool& nomesGravados);
     bool gravaFoto();

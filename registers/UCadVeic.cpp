@@ -42,6 +42,7 @@ TfrmCadVeic::TfrmCadVeic(QWidget* owner) : TfrmCadBaseM1(owner) {
     montaDados();
     montaPaginas();
     montaRegras();
+    montaListas();
 
     // New and Cancel are the window's own; the rest keep the base's wiring.
     for (QPushButton* b : {pbNovo, pbExclui})
@@ -62,6 +63,7 @@ void TfrmCadVeic::FormCreate() {
     mostraPagina(tbVeiculo);
     InclusaoContinua = false;
     abreListas();
+    abreEscolhasDasListas();
     IgnoraSaidaPlaca = false;
     depoisDeAbrir();
     tbAnexos->AtualizaBotoes();

@@ -21,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace kdv::forms {
+class SubCadastro;
+}
 namespace kdv::controls {
 class DBCheckBox;
 class DBDateText;
@@ -49,6 +52,7 @@ public:
     bool Salvando = false;  // a save started by the Save button is running
     // The next exit from the plate field skips its lookup once. Each window has its own.
     bool IgnoraSaidaPlaca = false;
+    int TipoVeicAnterior = -1;  // the vehicle type before the operator's change (-1: none)
 
     // --- data: QueryPri is the vehicle
     kdv::data::DataSet* qProp;    // the owner (CADASTROPFJ with its city's NRDDD)
@@ -65,14 +69,19 @@ public:
     kdv::data::DataSet* qEmpRastr2;
     kdv::data::DataSet* qNivelSeg;
     kdv::data::DataSet* qOrgaoEmissor;
-    // The owner and the vehicle's lists and their order of writing; the sub-lists join it.
+    // The owner and the vehicle's lists and their order of writing.
     kdv::registers::PendingGroup* Pendencias;
+    // The vehicle's lists (UCadVeicListas.cpp).
+    kdv::forms::SubCadastro* scAcessorios;
+    kdv::forms::SubCadastro* scSensores;
+    kdv::forms::SubCadastro* scAtuadores;
+    kdv::forms::SubCadastro* scVinculos;
 
     // --- pages and controls
     QTabWidget* pg;
     QWidget* tbVeiculo;
     QWidget* tbProprietario;
-    QWidget* tbAcessorios;  // accessories, links: filled by the sub-lists
+    QWidget* tbAcessorios;
     QWidget* tbRastreador;
     kdv::registers::ResearchPage* tbPesq;
     QWidget* tbVinculo;
@@ -100,6 +109,7 @@ public:
     kdv::controls::DBLookupComboBox* cbCidadeLicencia;
     kdv::controls::DBDateText* dfDtEmis;
     kdv::controls::DBDateText* dfDtTransf;
+    kdv::controls::DBEdit* dfMetaKM;  // "Meta KM diária" of the link shown
     // "Rastreador"
     kdv::controls::DBLookupComboBox* cbEmpRastr;
     kdv::controls::TvrDBEdit* dfRastreador;
@@ -113,6 +123,8 @@ public:
     kdv::controls::DBCheckBox* ckPossuiIE;
     kdv::controls::DBCheckBox* ckSatelital;
     kdv::controls::DBCheckBox* ckGPRS;
+    QGroupBox* gbSensores;  // open while a principal tracker is set
+    QGroupBox* gbAtuadores;
     // "Proprietário"
     kdv::controls::DBMaskEdit* dfCGCCPF;
     kdv::controls::TvrDBEdit* dfNomeProp;
@@ -226,6 +238,13 @@ private:
     void saiAlienadoDoc();
     void copiaAlienado();
     bool confereDatas(QWidget* campo);
+    // lists (UCadVeicListas.cpp)
+    void montaListas();
+    void abreEscolhasDasListas();
+    void reabreTiposAcessorio();
+    void ajustaSensores();
+    void acessorioRepetido();
+    void tipoVeiculoAlterado();
     // saving (UCadVeicGravacao.cpp)
     bool camposObrigatorios();
     bool confereTelefones();
@@ -239,4 +258,5 @@ private:
     QString rastreadorCarregado_[2];  // the tracker numbers as loaded
     QString placaCarregada_;          // the plate of the vehicle shown, as loaded or started
     bool paginaEmTroca_ = false;
+    bool trocandoTipo_ = false;  // the type goes back after the operator's No
 };

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "core/forms/SubCadastro.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UErroBanco.h"
 #include "platform/base/MessageService.h"
@@ -94,6 +95,9 @@ void TfrmCadVeic::depoisDeGravar(bool vinculosPendentes) {
     placaCarregada_ = texto(*QueryPri, "nrPlaca");
     rastreadorCarregado_[0] = texto(*QueryPri, "cdEnderRastr");
     rastreadorCarregado_[1] = texto(*QueryPri, "cdEnderRastr2");
+    // Accessories and links are read again as written.
+    if (scAcessorios->dados()->rowCount() > 0 || scVinculos->dados()->rowCount() > 0)
+        CarregaDadosVeiculo(codigoVeiculo(), valor(*QueryPri, "cdPropVeic").toInt());
     if (vinculosPendentes)
         tbPesq->CarregaListaPesquisa(codigoVeiculo(), false);
     Pendencias->limpa();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "core/forms/SubCadastro.h"
 #include "core/lib/UDocumentos.h"
 #include "core/lib/USQL.h"
 #include "platform/base/MessageService.h"
@@ -136,8 +137,10 @@ void TfrmCadVeic::montaRegras() {
         connect(cidade, &kdv::controls::DBLookupComboBox::keyValueChanged, this,
                 [this] { preencheDDDs(); });
     ExitCheck::install(dfEmail, [this](QWidget*&) {
-        if (QueryPri->state() == DataSetState::Insert)
+        if (QueryPri->state() == DataSetState::Insert) {
             mostraPagina(tbAcessorios);
+            kdv::controls::FocaControle(scAcessorios->pbAdiciona());
+        }
         return true;
     });
     connect(pg, &QTabWidget::currentChanged, this, [this] {

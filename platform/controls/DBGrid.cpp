@@ -1,6 +1,7 @@
 #include "platform/controls/DBGrid.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -20,6 +21,12 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
+        if (dateField(index)) {
+            auto* picker = new QDateEdit(parent);
+            picker->setCalendarPopup(true);
+            picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            return picker;
+        }
         const GridLookup* lookup = lookupOf(index);
         if (!lookup)
             return QStyledItemDelegate::createEditor(parent, option, index);
@@ -34,6 +41,12 @@ public:
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* picker = qobject_cast<QDateEdit*>(editor); picker && dateField(index)) {
+            const data::Field* f = dateField(index);
+            const QDateTime stored = f->dataSet().valueAt(index.row(), f->index()).toDateTime();
+            picker->setDate(stored.isValid() ? stored.date() : QDate::currentDate());
+            return;
+        }
         auto* combo = qobject_cast<QComboBox*>(editor);
         if (!combo || !lookupOf(index))
             return QStyledItemDelegate::setEditorData(editor, index);
@@ -46,6 +59,10 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
+        if (auto* picker = qobject_cast<QDateEdit*>(editor); picker && dateField(index)) {
+            model->setData(index, QDateTime(picker->date(), QTime(0, 0)));
+            return;
+        }
         auto* combo = qobject_cast<QComboBox*>(editor);
         if (!combo || !lookupOf(index))
             return QStyledItemDelegate::setModelData(editor, model, index);
@@ -54,6 +71,17 @@ public:
     }
 
 private:
+    // The date field a plain column edits: it is picked from a calendar.
+    static const data::Field* dateField(const QModelIndex& index) {
+        const auto* model = qobject_cast<const DataSetTableModel*>(index.model());
+        if (!model || !model->dataSet() || index.column() >= model->columns().size())
+            return nullptr;
+        const GridColumn& column = model->columns()[index.column()];
+        if (column.lookup.list || column.checkBox || column.calculated)
+            return nullptr;
+        const data::Field* f = model->dataSet()->findField(column.fieldName);
+        return f && f->dataType() == data::FieldType::DateTime ? f : nullptr;
+    }
     static const GridLookup* lookupOf(const QModelIndex& index) {
         const auto* model = qobject_cast<const DataSetTableModel*>(index.model());
         if (!model || index.column() >= model->columns().size())

@@ -17,7 +17,8 @@ public:
     data::DataSet* dataSet() const { return model_ ? model_->dataSet() : nullptr; }
     DataSetTableModel* dataModel() const { return model_; }
     // The columns' own rules say which cells the operator may edit; a lookup column edits
-    // through a drop-down of its list, a check-box column by a click.
+    // through a drop-down of its list, a check-box column by a click, a date column through a
+    // calendar.
     void setEditable(bool on);
 
 signals:

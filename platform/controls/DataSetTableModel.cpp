@@ -78,8 +78,9 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
             return dataSet_->valueAt(index.row(), field).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    // A cell whose text is made from the row is edited from the text it shows.
-    if (role == Qt::EditRole && coluna && coluna->assign)
+    // A cell whose text is made from the row is edited from the text it shows; a lookup cell
+    // from its key.
+    if (role == Qt::EditRole && coluna && coluna->assign && !coluna->lookup.list)
         role = Qt::DisplayRole;
     if (role == Qt::EditRole && coluna) {
         const int field = fieldIndex(index.column());

@@ -30,8 +30,9 @@ struct GridColumn {
     GridLookup lookup = {};
     // A check box standing for 1 (checked) and 0 (unchecked or null).
     bool checkBox = false;
-    // Stores the typed text in the field (a column whose cell shows a text made from the row);
-    // false refuses it and the field keeps its value. Without one the value goes to the field.
+    // Stores the typed text in the field (a column whose cell shows a text made from the row),
+    // or a lookup column's chosen key as text; false refuses it and the field keeps its value.
+    // Without one the value goes to the field.
     std::function<bool(data::Field&, const QString&)> assign = {};
     // The background of a cell and whether its text is bold, from its row.
     std::function<QColor(const data::RecordView&)> background = {};

@@ -1,0 +1,21 @@
+#pragma once
+// The audit columns a register's list stamps before every post of one of its rows.
+
+#include "platform/data/DataSet.h"
+
+namespace kdv::forms {
+
+// The columns stamped (nullptr: none).
+struct Carimbos {
+    const char* inclusao = nullptr;    // the workstation's time, on an insert
+    const char* alteracao = nullptr;   // the workstation's time
+    const char* operador = nullptr;    // the operator's code
+    bool alteracaoSoEmEdicao = false;  // alteracao only when the row is not being inserted
+
+    bool algum() const { return inclusao || alteracao || operador; }
+};
+
+// Stamps the row being posted.
+void Carimba(data::DataSet& ds, const Carimbos& carimbos, int operador);
+
+}  // namespace kdv::forms

@@ -1,0 +1,743 @@
+// The registers' child lists through their panels on the demo installation: the seven lists'
+// add and remove, keys, numbers, stamps, order of writing, Cancel and a failing list; then the
+// rules of single lists (duplicate accessory, vehicle-type change, sensor groups, customer
+// links, the person-link guard, the references' area codes and phone pair, the e-mail exit).
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "core/forms/SubCadastro.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/vrDBControl.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/Forms.h"
+#include "registers/UCadPFis.h"
+#include "registers/UCadVeic.h"
+#include "tests/registers/PessoaFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace kdv;
+using forms::SubCadastro;
+using ui::MsgButton;
+using ui::MsgIcon;
+
+namespace {
+
+const QString kCpfPessoa10 = QStringLiteral("13579246828");
+const QString kCpfLivre = QStringLiteral("11144477735");
+const QString kPlaca1 = QStringLiteral("ABC1D23");
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+const QString kDesejaCancelar = QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?");
+
+int contagem(const QString& sql, const QVariantMap& p = {}) {
+    return test::PessoaFixture::valor(sql, p).toInt();
+}
+
+SubCadastro* lista(QWidget* janela, const QString& nome) {
+    for (SubCadastro* s : janela->findChildren<SubCadastro*>())
+        if (s->descricao().nome == nome)
+            return s;
+    return nullptr;
+}
+
+// The operator edits a cell of the list's grid (a choice column takes the chosen key).
+bool celula(SubCadastro* l, int coluna, const QVariant& valor, int linha = -1) {
+    QAbstractItemModel* m = l->grade()->model();
+    const int r = linha >= 0 ? linha : l->dados()->recNo() - 1;
+    return m->setData(m->index(r, coluna), valor, Qt::EditRole);
+}
+
+// The operator clicks a button of a list's panel: the focus goes to it first.
+void clica(QPushButton* botao) {
+    botao->setFocus();
+    botao->click();
+}
+void adiciona(SubCadastro* l) {
+    clica(l->pbAdiciona());
+}
+void remove(SubCadastro* l) {
+    clica(l->pbRemove());
+}
+// The operator clicks the row of the list holding that value.
+bool escolheLinha(SubCadastro* l, const QString& campo, const QVariant& valor) {
+    l->grade()->setFocus();
+    return l->dados()->locate({campo}, {valor});
+}
+
+// What a test types into a new row of each list, and how the row is found once written.
+struct Caso {
+    const char* nome;
+    bool veiculo;
+    const char* tabela;
+    const char* chavePai;
+    const char* daLista;      // the table's rows that are the list's
+    QList<QVariant> valores;  // by column
+    const char* novaLinha;    // condition of the new row, besides its parent key
+    const char* numero;       // running-number column, nullptr: none
+    int numeroEsperado;
+    QStringList carimbados;  // set on the new row
+    QStringList vazios;      // left NULL on the new row
+};
+
+const QList<Caso>& casos() {
+    static const QList<Caso> c{
+        {"AcessVeic",
+         true,
+         "AcessVeic",
+         "cdVeic",
+         "1 = 1",
+         {6},
+         "cdTpAcess = 6",
+         nullptr,
+         0,
+         {"dtIncl", "dtAlter", "CdOp"},
+         {}},
+        {"Sensor",
+         true,
+         "VeicSensor",
+         "cdVeic",
+         "tpAcesSeg = 'SENSOR'",
+         {1, 5, 1, 0},
+         "tpAcesSeg = 'SENSOR' AND cdAcesSeg = 1 AND nrPorta = 5",
+         nullptr,
+         0,
+         {},
+         {"dtIncl", "dtAlter", "CdOp"}},
+        {"Atuador",
+         true,
+         "VeicSensor",
+         "cdVeic",
+         "tpAcesSeg = 'ATUADOR'",
+         {2, 6, 1, 0},
+         "tpAcesSeg = 'ATUADOR' AND cdAcesSeg = 2 AND nrPorta = 6",
+         nullptr,
+         0,
+         {},
+         {"dtIncl", "dtAlter", "CdOp"}},
+        {"VeicCli",
+         true,
+         "VeicCli",
+         "cdVeic",
+         "1 = 1",
+         {103, QStringLiteral("T")},
+         "cdCli = 103 AND flVinculo = 'T'",
+         nullptr,
+         0,
+         {"dtIncl", "CdOpIncl"},
+         {"dtAlter"}},
+        {"RefPes",
+         false,
+         "RefPes",
+         "CdPFJ",
+         "1 = 1",
+         {QStringLiteral("JOAO DA SILVA"), 5},
+         "dsNome = 'JOAO DA SILVA' AND cdTipoRelac = 5",
+         "cdRefPes",
+         3,  // after the 2 left
+         {"dtIncl", "dtAlter", "CdOp"},
+         {}},
+        {"ContaBanco",
+         false,
+         "ContaBanco",
+         "CdPFJ",
+         "1 = 1",
+         {QStringLiteral("237"), QStringLiteral("0001"), QStringLiteral("55555")},
+         "nrBanco = '237' AND nrCC = '55555'",
+         "cdContaBanco",
+         1,
+         {},  // none left
+         {"dtIncl", "dtAlter", "CdOp"}},
+        {"PFCli",
+         false,
+         "PFCli",
+         "cdpfj",
+         "1 = 1",
+         {103, QStringLiteral("T")},
+         "CdCli = 103 AND flVinculo = 'T'",
+         nullptr,
+         0,
+         {"dtIncl", "CdOp"},
+         {}},
+    };
+    return c;
+}
+
+}  // namespace
+
+class TestSubListas : public test::PessoaFixture {
+    Q_OBJECT
+
+    TfrmCadVeic* abrePorPlaca(const QString& placa) {
+        auto* w = forms::Forms::create<TfrmCadVeic>(nullptr);
+        w->setProperty("CodModulo", 20);
+        w->Inicializa();
+        assenta();
+        digita(w->dfPlaca, placa);
+        sai(w->dfPlaca);
+        return w;
+    }
+    // Vehicle 1 or person 10, whose lists the table's rows extend.
+    QWidget* abreDoCaso(const Caso& c) {
+        if (c.veiculo)
+            return abrePorPlaca(kPlaca1);
+        return abrePorCPF(kCpfPessoa10);
+    }
+    static int pai(const Caso& c) { return c.veiculo ? 1 : 10; }
+    int linhasDoPai(const Caso& c) {
+        return contagem(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = %4")
+                .arg(QLatin1String(c.tabela), QLatin1String(c.daLista), QLatin1String(c.chavePai))
+                .arg(pai(c)));
+    }
+    int novas(const Caso& c) {
+        return contagem(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = %4")
+                .arg(QLatin1String(c.tabela), QLatin1String(c.novaLinha), QLatin1String(c.chavePai))
+                .arg(pai(c)));
+    }
+    // "+" and the new row's cells.
+    static void preenche(SubCadastro* l, const Caso& c) {
+        adiciona(l);
+        for (int i = 0; i < c.valores.size(); ++i)
+            QVERIFY2(celula(l, i, c.valores[i]), c.nome);
+        l->dados()->checkBrowseMode();
+    }
+    void salva(QWidget* w, const QString& pergunta = kAlteracao) {
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
+        assenta();
+    }
+
+private slots:
+    void init() { inicia(); }
+    void cleanup() { termina(); }
+
+    void listas_data() {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < casos().size(); ++i)
+            QTest::newRow(casos()[i].nome) << i;
+    }
+
+    // "-" drops a new row and deletes a saved one; "+" and the cells make a row that is written
+    // with the main row's key, its number and its stamps.
+    void listas() {
+        QFETCH(int, caso);
+        const Caso& c = casos()[caso];
+        QWidget* w = abreDoCaso(c);
+        SubCadastro* l = lista(w, QLatin1String(c.nome));
+        QVERIFY(l);
+        const int antes = linhasDoPai(c);
+        QVERIFY(antes > 0);
+        QCOMPARE(l->dados()->rowCount(), antes);
+
+        adiciona(l);
+        QCOMPARE(l->dados()->rowCount(), antes + 1);
+        QCOMPARE(l->grade()->currentIndex().row(), antes);
+        QCOMPARE(l->grade()->currentIndex().column(), 0);
+        remove(l);  // the new row
+        QCOMPARE(l->dados()->rowCount(), antes);
+        l->grade()->setFocus();
+        l->dados()->first();
+        remove(l);  // the first saved row
+        QCOMPARE(l->dados()->rowCount(), antes - 1);
+        preenche(l, c);
+        salva(w);
+        confereCaixas();
+
+        QCOMPARE(linhasDoPai(c), antes);
+        const QString onde =
+            QStringLiteral(" FROM %1 WHERE %2 AND %3 = %4")
+                .arg(QLatin1String(c.tabela), QLatin1String(c.novaLinha), QLatin1String(c.chavePai))
+                .arg(pai(c));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*)") + onde), 1);
+        if (c.numero)
+            QCOMPARE(valor(QStringLiteral("SELECT %1").arg(QLatin1String(c.numero)) + onde).toInt(),
+                     c.numeroEsperado);
+        for (const QString& col : c.carimbados)
+            QVERIFY2(!valor(QStringLiteral("SELECT ") + col + onde).isNull(), qPrintable(col));
+        for (const QString& col : c.vazios)
+            QVERIFY2(valor(QStringLiteral("SELECT ") + col + onde).isNull(), qPrintable(col));
+        for (const QString& col : c.carimbados)
+            if (col.startsWith(QLatin1String("CdOp")))
+                QCOMPARE(valor(QStringLiteral("SELECT ") + col + onde).toInt(), 1);
+        // Saved: the list is read again, nothing pending.
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->isEnabled());
+        QCOMPARE(l->dados()->rowCount(), antes);
+        QVERIFY(!l->dados()->updatesPending());
+    }
+
+    void cancelaDescarta_data() { listas_data(); }
+    // Cancel drops the new rows and the removals; nothing is written. The vehicle is read
+    // again, the person register starts a new person.
+    void cancelaDescarta() {
+        QFETCH(int, caso);
+        const Caso& c = casos()[caso];
+        QWidget* w = abreDoCaso(c);
+        SubCadastro* l = lista(w, QLatin1String(c.nome));
+        const int antes = linhasDoPai(c);
+        remove(l);
+        preenche(l, c);
+        caixas_->answer(MsgButton::Yes, kDesejaCancelar);
+        w->findChild<QPushButton*>(QStringLiteral("pbExclui"))->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(l->dados()->rowCount(), c.veiculo ? antes : 0);
+        QVERIFY(!l->dados()->updatesPending());
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->isEnabled());
+        QCOMPARE(linhasDoPai(c), antes);
+        QCOMPARE(novas(c), 0);
+    }
+
+    void falhaNaoGravaNada_data() { listas_data(); }
+    // A list whose insert fails: neither the main row nor any other list is written, and all
+    // stays pending.
+    void falhaNaoGravaNada() {
+        QFETCH(int, caso);
+        const Caso& c = casos()[caso];
+        QWidget* w = abreDoCaso(c);
+        // A change in every list of the register, written before and after the failing one.
+        const int auditoria = contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV"));
+        for (const Caso& outro : casos())
+            if (outro.veiculo == c.veiculo)
+                preenche(lista(w, QLatin1String(outro.nome)), outro);
+        SubCadastro* l = lista(w, QLatin1String(c.nome));
+        l->dados()->updateStatements().setInsertSql(
+            QStringLiteral("INSERT INTO %1 (semColuna) VALUES (1)").arg(QLatin1String(c.tabela)));
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        caixas_->answer(MsgButton::Ok);  // the database error
+        w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
+        assenta();
+        confereCaixas();
+        for (const Caso& outro : casos())
+            if (outro.veiculo == c.veiculo)
+                QVERIFY2(novas(outro) == 0, outro.nome);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), auditoria);
+        QVERIFY(l->dados()->updatesPending());
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->isEnabled());
+    }
+
+    void ordemDeEscrita_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QStringList>("ordem");
+        QTest::newRow("veículo") << true
+                                 << QStringList{"VEICULO", "AcessVeic", "Atuador", "Sensor",
+                                                "VeicCli"};
+        QTest::newRow("pessoa") << false
+                                << QStringList{"CADASTROPFJ", "RefPes", "ContaBanco", "PFCli"};
+    }
+    // The lists are written after the main row, in the register's order.
+    void ordemDeEscrita() {
+        QFETCH(bool, veiculo);
+        QFETCH(QStringList, ordem);
+        executa(QStringLiteral(
+            "CREATE TABLE ordemEscrita (n INT IDENTITY(1,1) PRIMARY KEY, lista VARCHAR(20))"));
+        const auto marca = [](data::DataSet* ds, const QString& nome, bool modifica) {
+            auto& u = ds->updateStatements();
+            const QString registra =
+                QStringLiteral("INSERT INTO ordemEscrita (lista) VALUES ('%1'); ").arg(nome);
+            modifica ? u.setModifySql(registra + u.modifySql())
+                     : u.setInsertSql(registra + u.insertSql());
+        };
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        auto* base = qobject_cast<TfrmCadBaseM1*>(w);
+        marca(base->QueryPri, ordem.first(), true);
+        // Added in the reverse order, so the order of writing is the register's own.
+        for (int i = int(casos().size()) - 1; i >= 0; --i) {
+            const Caso& c = casos()[i];
+            if (c.veiculo != veiculo)
+                continue;
+            SubCadastro* l = lista(w, QLatin1String(c.nome));
+            marca(l->dados(), QLatin1String(c.nome), false);
+            preenche(l, c);
+        }
+        if (!veiculo) {
+            // The person row takes part only when changed.
+            auto* p = qobject_cast<TfrmCadPFis*>(w);
+            digita(p->dfBairro, QStringLiteral(" II"));
+        }
+        salva(w);
+        confereCaixas();
+        QStringList escritas;
+        for (const QVariantList& r :
+             linhas(QStringLiteral("SELECT lista FROM ordemEscrita ORDER BY n")))
+            escritas << r[0].toString();
+        QCOMPARE(escritas, ordem);
+    }
+
+    // A new person and a new vehicle: their new rows take the key the save gave the main row.
+    void chaveDoNovoRegistro() {
+        TfrmCadPFis* p = abrePorCPF(kCpfLivre);
+        digita(p->dfNome, QStringLiteral("Paulo Teixeira"));
+        const int cidade = p->cbCidade->findText(QStringLiteral("CAMPINAS/SP"));
+        p->cbCidade->setCurrentIndex(cidade);
+        emit p->cbCidade->activated(cidade);
+        digita(p->dfFone1, QStringLiteral("32324545"));
+        for (const Caso& c : casos())
+            if (!c.veiculo)
+                preenche(lista(p, QLatin1String(c.nome)), c);
+        salva(p, kInclusao);
+        confereCaixas();
+        const int pessoa = p->codigoPessoa();
+        QVERIFY(pessoa > 0);
+        for (const Caso& c : casos())
+            if (!c.veiculo)
+                QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = %4")
+                                      .arg(QLatin1String(c.tabela), QLatin1String(c.novaLinha),
+                                           QLatin1String(c.chavePai))
+                                      .arg(pessoa)),
+                         1);
+        // The first reference and account of a person are number 1.
+        QCOMPARE(
+            contagem(QStringLiteral("SELECT cdRefPes FROM RefPes WHERE CdPFJ = %1").arg(pessoa)),
+            1);
+
+        // A vehicle owned by a firm already registered.
+        TfrmCadVeic* v = abrePorPlaca(QStringLiteral("NEW1A23"));
+        data::DataSet& veic = *v->QueryPri;
+        for (const auto& [campo, valor] :
+             {std::pair{"nrChassi", QVariant(QStringLiteral("9BWZZZ377VT004251"))},
+              std::pair{"cdModVeic", QVariant(1)}, std::pair{"cdTpVeic", QVariant(1)},
+              std::pair{"nrRenavam", QVariant(QStringLiteral("12345678901"))},
+              std::pair{"CdCidLicencia", QVariant(4106902)},
+              // a principal tracker opens the sensors and actuators
+              std::pair{"cdEmpRastrea", QVariant(17803)},
+              std::pair{"cdEnderRastr", QVariant(QStringLiteral("765432"))},
+              std::pair{"dtEmis", QVariant(QDateTime(QDate(2020, 2, 1), QTime(0, 0)))}})
+            veic.fieldByName(QLatin1String(campo)).setValue(valor);
+        veic.fieldByName(QStringLiteral("cdMarcaVeic")).setValue(1);
+        v->pg->setCurrentWidget(v->tbProprietario);
+        digita(v->dfCGCCPF, valor(QStringLiteral("SELECT nrCGCCPF FROM CADASTROPFJ WHERE CdPFJ = "
+                                                 "50"))
+                                .toString());
+        sai(v->dfCGCCPF);
+        QCOMPARE(v->codigoProprietario(), 50);
+        for (const Caso& c : casos())
+            if (c.veiculo)
+                preenche(lista(v, QLatin1String(c.nome)), c);
+        salva(v, kInclusao);
+        confereCaixas();
+        const int veiculo = v->codigoVeiculo();
+        QVERIFY(veiculo > 1);
+        for (const Caso& c : casos())
+            if (c.veiculo)
+                QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND cdVeic = %3")
+                                      .arg(QLatin1String(c.tabela), QLatin1String(c.novaLinha))
+                                      .arg(veiculo)),
+                         1);
+    }
+
+    // An accessory appended with a type the vehicle has is removed with its message; another
+    // type stays.
+    void acessorioRepetido() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);  // accessories 3 and 19
+        SubCadastro* l = w->scAcessorios;
+        QCOMPARE(l->dados()->rowCount(), 2);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Acessório já cadastrado para o veículo!"));
+        adiciona(l);
+        celula(l, 0, 3);
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
+        QCOMPARE(l->dados()->rowCount(), 2);
+        QVERIFY(!l->dados()->updatesPending());
+        adiciona(l);
+        celula(l, 0, 6);
+        QCOMPARE(l->dados()->rowCount(), 3);
+        QCOMPARE(l->dados()->state(), data::DataSetState::Browse);  // posted when chosen
+    }
+
+    void trocaDeTipo_data() {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("sim") << true;
+        QTest::newRow("não") << false;
+    }
+    // Yes deletes the vehicle's accessories at once, and Cancel does not bring them back; No
+    // restores the type and keeps them.
+    void trocaDeTipo() {
+        QFETCH(bool, sim);
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);  // CAVALO MECÂNICO, accessories 3 and 19
+        const QString pergunta = QStringLiteral(
+            "A alteração do TIPO DE VEÍCULO implicará na exclusão dos acessórios cadastrados para "
+            "o mesmo. \n\nConfirma a alteração?");
+        caixas_->answer(sim ? MsgButton::Yes : MsgButton::No, pergunta);
+        QTest::mousePress(w->cbTipoVeic, Qt::LeftButton);
+        const int truck = w->cbTipoVeic->findText(QStringLiteral("TRUCK"));
+        w->cbTipoVeic->setCurrentIndex(truck);
+        emit w->cbTipoVeic->activated(truck);
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(caixas_->shown().last().defaultButton, MsgButton::No);
+        const QString acessorios =
+            QStringLiteral("SELECT COUNT(*) FROM AcessVeic WHERE cdVeic = 1");
+        if (!sim) {
+            QCOMPARE(w->QueryPri->fieldByName("cdTpVeic").asInteger(), 1);
+            QCOMPARE(w->cbTipoVeic->currentText(), QStringLiteral("CAVALO MECÂNICO"));
+            QCOMPARE(contagem(acessorios), 2);
+            QCOMPARE(w->scAcessorios->dados()->rowCount(), 2);
+            return;
+        }
+        QCOMPARE(w->QueryPri->fieldByName("cdTpVeic").asInteger(), 2);
+        QCOMPARE(contagem(acessorios), 0);
+        QCOMPARE(w->scAcessorios->dados()->rowCount(), 0);
+        caixas_->answer(MsgButton::Yes, kDesejaCancelar);
+        w->pbExclui->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(w->QueryPri->fieldByName("cdTpVeic").asInteger(), 1);
+        QCOMPARE(contagem(acessorios), 0);
+    }
+
+    // The sensor and actuator groups are open only while a principal tracker is set.
+    void gruposDeSensores() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);
+        QVERIFY(w->gbSensores->isEnabled());
+        QVERIFY(w->gbAtuadores->isEnabled());
+        w->pbLimpaEmpRastr->click();
+        QVERIFY(!w->gbSensores->isEnabled());
+        QVERIFY(!w->gbAtuadores->isEnabled());
+        TfrmCadVeic* semRastreador = abrePorPlaca(QStringLiteral("BRA2E19"));
+        QVERIFY(!semRastreador->gbSensores->isEnabled());
+        QVERIFY(!semRastreador->gbAtuadores->isEnabled());
+    }
+
+    void contratoInativo_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("veículo") << true << "Aviso";
+        QTest::newRow("pessoa") << false << "Atenção!";
+    }
+    // A customer whose contract in force is not active can be picked but is refused.
+    void contratoInativo() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, titulo);
+        QWidget* w = veiculo ? static_cast<QWidget*>(abrePorPlaca(QStringLiteral("QRS9012")))
+                             : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cliente"), 104) >= 0);  // offered
+        adiciona(l);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente não possui contrato ativo."));
+        QVERIFY(!celula(l, 0, 104));
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, titulo);
+        QVERIFY(l->dados()->fieldByName(QStringLiteral("FLSITCONTRATO")).isNull());
+        QVERIFY(l->dados()->fieldByName(QStringLiteral("cdCli")).isNull());
+    }
+
+    void validaVinculos_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<QString>("mensagem");
+        // Vehicle 1: 101 "F", 102 "A"; person 10: 101 "F", 102 "T", 104 "A".
+        QTest::newRow("veículo, cliente repetido") << true << 102 << "T"
+                                                   << "Existe cliente repetido, favor verificar. ";
+        QTest::newRow("veículo, segunda frota")
+            << true << 103 << "F"
+            << "Um veículo não pode ser vinculado como Frota para mais de um cliente.";
+        QTest::newRow("pessoa, cliente repetido") << false << 102 << "A"
+                                                  << "Existe cliente repetido, favor verificar.";
+        QTest::newRow("pessoa, segundo funcionário")
+            << false << 103 << "F"
+            << "O profissional não pode ser vinculado como funcionário para mais de um cliente.";
+    }
+    // A customer met twice, or a second "F" link, stops the save on the links' page.
+    void validaVinculos() {
+        QFETCH(bool, veiculo);
+        QFETCH(int, cliente);
+        QFETCH(QString, vinculo);
+        QFETCH(QString, mensagem);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
+        const int antes = l->dados()->rowCount();
+        adiciona(l);
+        QVERIFY(celula(l, 0, cliente));
+        QVERIFY(celula(l, 1, vinculo));
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(w->findChild<QTabWidget*>(QStringLiteral("pg"))->currentWidget()->objectName(),
+                 QStringLiteral("tbVinculo"));
+        QCOMPARE(l->dados()->rowCount(), antes + 1);
+        QCOMPARE(contagem(veiculo ? QStringLiteral("SELECT COUNT(*) FROM VeicCli WHERE cdVeic = 1")
+                                  : QStringLiteral("SELECT COUNT(*) FROM PFCli WHERE cdpfj = 10")),
+                 antes);
+    }
+
+    void clienteSalvoNaoMuda_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::newRow("veículo") << true;
+        QTest::newRow("pessoa") << false;
+    }
+    // The customer of a saved link is not edited in place; removing the row and adding another
+    // is written.
+    void clienteSalvoNaoMuda() {
+        QFETCH(bool, veiculo);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
+        const QString campo = veiculo ? QStringLiteral("cdCli") : QStringLiteral("CdCli");
+        QVERIFY(escolheLinha(l, campo, 102));
+        const int linha = l->dados()->recNo() - 1;
+        QAbstractItemModel* m = l->grade()->model();
+        QVERIFY(!(m->flags(m->index(linha, 0)) & Qt::ItemIsEditable));
+        QVERIFY(m->flags(m->index(linha, 1)) & Qt::ItemIsEditable);  // the kind is
+        QVERIFY(!celula(l, 0, 103, linha));
+        QCOMPARE(l->dados()->fieldByName(campo).asInteger(), 102);
+
+        remove(l);
+        adiciona(l);
+        QVERIFY(m->flags(m->index(l->dados()->recNo() - 1, 0)) & Qt::ItemIsEditable);
+        QVERIFY(celula(l, 0, 103));
+        QVERIFY(celula(l, 1, QStringLiteral("A")));
+        salva(w);
+        confereCaixas();
+        const QString sql = veiculo ? QStringLiteral(
+                                          "SELECT cdCli FROM VeicCli WHERE cdVeic = 1 "
+                                          "ORDER BY cdCli")
+                                    : QStringLiteral(
+                                          "SELECT CdCli FROM PFCli WHERE cdpfj = 10 "
+                                          "ORDER BY CdCli");
+        QList<int> clientes;
+        for (const QVariantList& r : linhas(sql))
+            clientes << r[0].toInt();
+        QCOMPARE(clientes, veiculo ? QList<int>({101, 103}) : QList<int>({101, 103, 104}));
+    }
+
+    void guardaDoVinculo_data() {
+        QTest::addColumn<QString>("cpf");  // typed before "+"; empty: none
+        QTest::addColumn<QString>("faltam");
+        QTest::newRow("sem nada") << QString() << "* Nome\n* CPF\n";
+        QTest::newRow("só o CPF") << kCpfLivre << "* Nome\n";
+    }
+    // A link needs the person's name and CPF; the box lists the missing ones and adds nothing.
+    void guardaDoVinculo() {
+        QFETCH(QString, cpf);
+        QFETCH(QString, faltam);
+        TfrmCadPFis* w = cpf.isEmpty() ? abre() : abrePorCPF(cpf);
+        SubCadastro* l = w->scVinculos;
+        const QString mensagem =
+            QStringLiteral(
+                "É necessário preencher os Dados Pessoais antes de inserir um vínculo!\n"
+                "Favor verificar o preenchimento dos seguintes campos:\n") +
+            faltam;
+        caixas_->answer(MsgButton::Ok, mensagem);
+        adiciona(l);
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(l->dados()->rowCount(), 0);
+        digita(w->dfNome, QStringLiteral("Paulo"));
+        if (!cpf.isEmpty()) {
+            adiciona(l);
+            QCOMPARE(l->dados()->rowCount(), 1);
+        }
+    }
+
+    // Inactive contracts are shown white on red under their legend.
+    void contratoInativoEmVermelho() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = w->scVinculos;
+        QAbstractItemModel* m = l->grade()->model();
+        QVERIFY(l->dados()->locate({QStringLiteral("CdCli")}, {104}));
+        const int inativa = l->dados()->recNo() - 1;
+        QVERIFY(l->dados()->locate({QStringLiteral("CdCli")}, {101}));
+        const int ativa = l->dados()->recNo() - 1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            QCOMPARE(m->index(inativa, c).data(Qt::BackgroundRole).value<QColor>(),
+                     QColor(Qt::red));
+            QCOMPARE(m->index(inativa, c).data(Qt::ForegroundRole).value<QColor>(),
+                     QColor(Qt::white));
+            QVERIFY(!m->index(ativa, c).data(Qt::BackgroundRole).isValid());
+        }
+        QCOMPARE(m->index(inativa, 1).data().toString(), QStringLiteral("Agregado"));
+        QCOMPARE(m->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Dt. contratação do cliente"));
+        auto* legenda = w->findChild<QLabel*>(QStringLiteral("lbLegendaVinculo"));
+        QCOMPARE(legenda->text(),
+                 QStringLiteral("Linha destacada em vermelho é referente ao contrato do cliente "
+                                "estar inativo."));
+    }
+
+    // A reference with a phone but no DDD gets its city's when shown again, and it is written.
+    void dddDaReferencia() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);  // reference 2: phone, no DDD, Guarulhos
+        SubCadastro* l = w->scReferencias;
+        QCOMPARE(w->dfRefDDD1->text(), QStringLiteral("11"));  // reference 1's own
+        l->dados()->last();
+        QCOMPARE(w->dfRefDDD1->text(), QStringLiteral("11"));
+        QVERIFY(w->pbSalva->isEnabled());
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT nrDDD1 FROM RefPes WHERE CdPFJ = 10 AND "
+                                      "cdRefPes = 2"))
+                     .toString(),
+                 QStringLiteral("11"));
+    }
+
+    void telefoneDaReferencia_data() {
+        QTest::addColumn<QString>("ddd");
+        QTest::addColumn<QString>("fone");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem telefone")
+            << "11"
+            << ""
+            << "Como o campo DDD 1 está preenchido, o número do Telefone 1 da Referência "
+               "Pessoal também deve ser informado.";
+        QTest::newRow("sem DDD") << ""
+                                 << "24441122"
+                                 << "Como o campo Telefone 1 está preenchido, o DDD 1 da "
+                                    "Referência Pessoal também deve ser informado.";
+    }
+    // The phone pair of the reference shown stops the save on its page.
+    void telefoneDaReferencia() {
+        QFETCH(QString, ddd);
+        QFETCH(QString, fone);
+        QFETCH(QString, mensagem);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        data::DataSet& ref = *w->scReferencias->dados();
+        ref.first();
+        ref.edit();
+        ref.fieldByName(QStringLiteral("nrDDD1")).setValue(ddd.isEmpty() ? QVariant() : ddd);
+        ref.fieldByName(QStringLiteral("nrFone1")).setValue(fone.isEmpty() ? QVariant() : fone);
+        ref.fieldByName(QStringLiteral("CdCid")).clear();  // no area code to fill in
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(w->pg->currentWidget(), w->tbRefPes);
+        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM RefPes WHERE CdPFJ = 10 AND "
+                                      "cdRefPes = 1"))
+                     .toString(),
+                 QStringLiteral("24441122"));
+    }
+
+    // Leaving the owner's e-mail while the vehicle is new shows "Acessórios" on its add button.
+    void saidaDoEmail() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("NEW1A23"));
+        QCOMPARE(w->QueryPri->state(), data::DataSetState::Insert);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        w->dfEmail->setFocus();
+        assenta();
+        QVERIFY(sai(w->dfEmail));
+        QCOMPARE(w->pg->currentWidget(), w->tbAcessorios);
+        QCOMPARE(QApplication::focusWidget(), w->scAcessorios->pbAdiciona());
+    }
+};
+
+QTEST_MAIN(TestSubListas)
+#include "tst_sublistas.moc"
