@@ -96,7 +96,7 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
     }
     grade_->dataModel()->setColumns(colunas);
     grade_->setEditable(true);
-    grade_->horizontalHeader()->setStretchLastSection(true);
+    grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 DataSet* SubCadastro::escolha(const QString& nome) const {

@@ -3,6 +3,7 @@
 // rules of single lists (duplicate accessory, vehicle-type change, sensor groups, customer
 // links, the person-link guard, the references' area codes and phone pair, the e-mail exit).
 
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -435,8 +436,8 @@ private slots:
                          1);
     }
 
-    // An accessory appended with a type the vehicle has is removed with its message; another
-    // type stays.
+    // An accessory posted with a type another row has is removed with its message, wherever it
+    // stands in the list; another type stays.
     void acessorioRepetido() {
         TfrmCadVeic* w = abrePorPlaca(kPlaca1);  // accessories 3 and 19
         SubCadastro* l = w->scAcessorios;
@@ -452,6 +453,19 @@ private slots:
         celula(l, 0, 6);
         QCOMPARE(l->dados()->rowCount(), 3);
         QCOMPARE(l->dados()->state(), data::DataSetState::Browse);  // posted when chosen
+
+        // A row that is not the last one, changed: to a free type it stays, to a taken one
+        // it goes.
+        QVERIFY(celula(l, 0, 7, 0));
+        QCOMPARE(l->dados()->rowCount(), 3);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Acessório já cadastrado para o veículo!"));
+        QVERIFY(escolheLinha(l, QStringLiteral("cdTpAcess"), 7));
+        QVERIFY(celula(l, 0, 19));
+        confereCaixas();
+        QList<int> tipos;
+        for (int r = 0; r < l->dados()->rowCount(); ++r)
+            tipos << l->dados()->valueAt(r, 1).toInt();
+        QCOMPARE(tipos, QList<int>({19, 6}));
     }
 
     void trocaDeTipo_data() {
@@ -472,6 +486,7 @@ private slots:
         const int truck = w->cbTipoVeic->findText(QStringLiteral("TRUCK"));
         w->cbTipoVeic->setCurrentIndex(truck);
         emit w->cbTipoVeic->activated(truck);
+        QCOMPARE(w->QueryPri->fieldByName("cdTpVeic").asInteger(), sim ? 2 : 1);
         assenta();
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
@@ -663,6 +678,22 @@ private slots:
         QCOMPARE(m->index(inativa, 1).data().toString(), QStringLiteral("Agregado"));
         QCOMPARE(m->headerData(2, Qt::Horizontal).toString(),
                  QStringLiteral("Dt. contratação do cliente"));
+        // The contracting date is picked from a calendar.
+        QStyleOptionViewItem opcao;
+        const QModelIndex data = m->index(ativa, 2);
+        QAbstractItemDelegate* delegado = l->grade()->itemDelegateForIndex(data);
+        auto* calendario =
+            qobject_cast<QDateEdit*>(delegado->createEditor(l->grade(), opcao, data));
+        QVERIFY(calendario);
+        QVERIFY(calendario->calendarPopup());
+        delegado->setEditorData(calendario, data);
+        QCOMPARE(calendario->date(),
+                 l->dados()->fieldByName("dtContratacaoCliente").asDateTime().date());
+        calendario->setDate(QDate(2021, 3, 15));
+        delegado->setModelData(calendario, m, data);
+        QCOMPARE(l->dados()->fieldByName("dtContratacaoCliente").asDateTime(),
+                 QDateTime(QDate(2021, 3, 15), QTime(0, 0)));
+        delete calendario;
         auto* legenda = w->findChild<QLabel*>(QStringLiteral("lbLegendaVinculo"));
         QCOMPARE(legenda->text(),
                  QStringLiteral("Linha destacada em vermelho é referente ao contrato do cliente "
