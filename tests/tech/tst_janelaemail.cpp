@@ -15,12 +15,14 @@
 #include "tech/forms/UMonitEnviaCmdEmail.h"
 #include "tech/lib/ComandosCfg.h"
 #include "tests/core/AuditDatabase.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmtpTestServer.h"
 
 using namespace kdv;
 using namespace kdv::tech;
 using kdv::test::AuditDatabase;
+using kdv::test::foto;
 using kdv::test::SmtpTestServer;
 using kdv::ui::MsgButton;
 using Modo = SmtpTestServer::Modo;
@@ -243,6 +245,7 @@ private slots:
             QCOMPARE(j.windowTitle(), QStringLiteral("Rastreadores TRM - Orbcomm"));
             for (int i = 0; i < j.cmbCMD->count(); ++i)
                 itens << j.cmbCMD->itemText(i);
+            foto(j, QStringLiteral("email-trm"));
             Bancada::escolheEEnvia(j, QStringLiteral("CORTAR COMBUSTIVEL"));
         });
         QCOMPARE(retorno, std::optional<int>(0));

@@ -21,11 +21,13 @@
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tech/lib/uInterfaceTecnologias.h"
+#include "tests/support/Foto.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
 using namespace kdv::tech;
 using kdv::test::BancadaComando;
+using kdv::test::foto;
 using kdv::ui::MsgButton;
 using Janela = TfrmMonitEnviaCmdPadrao;
 
@@ -265,6 +267,9 @@ private slots:
                 }
                 fim = depoisDeEnviar(j);
                 mostrado = editado->text();
+                if (!caixa.isEmpty())
+                    foto(j, QStringLiteral("controlsat-recusa-") +
+                                QLatin1String(QTest::currentDataTag()));
                 if (!caixa.isEmpty()) {
                     QVERIFY(caixa.startsWith(QLatin1String("Periodo")) ? p.dfPeriodo->hasFocus()
                                                                        : editado->hasFocus());
@@ -409,10 +414,12 @@ private slots:
         b.abre(classe, [&](Janela& j) {
             BancadaComando::escolhe(j, QStringLiteral("Interv"));
             QCOMPARE(j.size(), semPartes);
+            foto(j, classe);
             QCOMPARE(pnAux(j).pnAux->y(), topoSem);
             BancadaComando::escolhe(j, QStringLiteral("Bloqueio T"));
             QVERIFY(j.wwdbgdCMDComposto->isVisible());
             QCOMPARE(j.size(), comPartes);
+            foto(j, classe + QStringLiteral("-partes"));
             QCOMPARE(pnAux(j).pnAux->y(), topoCom);
             QVERIFY(pnAux(j).dfIntervalo->isHidden());
         });

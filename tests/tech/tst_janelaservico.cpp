@@ -14,12 +14,14 @@
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tech/lib/ServicosProvedores.h"
+#include "tests/support/Foto.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
 using namespace kdv::tech;
 using kdv::test::BancadaComando;
+using kdv::test::foto;
 using kdv::test::HttpTestServer;
 using kdv::ui::MsgButton;
 using Resposta = HttpTestServer::Resposta;
@@ -287,6 +289,7 @@ private slots:
             b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"), [&](TfrmMonitEnviaCmdPadrao& j) {
                 itens = BancadaComando::itens(j);
                 BancadaComando::escolhe(j, QStringLiteral("Liga"));
+                foto(j, QStringLiteral("servico-gcontrol"));
                 BancadaComando::envia(j);
             });
         QCOMPARE(itens, (QStringList{"Bloqueio Total - (COMPOSTO)", "SOLICITA POSIÇÃO",
