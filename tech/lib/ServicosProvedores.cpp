@@ -7,6 +7,7 @@
 #include "core/lib/UCript.h"
 #include "core/lib/USQL.h"
 #include "platform/data/DataSet.h"
+#include "tech/lib/UInternet.h"
 
 namespace kdv::tech {
 
@@ -112,7 +113,7 @@ QDomElement filho(QDomDocument& documento, QDomNode& pai, const QString& nome,
 }  // namespace
 
 int TempoLimiteServicoMs() {
-    return inteiroDaConfiguracao(kChaveHttpTempoLimite, kTempoLimitePadraoS, 1) * 1000;
+    return MilissegundosDaConfiguracao(kChaveHttpTempoLimite, kTempoLimitePadraoS);
 }
 
 int RepeticoesCielo() {

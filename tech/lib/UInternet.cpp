@@ -5,6 +5,9 @@
 #include "core/lib/UGravaLog.h"
 #include "platform/mail/SmtpMail.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kdv::tech {
 
 namespace {
@@ -13,12 +16,6 @@ namespace {
 // up to twice per command, so it must never wait without a bound.
 constexpr int kTempoConexaoSemAjusteS = 10;
 constexpr int kTempoTotalSemAjusteS = 30;
-
-int segundos(const QString& chave, int semAjuste) {
-    bool ok = false;
-    const int s = Parametros().value(chave).trimmed().toInt(&ok);
-    return (ok && s > 0 ? s : semAjuste) * 1000;
-}
 
 // One block in the executable's ".log" file; a log that cannot be written stops nothing.
 void registraFalha(const QString& assunto, const QString& destinatarios, const QString& texto) {
@@ -33,12 +30,19 @@ void registraFalha(const QString& assunto, const QString& destinatarios, const Q
 
 }  // namespace
 
+int MilissegundosDaConfiguracao(const QString& chave, int padraoS) {
+    bool ok = false;
+    const int s = Parametros().value(chave).trimmed().toInt(&ok);
+    const qint64 ms = qint64(ok && s > 0 ? s : padraoS) * 1000;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
 ConfiguracaoSmtp ConfiguracaoSmtpInstalacao() {
     const NameValueList& p = Parametros();
     return {p.value(kChaveSmtpServidorPadrao).trimmed(),
             p.value(kChaveSmtpServidorReserva).trimmed(),
-            segundos(kChaveSmtpTempoConexao, kTempoConexaoSemAjusteS),
-            segundos(kChaveSmtpTempoTotal, kTempoTotalSemAjusteS)};
+            MilissegundosDaConfiguracao(kChaveSmtpTempoConexao, kTempoConexaoSemAjusteS),
+            MilissegundosDaConfiguracao(kChaveSmtpTempoTotal, kTempoTotalSemAjusteS)};
 }
 
 QStringList DestinatariosEmail(const QString& destinatarios) {

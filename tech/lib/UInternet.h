@@ -22,6 +22,11 @@ struct ConfiguracaoSmtp {
 };
 ConfiguracaoSmtp ConfiguracaoSmtpInstalacao();
 
+// A time-out setting in whole seconds, as milliseconds: a value that is not a positive whole
+// number takes padraoS; one too long for the millisecond count is held at the longest it can
+// hold, so the exchange keeps a bound.
+int MilissegundosDaConfiguracao(const QString& chave, int padraoS);
+
 // The recipients of a recipient text: cut at every ";" when it holds one, otherwise at every
 // ","; each piece trimmed; empty pieces (a trailing ";") left out.
 QStringList DestinatariosEmail(const QString& destinatarios);

@@ -154,6 +154,18 @@ private slots:
         QVERIFY(!blocos.first().second.isEmpty());
     }
 
+    // A time-out longer than the millisecond count can hold still bounds the exchange (a
+    // wrapped, negative one would leave the operator's window waiting without end).
+    void longTimeOuts() {
+        NameValueList& p = Parametros();
+        p.setValue(QStringLiteral("SmtpTempoConexao"), QStringLiteral("3000000"));
+        p.setValue(QStringLiteral("SmtpTempoTotal"), QStringLiteral("2999999"));
+        const ConfiguracaoSmtp cfg = ConfiguracaoSmtpInstalacao();
+        const int vinteQuatroDiasMs = 24 * 24 * 3600 * 1000;
+        QVERIFY(cfg.tempoConexaoMs >= vinteQuatroDiasMs);
+        QVERIFY(cfg.tempoTotalMs >= vinteQuatroDiasMs);
+    }
+
     // The first host refuses: the fallback delivers, and only then is the command logged.
     void trmThroughTheFallback() {
         AuditDatabase base;
