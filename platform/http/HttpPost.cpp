@@ -35,6 +35,34 @@ size_t recebeCabecalho(char* dados, size_t tamanho, size_t n, void* destino) {
     return tamanho * n;
 }
 
+// The operator reads these texts in the windows' boxes; libcurl's own are English. What has no
+// text of its own keeps libcurl's after a Portuguese sentence.
+QString textoFalha(CURLcode codigo, long limiteMs, const char* detalhe) {
+    switch (codigo) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return QStringLiteral("O servidor não respondeu em %1 s.").arg((limiteMs + 999) / 1000);
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("Não foi possível conectar ao servidor.");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("O servidor não foi encontrado (endereço desconhecido).");
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return QStringLiteral("O servidor proxy não foi encontrado (endereço desconhecido).");
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return QStringLiteral("O endereço do servidor não é um endereço http ou https válido.");
+        case CURLE_TOO_MANY_REDIRECTS:
+            return QStringLiteral("O servidor redirecionou o pedido vezes demais.");
+        case CURLE_GOT_NOTHING:
+            return QStringLiteral("O servidor encerrou a conexão sem responder.");
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return QStringLiteral("Não foi possível estabelecer a conexão segura com o servidor.");
+        default:
+            return QStringLiteral("Falha na comunicação com o servidor: ") +
+                   QString::fromUtf8(detalhe[0] ? detalhe : curl_easy_strerror(codigo));
+    }
+}
+
 struct LiberaCurl {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -120,7 +148,7 @@ PostResponse post(const PostRequest& request) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
     if (codigo != CURLE_OK) {
-        r.error = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(codigo));
+        r.error = textoFalha(codigo, limite, erro);
         return r;
     }
     if (r.status >= 300) {

@@ -32,8 +32,8 @@ struct PostResponse {
     bool ok = false;  // an answer came with a status below 300
     int status = 0;   // of the last answer; 0 when none came
     QByteArray body;
-    // Why it is not ok: the transport's own text, or the answer's status line
-    // ("HTTP/1.0 404 Not Found"). Empty when ok.
+    // Why it is not ok, for the operator: a Portuguese text of the transport's failure, or the
+    // answer's status line ("HTTP/1.0 404 Not Found"). Empty when ok.
     QString error;
 };
 

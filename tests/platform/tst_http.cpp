@@ -106,7 +106,8 @@ private slots:
             kdv::http::post(pedido(servidor.endereco() + QStringLiteral("/velho"), "x"));
         QVERIFY(!resposta.ok);
         QVERIFY(resposta.body.isEmpty());
-        QVERIFY(!resposta.error.isEmpty());
+        QCOMPARE(resposta.error,
+                 QStringLiteral("O endereço do servidor não é um endereço http ou https válido."));
     }
 
     // An error status is not an answer: its status line is the error, the body is still read.
@@ -173,11 +174,13 @@ private slots:
     // A server that never answers, or none at all: the exchange ends in an error, no answer.
     void semResposta_data() {
         QTest::addColumn<bool>("servidorMudo");
-        QTest::newRow("silent server") << true;
-        QTest::newRow("nothing listening") << false;
+        QTest::addColumn<QString>("erro");  // the operator reads it: in Portuguese
+        QTest::newRow("silent server") << true << "O servidor não respondeu em 1 s.";
+        QTest::newRow("nothing listening") << false << "Não foi possível conectar ao servidor.";
     }
     void semResposta() {
         QFETCH(bool, servidorMudo);
+        QFETCH(QString, erro);
         HttpTestServer servidor;
         QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
         Resposta muda;
@@ -192,7 +195,7 @@ private slots:
         QVERIFY(!resposta.ok);
         QCOMPARE(resposta.status, 0);
         QVERIFY(resposta.body.isEmpty());
-        QVERIFY(!resposta.error.isEmpty());
+        QCOMPARE(resposta.error, erro);
         QCOMPARE(servidor.requisicoes().size(), servidorMudo ? 1 : 0);
     }
 

@@ -467,9 +467,9 @@ private slots:
                         [](TfrmMonitEnviaCmdPadrao&) { QFAIL("shown"); }),
                  std::optional<int>(0));
         QCOMPARE(b.caixas.shown().size(), 1);
-        QVERIFY2(b.caixas.shown()[0].text.endsWith(
-                     QStringLiteral(" Verifique o campo dsHostSitrack na tabela Param")),
-                 qPrintable(b.caixas.shown()[0].text));
+        QCOMPARE(b.caixas.shown()[0].text,
+                 QStringLiteral("O servidor não respondeu em 1 s. Verifique o campo "
+                                "dsHostSitrack na tabela Param"));
         QVERIFY(!b.caixas.shown()[0].text.contains(QStringLiteral("pw")));
     }
 };
