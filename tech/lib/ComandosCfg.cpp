@@ -82,10 +82,8 @@ QStringList LeComandosCfg(const QStringList& linhas) {
 
 std::optional<QStringList> LeArquivoComandosCfg(const QString& caminho) {
     QFile arquivo(caminho);
-    if (!arquivo.exists())
-        return std::nullopt;
     if (!arquivo.open(QIODevice::ReadOnly))
-        return QStringList();
+        return std::nullopt;
     return LeComandosCfg(readSettingsText(arquivo.readAll()).lines);
 }
 

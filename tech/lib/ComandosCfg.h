@@ -28,8 +28,8 @@ std::optional<QString> ArquivoComandosCfg(const QString& pasta, const QString& e
 // becomes "=" and its last character ("<NAME><piece>..." ends with ">") is dropped.
 QStringList LeComandosCfg(const QStringList& linhas);
 
-// Reads the unit's file: nothing when it does not exist; a file that cannot be read gives what
-// was read (nothing).
+// Reads the unit's file: nothing when it does not exist or cannot be read (a folder of that
+// name, no permission), so the window says so instead of offering an empty list in silence.
 std::optional<QStringList> LeArquivoComandosCfg(const QString& caminho);
 
 // The folder of the technology's command files: a key of section "GERAL" of the settings file

@@ -364,18 +364,20 @@ private slots:
         QCOMPARE(b.bloqueio(20), QStringLiteral("~|~"));
     }
 
-    // A missing file, or a tracker that would point outside the folder: the message, an empty
-    // list, and every send refused by the choice check.
+    // A missing file, one that cannot be read, or a tracker that would point outside the
+    // folder: the message, an empty list, and every send refused by the choice check.
     void semArquivo_data() {
         QTest::addColumn<QString>("endRastr");
         QTest::newRow("missing") << "99-1";
         QTest::newRow("outside the folder") << "../00012345";
+        QTest::newRow("unreadable: a folder of the file's name") << "77-1";
     }
     void semArquivo() {
         QFETCH(QString, endRastr);
         Bancada b;
         Bancada::escreve(b.base.installation().path(QStringLiteral("00012345.cfg")),
                          {"[COMANDOS]", "Descricao1=Um", "Comando1=<1>"});
+        QVERIFY(QDir().mkpath(b.pastaTrm() + QStringLiteral("/00000771.cfg")));
         b.caixas.answer(MsgButton::Ok, kSemArquivo);
         b.caixas.answer(MsgButton::Ok, QStringLiteral("Não foi selecionado nenhum comando"));
         int itens = -1;
