@@ -13,7 +13,11 @@ bool entrada(QChar c) {
     return c == kDigito || c == kCaractere;
 }
 
-// A length written in decimal digits only (and small enough to be one); -1 otherwise.
+// The longest text an edit holds; a longer field (a mistyped mask read from the database) would
+// take the memory and the screen.
+constexpr int kMaiorCampo = 32767;
+
+// A length written in decimal digits only, no longer than a field can be; -1 otherwise.
 int tamanhoDecimal(const QString& texto) {
     if (texto.isEmpty() || !std::all_of(texto.begin(), texto.end(), [](QChar c) {
             return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -21,7 +25,7 @@ int tamanhoDecimal(const QString& texto) {
         return -1;
     bool ok = false;
     const int valor = texto.toInt(&ok);
-    return ok ? valor : -1;
+    return ok && valor <= kMaiorCampo ? valor : -1;
 }
 
 ElementoFormulario rotulo(const QString& texto, int linha, int coluna, int folgas) {

@@ -75,6 +75,9 @@ private slots:
             << "\\5\\0\\" << QStringList{"C 0,0+0 99999"} << "* ";
         QTest::newRow("a date") << "Data\\6\\2\\"
                                 << QStringList{"R 0,0+0 'Data'", "C 0,4+1 99/99/99"} << "Data * ";
+        QTest::newRow("a length with the digit 9")
+            << "Nome\\19\\1\\" << QStringList{"R 0,0+0 'Nome'", "C 0,4+1 ccccccccccccccccccc"}
+            << "Nome * ";
         QTest::newRow("an unknown type takes free text")
             << "Obs\\4\\9\\" << QStringList{"R 0,0+0 'Obs'", "C 0,3+1 cccc"} << "Obs * ";
         QTest::newRow("labels only") << "Parar agora" << QStringList{"R 0,0+0 'Parar agora'"} << "";
@@ -89,6 +92,9 @@ private slots:
             << QStringList{"R 0,0+0 'Qtd'", "R 0,3+1 '\\x\\0\\'", "R 1,0+0 'Fim'"} << "Qtd ";
         QTest::newRow("a group the mask ends inside")
             << "Peso\\4\\" << QStringList{"R 0,0+0 'Peso'", "R 0,4+1 '\\4\\'"} << "Peso ";
+        QTest::newRow("a length longer than an edit holds")
+            << "Obs\\40000\\1\\Fim"
+            << QStringList{"R 0,0+0 'Obs'", "R 0,3+1 '\\40000\\1\\'", "R 1,0+0 'Fim'"} << "Obs ";
     }
     void jabur() {
         QFETCH(QString, mascara);
