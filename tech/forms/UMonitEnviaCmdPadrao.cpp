@@ -130,6 +130,8 @@ TfrmMonitEnviaCmdPadrao::TfrmMonitEnviaCmdPadrao(QWidget* owner,
             [this] { forms::guarded([this] { cmbCmdChange(); }); });
 
     posicionaControles(descricao.tamanhos.semPartes, descricao.tamanhos.topoSemPartes);
+    // The operator types the command's name at once; the plate and tracker are only shown.
+    cmbCmd->setFocus();
 }
 
 TfrmMonitEnviaCmdPadrao::~TfrmMonitEnviaCmdPadrao() = default;

@@ -270,6 +270,8 @@ private slots:
             << "TfrmMonitEnviaCmdJabur" << 17803 << "horario" << true << true << 0;
         QTest::newRow("Sascar never asks about the driving time")
             << "TfrmMonitEnviaCmdSascar" << 164048 << "horario" << true << true << 1;
+        QTest::newRow("standard, the rule's hours declined")
+            << "TfrmMonitEnviaCmdPadrao" << 48780 << "regra" << false << true << 0;
         QTest::newRow("standard, no external code")
             << "TfrmMonitEnviaCmdPadrao" << 48780 << "codigo" << false << true << 0;
         QTest::newRow("Omnilink, no external code")
@@ -292,6 +294,11 @@ private slots:
         } else if (caso == QLatin1String("horario")) {
             if (filas == 0)
                 caixas << perguntaForaHorario(QStringLiteral("Posição"));
+        } else if (caso == QLatin1String("regra")) {
+            // The restricted command is listed only to who may override the customer.
+            if (!ListaDireitosAcesso().contains(QStringLiteral("300001082")))
+                ListaDireitosAcesso() << QStringLiteral("300001082");
+            caixas << kPerguntaRegra;
         } else if (caso == QLatin1String("codigo")) {
             b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
             semCodigo.emplace(
@@ -319,7 +326,9 @@ private slots:
                 BancadaComando::escolhe(j, QStringLiteral("Pos"));
                 QTest::keyClick(&j, Qt::Key_Escape);
             } else {
-                if (caso != QLatin1String("nada"))
+                if (caso == QLatin1String("regra"))
+                    BancadaComando::escolhe(j, QStringLiteral("Bloqueio V"));
+                else if (caso != QLatin1String("nada"))
                     BancadaComando::escolhe(j, QStringLiteral("Pos"));
                 BancadaComando::envia(j);
             }
@@ -1037,6 +1046,9 @@ private slots:
             QCOMPARE(j.dfPlaca->text(), QStringLiteral("KDV1A01"));
             QCOMPARE(j.dfEndRast->text(), QStringLiteral("300100"));
             QVERIFY(j.mmLembrete->isHidden());
+            // What the operator types goes to the list, not to the read-only plate.
+            QWidget* foco = j.focusWidget();
+            QVERIFY(foco == j.cmbCmd || j.cmbCmd->isAncestorOf(foco));
         });
         QVERIFY(verificada);
 
