@@ -289,16 +289,12 @@ private:
     }
 
     Passo codigoExterno() {
-        idExterno_ = lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac"));
+        idExterno_ = IdExterno::Sorteia().valor();
         if (idExterno_ < 1) {
-            const QString texto =
-                QStringLiteral("Não foi possível gerar o código de controle externo.") +
-                QLatin1Char('\r') +
-                QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente.");
             if (d_.avisoCodigoExterno == AvisoCodigoExterno::Erro)
-                j_.Mensagem(texto, 2);
+                j_.Mensagem(kSemCodigoExternoComando, 2);
             else
-                j_.MsgAviso(texto, kAtencao);
+                j_.MsgAviso(kSemCodigoExternoComando, kAtencao);
             return FimEnvio::ParadoHabilitando;
         }
         idSorteado_ = true;

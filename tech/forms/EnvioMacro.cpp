@@ -51,8 +51,7 @@ void TfrmMonitEnviaMacroPadrao::pbEnviaMacroClick() {
 
     IdExterno idExterno = IdExterno::Nenhum();
     if (!d.semCodigoExterno) {
-        idExterno = IdExterno::Sorteado(
-            lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac")));
+        idExterno = IdExterno::Sorteia();
         if (!idExterno.gravavel()) {
             MsgAviso(QStringLiteral("Não foi possível gerar o código de controle externo. ") +
                          QLatin1Char('\r') +

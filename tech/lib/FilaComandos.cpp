@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/lib/UBuscaID.h"
 #include "core/lib/UConexoes.h"
 #include "core/lib/USQL.h"
 #include "platform/data/DataSet.h"
@@ -87,6 +88,10 @@ bool GravaLinhaCmdVeic(const LinhaCmdVeic& linha, RotaFila rota) {
     }
     data::DataSet q(data::ConnectionFamily::Ado, lib::conexaoAdoGeral().name());
     return AdoExecuteSQL(q, sql, rota == RotaFila::AdoMaiusculasMostra, params);
+}
+
+IdExterno IdExterno::Sorteia() {
+    return Sorteado(lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac")));
 }
 
 }  // namespace kdv::tech

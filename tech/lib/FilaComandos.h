@@ -22,6 +22,8 @@ class IdExterno {
 public:
     // A code drawn from BuscaID, as it came; 0 or less is a failed draw, which no row carries.
     static IdExterno Sorteado(int codigo) { return IdExterno(Tipo::Sorteado, codigo); }
+    // Draws a new code from the queue's counter (BuscaID "Contador", "cdMsgAutoTrac").
+    static IdExterno Sorteia();
     // The technologies that take no code: stored as 0.
     static IdExterno Nenhum() { return IdExterno(Tipo::Nenhum, 0); }
     // The composite writer draws the code itself.
@@ -39,6 +41,11 @@ private:
     Tipo tipo_;
     int valor_;
 };
+
+// The warning of a command that went unqueued for want of an external control code.
+inline const QString kSemCodigoExternoComando =
+    QStringLiteral("Não foi possível gerar o código de controle externo.") + QLatin1Char('\r') +
+    QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente.");
 
 // One CMDVEIC row. A column left unset is not written and keeps the table's default; a set
 // column may hold a typed null (NuloInt()). dtEnvio, dtIncl and dtAlter are always the server's

@@ -90,9 +90,7 @@ void caixaErro(const QString& texto) {
 }
 
 void caixaSemCodigoExterno() {
-    caixaErro(QStringLiteral("Não foi possível gerar o código de controle externo.") +
-              QLatin1Char('\r') +
-              QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente."));
+    caixaErro(kSemCodigoExternoComando);
 }
 
 // --- monitoring and vehicle look-ups (AdoDbGeral; failures reach the caller)
@@ -186,11 +184,6 @@ ResultadoFila enfileiraComando(const LinhaCmdVeic& linha, const Destino& d, int 
     return ResultadoFila::Enfileirado;
 }
 
-IdExterno sorteiaIdExterno() {
-    return IdExterno::Sorteado(
-        lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac")));
-}
-
 // The parts of a composite command for the company and level, with their texts and states.
 bool lePartes(DataSet& partes, int cdComando, int cdEmpRastrea, const QString& nivel) {
     return AdoSelectSQL(
@@ -219,7 +212,7 @@ ResultadoFila enfileiraPartes(DataSet& partes, const LinhaCmdVeic& base, const D
             codigos << idExterno;  // the caller's, refused with its row when it is a failed draw
             continue;
         }
-        const IdExterno codigo = sorteiaIdExterno();
+        const IdExterno codigo = IdExterno::Sorteia();
         if (!codigo.gravavel()) {
             caixaSemCodigoExterno();
             return ResultadoFila::Falhou;
@@ -318,7 +311,7 @@ ResultadoFila EnviaComandoVeicComposto(const QString& dsComando, const QString& 
 
     if (flTipo != 1) {
         if (idExterno.aSortear()) {
-            idExterno = sorteiaIdExterno();
+            idExterno = IdExterno::Sorteia();
             if (!idExterno.gravavel()) {
                 caixaSemCodigoExterno();
                 return ResultadoFila::Falhou;

@@ -62,8 +62,7 @@ bool TObjTecnologias::posicaoNaFila(int cdEmpRastrea, const QString& cdEndRastr,
     if (p.nivel && !nivel)
         return false;
 
-    const IdExterno idExterno = IdExterno::Sorteado(
-        lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac")));
+    const IdExterno idExterno = IdExterno::Sorteia();
     if (!idExterno.gravavel())
         return false;
 

@@ -367,13 +367,11 @@ bool TObjTecnologias::alteraIntervaloFila(int cdEmpRastrea, const QString& cdEnd
                                              QStringLiteral(") nao foi enviado."));
         return false;
     };
-    const int idExterno = lib::BuscaID(QStringLiteral("Contador"), QStringLiteral("cdMsgAutoTrac"));
+    const int idExterno = IdExterno::Sorteia().valor();
     if (idExterno < 1) {
         if (!mostraMensagens)
             return naoEnviado();
-        atencao(QStringLiteral("Não foi possível gerar o código de controle externo.") +
-                QLatin1Char('\r') +
-                QStringLiteral("Comando não foi enviado. Por favor, tente enviar novamente."));
+        atencao(kSemCodigoExternoComando);
         return false;
     }
     if (a.repeticao5Minutos && lib::VerificaTempoComandoMinutos(cdMonit, escolha->cdComando, 5)) {
@@ -429,9 +427,7 @@ bool TObjTecnologias::alteraIntervaloFila(int cdEmpRastrea, const QString& cdEnd
                     continue;
                 const std::optional<Comando> complemento =
                     leComando(conexao, a.busca, c.complemento, cdEmpRastrea, nivel);
-                const int id = complemento ? lib::BuscaID(QStringLiteral("Contador"),
-                                                          QStringLiteral("cdMsgAutoTrac"))
-                                           : 0;
+                const int id = complemento ? IdExterno::Sorteia().valor() : 0;
                 if (id > 0)
                     GravaLinhaCmdVeic(
                         linhaIntervalo(veiculo, cdOp, complemento->dsCmd,
