@@ -179,6 +179,7 @@ private slots:
         QTest::newRow("Get macro") << 48780 << 3;
         QTest::newRow("kind 0") << 211 << 0;
         QTest::newRow("kind 5") << 999 << 5;
+        QTest::newRow("kind 5, a known code") << 211 << 5;
     }
     void nadaAbre() {
         QFETCH(int, codigo);
@@ -246,6 +247,21 @@ private slots:
         QVERIFY(lancou);
         QVERIFY(abertas.isEmpty());
         QVERIFY(modal->ran().isEmpty());
+    }
+
+    // The names of the list are looked up without regard to letter case.
+    void nomesSemCaixa() {
+        esperaJanela();
+        AbreTelaTecnologia(
+            nullptr,
+            {"NUMCDMONIT=7", "NumCdViag=9", "STRRASTREADOR=12345", "strnrplacaveic=ABC1234",
+             "NUMCDCLI=55", "STRNIVELOBC=N2", "NRCONTAEMPRASTR=ACC"},
+            164048, 1, {});
+        QCOMPARE(abertas.size(), 1);
+        const Aberta& a = abertas.first();
+        QCOMPARE((QList<int>{a.cdMonit, a.cdViag, a.cdCli}), (QList<int>{7, 9, 55}));
+        QCOMPARE((QStringList{a.endRastr, a.placa, a.nivel, a.conta}),
+                 (QStringList{"12345", "ABC1234", "N2", "ACC"}));
     }
 
     // A message window does not read the customer: a bad one does not stop it.

@@ -25,8 +25,8 @@
 
 using namespace kdv;
 using namespace kdv::tech;
-using kdv::test::foto;
 using kdv::test::BancadaComando;
+using kdv::test::foto;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 using Janela = TfrmMonitEnviaMacroPadrao;
@@ -498,26 +498,31 @@ private slots:
         QTest::addColumn<QStringList>("digitados");
         QTest::addColumn<QString>("linha");
         QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<int>("cdViag");  // the trip the window was opened for
         const QString autotrac = QStringLiteral("TfrmMonitEnviaMacroAutotrac");
         const QString web = QStringLiteral("TfrmMonitEnviaMacroAutotracWeb");
         const QString jabur = QStringLiteral("TfrmMonitEnviaMacroJabur");
         const QStringList nota{QStringLiteral("Parada e retorno")};
         QTest::newRow("Autotrac: time and free text")
             << autotrac << 211 << "Hora:_01100 h\\Motivo:_00008" << QStringList{"1230", "pneu"}
-            << "211|Parada e retorno|_1230_pneu|101|12|3|201|1001|501|44" << nota;
+            << "211|Parada e retorno|_1230_pneu|101|12|3|201|1001|501|44" << nota << 501;
+        QTest::newRow("Autotrac: no trip")
+            << autotrac << 211 << "Hora:_01100 h" << QStringList{"1230"}
+            << "211|Parada e retorno|_1230|101|12|3|201|1001|~|44" << nota << 0;
         QTest::newRow("Autotrac: labels only")
             << autotrac << 211 << "Aguarde\\contato" << QStringList{}
-            << "211|Parada e retorno|~|101|12|3|201|1001|501|44" << nota;
+            << "211|Parada e retorno|~|101|12|3|201|1001|501|44" << nota << 501;
         QTest::newRow("AutotracWeb: time and free text")
             << web << 696234 << "Hora:_01100 h\\Motivo:_00008" << QStringList{"1230", "pneu"}
             << "696234| Hora: 1230  h Motivo: pneu|Parada e retorno|101|12|3|201|1001|501|44"
-            << nota;
+            << nota << 501;
         QTest::newRow("AutotracWeb: empty mask")
-            << web << 696234 << "" << QStringList{} << "696234||~|101|12|3|201|1001|501|44" << nota;
+            << web << 696234 << "" << QStringList{} << "696234||~|101|12|3|201|1001|501|44" << nota
+            << 501;
         QTest::newRow("Jabur: two fields and text after the last")
             << jabur << 17803 << "Cidade\\10\\1\\Hora\\4\\3\\Fim" << QStringList{"Campinas", "0930"}
             << "17803|12 - Cidade Campinas Hora 09:30Fim|12|Campinas|0930||101|12|0|201|1001|501|44"
-            << QStringList{"12 - Cidade Campinas Hora 09:30Fim"};
+            << QStringList{"12 - Cidade Campinas Hora 09:30Fim"} << 501;
     }
     void formularios() {
         QFETCH(QString, classe);
@@ -526,6 +531,7 @@ private slots:
         QFETCH(QStringList, digitados);
         QFETCH(QString, linha);
         QFETCH(QStringList, notas);
+        QFETCH(int, cdViag);
         BancadaComando b(empresa, QString());
         insere(b, {.cd = 1, .nr = 12, .mascara = mascara});
         insere(b, {.cd = 2,
@@ -547,7 +553,10 @@ private slots:
                 envia(j);
                 fechou = j.isClosed();
             },
-            [](TechnologyWindow& w) { w.ContaEmpRastr = QStringLiteral("4410"); });
+            [cdViag](TechnologyWindow& w) {
+                w.ContaEmpRastr = QStringLiteral("4410");
+                w.CdViag = cdViag;
+            });
         QCOMPARE(b.caixas.unexpected(), QStringList());
         QVERIFY(fechou);
         QCOMPARE(retorno, std::optional<int>(1));

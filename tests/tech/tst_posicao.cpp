@@ -150,8 +150,10 @@ private slots:
         QTest::addColumn<int>("envio");    // minutes since the gateway sent it
         QTest::addColumn<int>("linhas");
         QTest::newRow("Jabur sent 2 minutes ago") << 17803 << "17001" << 10 << 2 << 1;
+        QTest::newRow("Jabur sent 5 minutes ago") << 17803 << "17001" << 10 << 5 << 1;
         QTest::newRow("Jabur sent 6 minutes ago") << 17803 << "17001" << 2 << 6 << 2;
         QTest::newRow("Omnilink queued 2 minutes ago") << 37206 << "37201" << 2 << 10 << 1;
+        QTest::newRow("Omnilink queued 5 minutes ago") << 37206 << "37201" << 5 << 10 << 1;
         QTest::newRow("Omnilink queued 6 minutes ago") << 37206 << "37201" << 6 << 2 << 2;
         QTest::newRow("AlfaTest has no guard") << 246925 << "24601" << 1 << 1 << 2;
     }
