@@ -302,7 +302,8 @@ SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits) {
     // libcurl waits for the reply to the end of the message with its own per-reply limit
     // (two minutes), not the whole exchange's: bound it by the same time, in whole seconds.
     if (limits.totalMs > 0)
-        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((limits.totalMs + 999) / 1000));
+        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         long((qint64(limits.totalMs) + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, remetente.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, destinatarios.get());
     // A recipient refused among several does not stop the mail to the others.
