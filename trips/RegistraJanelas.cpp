@@ -1,4 +1,6 @@
 #include "platform/forms/WindowRegistry.h"
+#include "trips/UAlertaInc.h"
+#include "trips/UAlertaMonit.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotacao.h"
 #include "trips/UMonitPPM.h"
@@ -10,13 +12,16 @@
 #include "trips/UViagInicia.h"
 #include "trips/UViagMotCan.h"
 #include "trips/UViagTpOper.h"
+#include "trips/uExibeTexto.h"
+#include "trips/uNConfAlertaJust.h"
+#include "trips/uReagalerta.h"
 
 namespace kdv::trips {
 
 // The trip windows made by class name: the consult behind the main window's F1, the driver
 // picker, the start, finish and cancel of a trip that the consult opens, the trip consultation
-// with its cancel-reason and operation-type dialogs, and the route viewer's note, position-rate
-// and contingency-plan windows.
+// with its cancel-reason and operation-type dialogs, the route viewer's note, position-rate and
+// contingency-plan windows, and the alerts of a monitoring with their dialogs.
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
     forms::WindowRegistry::registerClass<TfrmSelMot>(QStringLiteral("TfrmSelMot"));
@@ -29,6 +34,12 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmMonitAnotacao>(QStringLiteral("TfrmMonitAnotacao"));
     forms::WindowRegistry::registerClass<TfrmMonitPPM>(QStringLiteral("TfrmMonitPPM"));
     forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(QStringLiteral("TfrmMonitPlanoCont"));
+    forms::WindowRegistry::registerClass<TfrmAlerta>(QStringLiteral("TfrmAlerta"));
+    forms::WindowRegistry::registerClass<TfrmAlertaInc>(QStringLiteral("TfrmAlertaInc"));
+    forms::WindowRegistry::registerClass<TfrmReagAlerta>(QStringLiteral("TfrmReagAlerta"));
+    forms::WindowRegistry::registerClass<TfrmNConfAlertaJust>(
+        QStringLiteral("TfrmNConfAlertaJust"));
+    forms::WindowRegistry::registerClass<TfrmExibeTexto>(QStringLiteral("TfrmExibeTexto"));
 }
 
 }  // namespace kdv::trips

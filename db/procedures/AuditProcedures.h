@@ -1,6 +1,6 @@
 #pragma once
-// Embedded procedures of the key generator, the integration and usage logs and the monitoring
-// alert level and positions.
+// Embedded procedures of the key generator, the integration and usage logs and the monitoring's
+// positions.
 
 #include "platform/db/ProcedureRegistry.h"
 
@@ -10,7 +10,7 @@ namespace kdv::db {
 void registerKeyProcedures(ProcedureRegistry& registry);
 // INTEGRASPINSERELOGINTEGRACAO, GERSPRecuperaCodigoEmpresaRastreamento, MapsSPGerarLogUtilizacao.
 void registerLogProcedures(ProcedureRegistry& registry);
-// spAjustaNivelAlertaMonitoracao, GERSPRECUPERAMONITORACAOGERRASTREA.
+// GERSPRECUPERAMONITORACAOGERRASTREA.
 void registerMonitoringProcedures(ProcedureRegistry& registry);
 
 }  // namespace kdv::db

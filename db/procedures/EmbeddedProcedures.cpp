@@ -12,6 +12,7 @@ void registerEmbeddedProcedures() {
     registerKeyProcedures(registry);
     registerLogProcedures(registry);
     registerMonitoringProcedures(registry);
+    registerAlertProcedures(registry);
     registerAccessProcedures(registry);
     registerResearchProcedures(registry);
     registerAddressProcedures(registry);

@@ -42,6 +42,10 @@ void registerPlaceFunctions(FunctionRegistry& registry);
 // a distance.
 void registerRouteProcedures(ProcedureRegistry& registry);
 
+// RastrSPAlertasMonit (the alerts of a monitoring) and spAjustaNivelAlertaMonitoracao (its
+// alert level).
+void registerAlertProcedures(ProcedureRegistry& registry);
+
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
 

@@ -4,17 +4,6 @@ namespace kdv::db {
 
 namespace {
 
-// Answers 0 (done) for a known monitoring and 1 otherwise: its callers read only whether the
-// answer is 0.
-ProcResult ajustaNivelAlerta(ProcedureContext& context, QList<ProcParam>& params) {
-    const QVariant cdMonit = procParam(params, QStringLiteral("cdMonit"));
-    return selectResult(
-        context,
-        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM MONITORACAO WHERE cdMonit = "
-                       ":cdMonit) THEN 0 ELSE 1 END AS flRetorno"),
-        Params{{QStringLiteral("cdMonit"), cdMonit}});
-}
-
 // The monitoring's situation and its last two positions, as the moving-vehicle check reads them.
 // A blocked vehicle reads 1 whether or not the unit confirmed the block (stored as 1 or 2).
 ProcResult recuperaMonitoracaoGerRastrea(ProcedureContext& context, QList<ProcParam>& params) {
@@ -36,8 +25,6 @@ ProcResult recuperaMonitoracaoGerRastrea(ProcedureContext& context, QList<ProcPa
 void registerMonitoringProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("GERSPRECUPERAMONITORACAOGERRASTREA"), {QStringLiteral("cdMonit")},
                  recuperaMonitoracaoGerRastrea);
-    registry.add(QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
-                 ajustaNivelAlerta);
 }
 
 }  // namespace kdv::db

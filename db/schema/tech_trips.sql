@@ -81,7 +81,7 @@ CREATE TABLE TipoNConf (
 
 -- An alert or non-conformity; flSituacao NULL, 0, 6 and 7 are not closed.
 CREATE TABLE NConf (
-    cdNConf INT NOT NULL PRIMARY KEY,
+    cdNConf INT IDENTITY(1,1) PRIMARY KEY,
     cdTpNConf INT NOT NULL,
     cdOpIncl INT NULL,
     cdOpBaixa INT NULL,

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -91,7 +93,49 @@ private:
     }
 };
 
+// In a multi-select grid the cursor's row is drawn as the current one, marked or not.
+class CurrentRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        if (view && view->currentIndex().row() == index.row())
+            option->state |= QStyle::State_Selected;
+    }
+};
+
 }  // namespace
+
+// Holds a move of the cursor (and the selection that comes with it) that the grid's veto
+// refuses.
+class VetoSelectionModel : public QItemSelectionModel {
+public:
+    VetoSelectionModel(QAbstractItemModel* model, DBGrid* grid)
+        : QItemSelectionModel(model, grid), grid_(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override {
+        refused_ = false;
+        if (index.isValid() && currentIndex().isValid() && index.row() != currentIndex().row() &&
+            !grid_->allowRowChange(index.row())) {
+            refused_ = true;
+            return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    void select(const QItemSelection& selection, SelectionFlags command) override {
+        if (refused_)
+            return;  // the rest of a refused move
+        QItemSelectionModel::select(selection, command);
+    }
+    using QItemSelectionModel::select;
+
+private:
+    DBGrid* grid_;
+    bool refused_ = false;
+};
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -115,12 +159,82 @@ void DBGrid::setEditable(bool on) {
     }
 }
 
+void DBGrid::setMultiSelect(bool on) {
+    multiSelect_ = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+    if (on)
+        setItemDelegate(new CurrentRowDelegate(this));
+    clearRowSelection();
+}
+
+QList<int> DBGrid::selectedRows() const {
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void DBGrid::selectRows(const QList<int>& rows) {
+    if (!model_)
+        return;
+    QItemSelection selection;
+    for (int r : rows)
+        if (r >= 0 && r < model_->rowCount())
+            selection.select(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
+    following_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    following_ = false;
+    viewport()->update();
+}
+
+void DBGrid::clearRowSelection() {
+    if (selectionModel())
+        selectionModel()->clearSelection();
+    viewport()->update();
+}
+
+bool DBGrid::allowRowChange(int row) {
+    if (following_ || !veto_)
+        return true;
+    const data::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive() || ds->recNo() - 1 == row)
+        return true;
+    return veto_();
+}
+
+QItemSelectionModel::SelectionFlags DBGrid::selectionCommand(const QModelIndex& index,
+                                                             const QEvent* event) const {
+    QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (!multiSelect_ || !event)
+        return flags;
+    // a plain click or key moves the cursor only; the marks go
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseMove)
+        modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
+    else if (event->type() == QEvent::KeyPress)
+        modifiers = static_cast<const QKeyEvent*>(event)->modifiers();
+    else
+        return flags;
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+        (flags & QItemSelectionModel::Clear))
+        return QItemSelectionModel::Clear;
+    return flags;
+}
+
 void DBGrid::setDataSet(data::DataSet* dataSet) {
     if (model_ && model_->dataSet())
         disconnect(model_->dataSet(), nullptr, this, nullptr);
     delete model_;
     model_ = new DataSetTableModel(dataSet, this);
     setModel(model_);
+    QItemSelectionModel* oldSelection = selectionModel();
+    setSelectionModel(new VetoSelectionModel(model_, this));
+    delete oldSelection;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DBGrid::rowChosen);
     if (dataSet)
         connect(dataSet, &data::DataSet::dataChanged, this, [this] { followCursor(); });
@@ -139,11 +253,14 @@ void DBGrid::followCursor() {
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else
-        // The column the operator is in stays current.
+        // The column the operator is in stays current; a multi-select grid keeps its marks.
         selectionModel()->setCurrentIndex(
             model_->index(row, std::max(0, currentIndex().column())),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            multiSelect_ ? QItemSelectionModel::NoUpdate
+                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     following_ = false;
+    if (multiSelect_)
+        viewport()->update();
 }
 
 void DBGrid::rowChosen(const QModelIndex& current) {
@@ -158,6 +275,8 @@ void DBGrid::rowChosen(const QModelIndex& current) {
     }
     following_ = false;
     followCursor();
+    if (multiSelect_)
+        viewport()->update();
 }
 
 }  // namespace kdv::controls

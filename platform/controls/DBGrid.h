@@ -1,8 +1,11 @@
 #pragma once
 // A grid over a data set: whole rows are selected, the selected row follows the cursor and a
-// click moves the cursor; a double click announces the record.
+// click moves the cursor; a double click announces the record. A multi-select grid keeps the
+// rows the operator marks (Ctrl and Shift clicks) apart from the cursor, as the classic grid's
+// bookmark list; a plain click or key moves the cursor and empties the marks.
 
 #include <QTableView>
+#include <functional>
 
 #include "platform/controls/DataSetTableModel.h"
 
@@ -21,15 +24,34 @@ public:
     // calendar.
     void setEditable(bool on);
 
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multiSelect_; }
+    // The marked rows of a multi-select grid (shown rows, 0-based, ascending).
+    QList<int> selectedRows() const;
+    void selectRows(const QList<int>& rows);  // adds to the marks
+    void clearRowSelection();
+
+    // Asked before the operator moves the cursor to another row (click, key); false keeps the
+    // row and the marks as they were. Moves made by the program are not asked.
+    void setRowChangeVeto(std::function<bool()> veto) { veto_ = std::move(veto); }
+
 signals:
     void recordDoubleClicked();
 
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
 private:
+    friend class VetoSelectionModel;
     void followCursor();
     void rowChosen(const QModelIndex& current);
+    bool allowRowChange(int row);
 
     DataSetTableModel* model_ = nullptr;
     bool following_ = false;
+    bool multiSelect_ = false;
+    std::function<bool()> veto_;
 };
 
 }  // namespace kdv::controls

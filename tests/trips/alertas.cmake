@@ -1,0 +1,6 @@
+# Subsystem 6: the alerts of a monitoring (window, dialogs, action log) and their procedures,
+# offscreen on the embedded engine.
+kdv_test(test_trips_alertas SOURCES tst_alertas.cpp AlertasFixture.cpp
+         LIBS kdv_trips_test_support LABELS trips)
+kdv_test(test_trips_alertas_procedimentos SOURCES tst_alertas_procedimentos.cpp
+         AlertasFixture.cpp LIBS kdv_trips_test_support LABELS trips)
