@@ -561,10 +561,18 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("LIGUEI[10:00] SEM SINAL"));
     }
 
-    // Two operators add an action to one new alert in the same second: the one who applies
-    // first keeps it, the other's apply fails with the database's message and stays pending;
-    // the alert is put in progress once.
+    // Two operators add an action to one new alert: in the same second the one who applies
+    // first keeps it and the other's apply fails with the database's message and stays pending;
+    // a second apart both are kept. Either way the alert is put in progress once.
+    void twoWorkstationsOnOneAlert_data() {
+        QTest::addColumn<int>("segundos");  // the other's action, before ours
+        QTest::addColumn<QList<int>>("operadores");
+        QTest::newRow("same second") << 0 << QList<int>{8};
+        QTest::newRow("a second apart") << 1 << QList<int>{8, 7};
+    }
     void twoWorkstationsOnOneAlert() {
+        QFETCH(int, segundos);
+        QFETCH(QList<int>, operadores);
         AlertasFixture f;
         f.alerta(1, 11, 1310, 0);
         const Janela w = abre(f);
@@ -576,18 +584,24 @@ private slots:
         outra.exec(
             "INSERT INTO NConfAcao (cdNConf, dtAcao, dtIncl, CdOp, dtAlter, dsAcao, cdTpAcao) "
             "VALUES (1, :d, :d, 8, :d, 'ACAO DA OUTRA', 1)",
-            {{"d", kAgora}});
+            {{"d", kAgora.addSecs(-segundos)}});
         outra.exec(
             "UPDATE NCONF SET FLSITUACAO = 6, DTALTER = :d WHERE CDNCONF = 1 AND (FLSITUACAO IS "
             "NULL OR FLSITUACAO = 0)",
             {{"d", antes(1)}});
         f.caixas.clear();
         w->pbSalvaAcao->click();
-        QCOMPARE(f.caixas.shown().size(), 1);
-        QCOMPARE(f.db.rows("SELECT CdOp, dsAcao FROM NConfAcao"),
-                 (QList<QVariantList>{{8, "ACAO DA OUTRA"}}));
-        QVERIFY(w->QueryAcao->updatesPending());
-        QVERIFY(w->pbSalvaAcao->isEnabled());
+        QList<int> gravadas;
+        for (const QVariantList& r : f.db.rows("SELECT CdOp FROM NConfAcao ORDER BY dtAcao"))
+            gravadas << r.value(0).toInt();
+        QCOMPARE(gravadas, operadores);
+        const bool falhou = operadores.size() == 1;
+        QCOMPARE(f.caixas.shown().size(), falhou ? 1 : 0);
+        if (falhou)
+            QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(w->QueryAcao->updatesPending(), falhou);
+        QCOMPARE(w->pbSalvaAcao->isEnabled(), falhou);
+        QCOMPARE(f.db.value("SELECT flSituacao FROM NConf WHERE cdNConf = 1").toInt(), 6);
         QCOMPARE(f.db.value("SELECT dtAlter FROM NConf WHERE cdNConf = 1").toDateTime(),
                  antes(1));
     }
