@@ -1,3 +1,6 @@
 # The trip-authorization list's re-query into its grid against the bare SQLite C API, and its
 # database functions against joins, on the same 10,000 trips in the same run.
 kdv_bench(bench_trips SOURCES trips/bench_consulta.cpp LIBS kdv_trips kdv_db)
+# The alert list of a monitoring through its procedure into the alert window, against the same
+# select on the bare SQLite C API.
+kdv_bench(bench_trips_alertas SOURCES trips/bench_alertas.cpp LIBS kdv_trips kdv_db)

@@ -79,14 +79,14 @@ TfrmAlertaInc::TfrmAlertaInc(QWidget* owner) : TfrmBase(owner) {
 }
 
 void TfrmAlertaInc::Inicializa() {
-    kdv::SelectSQL(*qryTipos,
-                   QStringLiteral(
-                       "SELECT T.cdtpnconf, T.dstiponconf, T.vlPrioridade, CASE WHEN EXISTS "
+    kdv::SelectSQL(
+        *qryTipos,
+        QStringLiteral("SELECT T.cdtpnconf, T.dstiponconf, T.vlPrioridade, CASE WHEN EXISTS "
                        "(SELECT 1 FROM CliGeraNConfAlerta C (NOLOCK) WHERE C.cdCli = :cdCli AND "
                        "C.cdTpNConf = T.cdtpnconf) THEN 'Sim' ELSE 'Não' END AS idAlertaExigeNC "
                        "FROM tiponconf T (NOLOCK) WHERE T.cdclassenconf IS NULL OR "
                        "T.cdclassenconf NOT BETWEEN 100 AND 200 ORDER BY T.dstiponconf"),
-                   {{QStringLiteral("cdCli"), CdCli.trimmed().toInt()}});
+        {{QStringLiteral("cdCli"), CdCli.trimmed().toInt()}});
 }
 
 bool TfrmAlertaInc::eventFilter(QObject* watched, QEvent* event) {

@@ -153,9 +153,8 @@ void TfrmAlerta::montaPesquisa(QWidget* pagina) {
     ckBaixados = caixa("ckBaixados", "Baixados");
     grade->addWidget(situacoes, 3, 0, 1, 5);
 
-    const auto periodo = [&](const char* nome, const char* texto, const char* ini,
-                             const char* fim, int linha, QCheckBox*& c, QLineEdit*& de,
-                             QLineEdit*& ate) {
+    const auto periodo = [&](const char* nome, const char* texto, const char* ini, const char* fim,
+                             int linha, QCheckBox*& c, QLineEdit*& de, QLineEdit*& ate) {
         c = new QCheckBox(QString::fromUtf8(texto), pagina);
         c->setObjectName(QLatin1String(nome));
         de = campoData(pagina, ini);
@@ -231,8 +230,9 @@ void TfrmAlerta::montaLista(QWidget* pagina) {
     grdNConf->setObjectName(QStringLiteral("grdNConf"));
     grdNConf->setDataSet(QueryNConf);
     grdNConf->setMultiSelect(true);
-    grdNConf->setToolTip(QStringLiteral(
-        "Alertas com letra em vermelho indicam que a baixa é feita automaticamente, pelo sistema."));
+    grdNConf->setToolTip(
+        QStringLiteral("Alertas com letra em vermelho indicam que a baixa é feita automaticamente, "
+                       "pelo sistema."));
     const auto fundo = [](const RecordView& r) {
         return abertoExigeNConf(r) ? kCorExigeNConf : QColor();
     };
@@ -279,8 +279,8 @@ void TfrmAlerta::montaLista(QWidget* pagina) {
     detalhe->addRow(QStringLiteral("Incluido por:"), dfOpIncl);
     detalhe->addRow(QStringLiteral("Baixado por:"), dfOpBaixa);
     detalhe->addRow(QStringLiteral("Prioridade"), dfPrioridade);
-    detalhe->addRow(new QLabel(QStringLiteral("Justificativa do Não Envio de Não Conformidade"),
-                               pagina));
+    detalhe->addRow(
+        new QLabel(QStringLiteral("Justificativa do Não Envio de Não Conformidade"), pagina));
     detalhe->addRow(dfJustificativa);
     lblExigeNConf = new QLabel(
         QStringLiteral("Alerta exige envio de Não Conformidade ou Justificativa do não envio."),
@@ -296,16 +296,17 @@ void TfrmAlerta::montaLista(QWidget* pagina) {
     raiz->addLayout(meio, 2);
 
     auto* botoesAlerta = new QHBoxLayout;
-    pbMaisNConf = kdv::forms::newButton(pagina, "pbMaisNConf", QStringLiteral("Incluir novo alerta"),
-                                        "Incluir novo alerta|Incluir novo alerta");
+    pbMaisNConf =
+        kdv::forms::newButton(pagina, "pbMaisNConf", QStringLiteral("Incluir novo alerta"),
+                              "Incluir novo alerta|Incluir novo alerta");
     pbBaixa = kdv::forms::newButton(pagina, "pbBaixa", QStringLiteral("Baixar alerta"),
                                     "Baixar alerta|Baixar alerta");
-    pbReagendamento = kdv::forms::newButton(pagina, "pbReagendamento",
-                                            QStringLiteral("Reagendar alerta"),
-                                            "Reagendar alerta|Reagendar alerta");
-    btnInclNConf = kdv::forms::newButton(
-        pagina, "btnInclNConf", QStringLiteral("&N.Confs."),
-        "N.Confs.|Gerar Não Conformidade vinculada ao alerta selecionado.");
+    pbReagendamento =
+        kdv::forms::newButton(pagina, "pbReagendamento", QStringLiteral("Reagendar alerta"),
+                              "Reagendar alerta|Reagendar alerta");
+    btnInclNConf =
+        kdv::forms::newButton(pagina, "btnInclNConf", QStringLiteral("&N.Confs."),
+                              "N.Confs.|Gerar Não Conformidade vinculada ao alerta selecionado.");
     for (QPushButton* b : {pbMaisNConf, pbBaixa, pbReagendamento, btnInclNConf}) {
         b->setEnabled(false);
         botoesAlerta->addWidget(b);
@@ -469,10 +470,11 @@ void TfrmAlerta::pbPesquisaClick() {
 
 void TfrmAlerta::pesquisa(bool primeira) {
     QueryNConf->setFiltered(false);
-    const auto marcada = [](const QCheckBox* c) { return c->isChecked() ? QVariant(1) : QVariant(); };
+    const auto marcada = [](const QCheckBox* c) {
+        return c->isChecked() ? QVariant(1) : QVariant();
+    };
     const auto chave = [](const QComboBox* c) {
-        return c->currentIndex() >= 0 && !c->currentData().isNull() ? c->currentData()
-                                                                      : QVariant();
+        return c->currentIndex() >= 0 && !c->currentData().isNull() ? c->currentData() : QVariant();
     };
     const auto periodo = [](const QCheckBox* c, const QLineEdit* de, const QLineEdit* ate,
                             QVariant& ini, QVariant& fim) {

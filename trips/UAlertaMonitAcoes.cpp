@@ -103,8 +103,8 @@ void TfrmAlerta::montaAcoes(QWidget* pai) {
     grdAcao->dataModel()->setColumns({data, tipo, descricao, operador});
     caixa->addWidget(grdAcao, 1);
 
-    pbMaisAcao = kdv::forms::newButton(pai, "pbMaisAcao", QStringLiteral("Nova"),
-                                       "Nova|Incluir nova ação");
+    pbMaisAcao =
+        kdv::forms::newButton(pai, "pbMaisAcao", QStringLiteral("Nova"), "Nova|Incluir nova ação");
     pbSalvaAcao = kdv::forms::newButton(pai, "pbSalvaAcao", QStringLiteral("&Salvar"),
                                         "Salvar|Salvar inclusão");
     btnCancelarAcao = kdv::forms::newButton(pai, "btnCancelarAcao", QStringLiteral("Cancelar"),
@@ -221,8 +221,8 @@ void TfrmAlerta::pbMaisAcaoClick() {
     QueryAcao->append();
     // shown and entered to the second
     const QDateTime agora = kdv::DataHoraServidor();
-    inicioAcao_ = QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute(),
-                                                agora.time().second()));
+    inicioAcao_ = QDateTime(
+        agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
     QueryAcao->fieldByName(QStringLiteral("dtAcao")).setValue(inicioAcao_);
     camposLiberados_ = true;
     focaColunaAcao(ColTipo);
@@ -259,8 +259,7 @@ void TfrmAlerta::QueryAcaoBeforePost() {
     // date it had when stored, since every save ends the entry that had a start.
     const bool nova = QueryAcao->state() == DataSetState::Insert;
     const QDateTime referencia = nova ? inicioAcao_ : data.oldValue().toDateTime();
-    if (!referencia.isValid() ||
-        qAbs(referencia.secsTo(data.asDateTime())) / 60 > kMinutosAcao) {
+    if (!referencia.isValid() || qAbs(referencia.secsTo(data.asDateTime())) / 60 > kMinutosAcao) {
         Mensagem(QStringLiteral("Data da ação não pode ser anterior a 15 minutos da data atual "
                                 "(servidor). Por favor, corrija!"),
                  0);

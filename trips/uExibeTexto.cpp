@@ -12,8 +12,8 @@ TfrmExibeTexto::TfrmExibeTexto(QWidget* owner) : Form(owner) {
     mmTexto = new QPlainTextEdit(this);
     mmTexto->setObjectName(QStringLiteral("mmTexto"));
     mmTexto->setReadOnly(true);
-    btnCopiar = kdv::forms::newButton(this, "btnCopiar", QStringLiteral("&Copiar"),
-                                      "Copiar|Copia o texto");
+    btnCopiar =
+        kdv::forms::newButton(this, "btnCopiar", QStringLiteral("&Copiar"), "Copiar|Copia o texto");
     btnRetornar = kdv::forms::newButton(this, "btnRetornar", QStringLiteral("&Retornar"),
                                         "Retornar|Fecha a janela");
     setCancelButton(btnRetornar);

@@ -24,8 +24,8 @@ TfrmNConfAlertaJust::TfrmNConfAlertaJust(QWidget* owner) : TfrmBase(owner) {
     QFont titulo = lTitulo->font();
     titulo.setBold(true);
     lTitulo->setFont(titulo);
-    qryJustificativas = new kdv::data::DataSet(kdv::data::ConnectionFamily::Bde,
-                                               QStringLiteral("db"), this);
+    qryJustificativas =
+        new kdv::data::DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     cbJustificativa = new QComboBox(client());
     cbJustificativa->setObjectName(QStringLiteral("cbJustificativa"));
     cbJustificativa->setEnabled(false);

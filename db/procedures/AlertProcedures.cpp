@@ -1,5 +1,6 @@
 // The alerts of a monitoring: the list the alert window shows, and the monitoring's alert level.
 
+#include "core/lib/USituacoes.h"
 #include "db/procedures/EmbeddedProcedures.h"
 
 namespace kdv::db {
@@ -11,8 +12,17 @@ const QString kPendente = QStringLiteral("(N.flSituacao IS NULL OR N.flSituacao 
 
 QString textoOperador(const QVariant& login, const QVariant& data) {
     const QDateTime quando = data.toDateTime();
-    return login.toString() + QStringLiteral(" => ") +
-           (quando.isValid() ? quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+    if (!quando.isValid())
+        return login.toString() + QStringLiteral(" => ");
+    const QDate d = quando.date();
+    const QTime t = quando.time();
+    return login.toString() + QStringLiteral(" => %1/%2/%3 %4:%5:%6")
+                                  .arg(d.day(), 2, 10, QLatin1Char('0'))
+                                  .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                  .arg(d.year(), 4, 10, QLatin1Char('0'))
+                                  .arg(t.hour(), 2, 10, QLatin1Char('0'))
+                                  .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                                  .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
 // RastrSPAlertasMonit (@cdMonit, @cdCli, @cdTpNConf, @flEmAndamento, @flNovos, @flReagendados,
@@ -54,17 +64,17 @@ ProcResult alertasMonitoracao(ProcedureContext& c, QList<ProcParam>& params) {
     if (!situacoes.isEmpty())
         filtros << u'(' + situacoes.join(QStringLiteral(" OR ")) + u')';
 
-    const ExecResult r = c.execute(
+    ExecResult r = c.execute(
         QStringLiteral(
             "SELECT N.cdNConf, N.cdTpNConf, T.dstiponconf, N.dtnconf AS dtNConf, N.mmNConf, "
             "N.CdOp, N.cdOpIncl, N.cdOpBaixa, N.dtAlter, N.dtIncl, N.dtBaixa, N.dtExpir, "
             "N.flSituacao, N.vlPrioridade, N.vlQtdeMsg, N.cdmot AS cdMot, N.dtExclusao, "
             "N.cdOpExclusao, N.cdJustificaNConfAlerta, J.dsJustificaNConfAlerta, "
-            "N.cdNConfAlerta, ISNULL(MN.cdViag, 0) AS CDVIAG, OI.DSNOMEACESSO AS loginIncl, "
-            "OB.DSNOMEACESSO AS loginBaixa, R.cdCliGeraNConfAlerta AS cdAlertaCliente, "
-            "V.flSituacao AS flSitViag, CASE WHEN V.cdViag IS NULL THEN NULL ELSE "
-            "GetStrSitViagem(V.flSituacao) END AS dsSitViag, CASE WHEN N.cdTpNConf IN (8, "
-            "1012) THEN 1 ELSE -1 END AS CmdNBaixa "
+            "N.cdNConfAlerta, ISNULL(MN.cdViag, 0) AS CDVIAG, "
+            "R.cdCliGeraNConfAlerta AS cdAlertaCliente, V.flSituacao AS flSitViag, "
+            "V.cdViag AS dsSitViag, CASE WHEN N.cdTpNConf IN (8, 1012) THEN 1 ELSE -1 END AS "
+            "CmdNBaixa, OI.DSNOMEACESSO AS OPINCL, OB.DSNOMEACESSO AS OPBAIXA, NULL AS "
+            "listaCdTpNConfTp2 "
             "FROM MonitNConf MN (NOLOCK) "
             "INNER JOIN NConf N (NOLOCK) ON N.cdNConf = MN.cdNConf "
             "INNER JOIN TipoNConf T (NOLOCK) ON T.cdTpNConf = N.cdTpNConf "
@@ -78,9 +88,10 @@ ProcResult alertasMonitoracao(ProcedureContext& c, QList<ProcParam>& params) {
             "WHERE MN.cdMonit = :cdMonit AND T.cdClasseNConf BETWEEN 0 AND 99 AND "
             "N.dtExclusao IS NULL%1 "
             "ORDER BY N.dtnconf DESC, N.cdNConf DESC")
-            .arg(filtros.isEmpty() ? QString() : QStringLiteral(" AND ") + filtros.join(QStringLiteral(" AND "))),
+            .arg(filtros.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" AND ") + filtros.join(QStringLiteral(" AND "))),
         p);
-    const ResultSet lido = r.resultSets.value(0);
 
     // the codes of all the monitoring's pending type-2 alerts, newest first
     QStringList tipo2;
@@ -92,41 +103,45 @@ ProcResult alertasMonitoracao(ProcedureContext& c, QList<ProcParam>& params) {
         Params{{QStringLiteral("cdMonit"), p.value(QStringLiteral("cdMonit"))}});
     for (const QVariantList& linha : pendentes.resultSets.value(0).rows)
         tipo2 << linha.value(0).toString();
+    const QString listaTipo2 = tipo2.join(u',');
 
-    ResultSet saida;
-    const int loginIncl = lido.columnIndex(QStringLiteral("loginIncl"));
-    const int loginBaixa = lido.columnIndex(QStringLiteral("loginBaixa"));
-    const int tipo = lido.columnIndex(QStringLiteral("cdTpNConf"));
-    const int sit = lido.columnIndex(QStringLiteral("flSituacao"));
-    const int dtIncl = lido.columnIndex(QStringLiteral("dtIncl"));
-    const int dtBaixa = lido.columnIndex(QStringLiteral("dtBaixa"));
-    for (int i = 0; i < lido.columns.size(); ++i)
-        if (i != loginIncl && i != loginBaixa)
-            saida.columns << lido.columns[i];
-    saida.columns << Column{QStringLiteral("OPINCL"), {}, QMetaType::QString}
-                  << Column{QStringLiteral("OPBAIXA"), {}, QMetaType::QString}
-                  << Column{QStringLiteral("listaCdTpNConfTp2"), {}, QMetaType::QString};
+    // the texts are completed in place: the logins become "login => date", the trip's code its
+    // state's name
+    ProcResult resultado;
+    if (r.resultSets.isEmpty())
+        return resultado;
+    ResultSet& rs = r.resultSets.first();
+    const int tipo = rs.columnIndex(QStringLiteral("cdTpNConf"));
+    const int sit = rs.columnIndex(QStringLiteral("flSituacao"));
+    const int dtIncl = rs.columnIndex(QStringLiteral("dtIncl"));
+    const int dtBaixa = rs.columnIndex(QStringLiteral("dtBaixa"));
+    const int sitViag = rs.columnIndex(QStringLiteral("flSitViag"));
+    const int dsSitViag = rs.columnIndex(QStringLiteral("dsSitViag"));
+    const int opIncl = rs.columnIndex(QStringLiteral("OPINCL"));
+    const int opBaixa = rs.columnIndex(QStringLiteral("OPBAIXA"));
+    const int lista = rs.columnIndex(QStringLiteral("listaCdTpNConfTp2"));
+    for (const int texto : {dsSitViag, opIncl, opBaixa, lista})
+        rs.columns[texto].type = QMetaType::QString;
     bool tipo2Listado = false;
-    for (const QVariantList& linha : lido.rows) {
-        const QVariant s = linha.value(sit);
+    QList<QVariantList> linhas;
+    linhas.reserve(rs.rows.size());
+    for (QVariantList& linha : rs.rows) {
+        const QVariant& s = linha[sit];
         const bool pendente = s.isNull() || s.toInt() == 0 || s.toInt() == 6 || s.toInt() == 7;
-        const bool eTipo2 = linha.value(tipo).toInt() == 2;
+        const bool eTipo2 = linha[tipo].toInt() == 2;
         if (eTipo2 && pendente && std::exchange(tipo2Listado, true))
             continue;
-        QVariantList l;
-        l.reserve(saida.columns.size());
-        for (int i = 0; i < linha.size(); ++i)
-            if (i != loginIncl && i != loginBaixa)
-                l << linha[i];
-        l << textoOperador(linha.value(loginIncl), linha.value(dtIncl))
-          << (linha.value(dtBaixa).isNull() && linha.value(loginBaixa).isNull()
-                  ? QVariant()
-                  : QVariant(textoOperador(linha.value(loginBaixa), linha.value(dtBaixa))))
-          << (eTipo2 && pendente ? QVariant(tipo2.join(u',')) : QVariant());
-        saida.rows << l;
+        if (!linha[dsSitViag].isNull())
+            linha[dsSitViag] = DescSituacaoViagem(linha[sitViag].toInt());
+        linha[opIncl] = textoOperador(linha[opIncl], linha[dtIncl]);
+        if (!linha[opBaixa].isNull() || !linha[dtBaixa].isNull())
+            linha[opBaixa] = textoOperador(linha[opBaixa], linha[dtBaixa]);
+        if (eTipo2 && pendente)
+            linha[lista] = listaTipo2;
+        linhas.append(std::move(linha));
     }
-    ProcResult resultado;
-    resultado.resultSets << saida;
+    rs.rows = std::move(linhas);
+    resultado.resultSets << std::move(rs);
     return resultado;
 }
 
@@ -162,26 +177,26 @@ ProcResult ajustaNivelAlerta(ProcedureContext& c, QList<ProcParam>& params) {
 }  // namespace
 
 void registerAlertProcedures(ProcedureRegistry& registry) {
-    registry.add(QStringLiteral("RastrSPAlertasMonit"),
-                 {QStringLiteral("cdMonit"), QStringLiteral("cdCli"), QStringLiteral("cdTpNConf"),
-                  QStringLiteral("flEmAndamento"), QStringLiteral("flNovos"),
-                  QStringLiteral("flReagendados"), QStringLiteral("flBaixados"),
-                  QStringLiteral("dtAlertaIni"), QStringLiteral("dtAlertaFim"),
-                  QStringLiteral("dtBaixaIni"), QStringLiteral("dtBaixaFim"),
-                  QStringLiteral("cdOpIncl"), QStringLiteral("cdOpBaixa")},
-                 alertasMonitoracao,
-                 {{QStringLiteral("cdCli"), QVariant()},
-                  {QStringLiteral("cdTpNConf"), QVariant()},
-                  {QStringLiteral("flEmAndamento"), QVariant()},
-                  {QStringLiteral("flNovos"), QVariant()},
-                  {QStringLiteral("flReagendados"), QVariant()},
-                  {QStringLiteral("flBaixados"), QVariant()},
-                  {QStringLiteral("dtAlertaIni"), QVariant()},
-                  {QStringLiteral("dtAlertaFim"), QVariant()},
-                  {QStringLiteral("dtBaixaIni"), QVariant()},
-                  {QStringLiteral("dtBaixaFim"), QVariant()},
-                  {QStringLiteral("cdOpIncl"), QVariant()},
-                  {QStringLiteral("cdOpBaixa"), QVariant()}});
+    registry.add(
+        QStringLiteral("RastrSPAlertasMonit"),
+        {QStringLiteral("cdMonit"), QStringLiteral("cdCli"), QStringLiteral("cdTpNConf"),
+         QStringLiteral("flEmAndamento"), QStringLiteral("flNovos"),
+         QStringLiteral("flReagendados"), QStringLiteral("flBaixados"),
+         QStringLiteral("dtAlertaIni"), QStringLiteral("dtAlertaFim"), QStringLiteral("dtBaixaIni"),
+         QStringLiteral("dtBaixaFim"), QStringLiteral("cdOpIncl"), QStringLiteral("cdOpBaixa")},
+        alertasMonitoracao,
+        {{QStringLiteral("cdCli"), QVariant()},
+         {QStringLiteral("cdTpNConf"), QVariant()},
+         {QStringLiteral("flEmAndamento"), QVariant()},
+         {QStringLiteral("flNovos"), QVariant()},
+         {QStringLiteral("flReagendados"), QVariant()},
+         {QStringLiteral("flBaixados"), QVariant()},
+         {QStringLiteral("dtAlertaIni"), QVariant()},
+         {QStringLiteral("dtAlertaFim"), QVariant()},
+         {QStringLiteral("dtBaixaIni"), QVariant()},
+         {QStringLiteral("dtBaixaFim"), QVariant()},
+         {QStringLiteral("cdOpIncl"), QVariant()},
+         {QStringLiteral("cdOpBaixa"), QVariant()}});
     registry.add(QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
                  ajustaNivelAlerta);
 }

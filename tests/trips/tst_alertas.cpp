@@ -191,7 +191,8 @@ private slots:
         QFETCH(QColor, letra);
         QFETCH(QColor, fundo);
         AlertasFixture f;
-        f.alerta(1, 11, tipo, situacao, {{"dtBaixa", situacao == 10 ? QVariant(antes(30)) : QVariant()}});
+        f.alerta(1, 11, tipo, situacao,
+                 {{"dtBaixa", situacao == 10 ? QVariant(antes(30)) : QVariant()}});
         const Janela w = abre(f);
         if (situacao == 10) {
             w->ckBaixados->click();
@@ -213,11 +214,10 @@ private slots:
         QTest::addColumn<QString>("escolhida");
         QTest::addColumn<bool>("vermelho");
         QTest::addColumn<QList<int>>("visiveis");
-        QTest::newRow("per monitoring") << 1 << QList<int>{11, 12} << "" << false
-                                        << QList<int>{2, 1};
+        QTest::newRow("per monitoring")
+            << 1 << QList<int>{11, 12} << "" << false << QList<int>{2, 1};
         QTest::newRow("one trip") << 0 << QList<int>{12, 12} << "12" << false << QList<int>{2, 1};
-        QTest::newRow("several trips")
-            << 0 << QList<int>{11, 12} << "11" << true << QList<int>{1};
+        QTest::newRow("several trips") << 0 << QList<int>{11, 12} << "11" << true << QList<int>{1};
         QTest::newRow("window's trip not listed")
             << 0 << QList<int>{12, 0} << "11" << true << QList<int>{};
     }
@@ -238,6 +238,8 @@ private slots:
         QCOMPARE(AlertasFixture::listados(*w), visiveis);
         QCOMPARE(w->lblQtdeAlertas->text(),
                  QStringLiteral("Qtde Alertas: %1/2").arg(visiveis.size()));
+        if (!qEnvironmentVariableIsEmpty("KDV_GRAB"))
+            w->grab().save(qEnvironmentVariable("KDV_GRAB") + QTest::currentDataTag() + ".png");
     }
 
     // Select-all marks the open alerts that need no non-conformity and that the operator closes.
@@ -311,11 +313,15 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("legenda");
         QTest::newRow("no type") << QVariant() << QVariant(0)
-                                 << "É obrigatório o preenchimento do tipo de ação!" << "Erro!";
+                                 << "É obrigatório o preenchimento do tipo de ação!"
+                                 << "Erro!";
         QTest::newRow("no date") << QVariant(2) << QVariant()
-                                 << "É obrigatório o preenchimento da data da ação!" << "Erro!";
-        QTest::newRow("15 minutes before") << QVariant(2) << QVariant(-15 * 60) << "" << "";
-        QTest::newRow("15 minutes after") << QVariant(2) << QVariant(15 * 60) << "" << "";
+                                 << "É obrigatório o preenchimento da data da ação!"
+                                 << "Erro!";
+        QTest::newRow("15 minutes before") << QVariant(2) << QVariant(-15 * 60) << ""
+                                           << "";
+        QTest::newRow("15 minutes after") << QVariant(2) << QVariant(15 * 60) << ""
+                                          << "";
         QTest::newRow("15 minutes 59 before") << QVariant(2) << QVariant(-16 * 60 + 1) << ""
                                               << "";
         QTest::newRow("16 minutes before")
@@ -445,9 +451,9 @@ private slots:
                                     .value(0);
         QCOMPARE(nc.mid(1), (QVariantList{5, QDateTime(QDate(2024, 5, 10), QTime(10, 0)),
                                           "PORTA ABERTA NO POSTO", 0, 7, 3}));
-        QCOMPARE(f.db.rows("SELECT cdMonit, cdNConf, cdTpNConf, flSituacao FROM MonitNConf")
-                     .value(0),
-                 (QVariantList{900, nc[0], 5, 0}));
+        QCOMPARE(
+            f.db.rows("SELECT cdMonit, cdNConf, cdTpNConf, flSituacao FROM MonitNConf").value(0),
+            (QVariantList{900, nc[0], 5, 0}));
         QCOMPARE(AlertasFixture::listados(*w), QList<int>{nc[0].toInt()});
         QVERIFY(w->FlAlterou);
         w->pbRetorna->click();
@@ -527,9 +533,12 @@ private slots:
     void descriptionLayout_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
-        QTest::newRow("none") << "SEM MARCAS" << "SEM MARCAS";
-        QTest::newRow("marks") << "A[1] B[2]" << "A\r\n[1] B\r\n[2]";
-        QTest::newRow("already on a line") << "A\r\n[1]" << "A\r\n[1]";
+        QTest::newRow("none") << "SEM MARCAS"
+                              << "SEM MARCAS";
+        QTest::newRow("marks") << "A[1] B[2]"
+                               << "A\r\n[1] B\r\n[2]";
+        QTest::newRow("already on a line") << "A\r\n[1]"
+                                           << "A\r\n[1]";
     }
     void descriptionLayout() {
         QFETCH(QString, texto);
@@ -598,12 +607,12 @@ private slots:
         const bool falhou = operadores.size() == 1;
         QCOMPARE(f.caixas.shown().size(), falhou ? 1 : 0);
         if (falhou)
-            QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Informação do Banco de Dados"));
+            QCOMPARE(f.caixas.shown().first().caption,
+                     QStringLiteral("Informação do Banco de Dados"));
         QCOMPARE(w->QueryAcao->updatesPending(), falhou);
         QCOMPARE(w->pbSalvaAcao->isEnabled(), falhou);
         QCOMPARE(f.db.value("SELECT flSituacao FROM NConf WHERE cdNConf = 1").toInt(), 6);
-        QCOMPARE(f.db.value("SELECT dtAlter FROM NConf WHERE cdNConf = 1").toDateTime(),
-                 antes(1));
+        QCOMPARE(f.db.value("SELECT dtAlter FROM NConf WHERE cdNConf = 1").toDateTime(), antes(1));
     }
 
     // A stored action another operator changed meanwhile is not overwritten.

@@ -34,8 +34,7 @@ void preenche(AlertasFixture& f) {
     f.alerta(23, 11, 2, 6, {{"dtnconf", antes(20)}});
     f.alerta(24, 11, 2, 10, {{"dtnconf", antes(10)}});
     f.alerta(25, 12, 8, 7, {{"dtnconf", antes(30)}});
-    f.alerta(26, 0, 1012, 10,
-             {{"dtnconf", antes(40)}, {"dtBaixa", antes(5)}, {"cdOpBaixa", 7}});
+    f.alerta(26, 0, 1012, 10, {{"dtnconf", antes(40)}, {"dtBaixa", antes(5)}, {"cdOpBaixa", 7}});
     f.alerta(27, 11, 1310, 6,
              {{"dtnconf", antes(72 * 60)}, {"cdOpIncl", 7}, {"dtIncl", antes(72 * 60)}});
     f.alerta(28, 11, 150, 0, {{"dtnconf", antes(15)}});
@@ -99,8 +98,8 @@ private slots:
         const db::ExecResult r = f.db.connection().execute(kLista, [] {
             db::Params p;
             for (const char* nome :
-                 {"tipo", "andamento", "novos", "reagendados", "baixados", "alertaIni",
-                  "alertaFim", "baixaIni", "baixaFim", "opIncl", "opBaixa"})
+                 {"tipo", "andamento", "novos", "reagendados", "baixados", "alertaIni", "alertaFim",
+                  "baixaIni", "baixaFim", "opIncl", "opBaixa"})
                 p.set(QLatin1String(nome), QVariant());
             return p;
         }());
@@ -110,7 +109,8 @@ private slots:
             porAlerta.insert(linha.value(0).toInt(), linha);
         const auto valor = [&](int alerta, const char* coluna) {
             const int i = rs.columnIndex(QLatin1String(coluna));
-            return i < 0 ? QVariant(QStringLiteral("<no column>")) : porAlerta.value(alerta).value(i);
+            return i < 0 ? QVariant(QStringLiteral("<no column>"))
+                         : porAlerta.value(alerta).value(i);
         };
         QCOMPARE(valor(23, "listaCdTpNConfTp2").toString(), QStringLiteral("23,22"));
         QVERIFY(valor(24, "listaCdTpNConfTp2").isNull());
@@ -128,12 +128,35 @@ private slots:
         QCOMPARE(valor(27, "OPINCL").toString(), QStringLiteral("SETE => 07/05/2024 10:00:00"));
         QCOMPARE(valor(26, "OPBAIXA").toString(), QStringLiteral("SETE => 10/05/2024 09:55:00"));
         QVERIFY(valor(23, "OPBAIXA").isNull());
-        for (const char* coluna :
-             {"cdNConf", "cdTpNConf", "dstiponconf", "dtNConf", "mmNConf", "CdOp", "cdOpIncl",
-              "cdOpBaixa", "dtAlter", "dtIncl", "dtBaixa", "dtExpir", "flSituacao", "vlPrioridade",
-              "vlQtdeMsg", "cdMot", "dtExclusao", "cdOpExclusao", "cdJustificaNConfAlerta",
-              "dsJustificaNConfAlerta", "cdNConfAlerta", "CDVIAG", "OPINCL", "OPBAIXA",
-              "cdAlertaCliente", "flSitViag", "dsSitViag", "CmdNBaixa", "listaCdTpNConfTp2"})
+        for (const char* coluna : {"cdNConf",
+                                   "cdTpNConf",
+                                   "dstiponconf",
+                                   "dtNConf",
+                                   "mmNConf",
+                                   "CdOp",
+                                   "cdOpIncl",
+                                   "cdOpBaixa",
+                                   "dtAlter",
+                                   "dtIncl",
+                                   "dtBaixa",
+                                   "dtExpir",
+                                   "flSituacao",
+                                   "vlPrioridade",
+                                   "vlQtdeMsg",
+                                   "cdMot",
+                                   "dtExclusao",
+                                   "cdOpExclusao",
+                                   "cdJustificaNConfAlerta",
+                                   "dsJustificaNConfAlerta",
+                                   "cdNConfAlerta",
+                                   "CDVIAG",
+                                   "OPINCL",
+                                   "OPBAIXA",
+                                   "cdAlertaCliente",
+                                   "flSitViag",
+                                   "dsSitViag",
+                                   "CmdNBaixa",
+                                   "listaCdTpNConfTp2"})
             QVERIFY2(rs.columnIndex(QLatin1String(coluna)) >= 0, coluna);
     }
 
@@ -162,9 +185,10 @@ private slots:
         int codigo = 40;
         for (const QVariantList& a : alertas) {
             const int expira = a[2].toInt();
-            f.alerta(++codigo, 0, a[3].toInt(), a[0],
-                     {{"vlPrioridade", a[1]},
-                      {"dtExpir", expira == 0 ? QVariant() : QVariant(kAgora.addSecs(60 * expira))}});
+            f.alerta(
+                ++codigo, 0, a[3].toInt(), a[0],
+                {{"vlPrioridade", a[1]},
+                 {"dtExpir", expira == 0 ? QVariant() : QVariant(kAgora.addSecs(60 * expira))}});
         }
         QCOMPARE(f.db.value("EXEC spAjustaNivelAlertaMonitoracao 900").toInt(), 0);
         QCOMPARE(f.campoMonitoracao("vlNivelAlerta").toInt(), nivel);
