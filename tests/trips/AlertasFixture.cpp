@@ -29,16 +29,7 @@ void AlertasFixture::alerta(int cdNConf, int cdViag, int tipo, const QVariant& s
                    {"cdOpIncl", 0}};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
         c.insert(it.key(), it.value());
-    QStringList nomes, valores;
-    db::Params p;
-    for (auto it = c.cbegin(); it != c.cend(); ++it) {
-        nomes << it.key();
-        valores << u':' + it.key();
-        p.set(it.key(), it.value());
-    }
-    db.exec(QStringLiteral("INSERT INTO NConf (%1) VALUES (%2)")
-                .arg(nomes.join(u','), valores.join(u',')),
-            p);
+    insere(QStringLiteral("NConf"), c);
     db.exec(
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (900, :v, :n, :s)",
         {{"v", cdViag == 0 ? QVariant() : QVariant(cdViag)}, {"n", cdNConf}, {"s", situacao}});

@@ -52,15 +52,19 @@ void ViagensFixture::viagem(int cdViag, const QVariantHash& colunas) const {
     c.insert(QStringLiteral("cdViag"), cdViag);
     if (!c.contains(QStringLiteral("CdCli")))
         c.insert(QStringLiteral("CdCli"), 101);
+    insere(QStringLiteral("VIAGEM"), c);
+}
+
+void ViagensFixture::insere(const QString& tabela, const QVariantHash& colunas) const {
     QStringList nomes, valores;
     db::Params params;
-    for (auto it = c.cbegin(); it != c.cend(); ++it) {
+    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
         nomes << it.key();
         valores << u':' + it.key();
         params.set(it.key(), it.value());
     }
-    db.exec(QStringLiteral("INSERT INTO VIAGEM (%1) VALUES (%2)")
-                .arg(nomes.join(u','), valores.join(u',')),
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tabela, nomes.join(u','), valores.join(u',')),
             params);
 }
 

@@ -37,6 +37,8 @@ public:
     // The rows of a statement, each as its values joined by "|"; a NULL reads as nulo.
     QStringList linhas(const QString& sql, const db::Params& params = {},
                        const QString& nulo = {}) const;
+    // A row of the table with the given columns.
+    void insere(const QString& tabela, const QVariantHash& colunas) const;
     // The consult as the main window leaves it: created, module code 20.
     TfrmConsAutEmb* abre();
     TfrmConsAutEmb* janela() const { return janela_; }
