@@ -11,6 +11,10 @@ namespace kdv::demo {
 
 namespace {
 
+QString pastaAnexosContrato(const QString& programDir) {
+    return QDir(programDir).absoluteFilePath(kPastaAnexosContrato) + QLatin1Char('/');
+}
+
 // The demo's settings: every connection pointed at the embedded engine, whose
 // "server" is the data folder and whose databases are files in it.
 QByteArray demoSettings(const QString& dataDir, const QString& mapDir, const QString& programDir) {
@@ -50,6 +54,11 @@ QByteArray demoSettings(const QString& dataDir, const QString& mapDir, const QSt
         // documents (contingency plans), a folder of the demo.
         QStringLiteral("ChaveCriptoTexto=KdvDemoRota1"),
         QStringLiteral("Unidade_O=") + QDir(programDir).absoluteFilePath(kPastaUnidadeO),
+        // The ERP behind its linked server, and the contracts' attachment folder (with its
+        // closing separator: a contract's files go to the root + the contract code).
+        QStringLiteral("ServidorERP=") + kServidorERPDemo,
+        QStringLiteral("BancoERP=") + kBancoERPDemo,
+        QStringLiteral("PastaAnexosContrato=") + pastaAnexosContrato(programDir),
     };
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -133,6 +142,24 @@ bool writeDemoDocuments(const QString& programDir, const QString& dataDir, QStri
                           error);
 }
 
+// The signed contract of demo contract 1, in its folder under the attachments' root (the demo
+// billing script lists it).
+bool writeContractAttachment(const QString& programDir, QString* error) {
+    const QString pasta = pastaAnexosContrato(programDir) + QStringLiteral("1");
+    if (!QDir().mkpath(pasta)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(pasta);
+        return false;
+    }
+    static const char* const kPdf =
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n";
+    return writeIfMissing(QDir(pasta).absoluteFilePath(QStringLiteral("contrato_assinado.pdf")),
+                          QByteArray(kPdf), error);
+}
+
 }  // namespace
 
 bool ensureDemoInstallation(const QString& programDir, const QString& settingsFile,
@@ -167,15 +194,20 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
             *error = QStringLiteral("cannot create %1").arg(anexos);
         return false;
     }
+    if (!writeContractAttachment(programDir, error))
+        return false;
     const db::Params demo{{QStringLiteral("pasta"), dataDir},
                           {QStringLiteral("banco"), kBancoDemo},
                           {QStringLiteral("anexosVeiculo"), anexosVeiculo},
-                          {QStringLiteral("anexosMotorista"), anexosMotorista}};
+                          {QStringLiteral("anexosMotorista"), anexosMotorista},
+                          {QStringLiteral("anexosContrato"), pastaAnexosContrato(programDir)}};
     const QDir dir(dataDir);
     return ensureDatabase(dir.filePath(kBancoDominios + QStringLiteral(".db")),
                           db::DatabaseKind::Domains, demo, error) &&
            ensureDatabase(dir.filePath(kBancoDemo + QStringLiteral(".db")),
-                          db::DatabaseKind::Business, demo, error);
+                          db::DatabaseKind::Business, demo, error) &&
+           ensureDatabase(dir.filePath(kBancoERPDemo + QStringLiteral(".db")),
+                          db::DatabaseKind::Erp, demo, error);
 }
 
 }  // namespace kdv::demo

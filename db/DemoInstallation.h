@@ -22,5 +22,10 @@ inline const QString kPastaUnidadeO = QStringLiteral("UnidadeO");
 // The domain list's database and the demo domain's own database.
 inline const QString kBancoDominios = QStringLiteral("Tarvello");
 inline const QString kBancoDemo = QStringLiteral("KorvidDemo");
+// The linked server and catalog of the ERP; the catalog's stand-in database lies beside them.
+inline const QString kServidorERPDemo = QStringLiteral("ERP");
+inline const QString kBancoERPDemo = QStringLiteral("Protheus");
+// The root folder of the contract attachments inside the program folder (PastaAnexosContrato).
+inline const QString kPastaAnexosContrato = QStringLiteral("AnexosContratos");
 
 }  // namespace kdv::demo

@@ -29,6 +29,8 @@ QList<DatabaseKind> kindsOf(const QString& text) {
         kinds << DatabaseKind::Domains;
     if (list.contains(QLatin1String("business")))
         kinds << DatabaseKind::Business;
+    if (list.contains(QLatin1String("erp")))
+        kinds << DatabaseKind::Erp;
     return kinds;
 }
 

@@ -8,10 +8,11 @@
 
 namespace kdv::db {
 
-// The two kinds of database of an installation: the domain list ("Tarvello") and a domain's
-// own database. A script names its kinds in a first line "-- databases: domains, business";
+// The kinds of database of an installation: the domain list ("Tarvello"), a domain's own
+// database, and the stand-in for the ERP's catalog behind the linked server (a file named after
+// the catalog). A script names its kinds in a first line "-- databases: domains, business";
 // without one it belongs to the domain's database.
-enum class DatabaseKind { Domains, Business };
+enum class DatabaseKind { Domains, Business, Erp };
 
 struct SqlScript {
     QString name;  // "schema/keys.sql"

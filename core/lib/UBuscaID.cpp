@@ -125,6 +125,14 @@ int BuscaID(const QString& tabela, const QString& campo, QObject*) {
     return buscaID(kAdo, tabela, campo);
 }
 
+int BuscaIDUmaVez(const QString& campo) {
+    db::Connection& conexao = conexaoUnidac();
+    if (!conexao.isOpen())
+        conexao.open();
+    QList<db::ProcParam> params{{QStringLiteral("Campo"), campo}, {QStringLiteral("inc"), 1}};
+    return novoCodigo(conexao.callProcedure(QStringLiteral("BuscaID;1"), params));
+}
+
 PausaBuscaID setPausaBuscaID(PausaBuscaID nova) {
     PausaBuscaID antiga = std::move(pausa());
     pausa() = std::move(nova);

@@ -18,6 +18,10 @@ int BuscaFaixaID(const QString& tabela, const QString& campo, int quantidade);
 // The same on AdoDbGeral; owner is kept for the callers' sake and owns nothing here.
 int BuscaID(const QString& tabela, const QString& campo, QObject* owner);
 
+// One draw of the counter campo on the key generator's connection (a window's own call of
+// "BuscaID;1", without retries): the key, or 0 or less when none came. Errors reach the caller.
+int BuscaIDUmaVez(const QString& campo);
+
 // How BuscaID waits between tries (milliseconds); tests replace the sleep. Returns the old one.
 using PausaBuscaID = std::function<void(int ms)>;
 PausaBuscaID setPausaBuscaID(PausaBuscaID pausa);

@@ -60,8 +60,8 @@ QVariant dateParameter(const QVariant& value) {
     return parsed;
 }
 
-// One row, one column (named coluna): 1 when an active contract of the customer holds an item,
-// valid at :data, of a billed service that meets the condition on P (the product), else 0.
+// One row, one column (named coluna): 1 when the condition of servicoEmVigenciaExiste holds at
+// :data, else 0.
 ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
                              const QString& coluna, const Params& p) {
     return selectResult(context,
@@ -72,8 +72,8 @@ ProcResult servicoEmVigencia(ProcedureContext& context, const QString& condicao,
                         p);
 }
 
-// POSSUIPERMISSAO 1 when an active contract of the customer holds an item, valid at the date,
-// of a service of the product group.
+// POSSUIPERMISSAO 1 when an active contract of the customer holds an item, or a package
+// service inside one, valid at the date, of a service of the product group.
 ProcResult verificaPermissaoServico(ProcedureContext& context, QList<ProcParam>& params) {
     const Params p{
         {QStringLiteral("cdCli"), procParam(params, QStringLiteral("cdCli"))},
@@ -90,7 +90,7 @@ ProcResult verificaServicoContratado(ProcedureContext& context, QList<ProcParam>
         {QStringLiteral("cdCli"), procParam(params, QStringLiteral("cdCli"))},
         {QStringLiteral("produto"), procParam(params, QStringLiteral("cdProdutoFaturamento"))},
         {QStringLiteral("data"), QDateTime::currentDateTime()}};
-    return servicoEmVigencia(context, QStringLiteral("I.CDPRODUTOFATURAMENTO = :produto"),
+    return servicoEmVigencia(context, QStringLiteral("P.CDPRODUTOFATURAMENTO = :produto"),
                              QStringLiteral("FLSERVICOCONTRATADO"), p);
 }
 
@@ -98,12 +98,21 @@ ProcResult verificaServicoContratado(ProcedureContext& context, QList<ProcParam>
 
 QString servicoEmVigenciaExiste(const QString& cliente, const QString& condicao,
                                 const QString& data) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
-                          "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
-                          "INNER JOIN FATPRODUTOFATURAMENTO P "
-                          "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
-                          "WHERE C.CDCLI = %1 AND C.FLSITUACAO = 1 AND %2 "
-                          "AND I.DTVIGENCIA <= %3 AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= %3))")
+    return QStringLiteral(
+               "(EXISTS (SELECT 1 FROM FATITEMCONTRATO I "
+               "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
+               "INNER JOIN FATPRODUTOFATURAMENTO P "
+               "ON P.CDPRODUTOFATURAMENTO = I.CDPRODUTOFATURAMENTO "
+               "WHERE C.CDCLI = %1 AND C.FLSITUACAO = 1 AND %2 "
+               "AND I.DTVIGENCIA <= %3 AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= %3)) "
+               "OR EXISTS (SELECT 1 FROM FATITEMCONTRATOPACOTE K "
+               "INNER JOIN FATITEMCONTRATO I ON I.CDITEMCONTRATO = K.CDITEMCONTRATO "
+               "INNER JOIN FATCONTRATO C ON C.CDCONTRATO = I.CDCONTRATO "
+               "INNER JOIN FATPRODUTOFATURAMENTO P "
+               "ON P.CDPRODUTOFATURAMENTO = K.CDPRODUTOFATURAMENTO "
+               "WHERE C.CDCLI = %1 AND C.FLSITUACAO = 1 AND %2 "
+               "AND I.DTVIGENCIA <= %3 AND (I.DTTERMINO IS NULL OR I.DTTERMINO >= %3) "
+               "AND K.DTVIGENCIA <= %3 AND (K.DTTERMINO IS NULL OR K.DTTERMINO >= %3)))")
         .arg(cliente, condicao, data);
 }
 

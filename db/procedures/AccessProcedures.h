@@ -10,8 +10,10 @@ namespace kdv::db {
 void registerAccessProcedures(ProcedureRegistry& registry);
 
 // The condition "an active contract of the customer holds an item, valid at the date, of a
-// billed service that meets the condition on P (the product)", over the given placeholders;
-// the date placeholder appears twice.
+// billed service that meets the condition on P (the service), or holds a package item valid at
+// the date with a service inside it, itself valid then, that meets it", over the given
+// placeholders; in order: customer, condition, date twice (the item), then customer,
+// condition, date four times (the package service).
 QString servicoEmVigenciaExiste(const QString& cliente, const QString& condicao,
                                 const QString& data);
 

@@ -22,6 +22,7 @@ void registerEmbeddedProcedures() {
     registerPlaceFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerVehicleFunctions(FunctionRegistry::instance());
+    registerBillingFunctions(FunctionRegistry::instance());
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
     registerTripConsultFunctions(FunctionRegistry::instance());
     registerTripHistoryProcedures(registry);

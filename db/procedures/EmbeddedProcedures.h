@@ -49,6 +49,9 @@ void registerAlertProcedures(ProcedureRegistry& registry);
 // SPRETORNADOMINIOS (flAtivo): the domain list of the login.
 void registerDomainProcedures(ProcedureRegistry& registry);
 
+// FC_SITUACAOCONTRATO and FC_SITUACAOCLIENTE: the situation texts of contracts and customers.
+void registerBillingFunctions(FunctionRegistry& registry);
+
 // SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
 void registerTargetProcedures(ProcedureRegistry& registry);
 

@@ -19,7 +19,8 @@ QVariant permissaoServico(FunctionContext& c, const QVariantList& a) {
             .arg(servicoEmVigenciaExiste(QStringLiteral("?"),
                                          QStringLiteral("P.CDFATGRUPOPRODUTO = ?"),
                                          QStringLiteral("?"))),
-        {a.value(0), a.value(0), a.value(1), data, data});
+        {a.value(0), a.value(0), a.value(1), data, data, a.value(0), a.value(1), data, data, data,
+         data});
 }
 
 // FORMATADATAHORA(date, kind): "H" the time "hh:nn", "D" the date "dd/mm/yyyy", anything else

@@ -14,3 +14,11 @@ CREATE TABLE Dominio (
     flAtivo BIT NOT NULL DEFAULT 1,
     CONSTRAINT PK_Dominio PRIMARY KEY (cdDominio)
 );
+
+-- Customers whose data lie in a segregated base: the customer (cdCliTarv, its code in the
+-- business database) and the domain (CDBASE, a cdDominio) that holds them.
+CREATE TABLE BASECLIENTE (
+    cdCliTarv INT NOT NULL,
+    CDBASE INT NOT NULL,
+    CONSTRAINT PK_BASECLIENTE PRIMARY KEY (cdCliTarv, CDBASE)
+);

@@ -52,12 +52,20 @@ CREATE TABLE EmpRastreamento (
 
 -- Customers (the code is the customer's CADASTROPFJ code): the daily window of permitted
 -- driving (times of day), and the situation the registers' choice lists read (1: active).
+-- Billing: services not contracted blocked, express research not authorised, the customer
+-- billed by hand, its contracts not exported to the ERP automatically ("Cliente manual"), and
+-- its one-letter portfolio.
 CREATE TABLE Cliente (
     cdCli INT NOT NULL PRIMARY KEY,
     dtRodarIniCli DATETIME NULL,
     dtRodarFimCli DATETIME NULL,
     flsituacao SMALLINT NULL,
-    flExigeCodIntegraRota SMALLINT NULL  -- 1: each route needs the customer's own code
+    flExigeCodIntegraRota SMALLINT NULL,  -- 1: each route needs the customer's own code
+    FLBLOQUEARSERVICOS SMALLINT NULL,
+    FLNAOPERMITEPESQEXPRESSA SMALLINT NULL,
+    FLFATCLIENTEMANUAL SMALLINT NULL,
+    FLNAOEXPORTARERP SMALLINT NULL,
+    DSCARTEIRACLIENTE CHAR(1) NULL
 );
 
 -- The positions a monitored unit reported.

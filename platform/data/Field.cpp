@@ -32,10 +32,40 @@ QMetaType::Type qtTypeOf(FieldType type) {
             return QMetaType::Bool;
         case FieldType::Binary:
             return QMetaType::QByteArray;
+        case FieldType::Decimal:
+            base::registerDecimalType();
+            return QMetaType::Type(qMetaTypeId<base::Decimal>());
         case FieldType::Unknown:
             break;
     }
     return QMetaType::UnknownType;
+}
+
+// An amount field takes an amount, a whole number or the operator's text ("1.234,56"); a
+// floating-point number is refused, so no amount passes through a double.
+QVariant decimalOf(const QVariant& value, const QString& field) {
+    try {
+        switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UInt:
+                return QVariant::fromValue(base::Decimal::fromInt(value.toLongLong()));
+            case QMetaType::QString: {
+                const QString text = value.toString().trimmed();
+                if (text.isEmpty())
+                    return {};
+                return QVariant::fromValue(base::Decimal::parse(text));
+            }
+            default:
+                break;
+        }
+    } catch (const base::DecimalError& e) {
+        throw DataSetError(QStringLiteral("'%1' não é um valor válido para o campo '%2'. %3")
+                               .arg(value.toString(), field, e.message()));
+    }
+    throw DataSetError(QStringLiteral("'%1' não é um valor válido para o campo '%2'.")
+                           .arg(value.toString(), field));
 }
 
 }  // namespace
@@ -54,6 +84,8 @@ FieldType declaredType(const QString& decl) {
         return FieldType::DateTime;
     if (declared(decl, {"char", "clob"}))
         return FieldType::Text;
+    if (declared(decl, {"money"}) || column.type == qMetaTypeId<base::Decimal>())
+        return FieldType::Decimal;
     if (declared(decl, {"int"}))
         return FieldType::Integer;
     if (declared(decl, {"real", "float", "double", "numeric", "decimal", "money"}))
@@ -102,6 +134,8 @@ FieldType fieldTypeOf(const db::Column& column) {
 QString displayText(const QVariant& value) {
     if (value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<base::Decimal>())
+        return value.value<base::Decimal>().toText();
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
@@ -145,7 +179,15 @@ qint64 Field::asInteger() const {
 }
 
 double Field::asFloat() const {
-    return value().toDouble();
+    const QVariant v = value();
+    if (v.metaType() == QMetaType::fromType<base::Decimal>())
+        return v.value<base::Decimal>().toDouble();
+    return v.toDouble();
+}
+
+base::Decimal Field::asDecimal() const {
+    const QVariant v = convert(value());
+    return v.isNull() ? base::Decimal() : v.value<base::Decimal>();
 }
 
 QDateTime Field::asDateTime() const {
@@ -169,6 +211,8 @@ QVariant Field::convert(const QVariant& value) const {
     const QMetaType::Type target = qtTypeOf(type_);
     if (target == QMetaType::UnknownType || value.typeId() == target)
         return value;
+    if (type_ == FieldType::Decimal)
+        return decimalOf(value, name_);
     QVariant converted = value;
     bool ok = true;
     if (target == QMetaType::QDateTime && value.typeId() == QMetaType::QString) {

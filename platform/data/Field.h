@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/base/Decimal.h"
+
 namespace kdv::db {
 struct Column;
 }
@@ -16,7 +18,8 @@ namespace kdv::data {
 
 class DataSet;
 
-enum class FieldType { Unknown, Integer, Float, Text, DateTime, Boolean, Memo, Binary };
+// Decimal: an exact amount (base::Decimal), shown and typed in the Brazilian form ("1.234,56").
+enum class FieldType { Unknown, Integer, Float, Text, DateTime, Boolean, Memo, Binary, Decimal };
 
 // The field type a result column maps to, from its declared type and the Qt type of its values.
 FieldType fieldTypeOf(const db::Column& column);
@@ -39,6 +42,7 @@ public:
     QString asString() const;
     qint64 asInteger() const;
     double asFloat() const;
+    base::Decimal asDecimal() const;  // an exact amount; a null field reads 0
     QDateTime asDateTime() const;
     bool asBoolean() const;
     QByteArray asBytes() const;
@@ -59,7 +63,7 @@ private:
 };
 
 // The text of a value as the workstation shows it: dates "dd/MM/yyyy hh:mm:ss" (the time left
-// out at midnight), numbers with a decimal comma, Booleans "True"/"False".
+// out at midnight), numbers with a decimal comma, amounts "1.234,56", Booleans "True"/"False".
 QString displayText(const QVariant& value);
 
 }  // namespace kdv::data

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/base/Decimal.h"
+
 namespace kdv::data {
 
 namespace {
@@ -24,6 +26,28 @@ QDateTime toDateTime(const QVariant& value) {
     }
 }
 
+bool isDecimal(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<base::Decimal>();
+}
+
+// An amount against an amount or a whole number compares exactly.
+std::optional<base::Decimal> exactAmount(const QVariant& value) {
+    if (isDecimal(value))
+        return value.value<base::Decimal>();
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            try {
+                return base::Decimal::fromInt(value.toLongLong());
+            } catch (const base::DecimalError&) {
+                return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool isNumeric(const QVariant& value) {
@@ -39,7 +63,7 @@ bool isNumeric(const QVariant& value) {
         case QMetaType::UShort:
             return true;
         default:
-            return false;
+            return isDecimal(value);
     }
 }
 
@@ -78,6 +102,12 @@ std::optional<int> compareValues(const QVariant& a, const QVariant& b,
         if (!x.isValid() || !y.isValid())
             return std::nullopt;
         return order(x, y);
+    }
+    if (isDecimal(a) || isDecimal(b)) {
+        const auto x = exactAmount(a);
+        const auto y = exactAmount(b);
+        if (x && y)
+            return order(*x, *y);
     }
     if (isNumeric(a) || isNumeric(b)) {
         bool okA = false;

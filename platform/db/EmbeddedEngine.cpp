@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <utility>
 
+#include "platform/base/Decimal.h"
+#include "platform/db/OutsideDatabases.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/db/SqliteErrors.h"
@@ -16,6 +20,11 @@ namespace kdv::db {
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
+        // an amount is stored as its count of ten-thousandths
+        sqlite3_bind_int64(stmt, index, value.value<base::Decimal>().raw());
         return;
     }
     switch (value.typeId()) {
@@ -70,6 +79,27 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 namespace {
 
+// A money column holds the count of ten-thousandths; a text (an amount a statement wrote as a
+// literal string) is read in the engines' form.
+QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return QVariant::fromValue(base::Decimal::fromRaw(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant::fromValue(
+                base::Decimal::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
+        default: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            try {
+                return QVariant::fromValue(base::Decimal::parseEngine(
+                    QString::fromUtf8(text, sqlite3_column_bytes(stmt, i))));
+            } catch (const base::DecimalError&) {
+                return QVariant(QMetaType::fromType<base::Decimal>());
+            }
+        }
+    }
+}
+
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
@@ -98,6 +128,8 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             const void* blob = sqlite3_column_blob(stmt, i);
             return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
         }
+        case ValueKind::Money:
+            return moneyValue(stmt, i, storage);
         case ValueKind::Auto:
             switch (storage) {
                 case SQLITE_INTEGER:
@@ -152,6 +184,29 @@ public:
 private:
     EmbeddedEngine& engine_;
 };
+
+// The file of an outside database: <name>.db in the connection's folder, in any letter case.
+QString outsideFile(const SqliteDatabase& db, const QString& name) {
+    const QDir folder = QFileInfo(db.file()).absoluteDir();
+    const QString wanted = name + QStringLiteral(".db");
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder.absoluteFilePath(entry);
+    return {};
+}
+
+// A database the installation declares is attached on first use; any other is an unknown
+// object, as the server answers for a name it cannot resolve.
+void attachOutside(SqliteDatabase& db, const StatementPlan::OutsideDatabase& outside) {
+    const bool declared = outside.server.isEmpty()
+                              ? isServerDatabase(outside.database)
+                              : isLinkedCatalog(outside.server, outside.database);
+    const QString file = declared ? outsideFile(db, outside.database) : QString();
+    if (file.isEmpty() || QFileInfo(file) == QFileInfo(db.file()) ||
+        !db.attach(outsideSchemaName(outside.server, outside.database), file))
+        throw EngineError(QStringLiteral("Invalid object name '%1'.").arg(outside.name), 208,
+                          QStringLiteral("42S02"));
+}
 
 // Gives a prepared statement back to the cache on every way out.
 struct StatementLease {
@@ -211,6 +266,9 @@ ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
     SqliteDatabase& db = database();
     const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
     std::lock_guard lock(db.mutex());
+    for (const StatementPlan& statement : plan->statements)
+        for (const StatementPlan::OutsideDatabase& outside : statement.outside)
+            attachOutside(db, outside);
     if (procedureDepth_ == 0)
         scopeIdentity_ = 0;
     ExecResult result;

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/base/Decimal.h"
 #include "platform/db/SqlTokenizer.h"
 
 namespace kdv::db {
@@ -57,6 +58,37 @@ QString positionalSql(const QString& sql, const Params& params, QVariantList* va
     return out;
 }
 
+// Numbers are fetched as text (high precision): money (four decimals, the ODBC decimal types)
+// becomes an exact Decimal, the other floating columns a double as before.
+enum class NumberKind { Other, Money, Float };
+
+NumberKind numberKindOf(const QSqlField& f) {
+    if (f.metaType().id() != QMetaType::Double)
+        return NumberKind::Other;
+    constexpr int kSqlNumeric = 2, kSqlDecimal = 3;
+    const bool exact = f.typeID() == kSqlNumeric || f.typeID() == kSqlDecimal;
+    return exact && f.precision() == 4 ? NumberKind::Money : NumberKind::Float;
+}
+
+QVariant numberValue(const QVariant& v, NumberKind kind) {
+    if (kind == NumberKind::Other)
+        return v;
+    if (kind == NumberKind::Money) {
+        if (v.isNull())
+            return QVariant(QMetaType::fromType<base::Decimal>());
+        return QVariant::fromValue(base::Decimal::parseEngine(v.toString()));
+    }
+    return v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.toDouble());
+}
+
+// An amount travels as decimal text, which the server converts exactly.
+QVariant boundValue(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<base::Decimal>())
+        return v.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                          : QVariant(v.value<base::Decimal>().toEngineText());
+    return v;
+}
+
 // Reads every result of the query: ODBC over TDS cannot start another statement before the
 // last result is fetched, and out parameters arrive only after it.
 void drain(QSqlQuery& query, QList<ResultSet>& sets, qint64* rowsAffected) {
@@ -64,15 +96,22 @@ void drain(QSqlQuery& query, QList<ResultSet>& sets, qint64* rowsAffected) {
         if (query.isSelect()) {
             ResultSet set;
             const QSqlRecord record = query.record();
+            QList<NumberKind> kinds;
             for (int i = 0; i < record.count(); ++i) {
                 const QSqlField f = record.field(i);
-                set.columns.append(Column{f.name(), QString(), QMetaType::Type(f.metaType().id())});
+                kinds.append(numberKindOf(f));
+                set.columns.append(
+                    Column{f.name(),
+                           kinds.last() == NumberKind::Money ? QStringLiteral("money") : QString(),
+                           kinds.last() == NumberKind::Money
+                               ? QMetaType::Type(qMetaTypeId<base::Decimal>())
+                               : QMetaType::Type(f.metaType().id())});
             }
             while (query.next()) {
                 QVariantList row;
                 row.reserve(record.count());
                 for (int i = 0; i < record.count(); ++i)
-                    row.append(query.value(i));
+                    row.append(numberValue(query.value(i), kinds[i]));
                 set.rows.append(row);
             }
             sets.append(set);
@@ -179,6 +218,7 @@ ExecResult SqlServerEngine::execute(const QString& sql, const Params& params) {
     const QString text = positionalSql(sql, params, &values);
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ExecResult result;
     bool ok;
     if (values.isEmpty()) {
@@ -187,7 +227,7 @@ ExecResult SqlServerEngine::execute(const QString& sql, const Params& params) {
         ok = query.prepare(text);
         if (ok) {
             for (const QVariant& v : values)
-                query.addBindValue(v);
+                query.addBindValue(boundValue(v));
             ok = query.exec();
         }
     }
@@ -211,6 +251,7 @@ ProcResult SqlServerEngine::callProcedure(const QString& name, QList<ProcParam>&
         marks << QStringLiteral("?");
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(QStringLiteral("{? = CALL %1(%2)}").arg(name, marks.join(QLatin1Char(',')))))
         throw serverError(query.lastError(), data_.password());
     query.bindValue(0, QVariant(QMetaType(QMetaType::Int)), QSql::Out);
@@ -219,7 +260,7 @@ ProcResult SqlServerEngine::callProcedure(const QString& name, QList<ProcParam>&
         const QSql::ParamType type = p.direction == ProcParam::In    ? QSql::In
                                      : p.direction == ProcParam::Out ? QSql::Out
                                                                      : QSql::InOut;
-        query.bindValue(i + 1, p.value, type);
+        query.bindValue(i + 1, boundValue(p.value), type);
     }
     if (!query.exec())
         throw serverError(query.lastError(), data_.password());

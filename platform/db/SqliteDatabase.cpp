@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <map>
 
+#include "platform/base/Decimal.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/TsqlFunctions.h"
 
@@ -43,9 +44,10 @@ ValueKind valueKindOf(const QString& declType) {
     if (t == QLatin1String("bigint"))
         return ValueKind::LongLong;
     if (t == QLatin1String("float") || t == QLatin1String("real") || t == QLatin1String("double") ||
-        t == QLatin1String("numeric") || t == QLatin1String("decimal") ||
-        t == QLatin1String("money") || t == QLatin1String("smallmoney"))
+        t == QLatin1String("numeric") || t == QLatin1String("decimal"))
         return ValueKind::Double;
+    if (t == QLatin1String("money") || t == QLatin1String("smallmoney"))
+        return ValueKind::Money;
     if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")) ||
         t == QLatin1String("time") || t == QLatin1String("uniqueidentifier") ||
         t == QLatin1String("sysname"))
@@ -72,6 +74,9 @@ QMetaType::Type metaTypeOf(ValueKind kind) {
             return QMetaType::QDateTime;
         case ValueKind::Bytes:
             return QMetaType::QByteArray;
+        case ValueKind::Money:
+            base::registerDecimalType();
+            return QMetaType::Type(qMetaTypeId<base::Decimal>());
         case ValueKind::Auto:
             break;
     }
@@ -236,6 +241,28 @@ bool SqliteDatabase::hasIdentity(const QString& table) {
     sqlite3_finalize(stmt);
     identity_.insert(key, identity);
     return identity;
+}
+
+bool SqliteDatabase::attach(const QString& schema, const QString& file) {
+    std::lock_guard lock(mutex_);
+    if (attached_.contains(schema.toUpper()))
+        return true;
+    if (!QFileInfo(file).isFile() || !sqlite3_get_autocommit(db_))
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray path = QDir::toNativeSeparators(file).toUtf8();
+    const QByteArray name = schema.toUtf8();
+    sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return false;
+    attached_.insert(schema.toUpper(), file);
+    schemaChanged();
+    return true;
 }
 
 void SqliteDatabase::schemaChanged() {

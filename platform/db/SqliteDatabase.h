@@ -17,7 +17,8 @@ struct sqlite3_stmt;
 namespace kdv::db {
 
 // How a column's values come back, from its declared type.
-enum class ValueKind { Auto, Int, LongLong, Double, Bool, String, DateTime, Bytes };
+// Money columns hold the amount's count of ten-thousandths and come back as base::Decimal.
+enum class ValueKind { Auto, Int, LongLong, Double, Bool, String, DateTime, Bytes, Money };
 
 ValueKind valueKindOf(const QString& declType);
 QMetaType::Type metaTypeOf(ValueKind kind);
@@ -52,6 +53,9 @@ public:
 
     // Whether the table's key is SQLite's own counter (an IDENTITY column of the schema).
     bool hasIdentity(const QString& table);
+    // Attaches the file under the schema name unless it already is; false when the file is
+    // missing or a transaction is open on the handle (SQLite attaches only outside one).
+    bool attach(const QString& schema, const QString& file);
     void schemaChanged();
     void setBusyTimeout(int milliseconds);
 
@@ -69,7 +73,8 @@ private:
     std::recursive_mutex mutex_;
     QHash<QByteArray, CachedStatement*> idle_;
     QHash<QString, bool> identity_;
-    int userFunctions_ = 0;  // functions of the registry already on the handle
+    QHash<QString, QString> attached_;  // schema (upper case) -> file
+    int userFunctions_ = 0;             // functions of the registry already on the handle
 
     // Puts the registry's functions added since the last time on the handle.
     void addUserFunctions();

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <cmath>
+#include <limits>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/db/StoredDate.h"
@@ -547,9 +549,35 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             }
         }
     }
+    if (type == QLatin1String("money") || type == QLatin1String("smallmoney")) {
+        // a money value is kept as its count of ten-thousandths (the money columns' storage)
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 n = sqlite3_value_int64(v);
+                if (n > std::numeric_limits<qint64>::max() / base::Decimal::kScale ||
+                    n < std::numeric_limits<qint64>::min() / base::Decimal::kScale)
+                    return resultError(ctx, QStringLiteral("Arithmetic overflow error converting "
+                                                           "expression to data type money."));
+                return sqlite3_result_int64(ctx, n * base::Decimal::kScale);
+            }
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_value_double(v) * base::Decimal::kScale;
+                if (!(std::fabs(d) < 9.2e18))
+                    return resultError(ctx, QStringLiteral("Arithmetic overflow error converting "
+                                                           "expression to data type money."));
+                return sqlite3_result_int64(ctx, std::llround(d));
+            }
+            default:
+                try {
+                    return sqlite3_result_int64(ctx,
+                                                base::Decimal::parseEngine(source.trimmed()).raw());
+                } catch (const base::DecimalError&) {
+                    return fail(type);
+                }
+        }
+    }
     if (type == QLatin1String("float") || type == QLatin1String("real") ||
-        type == QLatin1String("decimal") || type == QLatin1String("numeric") ||
-        type == QLatin1String("money") || type == QLatin1String("smallmoney")) {
+        type == QLatin1String("decimal") || type == QLatin1String("numeric")) {
         double d;
         if (sqlite3_value_type(v) == SQLITE_TEXT) {
             bool ok = false;
@@ -559,8 +587,6 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         } else {
             d = sqlite3_value_double(v);
         }
-        if (type.endsWith(QLatin1String("money")))
-            scale = 4;
         if (scale < 0 && (type == QLatin1String("decimal") || type == QLatin1String("numeric")))
             scale = 0;
         if (scale >= 0) {
@@ -624,6 +650,8 @@ QVariant argumentOf(sqlite3_value* v) {
 void resultOf(sqlite3_context* ctx, const QVariant& value) {
     if (value.isNull())
         return sqlite3_result_null(ctx);
+    if (value.metaType() == QMetaType::fromType<base::Decimal>())
+        return sqlite3_result_int64(ctx, value.value<base::Decimal>().raw());
     switch (value.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:

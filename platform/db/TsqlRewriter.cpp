@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/db/DbError.h"
+#include "platform/db/OutsideDatabases.h"
 #include "platform/db/SqlTokenizer.h"
 
 namespace kdv::db {
@@ -457,6 +458,51 @@ private:
         return open;
     }
 
+    // D.dbo.T or D..T (a database of the server) and S.C.dbo.T (a catalog behind a linked
+    // server) become the schema-qualified "D"."T" and "S.C"."T"; the engine attaches what the
+    // installation declares. The index of the table's token, or -1 for any other name.
+    int outsideName(int i) {
+        const int before = prevSig(t_, i, begin_);
+        if (before >= begin_ && before < i && t_[before].isPunct(sql_, QLatin1String(".")))
+            return -1;
+        QStringList parts{sqlIdentifier(sql_, t_[i])};
+        int j = i;
+        for (;;) {
+            const int dot = next(j);
+            if (!punctAt(dot, "."))
+                break;
+            const int k = next(dot);
+            if (punctAt(k, ".")) {  // an empty part: the default schema
+                parts << QString();
+                j = dot;
+                continue;
+            }
+            if (k >= end_ || (t_[k].kind != SqlToken::Word && t_[k].kind != SqlToken::Quoted))
+                break;
+            parts << sqlIdentifier(sql_, t_[k]);
+            j = k;
+        }
+        const auto defaultSchema = [](const QString& p) {
+            return p.isEmpty() || p.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
+        };
+        StatementPlan::OutsideDatabase db;
+        if (parts.size() == 3 && defaultSchema(parts[1]) && !defaultSchema(parts[0]))
+            db = {QString(), parts[0], joinTokens(sql_, t_, i, j + 1)};
+        else if (parts.size() == 4 && defaultSchema(parts[2]))
+            db = {parts[0], parts[1], joinTokens(sql_, t_, i, j + 1)};
+        else
+            return -1;
+        plan_.outside.append(db);
+        space();
+        const auto quoted = [](QString name) {
+            return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
+        };
+        out_ += quoted(outsideSchemaName(db.server, db.database)) + QLatin1Char('.') +
+                quoted(parts.last());
+        return j;
+    }
+
     int emitToken(int i) {
         if (skips_.contains(i))
             return skips_.take(i) - 1;
@@ -490,6 +536,8 @@ private:
                 break;
             case SqlToken::Word:
             case SqlToken::Quoted: {
+                if (const int last = outsideName(i); last >= 0)
+                    return last;
                 const int nx = next(i);
                 const QString w = upperWord(sql_, tok);
                 const bool call = punctAt(nx, "(");

@@ -36,6 +36,14 @@ struct StatementPlan {
     // EXEC
     QString procedure;
     QList<ExecArg> args;
+    // Databases beyond the connection's own that the statement names (D.dbo.T, S.C.dbo.T),
+    // written in the SQL as the schema outsideSchemaName(server, database).
+    struct OutsideDatabase {
+        QString server;  // empty for a database of the same server
+        QString database;
+        QString name;  // the statement's own text of the name, for the error
+    };
+    QList<OutsideDatabase> outside;
 };
 
 struct BatchPlan {

@@ -81,10 +81,13 @@ private slots:
         base.exec(
             "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
             "VALUES (11, 1), (12, 1)");
-        base.exec("INSERT INTO FATCONTRATO VALUES (1, 5, :s), (2, 6, 1)", {{"s", situacao}});
+        base.exec(
+            "INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) VALUES (1, 5, :s), (2, 6, 1)",
+            {{"s", situacao}});
         const QDateTime hoje = QDateTime::currentDateTime();
         base.exec(
-            "INSERT INTO FATITEMCONTRATO VALUES (1, 1, :p, :ini, :fim), "
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA, DTTERMINO) VALUES (1, 1, :p, :ini, :fim), "
             "(2, 2, 11, :antes, NULL)",
             {{"p", produto},
              {"ini", hoje.addDays(inicio)},

@@ -46,6 +46,14 @@ FreshDatabase::~FreshDatabase() {
     db::Connection::removeAll();
 }
 
+QString FreshDatabase::addBeside(db::DatabaseKind kind, const QString& fileName) const {
+    const QString path = dir_.filePath(fileName);
+    if (!QFile::copy(templateFile(kind), path))
+        qFatal("cannot copy the embedded schema into %s", qPrintable(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 QString FreshDatabase::file() const {
     return dir_.filePath(kArquivo);
 }

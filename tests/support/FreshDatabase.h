@@ -23,6 +23,9 @@ public:
     FreshDatabase& operator=(const FreshDatabase&) = delete;
 
     QString folder() const { return dir_.path(); }
+    // Another database of the kind beside this one, in the same folder (the domains database
+    // "Tarvello.db", the ERP's stand-in "Protheus.db"); its file path.
+    QString addBeside(db::DatabaseKind kind, const QString& fileName) const;
     QString file() const;
     QString connectionString() const;  // embedded provider, the folder and the file
 

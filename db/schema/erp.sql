@@ -1,0 +1,65 @@
+-- databases: erp
+-- The stand-in for the ERP's catalog that the contracts database reaches through its linked
+-- server: the ERP's customers per branch group (SA1010, SA1020, SA1030; D_E_L_E_T_ '*' marks a
+-- deleted row) and the contract export tables (SZ7010 contracts, SZ8010 items, SZ9010 services
+-- inside packages).
+
+CREATE TABLE SA1010 (
+    A1_COD VARCHAR(20) NOT NULL PRIMARY KEY,
+    A1_NOME VARCHAR(100) NULL,
+    A1_CGC VARCHAR(16) NULL,
+    D_E_L_E_T_ CHAR(1) NULL
+);
+
+CREATE TABLE SA1020 (
+    A1_COD VARCHAR(20) NOT NULL PRIMARY KEY,
+    A1_NOME VARCHAR(100) NULL,
+    A1_CGC VARCHAR(16) NULL,
+    D_E_L_E_T_ CHAR(1) NULL
+);
+
+CREATE TABLE SA1030 (
+    A1_COD VARCHAR(20) NOT NULL PRIMARY KEY,
+    A1_NOME VARCHAR(100) NULL,
+    A1_CGC VARCHAR(16) NULL,
+    D_E_L_E_T_ CHAR(1) NULL
+);
+
+-- Dates as "yyyymmdd" texts, as the ERP keeps them.
+CREATE TABLE SZ7010 (
+    Z7_FILIAL VARCHAR(10) NOT NULL,
+    Z7_NUMCTR INT NOT NULL,
+    Z7_DTCAD VARCHAR(8) NULL,
+    Z7_CNPJ VARCHAR(18) NULL,
+    Z7_GRPCLI VARCHAR(100) NULL,
+    PRIMARY KEY (Z7_FILIAL, Z7_NUMCTR)
+);
+
+-- Z8_ITEMKDV: the item's key, or for a service inside a package the package item's key
+-- followed by the service's, ten characters in all.
+CREATE TABLE SZ8010 (
+    Z8_FILIAL VARCHAR(10) NOT NULL,
+    Z8_NUMCTR INT NOT NULL,
+    Z8_ITEMKDV VARCHAR(20) NOT NULL,
+    Z8_PRODUT INT NULL,
+    Z8_QTDPREV INT NULL,
+    Z8_VLPROD MONEY NULL,
+    Z8_PACOTE SMALLINT NULL,
+    Z8_DTVGINI VARCHAR(8) NULL,
+    Z8_DTVGFIM VARCHAR(8) NULL,
+    Z8_VLMIN MONEY NULL,
+    Z8_USAVL VARCHAR(1) NULL,
+    Z8_ITEMANT VARCHAR(20) NULL,
+    PRIMARY KEY (Z8_FILIAL, Z8_NUMCTR, Z8_ITEMKDV)
+);
+
+CREATE TABLE SZ9010 (
+    Z9_FILIAL VARCHAR(10) NOT NULL,
+    Z9_NUMCTR INT NOT NULL,
+    Z9_ITEMKDV INT NOT NULL,
+    Z9_ITPKDV INT NOT NULL,
+    Z9_PRODUTO INT NULL,
+    Z9_PRODFAT INT NULL,
+    Z9_QTDPRO MONEY NULL,
+    PRIMARY KEY (Z9_FILIAL, Z9_NUMCTR, Z9_ITEMKDV, Z9_ITPKDV)
+);
