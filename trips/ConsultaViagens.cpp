@@ -2,6 +2,7 @@
 
 #include "core/lib/UDatas.h"
 #include "core/lib/USQL.h"
+#include "platform/base/Decimal.h"
 
 namespace kdv::trips {
 
@@ -164,8 +165,11 @@ ComandoConsulta montaConsultaViagens(const FiltroViagens& f, const QString& orde
     }
     if (f.valorInicial + f.valorFinal > 0) {
         c.linhas.append(QStringLiteral("v.vlcarga BETWEEN :VALORINICIAL AND :VALORFINAL"));
-        c.valores.set(QStringLiteral("VALORINICIAL"), f.valorInicial);
-        c.valores.set(QStringLiteral("VALORFINAL"), f.valorFinal);
+        // the load's value is money: compared with amounts, never with counts
+        c.valores.set(QStringLiteral("VALORINICIAL"),
+                      QVariant::fromValue(base::Decimal::fromInt(f.valorInicial)));
+        c.valores.set(QStringLiteral("VALORFINAL"),
+                      QVariant::fromValue(base::Decimal::fromInt(f.valorFinal)));
     }
     condicao(c,
              QStringLiteral("v.CDCLI IN (SELECT c.CDCLI FROM CLIENTE c INNER JOIN GRUPOUSUARIOCLI "

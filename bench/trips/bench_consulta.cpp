@@ -16,6 +16,7 @@
 #include "core/lib/Parametros.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -116,7 +117,8 @@ void buildDatabase() {
              {QStringLiteral("rota"), 1 + v % 20},
              {QStringLiteral("pi"), inicio.addSecs(v * 600)},
              {QStringLiteral("pf"), inicio.addSecs(v * 600 + 86400)},
-             {QStringLiteral("valor"), 1000.0 + v}});
+             {QStringLiteral("valor"),
+              QVariant::fromValue(kdv::base::Decimal::fromInt(1000 + v))}});
         run(QStringLiteral("INSERT INTO viagprod (cdViag, cdProd) VALUES (:v, :a), (:v, :b)"),
             {{QStringLiteral("v"), v},
              {QStringLiteral("a"), 1 + v % 12},

@@ -13,6 +13,7 @@
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -358,7 +359,8 @@ private slots:
         ViagensFixture f;
         test::ScriptedFileChooser arquivos;
         f.viagem(1, {{"nrPlacaCavalo", "AAA1111"}});
-        f.viagem(2, {{"nrPlacaCavalo", "AAA1111"}, {"vlCarga", 10.5}});
+        f.viagem(2, {{"nrPlacaCavalo", "AAA1111"},
+                     {"vlCarga", QVariant::fromValue(base::Decimal::parse("10,5"))}});
         TfrmConsAutEmb& w = listaViagens(f, 2);
         QVERIFY(w.btnExportarExcel->isEnabled());
         QTemporaryDir pasta;

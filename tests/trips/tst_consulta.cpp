@@ -14,6 +14,7 @@
 #include "core/lib/Parametros.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/data/DataSet.h"
@@ -187,7 +188,7 @@ private slots:
                      {"CdOpIncl", 30},
                      {"cdOpInicio", 31},
                      {"flSituacao", 1},
-                     {"vlCarga", 1500.5}});
+                     {"vlCarga", QVariant::fromValue(base::Decimal::parse("1500,5"))}});
         TfrmConsAutEmb& w = *f.abre();
         w.dfCavalo->setText("ABC1234");
         w.pbPesquisa->click();
@@ -233,7 +234,7 @@ private slots:
                                       "",
                                       "",
                                       "",
-                                      "1500,5",
+                                      "1.500,50",
                                       "",
                                       "ANA",
                                       "BETO",
