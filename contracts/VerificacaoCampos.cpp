@@ -1,5 +1,6 @@
 #include "contracts/VerificacaoCampos.h"
 
+#include <QComboBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,6 +11,9 @@ void pintaControle(QWidget* controle, const QColor& cor) {
         return;
     QPalette p = controle->palette();
     p.setColor(QPalette::Base, cor);
+    // a drop-down list that takes no typing is drawn as a button
+    if (qobject_cast<QComboBox*>(controle))
+        p.setColor(QPalette::Button, cor);
     controle->setPalette(p);
 }
 
