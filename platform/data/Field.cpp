@@ -68,10 +68,6 @@ QVariant decimalOf(const QVariant& value, const QString& field) {
                            .arg(value.toString(), field));
 }
 
-}  // namespace
-
-namespace {
-
 // The type a column's declaration names, Unknown when it names none.
 FieldType declaredType(const QString& decl) {
     if (declared(decl, {"bit", "bool"}))
@@ -84,11 +80,11 @@ FieldType declaredType(const QString& decl) {
         return FieldType::DateTime;
     if (declared(decl, {"char", "clob"}))
         return FieldType::Text;
-    if (declared(decl, {"money"}) || column.type == qMetaTypeId<base::Decimal>())
+    if (declared(decl, {"money"}))
         return FieldType::Decimal;
     if (declared(decl, {"int"}))
         return FieldType::Integer;
-    if (declared(decl, {"real", "float", "double", "numeric", "decimal", "money"}))
+    if (declared(decl, {"real", "float", "double", "numeric", "decimal"}))
         return FieldType::Float;
     return FieldType::Unknown;
 }
@@ -108,6 +104,8 @@ FieldType fieldTypeOf(const db::Column& column) {
         if (*it != FieldType::Unknown)
             return *it;
     }
+    if (column.type == qMetaTypeId<base::Decimal>())
+        return FieldType::Decimal;
     switch (column.type) {
         case QMetaType::Int:
         case QMetaType::LongLong:
