@@ -93,18 +93,25 @@ INSERT INTO FATSERVICOSOBRIGATORIOS (CDPRODUTOFATURAMENTO, CDUNIDADEPRODUTOFATUR
     (2, 1, 1, CAST('18.50' AS MONEY), '$00C0FFC0'),
     (1040, 6, 1, CAST('0' AS MONEY), '$00C0FFC0');
 
--- The carrier of customers 101 and 102 is also a customer: it holds a membership contract.
-INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (50, 1);
+-- A carrier of customer 101 that is also a customer: it holds a membership contract.
+INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, dsRua, nrRua, dsBairro, nrCEP,
+    CdCid, nrDDD1, nrFone1, dsemail, cdPaisOrigem, DtIncl, CdOp) VALUES
+    (60, 'J', '66555444000100', 'TRANSPORTADORA VIA NORTE LTDA', 'RODOVIA DOS BANDEIRANTES',
+     'KM 72', 'DISTRITO INDUSTRIAL', '13213000', 3509502, '11', '45876600',
+     'faturamento@vianorte.com.br', 1, GETDATE(), 1);
+INSERT INTO Transp (cdTransp) VALUES (60);
+INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 60);
+INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (60, 1);
 UPDATE CLIENTE SET FLBLOQUEARSERVICOS = 0, FLNAOPERMITEPESQEXPRESSA = 0, FLFATCLIENTEMANUAL = 0,
     FLNAOEXPORTARERP = 0, DSCARTEIRACLIENTE = 'A'
-WHERE cdCli IN (50, 101, 102, 104);
+WHERE cdCli IN (60, 101, 102, 104);
 -- 103 is billed by hand, its contracts kept out of the ERP export.
 UPDATE CLIENTE SET FLBLOQUEARSERVICOS = 1, FLNAOPERMITEPESQEXPRESSA = 1, FLFATCLIENTEMANUAL = 1,
     FLNAOEXPORTARERP = 1, DSCARTEIRACLIENTE = 'B'
 WHERE cdCli = 103;
 
 -- Contracts: 1 (101, invoiced, with an attachment), 2 (102, type 3), 3 (103, not exported),
--- 4 (104, cancelled) come from the registers' script; 5 suspended, 6 closed, 7 the carrier's
+-- 4 (104, cancelled) come from the registers' script; 5 suspended, 6 closed, 7 carrier 60's
 -- membership contract in 101's contract 1.
 UPDATE FATCONTRATO SET CDTPCONTRATO = 1, DTINICONTRATO = '2020-01-01 00:00:00.000',
     DTFIMCONTRATO = '2030-12-31 23:59:59.000', DTINIOPERACAO = '2020-01-15 00:00:00.000',
@@ -146,7 +153,7 @@ INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO, CDTPCONTRATO, DTINICONTR
      '2025-03-01 00:00:00.000', 0, 0, 0, 0, 0, 1, NULL, 'FX-2022-0301', '2022-02-20 11:00:00.000', 1),
     (6, 102, 4, 1, '2018-01-01 00:00:00.000', '2022-12-31 23:59:59.000', 2, 2, 1, NULL, 0, 0, 0,
      1, 1, 1, NULL, NULL, '2017-12-10 09:00:00.000', 1),
-    (7, 50, 1, 1, '2023-01-01 00:00:00.000', '2027-12-31 23:59:59.000', 1, 4, 1,
+    (7, 60, 1, 1, '2023-01-01 00:00:00.000', '2027-12-31 23:59:59.000', 1, 4, 1,
      '2026-01-01 00:00:00.000', 0, 0, 0, 0, 0, 1, 1, 'FX-2023-0101', '2022-12-20 16:00:00.000', 1);
 
 -- Items: 1 to 5 from the registers' script, completed.
@@ -274,7 +281,7 @@ INSERT INTO FATCONTRATOANEXO (CDCONTRATO, DTVIGENCIA, DTTERMINO, DSDESCRICAO, CA
 VALUES (1, '2020-01-01 00:00:00.000', '2030-12-31 23:59:59.000', 'CONTRATO ASSINADO',
     CONCAT(:anexosContrato, '1/contrato_assinado.pdf'));
 
--- The carrier's services for shipper 101 are invoiced to 101.
+-- Carrier 50's services for shipper 101 are invoiced to 101.
 INSERT INTO FATCONTRATOTRANSPORTADOR (CDCLI, CDTRANSP, CDCLIPAGADOR, NRCGCCPFPAGADOR, DTINCL,
     CDOPINCL) VALUES (101, 50, 101, '', '2023-01-05 10:00:00.000', 1);
 
