@@ -1,5 +1,6 @@
 #include "platform/data/Field.h"
 
+#include "platform/base/Decimal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Values.h"
 #include "platform/db/Connection.h"
@@ -181,11 +182,6 @@ double Field::asFloat() const {
     if (v.metaType() == QMetaType::fromType<base::Decimal>())
         return v.value<base::Decimal>().toDouble();
     return v.toDouble();
-}
-
-base::Decimal Field::asDecimal() const {
-    const QVariant v = convert(value());
-    return v.isNull() ? base::Decimal() : v.value<base::Decimal>();
 }
 
 QDateTime Field::asDateTime() const {

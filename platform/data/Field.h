@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/base/Decimal.h"
-
 namespace kdv::db {
 struct Column;
 }
@@ -42,7 +40,6 @@ public:
     QString asString() const;
     qint64 asInteger() const;
     double asFloat() const;
-    base::Decimal asDecimal() const;  // an exact amount; a null field reads 0
     QDateTime asDateTime() const;
     bool asBoolean() const;
     QByteArray asBytes() const;
