@@ -513,7 +513,9 @@ int TCGFTable::GetLastObjectId() {
 }
 
 void TCGFTable::GetTableExtents(TFloatRect& extents) {
-    extents = Active() && m_file ? m_file->header().Extents : TFloatRect{};
+    // The file is open from the start of activation to the end of deactivation, so the
+    // activation's repaint already sees the extents.
+    extents = m_file ? m_file->header().Extents : TFloatRect{};
 }
 
 int TCGFTable::Capabilities() {

@@ -105,10 +105,14 @@ QStringList answers(TCGFTable& t) {
 class AreaViewport : public QObject, public ViewportSink {
 public:
     QList<TFloatRect> areas;
+    QList<bool> full;
     QObject* viewportObject() override { return this; }
     double ViewWidth() const override { return 100; }
     int Width() const override { return 200; }
-    void InvalidateWorldRect(TGraphicTable*, const TFloatRect& r, bool) override { areas << r; }
+    void InvalidateWorldRect(TGraphicTable*, const TFloatRect& r, bool f) override {
+        areas << r;
+        full << f;
+    }
     void SelectionChanged(TGraphicTable*, const TFloatRect&) override {}
     void RemoveTable(TGraphicTable*) override {}
 };
@@ -437,6 +441,22 @@ private slots:
 
     // The repaint area of a new object is its extents widened by its draw margin in pixels
     // (half a map unit each here).
+    // A table shown in a view repaints its extents when it comes and goes: drawn over on
+    // activation, cleared on deactivation; 20 pixels of margin are 10 map units here.
+    void activationRepaintsTheExtents() {
+        TCGFTable t;
+        t.setDiskLocation(path("ativa.cgf"));
+        QVERIFY(t.CreateTable());
+        QCOMPARE(t.AddEllipse({10, 40, 30, 20}, TObjStyle{}), 1);
+        AreaViewport viewport;
+        t.AddViewport(&viewport);
+        t.setActive(false);
+        t.setActive(true);
+        const TFloatRect widened{0, 50, 40, 10};
+        QCOMPARE(viewport.areas, (QList<TFloatRect>{widened, widened}));
+        QCOMPARE(viewport.full, (QList<bool>{true, false}));
+    }
+
     void drawMargins_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<double>("margin");
