@@ -536,6 +536,27 @@ private slots:
         QVERIFY(!t.IsObjectAt(3, 40.2, 23.8));
     }
 
+    // A symbol point is hit within half its symbol size in pixels, also beyond the table's
+    // extents, which of a table of one point are that point alone.
+    void clickOnASymbolPoint_data() {
+        QTest::addColumn<double>("pixelsAway");
+        QTest::addColumn<int>("found");
+        QTest::newRow("on the point") << 0.0 << 1;
+        QTest::newRow("3 px off, inside the 8 px symbol") << 3.0 << 1;
+        QTest::newRow("5 px off, outside it") << 5.0 << 0;
+    }
+    void clickOnASymbolPoint() {
+        QFETCH(double, pixelsAway);
+        QFETCH(int, found);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        QCOMPARE(t.AddSymbolPoint(1, 0x0000FF, 8, 10, 20), 1);
+        const double pixel = 0.25;
+        const double x = 10 + pixelsAway * pixel, y = 20 - pixelsAway * pixel;
+        QCOMPARE(t.FindObjectAt(x, y, pixel), found);
+    }
+
     void drawing() {
         TCGFTable t;
         t.setRamFile(true);

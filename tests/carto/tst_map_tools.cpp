@@ -245,6 +245,9 @@ private slots:
                 click(*vp, P(0, 0));
                 click(*vp, P(3, 0));
                 doubleClick(*vp, P(3, 3));
+                // The press that comes with the double click starts no new figure.
+                QVERIFY(vp->Gesture().ClickPoints.empty());
+                QVERIFY(!vp->Gesture().RubberBand);
             }
             QCOMPARE(events, 1);
             QCOMPARE(t.GetObjectCount(), 1);
