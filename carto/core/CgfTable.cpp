@@ -369,25 +369,25 @@ int TCGFTable::CreateObject(TSpatialObjInfo info, ByteStream& stream) {
     return r.Id;
 }
 
-int TCGFTable::AddSpatialObject(TSpatialObjE2& obj) {
+void TCGFTable::fileRecordOf(TSpatialObjE2& obj, TSpatialObjInfo& info, ByteStream& stream) {
     if (auto* s = dynamic_cast<TScalableSymbolD2_CGF*>(&obj))
         s->Table = this;
     auto twin = obj.CreateFileObject(0);
-    TSpatialObjInfo info;
-    ByteStream stream;
     (twin ? *twin : obj).GetObjInfo(info, &stream);
     info.Deleted = 0;
+}
+
+int TCGFTable::AddSpatialObject(TSpatialObjE2& obj) {
+    TSpatialObjInfo info;
+    ByteStream stream;
+    fileRecordOf(obj, info, stream);
     return CreateObject(info, stream);
 }
 
 void TCGFTable::ModifySpatialObject(TSpatialObjE2& obj) {
-    if (auto* s = dynamic_cast<TScalableSymbolD2_CGF*>(&obj))
-        s->Table = this;
-    auto twin = obj.CreateFileObject(0);
     TSpatialObjInfo info;
     ByteStream stream;
-    (twin ? *twin : obj).GetObjInfo(info, &stream);
-    info.Deleted = 0;
+    fileRecordOf(obj, info, stream);
     ModifyObject(CurrentId(), info, &stream);
 }
 
@@ -764,13 +764,6 @@ bool TCGFTable::MoveObject(int id, double dx, double dy) {
         RepaintArea(now, margin, false);
     }
     return done;
-}
-
-bool TCGFTable::MoveObjectTo(int id, double x, double y) {
-    TFloatRect e;
-    GetObjectExtents(id, e);
-    const TFloatPoint c = FloatRectCenter(e);
-    return MoveObject(id, x - c.X, y - c.Y);
 }
 
 bool TCGFTable::internalMove(std::int32_t offset, double dx, double dy) {

@@ -84,7 +84,6 @@ public:
     bool IsObjectAt(int id, double x, double y) override;
     void GetTableExtents(TFloatRect& extents) override;
     bool MoveObject(int id, double dx, double dy) override;
-    bool MoveObjectTo(int id, double x, double y) override;
 
     void ClearSelection() override;
     bool AddSelectionObject(int id, bool add) override;
@@ -119,6 +118,8 @@ private:
     void loadCustomPoints();
     TCustomPnt customPoint(const CgfCustomPoint& p, int id) const;
     std::unique_ptr<TSpatialObjE2> buildObject(const CgfRecord& record) const;
+    // The header and extended data record an object is stored with in this table.
+    void fileRecordOf(TSpatialObjE2& obj, TSpatialObjInfo& info, ByteStream& stream);
     bool hitTest(const CgfRecord& record, double x, double y, double d) const;
     int drawMargin(const TSpatialObjE2& obj) const;
     int drawMarginOf(std::int32_t offset) const;
