@@ -49,7 +49,12 @@ void MultiClickTool::PaintOverlay(QPainter& p) {
     if (!g.RubberBand)
         return;
     useRubberPen(p);
-    p.drawLine(g.DownPoint, g.LastPoint);
+    // The segments clicked so far stay in view, as the rubber lines they were drawn with.
+    QPolygon path;
+    for (const TFloatPoint& w : g.ClickPoints)
+        path << m_vp.WorldToDevice(w);
+    path << g.DownPoint << g.LastPoint;
+    p.drawPolyline(path);
 }
 
 }  // namespace kdv::carto

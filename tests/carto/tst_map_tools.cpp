@@ -858,6 +858,9 @@ private slots:
         QVERIFY(blackPixels(vp->grab().toImage(), QRect(200, 399, 100, 3)) > 10);
         QTest::mouseClick(vp.get(), Qt::LeftButton, {}, QPoint(400, 400));
         QCOMPARE(reported, 60.0);
+        // The measured segment stays in view while the pointer goes on.
+        QTest::mouseMove(vp.get(), QPoint(400, 200));
+        QVERIFY(blackPixels(vp->grab().toImage(), QRect(200, 399, 100, 3)) > 10);
         QTest::mouseDClick(vp.get(), Qt::LeftButton, {}, QPoint(400, 300));
         QVERIFY(seen.contains(QStringLiteral("dblclick")));
         QCOMPARE(reported, 0.0);
