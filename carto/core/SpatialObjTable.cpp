@@ -346,18 +346,30 @@ int TSpatialObjTable::AddTextRec(const TTextRec& text, const TObjStyle& style) {
     return addTextRecord(r, style);
 }
 
+namespace {
+
+// Extents and centroid of a polyline or polygon record, once the table's check passed it: a
+// figure without enough distinct vertices is refused with the check's text.
+void placeFigure(TSpatialObjInfo& info, ByteStream& vertices) {
+    vertices.seek(0);
+    CheckGraphicObject(info.ObjectType, vertices, info.SubType);
+    CalcExtentsAndCentroid(info.ObjectType, vertices, info.Extents, info.Centroid);
+}
+
+}  // namespace
+
 int TSpatialObjTable::AddPolyline(ByteStream& vertices, const CanvasPen& pen) {
     TObjStyle style = penStyle(pen);
     style.BrushColor = 0;
     style.BrushStyle = bsClear;
     TSpatialObjInfo info = infoFor(otPolyLineSet, style);
-    CalcExtentsAndCentroid(otPolyLineSet, vertices, info.Extents, info.Centroid);
+    placeFigure(info, vertices);
     return CreateObject(info, vertices);
 }
 
 int TSpatialObjTable::AddPolygon(const TObjStyle& style, ByteStream& vertices) {
     TSpatialObjInfo info = infoFor(otRegionSet, style);
-    CalcExtentsAndCentroid(otRegionSet, vertices, info.Extents, info.Centroid);
+    placeFigure(info, vertices);
     return CreateObject(info, vertices);
 }
 

@@ -253,6 +253,23 @@ private slots:
         QCOMPARE(t.created[2].data, square.data());
     }
 
+    // A figure clicked twice on one spot is refused with the check's own text, not with an
+    // error of working out its placement.
+    void addRefusedFigures() {
+        TableDouble t;
+        const auto A = P(2, 2), B = P(5, 3);
+        ByteStream line(vertices({A, A}));
+        QCOMPARE(
+            errorText([&] { t.AddPolyline(line, CanvasPen{}); }),
+            QStringLiteral(
+                "Error while checking polyline object - Must have at least 2 unique vertices"));
+        ByteStream area(vertices({A, A, B}));
+        QCOMPARE(errorText([&] { t.AddPolygon(TObjStyle{}, area); }),
+                 QStringLiteral(
+                     "Error while checking polygon object - Must have at least 3 unique vertices"));
+        QVERIFY(t.created.isEmpty());
+    }
+
     void addPoints() {
         TableDouble t;
         const TObjStyle style{5, pmCopy, 1, psSolid, 6, bsSolid};
