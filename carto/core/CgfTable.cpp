@@ -349,6 +349,32 @@ std::unique_ptr<TSpatialObjE2> TCGFTable::buildObject(const CgfRecord& record) c
     return obj;
 }
 
+std::unique_ptr<TSpatialObjE2> TCGFTable::buildOrWarn(const CgfRecord& record, bool& warned) {
+    try {
+        return buildObject(record);
+    } catch (const std::exception& e) {
+        damaged(e, warned);
+        return nullptr;
+    }
+}
+
+bool TCGFTable::hitTestOrWarn(const CgfRecord& record, double x, double y, double d, bool& warned) {
+    try {
+        return hitTest(record, x, y, d);
+    } catch (const std::exception& e) {
+        damaged(e, warned);
+        return false;
+    }
+}
+
+void TCGFTable::damaged(const std::exception& e, bool& warned) {
+    // A damaged record is passed over, as drawing does; one warning a search.
+    if (!warned) {
+        warned = true;
+        warn(prefixed(" : ") + QString::fromUtf8(e.what()));
+    }
+}
+
 int TCGFTable::CreateObject(TSpatialObjInfo info, ByteStream& stream) {
     if (!Active())
         Activate();
@@ -629,9 +655,10 @@ int TCGFTable::FindObjectAt(double x, double y, double tolerance) {
     if (x < ext.Left || x > ext.Right || y < ext.Bottom || y > ext.Top)
         return 0;
     int found = 0;
+    bool warned = false;
     m_file->visitPointCandidates({x, y}, tolerance * PointWidth,
                                  [&](std::int32_t, const CgfRecord& r) {
-                                     if (!hitTest(r, x, y, tolerance))
+                                     if (!hitTestOrWarn(r, x, y, tolerance, warned))
                                          return true;
                                      found = r.ObjectId;
                                      return false;
@@ -817,11 +844,12 @@ int TCGFTable::selectScan(const TFloatRect& box, const TSpatialObjE2& test, bool
         auto scan = m_file->scan(box);
         std::int32_t offset = 0;
         CgfRecord r;
+        bool warned = false;
         while (scan.next(offset, r)) {
             if (r.Deleted)
                 continue;
-            const auto obj = buildObject(r);
-            if (!test.Intersects(*obj))
+            const auto obj = buildOrWarn(r, warned);
+            if (!obj || !test.Intersects(*obj))
                 continue;
             if (add)
                 toggle(r.ObjectId, offset, r.Extents);

@@ -118,6 +118,10 @@ private:
     void loadCustomPoints();
     TCustomPnt customPoint(const CgfCustomPoint& p, int id) const;
     std::unique_ptr<TSpatialObjE2> buildObject(const CgfRecord& record) const;
+    // The same for searches: a damaged record is passed over with one warning a search.
+    std::unique_ptr<TSpatialObjE2> buildOrWarn(const CgfRecord& record, bool& warned);
+    bool hitTestOrWarn(const CgfRecord& record, double x, double y, double d, bool& warned);
+    void damaged(const std::exception& e, bool& warned);
     // The header and extended data record an object is stored with in this table.
     void fileRecordOf(TSpatialObjE2& obj, TSpatialObjInfo& info, ByteStream& stream);
     bool hitTest(const CgfRecord& record, double x, double y, double d) const;

@@ -536,6 +536,42 @@ private slots:
         QVERIFY(!t.IsObjectAt(3, 40.2, 23.8));
     }
 
+    // A record damaged on disk is passed over by selections and clicks, with one warning that
+    // names the table; the other objects are still found.
+    void searchesPassOverADamagedRecord() {
+        const QString file = path("danificada.cgf");
+        {
+            TCGFTable t;
+            t.setDiskLocation(file);
+            QVERIFY(t.CreateTable());
+            ByteStream first(vertices({P(0, 0), P(10, 0)}));
+            QCOMPARE(t.AddPolyline(first, CanvasPen{}), 1);
+            ByteStream second(vertices({P(0, 5), P(10, 5)}));
+            QCOMPARE(t.AddPolyline(second, CanvasPen{}), 2);
+        }
+        {
+            // The first vertex of the first object (its record at 603, its data at 684, the
+            // vertex after the two counts) becomes no number.
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(684 + 8));
+            f.write(QByteArray(8, char(0xFF)));
+        }
+        TCGFTable t;
+        t.setObjectName(QStringLiteral("cgfRotas"));
+        t.setDiskLocation(file);
+        t.setActive(true);
+        QStringList warnings;
+        t.OnWarning = [&](TSpatialObjTable*, const QString& text) { warnings << text; };
+        QCOMPARE(t.SelectWithinRect({-1, 6, 11, -1}, false), 1);
+        QVERIFY(t.IsSelected(2));
+        QCOMPARE(t.FindObjectAt(5, 5, 0.1), 2);  // the damaged one's box is not hit: not read
+        QCOMPARE(t.FindObjectAt(5, 0, 0.1), 0);
+        QCOMPARE(warnings.size(), 2);
+        for (const QString& w : warnings)
+            QVERIFY2(w.startsWith(QLatin1String("cgfRotas : ")), qPrintable(w));
+    }
+
     // A symbol point is hit within half its symbol size in pixels, also beyond the table's
     // extents, which of a table of one point are that point alone.
     void clickOnASymbolPoint_data() {
