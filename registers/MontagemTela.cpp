@@ -9,6 +9,7 @@
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/ExitCheck.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::registers::tela {
@@ -75,6 +76,31 @@ void telefones(QWidget* grupo, QGridLayout* g, data::DataSet* ds,
                                                         QLatin1String(colunas[i]), ddd ? 5 : 12);
         poe(g, 0, i, QString::fromUtf8(rotulos[i]), *campos[size_t(i)]);
     }
+}
+
+QGroupBox* endereco(QWidget* pai, data::DataSet* ds, data::DataSet* cidades, const char* nomeCidade,
+                    controls::TvrDBEdit** rua, controls::TvrDBEdit** numero,
+                    controls::TvrDBEdit** complemento, controls::TvrDBEdit** bairro,
+                    controls::DBEdit** cep, controls::DBLookupComboBox** cidade) {
+    using controls::TvrDBEdit;
+    QGroupBox* g = grupo(pai, QStringLiteral("Endereço:"), "gbEndereco");
+    auto* ge = grade(g);
+    *rua = controle<TvrDBEdit>(g, "dfRua", ds, QStringLiteral("dsRua"), 50);
+    poe(ge, 0, 0, QStringLiteral("Rua"), *rua, 2);
+    *numero = controle<TvrDBEdit>(g, "dfNrRua", ds, QStringLiteral("nrRua"), 6);
+    poe(ge, 0, 2, QStringLiteral("Número"), *numero);
+    *complemento = controle<TvrDBEdit>(g, "dfComplRua", ds, QStringLiteral("dsComplRua"), 40);
+    poe(ge, 1, 0, QStringLiteral("Complemento"), *complemento);
+    *bairro = controle<TvrDBEdit>(g, "dfBairro", ds, QStringLiteral("dsBairro"), 50);
+    poe(ge, 1, 1, QStringLiteral("Bairro"), *bairro, 2);
+    *cep = controle<controls::DBEdit>(g, "dfCEP", ds, QStringLiteral("nrCEP"), 8);
+    poe(ge, 2, 0, QStringLiteral("CEP"), *cep);
+    *cidade = lista(g, nomeCidade, ds, QStringLiteral("CdCid"), cidades, QStringLiteral("cdCid"),
+                    QStringLiteral("DSCIDADE"));
+    poe(ge, 2, 1, QStringLiteral("Cidade"), *cidade, 2);
+    ge->setColumnStretch(0, 2);
+    ge->setColumnStretch(1, 2);
+    return g;
 }
 
 void teclasDasPaginas(QWidget* janela, QTabWidget* pg, int quantas) {

@@ -20,6 +20,7 @@ class DataSet;
 namespace kdv::controls {
 class DBDateText;
 class DBEdit;
+class TvrDBEdit;
 }  // namespace kdv::controls
 
 namespace kdv::registers::tela {
@@ -57,6 +58,13 @@ data::DataSet* consulta(QObject* dono, const QString& nome, bool cache);
 // nrFone1, nrDDD2, nrFone2, nrDDDFax, nrFax), made into the six pointers in that order.
 void telefones(QWidget* grupo, QGridLayout* g, data::DataSet* ds,
                const std::array<controls::DBEdit**, 6>& campos);
+
+// The group "Endereço:" of a CADASTROPFJ row: "Rua", "Número", "Complemento", "Bairro", "CEP"
+// and "Cidade" (the city list `cidades`, its text "city/state"), made into the six pointers.
+QGroupBox* endereco(QWidget* pai, data::DataSet* ds, data::DataSet* cidades, const char* nomeCidade,
+                    controls::TvrDBEdit** rua, controls::TvrDBEdit** numero,
+                    controls::TvrDBEdit** complemento, controls::TvrDBEdit** bairro,
+                    controls::DBEdit** cep, controls::DBLookupComboBox** cidade);
 
 // F4 and the keys after it show the first `quantas` pages of pg, in their order.
 void teclasDasPaginas(QWidget* janela, QTabWidget* pg, int quantas);

@@ -237,24 +237,9 @@ QWidget* TfrmCadPFis::montaEndereco() {
     QWidget* p = pagina(pg, "tbEndereco", QStringLiteral("Endereço"));
     auto* g = grade(p);
 
-    QGroupBox* endereco = grupo(p, QStringLiteral("Endereço:"), "gbEndereco");
-    auto* ge = grade(endereco);
-    dfRua = controle<TvrDBEdit>(endereco, "dfRua", QueryPri, QStringLiteral("dsRua"), 50);
-    poe(ge, 0, 0, QStringLiteral("Rua"), dfRua, 2);
-    dfNrRua = controle<TvrDBEdit>(endereco, "dfNrRua", QueryPri, QStringLiteral("nrRua"), 6);
-    poe(ge, 0, 2, QStringLiteral("Número"), dfNrRua);
-    dfComplRua =
-        controle<TvrDBEdit>(endereco, "dfComplRua", QueryPri, QStringLiteral("dsComplRua"), 40);
-    poe(ge, 1, 0, QStringLiteral("Complemento"), dfComplRua);
-    dfBairro = controle<TvrDBEdit>(endereco, "dfBairro", QueryPri, QStringLiteral("dsBairro"), 50);
-    poe(ge, 1, 1, QStringLiteral("Bairro"), dfBairro, 2);
-    dfCEP = controle<DBEdit>(endereco, "dfCEP", QueryPri, QStringLiteral("nrCEP"), 8);
-    poe(ge, 2, 0, QStringLiteral("CEP"), dfCEP);
-    cbCidade = lista(endereco, "cbCidade", QueryPri, QStringLiteral("CdCid"), qCidade,
-                     QStringLiteral("cdCid"), QStringLiteral("DSCIDADE"));
-    poe(ge, 2, 1, QStringLiteral("Cidade"), cbCidade, 2);
-    ge->setColumnStretch(0, 2);
-    ge->setColumnStretch(1, 2);
+    QGroupBox* endereco =
+        kdv::registers::tela::endereco(p, QueryPri, qCidade, "cbCidade", &dfRua, &dfNrRua,
+                                       &dfComplRua, &dfBairro, &dfCEP, &cbCidade);
     g->addWidget(endereco, 0, 0);
 
     QGroupBox* contato = grupo(p, QStringLiteral("Telefone/Contato:"), "gbContato");

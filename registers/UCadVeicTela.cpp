@@ -162,24 +162,9 @@ QWidget* TfrmCadVeic::montaProprietario() {
     dfNomeProp = controle<TvrDBEdit>(p, "dfNomeProp", qProp, QStringLiteral("dsNome"), 50);
     poe(g, 0, 1, QStringLiteral("Nome/Razão Social"), dfNomeProp, 3);
 
-    QGroupBox* endereco = grupo(p, QStringLiteral("Endereço:"), "gbEndereco");
-    auto* ge = grade(endereco);
-    dfRua = controle<TvrDBEdit>(endereco, "dfRua", qProp, QStringLiteral("dsRua"), 50);
-    poe(ge, 0, 0, QStringLiteral("Rua"), dfRua, 2);
-    dfNrRua = controle<TvrDBEdit>(endereco, "dfNrRua", qProp, QStringLiteral("nrRua"), 6);
-    poe(ge, 0, 2, QStringLiteral("Número"), dfNrRua);
-    dfComplRua =
-        controle<TvrDBEdit>(endereco, "dfComplRua", qProp, QStringLiteral("dsComplRua"), 40);
-    poe(ge, 1, 0, QStringLiteral("Complemento"), dfComplRua);
-    dfBairro = controle<TvrDBEdit>(endereco, "dfBairro", qProp, QStringLiteral("dsBairro"), 50);
-    poe(ge, 1, 1, QStringLiteral("Bairro"), dfBairro, 2);
-    dfCEP = controle<DBEdit>(endereco, "dfCEP", qProp, QStringLiteral("nrCEP"), 8);
-    poe(ge, 2, 0, QStringLiteral("CEP"), dfCEP);
-    cbCidadeProp = lista(endereco, "cbCidadeProp", qProp, QStringLiteral("CdCid"), qCidade,
-                         QStringLiteral("cdCid"), QStringLiteral("DSCIDADE"));
-    poe(ge, 2, 1, QStringLiteral("Cidade"), cbCidadeProp, 2);
-    ge->setColumnStretch(0, 2);
-    ge->setColumnStretch(1, 2);
+    QGroupBox* endereco =
+        kdv::registers::tela::endereco(p, qProp, qCidade, "cbCidadeProp", &dfRua, &dfNrRua,
+                                       &dfComplRua, &dfBairro, &dfCEP, &cbCidadeProp);
     g->addWidget(endereco, 1, 0, 1, 4);
 
     QGroupBox* contato = grupo(p, QStringLiteral("Telefone/Contato:"), "gbContato");
