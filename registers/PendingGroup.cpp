@@ -146,6 +146,12 @@ bool registroNovo(const DataSet& ds) {
            (ds.rowCount() > 0 && ds.updateStatus() == data::UpdateStatus::Inserted);
 }
 
+forms::AuditRow linhaAuditoria(const data::DataSet& ds, forms::AuditRow carimbo) {
+    if (registroNovo(ds) && carimbo.letra != QLatin1String("I"))
+        return forms::insertAudit(ds);
+    return carimbo;
+}
+
 SaveTransaction::SaveTransaction(db::Connection& banco)
     : banco_(banco), propria_(!banco.inTransaction()) {
     if (propria_)

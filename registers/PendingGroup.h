@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/forms/Carimbos.h"
+#include "core/forms/RegisterCommon.h"
 #include "platform/data/DataSet.h"
 
 class QPushButton;
@@ -107,6 +108,10 @@ private:
 // The current record is a new one: being inserted, or inserted and posted but not yet written
 // (a save that failed writes it as an insert again).
 bool registroNovo(const data::DataSet& ds);
+
+// The audit row of a post of the main record: the base's stamp, or an insert row for a new record
+// that a save which failed had already posted (the base then sees an edit).
+forms::AuditRow linhaAuditoria(const data::DataSet& ds, forms::AuditRow carimbo);
 
 // The writing of a save as one unit on a connection. With a transaction already open (a caller
 // that writes more in the same unit), it joins it and leaves its end to that caller; otherwise

@@ -226,12 +226,7 @@ bool TfrmCadPFis::PostRegistro() {
 }
 
 void TfrmCadPFis::QueryPriBeforePost() {
-    // A new person posted by a save that failed is written as an insert again.
-    const bool nova = kdv::registers::registroNovo(*QueryPri);
-    kdv::forms::AuditRow linha = CarimbaRegistro();
-    if (nova && linha.letra != QLatin1String("I"))
-        linha = kdv::forms::insertAudit(*QueryPri);
-    auditoria_ = linha;
+    auditoria_ = kdv::registers::linhaAuditoria(*QueryPri, CarimbaRegistro());
 }
 
 bool TfrmCadPFis::salvaPessoa(const QList<kdv::registers::CampoPF>& campos) {

@@ -336,9 +336,5 @@ bool TfrmCadVeic::PostRegistro() {
 }
 
 void TfrmCadVeic::QueryPriBeforePost() {
-    // A new vehicle posted by a save that failed is written as an insert again.
-    kdv::forms::AuditRow linha = CarimbaRegistro();
-    if (kdv::registers::registroNovo(*QueryPri) && linha.letra != QLatin1String("I"))
-        linha = kdv::forms::insertAudit(*QueryPri);
-    auditoria_ = linha;
+    auditoria_ = kdv::registers::linhaAuditoria(*QueryPri, CarimbaRegistro());
 }
