@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -21,6 +22,7 @@
 #include "registers/UConVeic.h"
 #include "registers/UDmCadVeiculo.h"
 
+using kdv::controls::DBDateText;
 using kdv::controls::DBEdit;
 using kdv::controls::DBLookupComboBox;
 using kdv::data::DataSet;
@@ -28,16 +30,19 @@ using namespace kdv::registers::tela;
 
 namespace {
 
-DBEdit* campo(QWidget* p, QGridLayout* g, int linha, int coluna, const char* nome, DataSet* ds,
-              const char* nomeCampo, const QString& rotulo, int colunas = 1, int largura = 0) {
-    auto* e = controle<DBEdit>(p, nome, ds, QLatin1String(nomeCampo), largura);
+template <class T = DBEdit>
+T* campo(QWidget* p, QGridLayout* g, int linha, int coluna, const char* nome, DataSet* ds,
+         const char* nomeCampo, const QString& rotulo, int colunas = 1, int largura = 0) {
+    auto* e = controle<T>(p, nome, ds, QLatin1String(nomeCampo), largura);
     poe(g, linha, coluna, rotulo, e, colunas);
     return e;
 }
 
-DBEdit* leitura(QWidget* p, QGridLayout* g, int linha, int coluna, const char* nome, DataSet* ds,
-                const char* nomeCampo, const QString& rotulo, int colunas = 1) {
-    DBEdit* e = campo(p, g, linha, coluna, nome, ds, nomeCampo, rotulo, colunas);
+// A date field (T = DBDateText) shows the day only, as the register does.
+template <class T = DBEdit>
+T* leitura(QWidget* p, QGridLayout* g, int linha, int coluna, const char* nome, DataSet* ds,
+           const char* nomeCampo, const QString& rotulo, int colunas = 1) {
+    T* e = campo<T>(p, g, linha, coluna, nome, ds, nomeCampo, rotulo, colunas);
     e->setReadOnly(true);
     e->dataLink().setReadOnly(true);
     e->setFocusPolicy(Qt::ClickFocus);
@@ -189,8 +194,9 @@ QWidget* TFrmConVeic::montaVeiculo() {
     QGroupBox* licencia = grupo(p, QStringLiteral("Licenciamento"), "gbLicenciamento");
     auto* gl = grade(licencia);
     leitura(licencia, gl, 0, 0, "dfCidadeLicencia", v, "dsCidLicencia", QStringLiteral("Cidade"));
-    leitura(licencia, gl, 0, 1, "dfDtEmis", v, "dtEmis", QStringLiteral("Dt. Emissão"));
-    leitura(licencia, gl, 0, 2, "dfDtTransf", v, "dtTransf", QStringLiteral("Dt. Transferência"));
+    leitura<DBDateText>(licencia, gl, 0, 1, "dfDtEmis", v, "dtEmis", QStringLiteral("Dt. Emissão"));
+    leitura<DBDateText>(licencia, gl, 0, 2, "dfDtTransf", v, "dtTransf",
+                        QStringLiteral("Dt. Transferência"));
     g->addWidget(licencia, 4, 2, 1, 2);
 
     dfEmpRastr = leitura(p, g, 5, 0, "dfEmpRastr", v, "dsEmpRastrea",
@@ -271,8 +277,10 @@ QWidget* TFrmConVeic::montaProprietario() {
     leitura(gbPessoaFisica, gp, 0, 0, "dfRG", f, "nrIdent", QStringLiteral("RG"));
     leitura(gbPessoaFisica, gp, 0, 1, "dfOrgaoEmissor", f, "dsOrgaoEmissor",
             QStringLiteral("Orgão Expedidor"));
-    leitura(gbPessoaFisica, gp, 0, 2, "dfDtExped", f, "DtExped", QStringLiteral("Data Emissão"));
-    leitura(gbPessoaFisica, gp, 0, 3, "dfDtNasc", f, "DtNasc", QStringLiteral("Data Nascimento"));
+    leitura<DBDateText>(gbPessoaFisica, gp, 0, 2, "dfDtExped", f, "DtExped",
+                        QStringLiteral("Data Emissão"));
+    leitura<DBDateText>(gbPessoaFisica, gp, 0, 3, "dfDtNasc", f, "DtNasc",
+                        QStringLiteral("Data Nascimento"));
     leitura(gbPessoaFisica, gp, 1, 0, "dfPai", f, "dsPai", QStringLiteral("Nome do Pai"));
     leitura(gbPessoaFisica, gp, 1, 1, "dfMae", f, "dsMae", QStringLiteral("Nome da Mãe"));
     leitura(gbPessoaFisica, gp, 1, 2, "dfNaturalidade", f, "dsNaturalidade",

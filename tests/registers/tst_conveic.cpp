@@ -22,6 +22,7 @@
 #include "registers/UConVeic.h"
 #include "registers/UPesqCPFPlaca.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace kdv;
@@ -173,12 +174,24 @@ private slots:
         QCOMPARE(w->dfSenha->echoMode(), QLineEdit::Password);
         QCOMPARE(w->dfSenha->text(), QStringLiteral("Demo-Senha1"));
 
+        // Dates read dd/mm/yyyy, without the time of day.
+        const auto dia = [](const QString& sql) {
+            return valor(sql).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        };
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("dfDtEmis"))->text(),
+                 dia(QStringLiteral("SELECT dtEmis FROM VEICULO WHERE cdVeic = 1")));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("dfDtNasc"))->text(),
+                 dia(QStringLiteral("SELECT DtNasc FROM PF WHERE CdPFJ = 3")));
         w->pgConsulta->setCurrentWidget(w->tbProprietario);
         QCOMPARE(w->lblCGCCPF->text(), QStringLiteral("345.678.912-28"));
         QVERIFY(w->gbPessoaFisica->isEnabled());
         QVERIFY(w->dfCidadeProp->text().endsWith(QStringLiteral("/PR")));
         w->pgConsulta->setCurrentWidget(w->tbAcess);
         QCOMPARE(w->CdsAcessVeic->recordCount(), 2);
+        for (int i = 0; i < w->pgConsulta->count(); ++i) {
+            w->pgConsulta->setCurrentIndex(i);
+            test::foto(*w, QStringLiteral("conveic_%1_%2").arg(QTest::currentDataTag()).arg(i));
+        }
 
         bool maximizada = true;
         modal.expect([&](QDialog& d) {
