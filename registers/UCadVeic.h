@@ -249,7 +249,9 @@ private:
     bool camposObrigatorios();
     bool confereTelefones();
     bool confereRNTRC();
-    bool confereAlienado();
+    // editava: the vehicle was being edited or inserted when Save was pressed; the alienator
+    // typed is then copied into it.
+    bool confereAlienado(bool editava);
     bool gravaProprietario();
     void depoisDeGravar(bool vinculosPendentes);
 

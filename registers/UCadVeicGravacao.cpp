@@ -58,6 +58,7 @@ private:
 bool TfrmCadVeic::SalvaRegistro(bool perguntar) {
     const Salvamento salvando(Salvando);
     const bool vinculosPendentes = Pendencias->pendente(QStringLiteral("VeicCli"));
+    const bool editava = editando(*QueryPri);
     for (DataSet* ds : {QueryPri, qProp, qPFProp})
         if (ds->isActive())
             ds->checkBrowseMode();
@@ -67,7 +68,7 @@ bool TfrmCadVeic::SalvaRegistro(bool perguntar) {
     if (QueryPri->rowCount() > 0 && texto(*QueryPri, "nrFrota").isEmpty() &&
         !valor(*QueryPri, "nrFrota").isNull())
         poe(*QueryPri, "nrFrota", QVariant());
-    if (!Pendencias->valida() || !confereRNTRC() || !confereAlienado())
+    if (!Pendencias->valida() || !confereRNTRC() || !confereAlienado(editava))
         return false;
     if (!ConfereSalvamento(perguntar))
         return false;
@@ -194,7 +195,7 @@ bool TfrmCadVeic::confereRNTRC() {
     return true;
 }
 
-bool TfrmCadVeic::confereAlienado() {
+bool TfrmCadVeic::confereAlienado(bool editava) {
     const QString documento = edAlienadoDoc->text().trimmed();
     const QString nome = edAlienadoNome->text().trimmed();
     if (documento.isEmpty() != nome.isEmpty()) {
@@ -203,7 +204,13 @@ bool TfrmCadVeic::confereAlienado() {
         kdv::controls::FocaControle(documento.isEmpty() ? edAlienadoDoc : edAlienadoNome);
         return false;
     }
+    // The save has posted the vehicle already: it takes the alienator in a post of its own.
+    const bool reabre = editava && !editando(*QueryPri);
+    if (reabre)
+        QueryPri->edit();
     copiaAlienado();
+    if (reabre)
+        QueryPri->checkBrowseMode();
     return true;
 }
 

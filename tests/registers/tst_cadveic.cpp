@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "registers/UCadVeic.h"
+#include "registers/UPesqCPFPlaca.h"
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -510,6 +512,12 @@ private slots:
             << false;
         QTest::newRow("alienador novo digitado")
             << "alienador novo" << QStringList{"?S" + kAlteracao} << true;
+        // A document found in the register fills the name; the save copies both.
+        QTest::newRow("alienador achado")
+            << "alienador achado" << QStringList{"?S" + kAlteracao} << true;
+        // The name typed and saved without leaving its edit: the save copies it.
+        QTest::newRow("alienador salvo no nome")
+            << "alienador no nome" << QStringList{"?S" + kAlteracao} << true;
     }
     void checagensDoDono() {
         QFETCH(QString, caso);
@@ -539,6 +547,14 @@ private slots:
             QVERIFY(w->edAlienadoNome->isEnabled());
             digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
             QVERIFY(sai(w->edAlienadoNome));
+        } else if (caso == QLatin1String("alienador no nome")) {
+            troca(w->dfFrota, QStringLiteral("77"));
+            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
+            QVERIFY(sai(w->edAlienadoDoc));
+            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
+        } else if (caso == QLatin1String("alienador achado")) {
+            digita(w->edAlienadoDoc, QStringLiteral("34567891228"));  // person 3
+            QVERIFY(sai(w->edAlienadoDoc));
         }
         for (const QString& c : caixas) {
             if (c.startsWith(QLatin1Char('?')))
@@ -553,11 +569,16 @@ private slots:
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), grava ? 1 : 0);
         if (caso.startsWith(QLatin1String("rntrc")) || caso == QLatin1String("sem validade"))
             QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Avisos"));
-        if (caso == QLatin1String("alienador novo"))
+        if (caso == QLatin1String("alienador novo") || caso == QLatin1String("alienador no nome"))
             QCOMPARE(linhas(QStringLiteral("SELECT nrCGCCPFAlienado, dsNomeAlienado FROM VEICULO "
                                            "WHERE cdVeic = 7")),
                      (QList<QVariantList>{
                          {QStringLiteral("60010020000175"), QStringLiteral("BANCO NOVO")}}));
+        if (caso == QLatin1String("alienador achado"))
+            QCOMPARE(linhas(QStringLiteral("SELECT nrCGCCPFAlienado, dsNomeAlienado FROM VEICULO "
+                                           "WHERE cdVeic = 7")),
+                     (QList<QVariantList>{{QStringLiteral("34567891228"),
+                                           QStringLiteral("ANTÔNIO MARCOS OLIVEIRA")}}));
     }
 
     // The embedded-intelligence flags follow the company.
@@ -618,6 +639,13 @@ private slots:
         QTest::newRow("data inválida") << "dfDtEmis"
                                        << "31022020"
                                        << "Data inválida.";
+        // Accepted: no box, the exit goes on.
+        QTest::newRow("ano modelo igual à fabricação") << "dfAnoMod"
+                                                       << "2019"
+                                                       << "";
+        QTest::newRow("ano modelo zero") << "dfAnoMod"
+                                         << "0"
+                                         << "";
     }
     void datasEAnos() {
         QFETCH(QString, campo);
@@ -627,6 +655,11 @@ private slots:
         auto* edit = w->findChild<QLineEdit*>(campo);
         edit->setFocus();
         troca(edit, texto);
+        if (mensagem.isEmpty()) {
+            QVERIFY(sai(edit));
+            QVERIFY(caixas_->shown().isEmpty());
+            return;
+        }
         caixas_->answer(MsgButton::Ok, mensagem);
         QVERIFY(!sai(edit));
         confereCaixas();
@@ -681,6 +714,66 @@ private slots:
         QVERIFY(w->Modificado);
         QCOMPARE(valor(QStringLiteral("SELECT nrChassi FROM VEICULO WHERE cdVeic = 1")).toString(),
                  QStringLiteral("9BSR4X200A3456789"));
+    }
+
+    // Choosing the owner's city or birth city fills only the owner's empty DDDs with the city's
+    // area code; a DDD already typed stays.
+    void dddsDoDono() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));  // owner 3: DDD 1 "41"
+        w->pg->setCurrentWidget(w->tbProprietario);
+        escolhe(w->cbCidadeProp, QStringLiteral("CAMPINAS/SP"));
+        QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
+        QCOMPARE(w->dfDDD2->text(), QStringLiteral("19"));
+        QCOMPARE(w->dfDDDFax->text(), QStringLiteral("19"));
+        troca(w->dfDDD2, QString());
+        escolhe(w->cbNaturalidade, QStringLiteral("SÃO PAULO/SP"));
+        QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
+        QCOMPARE(w->dfDDD2->text(), QStringLiteral("19"));  // the owner's city's code
+        QCOMPARE(w->dfDDDFax->text(), QStringLiteral("19"));
+    }
+
+    // The search button: the plate dialog titled "Pesquisa Veículo" loads the vehicle found with
+    // its research list; an unknown plate leaves the window empty; a cancelled dialog changes
+    // nothing.
+    void pesquisaPorPlaca() {
+        test::ScriptedModalRunner modal;
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        const auto responde = [&modal](const QString& placa, int resultado) {
+            modal.expect([placa, resultado](QDialog& d) {
+                auto& dialogo = static_cast<TFrmPesqCPFPlaca&>(d);
+                if (dialogo.windowTitle() != QStringLiteral("Pesquisa Veículo") ||
+                    !dialogo.rbPlaca->isChecked() || dialogo.rbCPF->isEnabled() ||
+                    dialogo.rbRastreador->isEnabled())
+                    return 0;
+                dialogo.EdtPlaca->setText(placa);
+                return resultado;
+            });
+        };
+        responde(QStringLiteral("QRS9012"), 1);
+        w->pbPesquisa->click();
+        assenta();
+        QCOMPARE(w->codigoVeiculo(), 7);
+        QCOMPARE(w->FlModo, QLatin1Char('C'));
+        QCOMPARE(w->dfChassi->text(), QStringLiteral("9BSG4X200B1239876"));
+        QList<int> clientes;
+        for (const registers::LinhaPesquisa& l : w->tbPesq->linhas())
+            clientes << l.cdCli;
+        QCOMPARE(clientes, QList<int>{102});
+
+        responde(QStringLiteral("QRS9012"), 0);
+        troca(w->dfChassi, QStringLiteral("X"));
+        caixas_->answer(MsgButton::No, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        w->pbPesquisa->click();
+        confereCaixas();
+        QCOMPARE(w->codigoVeiculo(), 7);
+
+        responde(QStringLiteral("ZZZ9Z99"), 1);
+        w->pbPesquisa->click();
+        assenta();
+        QCOMPARE(w->codigoVeiculo(), 0);
+        QVERIFY(w->dfPlaca->text().trimmed().isEmpty());
+        QVERIFY(w->tbPesq->linhas().isEmpty());
+        QCOMPARE(modal.ran().size(), 3);
     }
 
     // Two companies the lists show alike, with the same number in both pairs: refused.
