@@ -18,6 +18,7 @@
 #include "registers/RegistraJanelas.h"
 #include "registers/UCadPFis.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace kdv;
@@ -101,6 +102,12 @@ private slots:
         QCOMPARE(w->dfCPF->text(), QStringLiteral("13579246828"));
         QCOMPARE(w->qPF->fieldByName("dsPai").asString(), QStringLiteral("SÉRGIO MARTINS"));
         QCOMPARE(w->pg->currentWidget(), w->tbDocs);
+        principal_->resize(1100, 800);
+        for (int i = 0; i < w->pg->count(); ++i) {
+            w->pg->setCurrentIndex(i);
+            assenta();
+            test::foto(*principal_, QStringLiteral("cadpfis_%1").arg(i));
+        }
         principal_->ddeKorvidExecuteMacro(QStringLiteral("pf(3)"));
         assenta();
         QCOMPARE(w->codigoPessoa(), 3);

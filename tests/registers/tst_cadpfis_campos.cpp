@@ -77,6 +77,19 @@ QByteArray jpeg() {
     return imagem(QColor(30, 120, 200), "JPG");
 }
 
+// A JPEG whose frame header claims 65535 by 65535 pixels: decoding it would take some 16 GB.
+QByteArray jpegGigante() {
+    QByteArray bytes = jpeg();
+    for (int i = 0; i + 8 < bytes.size(); ++i)
+        if (quint8(bytes[i]) == 0xFF && (quint8(bytes[i + 1]) & 0xF0) == 0xC0 &&
+            quint8(bytes[i + 1]) != 0xC4 && quint8(bytes[i + 1]) != 0xC8 &&
+            quint8(bytes[i + 1]) != 0xCC) {
+            bytes.replace(i + 5, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+            break;
+        }
+    return bytes;
+}
+
 QByteArray png() {
     return imagem(Qt::red, "PNG");
 }
@@ -349,6 +362,7 @@ private slots:
         QTest::newRow("PNG chamado .jpg") << png();
         QTest::newRow("JPEG cortado") << jpeg().left(jpeg().size() / 2);
         QTest::newRow("vazio") << QByteArray();
+        QTest::newRow("JPEG de 65535 x 65535") << jpegGigante();
     }
     void fotoRecusada() {
         QFETCH(QByteArray, bytes);

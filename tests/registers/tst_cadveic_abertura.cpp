@@ -14,6 +14,7 @@
 #include "registers/RegistraJanelas.h"
 #include "registers/UCadVeic.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/Foto.h"
 
 using namespace kdv;
 using forms::WindowRegistry;
@@ -87,6 +88,12 @@ private slots:
         QCOMPARE(w->codigoVeiculo(), 1);
         QCOMPARE(w->codigoProprietario(), 3);
         QCOMPARE(w->pg->currentWidget(), w->tbProprietario);
+        principal_->resize(1100, 800);
+        for (int i = 0; i < w->pg->count(); ++i) {
+            w->pg->setCurrentIndex(i);
+            assenta();
+            test::foto(*principal_, QStringLiteral("cadveic_%1").arg(i));
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/controls/EditMask.h"
 #include "registers/UPesqCPFPlaca.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using kdv::test::ScriptedMessages;
@@ -61,6 +62,7 @@ private slots:
         QVERIFY(d->EdtPlaca->isEnabled());
         QVERIFY(d->pbPesquisa->isEnabled());
         QVERIFY(d->EdtPlaca->hasFocus());
+        kdv::test::foto(*d, QStringLiteral("pesqcpfplaca_%1").arg(tipo));
     }
 
     // As created: nothing offered, nothing checked, edit and button disabled; the opener's
