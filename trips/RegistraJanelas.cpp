@@ -2,9 +2,12 @@
 #include "trips/UAlertaInc.h"
 #include "trips/UAlertaMonit.h"
 #include "trips/UConsViag.h"
+#include "trips/UMonitAnotSuper.h"
 #include "trips/UMonitAnotacao.h"
+#include "trips/UMonitBaixaSuper.h"
 #include "trips/UMonitPPM.h"
 #include "trips/UMonitPlanoCont.h"
+#include "trips/UMudaRota.h"
 #include "trips/USelMot.h"
 #include "trips/UViagCancela.h"
 #include "trips/UViagCons.h"
@@ -21,7 +24,8 @@ namespace kdv::trips {
 // The trip windows made by class name: the consult behind the main window's F1, the driver
 // picker, the start, finish and cancel of a trip that the consult opens, the trip consultation
 // with its cancel-reason and operation-type dialogs, the route viewer's note, position-rate and
-// contingency-plan windows, and the alerts of a monitoring with their dialogs.
+// contingency-plan windows, its supervisor notices and route change, and the alerts of a
+// monitoring with their dialogs.
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
     forms::WindowRegistry::registerClass<TfrmSelMot>(QStringLiteral("TfrmSelMot"));
@@ -34,6 +38,10 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmMonitAnotacao>(QStringLiteral("TfrmMonitAnotacao"));
     forms::WindowRegistry::registerClass<TfrmMonitPPM>(QStringLiteral("TfrmMonitPPM"));
     forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(QStringLiteral("TfrmMonitPlanoCont"));
+    forms::WindowRegistry::registerClass<TfrmMonitAnotSuper>(QStringLiteral("TfrmMonitAnotSuper"));
+    forms::WindowRegistry::registerClass<TfrmMonitBaixaSuper>(
+        QStringLiteral("TfrmMonitBaixaSuper"));
+    forms::WindowRegistry::registerClass<TfrmMudaRota>(QStringLiteral("TfrmMudaRota"));
     forms::WindowRegistry::registerClass<TfrmAlerta>(QStringLiteral("TfrmAlerta"));
     forms::WindowRegistry::registerClass<TfrmAlertaInc>(QStringLiteral("TfrmAlertaInc"));
     forms::WindowRegistry::registerClass<TfrmReagAlerta>(QStringLiteral("TfrmReagAlerta"));

@@ -369,7 +369,8 @@ void TFrmVisualRotasNew::bbtSupClick() {
             viagem_->Monitoracao, viagem_->CodigoViagem,
             kdv::forms::windowField(janela, "FlMotivoSuper").toInt(), 0, 99, viagem_->CdEndRast,
             kdv::CodigoUsuario().toString(), viagem_->NrPlacveic,
-            kdv::forms::windowField(janela, "DsMotivo").toString(), 1, -1);
+            kdv::forms::windowField(janela, "DsMotivo").toString(),
+            kdv::forms::windowField(janela, "FlSupervisor").toInt(), -1);
         if (!enviou)
             aviso(
                 QStringLiteral("Ocorreu um erro ao sinalizar a monitoração para o Supervisor. "

@@ -26,6 +26,7 @@ void registerEmbeddedProcedures() {
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
     registerTripConsultFunctions(FunctionRegistry::instance());
     registerTripHistoryProcedures(registry);
+    registerTripRouteChangeProcedures(registry);
 }
 
 }  // namespace kdv::db

@@ -20,6 +20,10 @@ void registerTripConsultFunctions(FunctionRegistry& registry);
 // ZupSpViagRastrIsca).
 void registerTripHistoryProcedures(ProcedureRegistry& registry);
 
+// ZUPSPINSTRUCAOTROCAROTA (a trip's route change) and SPverificaPendenciaMonitoracaoSuper (a
+// supervisor notice sent again while pending).
+void registerTripRouteChangeProcedures(ProcedureRegistry& registry);
+
 // GetStrSitManutVeic: the text of a vehicle's tracker maintenance situation.
 void registerVehicleFunctions(FunctionRegistry& registry);
 

@@ -75,6 +75,7 @@ class JanelaRegistrada : public forms::Form {
     Q_PROPERTY(QVariant CdPFJConsulta READ nada WRITE setCdPFJConsulta)
     Q_PROPERTY(QVariant FlMotivoSuper MEMBER FlMotivoSuper)
     Q_PROPERTY(QVariant DsMotivo MEMBER DsMotivo)
+    Q_PROPERTY(QVariant FlSupervisor MEMBER FlSupervisor)
     Q_PROPERTY(int FlAlterou MEMBER FlAlterou)
 public:
     JanelaRegistrada(QWidget* owner, const QString& classe) : Form(owner) {
@@ -90,7 +91,7 @@ public:
             imagem->setVisible(qstrcmp(nome, "Image2") == 0);  // the opposite of what is asked
         }
     }
-    QVariant FlMotivoSuper, DsMotivo, viagem;
+    QVariant FlMotivoSuper, DsMotivo, FlSupervisor, viagem;
     int FlAlterou = 0;
     QVariant nada() const { return {}; }
     QVariant cdViag() const { return viagem; }
@@ -508,6 +509,7 @@ private slots:
         const auto escolhe = [](QDialog& d) {
             d.setProperty("FlMotivoSuper", 3);
             d.setProperty("DsMotivo", "parada longa");
+            d.setProperty("FlSupervisor", 1);
             return int(QDialog::Accepted);
         };
         f.modal.expect(escolhe);
