@@ -1,8 +1,8 @@
 // The supervisor notices of a monitoring: the reason window (rights, claim title, history and its
 // colours, the pending notices stamped on confirming, the kind handed to the route viewer) and
 // the release window (lists and search, reading and release against another supervisor, the
-// monitoring's flag, help, commands, route reset, trip finish); offscreen, rights loaded, boxes
-// scripted.
+// monitoring's flag, help, commands, route reset, trip finish), the pending-notice procedure and
+// the demo rows; offscreen, rights loaded, boxes scripted.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,16 +16,20 @@
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/PublishedFields.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
 #include "trips/UMonitBaixaSuper.h"
+#include "trips/UMudaRota.h"
 #include "trips/uViagem.h"
 #include "trips/uVisualRotasNew.h"
 
@@ -550,6 +554,55 @@ private slots:
         QCOMPARE(f.caixas.texts(),
                  QStringList{"A situação atual da monitoração (SUSPENSA) não permite finalizar "
                              "a viagem."});
+    }
+
+    // The demo: monitoring 2001's notices in their three states, its open ones to release, and
+    // customer 101's vector-map routes for trip 606.
+    void demo() {
+        QTemporaryDir pasta;
+        QString erro;
+        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        test::ScriptedMessages caixas;
+        caixas.answerAllWithDefault(true);
+        test::ScriptedModalRunner modal;
+        db::registerEmbeddedProcedures();
+        db::Connection::named("db").setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                .arg(pasta.filePath("Dados")));
+        Parametros().setValue("CODUSR", "1");
+        ListaDireitosAcesso() = kTodos;
+        {
+            std::unique_ptr<TfrmMonitAnotSuper> w(
+                forms::Forms::create<TfrmMonitAnotSuper>(nullptr));
+            w->CdMonit = 2001;
+            w->show();
+            QVERIFY(w->cmbMotivo->count() >= 3);
+            w->pgSuper->setCurrentWidget(w->tbHistorico);
+            QCOMPARE(chaves(*w->QueryHist), (QList<int>{3, 2, 1}));
+            Baixa b(kTodos, 2001);
+            QCOMPARE(chaves(*b.w->QuerySuper), (QList<int>{3, 2}));
+            Baixa sinistro(kTodos, 2002);
+            QCOMPARE(sinistro.w->lblTitulo->text(),
+                     QStringLiteral("Leitura/Baixa Monitoração Sinalizada como Sinistro"));
+        }
+        ListaDireitosAcesso() = {"300013002"};
+        std::unique_ptr<TfrmMudaRota> r(forms::Forms::create<TfrmMudaRota>(nullptr));
+        r->CdCli = 101;
+        r->CdRota = 2;
+        r->CdViag = 606;
+        r->CdMonit = 2001;
+        r->Inicializa();
+        QCOMPARE(r->CdViag, 606);
+        QCOMPARE(r->cmbRota->count(), 2);
+        QVERIFY(!r->pbSalvar->isEnabled());
+        r->cmbRota->setCurrentIndex(r->cmbRota->findText("GUARULHOS - PORTO ALEGRE (LITORAL)"));
+        r->cmbRota->activated(r->cmbRota->currentIndex());
+        QCOMPARE(r->QueryTrechos->recordCount(), 3);
+        r->pbSalvar->click();
+        QCOMPARE(caixas.texts(), QStringList{"Rota da viagem alterada com sucesso."});
+        r.reset();
+        db::Connection::removeAll();
     }
 
     // The stamp of a pending notice, alone: only while the notice is in the state asked.
