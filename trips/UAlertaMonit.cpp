@@ -22,6 +22,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/PublishedFields.h"
+#include "trips/Campos.h"
 #include "trips/DialogoViagem.h"
 
 using kdv::data::ConnectionFamily;
@@ -44,27 +45,12 @@ bool abertoExigeNConf(const RecordView& r) {
            (sit == 0 || sit == 6 || sit == 7);
 }
 
-QLineEdit* campoData(QWidget* pai, const char* nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
 QDate dataDe(const QLineEdit* campo) {
     return QDate::fromString(campo->text(), kFormatoData);
 }
 
 bool vazia(const QLineEdit* campo) {
     return campo->text().remove(u'/').trimmed().isEmpty();
-}
-
-QLineEdit* somenteLeitura(QWidget* pai, const char* nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    return e;
 }
 
 }  // namespace
@@ -106,9 +92,9 @@ void TfrmAlerta::FormCreate() {
 
 QLayout* TfrmAlerta::montaCabecalho(QWidget* pai) {
     auto* linha = new QHBoxLayout;
-    dfPlaca = somenteLeitura(pai, "dfPlaca");
-    cdViag = somenteLeitura(pai, "cdViag");
-    dfRastreador = somenteLeitura(pai, "dfRastreador");
+    dfPlaca = kdv::trips::CampoSomenteLeitura(pai, "dfPlaca");
+    cdViag = kdv::trips::CampoSomenteLeitura(pai, "cdViag");
+    dfRastreador = kdv::trips::CampoSomenteLeitura(pai, "dfRastreador");
     const std::pair<const char*, QLineEdit*> campos[] = {
         {"Veiculo", dfPlaca}, {"Nº AE", cdViag}, {"Rastreador", dfRastreador}};
     for (const auto& [rotulo, campo] : campos) {
@@ -157,8 +143,8 @@ void TfrmAlerta::montaPesquisa(QWidget* pagina) {
                              int linha, QCheckBox*& c, QLineEdit*& de, QLineEdit*& ate) {
         c = new QCheckBox(QString::fromUtf8(texto), pagina);
         c->setObjectName(QLatin1String(nome));
-        de = campoData(pagina, ini);
-        ate = campoData(pagina, fim);
+        de = kdv::trips::CampoData(pagina, ini);
+        ate = kdv::trips::CampoData(pagina, fim);
         de->setEnabled(false);
         ate->setEnabled(false);
         grade->addWidget(c, linha, 0);
@@ -271,10 +257,10 @@ void TfrmAlerta::montaLista(QWidget* pagina) {
     mmNConf = new QPlainTextEdit(pagina);
     mmNConf->setObjectName(QStringLiteral("mmNConf"));
     mmNConf->setReadOnly(true);
-    dfOpIncl = somenteLeitura(pagina, "dfOpIncl");
-    dfOpBaixa = somenteLeitura(pagina, "dfOpBaixa");
-    dfPrioridade = somenteLeitura(pagina, "dfPrioridade");
-    dfJustificativa = somenteLeitura(pagina, "dfJustificativa");
+    dfOpIncl = kdv::trips::CampoSomenteLeitura(pagina, "dfOpIncl");
+    dfOpBaixa = kdv::trips::CampoSomenteLeitura(pagina, "dfOpBaixa");
+    dfPrioridade = kdv::trips::CampoSomenteLeitura(pagina, "dfPrioridade");
+    dfJustificativa = kdv::trips::CampoSomenteLeitura(pagina, "dfJustificativa");
     detalhe->addRow(mmNConf);
     detalhe->addRow(QStringLiteral("Incluido por:"), dfOpIncl);
     detalhe->addRow(QStringLiteral("Baixado por:"), dfOpBaixa);

@@ -96,6 +96,7 @@ TfrmMonitAnotSuper::TfrmMonitAnotSuper(QWidget* owner) : TfrmBase(owner) {
                                              {"dtBaixa", "Data baixa"},
                                              {"dsMotivoSupervisor", "Descrição do Motivo"}}));
     grdHist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHist->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto* legendas = new QHBoxLayout;
     legendas->addWidget(legenda(tbHistorico, QStringLiteral("Não lidas"), Qt::red, Qt::white));
     legendas->addWidget(

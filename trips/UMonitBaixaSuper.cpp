@@ -22,6 +22,7 @@
 #include "platform/data/DataSet.h"
 #include "tech/forms/UspGerMonit.h"
 #include "trips/AvisosSupervisor.h"
+#include "trips/Campos.h"
 #include "trips/DialogoViagem.h"
 
 using kdv::data::ConnectionFamily;
@@ -45,21 +46,6 @@ const QString kAberta = QStringLiteral(
     " AND ISNULL(m.flSituacao, 0) IN (0, 1) AND m.dtBaixa "
     "IS NULL");
 
-QLineEdit* campoData(QWidget* pai, const char* nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
-QLineEdit* somenteLeitura(QWidget* pai, const char* nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    return e;
-}
-
 void aviso(MsgIcon icone, const QString& texto) {
     kdv::ui::showMessage(icone, kGerenciamento, texto);
 }
@@ -80,8 +66,8 @@ TfrmMonitBaixaSuper::TfrmMonitBaixaSuper(QWidget* owner) : TfrmBase(owner) {
     lblTitulo->setFont(negrito);
 
     auto* pesquisa = new QHBoxLayout;
-    dfDataIni = campoData(c, "dfDataIni");
-    dfDataFim = campoData(c, "dfDataFim");
+    dfDataIni = kdv::trips::CampoData(c, "dfDataIni");
+    dfDataFim = kdv::trips::CampoData(c, "dfDataFim");
     btnPesquisar = kdv::forms::newButton(c, "btnPesquisar", QStringLiteral("Pesquisar"),
                                          "Pesquisar|Lista as sinalizações do período");
     ckListarLidas = new QCheckBox(QStringLiteral("Listar Lidas"), c);
@@ -111,15 +97,15 @@ TfrmMonitBaixaSuper::TfrmMonitBaixaSuper(QWidget* owner) : TfrmBase(owner) {
     grdSuper->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* detalhe = new QFormLayout;
-    dfMotivo = somenteLeitura(c, "dfMotivo");
+    dfMotivo = kdv::trips::CampoSomenteLeitura(c, "dfMotivo");
     mmDescricao = new QPlainTextEdit(c);
     mmDescricao->setObjectName(QStringLiteral("mmDescricao"));
     mmDescricao->setReadOnly(true);
-    dfOpIncl = somenteLeitura(c, "dfOpIncl");
-    dfOpLeitura = somenteLeitura(c, "dfOpLeitura");
-    dfDtLeitura = somenteLeitura(c, "dfDtLeitura");
-    dfOpBaixa = somenteLeitura(c, "dfOpBaixa");
-    dfDtBaixa = somenteLeitura(c, "dfDtBaixa");
+    dfOpIncl = kdv::trips::CampoSomenteLeitura(c, "dfOpIncl");
+    dfOpLeitura = kdv::trips::CampoSomenteLeitura(c, "dfOpLeitura");
+    dfDtLeitura = kdv::trips::CampoSomenteLeitura(c, "dfDtLeitura");
+    dfOpBaixa = kdv::trips::CampoSomenteLeitura(c, "dfOpBaixa");
+    dfDtBaixa = kdv::trips::CampoSomenteLeitura(c, "dfDtBaixa");
     detalhe->addRow(QStringLiteral("Motivo:"), dfMotivo);
     detalhe->addRow(QStringLiteral("Descrição do Motivo"), mmDescricao);
     detalhe->addRow(QStringLiteral("Operador inclusão"), dfOpIncl);

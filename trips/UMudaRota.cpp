@@ -30,7 +30,7 @@ DBGrid* grade(QWidget* pai, const char* nome, DataSet* dados, const QList<GridCo
     g->setDataSet(dados);
     g->dataModel()->setColumns(colunas);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->horizontalHeader()->setStretchLastSection(true);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return g;
 }
 

@@ -3,14 +3,29 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/lib/Parametros.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "trips/UConsViag.h"
 
 namespace kdv::test {
+
+bool ConectaDemo(const QTemporaryDir& pasta, QString* erro) {
+    if (!demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), erro))
+        return false;
+    db::registerEmbeddedProcedures();
+    db::Connection::named("db").setConnectionString(
+        QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+            .arg(pasta.filePath("Dados")));
+    Parametros().setValue("CODUSR", "1");
+    return true;
+}
 
 ViagensFixture::ViagensFixture() {
     caixas.answerAllWithDefault(true);

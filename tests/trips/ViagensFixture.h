@@ -14,11 +14,17 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
 
+class QTemporaryDir;
 class TfrmConsAutEmb;
 
 namespace kdv::test {
 
 constexpr int kOperador = 7;
+
+// The demo installation built in the folder, the embedded procedures registered and the
+// program's "db" on the demo's business database, as operator 1; false, erro saying why, when
+// the installation could not be built.
+bool ConectaDemo(const QTemporaryDir& pasta, QString* erro);
 inline const QString kCpf1 = QStringLiteral("12345678909");
 inline const QString kCpf2 = QStringLiteral("23456789173");
 

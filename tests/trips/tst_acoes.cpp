@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include "core/lib/Parametros.h"
-#include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
@@ -502,15 +501,9 @@ private slots:
     void demoTrips() {
         QTemporaryDir pasta;
         QString erro;
-        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
-                 qPrintable(erro));
+        QVERIFY2(test::ConectaDemo(pasta, &erro), qPrintable(erro));
         test::ScriptedMessages caixas;
         caixas.answerAllWithDefault(true);
-        db::registerEmbeddedProcedures();
-        db::Connection::named("db").setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
-                .arg(pasta.filePath("Dados")));
-        Parametros().setValue("CODUSR", "1");
         std::unique_ptr<TfrmConsAutEmb> w(forms::Forms::create<TfrmConsAutEmb>(nullptr));
         QVERIFY(w->cmbEmpRast->count() > 0);
         ViagensFixture::escolheCliente(*w, 101);

@@ -16,8 +16,6 @@
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
-#include "db/DemoInstallation.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -561,16 +559,10 @@ private slots:
     void demo() {
         QTemporaryDir pasta;
         QString erro;
-        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
-                 qPrintable(erro));
+        QVERIFY2(test::ConectaDemo(pasta, &erro), qPrintable(erro));
         test::ScriptedMessages caixas;
         caixas.answerAllWithDefault(true);
         test::ScriptedModalRunner modal;
-        db::registerEmbeddedProcedures();
-        db::Connection::named("db").setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
-                .arg(pasta.filePath("Dados")));
-        Parametros().setValue("CODUSR", "1");
         ListaDireitosAcesso() = kTodos;
         {
             std::unique_ptr<TfrmMonitAnotSuper> w(

@@ -15,7 +15,6 @@
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
-#include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
@@ -554,14 +553,8 @@ private slots:
     void demoTrips() {
         QTemporaryDir pasta;
         QString erro;
-        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
-                 qPrintable(erro));
+        QVERIFY2(test::ConectaDemo(pasta, &erro), qPrintable(erro));
         test::ScriptedMessages caixas;
-        db::registerEmbeddedProcedures();
-        db::Connection::named("db").setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
-                .arg(pasta.filePath("Dados")));
-        Parametros().setValue("CODUSR", "1");
         auto w = abre(612);
         QCOMPARE(w->QtdeMaxAlvos, 1000);
         QVERIFY(visivel(*w, w->tsInteligEmbarcada));

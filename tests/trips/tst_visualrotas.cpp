@@ -14,7 +14,6 @@
 #include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UCript.h"
-#include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
 #include "platform/data/DataSet.h"
@@ -593,16 +592,11 @@ private slots:
     void demoTrip() {
         QTemporaryDir pasta;
         QString erro;
-        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
-                 qPrintable(erro));
+        QVERIFY2(test::ConectaDemo(pasta, &erro), qPrintable(erro));
         test::ScriptedMessages caixas;
         caixas.answerAllWithDefault(true);
         test::ScriptedModalRunner modal;
         test::FakeBrowsers browsers;
-        db::registerEmbeddedProcedures();
-        db::Connection::named("db").setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
-                .arg(pasta.filePath("Dados")));
         QFile ini(pasta.filePath("Korvid.INI"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         Parametros().setLines(QString::fromUtf8(ini.readAll()).split("\r\n"));
