@@ -4,3 +4,6 @@ kdv_bench(bench_maps SOURCES maps/bench_trechos.cpp LIBS kdv_maps_places kdv_db)
 # Linking all of 2,000 listed support points to a customer, with their route stops, against the
 # same rows written by plain prepared inserts in one transaction, in the same run.
 kdv_bench(bench_maps_vinculo SOURCES maps/bench_vincula_pontos.cpp LIBS kdv_maps_customer kdv_db)
+# A viewport redraw of a 5,000-point route in the route-stretch controller's work layer against a
+# plain QPainter loop drawing the same figures, in the same run; the route's rebuild beside it.
+kdv_bench(bench_maps_rota_vetorial SOURCES maps/bench_rota_vetorial.cpp LIBS kdv_maps_vector)

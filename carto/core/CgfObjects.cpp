@@ -278,7 +278,8 @@ void TTextlineD2_CGF::Draw(Canvas& canvas, const TWDTransform& t) const {
     canvas.Font.Color = TextColor;
     canvas.Font.Name = FontName();
     canvas.Font.Style = FontStyle();
-    canvas.Font.Height = t.LengthToDevice(Height());
+    canvas.Font.Height =
+        FixedSize > 0 ? fontPixelHeight(canvas, FixedSize) : t.LengthToDevice(Height());
     canvas.Font.Escapement = 0;
     canvas.TextAlign = taLeft | taBottom;
     const QPoint p = t.ToDevice(Position().Pos());
@@ -292,8 +293,15 @@ void TTextlineD2_CGF::GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) cons
     info.SubType = 1;
     putBrush(info.Style, Brush);
     info.Style.PenColor = TextColor;
-    if (stream)
-        stream->writeU8(Effect);
+    if (!stream)
+        return;
+    if (FixedSize > 0) {
+        const qsizetype end = stream->position();
+        stream->seek(TTextRec::FixedSizeOffset);
+        stream->writeI16(FixedSize);
+        stream->seek(end);
+    }
+    stream->writeU8(Effect);
 }
 
 void TTextlineD2_CGF::SetStyle(const TObjStyle& style) {
@@ -314,6 +322,7 @@ std::unique_ptr<TTextlineD2_CGF> TTextlineD2_CGF::Read(const TSpatialObjInfo& in
             throw ceDataFormatError(kBadNumber);
     auto l = std::make_unique<TTextlineD2_CGF>();
     l->LoadFromRec(r);
+    l->FixedSize = std::max<std::int16_t>(r.FixedSize, 0);
     if (info.SubType == 1)
         l->Effect = stream.readU8();
     l->SetStyle(info.Style);

@@ -187,6 +187,8 @@ public:
     TColor TextColor = clBlack;
     CanvasBrush Brush;
     std::uint8_t Effect = 0;  // EffectFlag bits
+    // Points; above 0 the text keeps this size on screen instead of scaling with the map.
+    std::int16_t FixedSize = 0;
 
     void Draw(Canvas& canvas, const TWDTransform& t) const override;
     void GetObjInfo(TSpatialObjInfo& info, ByteStream* stream) const override;

@@ -75,7 +75,7 @@ void TTextRec::encode(QByteArray& b, qsizetype off) const {
     le::putF64(b, off + 279, Height);
     le::putF32(b, off + 287, Angle);
     putFixedText(b, off + 291, 33, FontName);
-    le::putI16(b, off + 324, FixedSize);
+    le::putI16(b, off + FixedSizeOffset, FixedSize);
     le::putU8(b, off + 326, FontStyle);
 }
 
@@ -94,7 +94,7 @@ TTextRec TTextRec::decode(const QByteArray& b, qsizetype off) {
     t.Height = le::getF64(b, off + 279);
     t.Angle = le::getF32(b, off + 287);
     t.FontName = getFixedText(b, off + 291, 33);
-    t.FixedSize = le::getI16(b, off + 324);
+    t.FixedSize = le::getI16(b, off + FixedSizeOffset);
     t.FontStyle = le::getU8(b, off + 326);
     return t;
 }

@@ -63,6 +63,7 @@ struct TTextRec {
     friend bool operator==(const TTextRec&, const TTextRec&) = default;
 
     static constexpr int Size = 327;
+    static constexpr int FixedSizeOffset = 324;
     void encode(QByteArray& b, qsizetype off) const;
     QByteArray encode() const;
     static TTextRec decode(const QByteArray& b, qsizetype off = 0);

@@ -1,0 +1,189 @@
+// The route-stretch controller's work layer: a viewport redraw of a 5,000-point route (a symbol per
+// point and a segment between each two) against a plain QPainter loop drawing the same symbols and
+// lines, with the same pens and brushes, on an image of the same size, in the same run; and the
+// time of the rebuild that puts the route into the work table.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+
+#include "bench/TimeKeepingReporter.h"
+#include "carto/core/CgfTable.h"
+#include "carto/paint/ColorMap.h"
+#include "carto/widgets/GraphicViewport.h"
+#include "maps/vector/UControlMapa.h"
+
+namespace {
+
+using namespace kdv::carto;
+using kdv::maps::vector::TControlMapa;
+
+constexpr int kPontos = 5000;
+constexpr int kLargura = 1280;
+constexpr int kAltura = 800;
+
+// Keeps every figure the table hands its canvas, in device pixels, with its pen and brush.
+class Captura : public Canvas {
+public:
+    enum class Tipo { Linha, Poligono, Retangulo, Elipse };
+    struct Figura {
+        Tipo tipo;
+        QList<QPoint> pontos;
+        QRect caixa;
+        QPen caneta;
+        QBrush pincel;
+    };
+    std::vector<Figura> figuras;
+
+    int logicalDpiX() const override { return 96; }
+    int logicalDpiY() const override { return 96; }
+    void pixel(int, int, TColor) override {}
+    void line(QPoint a, QPoint b) override { poe(Tipo::Linha, {a, b}, {}); }
+    void polyline(const QList<QPoint>& p) override { poe(Tipo::Linha, p, {}); }
+    void polyPolyline(const QList<QPoint>& p, const QList<int>&) override {
+        poe(Tipo::Linha, p, {});
+    }
+    void polygon(const QList<QPoint>& p) override { poe(Tipo::Poligono, p, {}); }
+    void polyPolygon(const QList<QPoint>& p, const QList<int>&) override {
+        poe(Tipo::Poligono, p, {});
+    }
+    void rectangle(const TRect& r) override {
+        poe(Tipo::Retangulo, {}, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    }
+    void ellipse(const TRect& r) override {
+        poe(Tipo::Elipse, {}, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    }
+    void arc(const TRect&, QPoint, QPoint) override {}
+    void pie(const TRect&, QPoint, QPoint) override {}
+    void polyBezier(const QList<QPoint>&) override {}
+    void textOut(int, int, const QString&) override {}
+    void drawBitmap(const TRect&, const CanvasBitmap&, std::optional<TColor>) override {}
+    void setClipRect(const std::optional<TRect>&) override {}
+
+private:
+    void poe(Tipo t, const QList<QPoint>& p, QRect caixa) {
+        figuras.push_back(
+            {t, p, caixa, toQPen(Pen), t == Tipo::Linha ? Qt::NoBrush : toQBrush(Brush)});
+    }
+};
+
+void desenha(QImage& imagem, const std::vector<Captura::Figura>& figuras) {
+    QPainter p(&imagem);
+    for (const auto& f : figuras) {
+        p.setPen(f.caneta);
+        p.setBrush(f.pincel);
+        switch (f.tipo) {
+            case Captura::Tipo::Linha:
+                p.drawPolyline(f.pontos.constData(), int(f.pontos.size()));
+                break;
+            case Captura::Tipo::Poligono:
+                p.drawPolygon(f.pontos.constData(), int(f.pontos.size()));
+                break;
+            case Captura::Tipo::Retangulo:
+                p.drawRect(f.caixa);
+                break;
+            case Captura::Tipo::Elipse:
+                p.drawEllipse(f.caixa);
+                break;
+        }
+    }
+}
+
+struct Rota {
+    TGraphicViewport viewport;
+    TCGFTable tabela;
+    TControlMapa controle;
+    std::vector<Captura::Figura> figuras;
+
+    Rota() {
+        viewport.resize(kLargura, kAltura);
+        viewport.show();
+        tabela.setObjectName(QStringLiteral("cgfRodo"));
+        tabela.setReadOnly(false);
+        tabela.setRamFile(true);
+        tabela.CreateTable();
+        viewport.Layers().AddLayer(&tabela);
+        controle.LayerTrab().Layer = &tabela;
+        controle.ObjMapa = &viewport;
+        controle.LayerTrab().PontoInfo.shape = 1;
+        controle.LayerTrab().PontoInfo.Size = 8;
+        controle.LayerTrab().PontoStyle.PenColor = clBlack;
+        controle.LayerTrab().PontoStyle.PenWidth = 1;
+        controle.LayerTrab().PontoStyle.PenMode = pmCopy;
+        controle.LayerTrab().PontoStyle.BrushColor = 0x00FF00;
+        controle.LayerTrab().LinhaStyle.Color = clRed;
+        carrega();
+        controle.RedesenhaRota(true);
+        viewport.Redraw();
+        Captura captura;
+        bool cancelar = false;
+        tabela.DrawObjects(viewport.Display().Actual(), captura, cancelar, 0, nullptr, nullptr,
+                           TRect{0, 0, kLargura, kAltura});
+        figuras = std::move(captura.figuras);
+    }
+
+    // A winding route over Sao Paulo state, one stretch per 500 points.
+    void carrega() {
+        controle.LimpaPontos();
+        for (int i = 0; i < kPontos; ++i) {
+            const double t = double(i) / kPontos;
+            controle.AdicionaTipoID(0, i % 97 == 0, -52 + 8 * t, -23 + 2 * std::sin(t * 40), 'N',
+                                    -1, 0, QString(), std::int16_t(-1), i / 500, 'N');
+        }
+    }
+};
+
+Rota& rota() {
+    static Rota* r = new Rota;
+    return *r;
+}
+
+void redesenho_viewport(benchmark::State& state) {
+    Rota& r = rota();
+    for (auto _ : state)
+        r.viewport.Redraw();
+    state.counters["figuras"] = double(r.figuras.size());
+}
+
+void redesenho_qpainter(benchmark::State& state) {
+    Rota& r = rota();
+    QImage imagem(kLargura, kAltura, QImage::Format_RGB32);
+    for (auto _ : state) {
+        imagem.fill(Qt::white);
+        desenha(imagem, r.figuras);
+    }
+}
+
+void reconstrucao_rota(benchmark::State& state) {
+    Rota& r = rota();
+    for (auto _ : state)
+        r.controle.RedesenhaRota(true);
+    state.counters["pontos"] = double(r.controle.Pontos().size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("redesenho_viewport", redesenho_viewport)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("redesenho_qpainter", redesenho_qpainter)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reconstrucao_rota", reconstrucao_rota)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double viewport = reporter.times["redesenho_viewport"];
+    const double painter = reporter.times["redesenho_qpainter"];
+    if (viewport > 0 && painter > 0)
+        std::printf(
+            "viewport redraw / QPainter loop: %.2f (goal: at most 3); rebuild of the "
+            "route: %.1f ms\n",
+            viewport / painter, reporter.times["reconstrucao_rota"]);
+    return 0;
+}
