@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "bench/TimeKeepingReporter.h"
+#include "bench/carto/BenchDraw.h"
 #include "carto/core/CgfTable.h"
-#include "carto/paint/ColorMap.h"
 #include "carto/widgets/GraphicViewport.h"
 #include "maps/vector/UControlMapa.h"
 
@@ -25,70 +25,38 @@ constexpr int kPontos = 5000;
 constexpr int kLargura = 1280;
 constexpr int kAltura = 800;
 
-// Keeps every figure the table hands its canvas, in device pixels, with its pen and brush.
-class Captura : public Canvas {
+// What the table hands its canvas, in device pixels with pen and brush: the lines as the map
+// benchmarks keep them, and the symbols' rectangles and ellipses beside them.
+class Captura : public kdv::carto::bench::CaptureCanvas {
 public:
-    enum class Tipo { Linha, Poligono, Retangulo, Elipse };
-    struct Figura {
-        Tipo tipo;
-        QList<QPoint> pontos;
+    struct Simbolo {
+        bool elipse;
         QRect caixa;
         QPen caneta;
         QBrush pincel;
     };
-    std::vector<Figura> figuras;
+    std::vector<Simbolo> simbolos;
 
-    int logicalDpiX() const override { return 96; }
-    int logicalDpiY() const override { return 96; }
-    void pixel(int, int, TColor) override {}
-    void line(QPoint a, QPoint b) override { poe(Tipo::Linha, {a, b}, {}); }
-    void polyline(const QList<QPoint>& p) override { poe(Tipo::Linha, p, {}); }
-    void polyPolyline(const QList<QPoint>& p, const QList<int>&) override {
-        poe(Tipo::Linha, p, {});
-    }
-    void polygon(const QList<QPoint>& p) override { poe(Tipo::Poligono, p, {}); }
-    void polyPolygon(const QList<QPoint>& p, const QList<int>&) override {
-        poe(Tipo::Poligono, p, {});
-    }
-    void rectangle(const TRect& r) override {
-        poe(Tipo::Retangulo, {}, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
-    }
-    void ellipse(const TRect& r) override {
-        poe(Tipo::Elipse, {}, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
-    }
-    void arc(const TRect&, QPoint, QPoint) override {}
-    void pie(const TRect&, QPoint, QPoint) override {}
-    void polyBezier(const QList<QPoint>&) override {}
-    void textOut(int, int, const QString&) override {}
-    void drawBitmap(const TRect&, const CanvasBitmap&, std::optional<TColor>) override {}
-    void setClipRect(const std::optional<TRect>&) override {}
+    void rectangle(const TRect& r) override { poe(false, r); }
+    void ellipse(const TRect& r) override { poe(true, r); }
 
 private:
-    void poe(Tipo t, const QList<QPoint>& p, QRect caixa) {
-        figuras.push_back(
-            {t, p, caixa, toQPen(Pen), t == Tipo::Linha ? Qt::NoBrush : toQBrush(Brush)});
+    void poe(bool elipse, const TRect& r) {
+        simbolos.push_back({elipse, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)),
+                            toQPen(Pen), toQBrush(Brush)});
     }
 };
 
-void desenha(QImage& imagem, const std::vector<Captura::Figura>& figuras) {
+void desenha(QImage& imagem, const Captura& figuras) {
+    kdv::carto::bench::drawShapes(imagem, figuras.shapes);
     QPainter p(&imagem);
-    for (const auto& f : figuras) {
-        p.setPen(f.caneta);
-        p.setBrush(f.pincel);
-        switch (f.tipo) {
-            case Captura::Tipo::Linha:
-                p.drawPolyline(f.pontos.constData(), int(f.pontos.size()));
-                break;
-            case Captura::Tipo::Poligono:
-                p.drawPolygon(f.pontos.constData(), int(f.pontos.size()));
-                break;
-            case Captura::Tipo::Retangulo:
-                p.drawRect(f.caixa);
-                break;
-            case Captura::Tipo::Elipse:
-                p.drawEllipse(f.caixa);
-                break;
-        }
+    for (const auto& s : figuras.simbolos) {
+        p.setPen(s.caneta);
+        p.setBrush(s.pincel);
+        if (s.elipse)
+            p.drawEllipse(s.caixa);
+        else
+            p.drawRect(s.caixa);
     }
 }
 
@@ -96,7 +64,7 @@ struct Rota {
     TGraphicViewport viewport;
     TCGFTable tabela;
     TControlMapa controle;
-    std::vector<Captura::Figura> figuras;
+    Captura figuras;
 
     Rota() {
         viewport.resize(kLargura, kAltura);
@@ -118,11 +86,9 @@ struct Rota {
         carrega();
         controle.RedesenhaRota(true);
         viewport.Redraw();
-        Captura captura;
         bool cancelar = false;
-        tabela.DrawObjects(viewport.Display().Actual(), captura, cancelar, 0, nullptr, nullptr,
+        tabela.DrawObjects(viewport.Display().Actual(), figuras, cancelar, 0, nullptr, nullptr,
                            TRect{0, 0, kLargura, kAltura});
-        figuras = std::move(captura.figuras);
     }
 
     // A winding route over Sao Paulo state, one stretch per 500 points.
@@ -145,7 +111,7 @@ void redesenho_viewport(benchmark::State& state) {
     Rota& r = rota();
     for (auto _ : state)
         r.viewport.Redraw();
-    state.counters["figuras"] = double(r.figuras.size());
+    state.counters["figuras"] = double(r.figuras.shapes.size() + r.figuras.simbolos.size());
 }
 
 void redesenho_qpainter(benchmark::State& state) {
