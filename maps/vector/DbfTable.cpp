@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,10 +47,15 @@ void DbfTable::Open() {
         m_fieldNames << field;
         m_fields.insert(field.toUpper(), c);
     }
-    const int records = DBFGetRecordCount(h.get());
+    // A header may promise more rows than the file holds: only the rows present are read.
+    qint64 records = DBFGetRecordCount(h.get());
+    if (h->nRecordLength > 0)
+        records = std::min(
+            records,
+            std::max<qint64>(0, (QFileInfo(path).size() - h->nHeaderLength) / h->nRecordLength));
     const int objeto = m_fields.value(kCObj, -1);
     m_rows.reserve(std::size_t(records));
-    for (int r = 0; r < records; ++r) {
+    for (int r = 0; r < int(records); ++r) {
         if (DBFIsRecordDeleted(h.get(), r))
             continue;
         QStringList row;

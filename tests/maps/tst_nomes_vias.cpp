@@ -171,6 +171,20 @@ private slots:
         QCOMPARE(t.FieldText(QStringLiteral("NOME")), QStringLiteral("São João, ¾ à direita"));
         QVERIFY_THROWS_EXCEPTION(DbfError, t.FieldText(QStringLiteral("UF")));
 
+        // A header that promises more rows than the file holds: the rows present are read.
+        QByteArray cortado = bytes;
+        cortado[4] = char(0xFF);
+        cortado[5] = char(0xFF);
+        QFile prometido(pasta.filePath(QStringLiteral("CORTADO.DBF")));
+        QVERIFY(prometido.open(QIODevice::WriteOnly));
+        prometido.write(cortado);
+        prometido.close();
+        DbfTable curta;
+        curta.setTableName(prometido.fileName());
+        curta.Open();
+        QCOMPARE(curta.RecordCount(), 1002);
+        QFile::remove(prometido.fileName());
+
         DbfTable faltando;
         faltando.setTableName(pasta.filePath(QStringLiteral("NADA.DBF")));
         QVERIFY_THROWS_EXCEPTION(DbfError, faltando.Open());
