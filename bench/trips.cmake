@@ -4,3 +4,6 @@ kdv_bench(bench_trips SOURCES trips/bench_consulta.cpp LIBS kdv_trips kdv_db)
 # The alert list of a monitoring through its procedure into the alert window, against the same
 # select on the bare SQLite C API.
 kdv_bench(bench_trips_alertas SOURCES trips/bench_alertas.cpp LIBS kdv_trips kdv_db)
+# Closing 500 selected alerts through the alert window's close batch, against the same update on
+# the bare SQLite C API.
+kdv_bench(bench_trips_baixa SOURCES trips/bench_baixa.cpp LIBS kdv_trips kdv_db)

@@ -8,6 +8,8 @@
 #include "trips/UMonitPPM.h"
 #include "trips/UMonitPlanoCont.h"
 #include "trips/UMudaRota.h"
+#include "trips/UNConfViag.h"
+#include "trips/UNConfViagInc.h"
 #include "trips/USelMot.h"
 #include "trips/UViagCancela.h"
 #include "trips/UViagCons.h"
@@ -21,11 +23,7 @@
 
 namespace kdv::trips {
 
-// The trip windows made by class name: the consult behind the main window's F1, the driver
-// picker, the start, finish and cancel of a trip that the consult opens, the trip consultation
-// with its cancel-reason and operation-type dialogs, the route viewer's note, position-rate and
-// contingency-plan windows, its supervisor notices and route change, and the alerts of a
-// monitoring with their dialogs.
+// The trip windows that other windows, menus and macros open by class name.
 void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmConsAutEmb>(QStringLiteral("TfrmConsAutEmb"));
     forms::WindowRegistry::registerClass<TfrmSelMot>(QStringLiteral("TfrmSelMot"));
@@ -48,6 +46,8 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmNConfAlertaJust>(
         QStringLiteral("TfrmNConfAlertaJust"));
     forms::WindowRegistry::registerClass<TfrmExibeTexto>(QStringLiteral("TfrmExibeTexto"));
+    forms::WindowRegistry::registerClass<TfrmNConfViag>(QStringLiteral("TfrmNConfViag"));
+    forms::WindowRegistry::registerClass<TfrmNConfViagInc>(QStringLiteral("TfrmNConfViagInc"));
 }
 
 }  // namespace kdv::trips

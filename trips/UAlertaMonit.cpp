@@ -316,6 +316,9 @@ void TfrmAlerta::montaLista(QWidget* pagina) {
     });
     kdv::forms::connectGuarded(btnSelecionarAlertas, this, [this] { btnSelecionarAlertasClick(); });
     kdv::forms::connectGuarded(pbMaisNConf, this, [this] { pbMaisNConfClick(); });
+    kdv::forms::connectGuarded(pbBaixa, this, [this] { acBaixarAlertaClick(); });
+    kdv::forms::connectGuarded(pbReagendamento, this, [this] { actReagendamentoClick(); });
+    kdv::forms::connectGuarded(btnInclNConf, this, [this] { btnInclNConfClick(); });
     kdv::forms::connectGuarded(pbRetorna, this, [this] { pbRetornaClick(); });
 }
 

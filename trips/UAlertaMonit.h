@@ -5,8 +5,10 @@
 // anything changed here.
 
 #include <QDateTime>
+#include <functional>
 
 #include "core/forms/UFrmBase.h"
+#include "trips/BaixaAlerta.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +27,7 @@ class DataSet;
 class Field;
 }  // namespace kdv::data
 
-class TfrmAlerta : public TfrmBase {
+class TfrmAlerta : public TfrmBase, private kdv::trips::PortaBaixa {
     Q_OBJECT
     Q_PROPERTY(int CdMonit MEMBER CdMonit)
     Q_PROPERTY(QString NrPlaca MEMBER NrPlaca)
@@ -130,6 +132,15 @@ public:
     void pbDescricaoClick();
     void btnCopiarRefClick();
     void pbRetornaClick();
+    // "Baixar alerta": the close of the current or the selected alerts.
+    kdv::trips::BaixaAlerta::Resultado acBaixarAlertaClick();
+    // "Reagendar alerta": a new expiry date for the current alert.
+    void actReagendamentoClick();
+    // "&N.Confs.": a non-conformity entered for the current alert and tied to it.
+    void btnInclNConfClick();
+
+    // What the close and the non-conformity flow share (for a look from the tests).
+    const kdv::trips::EstadoBaixa& EstadoDaBaixa() const { return estadoBaixa_; }
 
     // The list is reopened; the cursor returns to the same alert when it is still listed.
     // Errors are ignored.
@@ -181,8 +192,27 @@ private:
     void focaColunaAcao(int coluna);
     // Posts and applies the action; then the list is refreshed when asked.
     bool salvaAcao(bool atualizaLista);
-    // The action's changes and the alert's move to in progress, in one transaction.
-    bool aplicaAcoes();
+    // The action's changes and the alert's move to in progress, in one transaction with what
+    // junto writes on the same connection (it throws to undo all).
+    bool aplicaAcoes(const std::function<void()>& junto = {});
+    bool salvaAcao(bool atualizaLista, const std::function<void()>& junto);
+
+    // The current alert, and one of the shown rows, as the close reads them.
+    kdv::trips::AlertaLista alertaDaLinha(int linha) const;
+    // The non-conformity flow; the close asks it with the origin already set.
+    void fluxoNConf();
+    // The action of type 24 with the non-conformity's text, and the link when junto is given,
+    // in one transaction.
+    bool gravaAcaoNConf(const QString& texto, const std::function<void()>& junto);
+
+    // PortaBaixa
+    void incluiNConf() override;
+    QVariant justifica(int cdCli, int tipo) override;
+    void selecionaAlerta(int cdNConf, bool selecionado) override;
+    void limpaSelecao() override;
+    void primeiraViagem() override;
+    void atualizaLista() override;
+    void marcaAlterou() override;
 
     QDateTime inicioAcao_;
     QDateTime padraoIni_;  // the default alert-date range
@@ -196,4 +226,5 @@ private:
     bool selecionandoViagem_ = false;
     bool salvandoNaSaida_ = false;
     int ultimaViagem_ = 0;
+    kdv::trips::EstadoBaixa estadoBaixa_;
 };

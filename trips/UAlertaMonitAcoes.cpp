@@ -299,6 +299,10 @@ bool TfrmAlerta::pbSalvaAcaoClick() {
 }
 
 bool TfrmAlerta::salvaAcao(bool atualizaLista) {
+    return salvaAcao(atualizaLista, {});
+}
+
+bool TfrmAlerta::salvaAcao(bool atualizaLista, const std::function<void()>& junto) {
     if (!QueryAcao->isActive())
         return false;
     try {
@@ -306,7 +310,7 @@ bool TfrmAlerta::salvaAcao(bool atualizaLista) {
     } catch (const kdv::data::Abort&) {
         return false;
     }
-    if (!aplicaAcoes())
+    if (!aplicaAcoes(junto))
         return false;
     inicioAcao_ = {};
     camposLiberados_ = false;
@@ -319,7 +323,7 @@ bool TfrmAlerta::salvaAcao(bool atualizaLista) {
     return true;
 }
 
-bool TfrmAlerta::aplicaAcoes() {
+bool TfrmAlerta::aplicaAcoes(const std::function<void()>& junto) {
     kdv::db::Connection& conexao = QueryAcao->connection();
     const QVariant situacao = QueryNConf->fieldByName(QStringLiteral("flSituacao")).value();
     const int alerta = alertaAtual();
@@ -333,6 +337,8 @@ bool TfrmAlerta::aplicaAcoes() {
                                            "FLSITUACAO = 0)"),
                             {{QStringLiteral("DTALTER"), kdv::DataHoraServidor()},
                              {QStringLiteral("CDNCONF"), alerta}});
+        if (junto)
+            junto();
         conexao.commit();
     } catch (const std::exception& e) {
         if (conexao.inTransaction())

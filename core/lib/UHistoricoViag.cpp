@@ -176,10 +176,19 @@ bool GravaMonitEvento(int pnumCdMonit, int pnumCdViag, int pnumCdEvento, int pnu
                       int pnumCdMsg, const QDateTime& pdtPos, QString& erro,
                       const QString& pdsDados, int pcdTpAlvo, int pcdAlvo, int pcdOp,
                       const QDateTime& pdtEvt, int pcdMot1, int pcdMot2) {
+    return GravaMonitEvento(conexaoAdoGeral(), pnumCdMonit, pnumCdViag, pnumCdEvento, pnumNConf,
+                            pnumCdMsg, pdtPos, erro, pdsDados, pcdTpAlvo, pcdAlvo, pcdOp, pdtEvt,
+                            pcdMot1, pcdMot2);
+}
+
+bool GravaMonitEvento(db::Connection& conexao, int pnumCdMonit, int pnumCdViag, int pnumCdEvento,
+                      int pnumNConf, int pnumCdMsg, const QDateTime& pdtPos, QString& erro,
+                      const QString& pdsDados, int pcdTpAlvo, int pcdAlvo, int pcdOp,
+                      const QDateTime& pdtEvt, int pcdMot1, int pcdMot2) {
     erro.clear();
     const QVariant nuloData{QMetaType(QMetaType::QDateTime)};
     try {
-        conexaoAdoGeral().execute(
+        conexao.execute(
             QStringLiteral("INSERT INTO MonitEvento (cdMonit, cdEvento, cdViag, cdNConf, cdMsg, "
                            "dtEvt, dtPos, dsDados, cdop, cdtpalvo, cdalvo, cdMot1, cdMot2) VALUES "
                            "(:cdMonit, :cdEvento, :cdViag, :cdNConf, :cdMsg, ISNULL(:dtEvt, "

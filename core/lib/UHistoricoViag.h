@@ -8,6 +8,9 @@
 namespace kdv::data {
 class DataSet;
 }
+namespace kdv::db {
+class Connection;
+}
 
 namespace kdv::lib {
 
@@ -52,6 +55,11 @@ void GravaCheckPointReenvio(int cdMonit, const QString& nomeComando);
 // failure the row goes to the integration log, erro describes it and the answer is false.
 bool GravaMonitEvento(int pnumCdMonit, int pnumCdViag, int pnumCdEvento, int pnumNConf,
                       int pnumCdMsg, const QDateTime& pdtPos, QString& erro,
+                      const QString& pdsDados, int pcdTpAlvo, int pcdAlvo, int pcdOp,
+                      const QDateTime& pdtEvt, int pcdMot1, int pcdMot2);
+// The same through a given connection, so the event joins a transaction open on it.
+bool GravaMonitEvento(db::Connection& conexao, int pnumCdMonit, int pnumCdViag, int pnumCdEvento,
+                      int pnumNConf, int pnumCdMsg, const QDateTime& pdtPos, QString& erro,
                       const QString& pdsDados, int pcdTpAlvo, int pcdAlvo, int pcdOp,
                       const QDateTime& pdtEvt, int pcdMot1, int pcdMot2);
 

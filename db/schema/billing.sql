@@ -373,3 +373,12 @@ CREATE TABLE PAS (
     DTALTER DATETIME NULL
 );
 CREATE INDEX IX_PAS_CLI ON PAS (CDCLI);
+
+-- An invoice's lines; a line of product 5 bills a non-conformity (cdNConf).
+CREATE TABLE fatfaturaclidet (
+    cdFaturaCliDet INT IDENTITY(1,1) PRIMARY KEY,
+    cdFaturaCli INT NOT NULL,
+    cdProduto INT NOT NULL,
+    cdNConf INT NULL
+);
+CREATE INDEX IX_FATFATURACLIDET_NCONF ON fatfaturaclidet (cdNConf);

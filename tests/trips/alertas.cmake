@@ -4,3 +4,9 @@ kdv_test(test_trips_alertas SOURCES tst_alertas.cpp AlertasFixture.cpp
          LIBS kdv_trips_test_support LABELS trips)
 kdv_test(test_trips_alertas_procedimentos SOURCES tst_alertas_procedimentos.cpp
          AlertasFixture.cpp LIBS kdv_trips_test_support LABELS trips)
+# Subsystem 6: closing, rescheduling and the non-conformity flow of the alert window, and the
+# non-conformities of a monitoring with their entry dialog.
+kdv_test(test_trips_baixa SOURCES tst_baixa.cpp AlertasFixture.cpp NConfFixture.cpp
+         LIBS kdv_trips_test_support LABELS trips)
+kdv_test(test_trips_nconfviag SOURCES tst_nconfviag.cpp AlertasFixture.cpp NConfFixture.cpp
+         LIBS kdv_trips_test_support LABELS trips)

@@ -1,0 +1,416 @@
+// The non-conformities of a monitoring offscreen: the entry dialog's checks and what it writes
+// (with its link, note and notice), and the list's search, deletion and sending again.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/Forms.h"
+#include "tests/trips/NConfFixture.h"
+#include "trips/UNConfViag.h"
+#include "trips/UNConfViagInc.h"
+
+namespace kdv::trips {
+void registraJanelas();
+}
+
+using namespace kdv;
+using test::kAgora;
+using test::NConfFixture;
+using ui::MsgButton;
+
+namespace {
+
+const QString kPosterior =
+    QStringLiteral("Data da Não Conformidade não pode ser posterior à data atual. Verifique!");
+const QString kGP = QStringLiteral(
+    "Para Não Conformidades das Classes \"Eventos GP\" e \"Eventos GP Filial\" é obrigatória a "
+    "seleção do Operador que as gerou.");
+const QString kSemTipo = QStringLiteral("Você deve selecionar um Tipo de Não Conformidade.");
+const QString kDataIncorreta = QStringLiteral("Data da Não Conformidade está incorreta.");
+const QString kAvisoSemMotorista = QStringLiteral(
+    "A monitoração atual possui uma viagem mas não possui nenhum motorista informado. Verifique "
+    "esta situação e corrija-a, antes de efetuar o envio. Caso envie assim mesmo, será gerado um "
+    "CheckPoint do envio de NC sem motorista.");
+const QString kPerguntaSemMotorista = QStringLiteral(
+    "A monitoração atual possui uma viagem mas não há nenhum motorista selecionado. Confirma o "
+    "envio mesmo assim?");
+
+QDateTime antes(int minutos) {
+    return kAgora.addSecs(-60 * minutos);
+}
+
+using Entrada = std::unique_ptr<TfrmNConfViagInc>;
+
+// The entry dialog as the NC list opens it for trip 11 (driver 1), shown.
+Entrada entrada(const QString& motoristas = QStringLiteral("1")) {
+    Entrada d(forms::Forms::create<TfrmNConfViagInc>(nullptr));
+    d->CdMonit = 900;
+    d->CdCli = "101";
+    d->CdViag = "11";
+    d->CdMot = motoristas.isEmpty() ? QString() : QStringLiteral("1");
+    d->StrCdMotoristas = motoristas;
+    d->NrPlaca = "AAA1111";
+    d->CdEndRastr = "777";
+    d->Inicializa();
+    d->show();
+    return d;
+}
+
+void escolhe(QComboBox* c, const QString& texto) {
+    c->setCurrentIndex(c->findText(texto));
+}
+
+using Lista = std::unique_ptr<TfrmNConfViag>;
+
+Lista lista(const QStringList& direitos) {
+    ListaDireitosAcesso() = direitos;
+    Lista w(forms::Forms::create<TfrmNConfViag>(nullptr));
+    w->CdMonit = 900;
+    w->NrPlaca = "AAA1111";
+    w->CdEndRastr = "777";
+    w->FlMonitAndamento = true;
+    w->CdCli = "101";
+    w->CdViag = "11";
+    w->CdMot = "1";
+    w->StrCdMotoristas = "1";
+    w->Inicializa();
+    w->show();
+    return w;
+}
+
+QList<int> listadas(const TfrmNConfViag& w) {
+    QList<int> r;
+    const data::DataSet& q = *w.QueryNConf;
+    if (!q.isActive())
+        return r;
+    for (int i = 0; i < q.rowCount(); ++i)
+        r << q.valueAt(i, q.fieldByName("cdNConf").index()).toInt();
+    return r;
+}
+
+const QStringList kTodos = {"300002001", "300002002", "300002003", "300002009"};
+
+}  // namespace
+
+class TestNConfViag : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { trips::registraJanelas(); }
+    void cleanup() { ListaDireitosAcesso().clear(); }
+
+    // The checks of "C&onfirma", each refusing with nothing written; and what passes.
+    void entryChecks_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("a minute ahead") << "QUALIDADE"
+                                        << "ATRASO NA ENTREGA"
+                                        << "10/05/2024 10:01:00"
+                                        << "" << kPosterior;
+        QTest::newRow("now") << "QUALIDADE"
+                             << "ATRASO NA ENTREGA"
+                             << "10/05/2024 10:00:00"
+                             << ""
+                             << "";
+        QTest::newRow("no type") << "QUALIDADE"
+                                 << ""
+                                 << "10/05/2024 09:00:00"
+                                 << "" << kSemTipo;
+        QTest::newRow("GP without operator") << "Eventos GP"
+                                             << "EVENTO GP"
+                                             << "10/05/2024 09:00:00"
+                                             << "" << kGP;
+        QTest::newRow("GP with operator") << "Eventos GP"
+                                          << "EVENTO GP"
+                                          << "10/05/2024 09:00:00"
+                                          << "OPERADOR NOVE"
+                                          << "";
+        QTest::newRow("date that does not convert") << "QUALIDADE"
+                                                    << "ATRASO NA ENTREGA"
+                                                    << "31/02/2024 09:00:00"
+                                                    << "" << kDataIncorreta;
+    }
+    void entryChecks() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tipo);
+        QFETCH(QString, data);
+        QFETCH(QString, operador);
+        QFETCH(QString, mensagem);
+        NConfFixture f;
+        const Entrada d = entrada();
+        QCOMPARE(d->cbClasse->currentText(), QStringLiteral("QUALIDADE"));  // 102 by default
+        QCOMPARE(d->cbMotorista->currentText(), QStringLiteral("JOAO DA SILVA"));
+        escolhe(d->cbClasse, classe);
+        QCOMPARE(d->btnCarregaOperadores->isEnabled(), classe == "Eventos GP");
+        if (tipo.isEmpty())
+            d->cbTipo->setCurrentIndex(-1);
+        else
+            escolhe(d->cbTipo, tipo);
+        if (!operador.isEmpty()) {
+            d->btnCarregaOperadores->click();
+            escolhe(d->cbOperador, operador);
+        }
+        d->dfData->setText(data);
+        f.caixas.clear();
+        if (mensagem.isEmpty())
+            f.caixas.answer(MsgButton::Yes, QStringLiteral("Confirma a inclusão da Não "
+                                                           "Conformidade do tipo \"") +
+                                                tipo + u'"' + u'?');
+        d->pbConfirma->click();
+        if (!mensagem.isEmpty()) {
+            QCOMPARE(f.caixas.texts(), QStringList{mensagem});
+            QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+            QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), 0);
+            QVERIFY(!d->FlInseriu);
+            QVERIFY(d->pbConfirma->isEnabled());
+            return;
+        }
+        QVERIFY(d->FlInseriu);
+        const QDateTime dt = QDateTime::fromString(data, "dd/MM/yyyy hh:mm:ss");
+        const int tp = operador.isEmpty() ? 161 : 180;
+        QCOMPARE(
+            f.db.rows("SELECT cdNConf, cdTpNConf, dtnconf, dtIncl, dtAlter, cdOpIncl, "
+                      "ISNULL(CdOp, -1), cdmot, flSituacao, vlPrioridade FROM NConf"),
+            (QList<QVariantList>{{d->CdNConf, tp, dt, kAgora, kAgora, 7,
+                                  operador.isEmpty() ? -1 : 9, 1, 0, operador.isEmpty() ? 3 : 2}}));
+        QCOMPARE(f.db.rows("SELECT cdMonit, cdNConf, cdTpNConf, dtIncl, CdOp, flSituacao, "
+                           "cdViag, DTULTPOS FROM MonitNConf"),
+                 (QList<QVariantList>{{900, d->CdNConf, tp, dt, 7, 0, 11, dt}}));
+        QCOMPARE(d->CdTpNConf, tp);
+        QCOMPARE(f.emails(), 1);
+    }
+
+    // With a trip and no driver: the warning when shown, the question, and the note in capitals
+    // with the plate masked, written with the non-conformity; No writes nothing at all.
+    void noDriverNote_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("yes") << MsgButton::Yes;
+        QTest::newRow("no") << MsgButton::No;
+    }
+    void noDriverNote() {
+        QFETCH(MsgButton, resposta);
+        NConfFixture f;
+        f.caixas.clear();
+        const Entrada d = entrada(QString());
+        QCOMPARE(f.caixas.texts(), QStringList{kAvisoSemMotorista});
+        QCOMPARE(d->cbMotorista->count(), 0);
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(resposta, kPerguntaSemMotorista);
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Confirmação"));
+        if (resposta == MsgButton::No) {
+            QCOMPARE(f.caixas.shown().size(), 1);
+            QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), 0);
+            QVERIFY(f.notas().isEmpty());
+            return;
+        }
+        QVERIFY(d->FlInseriu);
+        QCOMPARE(f.notas(),
+                 QStringList{"O ENVIO DA NC \"ATRASO NA ENTREGA\" (QUALIDADE) REF. O VEICULO "
+                             "PLACAS \"AAA-1111\", RASTREADOR \"777\" E AE \"11\" FOI "
+                             "CONFIRMADO PELO OPERADOR MESMO SEM TER UM MOTORISTA INFORMADO."});
+        QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
+    }
+
+    // The last position time: the newest position not later than the NC's date, else its date.
+    void lastPosition() {
+        NConfFixture f;
+        for (int m : {20, 10, -5})
+            f.db.exec("INSERT INTO monithistpos (cdMonit, dtPos) VALUES (900, :d)",
+                      {{"d", antes(m)}});
+        f.db.exec("INSERT INTO monithistpos (cdMonit, dtPos) VALUES (901, :d)", {{"d", antes(6)}});
+        const Entrada d = entrada();
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText(antes(5).toString("dd/MM/yyyy hh:mm:ss"));
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.db.value("SELECT DTULTPOS FROM MonitNConf").toDateTime(), antes(10));
+    }
+
+    // A link that cannot be written leaves no non-conformity and no notice.
+    void failingLinkWritesNothing() {
+        NConfFixture f;
+        f.db.exec("DROP TABLE MonitNConf");
+        const Entrada d = entrada();
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.shown().size(), 2);
+        QCOMPARE(f.caixas.shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QVERIFY(!d->FlInseriu);
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), 0);
+        QCOMPARE(f.emails(), 0);
+    }
+
+    // Without dates only what was included in the last 30 days; an inclusion range reaches
+    // further back.
+    void searchPeriods() {
+        NConfFixture f;
+        f.nconf(501, 161, antes(10 * 24 * 60));
+        f.nconf(502, 161, antes(40 * 24 * 60));
+        f.nconf(503, 161, QDateTime(QDate(2023, 6, 1), QTime(9, 0)));
+        const Lista w = lista(kTodos);
+        QCOMPARE(listadas(*w), QList<int>{501});
+        QCOMPARE(w->pgNConf->currentWidget(), w->tbLista);
+        QVERIFY(!w->lbl30Dias->isHidden());
+        w->dfDtInclIni->setText("01/01/2023");
+        w->dfDtInclFim->setText("31/12/2023");
+        w->pbPesquisar->click();
+        QCOMPARE(listadas(*w), QList<int>{503});
+        QVERIFY(w->lbl30Dias->isHidden());
+        // a range that ends before it starts changes nothing
+        w->dfDtInclIni->setText("31/12/2023");
+        w->dfDtInclFim->setText("01/01/2023");
+        w->pbPesquisar->click();
+        QCOMPARE(listadas(*w), QList<int>{503});
+        // the columns, newest first
+        w->pbLimpar->click();
+        f.nconf(504, 170, antes(60));
+        w->pbPesquisar->click();
+        QCOMPARE(listadas(*w), (QList<int>{504, 501}));
+        const QAbstractItemModel* m = w->grdNConf->model();
+        QStringList linha;
+        for (int c = 0; c < m->columnCount(); ++c)
+            linha << m->index(0, c).data().toString();
+        QCOMPARE(linha, (QStringList{"10/05/2024 09:00:00", "FALHA DE PROCEDIMENTO", "101",
+                                     "PROCEDIMENTO", "SETE", "", "NOVO"}));
+    }
+
+    // Classes 106 to 108 only with their right.
+    void internalClassesByRight_data() {
+        QTest::addColumn<bool>("comDireito");
+        QTest::newRow("right") << true;
+        QTest::newRow("no right") << false;
+    }
+    void internalClassesByRight() {
+        QFETCH(bool, comDireito);
+        NConfFixture f;
+        f.nconf(501, 161, antes(60));
+        f.nconf(502, 190, antes(30));
+        QStringList direitos = kTodos;
+        if (!comDireito)
+            direitos.removeAll("300002009");
+        const Lista w = lista(direitos);
+        QCOMPARE(listadas(*w), comDireito ? (QList<int>{502, 501}) : QList<int>{501});
+        QCOMPARE(w->cbClasse->findText("INTERNA") >= 0, comDireito);
+    }
+
+    void billedNCIsKept() {
+        NConfFixture f;
+        f.nconf(501, 170, antes(60));
+        f.db.exec("INSERT INTO fatfaturacli (cdFaturaCli, cdCli) VALUES (1, 101)");
+        f.db.exec(
+            "INSERT INTO fatfaturaclidet (cdFaturaCli, cdProduto, cdNConf) VALUES (1, 5, 501)");
+        const Lista w = lista(kTodos);
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes, "Confirma exclusão da Não Conformidade selecionada?");
+        w->pbMenos->click();
+        QCOMPARE(f.caixas.texts().last(),
+                 QStringLiteral("Não Conformidade já foi faturada para o cliente. Não será "
+                                "possível excluí-la."));
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM MonitNConf WHERE cdNConf = 501").toInt(), 1);
+        QVERIFY(f.db.value("SELECT dtExclusao FROM NConf WHERE cdNConf = 501").isNull());
+        QCOMPARE(listadas(*w), QList<int>{501});
+    }
+
+    // A deletion: gone from the list, its row kept and marked; for classes 101 to 104 the
+    // "disregard" notice when asked for.
+    void deletion_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QList<MsgButton>>("respostas");
+        QTest::addColumn<int>("emails");
+        QTest::newRow("class 101, notice")
+            << 170 << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 1;
+        QTest::newRow("class 101, no notice")
+            << 170 << QList<MsgButton>{MsgButton::Yes, MsgButton::No} << 0;
+        QTest::newRow("class 109, not asked") << 180 << QList<MsgButton>{MsgButton::Yes} << 0;
+    }
+    void deletion() {
+        QFETCH(int, tipo);
+        QFETCH(QList<MsgButton>, respostas);
+        QFETCH(int, emails);
+        NConfFixture f;
+        f.nconf(501, tipo, antes(60));
+        const Lista w = lista(kTodos);
+        QCOMPARE(listadas(*w), QList<int>{501});
+        f.caixas.clear();
+        for (MsgButton r : respostas)
+            f.caixas.answer(r);
+        w->pbMenos->click();
+        QCOMPARE(f.caixas.shown().size(), respostas.size());
+        if (respostas.size() > 1)
+            QCOMPARE(f.caixas.texts().last(),
+                     QStringLiteral("Deseja também enviar um e-mail solicitando que a NC seja "
+                                    "desconsiderada?"));
+        QVERIFY(listadas(*w).isEmpty());
+        QCOMPARE(f.db.rows("SELECT cdOpExclusao, dtExclusao FROM NConf WHERE cdNConf = 501"),
+                 (QList<QVariantList>{{7, kAgora}}));
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM MonitNConf").toInt(), 0);
+        QCOMPARE(f.emails(), emails);
+
+        f.caixas.clear();
+        w->pbMenos->click();
+        QCOMPARE(f.caixas.texts(), QStringList{"Não há Não Conformidades para excluir."});
+    }
+
+    void sendAgain() {
+        NConfFixture f;
+        f.nconf(501, 170, antes(60));
+        const Lista w = lista(kTodos);
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::No);
+        w->btnReenvia->click();
+        QCOMPARE(f.caixas.texts(),
+                 QStringList{"Confirma reenvio da Não Conformidade do tipo \"FALHA DE "
+                             "PROCEDIMENTO, de 10/05/2024 09:00:00?"});
+        QCOMPARE(f.emails(), 0);
+        f.caixas.answer(MsgButton::Yes);
+        w->btnReenvia->click();
+        QCOMPARE(f.emails(), 1);
+    }
+
+    // Rights of the buttons and the exclusive addresses; "+" only while the monitoring runs.
+    void rightsAndEntry() {
+        NConfFixture f;
+        const Lista sem = lista({});
+        QVERIFY(!sem->pbMenos->isEnabled());
+        QVERIFY(!sem->btnReenvia->isEnabled());
+        QVERIFY(!sem->dfEmails->isVisibleTo(sem.get()));
+        QVERIFY(sem->pbMais->isEnabled());
+
+        const Lista w = lista(kTodos);
+        QVERIFY(w->dfEmails->isVisibleTo(w.get()));
+        f.modal.expect([](QDialog& d) {
+            auto& inc = static_cast<TfrmNConfViagInc&>(d);
+            inc.show();
+            escolhe(inc.cbTipo, "ATRASO NA ENTREGA");
+            inc.pbConfirma->click();
+            return inc.result();
+        });
+        f.caixas.answer(MsgButton::Yes);
+        w->pbMais->click();
+        QCOMPARE(listadas(*w).size(), 1);
+        QCOMPARE(w->QueryNConf->recNo(), 1);
+        QCOMPARE(w->dfAE->text(), QStringLiteral("11"));
+    }
+};
+
+QTEST_MAIN(TestNConfViag)
+#include "tst_nconfviag.moc"
