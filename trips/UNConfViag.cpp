@@ -125,12 +125,12 @@ void TfrmNConfViag::montaPesquisa(QWidget* pagina) {
     situacoes->addWidget(ckEnviadas);
     situacoes->addWidget(ckNaoEnviadas);
     situacoes->addStretch();
-    grade->addLayout(situacoes, 0, 0, 1, 5);
+    grade->addLayout(situacoes, 0, 0, 1, 6);
     const auto lista = [&](const char* nome, const char* rotulo, int linha) {
         auto* c = new QComboBox(pagina);
         c->setObjectName(QLatin1String(nome));
         grade->addWidget(new QLabel(QString::fromUtf8(rotulo), pagina), linha, 0);
-        grade->addWidget(c, linha, 1, 1, 4);
+        grade->addWidget(c, linha, 1, 1, 5);
         return c;
     };
     cbTipo = lista("cbTipo", "Tipo de Não Conformidade", 1);
@@ -153,7 +153,7 @@ void TfrmNConfViag::montaPesquisa(QWidget* pagina) {
         QStringLiteral("*** Listando somente as NCs geradas nos últimos 30 dias"), pagina);
     lbl30Dias->setObjectName(QStringLiteral("lbl30Dias"));
     lbl30Dias->setVisible(false);
-    grade->addWidget(lbl30Dias, 6, 0, 1, 5);
+    grade->addWidget(lbl30Dias, 6, 0, 1, 6);
     pbPesquisar = kdv::forms::newButton(pagina, "pbPesquisar", QStringLiteral("&Pesquisar"),
                                         "Pesquisar|Pesquisa as Não Conformidades");
     pbLimpar = kdv::forms::newButton(pagina, "pbLimpar", QStringLiteral("&Limpar"),
@@ -162,8 +162,9 @@ void TfrmNConfViag::montaPesquisa(QWidget* pagina) {
     botoes->addStretch();
     botoes->addWidget(pbPesquisar);
     botoes->addWidget(pbLimpar);
-    grade->addLayout(botoes, 7, 0, 1, 5);
+    grade->addLayout(botoes, 7, 0, 1, 6);
     grade->setRowStretch(8, 1);
+    grade->setColumnStretch(5, 1);
     kdv::forms::connectGuarded(pbPesquisar, this, [this] { pbPesquisarClick(); });
     kdv::forms::connectGuarded(pbLimpar, this, [this] { pbLimparClick(); });
 }
@@ -199,6 +200,7 @@ void TfrmNConfViag::montaLista(QWidget* pagina) {
     mmDescricao->setReadOnly(true);
     dfIncluidoPor = somenteLeitura(pagina, "dfIncluidoPor");
     dfDtIncl = somenteLeitura(pagina, "dfDtIncl");
+    dfDtIncl->setMinimumWidth(150);
     dfAE = somenteLeitura(pagina, "dfAE");
     dfPlaca = somenteLeitura(pagina, "dfPlaca");
     dfRastreador = somenteLeitura(pagina, "dfRastreador");
@@ -350,6 +352,7 @@ void TfrmNConfViag::pbPesquisarClick() {
         p);
     if (!leu || QueryNConf->isEmpty())
         return;
+    grdNConf->resizeColumnsToContents();
     pgNConf->setCurrentWidget(tbLista);
 }
 

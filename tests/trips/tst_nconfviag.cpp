@@ -163,6 +163,8 @@ private slots:
             escolhe(d->cbOperador, operador);
         }
         d->dfData->setText(data);
+        if (!qEnvironmentVariableIsEmpty("KDV_GRAB"))
+            d->grab().save(qEnvironmentVariable("KDV_GRAB") + "entrada.png");
         f.caixas.clear();
         if (mensagem.isEmpty())
             f.caixas.answer(MsgButton::Yes, QStringLiteral("Confirma a inclusão da Não "
@@ -291,6 +293,11 @@ private slots:
             linha << m->index(0, c).data().toString();
         QCOMPARE(linha, (QStringList{"10/05/2024 09:00:00", "FALHA DE PROCEDIMENTO", "101",
                                      "PROCEDIMENTO", "SETE", "", "NOVO"}));
+        if (!qEnvironmentVariableIsEmpty("KDV_GRAB")) {
+            w->grab().save(qEnvironmentVariable("KDV_GRAB") + "lista.png");
+            w->pgNConf->setCurrentWidget(w->tbPesquisa);
+            w->grab().save(qEnvironmentVariable("KDV_GRAB") + "pesquisa.png");
+        }
     }
 
     // Classes 106 to 108 only with their right.
