@@ -18,6 +18,7 @@
 #include "trips/UViagMotCan.h"
 #include "trips/UViagTpOper.h"
 #include "trips/uExibeTexto.h"
+#include "trips/uIncluirPA.h"
 #include "trips/uNConfAlertaJust.h"
 #include "trips/uReagalerta.h"
 
@@ -33,6 +34,7 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmViagConsulta>(QStringLiteral("TfrmViagConsulta"));
     forms::WindowRegistry::registerClass<TfrmViagMotCan>(QStringLiteral("TfrmViagMotCan"));
     forms::WindowRegistry::registerClass<TfrmViagTpOper>(QStringLiteral("TfrmViagTpOper"));
+    forms::WindowRegistry::registerClass<TfrmIncluirPA>(QStringLiteral("TfrmIncluirPA"));
     forms::WindowRegistry::registerClass<TfrmMonitAnotacao>(QStringLiteral("TfrmMonitAnotacao"));
     forms::WindowRegistry::registerClass<TfrmMonitPPM>(QStringLiteral("TfrmMonitPPM"));
     forms::WindowRegistry::registerClass<TfrmMonitPlanoCont>(QStringLiteral("TfrmMonitPlanoCont"));

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
+#include "core/lib/UConexoes.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UMascara.h"
 #include "core/lib/USQL.h"
@@ -24,6 +26,7 @@
 #include "platform/forms/WindowRegistry.h"
 #include "trips/DialogoViagem.h"
 #include "trips/UViagConsLeitura.h"
+#include "trips/uIncluirPA.h"
 
 using kdv::controls::DBGrid;
 using kdv::controls::GridColumn;
@@ -107,6 +110,7 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
 
     montaDetalhes(tsViagem);
     montaHistoricos();
+    montaPontosApoio();
 
     pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"),
                                       "Retornar|Retorna para a tela anterior");
@@ -636,7 +640,10 @@ void TfrmViagConsulta::mudouPagina(int) {
     ajustaNavegacao();
     if (pagina == tsViagem)
         return;
-    leHistorico(pagina);
+    if (pagina == tsPontosApoio)
+        lePontosApoio();
+    else
+        leHistorico(pagina);
 }
 
 void TfrmViagConsulta::leHistorico(QWidget* pagina) {
@@ -726,4 +733,149 @@ void TfrmViagConsulta::pbAlteraTipoOperClick() {
     pedido.inicializa = "MostraTpOper";
     if (kdv::trips::AbreDialogoViagem(pedido) == kdv::trips::ResultadoDialogo::Alterou)
         CarregaViagem();
+}
+
+void TfrmViagConsulta::montaPontosApoio() {
+    QueryPtoApoio = new DataSet(ConnectionFamily::Bde, QStringLiteral("db"), this);
+    QueryPtoApoio->setObjectName(QStringLiteral("QueryPtoApoio"));
+    lbDescPontosApoio = new QLabel(tsPontosApoio);
+    lbDescPontosApoio->setObjectName(QStringLiteral("lbDescPontosApoio"));
+    grPontosApoio = new DBGrid(tsPontosApoio);
+    grPontosApoio->setObjectName(QStringLiteral("grPontosApoio"));
+    grPontosApoio->setDataSet(QueryPtoApoio);
+    grPontosApoio->dataModel()->setColumns({{"vlseq", "Seq."},
+                                            {"dsfantasia", "Descrição do ponto de apoio"},
+                                            {"flParada", "Parada"},
+                                            {"dsnomecid", "Cidade"},
+                                            {"dssiglauf", "UF"},
+                                            {"nrDDD", "DDD"},
+                                            {"NrFone", "Telefone"}});
+    grPontosApoio->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grPontosApoio->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    lbQtdePontosApoio = new QLabel(tsPontosApoio);
+    lbQtdePontosApoio->setObjectName(QStringLiteral("lbQtdePontosApoio"));
+    btnIncluirPontosApoio =
+        kdv::forms::newButton(tsPontosApoio, "btnIncluirPontosApoio",
+                              QStringLiteral("Incluir Ponto de Apoio"), "Incluir Ponto de Apoio");
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(lbQtdePontosApoio);
+    rodape->addStretch();
+    rodape->addWidget(btnIncluirPontosApoio);
+    auto* v = new QVBoxLayout(tsPontosApoio);
+    v->addWidget(lbDescPontosApoio);
+    v->addWidget(grPontosApoio, 1);
+    v->addLayout(rodape);
+    kdv::forms::connectGuarded(btnIncluirPontosApoio, this,
+                               [this] { btnIncluirPontosApoioClick(); });
+}
+
+// The trip's own support points in their order; else the permitted stops of the customer's
+// route that have a support point.
+void TfrmViagConsulta::lePontosApoio() {
+    const QString proprios = QStringLiteral(
+        "SELECT pv.vlSeq AS vlseq, pa.dsfantasia, 'Permitida' AS flParada, RTRIM(c.dsnomecid) "
+        "AS dsnomecid, e.dssiglauf, c.nrDDD, ISNULL(pa.nrfone1, pa.nrfone2) AS NrFone, "
+        "pa.vllat, pa.vllong, pa.dsrua, pa.nrnum, pa.dscompl, pa.dsbairro, pa.nrcep, "
+        "pa.nrfone1 AS nrFone1, pa.nrfone2 AS nrFone2, pa.nrfax, pv.cdApoio "
+        "FROM PontosApoioViagem pv (NOLOCK) INNER JOIN PONTOAPOIO pa (NOLOCK) ON pa.cdapoio = "
+        "pv.cdApoio LEFT OUTER JOIN CIDADE c (NOLOCK) ON c.cdcid = pa.cdcid LEFT OUTER JOIN "
+        "ESTADO e (NOLOCK) ON e.cduf = c.cduf WHERE pv.cdViag = :CDVIAG ORDER BY pv.vlSeq");
+    QueryPtoApoio->setFiltered(false);
+    kdv::SelectSQL(*QueryPtoApoio, proprios, {{QStringLiteral("CDVIAG"), valor("cdViag").toInt()}});
+    const bool temProprios = QueryPtoApoio->isActive() && !QueryPtoApoio->isEmpty();
+    if (temProprios) {
+        lbDescPontosApoio->setText(QStringLiteral("Pontos de apoio da viagem"));
+        btnIncluirPontosApoio->show();
+    } else {
+        kdv::SelectSQL(*QueryPtoApoio,
+                       QStringLiteral("EXEC SPWS_GETPASPARADAROTACLI :CDCLI, :CDROTA, 0, 0"),
+                       {{QStringLiteral("CDCLI"), valor("CdCli")},
+                        {QStringLiteral("CDROTA"), valor("cdRota")}});
+        if (QueryPtoApoio->isActive()) {
+            QueryPtoApoio->setFilterPredicate([](const kdv::data::RecordView& r) {
+                return !r.value(QStringLiteral("cdApoio")).isNull();
+            });
+            QueryPtoApoio->setFiltered(true);
+        }
+        lbDescPontosApoio->setText(
+            QueryPtoApoio->isActive() && !QueryPtoApoio->isEmpty()
+                ? QStringLiteral("Pontos de apoio da rota do cliente, com parada permitida")
+                : QStringLiteral("Não há pontos de apoio definidos"));
+        btnIncluirPontosApoio->hide();
+    }
+    lbQtdePontosApoio->setText(
+        QStringLiteral("Pontos listados: %1")
+            .arg(QueryPtoApoio->isActive() ? QueryPtoApoio->recordCount() : 0));
+    grPontosApoio->setFocus();
+}
+
+// Adds the points picked in the dialog and renumbers those already on the trip, all or nothing.
+void TfrmViagConsulta::btnIncluirPontosApoioClick() {
+    if (valor("cdViag").isNull())  // no trip loaded
+        return;
+    const int cdViag = valor("cdViag").toInt();
+    QList<TfrmIncluirPA::Ponto> novos;
+    QList<TfrmIncluirPA::Renumeracao> renumeracoes;
+    bool confirmou = false;
+    kdv::trips::PedidoDialogo pedido{QStringLiteral("TfrmIncluirPA"),
+                                     this,
+                                     btnIncluirPontosApoio,
+                                     {{"CdViag", cdViag},
+                                      {"CdCli", valor("CdCli").toInt()},
+                                      {"CdRota", valor("cdRota").toInt()}}};
+    pedido.aoFechar = [&](QWidget* janela, int resposta) {
+        auto* d = qobject_cast<TfrmIncluirPA*>(janela);
+        if (!d || resposta != 1)
+            return;
+        confirmou = true;
+        novos = d->cdsPontos;
+        renumeracoes = d->renumeracoes;
+    };
+    kdv::trips::AbreDialogoViagem(pedido);
+    if (!confirmou)
+        return;
+    QSet<int> listados;
+    if (QueryPtoApoio->isActive())
+        for (QueryPtoApoio->first(); !QueryPtoApoio->eof(); QueryPtoApoio->next())
+            listados.insert(QueryPtoApoio->fieldByName(QStringLiteral("cdApoio")).asInteger());
+    kdv::db::Connection& conexao = kdv::lib::conexaoDb();
+    DataSet q(ConnectionFamily::Bde, conexao.name());
+    conexao.beginTransaction();
+    try {
+        bool ok = true;
+        for (const auto& r : renumeracoes)
+            ok = ok && kdv::ExecuteSQL(q,
+                                       QStringLiteral("UPDATE PontosApoioViagem SET vlSeq = :SEQ, "
+                                                      "dtAlter = GETDATE() WHERE cdViag = :CDVIAG "
+                                                      "AND cdApoio = :CDAPOIO"),
+                                       {{QStringLiteral("SEQ"), r.vlSeq},
+                                        {QStringLiteral("CDVIAG"), cdViag},
+                                        {QStringLiteral("CDAPOIO"), r.cdApoio}});
+        for (const auto& p : novos) {
+            if (!ok || listados.contains(p.cdApoio))
+                continue;
+            // the route distance goes in as the plain number
+            ok = kdv::ExecuteSQL(
+                q,
+                QStringLiteral("INSERT INTO PontosApoioViagem (cdViag, cdApoio, dtIncl, CdOp, "
+                               "cdRota, vlDist, vlSeq, cdTrecho) VALUES (:CDVIAG, :CDAPOIO, "
+                               "GETDATE(), :CDOP, :CDROTA, :VLDIST, :VLSEQ, :CDTRECHO)"),
+                {{QStringLiteral("CDVIAG"), cdViag},
+                 {QStringLiteral("CDAPOIO"), p.cdApoio},
+                 {QStringLiteral("CDOP"), kdv::CodigoUsuario().toInt()},
+                 {QStringLiteral("CDROTA"), valor("cdRota")},
+                 {QStringLiteral("VLDIST"), p.vlDist},
+                 {QStringLiteral("VLSEQ"), p.vlSeq},
+                 {QStringLiteral("CDTRECHO"), p.cdTrecho}});
+        }
+        if (ok)
+            conexao.commit();
+        else
+            conexao.rollback();  // the failure was shown
+    } catch (...) {
+        if (conexao.inTransaction())
+            conexao.rollback();
+        throw;
+    }
+    lePontosApoio();
 }

@@ -80,6 +80,12 @@ public:
     QPushButton* btnCopiarMot1;
     QPushButton* btnCopiarMot2;
     QPushButton* BitBtn27;
+    // "Pontos de Apoio": the trip's own support points, else its route's stops.
+    kdv::data::DataSet* QueryPtoApoio;
+    kdv::controls::DBGrid* grPontosApoio;
+    QLabel* lbDescPontosApoio;
+    QLabel* lbQtdePontosApoio;
+    QPushButton* btnIncluirPontosApoio;
 
     void pbAnteriorClick();
     void pbProximoClick();
@@ -89,6 +95,7 @@ public:
     void btnVisProdViagClick();
     void btnCopiarMotClick(int motorista);
     void BitBtn27Click();
+    void btnIncluirPontosApoioClick();
 
 private:
     struct Historico;
@@ -99,6 +106,8 @@ private:
     void preencheDetalhes();
     void leProdutos();
     void leHistorico(QWidget* pagina);
+    void montaPontosApoio();
+    void lePontosApoio();
     void defineCapacidade();
     void aplicaDireitos();
     void ajustaNavegacao();

@@ -43,7 +43,7 @@ void registerSupportPointProcedures(ProcedureRegistry& registry);
 void registerPlaceFunctions(FunctionRegistry& registry);
 
 // spPontosPorDistancia and sp_ListaPontosIntervaloDistancia: a route's points spaced by at least
-// a distance.
+// a distance; sp_GetPAsParadaRotaCli and SPWS_GETPASPARADAROTACLI: a customer's stops on a route.
 void registerRouteProcedures(ProcedureRegistry& registry);
 
 // RastrSPAlertasMonit (the alerts of a monitoring) and spAjustaNivelAlertaMonitoracao (its

@@ -85,6 +85,64 @@ ProcResult listaPontosIntervalo(ProcedureContext& context, QList<ProcParam>& par
     return r;
 }
 
+// A customer's permitted (FLPARADA 1) and mandatory (2) stops on a route, in route order, with
+// their support points; the two readers below project the same rows.
+const char* const kParadasRota =
+    " FROM PONTOSROTACLI P LEFT OUTER JOIN PONTOSTRECHO PT ON PT.CDPONTO = P.CDPONTO "
+    "LEFT OUTER JOIN PONTOAPOIO PA ON PA.CDAPOIO = P.CDAPOIO "
+    "LEFT OUTER JOIN CIDADE C ON C.CDCID = PA.CDCID LEFT OUTER JOIN ESTADO E ON E.CDUF = C.CDUF "
+    "WHERE P.CDCLI = :CLI AND P.CDROTA = :ROTA AND P.FLPARADA IN (1, 2) "
+    "ORDER BY P.VLSEQ, P.CDPONTOROTACLI";
+
+// The position of a stop in route order (1 for the first).
+const char* const kPosicao =
+    "(SELECT COUNT(*) FROM PONTOSROTACLI Q WHERE Q.CDCLI = P.CDCLI AND Q.CDROTA = P.CDROTA AND "
+    "Q.FLPARADA IN (1, 2) AND (Q.VLSEQ < P.VLSEQ OR (Q.VLSEQ = P.VLSEQ AND Q.CDPONTOROTACLI <= "
+    "P.CDPONTOROTACLI)))";
+
+// sp_GetPAsParadaRotaCli (cdCli, cdRota, two parameters accepted and not used): each stop's
+// point, coordinates, stretch, support point, distance and the distance summed from the start
+// (vlDistTot), the stretch's sequence (SEQ1) and the point's within it (SEQ2), the support
+// point's name and type.
+ProcResult paradasRotaCli(ProcedureContext& context, QList<ProcParam>& params) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT P.CDPONTO AS cdponto, ISNULL(PT.VLLAT, PA.VLLAT) AS vlLat, "
+            "ISNULL(PT.VLLONG, PA.VLLONG) AS vlLong, PT.FLTIPOPONTO AS flTipoPonto, "
+            "P.CDTRECHO AS cdtrecho, P.CDAPOIO AS cdApoio, P.VLDIST AS vlDist, "
+            "(SELECT SUM(ISNULL(Q.VLDIST, 0)) FROM PONTOSROTACLI Q WHERE Q.CDCLI = P.CDCLI AND "
+            "Q.CDROTA = P.CDROTA AND Q.FLPARADA IN (1, 2) AND (Q.VLSEQ < P.VLSEQ OR (Q.VLSEQ = "
+            "P.VLSEQ AND Q.CDPONTOROTACLI <= P.CDPONTOROTACLI))) AS vlDistTot, "
+            "P.VLSEQ / 10000 AS SEQ1, P.VLSEQ % 10000 AS SEQ2, PA.DSFANTASIA AS DSFANTASIA, "
+            "PA.CDTIPOAPOIO AS cdtipoapoio") +
+        QLatin1String(kParadasRota);
+    return selectResult(
+        context, sql,
+        Params{{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
+               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+}
+
+// SPWS_GETPASPARADAROTACLI (cdCli, cdRota, two parameters accepted and not used): the same stops
+// as a trip's support-point list: position, name, stop kind, city, state, area code, the first
+// phone that is set, coordinates and address, phones and fax, support point.
+ProcResult paradasRotaCliLista(ProcedureContext& context, QList<ProcParam>& params) {
+    const QString sql =
+        QStringLiteral("SELECT ") + QLatin1String(kPosicao) +
+        QStringLiteral(
+            " AS vlseq, PA.DSFANTASIA AS dsfantasia, CASE P.FLPARADA WHEN 2 THEN 'Obrigatória' "
+            "ELSE 'Permitida' END AS flParada, RTRIM(C.DSNOMECID) AS dsnomecid, "
+            "E.DSSIGLAUF AS dssiglauf, C.NRDDD AS nrDDD, ISNULL(PA.NRFONE1, PA.NRFONE2) AS "
+            "NrFone, PA.VLLAT AS vllat, PA.VLLONG AS vllong, PA.DSRUA AS dsrua, PA.NRNUM AS "
+            "nrnum, PA.DSCOMPL AS dscompl, PA.DSBAIRRO AS dsbairro, PA.NRCEP AS nrcep, "
+            "PA.NRFONE1 AS nrFone1, PA.NRFONE2 AS nrFone2, PA.NRFAX AS nrfax, P.CDAPOIO AS "
+            "cdApoio") +
+        QLatin1String(kParadasRota);
+    return selectResult(
+        context, sql,
+        Params{{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
+               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+}
+
 }  // namespace
 
 void registerRouteProcedures(ProcedureRegistry& registry) {
@@ -95,6 +153,14 @@ void registerRouteProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("sp_ListaPontosIntervaloDistancia"),
                  {QStringLiteral("cdCli"), QStringLiteral("cdRota"), QStringLiteral("vlDistancia")},
                  listaPontosIntervalo);
+
+    const QStringList paradas = {QStringLiteral("cdCli"), QStringLiteral("cdRota"),
+                                 QStringLiteral("par3"), QStringLiteral("par4")};
+    const QVariantHash naoUsados = {{QStringLiteral("par3"), QVariant()},
+                                    {QStringLiteral("par4"), QVariant()}};
+    registry.add(QStringLiteral("sp_GetPAsParadaRotaCli"), paradas, paradasRotaCli, naoUsados);
+    registry.add(QStringLiteral("SPWS_GETPASPARADAROTACLI"), paradas, paradasRotaCliLista,
+                 naoUsados);
 }
 
 }  // namespace kdv::db

@@ -20,3 +20,5 @@ kdv_test(test_trips_historicos SOURCES tst_historicos.cpp LIBS kdv_trips_test_su
          LABELS trips)
 kdv_test(test_trips_viagconsulta SOURCES tst_viagconsulta.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_pontosapoio SOURCES tst_pontosapoio.cpp LIBS kdv_trips_test_support
+         LABELS trips)
