@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 #include "core/lib/NumberText.h"
 #include "platform/base/MessageService.h"
 
@@ -126,6 +128,19 @@ QString GrausParaLatitude(double graus) {
 
 QString GrausParaLongitude(double graus) {
     return toText(graus, kLongitude);
+}
+
+bool CoordenadaInvalida(const QVariant& latitude, const QVariant& longitude) {
+    for (const QVariant& v : {latitude, longitude}) {
+        bool ok = false;
+        const double graus = v.isNull() ? 0 : v.toDouble(&ok);
+        if (!ok)
+            return true;
+        const double inteiro = std::trunc(graus);
+        if (inteiro == 0 || inteiro == -1)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace kdv

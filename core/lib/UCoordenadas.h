@@ -3,6 +3,7 @@
 // stored, signed decimal degrees (negative south and west).
 
 #include <QString>
+#include <QVariant>
 
 namespace kdv {
 
@@ -20,5 +21,9 @@ double LongitudeParaGraus(const QString& longitude);
 // minutes and degrees, so the text always passes its validator's minute and second tests.
 QString GrausParaLatitude(double graus);
 QString GrausParaLongitude(double graus);
+
+// A target's coordinate that cannot be sent to an on-board unit: the latitude or the longitude
+// missing (null, blank, not a number) or of whole-number part 0 or -1.
+bool CoordenadaInvalida(const QVariant& latitude, const QVariant& longitude);
 
 }  // namespace kdv

@@ -277,6 +277,32 @@ private slots:
         near("VLLONG_MIN", -46.2971769);
         near("VLLONG_MAX", -46.2028231);
     }
+
+    // A target's coordinate: missing, or a whole-number part of 0 or -1, on either axis.
+    void invalidTargetCoordinate_data() {
+        QTest::addColumn<QVariant>("lat");
+        QTest::addColumn<QVariant>("lon");
+        QTest::addColumn<bool>("invalida");
+        QTest::newRow("valid") << QVariant(-23.5) << QVariant(-46.6) << false;
+        QTest::newRow("valid text") << QVariant("-23.5") << QVariant("-46.6") << false;
+        QTest::newRow("lat null") << QVariant() << QVariant(-46.6) << true;
+        QTest::newRow("lon null") << QVariant(-23.5) << QVariant() << true;
+        QTest::newRow("lat blank") << QVariant("") << QVariant(-46.6) << true;
+        QTest::newRow("lat -1") << QVariant(-1) << QVariant(-46.6) << true;
+        QTest::newRow("lat -1.7") << QVariant(-1.7) << QVariant(-46.6) << true;
+        QTest::newRow("lat 0") << QVariant(0) << QVariant(-46.6) << true;
+        QTest::newRow("lat -0.4") << QVariant(-0.4) << QVariant(-46.6) << true;
+        QTest::newRow("lon 0.9") << QVariant(-23.5) << QVariant(0.9) << true;
+        QTest::newRow("lon -1") << QVariant(-23.5) << QVariant(-1.0) << true;
+        QTest::newRow("lat -2") << QVariant(-2.0) << QVariant(-46.6) << false;
+        QTest::newRow("lat 1") << QVariant(1.0) << QVariant(-46.6) << false;
+    }
+    void invalidTargetCoordinate() {
+        QFETCH(QVariant, lat);
+        QFETCH(QVariant, lon);
+        QFETCH(bool, invalida);
+        QCOMPARE(CoordenadaInvalida(lat, lon), invalida);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLibGeo)
