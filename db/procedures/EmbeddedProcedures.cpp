@@ -27,6 +27,7 @@ void registerEmbeddedProcedures() {
     registerTripConsultFunctions(FunctionRegistry::instance());
     registerTripHistoryProcedures(registry);
     registerTripRouteChangeProcedures(registry);
+    registerTripTargetProcedures(registry);
 }
 
 }  // namespace kdv::db

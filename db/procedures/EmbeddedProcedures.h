@@ -19,6 +19,8 @@ void registerTripConsultFunctions(FunctionRegistry& registry);
 // ZUPSpHistTrocaTransp, SpHistVinculacaoViag, RASTRSPHISTRECALCULOREGRAVIAGEM,
 // ZupSpViagRastrIsca).
 void registerTripHistoryProcedures(ProcedureRegistry& registry);
+// SPPontosEDocumentosDaViagem: the candidate targets of a trip's on-board unit.
+void registerTripTargetProcedures(ProcedureRegistry& registry);
 
 // ZUPSPINSTRUCAOTROCAROTA (a trip's route change) and SPverificaPendenciaMonitoracaoSuper (a
 // supervisor notice sent again while pending).

@@ -12,3 +12,47 @@ CREATE TABLE PontosApoioViagem (
     dtAlter DATETIME NULL,
     PRIMARY KEY (cdViag, cdApoio)
 );
+
+-- A customer's delivery and collection documents; flSituacao 1 collected/delivered, 2 partly,
+-- 3 not collected, 4 in progress; cdpfj the recipient when registered (else the columns here).
+CREATE TABLE DocsCliente (
+    cdDoc INT NOT NULL PRIMARY KEY,
+    cdCli INT NULL,
+    nrDoc VARCHAR(30) NULL,
+    flTpDoc INT NULL,
+    cdpfj INT NULL,
+    dsNome VARCHAR(60) NULL,
+    dsRua VARCHAR(60) NULL,
+    nrRua VARCHAR(10) NULL,
+    dsCompl VARCHAR(40) NULL,
+    dsBairro VARCHAR(50) NULL,
+    nrCEP VARCHAR(8) NULL,
+    cdCid INT NULL,
+    nrFone1 VARCHAR(12) NULL,
+    nrFone2 VARCHAR(12) NULL,
+    dsFax VARCHAR(12) NULL,
+    vlLat FLOAT NULL,
+    vlLong FLOAT NULL,
+    vlRaio INT NULL,
+    flSituacao INT NULL,
+    dtPrevChegada DATETIME NULL,
+    dtPrevSaida DATETIME NULL,
+    dtRealizada DATETIME NULL,
+    dtAlter DATETIME NULL
+);
+ALTER TABLE DocsViagem ADD nrSeq INT NULL;
+
+-- A target (a support point or a document's place) put on a trip's on-board unit; flSituacao 0
+-- initial, 1 association requested, 2 associated, 3 transmission requested, 4 on board, 5 error.
+CREATE TABLE AlvoEmbarcado (
+    cdAlvoEmb INT NOT NULL PRIMARY KEY,
+    cdViag INT NOT NULL,
+    cdApoio INT NULL,
+    cdDoc INT NULL,
+    NRSEQ INT NULL,
+    flSituacao SMALLINT NULL,
+    cdOp INT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL
+);
+CREATE INDEX IX_ALVOEMBARCADO_VIAG ON AlvoEmbarcado (cdViag);

@@ -272,6 +272,67 @@ private slots:
                  (QStringList{"13|8|null|null|null|null", "12|9|null|null|null|null"}));
         QCOMPARE(w->lbQtdePontosApoio->text(), QStringLiteral("Pontos listados: 2"));
     }
+
+    // The candidate targets: the trip's own points (else its route's), its documents, each with
+    // its target on board, by kind then name; the count and the highest sequence on every row;
+    // the kind filter.
+    void targetsOfATrip_data() {
+        QTest::addColumn<bool>("proprios");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("linhas");
+        const QString d1 = "3|5|2|1|2|90|null|21|NF-1|4|POSTO DOC|CAMPINAS (SP)|7";
+        const QString d2 = "3|5|2|0|null|null|null|22|NF-2|1|ZETA|null|7";
+        QTest::newRow("own, all") << true << 0
+                                  << QStringList{
+                                         "3|5|1|1|4|91|12|null|null|null|POSTO B|CAMPINAS "
+                                         "(SP)|7",
+                                         d1, d2};
+        QTest::newRow("route, support points")
+            << false << 2
+            << QStringList{"4|5|1|0|null|null|14|null|null|null|  |CAMPINAS (SP)|7",
+                           "4|5|1|0|null|null|11|null|null|null|POSTO A|CAMPINAS (SP)|7",
+                           "4|5|1|1|4|91|12|null|null|null|POSTO B|CAMPINAS (SP)|7",
+                           "4|5|1|0|null|null|13|null|null|null|POSTO C|SANTOS (SP)|7"};
+        QTest::newRow("documents") << true << 1
+                                   << QStringList{
+                                          "2|5|2|1|2|90|null|21|NF-1|4|POSTO DOC|CAMPINAS "
+                                          "(SP)|7",
+                                          "2|5|2|0|null|null|null|22|NF-2|1|ZETA|null|7"};
+    }
+    void targetsOfATrip() {
+        QFETCH(bool, proprios);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, linhas);
+        ViagensFixture f;
+        base(f);
+        if (proprios)
+            f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 12, 1)");
+        f.db.exec(
+            "INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, dsNome, cdCid) VALUES "
+            "(21, 101, 'NF-1', 'POSTO DOC', 1), (22, 101, 'NF-2', 'ZETA', NULL), "
+            "(23, 101, 'NF-3', 'OUTRA', 1)");
+        f.db.exec(
+            "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 4), (22, 5, 1), "
+            "(23, 6, 3)");
+        f.db.exec(
+            "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao) "
+            "VALUES (90, 5, NULL, 21, 7, 2), (91, 5, 12, NULL, 3, 4), (92, 6, 11, NULL, 9, 1)");
+        QStringList lidas;
+        for (const QString& l :
+             f.linhas(QStringLiteral("EXEC SPPontosEDocumentosDaViagem @pCdViag = 5, @pCdRota = 1, "
+                                     "@pCdCli = 101, @pCdOp = 7, @pCdEmpRastrea = 211, "
+                                     "@pTipoAlvo = %1")
+                          .arg(tipo),
+                      {}, "null")) {
+            // qtAlvos, cdViag, flOrigem, flAlvoJaCad, flsituacao, cdAlvoEmb, cdApoio, cdDoc,
+            // nrDoc, flSitDoc, dsNome, nmCidade, nrSeqMax
+            const QStringList c = l.split(u'|');
+            lidas << QStringList{c[0], c[1], c[2], c[3],  c[4],  c[5],           c[6],
+                                 c[7], c[8], c[9], c[13], c[18], c[c.size() - 2]}
+                         .join(u'|');
+        }
+        QCOMPARE(lidas, linhas);
+    }
 };
 
 QTEST_MAIN(TestPontosApoio)
