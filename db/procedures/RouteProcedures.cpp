@@ -100,26 +100,29 @@ const char* const kPosicao =
     "Q.FLPARADA IN (1, 2) AND (Q.VLSEQ < P.VLSEQ OR (Q.VLSEQ = P.VLSEQ AND Q.CDPONTOROTACLI <= "
     "P.CDPONTOROTACLI)))";
 
+// The stops of the customer and route the procedure was called with, under a select list.
+ProcResult paradas(ProcedureContext& context, QList<ProcParam>& params, const QString& selecao) {
+    return selectResult(
+        context, selecao + QLatin1String(kParadasRota),
+        Params{{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
+               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+}
+
 // sp_GetPAsParadaRotaCli (cdCli, cdRota, two parameters accepted and not used): each stop's
 // point, coordinates, stretch, support point, distance and the distance summed from the start
 // (vlDistTot), the stretch's sequence (SEQ1) and the point's within it (SEQ2), the support
 // point's name and type.
 ProcResult paradasRotaCli(ProcedureContext& context, QList<ProcParam>& params) {
-    const QString sql =
-        QStringLiteral(
-            "SELECT P.CDPONTO AS cdponto, ISNULL(PT.VLLAT, PA.VLLAT) AS vlLat, "
-            "ISNULL(PT.VLLONG, PA.VLLONG) AS vlLong, PT.FLTIPOPONTO AS flTipoPonto, "
-            "P.CDTRECHO AS cdtrecho, P.CDAPOIO AS cdApoio, P.VLDIST AS vlDist, "
-            "(SELECT SUM(ISNULL(Q.VLDIST, 0)) FROM PONTOSROTACLI Q WHERE Q.CDCLI = P.CDCLI AND "
-            "Q.CDROTA = P.CDROTA AND Q.FLPARADA IN (1, 2) AND (Q.VLSEQ < P.VLSEQ OR (Q.VLSEQ = "
-            "P.VLSEQ AND Q.CDPONTOROTACLI <= P.CDPONTOROTACLI))) AS vlDistTot, "
-            "P.VLSEQ / 10000 AS SEQ1, P.VLSEQ % 10000 AS SEQ2, PA.DSFANTASIA AS DSFANTASIA, "
-            "PA.CDTIPOAPOIO AS cdtipoapoio") +
-        QLatin1String(kParadasRota);
-    return selectResult(
-        context, sql,
-        Params{{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
-               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+    const QString sql = QStringLiteral(
+        "SELECT P.CDPONTO AS cdponto, ISNULL(PT.VLLAT, PA.VLLAT) AS vlLat, "
+        "ISNULL(PT.VLLONG, PA.VLLONG) AS vlLong, PT.FLTIPOPONTO AS flTipoPonto, "
+        "P.CDTRECHO AS cdtrecho, P.CDAPOIO AS cdApoio, P.VLDIST AS vlDist, "
+        "(SELECT SUM(ISNULL(Q.VLDIST, 0)) FROM PONTOSROTACLI Q WHERE Q.CDCLI = P.CDCLI AND "
+        "Q.CDROTA = P.CDROTA AND Q.FLPARADA IN (1, 2) AND (Q.VLSEQ < P.VLSEQ OR (Q.VLSEQ = "
+        "P.VLSEQ AND Q.CDPONTOROTACLI <= P.CDPONTOROTACLI))) AS vlDistTot, "
+        "P.VLSEQ / 10000 AS SEQ1, P.VLSEQ % 10000 AS SEQ2, PA.DSFANTASIA AS DSFANTASIA, "
+        "PA.CDTIPOAPOIO AS cdtipoapoio");
+    return paradas(context, params, sql);
 }
 
 // SPWS_GETPASPARADAROTACLI (cdCli, cdRota, two parameters accepted and not used): the same stops
@@ -135,12 +138,8 @@ ProcResult paradasRotaCliLista(ProcedureContext& context, QList<ProcParam>& para
             "NrFone, PA.VLLAT AS vllat, PA.VLLONG AS vllong, PA.DSRUA AS dsrua, PA.NRNUM AS "
             "nrnum, PA.DSCOMPL AS dscompl, PA.DSBAIRRO AS dsbairro, PA.NRCEP AS nrcep, "
             "PA.NRFONE1 AS nrFone1, PA.NRFONE2 AS nrFone2, PA.NRFAX AS nrfax, P.CDAPOIO AS "
-            "cdApoio") +
-        QLatin1String(kParadasRota);
-    return selectResult(
-        context, sql,
-        Params{{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
-               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+            "cdApoio");
+    return paradas(context, params, sql);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/lib/Parametros.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
@@ -125,6 +126,18 @@ void ViagensFixture::escolheCliente(TfrmConsAutEmb& w, int cdCli) {
 void ViagensFixture::periodo(TfrmConsAutEmb& w, const QString& inicio, const QString& fim) {
     w.dfDataIni->setText(inicio);
     w.dfDataFim->setText(fim);
+}
+
+QStringList ViagensFixture::linhasGrade(const controls::DBGrid* g) {
+    QStringList r;
+    const auto* m = g->model();
+    for (int i = 0; i < m->rowCount(); ++i) {
+        QStringList c;
+        for (int j = 0; j < m->columnCount(); ++j)
+            c << m->index(i, j).data().toString();
+        r << c.join(u'|');
+    }
+    return r;
 }
 
 }  // namespace kdv::test

@@ -17,6 +17,10 @@
 class QTemporaryDir;
 class TfrmConsAutEmb;
 
+namespace kdv::controls {
+class DBGrid;
+}
+
 namespace kdv::test {
 
 constexpr int kOperador = 7;
@@ -45,6 +49,8 @@ public:
                        const QString& nulo = {}) const;
     // A row of the table with the given columns.
     void insere(const QString& tabela, const QVariantHash& colunas) const;
+    // A grid's rows as shown, each as its cells joined by "|".
+    static QStringList linhasGrade(const controls::DBGrid* g);
     // The consult as the main window leaves it: created, module code 20.
     TfrmConsAutEmb* abre();
     TfrmConsAutEmb* janela() const { return janela_; }

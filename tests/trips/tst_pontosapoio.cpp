@@ -55,18 +55,6 @@ std::unique_ptr<TfrmViagConsulta> abre(int cdViag) {
     return w;
 }
 
-QStringList linhasGrade(const controls::DBGrid* g) {
-    QStringList r;
-    const auto* m = g->model();
-    for (int i = 0; i < m->rowCount(); ++i) {
-        QStringList c;
-        for (int j = 0; j < m->columnCount(); ++j)
-            c << m->index(i, j).data().toString();
-        r << c.join(u'|');
-    }
-    return r;
-}
-
 QStringList pontosDaViagem(const ViagensFixture& f) {
     return f.linhas(
         "SELECT cdApoio, vlSeq, vlDist, cdTrecho, cdRota, CdOp FROM PontosApoioViagem "
@@ -159,7 +147,7 @@ private slots:
         auto w = abre(5);
         QCOMPARE(w->lbDescPontosApoio->text(), descricao);
         QCOMPARE(w->btnIncluirPontosApoio->isVisibleTo(w->tsPontosApoio), botao);
-        QCOMPARE(linhasGrade(w->grPontosApoio), linhas);
+        QCOMPARE(ViagensFixture::linhasGrade(w->grPontosApoio), linhas);
         QCOMPARE(w->lbQtdePontosApoio->text(),
                  QStringLiteral("Pontos listados: %1").arg(linhas.size()));
     }
@@ -189,7 +177,7 @@ private slots:
         QVERIFY(!f.db.value("SELECT dtAlter FROM PontosApoioViagem WHERE cdApoio = 12").isNull());
         QVERIFY(!f.db.value("SELECT dtIncl FROM PontosApoioViagem WHERE cdApoio = 13").isNull());
         QCOMPARE(w->lbQtdePontosApoio->text(), QStringLiteral("Pontos listados: 3"));
-        QCOMPARE(linhasGrade(w->grPontosApoio).size(), 3);
+        QCOMPARE(ViagensFixture::linhasGrade(w->grPontosApoio).size(), 3);
     }
 
     // The pop-up: "Selecionar Todos..." adds every missing point (none twice); "Limpar

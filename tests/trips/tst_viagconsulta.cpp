@@ -75,18 +75,6 @@ bool visivel(const TfrmViagConsulta& w, QWidget* pagina) {
     return w.PCAutEmbarque->isTabVisible(w.PCAutEmbarque->indexOf(pagina));
 }
 
-QStringList linhasGrade(const controls::DBGrid* g) {
-    QStringList r;
-    const auto* m = g->model();
-    for (int i = 0; i < m->rowCount(); ++i) {
-        QStringList c;
-        for (int j = 0; j < m->columnCount(); ++j)
-            c << m->index(i, j).data().toString();
-        r << c.join(u'|');
-    }
-    return r;
-}
-
 }  // namespace
 
 class TestViagConsulta : public QObject {
@@ -112,15 +100,15 @@ private slots:
         auto w = abre(-2, 9);
         QCOMPARE(w->QueryViag->recordCount(), 2);
         QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("6"));
-        QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
-        QVERIFY(linhasGrade(w->grProdutos).first().startsWith("CARNES|"));
-        QVERIFY(linhasGrade(w->grProdutos).first().endsWith("|PERECIVEIS"));
+        QCOMPARE(ViagensFixture::linhasGrade(w->grProdutos).size(), 1);
+        QVERIFY(ViagensFixture::linhasGrade(w->grProdutos).first().startsWith("CARNES|"));
+        QVERIFY(ViagensFixture::linhasGrade(w->grProdutos).first().endsWith("|PERECIVEIS"));
         QVERIFY(!w->pbAnterior->isEnabled());
         QVERIFY(w->pbProximo->isEnabled());
         w->pbProximo->click();
         QCOMPARE(w->campo("cdViag")->text(), QStringLiteral("4"));
-        QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
-        QVERIFY(linhasGrade(w->grProdutos).first().startsWith("CEREAIS|"));
+        QCOMPARE(ViagensFixture::linhasGrade(w->grProdutos).size(), 1);
+        QVERIFY(ViagensFixture::linhasGrade(w->grProdutos).first().startsWith("CEREAIS|"));
         QVERIFY(w->pbAnterior->isEnabled());
         QVERIFY(!w->pbProximo->isEnabled());
         // away from the details page neither moves
@@ -251,17 +239,23 @@ private slots:
             "dsSenhaSiteIsca) VALUES (5, 211, 'IS-1', 'usr', 'pwd')");
         auto w = abre(5);
         w->PCAutEmbarque->setCurrentWidget(w->tsTrocaCavalo);
-        QCOMPARE(linhasGrade(w->gradeHistorico(w->tsTrocaCavalo)).size(), 1);
-        QVERIFY(linhasGrade(w->gradeHistorico(w->tsTrocaCavalo)).first().contains("AAA1111"));
+        QCOMPARE(ViagensFixture::linhasGrade(w->gradeHistorico(w->tsTrocaCavalo)).size(), 1);
+        QVERIFY(ViagensFixture::linhasGrade(w->gradeHistorico(w->tsTrocaCavalo))
+                    .first()
+                    .contains("AAA1111"));
         QVERIFY(!w->pbAnterior->isEnabled());
         // a finished trip hides the bait's credentials
         w->PCAutEmbarque->setCurrentWidget(w->TabIsca);
-        QVERIFY2(linhasGrade(w->gradeHistorico(w->TabIsca)).first().endsWith("|******|******"),
-                 qPrintable(linhasGrade(w->gradeHistorico(w->TabIsca)).first()));
+        QVERIFY2(ViagensFixture::linhasGrade(w->gradeHistorico(w->TabIsca))
+                     .first()
+                     .endsWith("|******|******"),
+                 qPrintable(ViagensFixture::linhasGrade(w->gradeHistorico(w->TabIsca)).first()));
         f.db.exec("UPDATE VIAGEM SET flSituacao = 1");
         w->CarregaViagem();
         w->PCAutEmbarque->setCurrentWidget(w->TabIsca);
-        QVERIFY(linhasGrade(w->gradeHistorico(w->TabIsca)).first().endsWith("|usr|pwd"));
+        QVERIFY(ViagensFixture::linhasGrade(w->gradeHistorico(w->TabIsca))
+                    .first()
+                    .endsWith("|usr|pwd"));
         // the route page's error is silent
         f.db.exec("DROP TABLE viaghistrota");
         w->PCAutEmbarque->setCurrentWidget(w->tsAltRotas);
@@ -284,7 +278,7 @@ private slots:
                             "cdop = 7")
                      .toInt(),
                  2);
-        QCOMPARE(linhasGrade(w->grProdutos).size(), 1);
+        QCOMPARE(ViagensFixture::linhasGrade(w->grProdutos).size(), 1);
     }
 
     // The details of a trip and of a second one of its monitoring: names, cities, operators,
@@ -562,7 +556,7 @@ private slots:
             w->CdViag = cdViag;
             w->CarregaViagem();
             w->PCAutEmbarque->setCurrentWidget(w->TabIsca);
-            const QStringList linhas = linhasGrade(w->gradeHistorico(w->TabIsca));
+            const QStringList linhas = ViagensFixture::linhasGrade(w->gradeHistorico(w->TabIsca));
             w->PCAutEmbarque->setCurrentWidget(w->tsViagem);
             return linhas;
         };
