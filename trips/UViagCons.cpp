@@ -111,6 +111,7 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
     montaDetalhes(tsViagem);
     montaHistoricos();
     montaPontosApoio();
+    montaInteligencia();
 
     pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"),
                                       "Retornar|Retorna para a tela anterior");
@@ -642,6 +643,8 @@ void TfrmViagConsulta::mudouPagina(int) {
         return;
     if (pagina == tsPontosApoio)
         lePontosApoio();
+    else if (pagina == tsInteligEmbarcada)
+        tsInteligEmbarcadaShow();
     else
         leHistorico(pagina);
 }

@@ -5,6 +5,9 @@
 
 #include "core/forms/UFrmBase.h"
 
+class QCheckBox;
+class QColor;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,11 +16,14 @@ class QWidget;
 
 namespace kdv::controls {
 class DBGrid;
-}
+class DBNavigator;
+class RadioGroup;
+}  // namespace kdv::controls
 
 namespace kdv::data {
 class DataSet;
-}
+class RecordView;
+}  // namespace kdv::data
 
 class TfrmViagConsulta : public TfrmBase {
     Q_OBJECT
@@ -97,6 +103,66 @@ public:
     void BitBtn27Click();
     void btnIncluirPontosApoioClick();
 
+    // "Inteligência Embarcada": the trip's support points and documents as candidate targets of
+    // its on-board unit, their state on the unit, the selection within the unit's capacity and
+    // the documents' collection/delivery situation.
+    bool AbaInteligAtiva = false;  // the list is loaded for a trip with a route
+    int QtdeAlvosListados = 0;     // rows listed when "Selecionar Alvos" was last pressed
+    int NrSeqAlvo = 0;             // next sequence of a target put on board
+    QString FiltroDoc;             // the document number the details show; empty: every one
+    kdv::data::DataSet* qryAlvos;
+    kdv::data::DataSet* qryDocs;
+    QTabWidget* PCAlvos;  // the list, then the document details
+    QWidget* tsAlvos;
+    QWidget* tsDoc;
+    kdv::controls::DBGrid* grdAlvos;
+    kdv::controls::RadioGroup* rgVisualizar;    // 0 all, 1 documents, 2 support points
+    kdv::controls::RadioGroup* rgSituacaoDocs;  // situations 1 to 4
+    kdv::controls::RadioGroup* rgDocs;          // 0 every document, 1 the selected one
+    QCheckBox* cbSelecionarAlvosJaEmbarcados;
+    QPushButton* btnRefresh;
+    QPushButton* btnSelecionaAlvos;
+    QPushButton* btnOpEfetuada;
+    QWidget* pnlBotoes;  // "Selecionar Alvos" and "Atualizar Situação"
+    QLabel* lbSelecionados;
+    QLabel* lbTotDocs;
+    kdv::controls::DBNavigator* nvDocs;
+    // The tracking companies' sub-pages and the groups and buttons the page enables.
+    QTabWidget* PCEmpresas;
+    QWidget* tsGenerico;
+    QWidget* tsOmnilink;
+    QWidget* tsSascar;
+    QWidget* tsAutoSat;
+    QGroupBox* gbRota;
+    QGroupBox* gbAlvos;
+    QGroupBox* gbCercas;
+    QGroupBox* gbAlvosOmnilink;
+    QGroupBox* gbAlvosSascar;
+    QPushButton* btnAssociarOmnilink;
+    QPushButton* btnTransmitirOmnilink;
+    QPushButton* btnAssocRotaG;  // Omnilink "Excluir"
+    QPushButton* btnAvisoEmb;
+    QPushButton* btnTransAlvoAutoSat;
+    QPushButton* btnExcluirAutoSat;
+
+    void tsInteligEmbarcadaShow();
+    // Reads the candidate targets with the view chosen and enables the page within capacity.
+    void CarregaAlvos();
+    void btnRefreshClick();
+    void rgVisualizarClick();
+    void btnSelecionaAlvosClick();
+    void cbSelecionarAlvosJaEmbarcadosClick();
+    void grdAlvosDBTableView1CellClick();
+    void grdAlvosDBTableView1MouseUp();
+    void qryAlvosAfterScroll();
+    void rgSituacaoDocsClick();
+    void btnOpEfetuadaClick();
+    void PCAlvosChange();
+    void tsDocShow();
+    void rgDocsClick();
+    void AtualizaSelecionados();
+    void HabilitaBotoesAutoSat();
+
 private:
     struct Historico;
     void montaDetalhes(QWidget* pagina);
@@ -107,6 +173,13 @@ private:
     void leProdutos();
     void leHistorico(QWidget* pagina);
     void montaPontosApoio();
+    void montaInteligencia();
+    QWidget* montaDetalhesDoc();
+    int qtAlvos() const;
+    QVariant valorAlvo(int linha, const char* campo) const;
+    QColor corAlvo(const kdv::data::RecordView& r) const;
+    void ofereceDetalhesDoc();
+    void leDocumentos();
     void lePontosApoio();
     void defineCapacidade();
     void aplicaDireitos();
@@ -115,4 +188,7 @@ private:
 
     QList<Historico*> historicos_;
     int viagemProdutos_ = -1;  // the trip whose products are read
+    QString flAlvosViagem_;    // the trip's targets state when the list was read
+    bool segueLinha_ = true;   // the current-row rules run
+    QWidget* espacoBotoes_ = nullptr;
 };

@@ -38,7 +38,12 @@ CREATE TABLE DocsCliente (
     dtPrevChegada DATETIME NULL,
     dtPrevSaida DATETIME NULL,
     dtRealizada DATETIME NULL,
-    dtAlter DATETIME NULL
+    dtAlter DATETIME NULL,
+    qtPecas INT NULL,
+    qtVolumes INT NULL,
+    vlDoc MONEY NULL,
+    -- 1 transfer, 2 collection, 3 delivery, 4 collection and delivery
+    flTpOper SMALLINT NULL
 );
 ALTER TABLE DocsViagem ADD nrSeq INT NULL;
 

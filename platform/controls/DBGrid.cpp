@@ -179,6 +179,14 @@ QList<int> DBGrid::selectedRows() const {
 }
 
 void DBGrid::selectRows(const QList<int>& rows) {
+    markRows(rows, QItemSelectionModel::Select);
+}
+
+void DBGrid::deselectRows(const QList<int>& rows) {
+    markRows(rows, QItemSelectionModel::Deselect);
+}
+
+void DBGrid::markRows(const QList<int>& rows, QItemSelectionModel::SelectionFlag how) {
     if (!model_)
         return;
     QItemSelection selection;
@@ -186,7 +194,7 @@ void DBGrid::selectRows(const QList<int>& rows) {
         if (r >= 0 && r < model_->rowCount())
             selection.select(model_->index(r, 0), model_->index(r, model_->columnCount() - 1));
     following_ = true;
-    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->select(selection, how | QItemSelectionModel::Rows);
     following_ = false;
     viewport()->update();
 }

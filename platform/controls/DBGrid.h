@@ -29,6 +29,7 @@ public:
     // The marked rows of a multi-select grid (shown rows, 0-based, ascending).
     QList<int> selectedRows() const;
     void selectRows(const QList<int>& rows);  // adds to the marks
+    void deselectRows(const QList<int>& rows);
     void clearRowSelection();
 
     // Asked before the operator moves the cursor to another row (click, key); false keeps the
@@ -45,6 +46,7 @@ protected:
 private:
     friend class VetoSelectionModel;
     void followCursor();
+    void markRows(const QList<int>& rows, QItemSelectionModel::SelectionFlag how);
     void rowChosen(const QModelIndex& current);
     bool allowRowChange(int row);
 

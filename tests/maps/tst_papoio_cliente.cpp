@@ -1,7 +1,6 @@
 // The support points of a customer: linking with the type rule and the route stops, removal,
 // mandatory stops, the restriction columns, the stop rules of a point and the rights.
 
-#include <sqlite3.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -52,12 +51,8 @@ class TestPApoioCliente : public kdv::test::PlacesFixture {
     }
     // A trigger straight on the database file (the statement layer speaks T-SQL only).
     void gatilho(const QString& sql) {
-        sqlite3* h = nullptr;
-        QCOMPARE(sqlite3_open(db_->file().toUtf8().constData(), &h), SQLITE_OK);
-        char* erro = nullptr;
-        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
-        QVERIFY2(rc == SQLITE_OK, erro);
-        sqlite3_close(h);
+        const QString erro = db_->execNative(sql);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
     // Nulls compared as nulls whatever their type.
     QList<QVariantList> linhas(const QString& sql) {

@@ -2,7 +2,6 @@
 // created from the customer's points, removal, the two stop lists with their moves, marks and
 // filters, the copy of stops between routes, the distance procedures and the distance report.
 
-#include <sqlite3.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -54,12 +53,8 @@ class TestRotasCliente : public kdv::test::PlacesFixture {
         return qobject_cast<TfrmCadRotaCli*>(w);
     }
     void gatilho(const QString& sql) {
-        sqlite3* h = nullptr;
-        QCOMPARE(sqlite3_open(db_->file().toUtf8().constData(), &h), SQLITE_OK);
-        char* erro = nullptr;
-        const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
-        QVERIFY2(rc == SQLITE_OK, erro);
-        sqlite3_close(h);
+        const QString erro = db_->execNative(sql);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
     static QStringList coluna(const kdv::data::DataSet* q, const char* campo) {
         QStringList s;

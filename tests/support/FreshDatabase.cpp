@@ -1,5 +1,6 @@
 #include "tests/support/FreshDatabase.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QtGlobal>
 #include <map>
@@ -77,6 +78,22 @@ QList<QVariantList> FreshDatabase::rows(const QString& sql, const db::Params& pa
 
 QVariant FreshDatabase::value(const QString& sql, const db::Params& params) const {
     return rows(sql, params).value(0).value(0);
+}
+
+QString FreshDatabase::execNative(const QString& sql) const {
+    sqlite3* h = nullptr;
+    if (sqlite3_open(file().toUtf8().constData(), &h) != SQLITE_OK) {
+        const QString erro = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        return erro;
+    }
+    char* erro = nullptr;
+    QString texto;
+    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK)
+        texto = QString::fromUtf8(erro ? erro : "error");
+    sqlite3_free(erro);
+    sqlite3_close(h);
+    return texto;
 }
 
 }  // namespace kdv::test

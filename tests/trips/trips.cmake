@@ -22,3 +22,5 @@ kdv_test(test_trips_viagconsulta SOURCES tst_viagconsulta.cpp LIBS kdv_trips_tes
          LABELS trips)
 kdv_test(test_trips_pontosapoio SOURCES tst_pontosapoio.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_inteligencia SOURCES tst_inteligencia.cpp LIBS kdv_trips_test_support
+         LABELS trips)
