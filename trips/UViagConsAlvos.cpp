@@ -160,11 +160,7 @@ void TfrmViagConsulta::montaInteligencia() {
                                         : QStringLiteral("Ponto de Apoio");
                 }),
          coluna("vlLat", "Latitude"), coluna("vlLong", "Longitude")});
-    grdAlvos->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grdAlvos->horizontalHeader()->setStretchLastSection(true);
-    grdAlvos->setColumnWidth(0, 170);
-    grdAlvos->setColumnWidth(1, 260);
-    grdAlvos->setColumnWidth(2, 160);
     auto* legenda = new QVBoxLayout;
     for (const auto& [titulo, rgb] : {std::pair{"Pontos de Apoio", QColor(0, 0, 128)},
                                       std::pair{"Documentos", QColor(0, 94, 47)},
@@ -304,6 +300,7 @@ QWidget* TfrmViagConsulta::montaDetalhesDoc() {
     nvDocs->setEnabled(false);
     lbTotDocs = new QLabel(pagina);
     lbTotDocs->setObjectName(QStringLiteral("lbTotDocs"));
+    lbTotDocs->setMinimumWidth(60);
     auto* g = new QGridLayout;
     int linha = 0, coluna = 0;
     struct Campo {
@@ -456,6 +453,10 @@ void TfrmViagConsulta::CarregaAlvos() {
                              {QStringLiteral("EMPRESA"), valor("cdEmpRastrea")},
                              {QStringLiteral("TIPO"), std::max(0, rgVisualizar->itemIndex())}}))
             return;
+        // the sections are made anew with each read
+        int coluna = 0;
+        for (int largura : {150, 250, 150, 90, 120, 100, 80})
+            grdAlvos->setColumnWidth(coluna++, largura);
         DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
         flAlvosViagem_.clear();
         if (kdv::SelectSQL(q,

@@ -9,10 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBNavigator.h"
 #include "platform/controls/RadioGroup.h"
@@ -544,6 +548,37 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList{"O Documento selecionado não possui Número de "
                                                "Documento definido. Verifique!"});
         QCOMPARE(w->PCAlvos->currentWidget(), w->tsAlvos);
+    }
+
+    // The demo: one trip per company page with its candidates (616 its own support points,
+    // 617 and 618 their route's) and targets on board.
+    void demoTrips() {
+        QTemporaryDir pasta;
+        QString erro;
+        QVERIFY2(demo::ensureDemoInstallation(pasta.path(), pasta.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        test::ScriptedMessages caixas;
+        db::registerEmbeddedProcedures();
+        db::Connection::named("db").setConnectionString(
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                .arg(pasta.filePath("Dados")));
+        Parametros().setValue("CODUSR", "1");
+        ListaDireitosAcesso() = {"300010002"};
+        std::unique_ptr<TfrmViagConsulta> w(forms::Forms::create<TfrmViagConsulta>(nullptr));
+        for (const auto& [viagem, pagina, linhas] :
+             {std::tuple{616, "tsAutoSat", 7}, std::tuple{617, "tsOmnilink", 7},
+              std::tuple{618, "tsSascar", 6}}) {
+            w->CdViag = viagem;
+            w->CarregaViagem();
+            w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
+            QCOMPARE(w->PCEmpresas->currentWidget()->objectName(), QString(pagina));
+            QCOMPARE(w->qryAlvos->recordCount(), linhas);
+            QVERIFY(w->btnSelecionaAlvos->isEnabled());
+            w->PCAutEmbarque->setCurrentWidget(w->tsViagem);
+        }
+        QCOMPARE(caixas.texts(), QStringList());
+        w.reset();
+        db::Connection::removeAll();
     }
 };
 
