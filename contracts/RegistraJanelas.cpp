@@ -1,12 +1,21 @@
+#include "contracts/UCadContratoNew.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
+#include "contracts/dialogs/uCadContratoNewProcurar.h"
+#include "contracts/dialogs/uFatPesquisaCliente.h"
 #include "platform/forms/WindowRegistry.h"
 
 namespace kdv::contracts {
 
-// The contract dialogs made by class name: the contract header editor.
+// The contract windows made by class name: the contracts window (opened by the customer window
+// and by its own membership tab), the header editor and the two search dialogs.
 void registraJanelas() {
-    forms::WindowRegistry::registerClass<TfrmCadContratoNewContrato>(
+    using forms::WindowRegistry;
+    WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
+    WindowRegistry::registerClass<TfrmCadContratoNewContrato>(
         QStringLiteral("TfrmCadContratoNewContrato"));
+    WindowRegistry::registerClass<TfrmCadContratoNewProcurar>(
+        QStringLiteral("TfrmCadContratoNewProcurar"));
+    WindowRegistry::registerClass<TfrmFATPesquisaCliente>(QStringLiteral("TfrmFATPesquisaCliente"));
 }
 
 }  // namespace kdv::contracts

@@ -23,6 +23,7 @@ void registerEmbeddedProcedures() {
     registerTripFunctions(FunctionRegistry::instance());
     registerVehicleFunctions(FunctionRegistry::instance());
     registerBillingFunctions(FunctionRegistry::instance());
+    registerContractProcedures(registry);
     registerTripLifecycleProcedures(registry, FunctionRegistry::instance());
     registerTripConsultFunctions(FunctionRegistry::instance());
     registerTripHistoryProcedures(registry);

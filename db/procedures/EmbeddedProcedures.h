@@ -57,6 +57,8 @@ void registerDomainProcedures(ProcedureRegistry& registry);
 
 // FC_SITUACAOCONTRATO and FC_SITUACAOCLIENTE: the situation texts of contracts and customers.
 void registerBillingFunctions(FunctionRegistry& registry);
+// FATspContratoCancelar (cdContrato, cdOpAlter): a contract removed with what depends on it.
+void registerContractProcedures(ProcedureRegistry& registry);
 
 // SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
 void registerTargetProcedures(ProcedureRegistry& registry);

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QPointer>
 #include <functional>
 
@@ -39,6 +40,8 @@ struct GridColumn {
     std::function<bool(const data::RecordView&)> bold = {};
     // A read-only check mark in the cell, from its row.
     std::function<bool(const data::RecordView&)> checked = {};
+    // An icon in the cell, from its row.
+    std::function<QIcon(const data::RecordView&)> icon = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

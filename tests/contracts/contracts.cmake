@@ -2,3 +2,5 @@ kdv_test(test_contracts_fundamentos SOURCES tst_fundamentos.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
 kdv_test(test_contracts_cabecalho SOURCES tst_cabecalho.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_janela SOURCES tst_janela.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
