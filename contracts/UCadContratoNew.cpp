@@ -98,6 +98,7 @@ const QColor kCorAdesao(0xFF, 0x9F, 0x40);
 const QColor kVerde(0, 128, 0);
 const QColor kVermelho(Qt::red);
 
+constexpr int kColunaAnexos = 7;
 constexpr int kColunaSituacao = 8;
 
 // What a right does to its controls.
@@ -164,6 +165,31 @@ QString soData(const RecordView& r, const char* campo) {
     const QVariant v = r.value(QString::fromLatin1(campo));
     return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
 }
+
+// The list's colours, and the attachment column's icon by FLPOSSUIANEXO.
+class DelegateContratos : public kdv::controls::RowColorDelegate {
+public:
+    DelegateContratos(kdv::controls::DBGrid* grade, const QIcon& anexo)
+        : RowColorDelegate(grade), grade_(grade), anexo_(anexo) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        RowColorDelegate::initStyleOption(option, index);
+        if (index.column() != kColunaAnexos)
+            return;
+        DataSet* q = grade_->dataSet();
+        const QVariant possui =
+            q->valueAt(index.row(), q->fieldByName(QStringLiteral("FLPOSSUIANEXO")).index());
+        if (possui.toInt() == 1) {
+            option->icon = anexo_;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+
+private:
+    kdv::controls::DBGrid* grade_;
+    QIcon anexo_;
+};
 
 }  // namespace
 
@@ -246,7 +272,7 @@ void TfrmCadContratoNew::montaCliente(QWidget* painel) {
     edtCliente = new kdv::controls::DBLookupComboBox(painel);
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setListSource(qryClientes, QStringLiteral("CDCLI"), QStringLiteral("DSCLIENTE"));
-    edtCliente->setMinimumWidth(420);
+    edtCliente->setMinimumWidth(320);
     btnPesquisaCliente = newButton(painel, "btnPesquisaCliente", QString(),
                                    "Pesquisar cliente|Procura o cliente por nome, código ou CNPJ");
     btnPesquisaCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -328,8 +354,6 @@ void TfrmCadContratoNew::montaLista(QWidget* painel) {
     tvContrato = new kdv::controls::DBGrid(painel);
     tvContrato->setObjectName(QStringLiteral("tvContrato"));
     tvContrato->setDataSet(QueryPri);
-    const QIcon comAnexo = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon semAnexo;
     using kdv::controls::GridColumn;
     QList<GridColumn> colunas = {
         {QStringLiteral("CDCONTRATO"), QStringLiteral("Contrato")},
@@ -357,14 +381,12 @@ void TfrmCadContratoNew::montaLista(QWidget* painel) {
         {QStringLiteral("CDCONTRATOADESAO"), QStringLiteral("Contrato de Adesão")},
         {QStringLiteral("DSEMBARCADOR"), QStringLiteral("Embarcador")},
     };
-    colunas[7].icon = [comAnexo, semAnexo](const RecordView& r) {
-        return r.value(QStringLiteral("FLPOSSUIANEXO")).toInt() == 1 ? comAnexo : semAnexo;
-    };
     for (int i : {10, 11, 12})
         colunas[i].checkBox = true;
     tvContrato->dataModel()->setColumns(colunas);
+    tvContrato->resizeColumnsToContents();  // the titles, while the list is empty
 
-    corContratos = new kdv::controls::RowColorDelegate(tvContrato);
+    corContratos = new DelegateContratos(tvContrato, style()->standardIcon(QStyle::SP_FileIcon));
     // situation and membership of a shown row, read without moving the cursor
     const auto registro = [this](const QModelIndex& i, const std::function<bool(int, int)>& teste) {
         const auto valor = [&](const char* campo) {
@@ -642,9 +664,9 @@ void TfrmCadContratoNew::tvContratoFocusedRecordChanged() {
         vazio ? 0 : QueryPri->fieldByName(QStringLiteral("CDCONTRATOADESAO")).asInteger();
     // the shipper's items copied into a membership contract are never deleted here
     if (auto* excluiItem = findChild<QWidget*>(QStringLiteral("btnExcluirItem"))) {
-        const bool copia = listaItens && listaItens->isActive() && !listaItens->isEmpty() &&
-                           listaItens->fieldByName(QStringLiteral("CDITEMCONTRATOADESAO"))
-                                   .asInteger() > 0;
+        const bool copia =
+            listaItens && listaItens->isActive() && !listaItens->isEmpty() &&
+            listaItens->fieldByName(QStringLiteral("CDITEMCONTRATOADESAO")).asInteger() > 0;
         excluiItem->setEnabled(kdv::PossuiDireitoAcesso(QStringLiteral("090008007")) &&
                                (adesao <= 0 || !copia));
     }

@@ -1,8 +1,8 @@
 #include "platform/controls/DataSetTableModel.h"
 
-#include <QFont>
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
+#include <QFont>
 
 namespace kdv::controls {
 
@@ -104,11 +104,6 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
         QFont f;
         f.setBold(true);
         return f;
-    }
-    if (role == Qt::DecorationRole) {
-        if (!coluna || !coluna->icon)
-            return {};
-        return doRegistro(coluna->icon);
     }
     if (role == Qt::CheckStateRole) {
         if (!coluna || !coluna->checked)

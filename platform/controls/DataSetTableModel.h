@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QIcon>
 #include <QPointer>
 #include <functional>
 
@@ -40,8 +39,6 @@ struct GridColumn {
     std::function<bool(const data::RecordView&)> bold = {};
     // A read-only check mark in the cell, from its row.
     std::function<bool(const data::RecordView&)> checked = {};
-    // An icon in the cell, from its row.
-    std::function<QIcon(const data::RecordView&)> icon = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {
