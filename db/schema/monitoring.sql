@@ -1,5 +1,6 @@
--- Monitorings and their notes, trips and their risk-management rules, the command queue and the
--- messages received from the units. Vehicles and their accessories are in registers.sql.
+-- Monitorings and their notes, trips, the command queue and the messages received from the
+-- units. Vehicles and their accessories are in registers.sql; the trips' risk-management rules
+-- in zcontingency.sql.
 
 CREATE TABLE MONITORACAO (
     cdMonit INT NOT NULL PRIMARY KEY,
@@ -59,14 +60,6 @@ CREATE TABLE MonitEvento (
     cdalvo INT NULL,
     cdMot1 INT NULL,
     cdMot2 INT NULL
-);
-
-CREATE TABLE GerRiscoCli (
-    cdGerRiscoCli INT NOT NULL PRIMARY KEY,
-    CdCli INT NULL,
-    dsNomeRegra VARCHAR(100) NULL,
-    dtRodarIni DATETIME NULL,
-    dtRodarFim DATETIME NULL
 );
 
 CREATE TABLE VIAGEM (

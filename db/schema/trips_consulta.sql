@@ -15,7 +15,6 @@ CREATE TABLE TipoRastreamento (
     cdTipoRastreamento INT NOT NULL PRIMARY KEY,
     dsTpRastreamento VARCHAR(60) NULL
 );
-ALTER TABLE GerRiscoCli ADD cdTipoRastreamento INT NULL;
 
 CREATE TABLE HistVisualizaProdViag (
     cdHistVisualizaProdViag INT IDENTITY(1,1) PRIMARY KEY,

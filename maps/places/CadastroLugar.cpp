@@ -29,7 +29,7 @@ void TfrmCadLugar::Inicializa() {
     TfrmCadBaseM1::Inicializa();
     if (FlModo == QLatin1String("C"))
         leConsulta(codigoConsulta());
-    kdv::maps::AplicaDireitos(*this, definicao_.direitos, CodModulo);
+    kdv::forms::AplicaDireitos(*this, definicao_.direitos, CodModulo);
 }
 
 void TfrmCadLugar::leConsulta(int codigo) {

@@ -8,8 +8,8 @@
 #include <QString>
 #include <span>
 
+#include "core/forms/DireitosJanela.h"
 #include "core/forms/UCadBaseM1.h"
-#include "maps/places/DireitosJanela.h"
 
 class TfrmPesqM2;
 
@@ -30,7 +30,7 @@ public:
 protected:
     struct Definicao {
         const char* campoChave;  // key column, also the counter of BuscaID
-        std::span<const kdv::maps::DireitoJanela> direitos;
+        std::span<const kdv::forms::DireitoJanela> direitos;
     };
     TfrmCadLugar(QWidget* owner, Definicao definicao);
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "core/forms/DireitosJanela.h"
 #include "core/lib/USQL.h"
 #include "maps/places/CoordenadaEdit.h"
-#include "maps/places/DireitosJanela.h"
 #include "maps/places/Lugares.h"
 #include "maps/places/UConCid.h"
 #include "platform/controls/DBCheckBox.h"
@@ -21,8 +21,8 @@
 
 using kdv::controls::CharCase;
 using kdv::data::DataSetState;
-using kdv::maps::DireitoJanela;
-using kdv::maps::Permissao;
+using kdv::forms::DireitoJanela;
+using kdv::forms::Permissao;
 
 namespace {
 

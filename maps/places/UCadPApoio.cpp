@@ -59,8 +59,8 @@
 using kdv::controls::CharCase;
 using kdv::data::DataSet;
 using kdv::data::DataSetState;
-using kdv::maps::DireitoJanela;
-using kdv::maps::Permissao;
+using kdv::forms::DireitoJanela;
+using kdv::forms::Permissao;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 

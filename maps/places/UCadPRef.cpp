@@ -3,17 +3,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 
+#include "core/forms/DireitosJanela.h"
 #include "core/lib/USQL.h"
 #include "maps/places/CoordenadaEdit.h"
-#include "maps/places/DireitosJanela.h"
 #include "maps/places/Lugares.h"
 #include "maps/places/UConPRef.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/forms/Forms.h"
 
-using kdv::maps::DireitoJanela;
-using kdv::maps::Permissao;
+using kdv::forms::DireitoJanela;
+using kdv::forms::Permissao;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "maps/places/DireitosJanela.h"
+#include "core/forms/DireitosJanela.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 #include "core/forms/UCadBaseM1.h"
 #include "core/lib/UDireitosAcesso.h"
 
-namespace kdv::maps {
+namespace kdv::forms {
 
 namespace {
 
@@ -37,24 +37,19 @@ void guardaQuery(TfrmCadBaseM1& janela) {
 
 }  // namespace
 
-QString CodigoDireito(const DireitoJanela& direito, int codModulo) {
+QString CodigoDireito(const char* modulo20, const char* modulo30, int codModulo) {
     switch (familia(codModulo)) {
         case 20:
-            return QString::fromLatin1(direito.modulo20);
+            return QString::fromLatin1(modulo20);
         case 30:
-            return QString::fromLatin1(direito.modulo30);
+            return QString::fromLatin1(modulo30);
         default:
             return {};
     }
 }
 
-bool PossuiDireito(std::span<const DireitoJanela> direitos, Permissao permissao, int codModulo) {
-    for (const DireitoJanela& d : direitos)
-        if (d.permissao == permissao) {
-            const QString codigo = CodigoDireito(d, codModulo);
-            return !codigo.isEmpty() && PossuiDireitoAcesso(codigo);
-        }
-    return false;
+bool PossuiCodigo(const QString& codigo) {
+    return !codigo.isEmpty() && PossuiDireitoAcesso(codigo);
 }
 
 void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direitos, int codModulo) {
@@ -73,4 +68,4 @@ void AplicaDireitos(TfrmCadBaseM1& janela, std::span<const DireitoJanela> direit
     guardaQuery(janela);
 }
 
-}  // namespace kdv::maps
+}  // namespace kdv::forms

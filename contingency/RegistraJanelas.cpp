@@ -1,0 +1,16 @@
+#include "contingency/RegistraJanelas.h"
+
+#include "contingency/OrigensDestinos.h"
+#include "contingency/UCadContingNew.h"
+#include "platform/forms/WindowRegistry.h"
+
+namespace kdv::contingency {
+
+// The rule window, which the customer window's "Contingência" button opens by its class name.
+void registraJanelas() {
+    registraOrigensDestinos();
+    forms::WindowRegistry::registerClass<TfrmCadContingencia>(
+        QStringLiteral("TfrmCadContingencia"));
+}
+
+}  // namespace kdv::contingency

@@ -1,0 +1,198 @@
+#pragma once
+// The contingency-plan register: the risk-management rules of one customer and one validity
+// date, chosen in the header, shown one at a time with their settings on the tabs above and
+// their lists on the tabs below. One class; its tab groups are built in files of their own.
+
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "contingency/DireitosRegra.h"
+#include "contingency/ListasRegra.h"
+#include "core/forms/UCadBaseIP1.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+
+namespace kdv::controls {
+class DBCheckBox;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBRadioGroup;
+}  // namespace kdv::controls
+
+// How the rule's save asks: with its confirmation, or without it when the base's own offer to
+// save (before a move) has already asked.
+enum class ModoSalvarRegra { ComConfirmacao, SemConfirmacao };
+
+class TfrmCadContingencia : public TfrmCadBaseIP1 {
+    Q_OBJECT
+    Q_PROPERTY(int CdCliente MEMBER CdCliente)
+    Q_PROPERTY(int CodModulo MEMBER CodModulo)
+public:
+    explicit TfrmCadContingencia(QWidget* owner = nullptr);
+    ~TfrmCadContingencia() override;
+
+    int CdCliente = 0;  // below 1: the operator chooses the customer
+    QString ModoTexto;  // "INC": the chosen date has no rule; "ALT": it has rules
+    QString FiltroSituacao = QStringLiteral("1");
+    QString FiltroPesquisa;  // the rules the search window last listed
+    ModoSalvarRegra ModoSalvar = ModoSalvarRegra::ComConfirmacao;
+    kdv::contingency::DireitosRegra Direitos;
+
+    // --- header
+    kdv::controls::DBLookupComboBox* cmbCli;
+    QLineEdit* dfCNPJ;
+    QLineEdit* edCdCli;
+    QComboBox* cmbData;
+    kdv::controls::DBLookupComboBox* cmbRegrasDaVigencia;
+    QPushButton* btnFiltrarRegrasOn;
+    QPushButton* btnFiltrarRegrasOff;
+    kdv::controls::DBEdit* edtDsNomeRegra;
+    kdv::controls::DBEdit* cxDBMaskEdit1;
+    kdv::controls::DBEdit* cxDBMaskEdit2;
+    kdv::controls::DBEdit* edtCdGerRiscoCli;
+    kdv::controls::DBRadioGroup* rbFlSituacao;
+    kdv::controls::DBCheckBox* ckRegraRetorno;
+    kdv::controls::DBRadioGroup* dbrgTipoSeguro;
+    QGroupBox* gbSelSeguRegra;
+    kdv::controls::DBLookupComboBox* cbSelSeguRegra;
+    QGroupBox* grpFiltroSituacao;
+    QCheckBox* chkAtivas;
+    QCheckBox* chkInativas;
+    QPushButton* pbDuplicarRegras;
+
+    // --- the two page controls; each tab's page holds its notice label and its content
+    QTabWidget* pg;
+    QTabWidget* PCProdutos;
+    QTabWidget* pgRastreamento;
+    QTabWidget* pgParametros;
+    QTabWidget* pgVelocidade;
+
+    // --- controls beyond the column table's plain ones
+    kdv::controls::DBLookupComboBox* lkpTipoRastreamento;
+    kdv::controls::DBLookupComboBox* cmbOpRastr;
+    kdv::controls::DBLookupComboBox* cmbOperacaoCli;
+    kdv::controls::DBLookupComboBox* cmbGerenciadoraRisco;
+    QComboBox* cmbBloqueiaVeicPossuiIE;
+    QComboBox* cmbPermiteEnvioCMD;
+    QGroupBox* gbSegAdicional;
+    QCheckBox* ckEscolta;
+    QCheckBox* ckbClienteUtilizaRotaDinam;
+    QPushButton* btnAreaRisco;
+    QPushButton* btLimparChecklist;
+    kdv::controls::DBGrid* grdOrigem;
+    kdv::controls::DBGrid* grdDestino;
+
+    // --- data sets
+    kdv::data::DataSet* QueryCli;
+    kdv::data::DataSet* qryRegrasVigencia;
+    kdv::data::DataSet* qryTipoRastreamento;
+    kdv::data::DataSet* qryOpRastr;
+    kdv::data::DataSet* qryOperacoesCliente;
+    kdv::data::DataSet* qryGerenciadoras;
+    kdv::data::DataSet* qryOrigens;
+    kdv::data::DataSet* qryDestinos;
+
+    Q_INVOKABLE void Inicializa() override;
+    bool pbPesquisaClick() override;
+    void FormCreate() override;
+    void FormClose() override;
+
+    void CarregaDireitosAcesso(int codModulo);
+    void CarregaDatasVigencia();
+    void CarregaRegras(int cdCli, const QDate& data);
+    void CarregaRegrasVigencia(int cdCli, const QDate& data);
+    void HabilitaListas(bool ligado);
+    void HabilitaAbasServicos();
+    void MontaFiltroSituacao();
+    void CarregaRotaDinamicaCliente(int cdCli);
+    void VerificaBloqAE();
+    void AtualizaAvisosAbas();
+
+    void cmbDataClick();
+    void cmbRegrasDaVigenciaChange();
+    void cmbRegrasDaVigenciaClick();
+    void cmbCliClick();
+    void dfCNPJExit();
+    void FiltroSituacaoClick(QCheckBox* clicado);
+    // The search window's answer: the chosen rule, its validity date as text and every rule it
+    // listed.
+    void RetornoPesquisaRegra(int cdGerRiscoCli, const QString& vigencia,
+                              const QList<int>& listadas);
+    void btnFiltrarRegrasOnClick();
+    void btnFiltrarRegrasOffClick();
+    void Navega(void (TfrmCadBaseIP1::*mover)());
+    void Fecha();
+
+    // The control made for a column of the table (nullptr when it has none).
+    QWidget* controle(const QString& coluna) const { return controles_.value(coluna.toLower()); }
+    // A tab's content (enabled or not as the service rules say) and its notice label.
+    QWidget* conteudoAba(const QString& aba) const;
+    QLabel* avisoAba(const QString& aba) const;
+    // The rule query is in edit or insert.
+    bool editando() const;
+    int regraAtual() const;  // the current rule's code; 0 when it has none
+
+protected:
+    void QueryPriBeforePost() override;
+
+private:
+    struct Aba {
+        QWidget* conteudo;
+        QLabel* aviso;
+    };
+
+    // Builders, each in the source of its tab group.
+    void montaCabecalho(QWidget* painel);
+    void montaAbas(QWidget* painel);
+    void montaControlesColunas();
+    void montaServicos();
+    void montaRastreamento();
+    void montaParametros();
+    void montaRota();
+    void montaListasInferiores();
+    Aba& novaAba(QTabWidget* paginas, const QString& objeto, const QString& legenda);
+    QWidget* paginaColuna(const char* aba, const char* pagina, const char* grupo);
+
+    void ligaEventos();
+    void QueryPriAfterScroll();
+    void QueryPriNewRecord();
+    void campoAlterado(kdv::data::Field* campo);
+    void ValidaCheckBoxes(QObject* clicado);
+    void regraTipoRastreamento();
+    void ckOperaEmbarqueClick();
+    void agendaAtualizacao();
+    void atualizaContinuo();
+    void mostraComboTecnologia(QComboBox* combo, const char* coluna);
+    void comboTecnologiaEscolhido(QComboBox* combo, const char* coluna);
+    void leCliente(int cdCli);
+    void escolheData(const QDate& data);
+    void limpaRegras();
+    void aplicaFiltroPesquisa(bool ligado);
+    void carregaGerenciadoras();
+    void carregaOperacoesCliente();
+    void rodaPartes(kdv::contingency::Momento momento);
+    bool marcado(const char* coluna) const;
+
+    QHash<QString, QWidget*> controles_;  // by column, lower case
+    QHash<QString, Aba> abas_;            // by tab object name
+    QHash<QString, QWidget*> paginas_;    // "tab/page/group" -> container
+    std::vector<std::pair<kdv::contingency::RegistroParte,
+                          std::unique_ptr<kdv::contingency::ParteListaRegra>>>
+        partes_;
+    QTimer* atualizacao_;
+    QList<int> listadasPesquisa_;
+    bool mostrandoTecnologia_ = false;
+    bool autoEdicao_ = false;
+};

@@ -1,0 +1,55 @@
+-- Contingency plans of DISTRIBUIDORA HORIZONTE LTDA (customer 102): rules of two validity dates,
+-- active and inactive, a return rule, a tracked rule whose tracking type sends notices; the
+-- customer's operations, the tracking operations and a risk manager.
+
+UPDATE TipoRastreamento SET flativo = 1;
+UPDATE TipoRastreamento SET flComunicaRegra = 1,
+    dsEmailComunicaRegra = 'escolta@horizonte-demo.invalid' WHERE cdTipoRastreamento = 1;
+
+INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES
+    (1, 'EMBARQUE PADRÃO'), (2, 'EMBARQUE COM ISCA');
+
+INSERT INTO OperacaoCliente (cdOperacaoCli, cdCli, dsOperacaoCli, flSituacao) VALUES
+    (1, 102, 'DISTRIBUIÇÃO URBANA', 1), (2, 102, 'TRANSFERÊNCIA ENTRE CDS', 1),
+    (3, 102, 'COLETA ANTIGA', 0);
+
+INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, DtIncl, CdOp) VALUES
+    (120, 'J', '99000111000108', 'VIGIA GERENCIAMENTO DE RISCO LTDA', GETDATE(), 1);
+INSERT INTO gerenciadorarisco (cdGerenciadoraRisco, cdpfj, flativo) VALUES (1, 120, 1);
+
+UPDATE Cliente SET flUtilizaRotaDinamica = 1 WHERE cdCli = 102;
+
+INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, flSituacao,
+    flRegraRetorno, flCadMot, flCadVeic, flMonitFone, flRastr, cdTipoRastreamento, flRota,
+    flCerca, flComboio, flTravaBau, flBloqPernoite, flAlertaParada, flExigeVeicPossuiIE,
+    flBloqueiaVeicPossuiIE, flPermiteEnvioCMD, flValidaTpRastr, vlIntervMonitRisco,
+    vlIntervMonitNorm, vlIntervMonitBloq, flTipoSeguro, cdOperacaoCli, cdGerenciadoraRisco,
+    flPerDataRetroativa, vlToleranciaAtraso, flNPermAEcomAE, CdOp, dtIncl)
+VALUES
+    (201, 102, '2025-01-01 00:00:00.000', 'CARGA ATÉ 100 MIL', 0, 100000, 1, 0, 1, 1, 1, 0,
+     NULL, 0, 0, 0, 0, 0, 1, 0, NULL, NULL, 0, NULL, NULL, NULL, 0, 1, NULL, 0, 0, 0, 1,
+     '2025-01-01 00:00:00.000'),
+    (202, 102, '2025-01-01 00:00:00.000', 'CARGA ACIMA DE 100 MIL', 100000.01, 999999, 0, 0, 1,
+     1, 0, 1, 2, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 5, 15, 10, 0, 2, 1, 0, 0, 0, 1,
+     '2025-01-01 00:00:00.000'),
+    (203, 102, '2026-01-01 00:00:00.000', 'CARGA ATÉ 150 MIL', 0, 150000, 1, 0, 1, 1, 0, 1, 2,
+     1, 1, 0, 0, 0, 1, 0, NULL, 1, 2, 10, 30, 15, 0, 1, 1, 0, 0, 0, 1,
+     '2026-01-01 00:00:00.000'),
+    (204, 102, '2026-01-01 00:00:00.000', 'ALTO VALOR COM ESCOLTA', 150000.01, 2000000, 1, 0, 1,
+     1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 5, 10, 5, 1, 2, 1, 0, 5, 1, 1,
+     '2026-01-01 00:00:00.000'),
+    (205, 102, '2026-01-01 00:00:00.000', 'RETORNO VAZIO', 0, 1000, 1, 1, 1, 0, 1, 0, NULL, 0,
+     0, 0, 0, 0, 1, 0, NULL, NULL, 3, NULL, NULL, NULL, 0, NULL, NULL, 0, 0, 0, 1,
+     '2026-01-01 00:00:00.000'),
+    (206, 102, '2026-01-01 00:00:00.000', 'REGRA ANTIGA DESATIVADA', 0, 50000, 0, 0, 1, 0, 1,
+     0, NULL, 0, 0, 0, 0, 0, 1, 0, NULL, NULL, 0, NULL, NULL, NULL, 0, NULL, NULL, 0, 0, 0, 1,
+     '2026-01-01 00:00:00.000');
+UPDATE GerRiscoCli SET vlQtViagSimultaneas = 2 WHERE cdGerRiscoCli = 204;
+
+INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais, CdUF, CdCid, CdOp, dtIncl) VALUES
+    (203, 1, 35, 3550308, 1, '2026-01-01 00:00:00.000');
+INSERT INTO GerRiscoCliDest (cdGerRiscoDest, cdGerRiscoCli, CdPais, CdUF, CdCid, CdOp, dtIncl)
+VALUES (1, 203, 1, 31, 3106200, 1, '2026-01-01 00:00:00.000');
+
+INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', 1000),
+    ('CDGERRISCODEST', 100);

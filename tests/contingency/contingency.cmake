@@ -1,0 +1,5 @@
+# Subsystem 7: the rule window opened by class name as the customer window opens it, its column
+# table against the schema, rights, customer and date choice, filters, navigation and service
+# rules, offscreen on the embedded engine.
+kdv_test(test_contingency_regras SOURCES tst_regras.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

@@ -1,0 +1,645 @@
+// The contingency rule window as the customer window's "Contingência" button opens it: made by
+// class name with the customer and module, Inicializa invoked; scripted boxes, offscreen.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "contingency/ColunasRegra.h"
+#include "contingency/DireitosRegra.h"
+#include "contingency/ListasRegra.h"
+#include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "db/DemoInstallation.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::contingency::Direito;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+QStringList codigos(const char* prefixo, std::initializer_list<int> itens) {
+    QStringList c;
+    for (int i : itens)
+        c << QLatin1String(prefixo) + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    return c;
+}
+
+// Every code of the window under module 20.
+QStringList todos20() {
+    QStringList c;
+    for (int i = 1; i <= 32; ++i)
+        c << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+    return c;
+}
+
+// The operator's click on a check box's indicator (a box laid out wide is clickable only on its
+// indicator and text).
+void clica(QAbstractButton* caixa) {
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(4, caixa->height() / 2));
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestRegras : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<kdv::test::FreshDatabase> db_;
+    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
+    std::unique_ptr<QMdiArea> area_;
+
+    void exec(const QString& sql) const { db_->exec(sql); }
+
+    void regra(int cd, int cli, const char* data, const char* nome, int situacao,
+               const QString& extras = {}, const QString& valores = {}) const {
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                            "dsNomeRegra, flSituacao, vlIni, vlFim%1) VALUES (%2, %3, "
+                            "'%4 00:00:00.000', '%5', %6, 0, 1000%7)")
+                 .arg(extras.isEmpty() ? QString() : QStringLiteral(", ") + extras)
+                 .arg(cd)
+                 .arg(cli)
+                 .arg(QLatin1String(data), QLatin1String(nome))
+                 .arg(situacao)
+                 .arg(valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
+    }
+
+    TfrmCadContingencia* abre(int cdCli, int modulo = 20) {
+        kdv::forms::Form* w =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        if (!w)
+            return nullptr;
+        kdv::forms::setWindowField(w, "CdCliente", cdCli);
+        kdv::forms::setWindowField(w, "CodModulo", modulo);
+        kdv::forms::callInicializa(w);
+        settle();
+        return qobject_cast<TfrmCadContingencia*>(w);
+    }
+
+    static QStringList nomes(TfrmCadContingencia* w) {
+        QStringList n;
+        const int c = w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).index();
+        for (int r = 0; r < w->QueryPri->rowCount(); ++r)
+            n << w->QueryPri->valueAt(r, c).toString();
+        return n;
+    }
+
+    static QCheckBox* caixa(TfrmCadContingencia* w, const char* coluna) {
+        return qobject_cast<QCheckBox*>(w->controle(QLatin1String(coluna)));
+    }
+
+    void confereCaixas() {
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QCOMPARE(caixas_->pending(), 0);
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        db_ = std::make_unique<kdv::test::FreshDatabase>();
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
+        kdv::ListaDireitosAcesso() = todos20();
+        kdv::contingency::registraJanelas();
+        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1200, 900);
+        area_->show();
+        kdv::forms::MdiHost::attach(area_.get());
+
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(101, 'J', '11222333000181', 'BOA MESA'), (102, 'J', '22333444000190', "
+            "'HORIZONTE'), (103, 'J', '33444555000102', 'NOVA ERA'), (104, 'F', '12345678909', "
+            "'PESSOA QUE NAO E CLIENTE')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1), "
+                           "(103, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO TipoRastreamento (cdTipoRastreamento, "
+                           "dsTpRastreamento, flativo) VALUES (1, 'COM ESCOLTA', 1), "
+                           "(2, 'SIMPLES', 1), (3, 'DESATIVADO', 0)"));
+        exec(
+            QStringLiteral("INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES "
+                           "(1, 'EMBARQUE PADRAO')"));
+        // Customer 101: one validity date, two active rules and an inactive one.
+        regra(11, 101, "2026-03-01", "BETA", 1);
+        regra(12, 101, "2026-03-01", "ALFA", 1);
+        regra(13, 101, "2026-03-01", "GAMA", 0);
+        // Customer 102: two dates.
+        regra(21, 102, "2026-01-01", "JANEIRO", 1);
+        regra(22, 102, "2026-02-01", "FEVEREIRO", 1);
+    }
+
+    void cleanup() {
+        area_.reset();
+        settle();
+        caixas_.reset();
+        db_.reset();
+        inst_.reset();
+    }
+
+    // The table of columns names exactly the columns of the table, and its statements write
+    // the written and carried columns while the read-only ones keep what another writer put.
+    void colunasContraEsquema() {
+        QSet<QString> esquema;
+        for (const QVariantList& r : db_->rows(QStringLiteral("SELECT * FROM GerRiscoCli")))
+            Q_UNUSED(r);
+        kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        q.open(QStringLiteral("SELECT * FROM GerRiscoCli WHERE cdGerRiscoCli = 0"));
+        for (const QString& n : q.fieldNames())
+            esquema << n.toLower();
+        QSet<QString> tabela;
+        for (const auto& c : kdv::contingency::colunasRegra())
+            tabela << QString::fromLatin1(c.nome).toLower();
+        QCOMPARE(tabela, esquema);
+
+        regra(30, 101, "2026-03-01", "ANTIGA", 1,
+              QStringLiteral("dsNaoGerarAlertas, flValidaANTT, fltipoequip"),
+              QStringLiteral("'|5|7|', 1, 'SATELITAL'"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {30}));
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(QStringLiteral("NOVA"));
+        w->QueryPri->fieldByName(QStringLiteral("dsNaoGerarAlertas")).setValue(QStringLiteral("X"));
+        w->QueryPri->fieldByName(QStringLiteral("flValidaANTT")).setValue(0);
+        w->QueryPri->post();
+        w->QueryPri->applyUpdates();
+        QCOMPARE(db_->rows(QStringLiteral("SELECT dsNomeRegra, dsNaoGerarAlertas, flValidaANTT, "
+                                          "fltipoequip FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                          "30")),
+                 (QList<QVariantList>{{QStringLiteral("NOVA"), QStringLiteral("|5|7|"), 1,
+                                       QStringLiteral("SATELITAL")}}));
+
+        // A new rule: the customer, the date and the defaults of a new rule, and the first
+        // post's default for a still-null column.
+        w->QueryPri->insert();
+        w->QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).setValue(31);
+        w->QueryPri->post();
+
+        w->QueryPri->applyUpdates();
+        QVariantList nova =
+            db_->rows(QStringLiteral("SELECT CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+                                     "flCadMot, flAlertaParada, flValidaTpRastr, "
+                                     "flRevisaRegraAE, flViagemLogistica FROM GerRiscoCli "
+                                     "WHERE cdGerRiscoCli = 31"))
+                .value(0);
+        QVERIFY(nova.takeLast().isNull());  // no default
+        QCOMPARE(nova, (QVariantList{101, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                     QStringLiteral("REGRA"), 1, 0, 1, 0, 0}));
+        caixas_->answerAllWithDefault(true);
+    }
+
+    // The module's rights: 20 and 30 look their codes up, 30 keeping the speed-limit codes of
+    // the "300004" group; any other module shows no save, governs nothing and cannot delete.
+    void direitos_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("salvar");
+        QTest::addColumn<bool>("excluir");
+        QTest::addColumn<bool>("servicos");
+        QTest::addColumn<bool>("duplicar");
+        QTest::addColumn<bool>("velocidade");
+        QTest::newRow("20") << 20 << todos20() << true << true << true << true << true;
+        QTest::newRow("30 com 300004027-029")
+            << 30 << codigos("300084", {1, 2, 3, 4, 9, 24}) + codigos("300004", {27, 28, 29})
+            << true << true << true << true << true;
+        QTest::newRow("30 com 300084027-029")
+            << 30 << codigos("300084", {1, 2, 3, 4, 9, 24, 27, 28, 29}) << true << true << true
+            << true << false;
+        QTest::newRow("20 só pesquisa")
+            << 20 << codigos("200004", {4, 9, 24}) << false << false << false << true << false;
+        QTest::newRow("outro módulo")
+            << 99 << todos20() << false << false << false << false << false;
+    }
+    void direitos() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, codigos);
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(101, modulo);
+        QVERIFY(w);
+        QFETCH(bool, salvar);
+        QFETCH(bool, excluir);
+        QFETCH(bool, servicos);
+        QFETCH(bool, duplicar);
+        QFETCH(bool, velocidade);
+        QCOMPARE(w->pbSalva->isVisibleTo(w), salvar);
+        QCOMPARE(w->pbExclui->isEnabled(), excluir);
+        QCOMPARE(w->conteudoAba(QStringLiteral("tsServicos"))->isEnabled(), servicos);
+        QCOMPARE(w->pbDuplicarRegras->isVisibleTo(w), duplicar);
+        QCOMPARE(w->Direitos[Direito::IncluirVelocidade], velocidade);
+        QCOMPARE(w->Direitos[Direito::ExcluirVelocidade], velocidade);
+        QCOMPARE(w->Direitos[Direito::SalvarVelocidade], velocidade);
+        if (modulo == 99) {
+            // The base's include, alter and search stay; the lists stay read-only.
+            QVERIFY(w->PermiteIncluir && w->PermiteAlterar && w->PermitePesquisar);
+            QVERIFY(!w->PermiteExcluir);
+            QVERIFY(!w->conteudoAba(QStringLiteral("tsRota"))->isEnabled());
+            QVERIFY(!w->cmbOperacaoCli->isEnabled());
+            QVERIFY(!w->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
+        }
+        confereCaixas();
+    }
+
+    // A customer with one validity date gets it chosen and its first rule (by name) current,
+    // among the active ones; one without rules is left to a new rule.
+    void clienteDaAbertura() {
+        auto* w = abre(101);
+        QCOMPARE(w->cmbData->count(), 1);
+        QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/03/2026"));
+        QCOMPARE(w->ModoTexto, QStringLiteral("ALT"));
+        QCOMPARE(nomes(w), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA")}));
+        QCOMPARE(w->regraAtual(), 12);
+        QCOMPARE(w->cmbRegrasDaVigencia->keyValue().toInt(), 12);
+        QCOMPARE(w->dfCNPJ->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))),
+                 QStringLiteral("11222333000181"));
+        QVERIFY(w->dfCNPJ->isReadOnly());
+        QVERIFY(w->grpFiltroSituacao->isEnabled());
+
+        auto* sem = abre(103);
+        QCOMPARE(sem->cmbData->count(), 0);
+        sem->cmbDataClick();
+        QCOMPARE(sem->ModoTexto, QStringLiteral("INC"));
+        QVERIFY(sem->QueryPri->isEmpty());
+
+        // Two dates: none is chosen until the operator picks one.
+        auto* duas = abre(102);
+        QCOMPARE(duas->cmbData->count(), 2);
+        QVERIFY(!duas->QueryPri->isActive() || duas->QueryPri->isEmpty());
+        duas->cmbData->setCurrentIndex(1);
+        emit duas->cmbData->activated(1);
+        QCOMPARE(nomes(duas), QStringList{QStringLiteral("FEVEREIRO")});
+        confereCaixas();
+    }
+
+    // Without a customer the header chooses it: by name, or by CNPJ typed and left.
+    void escolhaDoCliente() {
+        auto* w = abre(0);
+        QVERIFY(w->cmbCli->isEnabled());
+        QCOMPARE(w->cmbCli->count(), 3);  // customers only, by name
+        QCOMPARE(w->cmbCli->itemText(0), QStringLiteral("BOA MESA"));
+        QVERIFY(!w->grpFiltroSituacao->isEnabled());
+
+        w->dfCNPJ->setFocus();
+        QTest::keyClicks(w->dfCNPJ, QStringLiteral("22333444000190"));
+        emit w->dfCNPJ->editingFinished();
+        QCOMPARE(w->CdCliente, 102);
+        QCOMPARE(w->cmbCli->currentText(), QStringLiteral("HORIZONTE"));
+        QCOMPARE(w->cmbData->count(), 2);
+
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
+        w->dfCNPJ->clear();
+        QTest::keyClicks(w->dfCNPJ, QStringLiteral("99999999000199"));
+        emit w->dfCNPJ->editingFinished();
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(w->cmbData->count(), 0);
+
+        const int i = w->cmbCli->findText(QStringLiteral("BOA MESA"));
+        w->cmbCli->setCurrentIndex(i);
+        emit w->cmbCli->activated(i);
+        QCOMPARE(w->CdCliente, 101);
+        QCOMPARE(w->regraAtual(), 12);
+        QVERIFY(w->grpFiltroSituacao->isEnabled());
+        confereCaixas();
+    }
+
+    // The situation boxes choose the filter; the rule on show stays current when still listed.
+    void filtroSituacao_data() {
+        QTest::addColumn<bool>("ativas");
+        QTest::addColumn<bool>("inativas");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QStringList>("regras");
+        QTest::newRow("ativas") << true << false << "1" << QStringList{"ALFA", "BETA"};
+        QTest::newRow("ambas") << true << true << "1,0" << QStringList{"ALFA", "BETA", "GAMA"};
+        QTest::newRow("inativas") << false << true << "0" << QStringList{"GAMA"};
+        QTest::newRow("nenhuma") << false << false << "1" << QStringList{"ALFA", "BETA"};
+    }
+    void filtroSituacao() {
+        QFETCH(bool, ativas);
+        QFETCH(bool, inativas);
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));  // BETA
+        // The operator ticks Inativas first, then unticks what the row leaves off.
+        QTest::mouseClick(w->chkInativas, Qt::LeftButton);
+        if (!inativas)
+            QTest::mouseClick(w->chkInativas, Qt::LeftButton);
+        if (!ativas)
+            QTest::mouseClick(w->chkAtivas, Qt::LeftButton);
+        QFETCH(QString, filtro);
+        QFETCH(QStringList, regras);
+        QCOMPARE(w->FiltroSituacao, filtro);
+        QCOMPARE(nomes(w), regras);
+        QCOMPARE(w->chkAtivas->isChecked(), ativas || !inativas);
+        QCOMPARE(w->regraAtual(), nomes(w).contains(QStringLiteral("BETA")) ? 11 : 13);
+        QVERIFY(w->updatesEnabled());
+        confereCaixas();
+    }
+
+    // The window's messages: an unreadable date, a new rule chosen in the rules combo, a move
+    // with "Operação Omnilink" ticked without its operation, and the close guard.
+    void mensagens() {
+        auto* w = abre(101);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Data Inv?lida"));
+        w->cmbData->lineEdit()->selectAll();
+        QTest::keyClicks(w->cmbData->lineEdit(), QStringLiteral("31/02/2026"));
+        QTest::keyClick(w->cmbData->lineEdit(), Qt::Key_Return);
+        settle();
+        QCOMPARE(caixas_->texts(), QStringList{QStringLiteral("Data Inv?lida")});
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        QCOMPARE(w->regraAtual(), 12);
+
+        w->QueryPri->insert();
+        caixas_->answer(
+            MsgButton::Ok,
+            QStringLiteral("A regra não possui um código identificador.\r\nVerifique!"));
+        w->cmbRegrasDaVigenciaClick();
+        w->QueryPri->cancel();
+
+        // A rule stored with "Operação Omnilink" ticked and no operation.
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, flOperaEmbarque = 1 WHERE "
+                           "cdGerRiscoCli = 12"));
+        w->cmbData->setCurrentIndex(0);
+        emit w->cmbData->activated(0);
+        QCOMPARE(w->regraAtual(), 12);
+        QVERIFY(w->pbProximo->isEnabled());
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Favor informar o tipo de operação."));
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
+        QCOMPARE(w->regraAtual(), 12);
+        confereCaixas();
+    }
+
+    void fechamento_data() {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("sim") << int(MsgButton::Yes);
+        QTest::newRow("não") << int(MsgButton::No);
+    }
+    void fechamento() {
+        QFETCH(int, resposta);
+        kdv::ListaDireitosAcesso() = codigos("200004", {4});
+        QPointer<TfrmCadContingencia> w = abre(101);
+        w->Modificado = true;  // a pending list move, say
+        caixas_->answer(MsgButton(resposta),
+                        QStringLiteral("Há alterações pendentes, porem, você não tem permissão "
+                                       "para gravá-las. Solicite ao responsável do seu setor "
+                                       "para verificar suas permissões. Deseja mesmo fechar a "
+                                       "tela?"));
+        QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
+        settle();
+        const kdv::test::ShownBox caixa = caixas_->shown().last();
+        QCOMPARE(caixa.caption, QStringLiteral("Atenção!"));
+        QCOMPARE(caixa.defaultButton, MsgButton::No);
+        QCOMPARE(w.isNull() || w->isClosed(), resposta == int(MsgButton::Yes));
+        confereCaixas();
+    }
+
+    // The two technology combos show value + 1, the blank item for a null.
+    void combosTecnologia_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("nulo") << "NULL" << 0;
+        QTest::newRow("0") << "0" << 1;
+        QTest::newRow("1") << "1" << 2;
+    }
+    void combosTecnologia() {
+        QFETCH(QString, valor);
+        QFETCH(int, indice);
+        regra(40, 103, "2026-05-01", "TECNOLOGIA", 1,
+              QStringLiteral("flBloqueiaVeicPossuiIE, flPermiteEnvioCMD, flExigeVeicPossuiIE"),
+              valor + QStringLiteral(", ") + valor + QStringLiteral(", 1"));
+        auto* w = abre(103);
+        QCOMPARE(w->cmbBloqueiaVeicPossuiIE->currentIndex(), indice);
+        QCOMPARE(w->cmbPermiteEnvioCMD->currentIndex(), indice);
+        QVERIFY(w->cmbBloqueiaVeicPossuiIE->isEnabled());
+        // The operator's choice writes the index minus one, null for the blank item.
+        w->cmbPermiteEnvioCMD->setCurrentIndex(2);
+        emit w->cmbPermiteEnvioCMD->activated(2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flPermiteEnvioCMD")).value(),
+                 QVariant(1));
+        w->cmbPermiteEnvioCMD->setCurrentIndex(0);
+        emit w->cmbPermiteEnvioCMD->activated(0);
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flPermiteEnvioCMD")).isNull());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // The service boxes: tracking opens its type and "Operação Omnilink"; the route governs
+    // fence, convoy and escort; the AE-blocking box follows tracking or logistics only with
+    // the additional-parameters right; the escort and convoy tabs show their notices.
+    void regrasServicos() {
+        auto* w = abre(101);
+        clica(caixa(w, "flRastr"));
+        settle();
+        QVERIFY(w->editando());
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdTipoRastreamento")).value(),
+                 QVariant(1));
+        QVERIFY(w->lkpTipoRastreamento->isEnabled());
+        QVERIFY(caixa(w, "flOperaEmbarque")->isEnabled());
+        clica(caixa(w, "flOperaEmbarque"));
+        QVERIFY(w->cmbOpRastr->isEnabled());
+        QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled());
+        QVERIFY(w->conteudoAba(QStringLiteral("tsRastreamento"))->isEnabled());
+
+        // Tracking off: the type, the operation and the AE-blocking columns are emptied.
+        clica(caixa(w, "flBloqAEVeicSemPosicionamento"));
+        clica(caixa(w, "flRastr"));
+        settle();
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("cdTipoRastreamento")).isNull());
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flOperaEmbarque")).value(), QVariant(0));
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("cdOpRastr")).isNull());
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flBloqAEVeicSemPosicionamento")).isNull());
+        QVERIFY(!caixa(w, "flOperaEmbarque")->isEnabled());
+        QVERIFY(!w->lkpTipoRastreamento->isEnabled());
+        QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled());
+        QVERIFY(!w->conteudoAba(QStringLiteral("tsRastreamento"))->isEnabled());
+
+        // The route.
+        QVERIFY(!caixa(w, "flCerca")->isEnabled());
+        QVERIFY(!w->ckEscolta->isEnabled());
+        clica(caixa(w, "flRota"));
+        settle();
+        QVERIFY(caixa(w, "flCerca")->isEnabled());
+        QVERIFY(caixa(w, "flComboio")->isEnabled());
+        QVERIFY(w->ckEscolta->isEnabled());
+        QVERIFY(!caixa(w, "flCadAgente")->isEnabled());
+        clica(caixa(w, "flCerca"));
+        clica(w->ckEscolta);
+        settle();
+        QVERIFY(caixa(w, "flCadAgente")->isEnabled());
+        QVERIFY(w->conteudoAba(QStringLiteral("tsEscolta"))->isEnabled());
+        QVERIFY(w->avisoAba(QStringLiteral("tsEscolta"))->isHidden());
+        QVERIFY(!w->avisoAba(QStringLiteral("tsComboio"))->isHidden());
+        QCOMPARE(w->avisoAba(QStringLiteral("tsComboio"))->text(),
+                 QStringLiteral("Os campos estão desabilitados pois o serviço (Comboio) não está "
+                                "selecionado."));
+        clica(caixa(w, "flRota"));
+        settle();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flCerca")).value(), QVariant(0));
+        QVERIFY(!caixa(w, "flCerca")->isEnabled());
+        QVERIFY(!w->ckEscolta->isEnabled());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    void bloqueioAESemDireito() {
+        kdv::ListaDireitosAcesso() = codigos("200004", {1, 2, 3, 4, 9, 12});
+        auto* w = abre(101);
+        QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled() ||
+                !w->conteudoAba(QStringLiteral("tsParametros"))->isEnabled());
+        clica(caixa(w, "flRastr"));
+        settle();
+        clica(caixa(w, "flRastr"));
+        settle();
+        // Without the right the box's state is left as it was: the tab is read-only anyway.
+        QVERIFY(!w->conteudoAba(QStringLiteral("tsParametros"))->isEnabled());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // A stand-in search result filters both rule queries to the listed rules; the buttons take
+    // the filter off and put it back.
+    void filtroPesquisa() {
+        regra(14, 101, "2026-03-01", "DELTA", 1);
+        auto* w = abre(101);
+        QCOMPARE(nomes(w).size(), 3);
+        w->RetornoPesquisaRegra(14, QStringLiteral("01/03/2026"), {11, 14});
+        QCOMPARE(nomes(w), (QStringList{QStringLiteral("BETA"), QStringLiteral("DELTA")}));
+        QCOMPARE(w->regraAtual(), 14);
+        QCOMPARE(w->qryRegrasVigencia->recordCount(), 2);
+        QCOMPARE(w->FiltroPesquisa, QStringLiteral("cdgerRiscoCli = 11 or cdgerRiscoCli = 14"));
+        QVERIFY(w->btnFiltrarRegrasOn->isEnabled());
+        QVERIFY(w->btnFiltrarRegrasOff->isEnabled());
+        QTest::mouseClick(w->btnFiltrarRegrasOff, Qt::LeftButton);
+        QCOMPARE(nomes(w).size(), 3);
+        QCOMPARE(w->qryRegrasVigencia->recordCount(), 3);
+        QVERIFY(!w->btnFiltrarRegrasOff->isEnabled());
+        QTest::mouseClick(w->btnFiltrarRegrasOn, Qt::LeftButton);
+        QCOMPARE(nomes(w).size(), 2);
+        QVERIFY(w->btnFiltrarRegrasOff->isEnabled());
+        confereCaixas();
+    }
+
+    // The interval edits take digits only, up to their length.
+    void filtrosEntrada_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("área de risco") << "vlIntervMonitRisco"
+                                       << "1a2-3+45"
+                                       << "1234";
+        QTest::newRow("bloqueado") << "vlIntervMonitBloq"
+                                   << "123456"
+                                   << "12345";
+        QTest::newRow("simultâneas") << "vlQtViagSimultaneas"
+                                     << "9x999"
+                                     << "999";
+        QTest::newRow("duração") << "vlDuracaoAe"
+                                 << "1234567890"
+                                 << "123456789";
+    }
+    void filtrosEntrada() {
+        QFETCH(QString, coluna);
+        auto* w = abre(101);
+        auto* e = qobject_cast<QLineEdit*>(w->controle(coluna));
+        QVERIFY(e);
+        e->setEnabled(true);
+        e->setFocus();
+        QFETCH(QString, digitado);
+        QFETCH(QString, fica);
+        QTest::keyClicks(e, digitado);
+        QCOMPARE(e->text(), fica);
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    void listaCodigos() {
+        QCOMPARE(kdv::contingency::MontaListaCodigos(QStringList{"5", "12"}),
+                 QStringLiteral("|5|12|"));
+        QCOMPARE(kdv::contingency::MontaListaCodigos(QStringList{}), QString());
+        kdv::controls::StringGrid grade(2);
+        grade.setRows(3);
+        grade.setCell(1, 1, QStringLiteral("7"));
+        grade.setCell(1, 2, QStringLiteral("30"));
+        QCOMPARE(kdv::contingency::MontaListaCodigos(grade, QStringLiteral("M")),
+                 QStringLiteral("|7|30|"));
+        QCOMPARE(kdv::contingency::MontaListaCodigos(grade, QStringLiteral("A")), QString());
+        QVERIFY(kdv::contingency::ListaContemCodigo(QStringLiteral("|7|30|"),
+                                                    QStringLiteral("3")) == false);
+        QVERIFY(
+            kdv::contingency::ListaContemCodigo(QStringLiteral("|7|30|"), QStringLiteral("30")));
+    }
+
+    // Origins and destinations follow the rule; a new rule reads none.
+    void origensDestinos() {
+        exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES "
+                           "(3509502, 35, 'CAMPINAS')"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdCid) VALUES (11, "
+                           "3509502)"));
+        auto* w = abre(101);
+        QCOMPARE(w->qryOrigens->recordCount(), 0);  // ALFA
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        QCOMPARE(w->regraAtual(), 11);
+        QCOMPARE(w->qryOrigens->recordCount(), 1);
+        QCOMPARE(w->qryOrigens->fieldByName(QStringLiteral("DSNOMECID")).asString(),
+                 QStringLiteral("CAMPINAS"));
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        QCOMPARE(w->qryOrigens->recordCount(), 0);
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // The demo installation: its customer's rules in the window.
+    void demonstracao() {
+        QTemporaryDir dir;
+        QString erro;
+        QVERIFY2(kdv::demo::ensureDemoInstallation(dir.path(), dir.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        const QString conexao =
+            kdv::db::ConnectionData::embedded(dir.filePath(kdv::demo::kPastaDados),
+                                              kdv::demo::kBancoDemo + QStringLiteral(".db"))
+                .toString();
+        for (const QString& n : kdv::test::FreshDatabase::programConnections())
+            kdv::db::Connection::named(n).setConnectionString(conexao);
+        auto* w = abre(102);
+        QCOMPARE(w->cmbData->count(), 2);
+        w->cmbData->setCurrentIndex(1);
+        emit w->cmbData->activated(1);
+        QCOMPARE(nomes(w), (QStringList{QStringLiteral("ALTO VALOR COM ESCOLTA"),
+                                        QStringLiteral("CARGA ATÉ 150 MIL"),
+                                        QStringLiteral("RETORNO VAZIO")}));
+        QVERIFY(w->ckbClienteUtilizaRotaDinam->isChecked());
+        QCOMPARE(w->cmbOperacaoCli->count(), 3);  // blank and the two active operations
+        confereCaixas();
+    }
+};
+
+QTEST_MAIN(TestRegras)
+#include "tst_regras.moc"
