@@ -15,6 +15,7 @@
 #include "contingency/ColunasRegra.h"
 #include "core/lib/USQL.h"
 #include "core/lib/UServicoCliente.h"
+#include "platform/base/Decimal.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
@@ -81,8 +82,10 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
                                        QStringLiteral("dsNomeRegra"));
     cmbRegrasDaVigencia->setListText([](const kdv::data::RecordView& r) {
         const auto valor = [&](const char* campo) {
-            return QLocale(QLocale::Portuguese, QLocale::Brazil)
-                .toString(r.value(QLatin1String(campo)).toDouble(), 'f', 2);
+            const QVariant v = r.value(QLatin1String(campo));
+            if (v.metaType() == QMetaType::fromType<kdv::base::Decimal>())
+                return v.value<kdv::base::Decimal>().format(QStringLiteral(",0.00"));
+            return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
         };
         return (r.value(QStringLiteral("dsNomeRegra")).toString().trimmed() +
                 QStringLiteral(" | ") + valor("vlIni") + QStringLiteral(" | ") + valor("vlFim"))
@@ -141,16 +144,14 @@ void TfrmCadContingencia::Inicializa() {
             dfCNPJ->setReadOnly(true);
             CarregaDatasVigencia();
             kdv::controls::FocaControle(cmbData);
+            CarregaRotaDinamicaCliente(CdCliente);
         } else {
+            // A code that is no person: the operator chooses the customer in the header.
             CdCliente = 0;
+            leClientes();
         }
-        CarregaRotaDinamicaCliente(CdCliente);
     } else {
-        kdv::SelectSQL(*QueryCli, QStringLiteral("SELECT P.cdpfj, P.nrcgccpf, P.dsnome FROM "
-                                                 "CADASTROPFJ P (NOLOCK) WHERE P.cdpfj IN "
-                                                 "(SELECT cdCli FROM CLIENTE (NOLOCK)) ORDER BY "
-                                                 "P.dsnome"));
-        kdv::controls::FocaControle(cmbCli);
+        leClientes();
     }
     kdv::SelectSQL(*qryTipoRastreamento,
                    QStringLiteral("SELECT cdTipoRastreamento AS CDCODIGO, dsTpRastreamento AS "
@@ -196,6 +197,13 @@ void TfrmCadContingencia::CarregaDireitosAcesso(int codModulo) {
     PermiteExcluir = Direitos[Direito::Excluir];
     PermitePesquisar = Direitos[Direito::Pesquisar];
     autoEdicao_ = PermiteAlterar;
+}
+
+void TfrmCadContingencia::leClientes() {
+    kdv::SelectSQL(*QueryCli, QStringLiteral("SELECT P.cdpfj, P.nrcgccpf, P.dsnome FROM "
+                                             "CADASTROPFJ P (NOLOCK) WHERE P.cdpfj IN (SELECT "
+                                             "cdCli FROM CLIENTE (NOLOCK)) ORDER BY P.dsnome"));
+    kdv::controls::FocaControle(cmbCli);
 }
 
 void TfrmCadContingencia::leCliente(int cdCli) {

@@ -170,12 +170,15 @@ private:
     void QueryPriNewRecord();
     void campoAlterado(kdv::data::Field* campo);
     void ValidaCheckBoxes(QObject* clicado);
-    void regraTipoRastreamento();
+    // With tracking ticked "Operação Omnilink" may be used (leaving the type combo: only with a
+    // type shown); without it the operation is taken off.
+    void regraTipoRastreamento(bool exigeTipo = false);
     void ckOperaEmbarqueClick();
     void agendaAtualizacao();
     void atualizaContinuo();
     void mostraComboTecnologia(QComboBox* combo, const char* coluna);
     void comboTecnologiaEscolhido(QComboBox* combo, const char* coluna);
+    void leClientes();
     void leCliente(int cdCli);
     void escolheData(const QDate& data);
     void limpaRegras();

@@ -134,7 +134,7 @@ void TfrmCadContingencia::ligaEventos() {
     connect(bloqueio, &QCheckBox::toggled, this,
             [this](bool on) { controle(QStringLiteral("vlTempoSemPosicao"))->setEnabled(on); });
     connect(lkpTipoRastreamento, &kdv::controls::DBLookupComboBox::closedUp, this,
-            [this] { regraTipoRastreamento(); });
+            [this] { regraTipoRastreamento(true); });
     connect(cmbBloqueiaVeicPossuiIE, &QComboBox::activated, this, [this] {
         comboTecnologiaEscolhido(cmbBloqueiaVeicPossuiIE, "flBloqueiaVeicPossuiIE");
     });
@@ -287,10 +287,10 @@ void TfrmCadContingencia::ValidaCheckBoxes(QObject* clicado) {
     agendaAtualizacao();
 }
 
-void TfrmCadContingencia::regraTipoRastreamento() {
+void TfrmCadContingencia::regraTipoRastreamento(bool exigeTipo) {
     auto* opera = qobject_cast<QCheckBox*>(controle(QStringLiteral("flOperaEmbarque")));
     if (marcado("flRastr")) {
-        opera->setEnabled(true);
+        opera->setEnabled(!exigeTipo || !lkpTipoRastreamento->keyValue().isNull());
         return;
     }
     if (editando()) {

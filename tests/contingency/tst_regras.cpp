@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(w->CdCliente, 101);
         QCOMPARE(w->regraAtual(), 12);
         QVERIFY(w->grpFiltroSituacao->isEnabled());
+
+        // A code given that is no person leaves the choice to the header, among all customers.
+        auto* outro = abre(999);
+        QCOMPARE(outro->CdCliente, 0);
+        QVERIFY(outro->cmbCli->isEnabled());
+        QVERIFY(outro->dfCNPJ->isEnabled());
+        QCOMPARE(outro->cmbCli->count(), 3);
+        QVERIFY(outro->cmbCli->currentText().isEmpty());
         confereCaixas();
     }
 

@@ -1,0 +1,147 @@
+// Moving through the 500 rules of one customer and validity date with the rule window's next
+// button, each move running the registered list parts, against the same reads sent straight
+// through the connection layer in the same run (goal: at most 2).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "bench/TimeKeepingReporter.h"
+#include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "db/EmbeddedSchema.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/MessageService.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionData.h"
+#include "platform/forms/Forms.h"
+
+namespace {
+
+constexpr int kRegras = 500;
+constexpr int kCidades = 50;
+QTemporaryDir* folder = nullptr;
+
+// Customer 101 with 500 rules of one date, each with two origins and a destination among 50
+// cities.
+void buildDatabase() {
+    const QString file = folder->filePath(QStringLiteral("bench.db"));
+    QString error;
+    if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &error))
+        qFatal("%s", qPrintable(error));
+    kdv::db::registerEmbeddedProcedures();
+    const QString conexao =
+        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString();
+    for (const char* nome : {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"})
+        kdv::db::Connection::named(QLatin1String(nome)).setConnectionString(conexao);
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
+    c.beginTransaction();
+    run(
+        QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, nrCGCCPF, dsNome) VALUES (101, "
+                       "'11222333000181', 'BOA MESA')"));
+    run(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (101, 1)"));
+    for (int i = 1; i <= kCidades; ++i)
+        run(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (:c, 35, :n)"),
+            {{QStringLiteral("c"), i}, {QStringLiteral("n"), QStringLiteral("CIDADE %1").arg(i)}});
+    for (int r = 1; r <= kRegras; ++r) {
+        run(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, vlIni, vlFim, flSituacao, flCadMot, flRastr, flRota) "
+                           "VALUES (:r, 101, '2026-03-01 00:00:00.000', :n, :i, :f, 1, 1, :t, "
+                           ":t)"),
+            {{QStringLiteral("r"), r},
+             {QStringLiteral("n"), QStringLiteral("REGRA %1").arg(r, 4, 10, QLatin1Char('0'))},
+             {QStringLiteral("i"), r * 1000},
+             {QStringLiteral("f"), r * 1000 + 999},
+             {QStringLiteral("t"), r % 2}});
+        for (int o = 0; o < 2; ++o)
+            run(QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdCid) VALUES (:r, "
+                               ":c)"),
+                {{QStringLiteral("r"), r}, {QStringLiteral("c"), 1 + (r + o) % kCidades}});
+        run(QStringLiteral("INSERT INTO GerRiscoCliDest (cdGerRiscoDest, cdGerRiscoCli, CdCid) "
+                           "VALUES (:r, :r, :c)"),
+            {{QStringLiteral("r"), r}, {QStringLiteral("c"), 1 + r % kCidades}});
+    }
+    c.commit();
+    kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+    QStringList direitos;
+    for (int i = 1; i <= 32; ++i)
+        direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+    kdv::ListaDireitosAcesso() = direitos;
+}
+
+class Silencio : public kdv::ui::MessageService {
+public:
+    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return kdv::ui::MsgButton::Ok;
+    }
+};
+
+// From the first rule to the last with the next button.
+void janela(benchmark::State& state) {
+    Silencio caixas;
+    kdv::ui::MessageService::install(&caixas);
+    kdv::contingency::registraJanelas();
+    std::unique_ptr<TfrmCadContingencia> w(kdv::forms::Forms::create<TfrmCadContingencia>(nullptr));
+    w->CdCliente = 101;
+    w->CodModulo = 20;
+    w->Inicializa();
+    if (w->QueryPri->recordCount() != kRegras)
+        qFatal("window: %d rules", w->QueryPri->recordCount());
+    for (auto _ : state) {
+        w->pbPrimeiro->click();
+        for (int i = 1; i < kRegras; ++i)
+            w->pbProximo->click();
+        if (w->regraAtual() != kRegras || w->qryOrigens->recordCount() != 2)
+            qFatal("window: rule %d", w->regraAtual());
+    }
+    kdv::ui::MessageService::install(nullptr);
+}
+
+// The reads of the list parts for every rule, through the connection.
+void leituras(benchmark::State& state) {
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    for (auto _ : state)
+        for (int r = 1; r <= kRegras; ++r)
+            for (const char* tabela : {"GerRiscoCliOri", "GerRiscoCliDest"})
+                benchmark::DoNotOptimize(c.execute(
+                    QStringLiteral("SELECT L.*, C.DSNOMECID FROM %1 L LEFT OUTER JOIN CIDADE C "
+                                   "ON C.cdCid = L.CdCid WHERE L.cdGerRiscoCli = :CD ORDER BY "
+                                   "C.DSNOMECID")
+                        .arg(QLatin1String(tabela)),
+                    {{QStringLiteral("CD"), r}}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    buildDatabase();
+    benchmark::RegisterBenchmark("window_next_500", janela)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("reads_500", leituras)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::Initialize(&argc, argv);
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double movimento = reporter.times["window_next_500/iterations:5"];
+    const double puro = reporter.times["reads_500/iterations:5"];
+    if (movimento > 0 && puro > 0)
+        std::printf("rule window next through 500 rules / reads: %.2f (goal: at most 2)\n",
+                    movimento / puro);
+    kdv::db::Connection::removeAll();
+    return 0;
+}
