@@ -164,7 +164,12 @@ void TfrmCadContingencia::ligaEventos() {
             throw kdv::data::Abort();
     });
     connect(QueryPri, &kdv::data::DataSet::afterScroll, this, [this] { QueryPriAfterScroll(); });
-    connect(QueryPri, &kdv::data::DataSet::afterOpen, this, [this] { QueryPriAfterScroll(); });
+    // A set read with rows scrolls to its first; one without leaves the lists of no rule.
+    connect(QueryPri, &kdv::data::DataSet::afterOpen, this, [this] {
+        if (QueryPri->isEmpty())
+            for (auto& [registro, parte] : partes_)
+                parte->reinicia(*this);
+    });
     connect(QueryPri, &kdv::data::DataSet::newRecord, this, [this] { QueryPriNewRecord(); });
     connect(QueryPri, &kdv::data::DataSet::dataChanged, this,
             [this](kdv::data::Field* campo) { campoAlterado(campo); });
