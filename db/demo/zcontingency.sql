@@ -14,7 +14,7 @@ INSERT INTO OperacaoCliente (cdOperacaoCli, cdCli, dsOperacaoCli, flSituacao) VA
     (3, 102, 'COLETA ANTIGA', 0);
 
 INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, DtIncl, CdOp) VALUES
-    (120, 'J', '99000111000108', 'VIGIA GERENCIAMENTO DE RISCO LTDA', GETDATE(), 1);
+    (120, 'J', '99000111000165', 'VIGIA GERENCIAMENTO DE RISCO LTDA', GETDATE(), 1);
 INSERT INTO gerenciadorarisco (cdGerenciadoraRisco, cdpfj, flativo) VALUES (1, 120, 1);
 
 UPDATE Cliente SET flUtilizaRotaDinamica = 1 WHERE cdCli = 102;
