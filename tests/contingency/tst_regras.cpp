@@ -28,6 +28,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -294,6 +295,7 @@ private slots:
         duas->cmbData->setCurrentIndex(1);
         emit duas->cmbData->activated(1);
         QCOMPARE(nomes(duas), QStringList{QStringLiteral("FEVEREIRO")});
+        kdv::test::foto(*duas, QStringLiteral("contingencia_regra"));
         confereCaixas();
     }
 
