@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contingency/RegistraJanelas.h"
 #include "contingency/UCadContingNew.h"
@@ -77,17 +78,9 @@ void buildDatabase() {
     kdv::ListaDireitosAcesso() = direitos;
 }
 
-class Silencio : public kdv::ui::MessageService {
-public:
-    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return kdv::ui::MsgButton::Ok;
-    }
-};
-
 // From the first rule to the last with the next button.
 void janela(benchmark::State& state) {
-    Silencio caixas;
+    kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     kdv::contingency::registraJanelas();
     std::unique_ptr<TfrmCadContingencia> w(kdv::forms::Forms::create<TfrmCadContingencia>(nullptr));

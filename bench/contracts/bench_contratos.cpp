@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/UCadContratoNew.h"
 #include "core/lib/Parametros.h"
@@ -139,17 +140,9 @@ void bareSelect(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
-class Silencio : public kdv::ui::MessageService {
-public:
-    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return kdv::ui::MsgButton::Ok;
-    }
-};
-
 // F5 of the window: the customer's contracts read again into the list.
 void listaJanela(benchmark::State& state) {
-    Silencio caixas;
+    kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     std::unique_ptr<TfrmCadContratoNew> w(kdv::forms::Forms::create<TfrmCadContratoNew>(nullptr));
     w->CdCliente = kCliente;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "db/EmbeddedSchema.h"
@@ -141,17 +142,9 @@ void bareSelect(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
-class Silencio : public kdv::ui::MessageService {
-public:
-    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return kdv::ui::MsgButton::Ok;
-    }
-};
-
 // The window's "&Pesquisar" with every situation: the procedure's rows into the list.
 void pesquisaJanela(benchmark::State& state) {
-    Silencio caixas;
+    kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     std::unique_ptr<TfrmAlerta> w(kdv::forms::Forms::create<TfrmAlerta>(nullptr));
     w->CdMonit = kMonit;

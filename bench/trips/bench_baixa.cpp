@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "db/EmbeddedSchema.h"
@@ -108,16 +109,8 @@ void bareClose(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
-class Silencio : public kdv::ui::MessageService {
-public:
-    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return kdv::ui::MsgButton::Ok;
-    }
-};
-
 void windowClose(benchmark::State& state) {
-    Silencio caixas;
+    kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     sqlite3* db = abreBanco();
     const QList<int> codigos = selecionados();

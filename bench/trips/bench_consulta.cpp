@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "db/EmbeddedSchema.h"
@@ -226,16 +227,8 @@ void bareJoins(benchmark::State& state) {
     sqlite3_finalize(stmt);
 }
 
-class Silencio : public kdv::ui::MessageService {
-public:
-    kdv::ui::MsgButton show(const kdv::ui::MessageRequest& r) override {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return kdv::ui::MsgButton::Ok;
-    }
-};
-
 void reexecutaConsulta(benchmark::State& state) {
-    Silencio caixas;
+    kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     std::unique_ptr<TfrmConsAutEmb> w(kdv::forms::Forms::create<TfrmConsAutEmb>(nullptr));
     // the list as a search by the tracking company leaves it (the search page asks one of its
