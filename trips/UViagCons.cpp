@@ -112,6 +112,7 @@ TfrmViagConsulta::TfrmViagConsulta(QWidget* owner) : TfrmBase(owner) {
     montaHistoricos();
     montaPontosApoio();
     montaInteligencia();
+    ligaComandosAlvos();
 
     pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"),
                                       "Retornar|Retorna para a tela anterior");
@@ -760,9 +761,17 @@ void TfrmViagConsulta::montaPontosApoio() {
     btnIncluirPontosApoio =
         kdv::forms::newButton(tsPontosApoio, "btnIncluirPontosApoio",
                               QStringLiteral("Incluir Ponto de Apoio"), "Incluir Ponto de Apoio");
+    btnExpOmnilink = kdv::forms::newButton(tsPontosApoio, "btnExpOmnilink",
+                                           QStringLiteral("Exportar Pontos para Omnilink (txt)"),
+                                           "Exportar Pontos para Omnilink (txt)");
+    btnExportarPtoApoio = kdv::forms::newButton(
+        tsPontosApoio, "btnExportarPtoApoio", QStringLiteral("Exportar para arquivo"),
+        "Exportar para arquivo|Exporta para arquivo os pontos de apoio permitidos do cliente.");
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(lbQtdePontosApoio);
     rodape->addStretch();
+    rodape->addWidget(btnExpOmnilink);
+    rodape->addWidget(btnExportarPtoApoio);
     rodape->addWidget(btnIncluirPontosApoio);
     auto* v = new QVBoxLayout(tsPontosApoio);
     v->addWidget(lbDescPontosApoio);
@@ -806,9 +815,10 @@ void TfrmViagConsulta::lePontosApoio() {
                 : QStringLiteral("Não há pontos de apoio definidos"));
         btnIncluirPontosApoio->hide();
     }
-    lbQtdePontosApoio->setText(
-        QStringLiteral("Pontos listados: %1")
-            .arg(QueryPtoApoio->isActive() ? QueryPtoApoio->recordCount() : 0));
+    const int listados = QueryPtoApoio->isActive() ? QueryPtoApoio->recordCount() : 0;
+    lbQtdePontosApoio->setText(QStringLiteral("Pontos listados: %1").arg(listados));
+    btnExpOmnilink->setEnabled(listados > 0);
+    btnExportarPtoApoio->setEnabled(listados > 0);
     grPontosApoio->setFocus();
 }
 

@@ -163,6 +163,22 @@ public:
     void AtualizaSelecionados();
     void HabilitaBotoesAutoSat();
 
+    // The targets on the unit: recorded (tag 20 with the boarding notice, 21 after queueing the
+    // transmission), or removed (tag 32); and the files for the tracking providers.
+    QPushButton* btnExpOmnilink;       // "Pontos de Apoio"
+    QPushButton* btnExportarPtoApoio;  // "Pontos de Apoio"
+    QPushButton* btnExportaAlvosOmn;
+    QPushButton* btnExpAlvoSascar;
+    void btnAssocRotaGClick();
+    void btnAvisoEmbClick();
+    void btnTransAlvoAutoSatClick();
+    void btnExcluirAutoSatClick();
+    void GravaAlvosEmbarcados(int tag);
+    void btnExpOmnilinkClick();
+    void btnExportaAlvosOmnClick();
+    void btnExpAlvoSascarClick();
+    void btnExportarPtoApoioClick();
+
 private:
     struct Historico;
     void montaDetalhes(QWidget* pagina);
@@ -184,6 +200,11 @@ private:
     void defineCapacidade();
     void aplicaDireitos();
     void ajustaNavegacao();
+    void ligaComandosAlvos();
+    bool verificaAcaoAlvos();
+    bool registraAlvos(int tag);
+    void removeAlvos();
+    void escreveAvisoEmbarque();
     QVariant valor(const char* campo) const;
 
     QList<Historico*> historicos_;

@@ -237,9 +237,11 @@ void TfrmViagConsulta::montaInteligencia() {
     btnAssociarOmnilink = botao(gbAlvosOmnilink, "btnAssociarOmnilink", "Associar");
     btnTransmitirOmnilink = botao(gbAlvosOmnilink, "btnTransmitirOmnilink", "Transmitir");
     btnAssocRotaG = botao(gbAlvosOmnilink, "btnAssocRotaG", "Excluir");
+    btnExportaAlvosOmn = botao(gbAlvosOmnilink, "btnExportaAlvosOmn", "Exportar Alvos (txt)");
     btnAssociarOmnilink->setEnabled(false);
     btnTransmitirOmnilink->setEnabled(false);
     gbAlvosSascar = grupo(tsSascar, "gbAlvosSascar", QStringLiteral("Alvos"));
+    btnExpAlvoSascar = botao(gbAlvosSascar, "btnExpAlvoSascar", "Exportar");
     auto* gbAutoSat = grupo(tsAutoSat, "gbAlvosAutoSat", QStringLiteral("Alvos"));
     btnAvisoEmb = botao(gbAutoSat, "btnAvisoEmb", "Aviso de Embarque");
     btnTransAlvoAutoSat = botao(gbAutoSat, "btnTransAlvoAutoSat", "Transmitir");

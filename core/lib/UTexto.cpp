@@ -118,6 +118,10 @@ QString CompletaEsquerda(const QString& texto, QChar caractere, int tamanho) {
     return texto.rightJustified(tamanho, caractere);
 }
 
+QString CompletaDireita(const QString& texto, QChar caractere, int tamanho) {
+    return texto.leftJustified(tamanho, caractere);
+}
+
 int ContaCaractere(const QString& texto, QChar caractere) {
     return int(texto.count(caractere));
 }

@@ -27,6 +27,8 @@ QString AspasCom(const QString& texto, QChar aspas);
 
 // The text with copies of the character before it up to the length; a longer text unchanged.
 QString CompletaEsquerda(const QString& texto, QChar caractere, int tamanho);
+// The same on the right.
+QString CompletaDireita(const QString& texto, QChar caractere, int tamanho);
 int ContaCaractere(const QString& texto, QChar caractere);
 
 inline QVariant IIf(bool condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {

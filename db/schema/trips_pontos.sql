@@ -49,8 +49,10 @@ ALTER TABLE DocsViagem ADD nrSeq INT NULL;
 
 -- A target (a support point or a document's place) put on a trip's on-board unit; flSituacao 0
 -- initial, 1 association requested, 2 associated, 3 transmission requested, 4 on board, 5 error.
+-- nrSeq is the target's place on the unit; dsErro the gateway's reason for state 5; flOrigem 1
+-- support point, 2 document; the texts as the unit takes them.
 CREATE TABLE AlvoEmbarcado (
-    cdAlvoEmb INT NOT NULL PRIMARY KEY,
+    cdAlvoEmb INT IDENTITY(1,1) PRIMARY KEY,
     cdViag INT NOT NULL,
     cdApoio INT NULL,
     cdDoc INT NULL,
@@ -58,6 +60,19 @@ CREATE TABLE AlvoEmbarcado (
     flSituacao SMALLINT NULL,
     cdOp INT NULL,
     dtIncl DATETIME NULL,
-    dtAlter DATETIME NULL
+    dtAlter DATETIME NULL,
+    dsErro VARCHAR(255) NULL,
+    flOrigem SMALLINT NULL,
+    vlLat FLOAT NULL,
+    vlLong FLOAT NULL,
+    dsNome VARCHAR(50) NULL,
+    dsRua VARCHAR(60) NULL,
+    nrRua VARCHAR(10) NULL,
+    dsBairro VARCHAR(50) NULL,
+    nrCEP VARCHAR(8) NULL,
+    nrFone1 VARCHAR(12) NULL,
+    nrFone2 VARCHAR(12) NULL,
+    CdCid INT NULL,
+    cdTpAlvo INT NULL
 );
 CREATE INDEX IX_ALVOEMBARCADO_VIAG ON AlvoEmbarcado (cdViag);

@@ -2,11 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cmath>
 
-#include "carto/core/Cp1252.h"
 #include "core/lib/AppIdentity.h"
+#include "core/lib/UArquivosRastreador.h"
 #include "core/lib/USQL.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
@@ -14,48 +12,24 @@
 
 namespace kdv::maps {
 
+QString linhaSascar(const AlvoSascar& alvo, QChar separador) {
+    return LinhaSascar(alvo.nome, CoordenadaFixa(alvo.latitude.toDouble(), separador),
+                       CoordenadaFixa(alvo.longitude.toDouble(), separador), RaioSascar(alvo.raio));
+}
+
 namespace {
 
-constexpr int kLarguraCoordenada = 14;
-constexpr int kLarguraNome = 55;
-constexpr int kLarguraRaio = 5;
+QStringList linhasSascar(const QList<AlvoSascar>& alvos, QChar separador = QLatin1Char(',')) {
+    QStringList linhas;
+    for (const AlvoSascar& alvo : alvos)
+        linhas << linhaSascar(alvo, separador);
+    return linhas;
+}
 
 }  // namespace
 
-QString coordenadaSascar(double graus, QChar separador) {
-    QString texto = QString::number(std::fabs(graus), 'f', 10);
-    // No digit before the separator when the whole part is zero ("###").
-    if (texto.startsWith(QStringLiteral("0.")))
-        texto.remove(0, 1);
-    const bool zero = texto.count(QLatin1Char('0')) == texto.size() - 1;
-    texto.replace(QLatin1Char('.'), separador);
-    if (graus < 0 && !zero)
-        texto.prepend(QLatin1Char('-'));
-    if (texto.size() < kLarguraCoordenada)
-        texto += QString(kLarguraCoordenada - texto.size(), QLatin1Char('0'));
-    return texto;
-}
-
-QString raioSascar(const QVariant& raio) {
-    QString texto = raio.isNull() ? QString() : raio.toString();
-    // Text order, as the provider's files have always been written: "00" stays, "-5" does not.
-    if (texto.isEmpty() || texto <= QStringLiteral("0"))
-        texto = QStringLiteral("400");
-    return texto.left(kLarguraRaio);
-}
-
-QString linhaSascar(const AlvoSascar& alvo, QChar separador) {
-    const QString nome = QLatin1Char('"') + alvo.nome.left(kLarguraNome) + QStringLiteral("\";");
-    return nome + nome + coordenadaSascar(alvo.latitude.toDouble(), separador) + QLatin1Char(';') +
-           coordenadaSascar(alvo.longitude.toDouble(), separador) + QLatin1Char(';') +
-           raioSascar(alvo.raio);
-}
-
 QByteArray arquivoSascar(const QList<AlvoSascar>& alvos, QChar separador) {
-    QString texto;
-    for (const AlvoSascar& alvo : alvos)
-        texto += linhaSascar(alvo, separador) + QStringLiteral("\r\n");
-    return carto::toCp1252(texto);
+    return LinhasAnsi(linhasSascar(alvos, separador));
 }
 
 bool exportaAlvosSascar(int cdCli) {
@@ -73,7 +47,6 @@ bool exportaAlvosSascar(int cdCli) {
                       q.fieldByName(QStringLiteral("VLLATCENTRO")).value(),
                       q.fieldByName(QStringLiteral("VLLONGCENTRO")).value(),
                       q.fieldByName(QStringLiteral("VLRAIO")).value()});
-    const QByteArray conteudo = arquivoSascar(alvos);
 
     ui::FileRequest pedido;
     pedido.mode = ui::FileDialogMode::Save;
@@ -90,12 +63,10 @@ bool exportaAlvosSascar(int cdCli) {
                         QStringLiteral("Atenção! Arquivo de Alvos do Cliente não foi gerado."));
         return false;
     }
-    QSaveFile arquivo(escolhido);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() ||
-        !arquivo.commit()) {
+    const QString erro = GravaArquivoAnsi(escolhido, linhasSascar(alvos));
+    if (!erro.isEmpty()) {
         ui::showMessage(ui::MsgIcon::Error, ui::applicationTitle(),
-                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(escolhido),
-                                                     arquivo.errorString()));
+                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(escolhido), erro));
         return false;
     }
     ui::showMessage(ui::MsgIcon::Information, QStringLiteral("Informação!"),

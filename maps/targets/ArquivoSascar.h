@@ -17,12 +17,7 @@ struct AlvoSascar {
     QVariant raio;  // metres, as stored
 };
 
-// "###.0000000000" with the decimal separator given, filled on the right with "0" up to 14
-// characters: 0.5 -> ",5000000000000", -23.55 -> "-23,5500000000".
-QString coordenadaSascar(double graus, QChar separador = QLatin1Char(','));
-// The radius's text, "400" when empty or not above "0" in text order, cut to 5 characters.
-QString raioSascar(const QVariant& raio);
-// One line, without its end.
+// One line, without its end: the coordinates as fixed coordinates (CoordenadaFixa).
 QString linhaSascar(const AlvoSascar& alvo, QChar separador = QLatin1Char(','));
 // Every line with CR LF after it, in Windows-1252.
 QByteArray arquivoSascar(const QList<AlvoSascar>& alvos, QChar separador = QLatin1Char(','));
