@@ -47,14 +47,12 @@ ProcResult pontosEDocumentos(ProcedureContext& context, QList<ProcParam>& params
             "LEFT OUTER JOIN CIDADE c ON c.cdcid = d.cdCid LEFT OUTER JOIN ESTADO e ON "
             "e.cduf = c.cduf LEFT OUTER JOIN AlvoEmbarcado ae ON ae.cdViag = :V AND ae.cdDoc = "
             "dv.cdDoc WHERE dv.cdViag = :V");
-    QString sql;
-    if (tipo == 1)
-        sql = documentos + QStringLiteral(" ORDER BY flOrigem, dsNome");
-    else if (tipo == 2)
-        sql = pontos + QStringLiteral(" ORDER BY flOrigem, dsNome");
-    else
-        sql = pontos + QStringLiteral(" UNION ALL ") + documentos +
-              QStringLiteral(" ORDER BY flOrigem, dsNome");
+    const QString partes = tipo == 1   ? documentos
+                           : tipo == 2 ? pontos
+                                       : pontos + QStringLiteral(" UNION ALL ") + documentos;
+    // ordered outside: the target's own columns share the list's names
+    const QString sql = QStringLiteral("SELECT * FROM (") + partes +
+                        QStringLiteral(") x ORDER BY flOrigem, dsNome");
     const QVariant viagem = procParam(params, QStringLiteral("pCdViag"));
     ProcResult r = selectResult(
         context, sql,
