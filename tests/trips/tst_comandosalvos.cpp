@@ -2,6 +2,7 @@
 // remove) and the files for the tracking providers, from the trip consultation's pages;
 // offscreen on the embedded engine, rights loaded.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -439,6 +440,25 @@ private slots:
         test::ScriptedFileChooser arquivos;
         w->btnExpAlvoSascarClick();
         QVERIFY(arquivos.requests().isEmpty());
+    }
+
+    // The operator's view of both pages: the company's commands and the export buttons are there
+    // and usable; the pictures are left in the temporary folder for a look.
+    void operatorLook() {
+        ViagensFixture f;
+        base(f, kOmnilink);
+        documento(f, 21, "LOJA A");
+        auto w = abre();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (QPushButton* b : {w->btnAssocRotaG, w->btnExportaAlvosOmn})
+            QVERIFY(b->isVisible() && b->isEnabled());
+        w->grab().save(QDir::temp().filePath("kdv_alvos_omnilink.png"));
+        w->PCAutEmbarque->setCurrentWidget(w->tsPontosApoio);
+        for (QPushButton* b : {w->btnExpOmnilink, w->btnExportarPtoApoio})
+            QVERIFY(b->isVisible() && b->isEnabled());
+        QCoreApplication::processEvents();
+        w->grab().save(QDir::temp().filePath("kdv_pontos_apoio.png"));
     }
 
     // The support-point grid as a spreadsheet.
