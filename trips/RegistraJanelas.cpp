@@ -1,6 +1,8 @@
 #include "platform/forms/WindowRegistry.h"
 #include "trips/UAlertaInc.h"
 #include "trips/UAlertaMonit.h"
+#include "trips/UAtualizaDadosDest.h"
+#include "trips/UBaixaDocumento.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
 #include "trips/UMonitAnotacao.h"
@@ -50,6 +52,9 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmExibeTexto>(QStringLiteral("TfrmExibeTexto"));
     forms::WindowRegistry::registerClass<TfrmNConfViag>(QStringLiteral("TfrmNConfViag"));
     forms::WindowRegistry::registerClass<TfrmNConfViagInc>(QStringLiteral("TfrmNConfViagInc"));
+    forms::WindowRegistry::registerClass<TfrmBaixaDocumento>(QStringLiteral("TfrmBaixaDocumento"));
+    forms::WindowRegistry::registerClass<TfrmAtualizaDadosDest>(
+        QStringLiteral("TfrmAtualizaDadosDest"));
 }
 
 }  // namespace kdv::trips

@@ -92,7 +92,7 @@ public:
     // Descendants that add steps to the save call salvaBase() for the base's part.
     virtual void pbSalvaClick();
     virtual void pbExcluiClick();
-    void pbRetornaClick();
+    virtual void pbRetornaClick();
 
 protected:
     // The search window just made for this register becomes FormPesquisa and is initialised.

@@ -29,6 +29,7 @@ void registerEmbeddedProcedures() {
     registerTripHistoryProcedures(registry);
     registerTripRouteChangeProcedures(registry);
     registerTripTargetProcedures(registry);
+    registerDocumentProcedures(registry, FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

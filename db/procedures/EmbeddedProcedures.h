@@ -60,6 +60,11 @@ void registerBillingFunctions(FunctionRegistry& registry);
 // FATspContratoCancelar (cdContrato, cdOpAlter): a contract removed with what depends on it.
 void registerContractProcedures(ProcedureRegistry& registry);
 
+// ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
+// recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and
+// GetDestinatarioMaisProximo (the customer's recipient nearest to a place).
+void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
+
 // SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
 void registerTargetProcedures(ProcedureRegistry& registry);
 
