@@ -1,3 +1,5 @@
 # Subsystem 6: the manual drop of a trip's documents, the recipient update with the registers'
 # module-301 bar, and their procedures and functions, offscreen on the embedded engine.
 kdv_test(test_trips_baixadoc SOURCES tst_baixadoc.cpp LIBS kdv_trips_test_support LABELS trips)
+kdv_test(test_trips_atualizadest SOURCES tst_atualizadest.cpp LIBS kdv_trips_test_support
+         LABELS trips)
