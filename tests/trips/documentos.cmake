@@ -3,3 +3,5 @@
 kdv_test(test_trips_baixadoc SOURCES tst_baixadoc.cpp LIBS kdv_trips_test_support LABELS trips)
 kdv_test(test_trips_atualizadest SOURCES tst_atualizadest.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_docprocedimentos SOURCES tst_docprocedimentos.cpp LIBS kdv_trips_test_support
+         LABELS trips)

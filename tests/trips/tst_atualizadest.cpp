@@ -336,7 +336,8 @@ private slots:
                                w->pbImprime, w->pbPesquisa, w->pbNovo, w->pbSalva, w->pbExclui})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         w->QueryPri->first();  // a move does not bring the bar back
-        QVERIFY(!w->pbPrimeiro->isEnabled());
+        for (QPushButton* b : {w->pbProximo, w->pbUltimo, w->pbSalva, w->pbExclui})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         w->show();
         f.digita(w->EdtLat, "4", 6);
         QVERIFY(w->pbSalva->isEnabled());
