@@ -173,6 +173,8 @@ private slots:
         QCOMPARE(f.caixas.shown().size(), 2);
         QTest::keyClick(w->EdtLat, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("23:59:40(N)"));
+        w->resize(760, 460);
+        w->grab().save(QDir::temp().filePath("kdv_atualizadadosdest.png"));  // for a look
     }
 
     // A save with a document of the recipient on the trip: the database's update with the

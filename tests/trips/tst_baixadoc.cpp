@@ -488,6 +488,36 @@ private slots:
         c.btnBaixaDoc->click();
         QCOMPARE(vistos, (QVector<int>{5, 5}));
     }
+
+    // The demo installation: trip 606 of monitoring 2001 with three recipients and documents in
+    // every state; the window is grabbed for a look.
+    void demoTrip() {
+        QTemporaryDir pasta;
+        QString erro;
+        QVERIFY2(test::ConectaDemo(pasta, &erro), qPrintable(erro));
+        test::ScriptedMessages caixas;
+        ListaDireitosAcesso() = kDireitos;
+        std::unique_ptr<TfrmBaixaDocumento> w(forms::Forms::create<TfrmBaixaDocumento>(nullptr));
+        w->CdViag = 606;
+        w->CdMonit = 2001;
+        w->CdCli = 101;
+        w->Inicializa();
+        QCOMPARE(w->lbQtdeDest->text(), QStringLiteral("3 destinatários listados"));
+        QStringList situacoes;
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY(w->qryDest->locate({"nrDest"}, {i}));
+            const int c = w->qryDocs->fieldByName("flSituacao").index();
+            for (int r = 0; r < w->qryDocs->rowCount(); ++r)
+                situacoes << w->qryDocs->valueAt(r, c).toString();
+        }
+        QCOMPARE(situacoes, (QStringList{"99", "1", "5", "6", "4", "4", "7"}));
+        QVERIFY(w->btnChegada->isEnabled());
+        w->resize(1000, 560);
+        w->grab().save(QDir::temp().filePath("kdv_baixadocumento.png"));
+        w->pgBaixa->setCurrentIndex(1);
+        w->grab().save(QDir::temp().filePath("kdv_baixadocumento_detalhes.png"));
+        QCOMPARE(caixas.texts(), QStringList());
+    }
 };
 
 QTEST_MAIN(TestBaixaDocumento)
