@@ -1,16 +1,16 @@
 -- Documents of trip 606 (in progress, monitoring 2001) at three recipients, in every state of
 -- the drop: MERCADO CENTRAL SÃO PAULO (no register: delivered and unloaded), DISTRIBUIDORA
--- PAULISTA (recipient 9101 of customer 101, at its second address: arrived and unloading) and
+-- PAULISTA (recipient 6061 of customer 101, at its second address: arrived and unloading) and
 -- ATACADÃO CURITIBA (no register: two pending and one set elsewhere).
 INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, dsRua, nrRua, dsBairro, nrCEP,
     CdCid, nrFone1, nrFone2, vlLat, vlLong, DtIncl, CdOp) VALUES
-    (9101, 'J', '11444777000161', 'DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA', 'RUA DOS ARMAZÉNS',
+    (6061, 'J', '11444777000161', 'DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA', 'RUA DOS ARMAZÉNS',
      '800', 'MOOCA', '03101000', 3550308, '1126060000', NULL, -23.5580, -46.5990, GETDATE(), 1);
 INSERT INTO CliDestinatario (cdCli, cdCliDest, dtIncl, cdOp, flNaoPermiteAlteracaoCoord) VALUES
-    (101, 9101, GETDATE(), 1, 0);
+    (101, 6061, GETDATE(), 1, 0);
 INSERT INTO CLIENDERDEST (CDCLI, VLSEQCLI, CDCLIDEST, DSRUA, NRRUA, DSBAIRRO, NRCEP, CDCID,
     NRFONE1, VLLAT, VLLONG) VALUES
-    (101, 2, 9101, 'AVENIDA DO ESTADO', '5500', 'CAMBUCI', '01516000', 3550308, '1127070000',
+    (101, 2, 6061, 'AVENIDA DO ESTADO', '5500', 'CAMBUCI', '01516000', 3550308, '1127070000',
      -23.5670, -46.6210);
 
 INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, flTpOper, cdpfj, VLSEQDEST, dsNome, dsRua,
@@ -26,10 +26,10 @@ INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, flTpOper, cdpfj, VLSEQDES
      DATEADD(hour, -20, GETDATE()), DATEADD(hour, -19, GETDATE()), NULL,
      DATEADD(hour, -20, GETDATE()), DATEADD(hour, -20, GETDATE()), DATEADD(hour, -19, GETDATE()),
      NULL),
-    (60603, 101, 'NF-606003', 1, 3, 9101, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -23.5670,
+    (60603, 101, 'NF-606003', 1, 3, 6061, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -23.5670,
      -46.6210, 5, DATEADD(hour, -2, GETDATE()), DATEADD(hour, 1, GETDATE()), NULL,
      DATEADD(minute, -30, GETDATE()), NULL, NULL, NULL),
-    (60604, 101, 'NF-606004', 1, 4, 9101, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -23.5670,
+    (60604, 101, 'NF-606004', 1, 4, 6061, 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, -23.5670,
      -46.6210, 6, DATEADD(hour, -2, GETDATE()), DATEADD(hour, 1, GETDATE()), NULL,
      DATEADD(minute, -30, GETDATE()), DATEADD(minute, -10, GETDATE()), NULL, NULL),
     (60605, 101, 'NF-606005', 1, 3, NULL, NULL, 'ATACADÃO CURITIBA', 'RUA JOÃO NEGRÃO', '1200',
