@@ -50,17 +50,6 @@ CREATE TABLE CLIENDERDEST (
 -- 1: the customer keeps this recipient's coordinates; operators may not change them.
 ALTER TABLE CliDestinatario ADD flNaoPermiteAlteracaoCoord SMALLINT NULL;
 
--- The address a target on board was made from, kept in step with its document.
-ALTER TABLE AlvoEmbarcado ADD vlLat FLOAT NULL;
-ALTER TABLE AlvoEmbarcado ADD vlLong FLOAT NULL;
-ALTER TABLE AlvoEmbarcado ADD dsRua VARCHAR(60) NULL;
-ALTER TABLE AlvoEmbarcado ADD nrRua VARCHAR(10) NULL;
-ALTER TABLE AlvoEmbarcado ADD dsBairro VARCHAR(50) NULL;
-ALTER TABLE AlvoEmbarcado ADD nrCEP VARCHAR(8) NULL;
-ALTER TABLE AlvoEmbarcado ADD nrFone1 VARCHAR(12) NULL;
-ALTER TABLE AlvoEmbarcado ADD nrFone2 VARCHAR(12) NULL;
-ALTER TABLE AlvoEmbarcado ADD CdCid INT NULL;
-
 -- A recipient's address, contacts or coordinates changed by an operator: the data before the
 -- change and the operator's observation.
 CREATE TABLE HistAlteracaoDestinatario (
