@@ -14,10 +14,10 @@ namespace {
 class ParteOrigensDestinos : public ParteListaRegra {
 public:
     void carrega(TfrmCadContingencia& janela, int cd) override {
-        le(*janela.qryOrigens, QStringLiteral("GerRiscoCliOri"), QStringLiteral("cdGerRiscoOri"),
-           cd);
-        le(*janela.qryDestinos, QStringLiteral("GerRiscoCliDest"), QStringLiteral("cdGerRiscoDest"),
-           cd);
+        static const QString origens = sql("GerRiscoCliOri", "cdGerRiscoOri");
+        static const QString destinos = sql("GerRiscoCliDest", "cdGerRiscoDest");
+        le(*janela.qryOrigens, origens, cd);
+        le(*janela.qryDestinos, destinos, cd);
     }
     void habilita(TfrmCadContingencia& janela, const DireitosRegra& direitos,
                   bool ligado) override {
@@ -27,15 +27,16 @@ public:
     void reinicia(TfrmCadContingencia& janela) override { carrega(janela, -999); }
 
 private:
-    static void le(data::DataSet& q, const QString& tabela, const QString& chave, int cd) {
-        // Table and key names are the two fixed ones above; the rule's code is bound.
-        kdv::SelectSQL(q,
-                       QStringLiteral("SELECT L.%2, L.CdPais, L.CdUF, L.CdCid, C.DSNOMECID FROM "
-                                      "%1 L (NOLOCK) LEFT OUTER JOIN CIDADE C (NOLOCK) ON "
-                                      "C.cdCid = L.CdCid WHERE L.cdGerRiscoCli = :CD ORDER BY "
-                                      "C.DSNOMECID")
-                           .arg(tabela, chave),
-                       db::Params{{QStringLiteral("CD"), cd > 0 ? cd : -999}});
+    // Table and key names are the two fixed ones above; the rule's code is bound.
+    static QString sql(const char* tabela, const char* chave) {
+        return QStringLiteral(
+                   "SELECT L.%2, L.CdPais, L.CdUF, L.CdCid, C.DSNOMECID FROM %1 L "
+                   "(NOLOCK) LEFT OUTER JOIN CIDADE C (NOLOCK) ON C.cdCid = L.CdCid "
+                   "WHERE L.cdGerRiscoCli = :CD ORDER BY C.DSNOMECID")
+            .arg(QLatin1String(tabela), QLatin1String(chave));
+    }
+    static void le(data::DataSet& q, const QString& sql, int cd) {
+        kdv::SelectSQL(q, sql, db::Params{{QStringLiteral("CD"), cd > 0 ? cd : -999}});
     }
 };
 

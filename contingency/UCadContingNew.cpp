@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -100,6 +101,7 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
     for (const auto& registro : kdv::contingency::partesRegistradas())
         partes_.emplace_back(registro, registro.fabrica());
     ligaEventos();
+    resolveTabelas();
 }
 
 TfrmCadContingencia::~TfrmCadContingencia() = default;
@@ -466,6 +468,7 @@ void TfrmCadContingencia::Navega(void (TfrmCadBaseIP1::*mover)()) {
     }
     if (Modificado)
         ModoSalvar = ModoSalvarRegra::SemConfirmacao;
+    const Movimento movimento(*this);
     if (QueryPri->isActive()) {
         (this->*mover)();
         rodaPartes(Momento::Navegacao);
@@ -507,6 +510,13 @@ bool TfrmCadContingencia::marcado(const char* coluna) const {
 
 void TfrmCadContingencia::rodaPartes(Momento momento) {
     const int cd = regraAtual();
+    // Each list is shown once, read, instead of closed and then read.
+    for (DataSet* q : dadosListas_)
+        q->disableControls();
+    const auto libera = qScopeGuard([this] {
+        for (DataSet* q : dadosListas_)
+            q->enableControls();
+    });
     for (auto& [registro, parte] : partes_)
         if (registro.momentos.testFlag(momento)) {
             if (editando() && QueryPri->state() == DataSetState::Insert)

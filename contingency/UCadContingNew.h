@@ -188,6 +188,30 @@ private:
     void rodaPartes(kdv::contingency::Momento momento);
     bool marcado(const char* coluna) const;
 
+    // A move of the rule query (navigation, a locate, a new read): the enabling of the service
+    // tabs and the tab notices asked for during it run once, at the end of the outermost move.
+    class Movimento {
+    public:
+        explicit Movimento(TfrmCadContingencia& janela);
+        ~Movimento();
+        Movimento(const Movimento&) = delete;
+        Movimento& operator=(const Movimento&) = delete;
+
+    private:
+        TfrmCadContingencia& janela_;
+        int excecoes_;
+    };
+    void resolveTabelas();
+
+    int movendo_ = 0;
+    bool servicosPendentes_ = false;
+    bool avisosPendentes_ = false;
+    // The controls of the enabling tables, found once by name (nullptr: not built); the data sets
+    // the list parts read, held while they are read.
+    std::vector<QWidget*> controlesListas_;
+    std::vector<std::pair<QWidget*, QCheckBox*>> controlesServicos_;
+    std::vector<kdv::data::DataSet*> dadosListas_;
+
     QHash<QString, QWidget*> controles_;  // by column, lower case
     QHash<QString, Aba> abas_;            // by tab object name
     QHash<QString, QWidget*> paginas_;    // "tab/page/group" -> container

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <exception>
+#include <utility>
 
 #include "contingency/ColunasRegra.h"
 #include "contingency/UCadContingNew.h"
@@ -182,6 +184,45 @@ void TfrmCadContingencia::ligaEventos() {
     });
 }
 
+void TfrmCadContingencia::resolveTabelas() {
+    controlesListas_.clear();
+    for (const HabilitacaoLista& h : kHabilitaListas)
+        controlesListas_.push_back(findChild<QWidget*>(QLatin1String(h.objeto)));
+    controlesServicos_.clear();
+    for (const HabilitacaoServico& h : kHabilitaServicos) {
+        QWidget* w = *h.objeto == 'p' || *h.objeto == 'l'
+                         ? findChild<QWidget*>(QLatin1String(h.objeto))
+                         : paginaColuna("Serviços", "", h.objeto);
+        QCheckBox* servico = QLatin1String(h.servico) == QLatin1String("ckEscolta")
+                                 ? ckEscolta
+                                 : qobject_cast<QCheckBox*>(controle(QLatin1String(h.servico)));
+        controlesServicos_.emplace_back(w, servico);
+    }
+    dadosListas_.clear();
+    for (kdv::data::DataSet* q : findChildren<kdv::data::DataSet*>(Qt::FindDirectChildrenOnly))
+        if (q != QueryPri)
+            dadosListas_.push_back(q);
+}
+
+TfrmCadContingencia::Movimento::Movimento(TfrmCadContingencia& janela)
+    : janela_(janela), excecoes_(std::uncaught_exceptions()) {
+    ++janela_.movendo_;
+}
+
+TfrmCadContingencia::Movimento::~Movimento() {
+    if (--janela_.movendo_ > 0)
+        return;
+    const bool servicos = std::exchange(janela_.servicosPendentes_, false);
+    const bool avisos = std::exchange(janela_.avisosPendentes_, false);
+    // A move that failed leaves the reactions as they were.
+    if (std::uncaught_exceptions() == excecoes_) {
+        if (servicos)
+            janela_.HabilitaAbasServicos();
+        else if (avisos)
+            janela_.AtualizaAvisosAbas();
+    }
+}
+
 bool TfrmCadContingencia::pbPesquisaClick() {
     if (!TfrmCadBaseIP1::pbPesquisaClick())
         return false;
@@ -211,6 +252,7 @@ bool TfrmCadContingencia::pbPesquisaClick() {
 void TfrmCadContingencia::QueryPriAfterScroll() {
     if (!QueryPri->isActive())
         return;
+    const Movimento movimento(*this);
     cmbRegrasDaVigencia->setKeyValue(regraAtual());
     ValidaCheckBoxes(controle(QStringLiteral("flCadMot")));
     if (Direitos[Direito::ParametrosAdicionais]) {
@@ -343,8 +385,9 @@ void TfrmCadContingencia::VerificaBloqAE() {
 }
 
 void TfrmCadContingencia::HabilitaListas(bool ligado) {
-    for (const HabilitacaoLista& h : kHabilitaListas) {
-        auto* w = findChild<QWidget*>(QLatin1String(h.objeto));
+    for (size_t i = 0; i < std::size(kHabilitaListas); ++i) {
+        const HabilitacaoLista& h = kHabilitaListas[i];
+        QWidget* w = controlesListas_[i];
         if (!w)
             continue;
         const bool direito = h.direito == kSemDireito || Direitos[h.direito];
@@ -360,20 +403,27 @@ void TfrmCadContingencia::HabilitaListas(bool ligado) {
 }
 
 void TfrmCadContingencia::HabilitaAbasServicos() {
+    if (movendo_ > 0) {
+        servicosPendentes_ = true;
+        return;
+    }
     pbExclui->setEnabled(PermiteExcluir);
-    for (const HabilitacaoServico& h : kHabilitaServicos) {
-        QWidget* w = *h.objeto == 'p' || *h.objeto == 'l'
-                         ? findChild<QWidget*>(QLatin1String(h.objeto))
-                         : paginaColuna("Serviços", "", h.objeto);
-        const bool servico = QLatin1String(h.servico) == QLatin1String("ckEscolta")
-                                 ? ckEscolta->isChecked()
-                                 : marcado(h.servico);
-        w->setEnabled(servico && (h.direito == kSemDireito || Direitos[h.direito]));
+    for (size_t i = 0; i < std::size(kHabilitaServicos); ++i) {
+        const HabilitacaoServico& h = kHabilitaServicos[i];
+        const auto [w, servico] = controlesServicos_[i];
+        if (!w)
+            continue;
+        w->setEnabled(servico && servico->isChecked() &&
+                      (h.direito == kSemDireito || Direitos[h.direito]));
     }
     AtualizaAvisosAbas();
 }
 
 void TfrmCadContingencia::AtualizaAvisosAbas() {
+    if (movendo_ > 0) {
+        avisosPendentes_ = true;
+        return;
+    }
     for (const AvisoAba& a : kAvisos) {
         QLabel* aviso = avisoAba(QLatin1String(a.aba));
         const bool habilitada = conteudoAba(QLatin1String(a.aba))->isEnabled();

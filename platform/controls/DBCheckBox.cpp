@@ -36,6 +36,8 @@ void DBCheckBox::showField() {
     if (f && !f->isNull())
         on = f->dataType() == data::FieldType::Boolean ? f->asBoolean()
                                                        : listed(valueChecked_, f->asString());
+    if (isChecked() == on)
+        return;
     const QSignalBlocker block(this);
     setChecked(on);
 }

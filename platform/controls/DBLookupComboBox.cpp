@@ -11,6 +11,23 @@
 
 namespace kdv::controls {
 
+namespace {
+
+bool isWholeNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.onRefresh = [this] { showField(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::userChose);
@@ -46,6 +63,8 @@ void DBLookupComboBox::reloadList() {
     const QSignalBlocker block(this);
     clear();
     keys_.clear();
+    wholeKeys_.clear();
+    onlyWholeKeys_ = true;
     if (list_ && list_->isActive()) {
         const data::Field* key = list_->findField(keyField_);
         const data::Field* text = list_->findField(listField_);
@@ -62,17 +81,35 @@ void DBLookupComboBox::reloadList() {
                 addItem(listText_(data::RecordView(*list_, values)));
             }
     }
+    for (int i = 0; i < keys_.size(); ++i) {
+        const QVariant& k = keys_[i];
+        if (k.isNull())
+            continue;
+        if (!isWholeNumber(k)) {
+            onlyWholeKeys_ = false;
+            wholeKeys_.clear();
+            break;
+        }
+        wholeKeys_.insert(k.toLongLong(), wholeKeys_.value(k.toLongLong(), i));
+    }
     showField();
 }
 
+int DBLookupComboBox::indexOfKey(const QVariant& key) const {
+    if (key.isNull())
+        return -1;
+    if (onlyWholeKeys_ && isWholeNumber(key))
+        return wholeKeys_.value(key.toLongLong(), -1);
+    for (int i = 0; i < keys_.size(); ++i)
+        if (data::compareValues(keys_[i], key) == 0)
+            return i;
+    return -1;
+}
+
 void DBLookupComboBox::showField() {
-    const QVariant key = keyValue();
-    int index = -1;
-    for (int i = 0; i < keys_.size() && !key.isNull(); ++i)
-        if (data::compareValues(keys_[i], key) == 0) {
-            index = i;
-            break;
-        }
+    const int index = indexOfKey(keyValue());
+    if (currentIndex() == index)
+        return;
     const QSignalBlocker block(this);
     setCurrentIndex(index);
 }
@@ -101,12 +138,7 @@ void DBLookupComboBox::userChose(int index) {
 }
 
 void DBLookupComboBox::setKeyValue(const QVariant& key) {
-    int index = -1;
-    for (int i = 0; i < keys_.size() && !key.isNull(); ++i)
-        if (data::compareValues(keys_[i], key) == 0) {
-            index = i;
-            break;
-        }
+    const int index = indexOfKey(key);
     if (index < 0) {
         const QSignalBlocker block(this);
         clearChoice();

@@ -2,6 +2,7 @@
 
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kdv::controls {
 
@@ -39,9 +40,14 @@ void DBRadioGroup::showField() {
             index = i;
             break;
         }
+    const QList<QAbstractButton*> buttons = buttons_.buttons();
+    if (std::all_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) {
+            return b->isChecked() == (buttons_.id(b) == index);
+        }))
+        return;
     // An exclusive group cannot be left with nothing checked otherwise.
     buttons_.setExclusive(false);
-    for (QAbstractButton* b : buttons_.buttons())
+    for (QAbstractButton* b : buttons)
         b->setChecked(buttons_.id(b) == index);
     buttons_.setExclusive(true);
 }

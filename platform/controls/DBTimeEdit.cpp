@@ -12,8 +12,11 @@ DBTimeEdit::DBTimeEdit(QWidget* parent) : QTimeEdit(parent), link_(this) {
 
 void DBTimeEdit::showField() {
     const data::Field* f = link_.field();
+    const QTime shown = f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0);
+    if (shown == time())
+        return;
     showing_ = true;
-    setTime(f && !f->isNull() ? f->asDateTime().time() : QTime(0, 0));
+    setTime(shown);
     showing_ = false;
 }
 

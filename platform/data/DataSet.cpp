@@ -82,10 +82,14 @@ void DataSet::open() {
     db::ResultSet result = fetch();
     fields_.clear();
     names_.clear();
+    fieldIndex_.clear();
     for (int i = 0; i < result.columns.size(); ++i) {
         const db::Column& column = result.columns[i];
         fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
         names_.append(column.name);
+        fieldIndex_.insert(column.name, fieldIndex_.value(column.name, i));
+        const QString folded = column.name.toCaseFolded();
+        fieldIndex_.insert(folded, fieldIndex_.value(folded, i));
     }
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));
@@ -129,6 +133,7 @@ void DataSet::close() {
     setState(DataSetState::Inactive);
     fields_.clear();
     names_.clear();
+    fieldIndex_.clear();
     notifyData(nullptr);
     emit afterClose();
 }
@@ -141,11 +146,13 @@ qint64 DataSet::execSql() {
 
 // --- fields --------------------------------------------------------------------------------
 
+// The data-aware controls look their field up on every refresh: by name as read first, then
+// without regard to case.
 Field* DataSet::findField(const QString& name) const {
-    for (const auto& f : fields_)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    auto it = fieldIndex_.constFind(name);
+    if (it == fieldIndex_.cend())
+        it = fieldIndex_.constFind(name.toCaseFolded());
+    return it == fieldIndex_.cend() ? nullptr : fields_[size_t(*it)].get();
 }
 
 Field& DataSet::fieldByName(const QString& name) const {

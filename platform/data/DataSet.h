@@ -6,6 +6,7 @@
 // classic order.
 
 #include <QFlags>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -203,6 +204,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     QStringList names_;
+    // Field positions by name as read and by its case-folded form; the first of equal names wins.
+    QHash<QString, int> fieldIndex_;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter
     std::vector<Row*> log_;                   // pending changes, in the order of their first post
