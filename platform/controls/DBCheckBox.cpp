@@ -1,13 +1,14 @@
 #include "platform/controls/DBCheckBox.h"
 
 #include <QSignalBlocker>
+#include <QStringTokenizer>
 
 namespace kdv::controls {
 
 namespace {
 
 bool listed(const QString& values, const QString& text) {
-    for (const QString& v : values.split(QLatin1Char(';')))
+    for (const QStringView v : QStringTokenizer(values, QLatin1Char(';')))
         if (v.compare(text, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -21,6 +21,7 @@
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "db/DemoInstallation.h"
+#include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/data/DataSet.h"
@@ -514,6 +515,48 @@ private slots:
         QVERIFY(!caixa(w, "flCerca")->isEnabled());
         QVERIFY(!w->ckEscolta->isEnabled());
         w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // Every move of the navigation buttons shows the rule it reaches, without waiting for the
+    // event loop: its fields, the rules combo, the technology combo, the service tabs with their
+    // notices, the tracking type and the AE-blocking box.
+    void navegacao() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2, flRota = "
+                           "1, flComboio = 1, flExigeVeicPossuiIE = 1, flBloqueiaVeicPossuiIE = "
+                           "1 WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101);
+        const QString semComboio = QStringLiteral(
+            "Os campos estão desabilitados pois o serviço (Comboio) não está selecionado.");
+        const QString semEscolta = QStringLiteral(
+            "Os campos estão desabilitados pois o serviço (Escolta) não está selecionado.");
+        const struct {
+            QPushButton* botao;
+            int regra;  // 11 BETA, with the services; 12 ALFA, without
+        } passos[] = {
+            {w->pbProximo, 11}, {w->pbAnterior, 12}, {w->pbUltimo, 11}, {w->pbPrimeiro, 12}};
+        for (const auto& passo : passos) {
+            QTest::mouseClick(passo.botao, Qt::LeftButton);
+            const bool servicos = passo.regra == 11;
+            const QString onde = passo.botao->objectName();
+            QVERIFY2(w->regraAtual() == passo.regra, qPrintable(onde));
+            QCOMPARE(w->edtDsNomeRegra->text(), servicos ? "BETA" : "ALFA");
+            QCOMPARE(w->cmbRegrasDaVigencia->keyValue().toInt(), passo.regra);
+            QCOMPARE(caixa(w, "flRastr")->isChecked(), servicos);
+            QCOMPARE(w->lkpTipoRastreamento->isEnabled(), servicos);
+            QCOMPARE(w->lkpTipoRastreamento->currentText(), servicos ? "SIMPLES" : "");
+            QCOMPARE(w->cmbBloqueiaVeicPossuiIE->currentIndex(), servicos ? 2 : 0);
+            QCOMPARE(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled(), servicos);
+            for (const char* aba : {"tsRastreamento", "tsRota", "tsComboio"})
+                QVERIFY2(w->conteudoAba(QLatin1String(aba))->isEnabled() == servicos,
+                         qPrintable(onde + QLatin1Char(' ') + QLatin1String(aba)));
+            QCOMPARE(w->avisoAba(QStringLiteral("tsComboio"))->isHidden(), servicos);
+            QCOMPARE(w->avisoAba(QStringLiteral("tsComboio"))->text(),
+                     servicos ? QString() : semComboio);
+            QVERIFY(!w->avisoAba(QStringLiteral("tsEscolta"))->isHidden());
+            QCOMPARE(w->avisoAba(QStringLiteral("tsEscolta"))->text(), semEscolta);
+        }
         confereCaixas();
     }
 
