@@ -560,17 +560,46 @@ private slots:
         confereCaixas();
     }
 
-    void bloqueioAESemDireito() {
-        kdv::ListaDireitosAcesso() = codigos("200004", {1, 2, 3, 4, 9, 12});
+    // Tracking ticked and unticked again on a rule that blocks the AE after 30 minutes without
+    // a position: with the additional-parameters right the block and its minutes are emptied;
+    // without it nothing happens to them.
+    void bloqueioAE_data() {
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("direito");
+        QTest::newRow("com direito") << todos20() << true;
+        QTest::newRow("sem direito") << codigos("200004", {1, 2, 3, 4, 9, 12}) << false;
+    }
+    void bloqueioAE() {
+        QFETCH(QStringList, codigos);
+        QFETCH(bool, direito);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flBloqAEVeicSemPosicionamento = 1, "
+                           "vlTempoSemPosicao = 30 WHERE cdGerRiscoCli = 12"));
+        kdv::ListaDireitosAcesso() = codigos;
         auto* w = abre(101);
-        QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled() ||
-                !w->conteudoAba(QStringLiteral("tsParametros"))->isEnabled());
+        QCOMPARE(w->regraAtual(), 12);
+        QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isChecked());
         clica(caixa(w, "flRastr"));
         settle();
         clica(caixa(w, "flRastr"));
         settle();
-        // Without the right the box's state is left as it was: the tab is read-only anyway.
-        QVERIFY(!w->conteudoAba(QStringLiteral("tsParametros"))->isEnabled());
+        QVERIFY(w->editando());
+        const kdv::data::Field& bloqueio =
+            w->QueryPri->fieldByName(QStringLiteral("flBloqAEVeicSemPosicionamento"));
+        const kdv::data::Field& minutos =
+            w->QueryPri->fieldByName(QStringLiteral("vlTempoSemPosicao"));
+        if (direito) {
+            QVERIFY(bloqueio.isNull());
+            QVERIFY(minutos.isNull());
+            QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isChecked());
+            QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled());
+        } else {
+            QCOMPARE(bloqueio.value(), QVariant(1));
+            QCOMPARE(minutos.value(), QVariant(30));
+            QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isChecked());
+            // The tab is read-only anyway.
+            QVERIFY(!w->conteudoAba(QStringLiteral("tsParametros"))->isEnabled());
+        }
         w->QueryPri->cancel();
         confereCaixas();
     }
