@@ -87,9 +87,11 @@ void DataSet::open() {
         const db::Column& column = result.columns[i];
         fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
         names_.append(column.name);
-        fieldIndex_.insert(column.name, fieldIndex_.value(column.name, i));
         const QString folded = column.name.toCaseFolded();
-        fieldIndex_.insert(folded, fieldIndex_.value(folded, i));
+        if (!fieldIndex_.contains(folded)) {
+            fieldIndex_.insert(folded, i);
+            fieldIndex_.insert(column.name, i);
+        }
     }
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));

@@ -204,7 +204,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     QStringList names_;
-    // Field positions by name as read and by its case-folded form; the first of equal names wins.
+    // Field positions by case-folded name, and by the name as read of the first field of each
+    // such name.
     QHash<QString, int> fieldIndex_;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter

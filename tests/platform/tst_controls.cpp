@@ -229,6 +229,47 @@ private slots:
         QVERIFY(combo->keyValue().isNull());
     }
 
+    // A key is found in the list whatever its number type; a list row without a key is never
+    // chosen; of two rows of one key the first is.
+    void lookupKeysOfAnyNumberType_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QVariant>("chave");
+        QTest::addColumn<QString>("texto");
+        const QString inteiras = QStringLiteral(
+            "SELECT NULL AS ID, 'NENHUM' AS NOME UNION ALL SELECT ID, NOME FROM TESTE UNION ALL "
+            "SELECT 2, 'OUTRO BETO'");
+        const QString fracionadas =
+            QStringLiteral("SELECT ID + 0.5 AS ID, NOME FROM TESTE UNION ALL SELECT 2, 'DOIS'");
+        QTest::newRow("int") << inteiras << QVariant(2) << "Beto";
+        QTest::newRow("long long") << inteiras << QVariant(qlonglong(3)) << "Carla";
+        QTest::newRow("double") << inteiras << QVariant(2.0) << "Beto";
+        QTest::newRow("texto") << inteiras << QVariant(QStringLiteral("1")) << "Ana";
+        QTest::newRow("fora da lista") << inteiras << QVariant(9) << "";
+        QTest::newRow("nulo") << inteiras << QVariant(QMetaType(QMetaType::Int)) << "";
+        QTest::newRow("fracionada") << fracionadas << QVariant(2.5) << "Beto";
+        QTest::newRow("inteira entre fracionadas") << fracionadas << QVariant(2) << "DOIS";
+    }
+    void lookupKeysOfAnyNumberType() {
+        QFETCH(QString, lista);
+        QFETCH(QVariant, chave);
+        QFETCH(QString, texto);
+        list_ = open(qPrintable(lista));
+        DBLookupComboBox unbound;
+        unbound.setListSource(list_.get(), "ID", "NOME");
+        unbound.setKeyValue(chave);
+        QCOMPARE(unbound.displayText(), texto);
+
+        // Bound, the field's value is the key.
+        auto chaves = open(qPrintable(QStringLiteral("SELECT ID FROM (%1) L").arg(lista)));
+        DBLookupComboBox bound;
+        bound.setListSource(list_.get(), "ID", "NOME");
+        bound.setDataSource(chaves.get(), "ID");
+        chaves->edit();
+        chaves->fieldByName("ID").setValue(chave);
+        QCOMPARE(bound.displayText(), texto);
+        chaves->cancel();
+    }
+
     void choiceControlsWriteTheirValues() {
         DBCheckBox ativo;
         ativo.setDataSource(ds_.get(), "ATIVO");

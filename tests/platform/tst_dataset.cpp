@@ -591,6 +591,24 @@ private slots:
         QVERIFY(ds->fieldByName("NOME").isNull());
     }
 
+    // A name is found without regard to case; of two columns of one name the first answers;
+    // the fields are those of the statement last read.
+    void fieldsAreFoundByName() {
+        kdv::test::DataSetFixture::fill({"A"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT NOME AS nome, ID, ID AS Nome FROM TESTE");
+        QCOMPARE(ds.findField("nome")->index(), 0);
+        QCOMPARE(ds.findField("Nome")->index(), 0);
+        QCOMPARE(ds.findField("iD")->index(), 1);
+        QVERIFY(!ds.findField("VALOR"));
+        ds.close();
+        QVERIFY(!ds.findField("ID"));
+        ds.open("SELECT VALOR, ID FROM TESTE");
+        QCOMPARE(ds.findField("id")->index(), 1);
+        QVERIFY(!ds.findField("NOME"));
+        QCOMPARE(ds.findField("Valor")->fieldName(), "VALOR");
+    }
+
     void storedProcedureTakesNamedParameters() {
         kdv::db::ProcedureRegistry::instance().add("KDV_TESTE_SOMA", [](kdv::db::ProcedureContext&
                                                                             ctx,
