@@ -26,6 +26,22 @@ bool isWholeNumber(const QVariant& v) {
     }
 }
 
+// The row of a key, -1 when absent or null. Whole-number keys (the usual codes) compare as
+// integers, without the conversions of the general comparison.
+int indexOfKey(const QVariantList& keys, const QVariant& key) {
+    if (key.isNull())
+        return -1;
+    const bool whole = isWholeNumber(key);
+    const qlonglong wanted = whole ? key.toLongLong() : 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QVariant& k = keys[i];
+        if (whole && isWholeNumber(k) ? !k.isNull() && k.toLongLong() == wanted
+                                      : data::compareValues(k, key) == 0)
+            return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
@@ -63,8 +79,6 @@ void DBLookupComboBox::reloadList() {
     const QSignalBlocker block(this);
     clear();
     keys_.clear();
-    wholeKeys_.clear();
-    onlyWholeKeys_ = true;
     if (list_ && list_->isActive()) {
         const data::Field* key = list_->findField(keyField_);
         const data::Field* text = list_->findField(listField_);
@@ -81,33 +95,11 @@ void DBLookupComboBox::reloadList() {
                 addItem(listText_(data::RecordView(*list_, values)));
             }
     }
-    for (int i = 0; i < keys_.size(); ++i) {
-        const QVariant& k = keys_[i];
-        if (k.isNull())
-            continue;
-        if (!isWholeNumber(k)) {
-            onlyWholeKeys_ = false;
-            wholeKeys_.clear();
-            break;
-        }
-        wholeKeys_.insert(k.toLongLong(), wholeKeys_.value(k.toLongLong(), i));
-    }
     showField();
 }
 
-int DBLookupComboBox::indexOfKey(const QVariant& key) const {
-    if (key.isNull())
-        return -1;
-    if (onlyWholeKeys_ && isWholeNumber(key))
-        return wholeKeys_.value(key.toLongLong(), -1);
-    for (int i = 0; i < keys_.size(); ++i)
-        if (data::compareValues(keys_[i], key) == 0)
-            return i;
-    return -1;
-}
-
 void DBLookupComboBox::showField() {
-    const int index = indexOfKey(keyValue());
+    const int index = indexOfKey(keys_, keyValue());
     if (currentIndex() == index)
         return;
     const QSignalBlocker block(this);
@@ -138,7 +130,7 @@ void DBLookupComboBox::userChose(int index) {
 }
 
 void DBLookupComboBox::setKeyValue(const QVariant& key) {
-    const int index = indexOfKey(key);
+    const int index = indexOfKey(keys_, key);
     if (index < 0) {
         const QSignalBlocker block(this);
         clearChoice();

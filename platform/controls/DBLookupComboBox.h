@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <functional>
 
@@ -57,7 +56,6 @@ protected:
 private:
     void reloadList();
     void showField();
-    int indexOfKey(const QVariant& key) const;  // -1 when absent or null
     void userChose(int index);
     // Makes the row the choice; false when the key did not change.
     bool choose(int index);
@@ -71,10 +69,6 @@ private:
     QString listField_;
     std::function<QString(const data::RecordView&)> listText_;
     QVariantList keys_;
-    // Whole-number keys (the usual codes) by value, first row of each; used while every key of
-    // the list is a whole number.
-    QHash<qlonglong, int> wholeKeys_;
-    bool onlyWholeKeys_ = true;
     QMetaObject::Connection listConnection_;
     QVariant ownKey_;          // the unbound key
     bool movingList_ = false;  // the control itself is moving the list data set

@@ -82,16 +82,10 @@ void DataSet::open() {
     db::ResultSet result = fetch();
     fields_.clear();
     names_.clear();
-    fieldIndex_.clear();
     for (int i = 0; i < result.columns.size(); ++i) {
         const db::Column& column = result.columns[i];
         fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
         names_.append(column.name);
-        const QString folded = column.name.toCaseFolded();
-        if (!fieldIndex_.contains(folded)) {
-            fieldIndex_.insert(folded, i);
-            fieldIndex_.insert(column.name, i);
-        }
     }
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));
@@ -135,7 +129,6 @@ void DataSet::close() {
     setState(DataSetState::Inactive);
     fields_.clear();
     names_.clear();
-    fieldIndex_.clear();
     notifyData(nullptr);
     emit afterClose();
 }
@@ -148,13 +141,14 @@ qint64 DataSet::execSql() {
 
 // --- fields --------------------------------------------------------------------------------
 
-// The data-aware controls look their field up on every refresh: by name as read first, then
-// without regard to case.
+// The data-aware controls look their field up on every refresh: names of another length are
+// passed over without a comparison.
 Field* DataSet::findField(const QString& name) const {
-    auto it = fieldIndex_.constFind(name);
-    if (it == fieldIndex_.cend())
-        it = fieldIndex_.constFind(name.toCaseFolded());
-    return it == fieldIndex_.cend() ? nullptr : fields_[size_t(*it)].get();
+    for (const auto& f : fields_)
+        if (f->fieldName().size() == name.size() &&
+            f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
 }
 
 Field& DataSet::fieldByName(const QString& name) const {

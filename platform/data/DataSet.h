@@ -6,7 +6,6 @@
 // classic order.
 
 #include <QFlags>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -204,9 +203,6 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     QStringList names_;
-    // Field positions by case-folded name, and by the name as read of the first field of each
-    // such name.
-    QHash<QString, int> fieldIndex_;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter
     std::vector<Row*> log_;                   // pending changes, in the order of their first post
