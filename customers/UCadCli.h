@@ -1,0 +1,176 @@
+#pragma once
+// The customer register: one customer at a time, its person row (CADASTROPFJ), its firm or
+// natural-person row (PJ / PF) and its parameter row (CLIENTE), with the tabs of its settings.
+// Made by class name by the modules that open it; the tabs' behaviour lives in parts of their
+// own (AbaCliente).
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/forms/UCadBaseM1.h"
+#include "customers/AbaCliente.h"
+#include "customers/DireitosCliente.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace kdv::controls {
+class DBCheckBox;
+class DBEdit;
+class DBLookupComboBox;
+class DBMaskEdit;
+class DBMemo;
+class DBRadioGroup;
+class RadioGroup;
+}  // namespace kdv::controls
+
+class TfrmCadCliente : public TfrmCadBaseM1 {
+    Q_OBJECT
+    Q_PROPERTY(QString FlModo MEMBER FlModo)
+    Q_PROPERTY(int CdCliConsulta MEMBER CdCliConsulta)
+    Q_PROPERTY(int CodModulo MEMBER CodModulo)
+public:
+    explicit TfrmCadCliente(QWidget* owner = nullptr);
+    ~TfrmCadCliente() override;
+
+    QString FlModo;  // "C": show the customer CdCliConsulta
+    int CdCliConsulta = 0;
+    kdv::customers::DireitosCliente Direitos;
+    // Role rows the save creates or removes.
+    bool CriaEmbarcador = false;
+    bool CriaTransportadora = false;
+    bool RemoveEmbarcador = false;
+    bool RemoveTransportadora = false;
+    QVariant CdSegCarregado;  // the insurer as loaded
+    QVariant RodarIniCarregado, RodarFimCarregado;
+    int IndiceSituacao = -1;  // the situation chosen last
+    bool VinculosPesquisaAlterados = false;
+    int CdPerfilConducao = 0;
+
+    // --- data sets
+    kdv::data::DataSet* QueryPJ;
+    kdv::data::DataSet* QueryPF;
+    kdv::data::DataSet* QueryCli;
+    kdv::data::DataSet* QueryCid;
+    kdv::data::DataSet* qryOperacao;
+    kdv::data::DataSet* QueryCom;
+    kdv::data::DataSet* QueryGerConta;
+    kdv::data::DataSet* QueryGerConSubs;
+    kdv::data::DataSet* QueryCorret;
+    kdv::data::DataSet* QuerySeg;
+    kdv::data::DataSet* qryMacro;
+    kdv::data::DataSet* QuerySitCon;
+
+    // --- pages
+    QTabWidget* PCCliente;
+    QTabWidget* PCIdentificacao;
+    QTabWidget* pcParametrosGerais;
+    QTabWidget* pcParametrosSistema;
+
+    // --- tab "Cadastro"
+    kdv::controls::DBEdit* dfNome;
+    kdv::controls::DBMaskEdit* dfCNPJ;
+    kdv::controls::DBEdit* dfNomeFantasia;
+    kdv::controls::DBEdit* dfInscEst;
+    QCheckBox* ckTransportadora;
+    QCheckBox* ckEmbarcador;
+    kdv::controls::DBEdit* dfFone1;
+    kdv::controls::DBEdit* dfFone2;
+    kdv::controls::DBEdit* dfFax;
+    kdv::controls::DBLookupComboBox* cmbCid;
+    QLabel* lDDD;
+    kdv::controls::RadioGroup* rgSituacao;
+    kdv::controls::RadioGroup* rgContrato;
+    kdv::controls::DBLookupComboBox* cmbGerConta;
+    kdv::controls::DBLookupComboBox* cmbGerContaSub;
+    kdv::controls::DBLookupComboBox* cmbComercial;
+    QLineEdit* edFoneGerConta;
+    QLineEdit* edFoneGerContaSub;
+    kdv::controls::DBLookupComboBox* cmbOperacaoPadrao;
+    kdv::controls::DBLookupComboBox* cmbCorret;
+    kdv::controls::DBLookupComboBox* cmbSeg;
+    kdv::controls::DBRadioGroup* rgExtrato;
+    QPushButton* pbArqPCont;
+
+    // --- the switches that follow a number of the row
+    QCheckBox* ckBloqueioSemSinal;
+    QCheckBox* ckBloqueioDtIniAE;
+    QCheckBox* ckToleranciaAtraso;
+    QCheckBox* ckRetirarVeiculo;
+    QCheckBox* ckTempoMaxPermanencia;
+    QCheckBox* ckTempoEntreTemperaturas;
+
+    // --- operations
+    Q_INVOKABLE void Inicializa() override;
+    void CarregaDireitosAcesso(int codModulo);
+    void AplicaDireitosAcesso();
+    void AplicaPermissoesCampos();
+    void CarregaQuery(int cdCli);
+    int VerificaPessoaExistente(const QString& texto, bool porDocumento);
+    void MostraDDDCidade();
+    void AplicaPadroesNovoCliente();
+    bool ValidaCancelamentoDocumentos();
+
+    void FormCreate() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+    void pbNovoClick() override;
+    bool pbPesquisaClick() override;
+    void dfCNPJEnter();
+    void dfCNPJExit();
+    void dfNomeExit();
+    void rgSituacaoClick(int indice);
+    void dfArqPContExit();
+    void pbArqPContClick();
+    void GerenteExit();
+
+    // The plain control made for a column (nullptr when it has none), by column or read name.
+    QWidget* controle(const QString& coluna) const;
+    // A page or group of the column table: "tab", "tab/page", "tab/page/sub-page", with
+    // "#group" at the end for a group box.
+    QWidget* container(const QString& caminho) const { return containers_.value(caminho); }
+    QWidget* aba(const QString& legenda) const;
+    // A customer's code is shown (the person row has a code above 0).
+    int codigoAtual() const;
+    bool clienteEditavel() const;
+    bool podeEditar() const;  // right 001 or 002 (the base's flags without a module)
+
+private:
+    void montaTela();
+    void montaCadastro(QWidget* pagina);
+    void montaColunas();
+    void montaChavesDerivadas();
+    QWidget* paginaDe(const char* aba, const char* pagina);
+    QWidget* grupoDe(const char* aba, const char* pagina, const char* grupo);
+    void ligaEventos();
+    void QueryPriAfterScroll();  // the person-row step
+    void QueryCliAfterOpen();    // the load states
+    void QueryCliAfterScroll();
+    void QueryCliNovo();
+    void atualizaModificado(kdv::data::DataSet* ds);
+    void pessoaAlterada();
+    void coloreSituacao();
+    void carregaSituacaoContrato(int cdCli);
+    void marcaDerivadas();
+    void mostraFoneGerente(kdv::controls::DBLookupComboBox* combo, QLineEdit* fone);
+    void deixaMascara();
+    void leListas();
+    void rodaAbas(const std::function<void(kdv::customers::AbaCliente&)>& passo);
+    bool pendenteAoFechar() const;
+
+    QHash<QString, QWidget*> controles_;   // by column, lower case
+    QHash<QString, QWidget*> containers_;  // page and group paths
+    std::vector<std::unique_ptr<kdv::customers::AbaCliente>> abas_;
+    bool autoEdicao_ = true;
+    bool autoEdicaoEmail_ = true;
+    bool carregando_ = false;
+};

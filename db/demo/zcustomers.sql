@@ -1,0 +1,77 @@
+-- Customers of the customer register: two shippers (101, 102) and two carriers (60, 101: BOA
+-- MESA is both), a natural-person customer (130), a suspended (131) and a cancelled (132) customer,
+-- a broker (140) and an insurer (141); BOA MESA has contracts, the natural person none. The persons
+-- 1 to 6 of the register demo are no customers. Account managers and a commercial operator for the
+-- "Cadastro" tab, varied parameters, and the demo group's rights of the customer window.
+
+INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, dsRua, nrRua, dsBairro, nrCEP,
+    CdCid, nrFone1, dsemail, DtIncl, CdOp) VALUES
+    (130, 'F', '32165498791', 'RENATA FERREIRA DOS SANTOS', 'RUA DAS ACÁCIAS', '45', 'CENTRO',
+     '13010100', 3509502, '32341122', 'renata@cliente-demo.invalid', GETDATE(), 1),
+    (131, 'J', '55123456000130', 'LATICÍNIOS SERRA AZUL LTDA', 'RODOVIA DOM PEDRO', 'KM 12',
+     'ZONA RURAL', '13100000', 3509502, '37001122', 'logistica@serraazul-demo.invalid', GETDATE(), 1),
+    (132, 'J', '66123456000157', 'METALÚRGICA PAULISTA S.A.', 'AVENIDA DO ESTADO', '900',
+     'CAMBUCI', '01516000', 3550308, '32009988', NULL, GETDATE(), 1),
+    (140, 'J', '77123456000173', 'CORRETORA PROTEGE SEGUROS LTDA', 'RUA LÍBERO BADARÓ', '100',
+     'CENTRO', '01008000', 3550308, '31112222', NULL, GETDATE(), 1),
+    (141, 'J', '88123456000190', 'SEGURADORA ESTRADA SEGURA S.A.', 'AVENIDA PAULISTA', '1500',
+     'BELA VISTA', '01310100', 3550308, '31113333', NULL, GETDATE(), 1);
+INSERT INTO PF (CdPFJ, CdCid, DtIncl, CdOp) VALUES (130, 3509502, GETDATE(), 1);
+INSERT INTO PJ (cdpfj, cdcid, dsnomefantasia, nrinscrest, dtincl, cdop) VALUES
+    (131, 3509502, 'SERRA AZUL', '244001122330', GETDATE(), 1),
+    (132, 3550308, 'METALPAULISTA', '110998877665', GETDATE(), 1),
+    (140, 3550308, 'PROTEGE', NULL, GETDATE(), 1),
+    (141, 3550308, 'ESTRADA SEGURA', NULL, GETDATE(), 1);
+
+INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (101), (102);
+INSERT INTO Transp (cdTransp) VALUES (101);
+INSERT INTO CORRETORA (cdCorret) VALUES (140);
+INSERT INTO SEGURADORA (cdSeg) VALUES (141);
+
+INSERT INTO CLIENTE (cdCli, flsituacao, dtincl) VALUES
+    (130, 1, GETDATE()), (131, 2, GETDATE()), (132, 3, GETDATE());
+
+-- Operators: account managers (sectors 1 and 12) and a commercial operator (sector 6).
+INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO, FLADMINISTRADOR, cdsetor, dsfone) VALUES
+    (20, 'CARLA.G', 'CARLA GERENTE DE CONTAS', 1, 0, 1, '(11) 4000-2001'),
+    (21, 'BRUNO.G', 'BRUNO GERENTE CORPORATIVO', 1, 0, 12, '(11) 4000-2002'),
+    (22, 'DIANA.C', 'DIANA ATENDIMENTO COMERCIAL', 1, 0, 6, '(11) 4000-2003');
+UPDATE Operacao SET dsOperacao = 'CENTRAL DE MONITORAMENTO', dsFone0800 = '0800 700 1000'
+WHERE cdOperacao = 1;
+
+-- Parameters of the customers.
+UPDATE CLIENTE SET cdOpGerConta = 20, cdGerContaSubst = 21, cdOpComerc = 22, cdOperacao = 1,
+    dsFone0800 = '0800 700 1000 ou (11) 4000-0000', vlPPMPadrao = 60, vlIntervMonitBloq = 70,
+    cdCliFat = 5101, flGpsPamcary = 1, dsSiglaCliente = 'BMS', flrespauto = 1,
+    flDesativaMirdal = 1, flObrigaDocAE = 1, fldestobrigatorio = 1, flGravaDestAuto = 1,
+    FLPERMITECANCELARDOC = 1, QTDIASCANCELARDOC = 90, flPermiteCancelarDocNovo = 1,
+    qtDiasCancelarDocNovo = 30, hrVerificaUltimaPosicaoVeic = 360, flNPermAEcomAE = 1,
+    vlQtViagSimultaneas = 2, vlToleranciaAtraso = 15, flControleTemp = 1,
+    flBloqueiaEmissaoAESensorTemp = 1, vlTempoMaxEntreTemperaturas = 30,
+    flRetirarVeiculoDoGridSemMonitoracao = 1, qtDiasSemAEparaFinalizarMonitoracao = 5,
+    cdCorret = 140, cdSeg = 141, dsApolice = 'AP-2025-0001', flTrataExpCad = 1,
+    flDistanciaPermiteMovimento = 1, vlDistanciaPermiteMovimento = 300,
+    cdTpRastreamentoSemAE = '1', flEnviaResultPesq = 1, FLENVIAREINCIDENTESBIS = 1
+WHERE cdCli = 101;
+UPDATE CLIENTE SET cdOpGerConta = 20, vlPPMPadrao = 30, vlIntervMonitBloq = 60,
+    flrespauto = 0, flObrigaDocAE = 0, FLPERMITECANCELARDOC = 0, hrVerificaUltimaPosicaoVeic = 0,
+    qtdeDiasBloqueioDtIniAE = 3, flBloqueioDtIniAE = 1, vlTempoMaxPermanencia = 4,
+    cdTpRastreamentoSemAE = '1,2', dsEmailGestorFrotaPadrao = 'frota@horizonte.com.br'
+WHERE cdCli = 102;
+UPDATE CLIENTE SET flGpsPamcary = 0, vlPPMPadrao = 120, flUtilizaRotaDinamica = 1,
+    flPermiteReconstrucaoAut = 1, vlDistanciaReconRotaAut = 500
+WHERE cdCli = 130;
+
+-- The rights of the customer window under module 20.
+INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES
+    (0, '200001001'), (0, '200001002'), (0, '200001003'), (0, '200001004'), (0, '200001005'),
+    (0, '200001006'), (0, '200001007'), (0, '200001008'), (0, '200001009'), (0, '200001010'),
+    (0, '200001011'), (0, '200001012'), (0, '200001013'), (0, '200001014'), (0, '200001015'),
+    (0, '200001017'), (0, '200001018'), (0, '200001019'), (0, '200001020'), (0, '200001021'),
+    (0, '200001022'), (0, '200001023'), (0, '200001024'), (0, '200001025'), (0, '200001026'),
+    (0, '200001027'), (0, '200001028'), (0, '200001029'), (0, '200001030'), (0, '200001031'),
+    (0, '200001032'), (0, '200001033'), (0, '200001034'), (0, '200001035'), (0, '200001036'),
+    (0, '200001038'), (0, '200001039'), (0, '200001040'), (0, '200001041'), (0, '200001042'),
+    (0, '200280004'), (0, '200400001');
+UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO')
+WHERE CDGRUPO = 0;
