@@ -503,8 +503,41 @@ void TfrmCadCliente::marcaDerivadas() {
         controle(QLatin1String(dias))->setEnabled(false);
 }
 
+// The lists whose index maps to a column, set with their change handlers detached.
+void TfrmCadCliente::mostraListasIndice() {
+    const bool linha = temRegistro(*QueryCli);
+    const auto valor = [&](const char* campo) {
+        return linha ? QueryCli->fieldByName(QLatin1String(campo)).value() : QVariant();
+    };
+    for (const auto& [lista, coluna] : {std::pair{cmbBloqueiaVeicPossuiIE, "flBloqueiaVeicPossuiIE"},
+                                        std::pair{cmbPermiteEnvioCMD, "flPermiteEnvioCMD"}}) {
+        const QSignalBlocker b(lista);
+        const QVariant v = valor(coluna);
+        lista->setCurrentIndex(v.isNull() ? 0 : v.toInt() + 1);
+    }
+    const QSignalBlocker b(cmbProntaResposta);
+    const QVariant pronta = valor("flProntaResposta");
+    cmbProntaResposta->setCurrentIndex(pronta.isNull() ? -1 : pronta.toInt());
+}
+
+void TfrmCadCliente::listaIndiceEscolhida(QComboBox* lista, const char* coluna) {
+    if (!temRegistro(*QueryCli))
+        return;
+    if (!editando(*QueryCli))
+        QueryCli->edit();
+    kdv::data::Field& f = QueryCli->fieldByName(QLatin1String(coluna));
+    const int i = lista->currentIndex();
+    if (lista == cmbProntaResposta)
+        f.setValue(i < 0 ? 0 : i);
+    else if (i <= 0)
+        f.clear();
+    else
+        f.setValue(i - 1);
+}
+
 void TfrmCadCliente::QueryCliAfterOpen() {
     marcaDerivadas();
+    mostraListasIndice();
     mostraFoneGerente(cmbGerConta, edFoneGerConta);
     mostraFoneGerente(cmbGerContaSub, edFoneGerContaSub);
     for (QScrollArea* s : containers_.value(QString::fromUtf8(kdv::customers::kAbaMacros))
@@ -917,6 +950,14 @@ void TfrmCadCliente::ligaEventos() {
                       QStringLiteral(" ou ") +
                       qryOperacao->fieldByName(QStringLiteral("dsFone")).value().toString());
     });
+
+    for (const auto& [lista, coluna] :
+         {std::pair{cmbBloqueiaVeicPossuiIE, "flBloqueiaVeicPossuiIE"},
+          std::pair{cmbPermiteEnvioCMD, "flPermiteEnvioCMD"},
+          std::pair{cmbProntaResposta, "flProntaResposta"}})
+        connect(lista, &QComboBox::activated, this, [this, lista = lista, coluna = coluna] {
+            kdv::forms::guarded([&] { listaIndiceEscolhida(lista, coluna); });
+        });
 
     // Unticking the document-cancelling boxes greys their days; ticking opens them.
     for (const auto& [marca, dias] :

@@ -98,6 +98,10 @@ public:
     kdv::controls::DBLookupComboBox* cmbSeg;
     kdv::controls::DBRadioGroup* rgExtrato;
     QPushButton* pbArqPCont;
+    // Choice lists whose item index maps to a column value.
+    QComboBox* cmbBloqueiaVeicPossuiIE;
+    QComboBox* cmbPermiteEnvioCMD;
+    QComboBox* cmbProntaResposta;
 
     // --- the switches that follow a number of the row
     QCheckBox* ckBloqueioSemSinal;
@@ -154,13 +158,14 @@ private:
     void ligaEventos();
     void QueryPriAfterScroll();  // the person-row step
     void QueryCliAfterOpen();    // the load states
-    void QueryCliAfterScroll();
     void QueryCliNovo();
     void atualizaModificado(kdv::data::DataSet* ds);
     void pessoaAlterada();
     void coloreSituacao();
     void carregaSituacaoContrato(int cdCli);
     void marcaDerivadas();
+    void mostraListasIndice();
+    void listaIndiceEscolhida(QComboBox* lista, const char* coluna);
     void mostraFoneGerente(kdv::controls::DBLookupComboBox* combo, QLineEdit* fone);
     void deixaMascara();
     void leListas();

@@ -2,6 +2,7 @@
 // plain controls of every tab, made from the column table.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -263,10 +264,14 @@ void TfrmCadCliente::montaCadastro(QWidget* pagina) {
     dfInscEst->setDataSource(QueryPJ, QStringLiteral("nrinscrest"));
 
     // The groups of the tab; the column table adds its own.
-    auto* grupos = new QWidget(pagina);
+    auto* rolagem = new QScrollArea(pagina);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* grupos = new QWidget(rolagem);
     auto* gg = new QGridLayout(grupos);
-    gg->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    l->addWidget(grupos, 1);
+    gg->setAlignment(Qt::AlignTop);
+    rolagem->setWidget(grupos);
+    l->addWidget(rolagem, 1);
     containers_.insert(QString::fromUtf8(kdv::customers::kAbaCadastro), grupos);
 
     rgSituacao = nomeado(
@@ -404,6 +409,30 @@ void TfrmCadCliente::montaColunas() {
             form->addRow(legenda, w);
         controles_.insert(QString::fromUtf8(c.nome).toLower(), w);
     }
+
+    // "OnixSat": the first, empty item stores null and item i stores i - 1; "Acionamento de pronta
+    // resposta": item i stores i.
+    const auto lista = [this](const char* pagina, const char* grupo, const char* objeto,
+                              const char* legenda, const QStringList& itens) {
+        QWidget* g = grupoDe(kdv::customers::kAbaParametros, pagina, grupo);
+        auto* c = nomeado(new QComboBox(g), QLatin1String(objeto));
+        c->addItems(itens);
+        qobject_cast<QFormLayout*>(g->layout())->addRow(QString::fromUtf8(legenda), c);
+        return c;
+    };
+    cmbBloqueiaVeicPossuiIE =
+        lista(kdv::customers::kPaginaGeral, "OnixSat", "cmbBloqueiaVeicPossuiIE",
+              "Inteligência embarcada:",
+              {QString(), QStringLiteral("Validar e não bloquear emissão da AE"),
+               QStringLiteral("Validar e bloquear emissão da AE")});
+    cmbPermiteEnvioCMD = lista(kdv::customers::kPaginaGeral, "OnixSat", "cmbPermiteEnvioCMD",
+                               "Permissão para envio de comando:",
+                               {QString(), QStringLiteral("Validar e bloquear emissão da AE"),
+                                QStringLiteral("Validar e não bloquear emissão da AE")});
+    cmbProntaResposta = lista(kdv::customers::kPaginaGeral, "Pronta Resposta", "cmbProntaResposta",
+                              "Acionamento de pronta resposta",
+                              {QString(), QStringLiteral("Não autoriza"), QStringLiteral("Autoriza"),
+                               QStringLiteral("Autoriza mediante contato")});
 
     // The path of the contingency-plan document and its chooser.
     QWidget* arq = controle(QStringLiteral("dsArqPCont"));

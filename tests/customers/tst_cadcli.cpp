@@ -632,6 +632,49 @@ private slots:
         QVERIFY(!w->QueryCli->updatesPending());
     }
 
+    // The lists whose index maps to a column: "OnixSat" shows null as the empty item and v as
+    // v + 1, and stores them back so; "Acionamento de pronta resposta" shows v as item v.
+    void listasIndice_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("lido");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("escolha");
+        QTest::addColumn<QVariant>("gravado");
+        QTest::newRow("IE nula") << "cmbBloqueiaVeicPossuiIE" << "flBloqueiaVeicPossuiIE"
+                                 << QVariant() << 0 << 2 << QVariant(1);
+        QTest::newRow("IE 1") << "cmbBloqueiaVeicPossuiIE" << "flBloqueiaVeicPossuiIE"
+                              << QVariant(1) << 2 << 0 << QVariant();
+        QTest::newRow("comando 0") << "cmbPermiteEnvioCMD" << "flPermiteEnvioCMD" << QVariant(0)
+                                   << 1 << 2 << QVariant(1);
+        QTest::newRow("pronta nula") << "cmbProntaResposta" << "flProntaResposta" << QVariant()
+                                     << -1 << 3 << QVariant(3);
+        QTest::newRow("pronta 2") << "cmbProntaResposta" << "flProntaResposta" << QVariant(2) << 2
+                                  << 0 << QVariant(0);
+    }
+
+    void listasIndice() {
+        QFETCH(QString, lista);
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, lido);
+        QFETCH(int, indice);
+        QFETCH(int, escolha);
+        QFETCH(QVariant, gravado);
+        db_->exec(QStringLiteral("UPDATE CLIENTE SET %1 = :V WHERE cdcli = 101").arg(coluna),
+                  {{QStringLiteral("V"), lido}});
+        auto* w = abre(20, 101);
+        auto* combo = w->findChild<QComboBox*>(lista);
+        QCOMPARE(combo->currentIndex(), indice);
+        QVERIFY(!w->QueryCli->updatesPending());
+        combo->setCurrentIndex(escolha);
+        emit combo->activated(escolha);
+        const QVariant v = campo(w, qPrintable(coluna));
+        QCOMPARE(v.isNull(), gravado.isNull());
+        if (!gravado.isNull())
+            QCOMPARE(v.toInt(), gravado.toInt());
+        caixas_->answerAllWithDefault(true);
+    }
+
     // The edits of right 018 stay shut without it even when their box is ticked.
     void estadosCargaSemDireito018() {
         kdv::ListaDireitosAcesso() = codigos("200001", {1, 2, 17});
