@@ -105,6 +105,13 @@ QStringList todos(const char* prefixo) {
     return c;
 }
 
+// Every box shown was scripted and every scripted box was shown; a test stops on the first miss.
+#define CONFERE_CAIXAS()                                \
+    do {                                                \
+        QCOMPARE(caixas_->unexpected(), QStringList()); \
+        QCOMPARE(caixas_->pending(), 0);                \
+    } while (false)
+
 void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -149,11 +156,6 @@ class TestCadCli : public QObject {
 
     static QVariant campo(const TfrmCadCliente* w, const char* nome) {
         return w->QueryCli->fieldByName(QLatin1String(nome)).value();
-    }
-
-    void confereCaixas() {
-        QCOMPARE(caixas_->unexpected(), QStringList());
-        QCOMPARE(caixas_->pending(), 0);
     }
 
 private slots:
@@ -346,7 +348,7 @@ private slots:
         QCOMPARE(w->controle(QStringLiteral("flLerAutoMacrosSemViag"))->isEnabled(),
                  modulo == 0 || codigos.contains(QStringLiteral("200001036")) ||
                      (modulo == 30 && codigos.contains(QStringLiteral("300007036"))));
-        confereCaixas();
+        CONFERE_CAIXAS();
     }
 
     // --- a new customer -------------------------------------------------------------------
@@ -423,7 +425,7 @@ private slots:
         QVERIFY(!w->dfNome->isReadOnly());
         QVERIFY(!w->dfCNPJ->isReadOnly());
         QCOMPARE(w->rgSituacao->itemIndex(), 0);
-        confereCaixas();
+        CONFERE_CAIXAS();
     }
 
     // A loaded customer's name, document and registration are read-only; a person who is no
@@ -441,7 +443,7 @@ private slots:
         settle();
         QVERIFY(!w->dfNome->isReadOnly());
         QVERIFY(!w->ckTransportadora->isChecked());
-        confereCaixas();
+        CONFERE_CAIXAS();
     }
 
     // --- an existing person typed in --------------------------------------------------------
@@ -484,7 +486,7 @@ private slots:
         QTest::keyClicks(edit, texto);
         w->dfInscEst->setFocus();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         if (!mensagem.isEmpty()) {
             QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
             QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
@@ -538,7 +540,7 @@ private slots:
             caixas_->answer(MsgButton::Ok, mensagem);
         w->dfInscEst->setFocus();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         if (mensagem.isEmpty()) {
             QCOMPARE(w->dfCNPJ->displayText(), mostrado);
             QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("nrcgccpf")).value().toString(),
@@ -641,16 +643,16 @@ private slots:
         QTest::addColumn<int>("indice");
         QTest::addColumn<int>("escolha");
         QTest::addColumn<QVariant>("gravado");
-        QTest::newRow("IE nula") << "cmbBloqueiaVeicPossuiIE" << "flBloqueiaVeicPossuiIE"
-                                 << QVariant() << 0 << 2 << QVariant(1);
-        QTest::newRow("IE 1") << "cmbBloqueiaVeicPossuiIE" << "flBloqueiaVeicPossuiIE"
-                              << QVariant(1) << 2 << 0 << QVariant();
-        QTest::newRow("comando 0") << "cmbPermiteEnvioCMD" << "flPermiteEnvioCMD" << QVariant(0)
-                                   << 1 << 2 << QVariant(1);
-        QTest::newRow("pronta nula") << "cmbProntaResposta" << "flProntaResposta" << QVariant()
-                                     << -1 << 3 << QVariant(3);
-        QTest::newRow("pronta 2") << "cmbProntaResposta" << "flProntaResposta" << QVariant(2) << 2
-                                  << 0 << QVariant(0);
+        QTest::newRow("IE nula") << "cmbBloqueiaVeicPossuiIE"
+                                 << "flBloqueiaVeicPossuiIE" << QVariant() << 0 << 2 << QVariant(1);
+        QTest::newRow("IE 1") << "cmbBloqueiaVeicPossuiIE"
+                              << "flBloqueiaVeicPossuiIE" << QVariant(1) << 2 << 0 << QVariant();
+        QTest::newRow("comando 0") << "cmbPermiteEnvioCMD"
+                                   << "flPermiteEnvioCMD" << QVariant(0) << 1 << 2 << QVariant(1);
+        QTest::newRow("pronta nula") << "cmbProntaResposta"
+                                     << "flProntaResposta" << QVariant() << -1 << 3 << QVariant(3);
+        QTest::newRow("pronta 2") << "cmbProntaResposta"
+                                  << "flProntaResposta" << QVariant(2) << 2 << 0 << QVariant(0);
     }
 
     void listasIndice() {
@@ -709,10 +711,16 @@ private slots:
         QFETCH(int, situacao);
         QFETCH(QString, titulo);
         QFETCH(QString, cor);
+        // The window first shows a closed customer, so a colour left from before is red.
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (104, 4)"));
+        auto* w = abre(20, 104);
+        QVERIFY(w->rgSituacao->styleSheet().contains(QStringLiteral("#ff0000")));
         exec(QStringLiteral("UPDATE CLIENTE SET flsituacao = %1 WHERE cdcli = %2")
                  .arg(situacao)
                  .arg(cliente));
-        auto* w = abre(20, cliente);
+        kdv::forms::setWindowField(w, "CdCliConsulta", cliente);
+        kdv::forms::callInicializa(w);
+        settle();
         QCOMPARE(w->rgContrato->title(), titulo);
         QCOMPARE(w->rgContrato->isEnabled(), titulo == QStringLiteral("Contrato"));
         if (w->rgContrato->isEnabled())
@@ -730,13 +738,13 @@ private slots:
         caixas_->answer(MsgButton::Ok, QStringLiteral("Existem Monitorações Ativas"));
         w->rgSituacao->item(2)->click();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
         QCOMPARE(w->rgSituacao->itemIndex(), 0);
         exec(QStringLiteral("UPDATE MONITORACAO SET flSituacao = 4"));
         w->rgSituacao->item(2)->click();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(w->rgSituacao->itemIndex(), 2);
         QVERIFY(w->rgSituacao->styleSheet().contains(QStringLiteral("#ff0000")));
     }
@@ -779,7 +787,7 @@ private slots:
         }
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         if (resposta) {
             QCOMPARE(caixas_->shown().first().caption, QStringLiteral("Registro Modificado"));
         }
@@ -807,7 +815,7 @@ private slots:
             QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"));
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
         QVERIFY(!w->isClosed());
         QCOMPARE(w->PCCliente->tabText(w->PCCliente->currentIndex()), QStringLiteral("Alertas"));
@@ -817,7 +825,7 @@ private slots:
         w->QueryCli->post();
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
     }
 
     // A ticked document-cancelling box without its days stops a new customer and closing.
@@ -830,14 +838,14 @@ private slots:
                                                       "cancelar documentos novos)."));
         QTest::mouseClick(w->pbNovo, Qt::LeftButton);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Browse);
         caixas_->answer(MsgButton::Ok, QStringLiteral("Campo obrigatório não preenchido (Permite "
                                                       "cancelar documentos novos)."));
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QVERIFY(!w->isClosed());
     }
 
@@ -948,7 +956,7 @@ private slots:
         else
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         if (!aceita) {
             QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
             QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
@@ -991,7 +999,7 @@ private slots:
         w->dfFone1->setFocus();
         settle();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação!"));
         QCOMPARE(QApplication::focusWidget(), edit);
         caixas_->answerAllWithDefault(true);
@@ -1016,7 +1024,7 @@ private slots:
         w->dfFone1->setFocus();
         settle();
         settle();
-        confereCaixas();
+        CONFERE_CAIXAS();
         QCOMPARE(QApplication::focusWidget(), w->cmbGerContaSub);
     }
 
