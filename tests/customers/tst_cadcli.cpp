@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/forms/UPesqM2.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UDocumentos.h"
@@ -126,6 +127,13 @@ void sai(QWidget* de, QWidget* para) {
 }
 
 }  // namespace
+
+// The customer search stands in for its own window until it is built: registered under its class
+// name, it records that it was made and by whom.
+class FakeConCliente : public TfrmPesqM2 {
+public:
+    explicit FakeConCliente(QWidget* owner) : TfrmPesqM2(owner) {}
+};
 
 class TestCadCli : public QObject {
     Q_OBJECT
@@ -970,6 +978,29 @@ private slots:
         QTest::keyClicks(edit, QStringLiteral("a7b"));
         QCOMPARE(edit->text(), QStringLiteral("7"));
         caixas_->answerAllWithDefault(true);
+    }
+
+    // "Pesquisar" offers the pending changes, then makes the search window by its class name
+    // with the customer window as owner and drops what was still pending.
+    void pesquisa() {
+        kdv::forms::WindowRegistry::registerClass<FakeConCliente>(QStringLiteral("TfrmConCliente"));
+        auto* w = abre(20, 101);
+        w->PCCliente->setCurrentIndex(2);
+        QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("dbflGpsPamcary")),
+                          Qt::LeftButton, {}, QPoint(4, 8));
+        QVERIFY(w->Modificado);
+        caixas_->answer(MsgButton::No, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
+        settle();
+        kdv::forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConCliente"));
+        CONFERE_CAIXAS();
+        QVERIFY(dynamic_cast<FakeConCliente*>(w->FormPesquisa.data()));
+        QVERIFY(!w->Modificado);
+        QCOMPARE(w->PCCliente->currentIndex(), 0);
+        QCOMPARE(w->QueryCli->state(), kdv::data::DataSetState::Browse);
+        QVERIFY(!w->QueryCli->updatesPending());
+        QVERIFY(campo(w, "flGpsPamcary").isNull());
+        w->FormPesquisa->closeForm();
     }
 
     // --- tab "Cadastro" ----------------------------------------------------------------------
