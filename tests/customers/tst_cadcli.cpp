@@ -359,6 +359,33 @@ private slots:
         CONFERE_CAIXAS();
     }
 
+    // A change through a control marks the window modified and enables "Salvar" only when the
+    // operator may edit; without rights 001 and 002 the controls change nothing.
+    void modificado_data() {
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("edita");
+        QTest::newRow("altera") << codigos("200001", {2, 4, 17}) << true;
+        QTest::newRow("só pesquisa") << codigos("200001", {4, 17}) << false;
+    }
+
+    void modificado() {
+        QFETCH(QStringList, codigos);
+        QFETCH(bool, edita);
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(20, 101);
+        QVERIFY(!w->Modificado);
+        QVERIFY(!w->pbSalva->isEnabled());
+        QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("dbflGpsPamcary")),
+                          Qt::LeftButton, {}, QPoint(4, 8));
+        settle();
+        QCOMPARE(w->Modificado, edita);
+        QCOMPARE(w->pbSalva->isEnabled(), edita);
+        QCOMPARE(campo(w, "flGpsPamcary").toInt(), edita ? 1 : 0);
+        QCOMPARE(w->QueryCli->state(),
+                 edita ? kdv::data::DataSetState::Edit : kdv::data::DataSetState::Browse);
+        caixas_->answerAllWithDefault(true);
+    }
+
     // --- a new customer -------------------------------------------------------------------
 
     // "Novo" leaves the row with the window's defaults overlaid by the suite's: the table of
