@@ -339,25 +339,15 @@ QStringList colunasGravadas() {
 }
 
 QString sqlInsereRegra() {
-    const QStringList nomes = colunasGravadas();
-    QStringList marcas;
-    for (const QString& n : nomes)
-        marcas << QLatin1Char(':') + n;
-    return QStringLiteral("INSERT INTO GerRiscoCli (%1) VALUES (%2)")
-        .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    return data::insertNamed(QStringLiteral("GerRiscoCli"), data::namedColumns(colunasGravadas()));
 }
 
 QString sqlAlteraRegra() {
-    QStringList sets;
-    for (const QString& n : colunasGravadas())
-        if (n != QLatin1String("cdGerRiscoCli"))
-            sets << n + QStringLiteral(" = :") + n;
-    return QStringLiteral("UPDATE GerRiscoCli SET %1 WHERE cdGerRiscoCli = :OLD_cdGerRiscoCli")
-        .arg(sets.join(QStringLiteral(", ")));
+    return data::modifyNamed(QStringLiteral("GerRiscoCli"), data::namedColumns(colunasGravadas()));
 }
 
 QString sqlExcluiRegra() {
-    return QStringLiteral("DELETE FROM GerRiscoCli WHERE cdGerRiscoCli = :OLD_cdGerRiscoCli");
+    return data::deleteNamed(QStringLiteral("GerRiscoCli"), {QStringLiteral("cdGerRiscoCli"), {}});
 }
 
 void defineComandosRegra(data::DataSet& regra) {

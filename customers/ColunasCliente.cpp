@@ -654,28 +654,29 @@ QStringList colunasGravadas() {
     return nomes;
 }
 
+namespace {
+
+// The written columns, the key (cdcli) first, each bound to the name it is read under.
+QList<data::ColunaNomeada> gravadas() {
+    QList<data::ColunaNomeada> c;
+    for (const ColunaCliente& col : tabela())
+        if (col.grava)
+            c.append({QLatin1String(col.nome), nomeLido(col)});
+    return c;
+}
+
+}  // namespace
+
 QString sqlInsereCliente() {
-    QStringList nomes, marcas;
-    for (const ColunaCliente& c : tabela())
-        if (c.grava) {
-            nomes << QLatin1String(c.nome);
-            marcas << QLatin1Char(':') + nomeLido(c);
-        }
-    return QStringLiteral("INSERT INTO CLIENTE (%1) VALUES (%2)")
-        .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    return data::insertNamed(QStringLiteral("CLIENTE"), gravadas());
 }
 
 QString sqlAlteraCliente() {
-    QStringList sets;
-    for (const ColunaCliente& c : tabela())
-        if (c.grava && QLatin1String(c.nome) != QLatin1String("cdcli"))
-            sets << QLatin1String(c.nome) + QStringLiteral(" = :") + nomeLido(c);
-    return QStringLiteral("UPDATE CLIENTE SET %1 WHERE cdcli = :OLD_cdcli")
-        .arg(sets.join(QStringLiteral(", ")));
+    return data::modifyNamed(QStringLiteral("CLIENTE"), gravadas());
 }
 
 QString sqlExcluiCliente() {
-    return QStringLiteral("DELETE FROM CLIENTE WHERE cdcli = :OLD_cdcli");
+    return data::deleteNamed(QStringLiteral("CLIENTE"), gravadas().first());
 }
 
 void defineComandosCliente(data::DataSet& cliente) {

@@ -84,20 +84,12 @@ void defineComandosPessoa(DataSet& pessoa) {
         QStringLiteral("DELETE FROM CADASTROPFJ WHERE CdPFJ = :OLD_CdPFJ"));
 }
 
-void defineComandos(DataSet& ds, const QString& tabela, const QString& chave,
-                    const QStringList& colunas) {
-    QStringList sets, marcas;
-    for (const QString& c : colunas) {
-        sets << c + QStringLiteral(" = :") + c;
-        marcas << QLatin1Char(':') + c;
-    }
-    ds.updateStatements().setModifySql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3")
-                                           .arg(tabela, sets.join(QStringLiteral(", ")), chave));
-    ds.updateStatements().setInsertSql(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-    ds.updateStatements().setDeleteSql(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(tabela, chave));
+// Every column written, the key (the first) found by its old value.
+void defineComandos(DataSet& ds, const QString& tabela, const QStringList& colunas) {
+    const QList<kdv::data::ColunaNomeada> c = kdv::data::namedColumns(colunas);
+    ds.updateStatements().setInsertSql(kdv::data::insertNamed(tabela, c));
+    ds.updateStatements().setModifySql(kdv::data::modifyNamed(tabela, c));
+    ds.updateStatements().setDeleteSql(kdv::data::deleteNamed(tabela, c.first()));
 }
 
 // Read-only with the scroll-bar colour, or editable and white.
@@ -119,7 +111,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
 
     QueryPJ = consulta(this, "QueryPJ", true);
     defineComandos(
-        *QueryPJ, QStringLiteral("PJ"), QStringLiteral("cdpfj"),
+        *QueryPJ, QStringLiteral("PJ"),
         {QStringLiteral("cdpfj"), QStringLiteral("nrinscrest"), QStringLiteral("dtiniemp"),
          QStringLiteral("dscobrua"), QStringLiteral("nrcobrua"), QStringLiteral("dscobcomplrua"),
          QStringLiteral("dscobbairro"), QStringLiteral("nrcobcep"), QStringLiteral("cdcid"),
@@ -127,7 +119,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
          QStringLiteral("dscobobs"), QStringLiteral("dtincl"), QStringLiteral("dtalter"),
          QStringLiteral("dsnomefantasia"), QStringLiteral("CdOp")});
     QueryPF = consulta(this, "QueryPF", true);
-    defineComandos(*QueryPF, QStringLiteral("PF"), QStringLiteral("CdPFJ"),
+    defineComandos(*QueryPF, QStringLiteral("PF"),
                    {QStringLiteral("CdPFJ"), QStringLiteral("CdCid"), QStringLiteral("DtIncl"),
                     QStringLiteral("DtAlter"), QStringLiteral("dtUltPesq"),
                     QStringLiteral("vlDiasExpir"), QStringLiteral("CdOp")});
@@ -509,8 +501,9 @@ void TfrmCadCliente::mostraListasIndice() {
     const auto valor = [&](const char* campo) {
         return linha ? QueryCli->fieldByName(QLatin1String(campo)).value() : QVariant();
     };
-    for (const auto& [lista, coluna] : {std::pair{cmbBloqueiaVeicPossuiIE, "flBloqueiaVeicPossuiIE"},
-                                        std::pair{cmbPermiteEnvioCMD, "flPermiteEnvioCMD"}}) {
+    for (const auto& [lista, coluna] :
+         {std::pair{cmbBloqueiaVeicPossuiIE, "flBloqueiaVeicPossuiIE"},
+          std::pair{cmbPermiteEnvioCMD, "flPermiteEnvioCMD"}}) {
         const QSignalBlocker b(lista);
         const QVariant v = valor(coluna);
         lista->setCurrentIndex(v.isNull() ? 0 : v.toInt() + 1);

@@ -429,10 +429,11 @@ void TfrmCadCliente::montaColunas() {
                                "Permissão para envio de comando:",
                                {QString(), QStringLiteral("Validar e bloquear emissão da AE"),
                                 QStringLiteral("Validar e não bloquear emissão da AE")});
-    cmbProntaResposta = lista(kdv::customers::kPaginaGeral, "Pronta Resposta", "cmbProntaResposta",
-                              "Acionamento de pronta resposta",
-                              {QString(), QStringLiteral("Não autoriza"), QStringLiteral("Autoriza"),
-                               QStringLiteral("Autoriza mediante contato")});
+    cmbProntaResposta =
+        lista(kdv::customers::kPaginaGeral, "Pronta Resposta", "cmbProntaResposta",
+              "Acionamento de pronta resposta",
+              {QString(), QStringLiteral("Não autoriza"), QStringLiteral("Autoriza"),
+               QStringLiteral("Autoriza mediante contato")});
 
     // The path of the contingency-plan document and its chooser.
     QWidget* arq = controle(QStringLiteral("dsArqPCont"));

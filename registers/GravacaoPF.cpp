@@ -43,15 +43,9 @@ QStringList colunasCadastro(ColunasCadastro quais) {
 // Insert of every column; update of all but the first (the key), keyed by its old value.
 void preparaGravacao(data::DataSet& ds, const QString& tabela, const QStringList& c,
                      const QString& antesDoUpdate = QString()) {
-    ds.updateStatements().setInsertSql(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-            .arg(tabela, c.join(QStringLiteral(", ")), c.join(QStringLiteral(", :"))));
-    QStringList sets;
-    for (const QString& coluna : c.mid(1))
-        sets << coluna + QStringLiteral(" = :") + coluna;
-    ds.updateStatements().setModifySql(
-        antesDoUpdate + QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3")
-                            .arg(tabela, sets.join(QStringLiteral(", ")), c.first()));
+    const QList<data::ColunaNomeada> colunas = data::namedColumns(c);
+    ds.updateStatements().setInsertSql(data::insertNamed(tabela, colunas));
+    ds.updateStatements().setModifySql(antesDoUpdate + data::modifyNamed(tabela, colunas));
 }
 
 // The research situation, research date and operator before (the stored row) and after.
