@@ -222,10 +222,14 @@ void TfrmCadCliente::Inicializa() {
 
 void TfrmCadCliente::FormActivate() {
     TfrmCadBaseM1::FormActivate();
-    Modificado = false;
     CarregaDireitosAcesso(CodModulo);
     if (CodModulo > 0)
         AplicaDireitosAcesso();
+    // Coming back to the window re-reads the customer only when nothing waits to be saved: a
+    // re-read would drop what the operator typed before switching windows.
+    if (pendenteAoFechar() || editando(*QueryPri))
+        return;
+    Modificado = false;
     QueryPriAfterScroll();
 }
 

@@ -383,6 +383,10 @@ private slots:
         QCOMPARE(campo(w, "flGpsPamcary").toInt(), edita ? 1 : 0);
         QCOMPARE(w->QueryCli->state(),
                  edita ? kdv::data::DataSetState::Edit : kdv::data::DataSetState::Browse);
+        // Coming back to the window keeps what was typed.
+        w->FormActivate();
+        QCOMPARE(w->Modificado, edita);
+        QCOMPARE(campo(w, "flGpsPamcary").toInt(), edita ? 1 : 0);
         caixas_->answerAllWithDefault(true);
     }
 
