@@ -1,5 +1,6 @@
 #include "contingency/ColunasRegra.h"
 
+#include "platform/data/ComandosNomeados.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::contingency {

@@ -1,5 +1,6 @@
 #include "customers/ColunasCliente.h"
 
+#include "platform/data/ComandosNomeados.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::customers {

@@ -26,6 +26,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/controls/RadioGroup.h"
+#include "platform/data/ComandosNomeados.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/FileServices.h"
 #include "platform/forms/WindowRegistry.h"

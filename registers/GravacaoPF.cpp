@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/data/ComandosNomeados.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::registers {
