@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "carto/core/DemoMap.h"
 #include "db/EmbeddedSchema.h"
+#include "maps/vector/MapaDemo.h"
 
 namespace kdv::demo {
 
@@ -174,7 +174,7 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
     if (!writeIfMissing(settingsFile, demoSettings(dataDir, mapDir, programDir), error) ||
         !writeDemoDocuments(programDir, dataDir, error))
         return false;
-    if (!carto::WriteDemoMap(mapDir, error))
+    if (!maps::vector::EscreveMapaDemo(mapDir, error))
         return false;
     // The data link the main connection names before a login ("SqlServ_Tarv.udl" beside the
     // executable), pointing at the demo's business database.
