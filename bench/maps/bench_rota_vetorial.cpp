@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "bench/TimeKeepingReporter.h"
-#include "bench/carto/BenchDraw.h"
+#include "bench/maps/CapturaMapa.h"
 #include "carto/core/CgfTable.h"
 #include "carto/widgets/GraphicViewport.h"
 #include "maps/vector/UControlMapa.h"
@@ -25,46 +25,11 @@ constexpr int kPontos = 5000;
 constexpr int kLargura = 1280;
 constexpr int kAltura = 800;
 
-// What the table hands its canvas, in device pixels with pen and brush: the lines as the map
-// benchmarks keep them, and the symbols' rectangles and ellipses beside them.
-class Captura : public kdv::carto::bench::CaptureCanvas {
-public:
-    struct Simbolo {
-        bool elipse;
-        QRect caixa;
-        QPen caneta;
-        QBrush pincel;
-    };
-    std::vector<Simbolo> simbolos;
-
-    void rectangle(const TRect& r) override { poe(false, r); }
-    void ellipse(const TRect& r) override { poe(true, r); }
-
-private:
-    void poe(bool elipse, const TRect& r) {
-        simbolos.push_back({elipse, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)),
-                            toQPen(Pen), toQBrush(Brush)});
-    }
-};
-
-void desenha(QImage& imagem, const Captura& figuras) {
-    kdv::carto::bench::drawShapes(imagem, figuras.shapes);
-    QPainter p(&imagem);
-    for (const auto& s : figuras.simbolos) {
-        p.setPen(s.caneta);
-        p.setBrush(s.pincel);
-        if (s.elipse)
-            p.drawEllipse(s.caixa);
-        else
-            p.drawRect(s.caixa);
-    }
-}
-
 struct Rota {
     TGraphicViewport viewport;
     TCGFTable tabela;
     TControlMapa controle;
-    Captura figuras;
+    kdv::bench::Captura figuras;
 
     Rota() {
         viewport.resize(kLargura, kAltura);
@@ -119,7 +84,7 @@ void redesenho_qpainter(benchmark::State& state) {
     QImage imagem(kLargura, kAltura, QImage::Format_RGB32);
     for (auto _ : state) {
         imagem.fill(Qt::white);
-        desenha(imagem, r.figuras);
+        kdv::bench::desenha(imagem, r.figuras);
     }
 }
 

@@ -185,8 +185,11 @@ void TfrmMapaPonto::montaTela() {
     auto* rodape = new QHBoxLayout;
     lbZoom = new QLabel(this);
     lbZoom->setObjectName(QStringLiteral("lbZoom"));
+    // Set while the view is drawn, when the layout no longer adjusts to it.
+    lbZoom->setMinimumWidth(300);
     lbRegua = new QLabel(this);
     lbRegua->setObjectName(QStringLiteral("lbRegua"));
+    lbRegua->setMinimumWidth(120);
     btFechar = forms::newButton(this, "btFechar", QStringLiteral("&Fechar"), "");
     rodape->addWidget(lbZoom);
     rodape->addSpacing(24);
