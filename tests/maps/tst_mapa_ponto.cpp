@@ -523,6 +523,25 @@ private slots:
         });
     }
 
+    // "Geral do Mapa": the boxes unticked, roads and cities hidden, the information labels gone,
+    // every layer in view.
+    void generalView() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            w->cmTmp->InsereTexto(QStringLiteral("nota"), -47, -23);
+            w->cbNomeCidades->setChecked(true);
+            w->btGeral->click();
+            for (QCheckBox* c : {w->cbRodovias, w->cbCidades, w->cbNomeCidades})
+                QVERIFY(!c->isChecked());
+            for (TCGFTable* t : {w->cgfRodovias, w->cgfASRodovias, w->cgfCid, w->cgfLbCid})
+                QVERIFY(!camada(*w, t).Visible());
+            QCOMPARE(w->cgflbTmp->GetObjectCount(), 0);
+            const TFloatRect a = w->gv->Display().Actual();
+            QVERIFY(a.Left <= -60 && a.Right >= -44 && a.Top >= -22 && a.Bottom <= -30);
+        });
+    }
+
     // "&Fechar" ends the real modal run; the work tables are closed, the route emptied; showing
     // and hiding, then destroying, leaves one usage row, opened and closed.
     void closeEndsTheModalRun() {
