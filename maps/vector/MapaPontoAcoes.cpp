@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "carto/core/CgfTable.h"
 #include "carto/widgets/GraphicViewport.h"
@@ -249,6 +250,11 @@ void TfrmMapaPonto::mapaCidadeClick() {
     const double lon = qryMapaCidade->fieldByName(QStringLiteral("VLLONG")).asFloat();
     const double lat = qryMapaCidade->fieldByName(QStringLiteral("VLLAT")).asFloat();
     try {
+        // The name comes from the database: a plain file name of the map folder, nothing that
+        // leads out of it.
+        if (mapa.isEmpty() || mapa.contains(u'/') || mapa.contains(u'\\') || mapa.contains(u':') ||
+            mapa.startsWith(u'.'))
+            throw std::runtime_error("MAPA");
         cgfMapaCidade->Deactivate();
         cgfMapaCidade->setDiskLocation(arquivoMapa(mapa + QStringLiteral(".CGF")));
         tbRuas->Close();

@@ -236,7 +236,8 @@ private slots:
             "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, vlLat, vlLong) VALUES "
             "(1, 35, 'CENTRO', -23.05, -47.0), (2, 35, 'OESTE', -22.5, -49.5), "
             "(3, 35, 'LESTE', -22.5, -45.5), (4, 35, 'SEM LUGAR', NULL, NULL);"
-            "INSERT INTO CIDADEMAPAS (CDCID, MAPA) VALUES (1, 'Centro'), (3, 'FALTA')"));
+            "INSERT INTO CIDADEMAPAS (CDCID, MAPA) VALUES (1, 'Centro'), (3, 'FALTA'), "
+            "(2, '..\\Mapas\\centro')"));
     }
     void cleanup() {
         QVERIFY2(boxes_->unexpected().isEmpty(), qPrintable(boxes_->unexpected().join('\n')));
@@ -273,6 +274,38 @@ private slots:
         QCOMPARE(boxes_->shown().size(), 1);
         QCOMPARE(boxes_->shown()[0].icon, kdv::ui::MsgIcon::Warning);
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM LogUtilizacaoMapa")).toInt(), 0);
+    }
+
+    // The twelve tables from the bottom up with their flags (visible, selectable, editable,
+    // queryable) as created, and the viewport's settings.
+    void layersAndViewport() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        QStringList camadas;
+        auto& lista = w->gv->Layers();
+        for (int i = lista.Count() - 1; i >= 0; --i) {
+            const auto& e = lista.GetItem(i)->State();
+            camadas << QStringLiteral("%1 %2%3%4%5")
+                           .arg(lista.GetItem(i)->GraphicTable()->objectName())
+                           .arg(e.Visible())
+                           .arg(e.Selectable())
+                           .arg(e.Editable())
+                           .arg(e.Queryable());
+        }
+        QCOMPARE(camadas, (QStringList{"cgfAS 1000", "cgfASRodovias 0000", "cgfUFs 1000",
+                                       "cgfPonto 1101", "cgfMapaCidade 1001", "cgfRodovias 0000",
+                                       "cgfCid 0000", "cgfRodo 1111", "cgflbRodovias 1000",
+                                       "cgfLbCid 0000", "cgflbTmp 1001", "cgfLabel 0000"}));
+        for (TCGFTable* t : {w->cgfLbCid, w->cgfLabel}) {
+            QVERIFY(camada(*w, t).InZoomBand(4.0));
+            QVERIFY(!camada(*w, t).InZoomBand(4.01));
+        }
+        QCOMPARE(w->gv->SelectColor(), 0x00FF00);
+        QCOMPARE(int(w->gv->SelectStyle()), int(kdv::carto::bsDiagCross));
+        QCOMPARE(w->gv->BackgroundColor(), 16776176);
+        QCOMPARE(int(w->gv->ZoomFactor), 10);
+        QCOMPARE(int(w->gv->MoveDelay()), 500);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Mapa"));
     }
 
     // The target's square: half side radius x 4.717693236718e-6 x 2 degrees about the centre,
@@ -366,6 +399,8 @@ private slots:
             vista(*w, perto);
             QCOMPARE(rotulos(*w->cgflbRodovias), (QStringList{"BR-116", "SP-070"}));
             QVERIFY(pixelsDaCor(w->gv->MainPicture(), pavimentada) > 0);
+            if (const QString png = qEnvironmentVariable("KDV_MAPA_RODOVIAS_PNG"); !png.isEmpty())
+                w->grab().save(png);
 
             // Unticked, the roads and their names go even when zoomed in.
             w->cbRodovias->setChecked(false);
@@ -452,6 +487,14 @@ private slots:
             QVERIFY(!w->cgfMapaCidade->Active());
             QVERIFY(w->cgfAS->Active() && w->cgfRodovias->Active() && w->cgfPonto->Active());
             QVERIFY(w->isVisible());
+
+            // A name that leads out of the map folder is not followed, even to a map that exists.
+            w->cbMapaCidade->setKeyValue(2);
+            boxes_->answer(MsgButton::Ok, QStringLiteral("Não foi possível acessar a pasta de "
+                                                         "Mapas de Cidades, Verifique!!!"));
+            w->btMapaCidade->click();
+            QCOMPARE(boxes_->shown().size(), 2);
+            QVERIFY(!w->cgfMapaCidade->Active());
 
             w->cbMapaCidade->setKeyValue(1);
             w->btMapaCidade->click();
