@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contingency/DireitosRegra.h"
+#include "contingency/EditHoraRodar.h"
 #include "contingency/ListasRegra.h"
 #include "core/forms/UCadBaseIP1.h"
 
@@ -29,11 +30,16 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBRadioGroup;
+class StringGrid;
 }  // namespace kdv::controls
 
-// How the rule's save asks: with its confirmation, or without it when the base's own offer to
-// save (before a move) has already asked.
-enum class ModoSalvarRegra { ComConfirmacao, SemConfirmacao };
+namespace kdv::db {
+class Connection;
+}
+
+// How the rule's save asks: idle (the next save asks), with its confirmation, or without it
+// when the base's own offer to save (before a move) has already asked.
+enum class ModoSalvarRegra { Ocioso, ComConfirmacao, SemConfirmacao };
 
 class TfrmCadContingencia : public TfrmCadBaseIP1 {
     Q_OBJECT
@@ -47,7 +53,7 @@ public:
     QString ModoTexto;  // "INC": the chosen date has no rule; "ALT": it has rules
     QString FiltroSituacao = QStringLiteral("1");
     QString FiltroPesquisa;  // the rules the search window last listed
-    ModoSalvarRegra ModoSalvar = ModoSalvarRegra::ComConfirmacao;
+    ModoSalvarRegra ModoSalvar = ModoSalvarRegra::Ocioso;
     kdv::contingency::DireitosRegra Direitos;
 
     // --- header
@@ -104,7 +110,38 @@ public:
     kdv::data::DataSet* qryOrigens;
     kdv::data::DataSet* qryDestinos;
 
+    // --- the save
+    bool RegraSalva = false;  // the last save was written
+    // Changes of the lists waiting for a save; they survive moves between rules.
+    bool ProdutosIncluidos = false;
+    bool ProdutosRemovidos = false;
+    bool TranspIncluidas = false;
+    bool TranspRemovidas = false;
+    bool EmbarcadoresAlterados = false;
+    bool TipoRastrAlterado = false;  // during a save: the stored tracking type changes (or is 2)
+    int CdRegraInicioSalva = 0;      // the rule shown when "&Salvar" was pressed
+    int CdUltimaRegraSalva = 0;      // the rule after its post (a new rule: its new key)
+    QStringList ListaCodProdutos;    // built during a save from the linked products
+    QStringList ListaNomeProdutos;
+    kdv::controls::StringGrid* sgDst;  // the products linked to the rule: name, code
+
+    // --- the running window, on the monitoring tab and on the tracking tab
+    kdv::contingency::EditHoraRodar* dfDtRodarIniMonit;
+    kdv::contingency::EditHoraRodar* dfDtRodarFimMonit;
+    kdv::contingency::EditHoraRodar* dfDtRodarIniRastrea;
+    kdv::contingency::EditHoraRodar* dfDtRodarFimRastrea;
+    QPushButton* bpListCMDNaoPermRegra;
+
     Q_INVOKABLE void Inicializa() override;
+    bool PostRegistro() override;
+    void pbNovoClick() override;
+    void pbExcluiClick() override;
+    // A stored rule shown in browse is put into edit, so that a save always posts it.
+    void EditaRegraAtual();
+    void ValidaHrRodarSetText(kdv::contingency::EditHoraRodar& campo, const QString& texto);
+    static bool HoraValida(const QString& texto);
+    void ValidaIntervaloRodar(kdv::contingency::EditHoraRodar& deixado);
+    void bpListCMDNaoPermRegraClick();
     bool pbPesquisaClick() override;
     void FormCreate() override;
     void FormClose() override;
@@ -146,6 +183,7 @@ public:
 
 protected:
     void QueryPriBeforePost() override;
+    bool salva() override;
 
 private:
     struct Aba {
@@ -164,6 +202,17 @@ private:
     void montaListasInferiores();
     Aba& novaAba(QTabWidget* paginas, const QString& objeto, const QString& legenda);
     QWidget* paginaColuna(const char* aba, const char* pagina, const char* grupo);
+
+    void montaIntervaloRodar();
+    bool verificaRegra();
+    bool gravaRegra(bool nova, const QString& destinatario, const QString& tipoTexto);
+    void gravaAviso(kdv::db::Connection& banco, const QString& destinatario,
+                    const QString& tipoTexto);
+    void gravaRemocaoIntervalo(kdv::db::Connection& banco);
+    void gravaJanelaCliente(kdv::db::Connection& banco);
+    bool avisoTipoRastreamento();
+    void depoisDeSalvar(QWidget* foco, bool ultima, int marcador);
+    bool semIntervaloRastreamento() const;
 
     void ligaEventos();
     void QueryPriAfterScroll();
@@ -221,5 +270,8 @@ private:
     QTimer* atualizacao_;
     QList<int> listadasPesquisa_;
     bool mostrandoTecnologia_ = false;
+    bool removeIntervalo_ = false;
+    bool enviaAviso_ = false;  // this save queues the tracking notice  // this save also removes
+                               // the stored running window
     bool autoEdicao_ = false;
 };

@@ -20,8 +20,8 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBRadioGroup.h"
-#include "platform/controls/DBTimeEdit.h"
 #include "platform/controls/InputFilters.h"
+#include "platform/controls/StringGrid.h"
 
 using kdv::contingency::ColunaRegra;
 using kdv::contingency::Controle;
@@ -222,6 +222,7 @@ void TfrmCadContingencia::montaAbas(QWidget* painel) {
     novaAba(PCProdutos, QStringLiteral("tsEmbarcador"), QStringLiteral("Embarcador"));
 
     montaControlesColunas();
+    montaIntervaloRodar();
     montaServicos();
     montaRastreamento();
     montaParametros();
@@ -283,8 +284,7 @@ void TfrmCadContingencia::montaControlesColunas() {
                     soDigitos(e, c.tamanho);
                     edit = e;
                 } else {
-                    auto* e = new kdv::controls::DBTimeEdit(pai);
-                    e->setDisplayFormat(QStringLiteral("HH:mm"));
+                    auto* e = new kdv::contingency::EditHoraRodar(pai);
                     e->setDataSource(QueryPri, nome);
                     edit = e;
                 }
@@ -417,6 +417,11 @@ void TfrmCadContingencia::montaListasInferiores() {
         conteudo->layout()->addWidget(g);
         return g;
     };
+    // The products linked to the rule: name, code; an empty list is one empty row.
+    QWidget* produtos = conteudoAba(QStringLiteral("tsProdutos"));
+    sgDst = nomeado(new kdv::controls::StringGrid(2, produtos), "sgDst");
+    sgDst->setCell(0, 0, QStringLiteral("Produtos vinculados à regra"));
+    produtos->layout()->addWidget(sgDst);
     grdOrigem = grade("tsOrigem", "grdOrigem", qryOrigens);
     grdDestino = grade("tsDestino", "grdDestino", qryDestinos);
 }

@@ -281,11 +281,6 @@ void TfrmCadContingencia::QueryPriNewRecord() {
         parte->reinicia(*this);
 }
 
-void TfrmCadContingencia::QueryPriBeforePost() {
-    kdv::contingency::aplicaPadroesPost(*QueryPri);
-    TfrmCadBaseIP1::QueryPriBeforePost();
-}
-
 void TfrmCadContingencia::campoAlterado(kdv::data::Field* campo) {
     if (campo && editando() &&
         campo->fieldName().compare(QLatin1String("flRastr"), Qt::CaseInsensitive) == 0) {

@@ -161,6 +161,11 @@ bool TfrmCadBaseIP1::PostRegistro() {
     const bool inserindo = QueryPri->state() == DataSetState::Insert;
     if (!kdv::forms::applyQueryChanges(*QueryPri))
         return false;
+    GravaAuditoriaAplicada(inserindo);
+    return true;
+}
+
+void TfrmCadBaseIP1::GravaAuditoriaAplicada(bool inserindo) {
     // The second row records the change as it was applied.
     const kdv::forms::AuditRow a =
         inserindo ? kdv::forms::insertAudit(*QueryPri) : kdv::forms::updateAudit(*QueryPri);
@@ -169,7 +174,6 @@ bool TfrmCadBaseIP1::PostRegistro() {
         Modificado = false;
     }
     kdv::forms::writeAuditRow(this, NomeTela, a.letra, a.dumps, CodOperador, kRegras);
-    return true;
 }
 
 void TfrmCadBaseIP1::RetornoPesquisa() {

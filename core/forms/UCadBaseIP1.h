@@ -72,12 +72,17 @@ public:
     void pbUltimoClick();
     // The base part of the search: false when the pending-changes question stopped it.
     virtual bool pbPesquisaClick();
-    void pbNovoClick();
-    void pbSalvaClick();
-    void pbExcluiClick();
+    virtual void pbNovoClick();
+    virtual void pbSalvaClick();
+    virtual void pbExcluiClick();
     void pbRetornaClick();
 
 protected:
+    // The "&Salvar" action, also run by the offer to save pending changes; true when the changes
+    // were saved.
+    virtual bool salva();
+    // The second audit row of a post, once its change was applied.
+    void GravaAuditoriaAplicada(bool inserindo);
     // The audit step before every post: stamps by the insert statement and the first audit row.
     // Descendants call it first, then add their own stamps and checks.
     virtual void QueryPriBeforePost();
@@ -85,8 +90,6 @@ protected:
                                                 const std::exception& error);
 
 private:
-    // The "&Salvar" action; true when the changes were saved.
-    bool salva();
     bool descarta();
     bool semPermissao() const;
     void navega(void (kdv::data::DataSet::*move)());

@@ -20,6 +20,7 @@ void registerEmbeddedProcedures() {
     registerSupportPointProcedures(registry);
     registerRouteProcedures(registry);
     registerPlaceFunctions(FunctionRegistry::instance());
+    registerTextFunctions(FunctionRegistry::instance());
     registerTripFunctions(FunctionRegistry::instance());
     registerVehicleFunctions(FunctionRegistry::instance());
     registerBillingFunctions(FunctionRegistry::instance());

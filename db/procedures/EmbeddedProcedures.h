@@ -44,6 +44,9 @@ void registerSupportPointProcedures(ProcedureRegistry& registry);
 // The coordinate texts of the places: GISConvLatFloatToStr, GISConvLongFloatToStr.
 void registerPlaceFunctions(FunctionRegistry& registry);
 
+// The table-valued f_SplitChar: a bound text split at a separator, one row per piece.
+void registerTextFunctions(FunctionRegistry& registry);
+
 // spPontosPorDistancia and sp_ListaPontosIntervaloDistancia: a route's points spaced by at least
 // a distance; sp_GetPAsParadaRotaCli and SPWS_GETPASPARADAROTACLI: a customer's stops on a route.
 void registerRouteProcedures(ProcedureRegistry& registry);

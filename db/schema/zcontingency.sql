@@ -181,3 +181,9 @@ CREATE TABLE gerenciadorarisco (
     cdpfj INT NOT NULL,
     flativo SMALLINT NULL
 );
+
+-- The tracking type a product suggests for the rules that carry it.
+ALTER TABLE Produtos ADD cdTpRastreamento INT NULL;
+
+-- How many times the mail service tries a queued mail.
+ALTER TABLE EnvioEmail ADD vlQtdeEnvio INT NULL;

@@ -7,9 +7,13 @@
 //   registry.addReading("RETORNADSNOMEPFJ", 1, [](FunctionContext& c, const QVariantList& a) {
 //       return c.lookup("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = ?", a);
 //   });
+//
+// Table-valued functions ("SELECT * FROM dbo.fnPartes(?, ',')") answer rows from their arguments
+// alone.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <atomic>
@@ -35,13 +39,17 @@ public:
 // An exception becomes the statement's error.
 using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
+// The rows of a table-valued function, each with one value per declared column.
+using TableFunction = std::function<QList<QVariantList>(const QVariantList& arguments)>;
 
 class FunctionRegistry {
 public:
-    // One of the two bodies is set.
+    // One of the three bodies is set.
     struct Body {
         ScalarFunction scalar;
         ReadingFunction reading;
+        TableFunction table;
+        QStringList columns;  // of a table-valued function
     };
     // The body of a name, shared with every database that installed it: adding the name again
     // replaces the body there too.
@@ -75,6 +83,9 @@ public:
     void add(const QString& name, int arguments, ScalarFunction body, bool deterministic = true);
     // A body that reads the database (never deterministic).
     void addReading(const QString& name, int arguments, ReadingFunction body);
+    // A table-valued function with those result columns; every argument must be given.
+    void addTable(const QString& name, int arguments, const QStringList& columns,
+                  TableFunction body);
 
     // Entries past the first `from` of them, and the count to ask from next time.
     QList<Entry> since(int from, int* count) const;

@@ -773,10 +773,162 @@ void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// A table-valued function as an eponymous virtual table: the declared columns, then one hidden
+// column per argument, which the statement's "name(args)" binds by equality.
+struct TableModule {
+    std::shared_ptr<FunctionRegistry::Slot> slot;
+    int arguments;
+};
+
+struct TableVtab {
+    sqlite3_vtab base{};
+    TableModule* module = nullptr;
+    int columns = 0;
+};
+
+struct TableCursor {
+    sqlite3_vtab_cursor base{};
+    QList<QVariantList> rows;
+    QVariantList arguments;
+    qsizetype row = 0;
+};
+
+int tableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out,
+                 char** error) {
+    auto* module = static_cast<TableModule*>(aux);
+    const std::shared_ptr<const FunctionRegistry::Body> body = module->slot->body();
+    QStringList declared;
+    for (const QString& c : body->columns)
+        declared << QLatin1Char('"') + c + QLatin1Char('"');
+    for (int i = 0; i < module->arguments; ++i)
+        declared << QStringLiteral("arg%1 HIDDEN").arg(i);
+    const QByteArray ddl =
+        (QStringLiteral("CREATE TABLE x(") + declared.join(QStringLiteral(", ")) + u')').toUtf8();
+    if (const int rc = sqlite3_declare_vtab(db, ddl.constData()); rc != SQLITE_OK) {
+        *error = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        return rc;
+    }
+    auto* vtab = new TableVtab;
+    vtab->module = module;
+    vtab->columns = int(body->columns.size());
+    *out = &vtab->base;
+    return SQLITE_OK;
+}
+
+int tableDisconnect(sqlite3_vtab* vtab) {
+    delete reinterpret_cast<TableVtab*>(vtab);
+    return SQLITE_OK;
+}
+
+// Every argument must come by equality; its constraint becomes the filter's value of that place.
+int tableBestIndex(sqlite3_vtab* base, sqlite3_index_info* info) {
+    auto* vtab = reinterpret_cast<TableVtab*>(base);
+    QList<bool> given(vtab->module->arguments, false);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        const int argument = c.iColumn - vtab->columns;
+        if (argument < 0 || c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
+        if (!c.usable)
+            return SQLITE_CONSTRAINT;
+        if (given[argument])
+            continue;
+        given[argument] = true;
+        info->aConstraintUsage[i].argvIndex = argument + 1;
+        info->aConstraintUsage[i].omit = 1;
+    }
+    for (bool g : given)
+        if (!g) {
+            sqlite3_free(base->zErrMsg);
+            base->zErrMsg = sqlite3_mprintf("a table-valued function needs all its arguments");
+            return SQLITE_ERROR;
+        }
+    info->estimatedCost = 10;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+}
+
+int tableOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    auto* cursor = new TableCursor;
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+int tableClose(sqlite3_vtab_cursor* cursor) {
+    delete reinterpret_cast<TableCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int tableFilter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value** argv) {
+    auto* cursor = reinterpret_cast<TableCursor*>(base);
+    auto* vtab = reinterpret_cast<TableVtab*>(base->pVtab);
+    cursor->arguments.clear();
+    for (int i = 0; i < argc; ++i)
+        cursor->arguments.append(argumentOf(argv[i]));
+    cursor->row = 0;
+    try {
+        cursor->rows = vtab->module->slot->body()->table(cursor->arguments);
+    } catch (const std::exception& e) {
+        sqlite3_free(vtab->base.zErrMsg);
+        vtab->base.zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int tableNext(sqlite3_vtab_cursor* base) {
+    ++reinterpret_cast<TableCursor*>(base)->row;
+    return SQLITE_OK;
+}
+
+int tableEof(sqlite3_vtab_cursor* base) {
+    auto* cursor = reinterpret_cast<TableCursor*>(base);
+    return cursor->row >= cursor->rows.size();
+}
+
+int tableColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int column) {
+    auto* cursor = reinterpret_cast<TableCursor*>(base);
+    const int columns = reinterpret_cast<TableVtab*>(base->pVtab)->columns;
+    resultOf(ctx, column < columns ? cursor->rows.at(cursor->row).value(column)
+                                   : cursor->arguments.value(column - columns));
+    return SQLITE_OK;
+}
+
+int tableRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
+    *rowid = reinterpret_cast<TableCursor*>(base)->row + 1;
+    return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): the function is there without CREATE VIRTUAL TABLE.
+const sqlite3_module& tableModule() {
+    static const sqlite3_module m = [] {
+        sqlite3_module t{};
+        t.xConnect = tableConnect;
+        t.xBestIndex = tableBestIndex;
+        t.xDisconnect = tableDisconnect;
+        t.xDestroy = tableDisconnect;
+        t.xOpen = tableOpen;
+        t.xClose = tableClose;
+        t.xFilter = tableFilter;
+        t.xNext = tableNext;
+        t.xEof = tableEof;
+        t.xColumn = tableColumn;
+        t.xRowid = tableRowid;
+        return t;
+    }();
+    return m;
+}
+
 }  // namespace
 
 void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions) {
     for (const FunctionRegistry::Entry& f : functions) {
+        if (f.slot->body()->table) {
+            sqlite3_create_module_v2(db, f.name.toUtf8().constData(), &tableModule(),
+                                     new TableModule{f.slot, f.arguments},
+                                     [](void* p) { delete static_cast<TableModule*>(p); });
+            continue;
+        }
         // The handle keeps the function's slot and its lookups, and frees them with the function.
         // A body that reads the database is not innocuous.
         auto* installed = new InstalledFunction(f.slot, db);

@@ -28,7 +28,8 @@ class TestAuditChecks : public QObject {
                            "flSituacao) VALUES (20, 1, 7, 1)"));
         base.exec(QStringLiteral(
             "INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, 'DESBLOQUEIO')"));
-        base.exec(QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO VALUES (5, 1)"));
+        base.exec(QStringLiteral(
+            "INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES (5, 1)"));
     }
 
 private slots:
