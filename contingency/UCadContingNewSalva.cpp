@@ -65,7 +65,7 @@ struct Checagem {
     Caixa caixa;
     const char* aba;   // the tab shown first, or empty
     int pagina;        // its sub page, or -1
-    const char* foco;  // the column whose control takes the focus, or empty
+    const char* foco;  // the control that takes the focus, or empty
 };
 
 QString textoDe(const TfrmCadContingencia& w, const char* coluna) {
@@ -95,49 +95,49 @@ const std::vector<Checagem>& checagens() {
     using W = TfrmCadContingencia;
     static const std::vector<Checagem> c = {
         {[](W& w) { return w.edtDsNomeRegra->text().trimmed().isEmpty(); },
-         "Favor informar o nome da regra.", Caixa::Mensagem, "", -1, "dsNomeRegra"},
+         "Favor informar o nome da regra.", Caixa::Mensagem, "", -1, "edtDsNomeRegra"},
         {[](W& w) { return w.cxDBMaskEdit1->text().trimmed().isEmpty(); },
-         "Favor informar o valor inicial.", Caixa::Mensagem, "", -1, "vlIni"},
+         "Favor informar o valor inicial.", Caixa::Mensagem, "", -1, "cxDBMaskEdit1"},
         {[](W& w) { return w.cxDBMaskEdit2->text().trimmed().isEmpty(); },
-         "Favor informar o valor final.", Caixa::Mensagem, "", -1, "vlFim"},
+         "Favor informar o valor final.", Caixa::Mensagem, "", -1, "cxDBMaskEdit2"},
         {[](W& w) { return marcadoEm(w, "flOperaEmbarque") && w.cmbOpRastr->keyValue().isNull(); },
-         "Favor informar o tipo de operação.", Caixa::Mensagem, "", -1, "cdOpRastr"},
+         "Favor informar o tipo de operação.", Caixa::Mensagem, "", -1, "cmbOpRastr"},
         {[](W& w) { return marcadoEm(w, "flRastr") && w.lkpTipoRastreamento->keyValue().isNull(); },
          "? obrigatório informar o tipo de rastreamento.", Caixa::Mensagem, "", -1, ""},
         {[](W& w) {
              return marcadoEm(w, "flBloqAEVeicSemPosicionamento") &&
                     !preenchido(w, "vlTempoSemPosicao");
          },
-         "Campo Tempo Estipulado deve ser preenchido.", Caixa::Aviso, "", -1, "vlTempoSemPosicao"},
+         "Campo Tempo Estipulado deve ser preenchido.", Caixa::Aviso, "", -1, "edtMinutosBloqueio"},
         {[](W& w) {
              return marcadoEm(w, "flBloqAEVeicSemPosicionamento") &&
                     numeroDe(w, "vlTempoSemPosicao") == 0;
          },
-         "Valor inválido campo Tempo Estipulado.", Caixa::Aviso, "", -1, "vlTempoSemPosicao"},
+         "Valor inválido campo Tempo Estipulado.", Caixa::Aviso, "", -1, "edtMinutosBloqueio"},
         {[](W& w) {
              return marcadoEm(w, "flNPermAEcomAE") && !preenchido(w, "vlQtViagSimultaneas");
          },
-         "Campo quantidade deve ser preenchido.", Caixa::Aviso, "", -1, "vlQtViagSimultaneas"},
+         "Campo quantidade deve ser preenchido.", Caixa::Aviso, "", -1, "edtvlQtViagSimultaneas"},
         {[](W& w) {
              const long long v = numeroDe(w, "vlDuracaoAe");
              return preenchido(w, "vlDuracaoAe") && (v == 0 || v > 60);
          },
          "Valor inválido para duração da AE (Valor deve estar entre 1 e 60 dias)!", Caixa::Aviso,
-         "tsParametros", -1, "vlDuracaoAe"},
+         "tsParametros", -1, "edtVlDuracaoAe"},
         {[](W& w) {
              const long long v = numeroDe(w, "vlToleranciaAtraso");
              return preenchido(w, "vlToleranciaAtraso") && (v < 0 || v > 15);
          },
          "Valor inválido para Tolerância para emissão do alerta de posição em atraso (Valor "
          "estar entre 0 e 15 minutos)!",
-         Caixa::Aviso, "", -1, "vlToleranciaAtraso"},
+         Caixa::Aviso, "", -1, "edtVlToleranciaPosAtraso"},
         {[](W& w) {
              return preenchido(w, "vlTempoMaxPermanencia") &&
                     numeroDe(w, "vlTempoMaxPermanencia") == 0;
          },
          "O campo \"Tempo máximo de permanência permitido\" não pode ser preenchido com o valor 0 "
          "(zero).",
-         Caixa::Atencao, "", -1, "vlTempoMaxPermanencia"},
+         Caixa::Atencao, "", -1, "edtVlTempoMaxPermanencia"},
         {[](W& w) {
              return marcadoEm(w, "flExigeVeicPossuiIE") &&
                     w.cmbBloqueiaVeicPossuiIE->currentIndex() <= 0;
@@ -150,7 +150,7 @@ const std::vector<Checagem>& checagens() {
                     (v < 1 || v > 32767);
          },
          "Valor PPM fora do intervalo permitdo!", Caixa::Mensagem, "tsRastreamento", 0,
-         "vlIntervMonitBloq"},
+         "edtIntervMonitBloq"},
     };
     return c;
 }
@@ -196,8 +196,7 @@ bool TfrmCadContingencia::verificaRegra() {
                 break;
         }
         if (*c.foco)
-            if (QWidget* foco = controle(QLatin1String(c.foco)); foco && foco->isEnabled())
-                kdv::controls::FocaControle(foco);
+            kdv::controls::FocaControle(findChild<QWidget*>(QLatin1String(c.foco)));
         return false;
     }
     for (const auto& passo : kdv::contingency::passosRegistrados())

@@ -3,3 +3,7 @@
 # rules, offscreen on the embedded engine.
 kdv_test(test_contingency_regras SOURCES tst_regras.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# The rule's save: checks, post, writes in one transaction, notice, new and delete, running
+# window and the forbidden-commands dialog.
+kdv_test(test_contingency_salva SOURCES tst_salva.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
