@@ -271,6 +271,298 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         }
     }
+
+    // The validity date may be today at any hour, not tomorrow.
+    void dataDeVigencia() {
+        relogio_->setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59)));
+        auto* w = abre(101);
+        for (const char* data : {"10/03/2026", "11/03/2026"}) {
+            novaRegra(w, QStringLiteral("NOVA"));
+            {
+                const QSignalBlocker b(w->cmbData);
+                w->cmbData->setEditText(QLatin1String(data));
+            }
+            caixas_->answer(MsgButton::Yes, kInclusao);
+            if (QLatin1String(data) == QLatin1String("11/03/2026"))
+                caixas_->answer(MsgButton::Ok, QStringLiteral("Data de vigência não pode ser "
+                                                              "superior ? data atual."));
+            w->pbSalvaClick();
+            confereCaixas();
+        }
+        QCOMPARE(db_->rows(QStringLiteral("SELECT dtVigencia FROM GerRiscoCli WHERE dsNomeRegra "
+                                          "= 'NOVA'")),
+                 (QList<QVariantList>{{QDateTime(QDate(2026, 3, 10), QTime(0, 0))}}));
+        QVERIFY(!w->RegraSalva);
+    }
+
+    // A second active return rule of one customer and date is refused, and the refused new
+    // rule keeps its key for the next post; another date or an inactive rule does not conflict.
+    void regraDeRetorno_data() {
+        QTest::addColumn<QString>("vigencia");
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("mesma data") << QStringLiteral("2026-03-01") << 1 << true;
+        QTest::newRow("outra data") << QStringLiteral("2026-02-01") << 1 << false;
+        QTest::newRow("inativa") << QStringLiteral("2026-03-01") << 0 << false;
+    }
+    void regraDeRetorno() {
+        QFETCH(QString, vigencia);
+        QFETCH(int, situacao);
+        QFETCH(bool, recusa);
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                            "dsNomeRegra, flSituacao, flRegraRetorno, vlIni, vlFim) VALUES (13, "
+                            "101, '%1 00:00:00.000', 'VOLTA', %2, 1, 0, 1)")
+                 .arg(vigencia)
+                 .arg(situacao));
+        auto* w = abre(101);
+        if (vigencia != QLatin1String("2026-03-01")) {
+            w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/03/2026")));
+            w->cmbDataClick();
+        }
+        novaRegra(w, QStringLiteral("IDA"), {{QStringLiteral("flRegraRetorno"), 1}});
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        if (recusa)
+            caixas_->answer(MsgButton::Ok,
+                            QStringLiteral("A regra VOLTA está definida como \"Regra de "
+                                           "retorno\", não é possível cadastrar uma nova regra."));
+        w->pbSalvaClick();
+        confereCaixas();
+        const QString gravada =
+            QStringLiteral("SELECT cdGerRiscoCli FROM GerRiscoCli WHERE dsNomeRegra = 'IDA'");
+        QCOMPARE(db_->rows(gravada).isEmpty(), recusa);
+        if (!recusa)
+            return;
+        const int chave = int(w->QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger());
+        QVERIFY(chave > 0);
+        define(w, {{QStringLiteral("flRegraRetorno"), 0}});
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(valor(gravada).toInt(), chave);
+        QCOMPARE(valor(QStringLiteral("SELECT vlContador FROM Contador WHERE nmCampo = "
+                                      "'CDGERRISCOCLI'"))
+                     .toInt(),
+                 chave);
+    }
+
+    // After a move the base has asked whether to save: the save asks nothing more.
+    void salvaAoNavegar() {
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        w->Navega(&TfrmCadBaseIP1::pbProximoClick);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA 2")));
+        QCOMPARE(w->ModoSalvar, ModoSalvarRegra::Ocioso);
+    }
+
+    // The tracking team's notice: queued when the rule's tracking type notifies, with the
+    // stored type when the combo has none, and its names escaped in the HTML body.
+    void aviso_data() {
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("assunto");  // empty: no notice
+        QTest::addColumn<QString>("produtos");
+        const QString com = QStringLiteral("Ativação/alteração de regra com rastreamento ");
+        const Valores rastr1{{QStringLiteral("flRastr"), 1},
+                             {QStringLiteral("cdTipoRastreamento"), 1}};
+        QTest::newRow("tipo que avisa")
+            << false << rastr1 << com + QStringLiteral("COM ESCOLTA") << QString();
+        QTest::newRow("tipo que não avisa")
+            << false
+            << Valores{{QStringLiteral("flRastr"), 1}, {QStringLiteral("cdTipoRastreamento"), 2}}
+            << QString() << QString();
+        QTest::newRow("nova sem produtos")
+            << true << rastr1 << com + QStringLiteral("COM ESCOLTA") << QString();
+        QTest::newRow("nova com produtos")
+            << true << rastr1 << com + QStringLiteral("COM ESCOLTA")
+            << QStringLiteral("TV, &quot;SOM ALTO&quot;");
+        QTest::newRow("tipo armazenado") << false << Valores{} << com + QStringLiteral("NÃO DEFINIDO")
+                                         << QString();
+    }
+    void aviso() {
+        QFETCH(bool, nova);
+        QFETCH(Valores, valores);
+        QFETCH(QString, assunto);
+        QFETCH(QString, produtos);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1 WHERE cdGerRiscoCli = "
+                            "11"));
+        exec(QStringLiteral("INSERT INTO Produtos (cdProd, dsProd) VALUES (1, 'TV'), (2, 'SOM "
+                            "ALTO')"));
+        auto* w = abre(101);
+        if (nova) {
+            novaRegra(w, QStringLiteral("ALFA"), valores);
+        } else {
+            QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+            define(w, valores);
+            if (valores.isEmpty())  // the combo without a value
+                define(w, {{QStringLiteral("cdTipoRastreamento"), QVariant()}});
+        }
+        if (!produtos.isEmpty())
+            TestSalva::produtos(w, {{QStringLiteral("TV"), 1}, {QStringLiteral("SOM ALTO"), 2}});
+        caixas_->answer(MsgButton::Yes, nova ? kInclusao : kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        const QList<QVariantList> linhas = db_->rows(QStringLiteral(
+            "SELECT dsDe, dsPara, dsAssunto, flSituacao, dsTexto, dsModulo, CdOp, flFormato, "
+            "vlQtdeEnvio, dtIncl, cdEmail FROM EnvioEmail"));
+        if (assunto.isEmpty()) {
+            QCOMPARE(linhas.size(), 0);
+            return;
+        }
+        QCOMPARE(linhas.size(), 1);
+        const QVariantList& l = linhas.first();
+        QCOMPARE(l.mid(0, 4), (QVariantList{QStringLiteral("regras@kdv.invalid"),
+                                            QStringLiteral("rastreio@kdv.invalid"), assunto, 0}));
+        QCOMPARE(l[4].toString(),
+                 QStringLiteral("<p><b>Atenção!</b><p/><p><b>Verifique as alterações/inclusões "
+                                "abaixo:</b></p><br><p><b>Cliente: </b>BOA &lt;MESA&gt;</p><p><b>"
+                                "Regra GR: </b>ALFA</p><p><b>Produtos da regra: </b>") +
+                     produtos +
+                     QStringLiteral("</p><p><b>Usuário criação/alteração regra: </b>JOSÉ "
+                                    "&lt;ADM&gt;</p>"));
+        QCOMPARE(l.mid(5, 4), (QVariantList{QStringLiteral("Quintar"), 7, 1, 3}));
+        QVERIFY(!l[9].isNull());
+        QVERIFY(l[10].toInt() > 0);
+    }
+
+    // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,
+    // "&Sim" lets the save go on.
+    void avisoTipoRastreamento() {
+        exec(QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
+                            "'TV', 2), (2, 'RADIO', NULL), (3, 'SOM', 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
+                   {QStringLiteral("flRastr"), 1},
+                   {QStringLiteral("cdTipoRastreamento"), 1}});
+        produtos(w, {{QStringLiteral("TV"), 1}, {QStringLiteral("RADIO"), 2},
+                     {QStringLiteral("SOM"), 3}});
+        QList<QVariantList> mostrados;
+        for (const char* botao : {"btnNao", "btnSim"}) {
+            modais_->expect([&, botao](QDialog& d) {
+                auto* aviso = qobject_cast<TfrmCadContingNewAvisoTpRastr*>(&d);
+                Q_ASSERT(aviso);
+                mostrados.clear();
+                for (int r = 0; r < aviso->qryProdutos->rowCount(); ++r)
+                    mostrados << QVariantList{aviso->qryProdutos->valueAt(r, 0),
+                                              aviso->qryProdutos->valueAt(r, 1)};
+                aviso->findChild<QPushButton*>(QLatin1String(botao))->click();
+                return d.result();
+            });
+            caixas_->answer(MsgButton::Yes, kAlteracao);
+            w->pbSalvaClick();
+            confereCaixas();
+            QCOMPARE(mostrados, (QList<QVariantList>{{QStringLiteral("SOM"), QStringLiteral("COM ESCOLTA")},
+                                                     {QStringLiteral("TV"), QStringLiteral("SIMPLES")}}));
+            const QVariant nome = valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE "
+                                                       "cdGerRiscoCli = 11"));
+            const int avisos = valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt();
+            if (QLatin1String(botao) == QLatin1String("btnNao")) {
+                QCOMPARE(nome, QVariant(QStringLiteral("ALFA")));
+                QCOMPARE(avisos, 0);
+                QVERIFY(w->GetModificado());
+            } else {
+                QCOMPARE(nome, QVariant(QStringLiteral("ALFA 2")));
+                QCOMPARE(avisos, 1);
+            }
+        }
+    }
+
+    // Every write of a save is one transaction: a failing step rolls back the row, the notice
+    // and the steps before it, shows one message and keeps the edits; the next save writes all.
+    void falhaDesfazTudo_data() {
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("passo da inclusão")
+            << int(OG::Embarcadores)
+            << QStringLiteral("Problemas durante a inclusão de regra de contingência.\r\nOperação "
+                              "Cancelada!");
+        QTest::newRow("lista") << int(OG::Rotas) << QString();
+    }
+    void falhaDesfazTudo() {
+        QFETCH(int, ordem);
+        QFETCH(QString, texto);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
+                            "cdGerRiscoCli = 11"));
+        QStringList ordemVista;
+        bool falha = true;
+        const auto passo = [&](int onde, const QString& nome) {
+            kdv::contingency::registraPassoGravacao(
+                {onde, QStringLiteral("teste"), {},
+                 [&, onde, nome](TfrmCadContingencia&, kdv::db::Connection& banco) {
+                     // The row is already written when the steps run.
+                     const QString lida = banco.execute(QStringLiteral(
+                         "SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
+                                              .resultSets.value(0).rows.value(0).value(0).toString();
+                     ordemVista << nome + QLatin1Char(':') + lida;
+                     banco.execute(QStringLiteral("INSERT INTO MONITCHECKPOINT (cdMonit, dsDesc) "
+                                                  "VALUES (1, :D)"),
+                                   {{QStringLiteral("D"), nome}});
+                     if (nome == QLatin1String("falha") && falha)
+                         throw kdv::db::EngineError(QStringLiteral("Falha de teste"));
+                 },
+                 {}, {}});
+        };
+        passo(ordem, QStringLiteral("falha"));
+        passo(OG::Destinos, QStringLiteral("destinos"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        caixas_->answer(MsgButton::Ok, texto);
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption,
+                 texto.isEmpty() ? caixas_->shown().last().caption : QStringLiteral("Erro"));
+        if (texto.isEmpty())
+            QVERIFY(caixas_->shown().last().text.contains(QStringLiteral("Falha de teste"),
+                                                          Qt::CaseInsensitive));
+        QCOMPARE(ordemVista, (QStringList{QStringLiteral("destinos:ALFA 2"),
+                                          QStringLiteral("falha:ALFA 2")}));
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 0);
+        QVERIFY(!w->RegraSalva);
+        QVERIFY(w->GetModificado());
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).asString(),
+                 QStringLiteral("ALFA 2"));
+
+        falha = false;
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA 2")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 2);
+    }
+
+    // Delete asks first; only the rule row goes, its lists stay.
+    void exclusao() {
+        exec(QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
+                            "VALUES (11, 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
+        caixas_->answer(MsgButton::No, pergunta);
+        w->pbExcluiClick();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 2);
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->pbExcluiClick();
+        confereCaixas();
+        QCOMPARE(db_->rows(QStringLiteral("SELECT cdGerRiscoCli FROM GerRiscoCli")),
+                 (QList<QVariantList>{{12}}));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliOri")).toInt(), 1);
+        QCOMPARE(w->QueryPri->rowCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestSalva)
