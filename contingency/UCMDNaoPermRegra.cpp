@@ -8,6 +8,7 @@
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UErroBanco.h"
 #include "core/lib/USQL.h"
+#include "platform/base/Clock.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
@@ -126,7 +127,7 @@ void TfrmCMDNaoPermRegra::pbEmpODumClick() {
                                      ":CDOP)"),
                       Params{{QStringLiteral("CDCOMANDO"), comando},
                              {QStringLiteral("CDGERRISCOCLI"), CdGerRiscoCli},
-                             {QStringLiteral("DTINCL"), QDateTime::currentDateTime()},
+                             {QStringLiteral("DTINCL"), kdv::base::now()},
                              {QStringLiteral("CDOP"), CdOpRegra}});
     } catch (const std::exception& e) {
         if (chaveDuplicada(e))

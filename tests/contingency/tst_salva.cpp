@@ -67,6 +67,15 @@ class TestSalva : public QObject {
     std::unique_ptr<QMdiArea> area_;
 
     void exec(const QString& sql) const { db_->exec(sql); }
+    // Rows with every null as a plain null value.
+    QList<QVariantList> linhas(const QString& sql) const {
+        QList<QVariantList> l = db_->rows(sql);
+        for (QVariantList& r : l)
+            for (QVariant& v : r)
+                if (v.isNull())
+                    v = QVariant();
+        return l;
+    }
     QVariant valor(const QString& sql) const { return db_->value(sql); }
 
     TfrmCadContingencia* abre(int cdCli) {
@@ -115,8 +124,8 @@ private slots:
     void init() {
         inst_ = std::make_unique<kdv::test::TempInstallation>();
         db_ = std::make_unique<kdv::test::FreshDatabase>();
-        relogio_ = std::make_unique<kdv::base::ManualClock>(
-            QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        relogio_ =
+            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         kdv::lib::setPausaBuscaID([](int) {});
         kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
         kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPER"));
@@ -136,20 +145,23 @@ private slots:
         QApplication::setActiveWindow(area_.get());
         kdv::forms::MdiHost::attach(area_.get());
 
-        exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
-                            "VALUES (101, 'J', '11222333000181', 'BOA <MESA>'), (102, 'J', "
-                            "'22333444000190', 'HORIZONTE')"));
-        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao, dtRodarIniCli, "
-                            "dtRodarFimCli) VALUES (101, 1, '1899-12-30 08:00:00.000', "
-                            "'1899-12-30 18:00:00.000'), (102, 1, NULL, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (101, 'J', '11222333000181', 'BOA <MESA>'), (102, 'J', "
+                           "'22333444000190', 'HORIZONTE')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao, dtRodarIniCli, "
+                           "dtRodarFimCli) VALUES (101, 1, '1899-12-30 08:00:00.000', "
+                           "'1899-12-30 18:00:00.000'), (102, 1, NULL, NULL)"));
         exec(QStringLiteral(
             "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, flativo, "
             "flComunicaRegra, dsEmailComunicaRegra) VALUES (1, 'COM ESCOLTA', 1, 1, "
             "' rastreio@kdv.invalid '), (2, 'SIMPLES', 1, 0, 'nao@kdv.invalid')"));
-        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
-                            "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (11, 101, "
-                            "'2026-03-01 00:00:00.000', 'ALFA', 1, 0, 1000, 3), (12, 101, "
-                            "'2026-03-01 00:00:00.000', 'BETA', 1, 1000, 2000, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (11, 101, "
+                           "'2026-03-01 00:00:00.000', 'ALFA', 1, 0, 1000, 3), (12, 101, "
+                           "'2026-03-01 00:00:00.000', 'BETA', 1, 1000, 2000, 3)"));
     }
 
     void cleanup() {
@@ -173,9 +185,9 @@ private slots:
         QTest::addColumn<QString>("foco");
         const QString atencao = QStringLiteral("Atenção!");
         const QString aviso = QStringLiteral("Aviso");
-        const QString duracao =
-            QStringLiteral("Valor inválido para duração da AE (Valor deve estar entre 1 e 60 "
-                           "dias)!");
+        const QString duracao = QStringLiteral(
+            "Valor inválido para duração da AE (Valor deve estar entre 1 e 60 "
+            "dias)!");
         const QString tolerancia = QStringLiteral(
             "Valor inválido para Tolerância para emissão do alerta de posição em atraso (Valor "
             "estar entre 0 e 15 minutos)!");
@@ -183,47 +195,47 @@ private slots:
         const Valores rastr{{QStringLiteral("flRastr"), 1},
                             {QStringLiteral("cdTipoRastreamento"), 2}};
         QTest::newRow("nome vazio") << Valores{{QStringLiteral("dsNomeRegra"), QString()}}
-                                    << QStringLiteral("Favor informar o nome da regra.")
-                                    << atencao << QString() << QStringLiteral("edtDsNomeRegra");
+                                    << QStringLiteral("Favor informar o nome da regra.") << atencao
+                                    << QString() << QStringLiteral("edtDsNomeRegra");
         QTest::newRow("valor final vazio")
             << Valores{{QStringLiteral("vlFim"), QVariant()}}
             << QStringLiteral("Favor informar o valor final.") << atencao << QString()
             << QStringLiteral("cxDBMaskEdit2");
-        QTest::newRow("duração 61") << Valores{{QStringLiteral("vlDuracaoAe"), 61}} << duracao
-                                    << aviso << QStringLiteral("tsParametros")
-                                    << QStringLiteral("edtVlDuracaoAe");
-        QTest::newRow("duração 0") << Valores{{QStringLiteral("vlDuracaoAe"), 0}} << duracao
-                                   << aviso << QStringLiteral("tsParametros")
-                                   << QStringLiteral("edtVlDuracaoAe");
+        QTest::newRow("duração 61")
+            << Valores{{QStringLiteral("vlDuracaoAe"), 61}} << duracao << aviso
+            << QStringLiteral("tsParametros") << QStringLiteral("edtVlDuracaoAe");
+        QTest::newRow("duração 0")
+            << Valores{{QStringLiteral("vlDuracaoAe"), 0}} << duracao << aviso
+            << QStringLiteral("tsParametros") << QStringLiteral("edtVlDuracaoAe");
         QTest::newRow("duração 60") << Valores{{QStringLiteral("vlDuracaoAe"), 60}} << QString()
                                     << QString() << QString() << QString();
         // On a tab not shown, the field cannot take the focus.
-        QTest::newRow("tolerância 16")
-            << Valores{{QStringLiteral("vlToleranciaAtraso"), 16}} << tolerancia << aviso
-            << QString() << QString();
+        QTest::newRow("tolerância 16") << Valores{{QStringLiteral("vlToleranciaAtraso"), 16}}
+                                       << tolerancia << aviso << QString() << QString();
         QTest::newRow("tolerância 15") << Valores{{QStringLiteral("vlToleranciaAtraso"), 15}}
                                        << QString() << QString() << QString() << QString();
         QTest::newRow("tolerância 0") << Valores{{QStringLiteral("vlToleranciaAtraso"), 0}}
                                       << QString() << QString() << QString() << QString();
         QTest::newRow("tolerância vazia")
-            << Valores{{QStringLiteral("vlToleranciaAtraso"), QVariant()}} << QString()
-            << QString() << QString() << QString();
-        QTest::newRow("taxa 0") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}}
-                                << ppm << atencao << QStringLiteral("tsRastreamento")
+            << Valores{{QStringLiteral("vlToleranciaAtraso"), QVariant()}} << QString() << QString()
+            << QString() << QString();
+        QTest::newRow("taxa 0") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}} << ppm
+                                << atencao << QStringLiteral("tsRastreamento")
                                 << QStringLiteral("edtIntervMonitBloq");
-        QTest::newRow("taxa 32767")
-            << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32767}} << QString()
-            << QString() << QString() << QString();
+        QTest::newRow("taxa 32767") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32767}}
+                                    << QString() << QString() << QString() << QString();
         QTest::newRow("permanência 0")
             << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}}
-            << QStringLiteral("O campo \"Tempo máximo de permanência permitido\" não pode ser "
-                              "preenchido com o valor 0 (zero).")
+            << QStringLiteral(
+                   "O campo \"Tempo máximo de permanência permitido\" não pode ser "
+                   "preenchido com o valor 0 (zero).")
             << QStringLiteral("Atenção") << QString() << QString();
         QTest::newRow("inteligência sem validação")
             << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 1},
                        {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
-            << QStringLiteral("Obrigatório informar o tipo de validação da tecnologia "
-                              "embarcada, OnixSat.")
+            << QStringLiteral(
+                   "Obrigatório informar o tipo de validação da tecnologia "
+                   "embarcada, OnixSat.")
             << QStringLiteral("Alerta") << QString() << QString();
     }
     void checagens() {
@@ -246,7 +258,8 @@ private slots:
         if (texto.isEmpty()) {
             QVERIFY(w->RegraSalva);
             QCOMPARE(valor(QStringLiteral("SELECT vlIni FROM GerRiscoCli WHERE cdGerRiscoCli = "
-                                          "11")).toString(),
+                                          "11"))
+                         .toString(),
                      QStringLiteral("5"));
             // An empty tolerance is stored as 0.
             int tolerancia = 0;
@@ -332,7 +345,8 @@ private slots:
         QCOMPARE(db_->rows(gravada).isEmpty(), recusa);
         if (!recusa)
             return;
-        const int chave = int(w->QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger());
+        const int chave =
+            int(w->QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger());
         QVERIFY(chave > 0);
         define(w, {{QStringLiteral("flRegraRetorno"), 0}});
         caixas_->answer(MsgButton::Yes, kInclusao);
@@ -350,7 +364,8 @@ private slots:
         auto* w = abre(101);
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        caixas_->answer(MsgButton::Yes,
+                        QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
         w->Navega(&TfrmCadBaseIP1::pbProximoClick);
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
@@ -377,21 +392,22 @@ private slots:
             << QString() << QString();
         QTest::newRow("nova sem produtos")
             << true << rastr1 << com + QStringLiteral("COM ESCOLTA") << QString();
-        QTest::newRow("nova com produtos")
-            << true << rastr1 << com + QStringLiteral("COM ESCOLTA")
-            << QStringLiteral("TV, &quot;SOM ALTO&quot;");
-        QTest::newRow("tipo armazenado") << false << Valores{} << com + QStringLiteral("NÃO DEFINIDO")
-                                         << QString();
+        QTest::newRow("nova com produtos") << true << rastr1 << com + QStringLiteral("COM ESCOLTA")
+                                           << QStringLiteral("TV, &quot;SOM ALTO&quot;");
+        QTest::newRow("tipo armazenado")
+            << false << Valores{} << com + QStringLiteral("NÃO DEFINIDO") << QString();
     }
     void aviso() {
         QFETCH(bool, nova);
         QFETCH(Valores, valores);
         QFETCH(QString, assunto);
         QFETCH(QString, produtos);
-        exec(QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1 WHERE cdGerRiscoCli = "
-                            "11"));
-        exec(QStringLiteral("INSERT INTO Produtos (cdProd, dsProd) VALUES (1, 'TV'), (2, 'SOM "
-                            "ALTO')"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1 WHERE cdGerRiscoCli = "
+                           "11"));
+        exec(
+            QStringLiteral("INSERT INTO Produtos (cdProd, dsProd) VALUES (1, 'TV'), (2, 'SOM "
+                           "ALTO')"));
         auto* w = abre(101);
         if (nova) {
             novaRegra(w, QStringLiteral("ALFA"), valores);
@@ -432,15 +448,17 @@ private slots:
     // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,
     // "&Sim" lets the save go on.
     void avisoTipoRastreamento() {
-        exec(QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
-                            "'TV', 2), (2, 'RADIO', NULL), (3, 'SOM', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
+                           "'TV', 2), (2, 'RADIO', NULL), (3, 'SOM', 1)"));
         auto* w = abre(101);
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
                    {QStringLiteral("flRastr"), 1},
                    {QStringLiteral("cdTipoRastreamento"), 1}});
-        produtos(w, {{QStringLiteral("TV"), 1}, {QStringLiteral("RADIO"), 2},
-                     {QStringLiteral("SOM"), 3}});
+        produtos(
+            w,
+            {{QStringLiteral("TV"), 1}, {QStringLiteral("RADIO"), 2}, {QStringLiteral("SOM"), 3}});
         QList<QVariantList> mostrados;
         for (const char* botao : {"btnNao", "btnSim"}) {
             modais_->expect([&, botao](QDialog& d) {
@@ -456,10 +474,12 @@ private slots:
             caixas_->answer(MsgButton::Yes, kAlteracao);
             w->pbSalvaClick();
             confereCaixas();
-            QCOMPARE(mostrados, (QList<QVariantList>{{QStringLiteral("SOM"), QStringLiteral("COM ESCOLTA")},
-                                                     {QStringLiteral("TV"), QStringLiteral("SIMPLES")}}));
-            const QVariant nome = valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE "
-                                                       "cdGerRiscoCli = 11"));
+            QCOMPARE(mostrados,
+                     (QList<QVariantList>{{QStringLiteral("SOM"), QStringLiteral("COM ESCOLTA")},
+                                          {QStringLiteral("TV"), QStringLiteral("SIMPLES")}}));
+            const QVariant nome =
+                valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE "
+                                     "cdGerRiscoCli = 11"));
             const int avisos = valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt();
             if (QLatin1String(botao) == QLatin1String("btnNao")) {
                 QCOMPARE(nome, QVariant(QStringLiteral("ALFA")));
@@ -479,25 +499,34 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("passo da inclusão")
             << int(OG::Embarcadores)
-            << QStringLiteral("Problemas durante a inclusão de regra de contingência.\r\nOperação "
-                              "Cancelada!");
+            << QStringLiteral(
+                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
+                   "Cancelada!");
         QTest::newRow("lista") << int(OG::Rotas) << QString();
     }
     void falhaDesfazTudo() {
         QFETCH(int, ordem);
         QFETCH(QString, texto);
-        exec(QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
-                            "cdGerRiscoCli = 11"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
+                           "cdGerRiscoCli = 11"));
         QStringList ordemVista;
         bool falha = true;
         const auto passo = [&](int onde, const QString& nome) {
             kdv::contingency::registraPassoGravacao(
-                {onde, QStringLiteral("teste"), {},
+                {onde,
+                 QStringLiteral("teste"),
+                 {},
                  [&, onde, nome](TfrmCadContingencia&, kdv::db::Connection& banco) {
                      // The row is already written when the steps run.
-                     const QString lida = banco.execute(QStringLiteral(
-                         "SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
-                                              .resultSets.value(0).rows.value(0).value(0).toString();
+                     const QString lida =
+                         banco
+                             .execute(QStringLiteral(
+                                 "SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
+                             .resultSets.value(0)
+                             .rows.value(0)
+                             .value(0)
+                             .toString();
                      ordemVista << nome + QLatin1Char(':') + lida;
                      banco.execute(QStringLiteral("INSERT INTO MONITCHECKPOINT (cdMonit, dsDesc) "
                                                   "VALUES (1, :D)"),
@@ -505,7 +534,8 @@ private slots:
                      if (nome == QLatin1String("falha") && falha)
                          throw kdv::db::EngineError(QStringLiteral("Falha de teste"));
                  },
-                 {}, {}});
+                 {},
+                 {}});
         };
         passo(ordem, QStringLiteral("falha"));
         passo(OG::Destinos, QStringLiteral("destinos"));
@@ -521,8 +551,8 @@ private slots:
         if (texto.isEmpty())
             QVERIFY(caixas_->shown().last().text.contains(QStringLiteral("Falha de teste"),
                                                           Qt::CaseInsensitive));
-        QCOMPARE(ordemVista, (QStringList{QStringLiteral("destinos:ALFA 2"),
-                                          QStringLiteral("falha:ALFA 2")}));
+        QCOMPARE(ordemVista,
+                 (QStringList{QStringLiteral("destinos:ALFA 2"), QStringLiteral("falha:ALFA 2")}));
         QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
                                       "11")),
                  QVariant(QStringLiteral("ALFA")));
@@ -547,8 +577,9 @@ private slots:
 
     // Delete asks first; only the rule row goes, its lists stay.
     void exclusao() {
-        exec(QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
-                            "VALUES (11, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
+                           "VALUES (11, 1)"));
         auto* w = abre(101);
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
@@ -562,6 +593,330 @@ private slots:
                  (QList<QVariantList>{{12}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliOri")).toInt(), 1);
         QCOMPARE(w->QueryPri->rowCount(), 1);
+    }
+
+    // A typed time is stored on 30/12/1899; a text that is no time is refused and empties it.
+    void entradaHora_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<bool>("invalida");
+        QTest::newRow("22:00") << QStringLiteral("22:00") << QVariant(hora(22, 0)) << false;
+        QTest::newRow("07:05") << QStringLiteral("07:05") << QVariant(hora(7, 5)) << false;
+        QTest::newRow("máscara vazia") << QStringLiteral("  :  ") << QVariant() << false;
+        QTest::newRow("vazio") << QString() << QVariant() << false;
+        QTest::newRow("25:00") << QStringLiteral("25:00") << QVariant() << true;
+        QTest::newRow("12:61") << QStringLiteral("12:61") << QVariant() << true;
+    }
+    void entradaHora() {
+        QFETCH(QString, texto);
+        QFETCH(QVariant, guardado);
+        QFETCH(bool, invalida);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2, "
+                           "dtRodarIni = '1899-12-30 09:00:00.000' WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
+        settle();
+        if (invalida)
+            caixas_->answer(MsgButton::Ok, QStringLiteral("Hora Inv?lida"));
+        w->dfDtRodarIniRastrea->setFocus();
+        w->dfDtRodarIniRastrea->selectAll();
+        QTest::keyClick(w->dfDtRodarIniRastrea, Qt::Key_Delete);
+        QTest::keyClicks(w->dfDtRodarIniRastrea, texto);
+        w->dfDtRodarIniRastrea->confirmaTexto();
+        confereCaixas();
+        const QVariant v = w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).value();
+        QCOMPARE(v.isNull(), guardado.isNull());
+        if (!guardado.isNull())
+            QCOMPARE(v.toDateTime(), guardado.toDateTime());
+        // Both tabs show the one window.
+        QCOMPARE(w->dfDtRodarIniMonit->text(), w->dfDtRodarIniRastrea->text());
+    }
+
+    // An end before the start: the tracking tab asks (No blanks the start), the monitoring tab
+    // only warns and keeps both.
+    void ordemDasHoras_data() {
+        QTest::addColumn<QString>("aba");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("inicioMantido");
+        QTest::newRow("rastreamento, sim")
+            << QStringLiteral("tsRastreamento") << int(MsgButton::Yes) << true;
+        QTest::newRow("rastreamento, não")
+            << QStringLiteral("tsRastreamento") << int(MsgButton::No) << false;
+        QTest::newRow("monitoração")
+            << QStringLiteral("tsMonitoracao") << int(MsgButton::Ok) << true;
+    }
+    void ordemDasHoras() {
+        QFETCH(QString, aba);
+        QFETCH(int, resposta);
+        QFETCH(bool, inicioMantido);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2 WHERE "
+                           "cdGerRiscoCli = 11"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("dtRodarIni"), hora(22, 0)},
+                   {QStringLiteral("dtRodarFim"), hora(6, 0)}});
+        w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
+        caixas_->answer(MsgButton(resposta),
+                        aba == QLatin1String("tsMonitoracao")
+                            ? QStringLiteral("Hora Inicial e Final para Rodar, est?o incorretas!")
+                            : QStringLiteral("A Hora inicial ? maior que a final. Confirma esta "
+                                             "informa??o?"));
+        auto* deixado =
+            aba == QLatin1String("tsMonitoracao") ? w->dfDtRodarFimMonit : w->dfDtRodarFimRastrea;
+        w->ValidaIntervaloRodar(*deixado);
+        confereCaixas();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).isNull(), !inicioMantido);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(), hora(6, 0));
+    }
+
+    // Removing a stored window with trips under way: confirmed, saved, its commands gone and one
+    // note on each monitoring of the rule's trips in progress. Declined or refused: the times
+    // come back and nothing changes.
+    void remocaoIntervalo_data() {
+        QTest::addColumn<int>("confirmaViagens");
+        QTest::addColumn<int>("confirmaSalva");
+        QTest::addColumn<bool>("removida");
+        QTest::newRow("confirmada") << int(MsgButton::Yes) << int(MsgButton::Yes) << true;
+        QTest::newRow("viagens recusada") << int(MsgButton::No) << -1 << false;
+        QTest::newRow("gravação recusada") << int(MsgButton::Yes) << int(MsgButton::No) << false;
+    }
+    void remocaoIntervalo() {
+        QFETCH(int, confirmaViagens);
+        QFETCH(int, confirmaSalva);
+        QFETCH(bool, removida);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET dsNomeRegra = 'D''AGUA', flRastr = 1, "
+                           "cdTipoRastreamento = 2, dtRodarIni = '1899-12-30 08:00:00.000', "
+                           "dtRodarFim = '1899-12-30 18:00:00.000' WHERE cdGerRiscoCli = 11"));
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
+                           "'SIRENE')"));
+        exec(
+            QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
+                           "(5, 11), (6, 11), (5, 12)"));
+        // Trips: two under way on one monitoring, one 61 days old, one finished, one not
+        // started, one under way of another rule.
+        exec(QStringLiteral(
+            "INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, flSituacao, dtIni, dtFim, "
+            "dtPrevIni) VALUES "
+            "(1, 11, 701, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000'), "
+            "(2, 11, 701, 1, '2026-03-09 09:00:00.000', NULL, '2026-03-09 09:00:00.000'), "
+            "(3, 11, 702, 1, '2026-01-08 08:00:00.000', NULL, '2026-01-08 08:00:00.000'), "
+            "(4, 11, 703, 1, '2026-03-08 08:00:00.000', '2026-03-09 08:00:00.000', "
+            "'2026-03-08 08:00:00.000'), "
+            "(5, 11, 704, 1, NULL, NULL, '2026-03-09 08:00:00.000'), "
+            "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
+        define(w, {{QStringLiteral("dtRodarIni"), QVariant()},
+                   {QStringLiteral("dtRodarFim"), QVariant()}});
+        caixas_->answer(MsgButton(confirmaViagens),
+                        QStringLiteral("Esta regra está vinculada a 2 viagens neste momento e "
+                                       "esta alteração pode afetar a atuação sobre as mesmas. "
+                                       "Será gerado Checkpoint desta ação para todas as "
+                                       "monitorações afetadas. \r\nDeseja realmente prosseguir?"));
+        if (confirmaSalva >= 0)
+            caixas_->answer(MsgButton(confirmaSalva), kAlteracao);
+        w->ValidaIntervaloRodar(*w->dfDtRodarFimRastrea);
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        const QList<QVariantList> notas =
+            linhas(QStringLiteral("SELECT cdMonit, CdOp, cdPonto, CdCid, dsDesc, flOrigem FROM "
+                                  "MONITCHECKPOINT ORDER BY cdMonit"));
+        const int comandos =
+            valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO WHERE CDGERRISCOCLI "
+                                 "= 11"))
+                .toInt();
+        const QVariantList janela =
+            db_
+                ->rows(QStringLiteral(
+                    "SELECT dtRodarIni, dtRodarFim FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
+                .value(0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO WHERE "
+                                      "CDGERRISCOCLI = 12"))
+                     .toInt(),
+                 1);
+        if (!removida) {
+            QCOMPARE(notas.size(), 0);
+            QCOMPARE(comandos, 2);
+            QCOMPARE(janela, (QVariantList{hora(8, 0), hora(18, 0)}));
+            QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).asDateTime(),
+                     hora(8, 0));
+            QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(),
+                     hora(18, 0));
+            return;
+        }
+        QCOMPARE(comandos, 0);
+        QVERIFY(janela.value(0).isNull() && janela.value(1).isNull());
+        QCOMPARE(notas,
+                 (QList<QVariantList>{
+                     {701, 7, QVariant(), QVariant(),
+                      QStringLiteral("O INTERVALO PARA RODAR E COMANDOS QUE NAO DEVERIAM SER "
+                                     "ENVIADOS NO INTERVALO FORAM REMOVIDOS MESMO EXISTINDO AES "
+                                     "VINCULADAS A REGRA \"11 - D'AGUA\"."),
+                      0}}));
+    }
+
+    // A window stored from 00:00 does not count as removed: no question, the commands stay.
+    void remocaoDesdeMeiaNoite() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET dtRodarIni = '1899-12-30 00:00:00.000', "
+                           "dtRodarFim = '1899-12-30 06:00:00.000' WHERE cdGerRiscoCli = 11"));
+        exec(
+            QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
+                           "(5, 11)"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
+        define(w, {{QStringLiteral("dtRodarIni"), QVariant()},
+                   {QStringLiteral("dtRodarFim"), QVariant()}});
+        w->ValidaIntervaloRodar(*w->dfDtRodarFimRastrea);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO")).toInt(), 1);
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(valor(QStringLiteral("SELECT dtRodarIni FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                     "11"))
+                    .isNull());
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO")).toInt(), 1);
+    }
+
+    // A rule saved without window gives the customer's window to the customer's active
+    // monitorings that run under no window of their own.
+    void janelaDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QVariant>("ini");
+        QTest::addColumn<QVariant>("fim");
+        QTest::newRow("cliente 08:00 a 18:00")
+            << 101 << QVariant(hora(8, 0)) << QVariant(hora(18, 0));
+        QTest::newRow("cliente sem janela") << 102 << QVariant() << QVariant();
+    }
+    void janelaDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(QVariant, ini);
+        QFETCH(QVariant, fim);
+        if (cliente == 102)
+            exec(QStringLiteral("UPDATE GerRiscoCli SET CdCli = 102"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                            "dsNomeRegra, flSituacao, vlIni, vlFim, dtRodarIni, dtRodarFim) "
+                            "VALUES (13, %1, '2026-03-01 00:00:00.000', 'NOITE', 1, 5000, 6000, "
+                            "'1899-12-30 06:00:00.000', '1899-12-30 20:00:00.000')")
+                 .arg(cliente));
+        exec(
+            QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, flSituacao) VALUES (1, "
+                           "11, 1), (2, 13, 1)"));
+        // 801 on the rule saved, 802 on a rule with its window, 803 without trip, 804 inactive,
+        // 805 of another customer.
+        exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdCli, flSituacao, "
+                            "dtRodarIni) VALUES (801, 1, %1, 1, NULL), (802, 2, %1, 1, "
+                            "'1899-12-30 06:00:00.000'), (803, NULL, %1, 1, NULL), (804, 1, %1, "
+                            "0, NULL), (805, NULL, 999, 1, NULL)")
+                 .arg(cliente));
+        exec(
+            QStringLiteral("UPDATE MONITORACAO SET dtRodarFim = '1899-12-30 20:00:00.000' WHERE "
+                           "cdMonit = 802"));
+        auto* w = abre(cliente);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("vlFim"), 999}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        const QVariantList nada{QVariant(), QVariant()};
+        QCOMPARE(linhas(QStringLiteral("SELECT cdMonit, dtRodarIni, dtRodarFim FROM "
+                                       "MONITORACAO ORDER BY cdMonit")),
+                 (QList<QVariantList>{{801, ini, fim},
+                                      {802, hora(6, 0), hora(20, 0)},
+                                      {803, ini, fim},
+                                      QVariantList{804} + nada,
+                                      QVariantList{805} + nada}));
+    }
+
+    // The forbidden-commands button: its two guards, then the dialog adds and removes commands
+    // at once, refuses one another station has just added and shows a failing insert.
+    void comandosNaoPermitidos() {
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
+                           "'SIRENE'), (7, 'TRAVA')"));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Informe primeiro o Intervalo para Rodar."));
+        w->bpListCMDNaoPermRegraClick();
+        novaRegra(w, QStringLiteral("NOVA"),
+                  {{QStringLiteral("dtRodarIni"), hora(8, 0)},
+                   {QStringLiteral("dtRodarFim"), hora(18, 0)}});
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Salve primeiro as Informações."));
+        w->bpListCMDNaoPermRegraClick();
+        confereCaixas();
+        w->QueryPri->cancel();
+        w->Modificado = false;
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        define(w, {{QStringLiteral("dtRodarIni"), hora(8, 0)},
+                   {QStringLiteral("dtRodarFim"), hora(18, 0)}});
+        const auto nomes = [](kdv::data::DataSet* q) {
+            QStringList n;
+            for (int r = 0; r < q->rowCount(); ++r)
+                n << q->valueAt(r, 0).toString();
+            return n;
+        };
+        QStringList disponiveis, selecionados, aposDuplicado, aposRemocao;
+        modais_->expect([&](QDialog& d) {
+            auto* c = qobject_cast<TfrmCMDNaoPermRegra*>(&d);
+            Q_ASSERT(c);
+            c->qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {5});
+            c->pbEmpODum->click();
+            disponiveis = nomes(c->qryCMDDisp);
+            selecionados = nomes(c->qryCMDSel);
+            // Another station forbids SIRENE while this list still offers it.
+            exec(
+                QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) "
+                               "VALUES (6, 11)"));
+            caixas_->answer(MsgButton::Ok, QStringLiteral("Este comando ja foi selecionado."));
+            c->qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {6});
+            c->pbEmpODum->click();
+            aposDuplicado = nomes(c->qryCMDSel);
+            c->qryCMDSel->locate({QStringLiteral("DSCMD")}, {QStringLiteral("BLOQUEIO")});
+            c->pbEmpDOum->click();
+            aposRemocao = nomes(c->qryCMDSel);
+            // A failing insert is shown.
+            db_->execNative(QStringLiteral(
+                "CREATE TRIGGER recusa BEFORE INSERT ON CMDREGRANPERMHORARIO BEGIN SELECT "
+                "RAISE(ABORT, 'insercao recusada'); END"));
+            caixas_->answer(MsgButton::Ok);
+            c->qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {7});
+            c->pbEmpODum->click();
+            return int(QDialog::Accepted);
+        });
+        w->bpListCMDNaoPermRegraClick();
+        confereCaixas();
+        QCOMPARE(modais_->ran(), QStringList{QStringLiteral("frmCMDNaoPermRegra")});
+        QCOMPARE(disponiveis, (QStringList{QStringLiteral("SIRENE"), QStringLiteral("TRAVA")}));
+        QCOMPARE(selecionados, QStringList{QStringLiteral("BLOQUEIO")});
+        QCOMPARE(aposDuplicado, QStringList{QStringLiteral("BLOQUEIO")});
+        QCOMPARE(aposRemocao, QStringList{QStringLiteral("SIRENE")});
+        QVERIFY(caixas_->shown().last().text.contains(QStringLiteral("insercao recusada"),
+                                                      Qt::CaseInsensitive));
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDOP FROM CMDREGRANPERMHORARIO")),
+                 (QList<QVariantList>{{6, QVariant()}}));
+    }
+
+    // The rule's operator and the workstation's time go with a command added.
+    void comandoAdicionado() {
+        exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO')"));
+        TfrmCMDNaoPermRegra c;
+        c.CdGerRiscoCli = 11;
+        c.CdOpRegra = 3;
+        c.CdCli = 101;
+        c.Inicializa();
+        c.pbEmpODum->click();
+        QCOMPARE(db_->rows(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI, CDOP, DTINCL FROM "
+                                          "CMDREGRANPERMHORARIO")),
+                 (QList<QVariantList>{{5, 11, 3, QDateTime(QDate(2026, 3, 10), QTime(10, 0))}}));
+        QCOMPARE(c.qryCMDSel->rowCount(), 1);
     }
 };
 
