@@ -41,6 +41,8 @@ QByteArray demoSettings(const QString& dataDir, const QString& mapDir, const QSt
         QStringLiteral("EmailGuardianCarPrefixo=gc"),
         QStringLiteral("EmailGuardianCarDominio=gateway-guardiancar.invalid"),
         QStringLiteral("EmailGuardianCarRemetente=comandos@kdv-demo.invalid"),
+        // The sender of the contingency-rule notices to the tracking team.
+        QStringLiteral("EmailRemetenteRegra=regras@kdv-demo.invalid"),
         // Providers' web services: the exchange's time-out (s), Cielo's repeats, Sitrack's proxy
         // (none; its password is kept scrambled).
         QStringLiteral("HttpTempoLimite=30"),

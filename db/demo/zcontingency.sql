@@ -53,3 +53,14 @@ VALUES (1, 203, 1, 31, 3106200, 1, '2026-01-01 00:00:00.000');
 
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', 1000),
     ('CDGERRISCODEST', 100);
+
+-- "ALTO VALOR COM ESCOLTA" runs from 06:00 to 22:00; outside it the units may not be sent
+-- BLOQUEIO nor DESBLOQUEIO. One trip under this rule is under way, with its monitoring.
+UPDATE GerRiscoCli SET dtRodarIni = '1899-12-30 06:00:00.000',
+    dtRodarFim = '1899-12-30 22:00:00.000' WHERE cdGerRiscoCli = 204;
+INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI, CDOP, DTINCL) VALUES
+    (5, 204, 1, '2026-01-01 00:00:00.000'), (6, 204, 1, '2026-01-01 00:00:00.000');
+INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, flSituacao, CdCli, dtIni, dtPrevIni)
+VALUES (6601, 204, 6601, 1, 102, GETDATE(), GETDATE());
+INSERT INTO MONITORACAO (cdMonit, cdViag, nrPlacaVeic, flSituacao, cdCli, dtRodarIni, dtRodarFim)
+VALUES (6601, 6601, 'KDV6F01', 1, 102, '1899-12-30 06:00:00.000', '1899-12-30 22:00:00.000');

@@ -719,6 +719,20 @@ private slots:
                                         QStringLiteral("RETORNO VAZIO")}));
         QVERIFY(w->ckbClienteUtilizaRotaDinam->isChecked());
         QCOMPARE(w->cmbOperacaoCli->count(), 3);  // blank and the two active operations
+        // The rule with a running window, its two forbidden commands and a trip under way.
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {204}));
+        QCOMPARE(w->dfDtRodarIniRastrea->text(), QStringLiteral("06:00"));
+        QCOMPARE(w->dfDtRodarFimMonit->text(), QStringLiteral("22:00"));
+        kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        q.open(
+            QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO WHERE CDGERRISCOCLI = "
+                           "204"));
+        QCOMPARE(q.field(0)->asInteger(), 2);
+        q.open(
+            QStringLiteral("SELECT COUNT(*) FROM VIAGEM V INNER JOIN MONITORACAO M ON "
+                           "M.cdMonit = V.cdMonitViag WHERE V.cdGerRiscoCli = 204 AND "
+                           "V.flSituacao = 1 AND V.dtIni IS NOT NULL AND V.dtFim IS NULL"));
+        QCOMPARE(q.field(0)->asInteger(), 1);
         confereCaixas();
     }
 };

@@ -175,6 +175,32 @@ private slots:
         inst_.reset();
     }
 
+    // The product codes travel as one bound text, split by the database function.
+    void divideTexto_data() {
+        QTest::addColumn<QVariant>("texto");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QStringList>("pecas");
+        QTest::newRow("códigos") << QVariant(QStringLiteral("10,2, 33")) << QStringLiteral(",")
+                                 << QStringList{QStringLiteral("10"), QStringLiteral("2"),
+                                                QStringLiteral("33")};
+        QTest::newRow("vazias fora") << QVariant(QStringLiteral(",7,,")) << QStringLiteral(",")
+                                     << QStringList{QStringLiteral("7")};
+        QTest::newRow("outro separador") << QVariant(QStringLiteral("a;b,c")) << QStringLiteral(";")
+                                         << QStringList{QStringLiteral("a"), QStringLiteral("b,c")};
+        QTest::newRow("nulo") << QVariant() << QStringLiteral(",") << QStringList{};
+    }
+    void divideTexto() {
+        QFETCH(QVariant, texto);
+        QFETCH(QString, separador);
+        QFETCH(QStringList, pecas);
+        QStringList lidas;
+        for (const QVariantList& l :
+             db_->rows(QStringLiteral("SELECT * FROM dbo.f_SplitChar(:T, :S)"),
+                       {{QStringLiteral("T"), texto}, {QStringLiteral("S"), separador}}))
+            lidas << l.value(0).toString();
+        QCOMPARE(lidas, pecas);
+    }
+
     // Each check of "&Salvar": the first failing one shows its box, shows its tab and focuses its
     // control; nothing is written and the save mode is back to idle. Accepted values are saved.
     void checagens_data() {

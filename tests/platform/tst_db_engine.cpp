@@ -298,6 +298,42 @@ private slots:
         }
     }
 
+    // A table-valued function: its rows by bound arguments, joined and filtered like a table;
+    // a missing argument or a failing body is the statement's error.
+    void tableFunctionsAnswerRows() {
+        db().execute(
+            QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 1), ('y', 2), ('z', 3)"));
+        FunctionRegistry::instance().addTable(QStringLiteral("dbo.fnPares"), 2,
+                                              {QStringLiteral("Chave"), QStringLiteral("Dobro")},
+                                              [](const QVariantList& a) {
+                                                  if (a[1].toInt() < 0)
+                                                      throw std::runtime_error("limite negativo");
+                                                  QList<QVariantList> linhas;
+                                                  for (int i = a[0].toInt(); i <= a[1].toInt(); ++i)
+                                                      linhas.append({i, i * 2});
+                                                  return linhas;
+                                              });
+        QCOMPARE(
+            rowsText(db().execute(QStringLiteral("SELECT * FROM dbo.fnPares(:DE, :ATE)"),
+                                  Params{{QStringLiteral("DE"), 2}, {QStringLiteral("ATE"), 3}})),
+            QStringLiteral("2,4|3,6"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral(
+                     "SELECT S.a, P.Dobro FROM SEMID S INNER JOIN fnPares(1, 2) P ON P.Chave = "
+                     "S.b ORDER BY S.a"))),
+                 QStringLiteral("x,2|y,4"));
+        QCOMPARE(
+            rowsText(db().execute(QStringLiteral(
+                "SELECT a FROM SEMID WHERE b IN (SELECT Chave FROM fnPares(2, 5)) ORDER BY a"))),
+            QStringLiteral("y|z"));
+        for (const char* sql : {"SELECT * FROM fnPares(1, -1)", "SELECT * FROM fnPares(1)"}) {
+            try {
+                db().execute(QLatin1String(sql));
+                QFAIL(sql);
+            } catch (const EngineError&) {
+            }
+        }
+    }
+
     void execDispatchesToRegisteredProcedures() {
         ProcedureRegistry::instance().add(
             QStringLiteral("dbo.spSoma"),
