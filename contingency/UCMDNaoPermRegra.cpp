@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -47,6 +48,7 @@ TfrmCMDNaoPermRegra::TfrmCMDNaoPermRegra(QWidget* owner) : QDialog(owner) {
         g->setEditable(false);
         g->dataModel()->setColumns(
             {{.fieldName = QStringLiteral("DSCMD"), .title = QStringLiteral("Descrição")}});
+        g->horizontalHeader()->setStretchLastSection(true);
         return g;
     };
     wwdbgdCMDDisp = lista("wwdbgdCMDDisp", qryCMDDisp);
@@ -64,6 +66,8 @@ TfrmCMDNaoPermRegra::TfrmCMDNaoPermRegra(QWidget* owner) : QDialog(owner) {
     grade->addWidget(pbEmpODum, 1, 1, Qt::AlignBottom);
     grade->addWidget(pbEmpDOum, 2, 1, Qt::AlignTop);
     grade->addWidget(wwgdCMDSel, 1, 2, 2, 1);
+    grade->setRowStretch(1, 1);
+    grade->setRowStretch(2, 1);
     resize(640, 400);
 
     kdv::forms::connectGuarded(pbEmpODum, this, [this] { pbEmpODumClick(); });

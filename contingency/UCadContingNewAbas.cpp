@@ -421,6 +421,8 @@ void TfrmCadContingencia::montaListasInferiores() {
     QWidget* produtos = conteudoAba(QStringLiteral("tsProdutos"));
     sgDst = nomeado(new kdv::controls::StringGrid(2, produtos), "sgDst");
     sgDst->setCell(0, 0, QStringLiteral("Produtos vinculados à regra"));
+    sgDst->setCell(1, 0, QString());
+    sgDst->setColumnWidth(0, 360);
     produtos->layout()->addWidget(sgDst);
     grdOrigem = grade("tsOrigem", "grdOrigem", qryOrigens);
     grdDestino = grade("tsDestino", "grdDestino", qryDestinos);

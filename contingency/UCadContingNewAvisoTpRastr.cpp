@@ -29,9 +29,6 @@ TfrmCadContingNewAvisoTpRastr::TfrmCadContingNewAvisoTpRastr(QWidget* owner) : Q
         {{.fieldName = QStringLiteral("dsprod"), .title = QStringLiteral("Tipo de produto")},
          {.fieldName = QStringLiteral("dsTpRastreamento"),
           .title = QStringLiteral("Tipo de rastreamento (sugerido)")}});
-    const int caractere = grdProdutos->fontMetrics().averageCharWidth();
-    grdProdutos->setColumnWidth(0, 70 * caractere);
-    grdProdutos->setColumnWidth(1, 50 * caractere);
     layout->addWidget(grdProdutos, 1);
     layout->addWidget(new QLabel(QStringLiteral("Confirmar configuração atual?"), this));
 
@@ -46,15 +43,20 @@ TfrmCadContingNewAvisoTpRastr::TfrmCadContingNewAvisoTpRastr(QWidget* owner) : Q
     layout->addLayout(botoes);
     connect(btnSim, &QPushButton::clicked, this, [this] { done(Sim); });
     connect(btnNao, &QPushButton::clicked, this, [this] { done(Abortar); });
-    resize(130 * caractere, 320);
+    resize(125 * grdProdutos->fontMetrics().averageCharWidth(), 320);
 }
 
 bool TfrmCadContingNewAvisoTpRastr::PreparaAviso(const QString& codigosProdutos) {
-    return kdv::SelectSQL(
+    const bool lido = kdv::SelectSQL(
         *qryProdutos,
         QStringLiteral("SELECT P.dsprod, T.dsTpRastreamento FROM Produtos P (NOLOCK) INNER JOIN "
                        "TipoRastreamento T (NOLOCK) ON T.cdTipoRastreamento = P.cdTpRastreamento "
                        "WHERE P.cdProd IN (SELECT * FROM dbo.f_SplitChar(:CODIGOS, ',')) ORDER BY "
                        "P.dsprod"),
         kdv::db::Params{{QStringLiteral("CODIGOS"), codigosProdutos}});
+    // The product name in 70 characters, the suggested type in 50.
+    const int caractere = grdProdutos->fontMetrics().averageCharWidth();
+    grdProdutos->setColumnWidth(0, 70 * caractere);
+    grdProdutos->setColumnWidth(1, 50 * caractere);
+    return lido;
 }

@@ -30,6 +30,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -490,6 +491,7 @@ private slots:
             modais_->expect([&, botao](QDialog& d) {
                 auto* aviso = qobject_cast<TfrmCadContingNewAvisoTpRastr*>(&d);
                 Q_ASSERT(aviso);
+                kdv::test::foto(*aviso, QStringLiteral("contingencia_aviso_tipo"));
                 mostrados.clear();
                 for (int r = 0; r < aviso->qryProdutos->rowCount(); ++r)
                     mostrados << QVariantList{aviso->qryProdutos->valueAt(r, 0),
@@ -601,6 +603,28 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 2);
     }
 
+    // A new rule: without any date the server's date is taken; with dates, one must be shown.
+    void novaRegraSemData() {
+        auto* w = abre(102);
+        QCOMPARE(w->cmbData->count(), 0);
+        novaRegra(w, QStringLiteral("PRIMEIRA"));
+        QCOMPARE(w->cmbData->currentText(), QStringLiteral("10/03/2026"));
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(linhas(QStringLiteral("SELECT CdCli, dtVigencia, flCadMot, flAlertaParada FROM "
+                                       "GerRiscoCli WHERE dsNomeRegra = 'PRIMEIRA'")),
+                 (QList<QVariantList>{{102, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), 0, 1}}));
+
+        auto* w2 = abre(101);
+        w2->cmbData->setCurrentIndex(-1);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Campo 'Data de vig?ncia' deve ser "
+                                                      "preenchido."));
+        w2->pbNovoClick();
+        confereCaixas();
+        QVERIFY(!w2->editando());
+    }
+
     // Delete asks first; only the rule row goes, its lists stay.
     void exclusao() {
         exec(
@@ -702,14 +726,19 @@ private slots:
     // note on each monitoring of the rule's trips in progress. Declined or refused: the times
     // come back and nothing changes.
     void remocaoIntervalo_data() {
-        QTest::addColumn<int>("confirmaViagens");
+        QTest::addColumn<QString>("aba");
+        QTest::addColumn<int>("confirmaViagens");  // -1: not asked
         QTest::addColumn<int>("confirmaSalva");
         QTest::addColumn<bool>("removida");
-        QTest::newRow("confirmada") << int(MsgButton::Yes) << int(MsgButton::Yes) << true;
-        QTest::newRow("viagens recusada") << int(MsgButton::No) << -1 << false;
-        QTest::newRow("gravação recusada") << int(MsgButton::Yes) << int(MsgButton::No) << false;
+        const QString rastr = QStringLiteral("tsRastreamento");
+        QTest::newRow("confirmada") << rastr << int(MsgButton::Yes) << int(MsgButton::Yes) << true;
+        QTest::newRow("viagens recusada") << rastr << int(MsgButton::No) << -1 << false;
+        QTest::newRow("gravação recusada")
+            << rastr << int(MsgButton::Yes) << int(MsgButton::No) << false;
+        QTest::newRow("na aba monitoração") << QStringLiteral("tsMonitoracao") << -1 << -1 << false;
     }
     void remocaoIntervalo() {
+        QFETCH(QString, aba);
         QFETCH(int, confirmaViagens);
         QFETCH(int, confirmaSalva);
         QFETCH(bool, removida);
@@ -737,17 +766,20 @@ private slots:
             "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
         auto* w = abre(101);
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
-        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
+        w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
         define(w, {{QStringLiteral("dtRodarIni"), QVariant()},
                    {QStringLiteral("dtRodarFim"), QVariant()}});
-        caixas_->answer(MsgButton(confirmaViagens),
-                        QStringLiteral("Esta regra está vinculada a 2 viagens neste momento e "
-                                       "esta alteração pode afetar a atuação sobre as mesmas. "
-                                       "Será gerado Checkpoint desta ação para todas as "
-                                       "monitorações afetadas. \r\nDeseja realmente prosseguir?"));
+        if (confirmaViagens >= 0)
+            caixas_->answer(
+                MsgButton(confirmaViagens),
+                QStringLiteral("Esta regra está vinculada a 2 viagens neste momento e "
+                               "esta alteração pode afetar a atuação sobre as mesmas. "
+                               "Será gerado Checkpoint desta ação para todas as "
+                               "monitorações afetadas. \r\nDeseja realmente prosseguir?"));
         if (confirmaSalva >= 0)
             caixas_->answer(MsgButton(confirmaSalva), kAlteracao);
-        w->ValidaIntervaloRodar(*w->dfDtRodarFimRastrea);
+        w->ValidaIntervaloRodar(aba == QLatin1String("tsMonitoracao") ? *w->dfDtRodarFimMonit
+                                                                      : *w->dfDtRodarFimRastrea);
         confereCaixas();
         QVERIFY(!w->RegraSalva);
         const QList<QVariantList> notas =
@@ -770,6 +802,8 @@ private slots:
             QCOMPARE(notas.size(), 0);
             QCOMPARE(comandos, 2);
             QCOMPARE(janela, (QVariantList{hora(8, 0), hora(18, 0)}));
+            if (confirmaViagens < 0)  // the pickers stay as the operator left them
+                return;
             QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).asDateTime(),
                      hora(8, 0));
             QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(),
@@ -895,6 +929,7 @@ private slots:
             Q_ASSERT(c);
             c->qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {5});
             c->pbEmpODum->click();
+            kdv::test::foto(*c, QStringLiteral("contingencia_comandos"));
             disponiveis = nomes(c->qryCMDDisp);
             selecionados = nomes(c->qryCMDSel);
             // Another station forbids SIRENE while this list still offers it.
@@ -917,6 +952,8 @@ private slots:
             c->pbEmpODum->click();
             return int(QDialog::Accepted);
         });
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
+        kdv::test::foto(*w, QStringLiteral("contingencia_intervalo"));
         w->bpListCMDNaoPermRegraClick();
         confereCaixas();
         QCOMPARE(modais_->ran(), QStringList{QStringLiteral("frmCMDNaoPermRegra")});
