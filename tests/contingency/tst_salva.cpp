@@ -89,6 +89,12 @@ class TestSalva : public QObject {
         return qobject_cast<TfrmCadContingencia*>(f);
     }
 
+    // The window of the customer on one of its rules; nullptr when the rule is not shown.
+    TfrmCadContingencia* abreNaRegra(int cdCli, int regra) {
+        auto* w = abre(cdCli);
+        return w && w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}) ? w : nullptr;
+    }
+
     static void define(TfrmCadContingencia* w, const Valores& valores) {
         if (!w->editando())
             w->QueryPri->edit();
@@ -271,8 +277,8 @@ private slots:
         QFETCH(QString, legenda);
         QFETCH(QString, aba);
         QFETCH(QString, foco);
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         define(w, valores + Valores{{QStringLiteral("vlIni"), 5}});
         w->pg->setCurrentIndex(0);
         if (texto.isEmpty())
@@ -388,8 +394,8 @@ private slots:
 
     // After a move the base has asked whether to save: the save asks nothing more.
     void salvaAoNavegar() {
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
         caixas_->answer(MsgButton::Yes,
                         QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
@@ -478,8 +484,8 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
                            "'TV', 2), (2, 'RADIO', NULL), (3, 'SOM', 1)"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
                    {QStringLiteral("flRastr"), 1},
                    {QStringLiteral("cdTipoRastreamento"), 1}});
@@ -567,8 +573,8 @@ private slots:
         };
         passo(ordem, QStringLiteral("falha"));
         passo(OG::Destinos, QStringLiteral("destinos"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
         caixas_->answer(MsgButton::Yes, kAlteracao);
         caixas_->answer(MsgButton::Ok, texto);
@@ -630,8 +636,8 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
                            "VALUES (11, 1)"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
         caixas_->answer(MsgButton::No, pergunta);
         w->pbExcluiClick();
@@ -664,8 +670,8 @@ private slots:
         exec(
             QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2, "
                            "dtRodarIni = '1899-12-30 09:00:00.000' WHERE cdGerRiscoCli = 11"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
         settle();
         if (invalida)
@@ -704,8 +710,8 @@ private slots:
         exec(
             QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2 WHERE "
                            "cdGerRiscoCli = 11"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         define(w, {{QStringLiteral("dtRodarIni"), hora(22, 0)},
                    {QStringLiteral("dtRodarFim"), hora(6, 0)}});
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
@@ -764,8 +770,8 @@ private slots:
             "'2026-03-08 08:00:00.000'), "
             "(5, 11, 704, 1, NULL, NULL, '2026-03-09 08:00:00.000'), "
             "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
         define(w, {{QStringLiteral("dtRodarIni"), QVariant()},
                    {QStringLiteral("dtRodarFim"), QVariant()}});
@@ -829,8 +835,8 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
                            "(5, 11)"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
         define(w, {{QStringLiteral("dtRodarIni"), QVariant()},
                    {QStringLiteral("dtRodarFim"), QVariant()}});
@@ -880,8 +886,8 @@ private slots:
         exec(
             QStringLiteral("UPDATE MONITORACAO SET dtRodarFim = '1899-12-30 20:00:00.000' WHERE "
                            "cdMonit = 802"));
-        auto* w = abre(cliente);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(cliente, 11);
+        QVERIFY(w);
         define(w, {{QStringLiteral("vlFim"), 999}});
         caixas_->answer(MsgButton::Yes, kAlteracao);
         w->pbSalvaClick();
@@ -902,8 +908,8 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
                            "'SIRENE'), (7, 'TRAVA')"));
-        auto* w = abre(101);
-        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
         caixas_->answer(MsgButton::Ok, QStringLiteral("Informe primeiro o Intervalo para Rodar."));
         w->bpListCMDNaoPermRegraClick();
         novaRegra(w, QStringLiteral("NOVA"),
