@@ -223,7 +223,7 @@ bool TfrmCadContingencia::salva() {
         setUpdatesEnabled(true);
         ModoSalvar = ModoSalvarRegra::Ocioso;
     });
-    if (!verificaRegra())
+    if (!PermiteSalvar() || !verificaRegra())
         return false;
 
     QPointer<QWidget> foco = QApplication::focusWidget();

@@ -125,6 +125,15 @@ bool TfrmCadBaseIP1::semPermissao() const {
            (estado == DataSetState::Edit && !PermiteAlterar);
 }
 
+bool TfrmCadBaseIP1::PermiteSalvar() {
+    if (!semPermissao())
+        return true;
+    MsgAviso(
+        QueryPri->state() == DataSetState::Insert ? kInclusaoNaoPermitida : kAlteracaoNaoPermitida,
+        kdv::forms::kAviso);
+    return false;
+}
+
 bool TfrmCadBaseIP1::descarta() {
     QueryPri->cancelUpdates();
     ControlaTransacao(false);
@@ -224,12 +233,8 @@ bool TfrmCadBaseIP1::salva() {
         kdv::forms::showRegisterBox(kRegras.nothingToSave);
         return false;
     }
-    if (semPermissao()) {
-        MsgAviso(QueryPri->state() == DataSetState::Insert ? kInclusaoNaoPermitida
-                                                           : kAlteracaoNaoPermitida,
-                 kdv::forms::kAviso);
+    if (!PermiteSalvar())
         return false;
-    }
     if (!kdv::controls::VerificaCamposObrigatorios(this))
         return false;
     const QString pergunta =

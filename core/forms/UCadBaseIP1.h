@@ -81,6 +81,8 @@ protected:
     // The "&Salvar" action, also run by the offer to save pending changes; true when the changes
     // were saved.
     virtual bool salva();
+    // A pending insert or edit the operator may not save: its box is shown. False then.
+    bool PermiteSalvar();
     // The second audit row of a post, once its change was applied.
     void GravaAuditoriaAplicada(bool inserindo);
     // The audit step before every post: stamps by the insert statement and the first audit row.

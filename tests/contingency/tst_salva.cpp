@@ -631,6 +631,42 @@ private slots:
         QVERIFY(!w2->editando());
     }
 
+    // Without the right to alter, a stored rule is not saved; a step's own check refuses the
+    // save before anything is written.
+    void salvaRecusada() {
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(QStringLiteral("200004002"));
+        kdv::ListaDireitosAcesso() = direitos;
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Alteração não permitida!"));
+        w->pbSalvaClick();
+        confereCaixas();
+
+        kdv::ListaDireitosAcesso() << QStringLiteral("200004002");
+        auto* w2 = abreNaRegra(101, 11);
+        QVERIFY(w2);
+        define(w2, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 3")}});
+        int verificado = 0;
+        kdv::contingency::registraPassoGravacao({OG::SegurancaAdicional,
+                                                 QStringLiteral("teste"),
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 [&](TfrmCadContingencia&) {
+                                                     ++verificado;
+                                                     return false;
+                                                 }});
+        w2->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(verificado, 1);
+        QCOMPARE(w2->ModoSalvar, ModoSalvarRegra::Ocioso);
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA")));
+    }
+
     // Delete asks first; only the rule row goes, its lists stay.
     void exclusao() {
         exec(
