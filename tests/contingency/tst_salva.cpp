@@ -405,6 +405,16 @@ private slots:
                                       "11")),
                  QVariant(QStringLiteral("ALFA 2")));
         QCOMPARE(w->ModoSalvar, ModoSalvarRegra::Ocioso);
+
+        // Nothing marked as changed: nothing to save (the rule saved holds its review flag).
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        w->QueryPri->edit();
+        w->Modificado = false;
+        caixas_->answer(MsgButton::Ok, QStringLiteral("N?o h? opera??es a consolidar!!!"));
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informa??o"));
+        QVERIFY(!w->RegraSalva);
     }
 
     // The tracking team's notice: queued when the rule's tracking type notifies, with the
