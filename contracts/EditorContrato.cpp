@@ -9,15 +9,13 @@
 
 namespace kdv::contracts {
 
-bool ConfirmaFechamentoEditor(data::DataSet& registro) {
+bool ConfirmaFechamentoEditor(data::DataSet& registro, const QString& pergunta) {
     if (registro.state() != data::DataSetState::Insert &&
         registro.state() != data::DataSetState::Edit)
         return true;
-    const ui::MsgButton resposta = ui::showMessage(
-        ui::MsgIcon::Question, QStringLiteral("Atenção"),
-        QStringLiteral("Existem alterações pendentes, se você fechar o formulário, as alterações "
-                       "serão perdidas. Deseja realmente sair?"),
-        ui::MsgButton::Yes | ui::MsgButton::No, ui::MsgButton::No);
+    const ui::MsgButton resposta =
+        ui::showMessage(ui::MsgIcon::Question, QStringLiteral("Atenção"), pergunta,
+                        ui::MsgButton::Yes | ui::MsgButton::No, ui::MsgButton::No);
     if (resposta != ui::MsgButton::Yes)
         return false;
     registro.cancel();

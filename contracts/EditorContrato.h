@@ -24,7 +24,11 @@ inline const QString kMsgRegistroAlterado = QStringLiteral(
 // Closing an editor: while its record is being inserted or edited the operator is asked
 // whether to leave; No keeps the window open (false), Yes cancels the record (true). A record
 // at rest closes without a question.
-bool ConfirmaFechamentoEditor(data::DataSet& registro);
+inline const QString kPerguntaFechamento = QStringLiteral(
+    "Existem alterações pendentes, se você fechar o formulário, as alterações serão perdidas. "
+    "Deseja realmente sair?");
+bool ConfirmaFechamentoEditor(data::DataSet& registro,
+                              const QString& pergunta = kPerguntaFechamento);
 
 // The month m of year y as a period: day 1 at 00:00:00 to the month's last day at 23:59:59.
 struct PeriodoReferencia {

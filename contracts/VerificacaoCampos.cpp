@@ -18,7 +18,16 @@ void pintaControle(QWidget* controle, const QColor& cor) {
 }
 
 void VerificacaoCampos::verifica(bool falhou, QWidget* controle, const QString& linha) {
-    pintaControle(controle, falhou ? kCorFalha : kCorNormal);
+    verifica(falhou, controle ? QList<QWidget*>{controle} : QList<QWidget*>{}, linha);
+}
+
+void VerificacaoCampos::verifica(bool falhou, const QList<QWidget*>& controles,
+                                 const QString& linha) {
+    for (QWidget* controle : controles) {
+        if (falhou)
+            falhos_.insert(controle);
+        pintaControle(controle, falhos_.contains(controle) ? kCorFalha : kCorNormal);
+    }
     if (falhou)
         mensagem_ += linha + QLatin1Char('\r');
 }

@@ -5,6 +5,8 @@
 // line remains.
 
 #include <QColor>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -19,6 +21,9 @@ public:
     // Records the check of a control: falhou adds the line and paints the control; otherwise
     // the control is painted white. A control may be nullptr (a check without a control).
     void verifica(bool falhou, QWidget* controle, const QString& linha);
+    // A line that points at several controls (or none); a control an earlier line of the same
+    // save failed stays red.
+    void verifica(bool falhou, const QList<QWidget*>& controles, const QString& linha);
 
     bool falhou() const { return !mensagem_.isEmpty(); }
     const QString& mensagem() const { return mensagem_; }
@@ -28,6 +33,7 @@ public:
 
 private:
     QString mensagem_;
+    QSet<QWidget*> falhos_;
 };
 
 // Paints a control's field (light red or white).

@@ -70,6 +70,7 @@ ProcResult contratoCancelar(ProcedureContext& c, QList<ProcParam>& params) {
 void registerContractProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("FATspContratoCancelar"),
                  {QStringLiteral("cdContrato"), QStringLiteral("cdOpAlter")}, contratoCancelar);
+    registerItemContractProcedures(registry);
 }
 
 }  // namespace kdv::db

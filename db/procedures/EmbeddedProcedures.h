@@ -62,6 +62,9 @@ void registerDomainProcedures(ProcedureRegistry& registry);
 void registerBillingFunctions(FunctionRegistry& registry);
 // FATspContratoCancelar (cdContrato, cdOpAlter): a contract removed with what depends on it.
 void registerContractProcedures(ProcedureRegistry& registry);
+// The writes of an item and of a package service (FATspItemContratoIncluir/Alterar,
+// FATspItemContratoPacoteIncluir/Alterar); registered with the contract procedures.
+void registerItemContractProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and

@@ -4,3 +4,7 @@ kdv_test(test_contracts_cabecalho SOURCES tst_cabecalho.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
 kdv_test(test_contracts_janela SOURCES tst_janela.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_servico SOURCES tst_servico.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_pacote SOURCES tst_pacote.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)

@@ -1,0 +1,697 @@
+// The service item editor and its value bands, offscreen on the embedded engine with scripted
+// boxes, rights loaded and the server's time on a manual clock.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "contracts/VerificacaoCampos.h"
+#include "contracts/dialogs/uCadContratoNewGrade.h"
+#include "contracts/dialogs/uCadContratoNewServico.h"
+#include "platform/controls/DBCheckBox.h"
+#include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/Forms.h"
+#include "tests/contracts/ServicoFixture.h"
+#include "tests/support/ScriptedProcedure.h"
+#include "tests/support/SecondWorkstation.h"
+
+using namespace servico_teste;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kAlterado = QStringLiteral(
+    "O registro foi alterado por outro usuário. Feche a janela e abra novamente para ver a "
+    "alteração.");
+
+std::unique_ptr<TfrmCadContratoNewServico> novoItem() {
+    std::unique_ptr<TfrmCadContratoNewServico> w(
+        kdv::forms::Forms::create<TfrmCadContratoNewServico>(nullptr));
+    w->CdItemContrato = 0;
+    w->CdContrato = 10;
+    w->CdCliente = 101;
+    w->CdEmpresaFaturamento = 1;
+    w->DtIniContrato = dt(1, 1, 2024);
+    w->DtFimContrato = dt(31, 12, 2024, 23, 59, 59);
+    w->NrCGCCPFPagador = QStringLiteral("22333444000181");
+    w->Inicializa();
+    return w;
+}
+
+std::unique_ptr<TfrmCadContratoNewServico> itemExistente(int cd, bool somenteLeitura = false) {
+    std::unique_ptr<TfrmCadContratoNewServico> w(
+        kdv::forms::Forms::create<TfrmCadContratoNewServico>(nullptr));
+    w->CdItemContrato = cd;
+    w->CdEmpresaFaturamento = 1;
+    w->DtIniContrato = dt(1, 1, 2024);
+    w->DtFimContrato = dt(31, 12, 2024, 23, 59, 59);
+    w->SomenteLeitura = somenteLeitura;
+    w->Inicializa();
+    return w;
+}
+
+kdv::data::Field& campo(EditorServico& w, const char* nome) {
+    return w.qryServico->fieldByName(QString::fromLatin1(nome));
+}
+
+// A change the operator makes to a record at rest puts it in edit first.
+void altera(EditorServico& w, const char* nome, const QVariant& valor) {
+    if (w.qryServico->state() == kdv::data::DataSetState::Browse)
+        w.qryServico->edit();
+    campo(w, nome).setValue(valor);
+}
+
+// The controls the checks paint.
+QList<QWidget*> controlesVerificados(EditorServico& w) {
+    return {w.edtDtVigencia,
+            w.edDtTermino,
+            w.dblServico,
+            w.dblCdProdutoFaturamento,
+            w.edQtProdutoServico,
+            w.cmbNaoConformidade,
+            w.cmbClasseNaoConformidade,
+            w.cmbUnidade,
+            w.edValor,
+            w.edtWorkFlow,
+            w.cbMotivoReduzido,
+            w.edQtFranquia,
+            w.dblUnidadeFranquia,
+            w.cmbServicoTransbordo,
+            w.cmbUnidadeTransbordo,
+            w.edValorTransbordo,
+            w.cmbFontePagadora,
+            w.cmbClientePagador,
+            w.edtFrota,
+            w.edtAgregado,
+            w.edtTerceiro};
+}
+
+using Valores = QList<std::pair<QString, QVariant>>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Valores)
+
+class TestServico : public QObject {
+    Q_OBJECT
+private slots:
+    void newItemStartsFromItsContext() {
+        Fixture f;
+        auto w = novoItem();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Adicionar/Editar Serviço"));
+        QCOMPARE(w->qryServico->state(), kdv::data::DataSetState::Insert);
+        QCOMPARE(campo(*w, "DTVIGENCIA").asDateTime(), dt(1, 1, 2024));
+        QCOMPARE(campo(*w, "CDFONTEPAGADORA").asInteger(), 1);
+        QCOMPARE(campo(*w, "VLSEQNF").asInteger(), 1);
+        QCOMPARE(campo(*w, "NRCGCCPFPAGADOR").asString(), QStringLiteral("22333444000181"));
+        QCOMPARE(w->lbCNPJ->text(), QStringLiteral("22333444000181"));
+        QVERIFY(w->dblServico->isEnabled());
+        // without a flow number and without a base sale the flow stays locked
+        QVERIFY(!w->dbeFluxoVenda->isEnabled());
+        QVERIFY(!w->pgcServico->isTabVisible(1));
+        // the classes offered start at 100
+        QCOMPARE(w->cmbClasseNaoConformidade->count(), 2);
+    }
+
+    // Every check of the save: the message holds exactly its lines, their controls turn red and
+    // every other checked control white again.
+    void checks_data() {
+        QTest::addColumn<Valores>("valores");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("vermelhos");
+        const auto r = [](const char* nome, Valores v, const char* msg, QStringList vermelhos) {
+            QTest::newRow(nome) << v << QString::fromUtf8(msg) << vermelhos;
+        };
+        r("1 no start date", {{"DTVIGENCIA", {}}},
+          "- É necessário informar a data inicial da vigência!\r", {"edtDtVigencia"});
+        r("2 no end date", {{"DTTERMINO", {}}},
+          "- É necessário informar a data final da vigência!\r", {"edDtTermino"});
+        r("3 start after end", {{"DTVIGENCIA", dt(2, 6, 2024)}, {"DTTERMINO", dt(1, 6, 2024)}},
+          "- Período de vigência inválido!\r", {"edtDtVigencia", "edDtTermino"});
+        r("4 a day before the contract", {{"DTVIGENCIA", dt(31, 12, 2023, 12)}},
+          "- Data de vigência do serviço deve estar entre o período de vigência do contrato "
+          "(01/01/2024 até 31/12/2024)!\r",
+          {"edtDtVigencia"});
+        r("5 ends after the contract", {{"DTTERMINO", dt(1, 1, 2025)}},
+          "- Data de término do serviço deve estar entre o período de vigência do contrato "
+          "(01/01/2024 até 31/12/2024)!\r",
+          {"edDtTermino"});
+        r("6 no service", {{"CDPRODUTOFATURAMENTO", {}}}, "- É necessário selecionar o serviço!\r",
+          {"dblServico", "dblCdProdutoFaturamento"});
+        r("7 a unit by quantity without one", {{"CDUNIDADEFATURAMENTO", 9}},
+          "- É necessário informar a quantidade!\r", {"edQtProdutoServico"});
+        r("8 neither non-conformity nor class",
+          {{"CDPRODUTOFATURAMENTO", 5}, {"CDUNIDADEFATURAMENTO", 1}, {"CDTPNCONF", {}}},
+          "- É necessário selecionar a não conformidade ou a classe da não conformidade!\r",
+          {"cmbNaoConformidade", "cmbClasseNaoConformidade"});
+        r("9 both non-conformity and class",
+          {{"CDPRODUTOFATURAMENTO", 5}, {"CDUNIDADEFATURAMENTO", 1}, {"CDCLASSENCONF", 100}},
+          "- Não é permitido que seja selecionado ao mesmo tempo a não conformidade e a classe "
+          "da não conformidade!\r",
+          {"cmbNaoConformidade", "cmbClasseNaoConformidade"});
+        r("10 no unit", {{"CDUNIDADEFATURAMENTO", {}}},
+          "- É necessário selecionar a unidade do serviço!\r", {"cmbUnidade"});
+        r("11 no value", {{"VLPRODUTOFATURAMENTO", QVariant::fromValue(valor("0"))}},
+          "- É necessário informar o valor do serviço!\r", {"edValor"});
+        r("12 a discount without workflow",
+          {{"CDPRODUTOFATURAMENTO", 300}, {"CDUNIDADEFATURAMENTO", 1}, {"CDMOTIVOREDUZIDO", 1}},
+          "- É necessário informar o Número WorkFlow.\r", {"edtWorkFlow"});
+        r("13 a discount without reason",
+          {{"CDPRODUTOFATURAMENTO", 300}, {"CDUNIDADEFATURAMENTO", 1}, {"NRWORKFLOW", 4411}},
+          "- É necessário informar o Motivo Reduzido.\r", {"cbMotivoReduzido"});
+        r("14 franchise unit, 0,4 rounds to none",
+          {{"CDUNIDADEFATFRANQUIA", 1}, {"VLFRANQUIA", QVariant::fromValue(valor("0,4"))}},
+          "- É necessário informar a quantidade da franquia!\r", {"edQtFranquia"});
+        r("15 franchise without unit", {{"VLFRANQUIA", QVariant::fromValue(valor("2"))}},
+          "- É necessário informar a unidade da franquia!\r", {"dblUnidadeFranquia"});
+        r("16-18 transshipment without anything", {{"FLTRANSBORDOFRANQUIA", 1}},
+          "- É necessário selecionar o serviço do transbordo!\r- É necessário selecionar a "
+          "unidade do transbordo!\r- É necessário informar o valor do transbordo!\r",
+          {"cmbServicoTransbordo", "cmbUnidadeTransbordo", "edValorTransbordo"});
+        r("18 transshipment worth 0,4",
+          {{"FLTRANSBORDOFRANQUIA", 1},
+           {"CDPRODUTOFATURAMENTOTRANSBORDO", 100},
+           {"CDUNIDADEFATTRANSBORDO", 1},
+           {"VLPRODUTOFATTRANSBORDO", QVariant::fromValue(valor("0,4"))}},
+          "- É necessário informar o valor do transbordo!\r", {"edValorTransbordo"});
+        r("19 no payer source", {{"CDFONTEPAGADORA", {}}},
+          "- É necessário informar a fonte pagadora!\r", {"cmbFontePagadora"});
+        r("20 source 1 without payer", {{"NRCGCCPFPAGADOR", {}}},
+          "- É necessário informar o cliente pagador!\r", {"cmbClientePagador"});
+        r("21 and 32 trailer research",
+          {{"CDPRODUTOFATURAMENTO", 13}, {"CDUNIDADEFATURAMENTO", 1}, {"VLTEMPOEXP2", 0}},
+          "- É necessário informar o prazo de validade da pesquisa de carreta!\r- É necessário "
+          "informar o prazo de validade para o Agregado!\r",
+          {"edtAgregado"});
+        r("22 and 31 vehicle research",
+          {{"CDPRODUTOFATURAMENTO", 12}, {"CDUNIDADEFATURAMENTO", 1}, {"VLTEMPOEXP1", 0}},
+          "- É necessário informar o prazo de validade da pesquisa de veículo!\r- É necessário "
+          "informar o prazo de validade para a Frota!\r",
+          {"edtFrota"});
+        r("23 and 33 owner research",
+          {{"CDPRODUTOFATURAMENTO", 14}, {"CDUNIDADEFATURAMENTO", 1}, {"VLTEMPOEXP3", 0}},
+          "- É necessário informar o prazo de validade da pesquisa do perfil de proprietário!\r- "
+          "É necessário informar o prazo de validade para o Terceiro!\r",
+          {"edtTerceiro"});
+        r("24 and 25 driver research", {{"CDPRODUTOFATURAMENTO", 11}, {"CDUNIDADEFATURAMENTO", 1}},
+          "- É necessário informar o prazo de validade da pesquisa do perfil do motorista "
+          "frota!\r- É necessário informar o prazo de validade da pesquisa do perfil do "
+          "motorista agregado!\r",
+          {"edtFrota", "edtAgregado"});
+        r("26 and 32 trailer consultation",
+          {{"CDPRODUTOFATURAMENTO", 22}, {"CDUNIDADEFATURAMENTO", 1}, {"VLTEMPOEXP2", 0}},
+          "- É necessário informar o prazo de validade da consulta de carreta!\r- É necessário "
+          "informar o prazo de validade para o Agregado!\r",
+          {"edtAgregado"});
+        r("27 the 100% discount in another unit",
+          {{"CDPRODUTOFATURAMENTO", 999},
+           {"CDUNIDADEFATURAMENTO", 1},
+           {"VLPRODUTOFATURAMENTO", QVariant::fromValue(valor("100"))}},
+          "- Este tipo de desconto somente pode ser utilizado para 100%!\r", {"edValor"});
+        r("28 and 31 vehicle consultation",
+          {{"CDPRODUTOFATURAMENTO", 21}, {"CDUNIDADEFATURAMENTO", 1}, {"VLTEMPOEXP1", 0}},
+          "- É necessário informar o prazo de validade da consulta de veículo!\r- É necessário "
+          "informar o prazo de validade para a Frota!\r",
+          {"edtFrota"});
+        r("29 and 30 driver consultation",
+          {{"CDPRODUTOFATURAMENTO", 2}, {"CDUNIDADEFATURAMENTO", 1}},
+          "- É necessário informar o prazo de validade da consulta do perfil do motorista "
+          "frota!\r- É necessário informar o prazo de validade da consulta do perfil do "
+          "motorista agregado!\r",
+          {"edtFrota", "edtAgregado"});
+    }
+    void checks() {
+        QFETCH(Valores, valores);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, vermelhos);
+        Fixture f;
+        auto w = novoItem();
+        // a complete item of service 100 (another period than item 20's)
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("150,00"));
+        campo(*w, "FLITEMADICIONAL").setValue(1);
+        for (const auto& [coluna, v] : valores)
+            campo(*w, coluna.toLatin1().constData()).setValue(v);
+        for (QWidget* c : controlesVerificados(*w))
+            kdv::contracts::pintaControle(c, kdv::contracts::kCorFalha);
+        f.caixas.answer(MsgButton::Ok, mensagem);
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.shown().size(), 1);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), 6);
+        QVERIFY(!w->isClosed());
+        for (QWidget* c : controlesVerificados(*w))
+            QVERIFY2(kdv::contracts::VerificacaoCampos::corDe(c) ==
+                         (vermelhos.contains(c->objectName()) ? QColor(255, 117, 117)
+                                                              : QColor(Qt::white)),
+                     qPrintable(c->objectName()));
+    }
+
+    // Amounts as typed: whole-number rounding half away from zero, values a package, a unit by
+    // bands or a negative-accepting service allow.
+    void amounts_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<int>("unidade");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("franquia");
+        QTest::addColumn<QString>("mensagem");  // empty: saved
+        const QString desconto =
+            QStringLiteral("- Este tipo de desconto somente pode ser utilizado para 100%!\r");
+        QTest::newRow("999 at 100") << 999 << 7 << "100"
+                                    << ""
+                                    << "";
+        QTest::newRow("999 at 100,4") << 999 << 7 << "100,4"
+                                      << ""
+                                      << "";
+        QTest::newRow("999 at 50") << 999 << 7 << "50"
+                                   << "" << desconto;
+        QTest::newRow("999 at 100,5") << 999 << 7 << "100,5"
+                                      << "" << desconto;
+        QTest::newRow("franchise 0,4") << 999 << 7 << "100"
+                                       << "0,4"
+                                       << "- É necessário informar a quantidade da franquia!\r";
+        QTest::newRow("franchise 0,5") << 999 << 7 << "100"
+                                       << "0,5"
+                                       << "";
+        QTest::newRow("a package at 0") << 1 << 1 << "0"
+                                        << ""
+                                        << "";
+        QTest::newRow("a unit by bands at 0") << 100 << 8 << "0"
+                                              << ""
+                                              << "";
+        QTest::newRow("negative accepted") << 400 << 1 << "-50,25"
+                                           << ""
+                                           << "";
+        QTest::newRow("negative refused") << 500 << 1 << "-50,25"
+                                          << ""
+                                          << "- É necessário informar o valor do serviço!\r";
+    }
+    void amounts() {
+        QFETCH(int, servico);
+        QFETCH(int, unidade);
+        QFETCH(QString, digitado);
+        QFETCH(QString, franquia);
+        QFETCH(QString, mensagem);
+        Fixture f;
+        auto w = novoItem();
+        QTest::keyClicks(w->dblCdProdutoFaturamento, QString::number(servico));
+        QTest::keyClick(w->dblCdProdutoFaturamento, Qt::Key_Return);
+        QCOMPARE(campo(*w, "CDPRODUTOFATURAMENTO").asInteger(), servico);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(unidade);
+        campo(*w, "FLITEMADICIONAL").setValue(1);
+        w->edValor->setFocus();
+        QTest::keyClicks(w->edValor, digitado);
+        QTest::keyClick(w->edValor, Qt::Key_Return);
+        if (!franquia.isEmpty()) {
+            campo(*w, "CDUNIDADEFATFRANQUIA").setValue(1);
+            campo(*w, "VLFRANQUIA").setValue(franquia);
+        }
+        if (!mensagem.isEmpty())
+            f.caixas.answer(MsgButton::Ok, mensagem);
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.conta("FATITEMCONTRATO"), mensagem.isEmpty() ? 7 : 6);
+        if (mensagem.isEmpty())
+            QCOMPARE(f.item(701, "VLPRODUTOFATURAMENTO").value<kdv::base::Decimal>(),
+                     kdv::base::Decimal::parse(digitado));
+    }
+
+    void newItemIsWrittenByItsProcedure() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(13);
+        // a new item of a terms service starts with the terms 1, 1, 1
+        QCOMPARE(w->edtAgregado->text(), QStringLiteral("1"));
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("1.234,5678"));
+        w->mmObservacao->setPlainText(QStringLiteral("pesquisa de carretas"));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join('\n')));
+        QVERIFY(w->isClosed());
+        QCOMPARE(w->CdItemContrato, 701);
+        QCOMPARE(f.item(701, "CDCONTRATO").toInt(), 10);
+        QCOMPARE(f.item(701, "VLPRODUTOFATURAMENTO").value<kdv::base::Decimal>(),
+                 valor("1.234,5678"));
+        QCOMPARE(f.item(701, "DTVIGENCIA").toDateTime(), dt(1, 1, 2024));
+        QCOMPARE(f.item(701, "DTTERMINO").toDateTime(), dt(31, 12, 2024, 23, 59, 59));
+        QCOMPARE(f.item(701, "VLTEMPOEXP2").toInt(), 1);
+        QCOMPARE(f.item(701, "NRCGCCPFPAGADOR").toString().trimmed(),
+                 QStringLiteral("22333444000181"));
+        QCOMPARE(f.item(701, "DSOBSERVACAO").toString(), QStringLiteral("pesquisa de carretas"));
+        QCOMPARE(f.item(701, "CDOPINCL").toInt(), kOperador);
+        QCOMPARE(f.item(701, "DTINCL").toDateTime(), kAgora);
+        QCOMPARE(f.item(701, "FLFATURADO").toInt(), 0);
+    }
+
+    void changedItemIsUpdated() {
+        Fixture f;
+        auto w = itemExistente(20);
+        QCOMPARE(w->qryServico->state(), kdv::data::DataSetState::Browse);
+        QVERIFY(!w->dblServico->isEnabled());
+        w->edDtTermino->setDate(QDate(2024, 6, 30));
+        altera(*w, "VLPRODUTOFATURAMENTO", QStringLiteral("175,10"));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join('\n')));
+        QVERIFY(w->isClosed());
+        QCOMPARE(f.item(20, "VLPRODUTOFATURAMENTO").value<kdv::base::Decimal>(), valor("175,10"));
+        QCOMPARE(f.item(20, "DTTERMINO").toDate(), QDate(2024, 6, 30));
+        QCOMPARE(f.item(20, "DTVIGENCIA").toDateTime(), dt(1, 1, 2024));
+        QCOMPARE(f.item(20, "DSOBSERVACAO").toString(), QStringLiteral("original"));
+        QCOMPARE(f.item(20, "CDOPALTER").toInt(), kOperador);
+        QCOMPARE(f.item(20, "DTALTER").toDateTime(), kAgora);
+    }
+
+    void payerSources() {
+        Fixture f;
+        auto w = itemExistente(20);
+        altera(*w, "CDFONTEPAGADORA", 2);
+        QVERIFY(campo(*w, "NRCGCCPFPAGADOR").isNull());
+        QVERIFY(w->cmbClientePagador->isHidden());
+        w->btnSalvar->click();
+        QVERIFY(f.caixas.shown().isEmpty());
+        QVERIFY(f.item(20, "NRCGCCPFPAGADOR").isNull());
+        QCOMPARE(f.item(20, "CDFONTEPAGADORA").toInt(), 2);
+        // an insurer pays: the local list under its own caption
+        auto s = itemExistente(20);
+        altera(*s, "CDFONTEPAGADORA", 3);
+        QVERIFY(!s->cmbClientePagador->isHidden());
+        QCOMPARE(s->rotulo(s->cmbClientePagador)->text(), QStringLiteral("Seguradora pagadora"));
+    }
+
+    void duplicateQuestion() {
+        Fixture f;
+        const QString pergunta = QStringLiteral(
+            "Já existe este serviço cadastrado no contrato dentro do mesmo período. Deseja "
+            "realmente cadastrá-lo novamente?");
+        auto w = novoItem();
+        campo(*w, "DTVIGENCIA").setValue(dt(1, 12, 2024));
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("10"));
+        f.caixas.answer(MsgButton::No, pergunta);
+        w->btnSalvar->click();
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção"));
+        QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), 6);
+        QVERIFY(!w->isClosed());
+        // "Item adicional" saves without asking
+        w->ckItemAdicional->click();
+        QCOMPARE(w->ckItemAdicional->palette().color(QPalette::WindowText), QColor(Qt::red));
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.shown().size(), 1);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), 7);
+        QCOMPARE(f.item(701, "FLITEMADICIONAL").toInt(), 1);
+    }
+
+    // What an invoiced item, or one copied from a shipper, lets the operator change.
+    void locks_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QStringList>("abertos");
+        QTest::newRow("invoiced, outside the terms list")
+            << 22 << false << QStringList{"edDtTermino", "mmObservacao"};
+        QTest::newRow("invoiced, service 12") << 21 << false << QStringList{"edDtTermino"};
+        QTest::newRow("copied from a shipper")
+            << 20 << true << QStringList{"cmbClientePagador", "edtWorkFlow", "cbMotivoReduzido"};
+    }
+    void locks() {
+        QFETCH(int, item);
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QStringList, abertos);
+        Fixture f;
+        auto w = itemExistente(item, somenteLeitura);
+        // rules run again on changes the program makes: none opens a locked control
+        altera(*w, "CDFONTEPAGADORA", 1);
+        altera(*w, "CDUNIDADEFATURAMENTO", 1);
+        const QList<QWidget*> entradas{w->edtDtVigencia,
+                                       w->edDtTermino,
+                                       w->edtUtilizaProRata,
+                                       w->dblServico,
+                                       w->dblCdProdutoFaturamento,
+                                       w->cmbNaoConformidade,
+                                       w->cmbClasseNaoConformidade,
+                                       w->cmbUnidade,
+                                       w->edQtProdutoServico,
+                                       w->edValor,
+                                       w->dblUnidadeFranquia,
+                                       w->edQtFranquia,
+                                       w->ckTransbordo,
+                                       w->cmbServicoTransbordo,
+                                       w->cmbUnidadeTransbordo,
+                                       w->edValorTransbordo,
+                                       w->edtFrota,
+                                       w->edtAgregado,
+                                       w->edtTerceiro,
+                                       w->cmbFontePagadora,
+                                       w->cmbClientePagador,
+                                       w->ckItemAdicional,
+                                       w->edSeqPedido,
+                                       w->ckNaoCobrarConsulta,
+                                       w->edtWorkFlow,
+                                       w->cbMotivoReduzido,
+                                       w->mmObservacao,
+                                       w->dbeFluxoVenda};
+        for (QWidget* c : entradas)
+            QVERIFY2(c->isEnabled() == abertos.contains(c->objectName()),
+                     qPrintable(c->objectName()));
+        QCOMPARE(w->btnIncluirGrade->isEnabled(), !somenteLeitura);
+    }
+
+    void termsKeepThreeDigits() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(12);
+        QVERIFY(w->edtFrota->isEnabled());
+        QCOMPARE(w->rotulo(w->edtFrota)->text(), QStringLiteral("Frota"));
+        w->edtFrota->clear();
+        w->edtFrota->setFocus();
+        QTest::keyClicks(w->edtFrota, QStringLiteral("1234"));
+        QCOMPARE(w->edtFrota->text(), QStringLiteral("123"));
+        QTest::keyClick(w->edtFrota, Qt::Key_Return);
+        QCOMPARE(campo(*w, "VLTEMPOEXP1").asInteger(), 123);
+        // another service keeps what is typed
+        auto outro = novoItem();
+        campo(*outro, "CDPRODUTOFATURAMENTO").setValue(11);
+        outro->edtFrota->setFocus();
+        QTest::keyClicks(outro->edtFrota, QStringLiteral("1234"));
+        QCOMPARE(outro->edtFrota->text(), QStringLiteral("1234"));
+    }
+
+    void discountServiceShowsItsGroup() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(300);
+        QVERIFY(!w->gbDesconto->isHidden());
+        QVERIFY(w->gbPrazos->isHidden());
+        QVERIFY(w->ItemDesconto);
+        // the 100% discount is not asked for a workflow
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(999);
+        QVERIFY(w->gbDesconto->isHidden());
+        QVERIFY(!w->ItemDesconto);
+    }
+
+    // --- value bands -------------------------------------------------------------------------
+
+    void bandsNeedASavedItem() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(8);
+        QVERIFY(w->pgcServico->isTabVisible(1));
+        QVERIFY(!w->edValor->isEnabled());
+        f.caixas.answer(MsgButton::Ok,
+                        QStringLiteral("Você precisa salvar o item antes de incluir a grade!"));
+        w->pgcServico->setCurrentIndex(1);
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(w->pgcServico->currentIndex(), 0);
+    }
+
+    void bandClosedAddsNone() {
+        Fixture f;
+        test::ScriptedModalRunner modal;
+        auto w = itemExistente(23);
+        w->pgcServico->setCurrentIndex(1);
+        QCOMPARE(w->QryGrade->recordCount(), 2);
+        modal.expect([](QDialog& d) {
+            auto& g = static_cast<TfrmCadContratoNewGrade&>(d);
+            QTest::keyClicks(g.edtDe, QStringLiteral("501"));
+            g.btnFechar->click();
+            return 0;
+        });
+        w->btnIncluirGrade->click();
+        QCOMPARE(modal.ran(), QStringList{QStringLiteral("frmCadContratoNewGrade")});
+        QCOMPARE(w->QryGrade->recordCount(), 2);
+        QVERIFY(!w->QryGrade->updatesPending());
+    }
+
+    // A band added right after a new item was saved belongs to the new item.
+    void bandOfANewItemTakesItsKey() {
+        Fixture f;
+        test::ScriptedModalRunner modal;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(8);
+        campo(*w, "FLITEMADICIONAL").setValue(1);
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join('\n')));
+        QVERIFY(!w->isClosed());  // stays for its bands
+        QCOMPARE(f.item(701, "CDUNIDADEFATURAMENTO").toInt(), 8);
+        w->pgcServico->setCurrentIndex(1);
+        QVERIFY(f.caixas.shown().isEmpty());
+        modal.expect([](QDialog& d) {
+            auto& g = static_cast<TfrmCadContratoNewGrade&>(d);
+            QTest::keyClicks(g.edtDe, QStringLiteral("0"));
+            QTest::keyClicks(g.edtAte, QStringLiteral("1.000"));
+            QTest::keyClicks(g.edtValor, QStringLiteral("3,75"));
+            QTest::keyClick(g.edtValor, Qt::Key_Return);
+            g.btnSalvar->click();
+            return 1;
+        });
+        w->btnIncluirGrade->click();
+        QCOMPARE(w->QryGrade->recordCount(), 1);
+        QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);  // pending until the item's save
+        w->btnSalvar->click();
+        QVERIFY(f.caixas.shown().isEmpty());
+        const auto linhas = f.base.rows(QStringLiteral(
+            "SELECT CDITEMCONTRATO, CDCONTRATO, VLATE, VLPRODUTOFATURAMENTO, CDOPINCL, DTINCL "
+            "FROM FATITEMCONTRATOGRADE WHERE CDITEMCONTRATO <> 23"));
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0][0].toInt(), 701);
+        QCOMPARE(linhas[0][1].toInt(), 10);
+        QCOMPARE(linhas[0][2].value<kdv::base::Decimal>(), valor("1000"));
+        QCOMPARE(linhas[0][3].value<kdv::base::Decimal>(), valor("3,75"));
+        QCOMPARE(linhas[0][4].toInt(), kOperador);
+        QCOMPARE(linhas[0][5].toDateTime(), kAgora);
+    }
+
+    void bandDelete() {
+        Fixture f;
+        auto w = itemExistente(23);
+        w->pgcServico->setCurrentIndex(1);
+        // the first band (from 0) is invoiced
+        w->QryGrade->first();
+        f.caixas.answer(MsgButton::Ok,
+                        QStringLiteral("O serviço já foi faturado e não pode ser excluido"));
+        w->btnExcluirGrade->click();
+        QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);
+        w->QryGrade->last();
+        f.caixas.answer(MsgButton::No,
+                        QStringLiteral("Deseja realmente excluir a faixa de valor do contrato?"));
+        w->btnExcluirGrade->click();
+        QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);
+        f.caixas.answer(MsgButton::Yes,
+                        QStringLiteral("Deseja realmente excluir a faixa de valor do contrato?"));
+        w->btnExcluirGrade->click();
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 1);
+        QCOMPARE(w->QryGrade->recordCount(), 1);
+        // the rights of the band buttons
+        ListaDireitosAcesso() = {QStringLiteral("090008008")};
+        auto semDireito = itemExistente(23);
+        QVERIFY(!semDireito->btnIncluirGrade->isEnabled());
+        QVERIFY(!semDireito->btnExcluirGrade->isEnabled());
+        QVERIFY(semDireito->btnSalvar->isEnabled());
+    }
+
+    // The item's procedure fails: the error is shown, the window stays with the record as typed
+    // and the pending band is not written.
+    void failingApplyWritesNothing() {
+        Fixture f;
+        test::ScriptedModalRunner modal;
+        test::ScriptedProcedure falha(
+            QStringLiteral("FATspItemContratoAlterar"),
+            kdv::db::ProcedureRegistry::instance().parameters(
+                QStringLiteral("FATspItemContratoAlterar")),
+            [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) -> kdv::db::ProcResult {
+                throw kdv::db::EngineError(QStringLiteral("Faturamento em processamento."), 50000);
+            });
+        auto w = itemExistente(23);
+        w->pgcServico->setCurrentIndex(1);
+        modal.expect([](QDialog& d) {
+            auto& g = static_cast<TfrmCadContratoNewGrade&>(d);
+            QTest::keyClicks(g.edtDe, QStringLiteral("501"));
+            g.btnSalvar->click();
+            return 1;
+        });
+        w->btnIncluirGrade->click();
+        w->mmObservacao->setPlainText(QStringLiteral("nova observação"));
+        f.caixas.answer(MsgButton::Ok, QStringLiteral("Faturamento em processamento."));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QVERIFY(!w->isClosed());
+        QCOMPARE(w->qryServico->state(), kdv::data::DataSetState::Edit);
+        QCOMPARE(campo(*w, "DSOBSERVACAO").asString(), QStringLiteral("nova observação"));
+        QVERIFY(w->QryGrade->updatesPending());
+        QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);
+        QVERIFY(f.item(23, "DSOBSERVACAO").isNull());
+    }
+
+    // Two workstations save the same item: the first wins, the second is refused.
+    void secondSaveIsRefused() {
+        Fixture f;
+        auto primeira = itemExistente(20);
+        auto segunda = itemExistente(20);
+        altera(*primeira, "VLPRODUTOFATURAMENTO", QStringLiteral("200"));
+        primeira->btnSalvar->click();
+        QVERIFY(primeira->isClosed());
+        altera(*segunda, "VLPRODUTOFATURAMENTO", QStringLiteral("300"));
+        f.caixas.answer(MsgButton::Ok, kAlterado);
+        segunda->btnSalvar->click();
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.caixas.shown().size(), 1);
+        QCOMPARE(f.item(20, "VLPRODUTOFATURAMENTO").value<kdv::base::Decimal>(), valor("200"));
+        // a change made from another program is refused alike
+        auto terceira = itemExistente(20);
+        {
+            test::SecondWorkstation outra(f.base);
+            outra.exec(QStringLiteral("UPDATE FATITEMCONTRATO SET DSOBSERVACAO = 'outra', "
+                                      "DTALTER = :d WHERE CDITEMCONTRATO = 20"),
+                       {{QStringLiteral("d"), dt(1, 3, 2024, 10, 5)}});
+        }
+        altera(*terceira, "VLPRODUTOFATURAMENTO", QStringLiteral("400"));
+        f.caixas.answer(MsgButton::Ok, kAlterado);
+        terceira->btnSalvar->click();
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.item(20, "VLPRODUTOFATURAMENTO").value<kdv::base::Decimal>(), valor("200"));
+        QCOMPARE(f.item(20, "DSOBSERVACAO").toString(), QStringLiteral("outra"));
+    }
+
+    void closingQuestion() {
+        Fixture f;
+        const QString pergunta = QStringLiteral(
+            "Existem alterações pendentes, se você fechar o formulário, as alterações serão "
+            "perdidas. Deseja realmente sair?");
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        f.caixas.answer(MsgButton::No, pergunta);
+        w->btnFechar->click();
+        QVERIFY(!w->isClosed());
+        f.caixas.answer(MsgButton::Yes, pergunta);
+        w->btnFechar->click();
+        QVERIFY(w->isClosed());
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.conta("FATITEMCONTRATO"), 6);
+        // an item only looked at closes without a question
+        auto visto = itemExistente(20);
+        visto->btnFechar->click();
+        QVERIFY(visto->isClosed());
+        QCOMPARE(f.caixas.shown().size(), 2);
+    }
+
+    void saveNeedsItsRight() {
+        Fixture f;
+        ListaDireitosAcesso() = {QStringLiteral("090008019")};
+        QVERIFY(!novoItem()->btnSalvar->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestServico)
+#include "tst_servico.moc"
