@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,6 +285,8 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
          {QStringLiteral("DTALTER"), QStringLiteral("Alterado")},
          {QStringLiteral("DSNOMEOPALTER"), QStringLiteral("Usuário que alterou")}});
 
+    grdGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
     // layout of the service tab
     auto* grade = new QGridLayout(aba);
     int linha = 0;
@@ -353,6 +356,8 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     grade->addWidget(mmObservacao, linha, 1, 1, 3);
     ++linha;
     par(dbeFluxoVenda, QStringLiteral("Fluxo de início de operação:"));
+    // rows of controls the flavour lacks take no room
+    grade->setRowStretch(linha + 1, 1);
 
     auto* vGrade = new QVBoxLayout(abaGrade);
     vGrade->addWidget(grdGrade);
@@ -617,6 +622,8 @@ void EditorServico::campoAlterado(Field* campo) {
         unidadeEscolhida();
     } else if (nome == QLatin1String("CDFONTEPAGADORA")) {
         fontePagadoraEscolhida();
+    } else if (nome == QLatin1String("FLTRANSBORDOFRANQUIA") && sabor_.temTransbordo) {
+        transbordoClicado();
     } else if (nome == QLatin1String("NRCGCCPFPAGADOR")) {
         lbCNPJ->setText(campo->asString().trimmed());
     } else if (nome == QLatin1String("CDPRODUTOFATURAMENTOTRANSBORDO")) {
@@ -1105,7 +1112,6 @@ void EditorServico::btnFecharClick() {
 }
 
 bool EditorServico::FormCloseQuery() {
-    if (ctx_.somenteLeitura)
-        return true;
+    // a read-only row is never put in edit: it closes without the question
     return kdv::contracts::ConfirmaFechamentoEditor(*qryServico, sabor_.perguntaFechamento);
 }

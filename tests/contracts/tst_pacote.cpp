@@ -17,6 +17,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/contracts/ServicoFixture.h"
+#include "tests/support/Foto.h"
 
 using namespace servico_teste;
 using kdv::ui::MsgButton;
@@ -239,6 +240,7 @@ private slots:
         QVERIFY(!w->cmbUnidade->isEnabled());
         campo(*w, "CDPRODUTOFATURAMENTO").setValue(500);
         QCOMPARE(w->rotulo(w->edValor)->text(), QStringLiteral("Valor excedente"));
+        test::foto(*w, QStringLiteral("pacote_excedente"));
         QVERIFY(!w->edQtProdutoServico->isEnabled());
         QVERIFY(w->edQtFranquia->isEnabled());
         campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);

@@ -18,6 +18,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/contracts/ServicoFixture.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
 
@@ -247,6 +248,8 @@ private slots:
         QCOMPARE(f.caixas.shown().size(), 1);
         QCOMPARE(f.conta("FATITEMCONTRATO"), 6);
         QVERIFY(!w->isClosed());
+        if (QByteArray(QTest::currentDataTag()).startsWith("16-18"))
+            test::foto(*w, QStringLiteral("item_verificacao"));
         for (QWidget* c : controlesVerificados(*w))
             QVERIFY2(kdv::contracts::VerificacaoCampos::corDe(c) ==
                          (vermelhos.contains(c->objectName()) ? QColor(255, 117, 117)
@@ -557,6 +560,7 @@ private slots:
         });
         w->btnIncluirGrade->click();
         QCOMPARE(w->QryGrade->recordCount(), 1);
+        test::foto(*w, QStringLiteral("item_grade"));
         QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);  // pending until the item's save
         w->btnSalvar->click();
         QVERIFY(f.caixas.shown().isEmpty());
