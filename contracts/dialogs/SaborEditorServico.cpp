@@ -92,6 +92,44 @@ const QString kMsgPagador = QStringLiteral("- É necessário informar o cliente 
 const QStringList kServico{"dblServico", "dblCdProdutoFaturamento"};
 const QStringList kNConf{"cmbNaoConformidade", "cmbClasseNaoConformidade"};
 
+// The lines both flavours check alike (whole amounts: below 1 is 0 or less).
+const LinhaVerificacao kSemServico{
+    [](const R& r) { return r.inteiro("CDPRODUTOFATURAMENTO") <= 0; }, kMsgServico, kServico};
+const LinhaVerificacao kSemNConf{[](const R& r) {
+                                     return r.servico("FLPERMITENCONF") &&
+                                            r.inteiro("CDTPNCONF") <= 0 &&
+                                            r.inteiro("CDCLASSENCONF") <= 0;
+                                 },
+                                 kMsgNConfNenhuma, kNConf};
+const LinhaVerificacao kNConfAmbas{[](const R& r) {
+                                       return r.servico("FLPERMITENCONF") &&
+                                              r.inteiro("CDTPNCONF") > 0 &&
+                                              r.inteiro("CDCLASSENCONF") > 0;
+                                   },
+                                   kMsgNConfAmbas, kNConf};
+const LinhaVerificacao kSemUnidade{
+    [](const R& r) { return r.inteiro("CDUNIDADEFATURAMENTO") <= 0; }, kMsgUnidade, {"cmbUnidade"}};
+const LinhaVerificacao kSemQtFranquia{[](const R& r) {
+                                          return r.inteiro("CDUNIDADEFATFRANQUIA") > 0 &&
+                                                 r.inteiroDe("VLFRANQUIA") <= base::Decimal();
+                                      },
+                                      kMsgQtFranquia,
+                                      {"edQtFranquia"}};
+const LinhaVerificacao kSemUnFranquia{[](const R& r) {
+                                          return r.inteiroDe("VLFRANQUIA") > base::Decimal() &&
+                                                 r.inteiro("CDUNIDADEFATFRANQUIA") <= 0;
+                                      },
+                                      kMsgUnFranquia,
+                                      {"dblUnidadeFranquia"}};
+const LinhaVerificacao kSemFonte{
+    [](const R& r) { return r.inteiro("CDFONTEPAGADORA") <= 0; }, kMsgFonte, {"cmbFontePagadora"}};
+const LinhaVerificacao kSemPagador{[](const R& r) {
+                                       return r.inteiro("CDFONTEPAGADORA") == 1 &&
+                                              r.texto("NRCGCCPFPAGADOR").isEmpty();
+                                   },
+                                   kMsgPagador,
+                                   {"cmbClientePagador"}};
+
 QList<LinhaVerificacao> verificacoesItem() {
     const base::Decimal zero;
     const base::Decimal um = base::Decimal::fromInt(1);
@@ -121,25 +159,15 @@ QList<LinhaVerificacao> verificacoesItem() {
          QStringLiteral("- Data de término do serviço deve estar entre o período de vigência do "
                         "contrato (%1 até %2)!"),
          {"edDtTermino"}},
-        {[](const R& r) { return r.inteiro("CDPRODUTOFATURAMENTO") <= 0; }, kMsgServico, kServico},
+        kSemServico,
         {[](const R& r) {
              return r.unidade("FLPERMITEQUANTIDADE") && r.inteiro("QTPRODUTOFATURAMENTO") <= 0;
          },
          QStringLiteral("- É necessário informar a quantidade!"),
          {"edQtProdutoServico"}},
-        {[](const R& r) {
-             return r.servico("FLPERMITENCONF") && r.inteiro("CDTPNCONF") < 1 &&
-                    r.inteiro("CDCLASSENCONF") < 1;
-         },
-         kMsgNConfNenhuma, kNConf},
-        {[](const R& r) {
-             return r.servico("FLPERMITENCONF") && r.inteiro("CDTPNCONF") > 0 &&
-                    r.inteiro("CDCLASSENCONF") > 0;
-         },
-         kMsgNConfAmbas, kNConf},
-        {[](const R& r) { return r.inteiro("CDUNIDADEFATURAMENTO") <= 0; },
-         kMsgUnidade,
-         {"cmbUnidade"}},
+        kSemNConf,
+        kNConfAmbas,
+        kSemUnidade,
         {[=](const R& r) {
              return r.valor("VLPRODUTOFATURAMENTO") <= zero && !r.servico("FLACEITANEGATIVO") &&
                     !r.servico("FLPACOTE") && !r.unidade("FLPERMITEGRADEVALORES");
@@ -152,16 +180,8 @@ QList<LinhaVerificacao> verificacoesItem() {
         {[](const R& r) { return r.itemDesconto() && r.motivoReduzido().isEmpty(); },
          QStringLiteral("- É necessário informar o Motivo Reduzido."),
          {"cbMotivoReduzido"}},
-        {[=](const R& r) {
-             return r.inteiro("CDUNIDADEFATFRANQUIA") >= 1 && r.inteiroDe("VLFRANQUIA") < um;
-         },
-         kMsgQtFranquia,
-         {"edQtFranquia"}},
-        {[=](const R& r) {
-             return r.inteiroDe("VLFRANQUIA") >= um && r.inteiro("CDUNIDADEFATFRANQUIA") < 1;
-         },
-         kMsgUnFranquia,
-         {"dblUnidadeFranquia"}},
+        kSemQtFranquia,
+        kSemUnFranquia,
         {[=](const R& r) {
              return transbordo(r) && r.inteiro("CDPRODUTOFATURAMENTOTRANSBORDO") < 1;
          },
@@ -173,14 +193,8 @@ QList<LinhaVerificacao> verificacoesItem() {
         {[=](const R& r) { return transbordo(r) && r.inteiroDe("VLPRODUTOFATTRANSBORDO") < um; },
          QStringLiteral("- É necessário informar o valor do transbordo!"),
          {"edValorTransbordo"}},
-        {[](const R& r) { return r.inteiro("CDFONTEPAGADORA") <= 0; },
-         kMsgFonte,
-         {"cmbFontePagadora"}},
-        {[](const R& r) {
-             return r.inteiro("CDFONTEPAGADORA") == 1 && r.texto("NRCGCCPFPAGADOR").isEmpty();
-         },
-         kMsgPagador,
-         {"cmbClientePagador"}},
+        kSemFonte,
+        kSemPagador,
         {[](const R& r) { return prazoAusente(r, 13, "VLTEMPOEXP2"); },
          QStringLiteral("- É necessário informar o prazo de validade da pesquisa de carreta!"),
          {"edtAgregado"}},
@@ -235,41 +249,17 @@ QList<LinhaVerificacao> verificacoesItem() {
 QList<LinhaVerificacao> verificacoesPacote() {
     const base::Decimal zero;
     return {
-        {[](const R& r) { return r.inteiro("CDPRODUTOFATURAMENTO") <= 0; }, kMsgServico, kServico},
-        {[](const R& r) {
-             return r.servico("FLPERMITENCONF") && r.inteiro("CDTPNCONF") <= 0 &&
-                    r.inteiro("CDCLASSENCONF") <= 0;
-         },
-         kMsgNConfNenhuma, kNConf},
-        {[](const R& r) {
-             return r.servico("FLPERMITENCONF") && r.inteiro("CDTPNCONF") > 0 &&
-                    r.inteiro("CDCLASSENCONF") > 0;
-         },
-         kMsgNConfAmbas, kNConf},
-        {[](const R& r) { return r.inteiro("CDUNIDADEFATURAMENTO") <= 0; },
-         kMsgUnidade,
-         {"cmbUnidade"}},
+        kSemServico,
+        kSemNConf,
+        kNConfAmbas,
+        kSemUnidade,
         {[=](const R& r) { return r.inteiroDe("VLPRODUTOFATURAMENTO") <= zero; },
          kMsgValor,
          {"edValor"}},
-        {[=](const R& r) {
-             return r.inteiro("CDUNIDADEFATFRANQUIA") > 0 && r.inteiroDe("VLFRANQUIA") <= zero;
-         },
-         kMsgQtFranquia,
-         {"edQtFranquia"}},
-        {[=](const R& r) {
-             return r.inteiroDe("VLFRANQUIA") > zero && r.inteiro("CDUNIDADEFATFRANQUIA") <= 0;
-         },
-         kMsgUnFranquia,
-         {"dblUnidadeFranquia"}},
-        {[](const R& r) { return r.inteiro("CDFONTEPAGADORA") <= 0; },
-         kMsgFonte,
-         {"cmbFontePagadora"}},
-        {[](const R& r) {
-             return r.inteiro("CDFONTEPAGADORA") == 1 && r.texto("NRCGCCPFPAGADOR").isEmpty();
-         },
-         kMsgPagador,
-         {"cmbClientePagador"}},
+        kSemQtFranquia,
+        kSemUnFranquia,
+        kSemFonte,
+        kSemPagador,
     };
 }
 

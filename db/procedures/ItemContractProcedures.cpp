@@ -38,131 +38,56 @@ const QString kFaturadoTravado =
 // them keeps its notes too.
 const QSet<qint64> kServicosPrazos{12, 13, 14, 21, 22, 1036, 1037};
 
-// The arguments in the callers' order: the item's update takes cdCentroReceita before dtVigencia,
-// its insert after; the package's update keeps its insert's order.
-const QStringList kItemIncluir{"cdItemContrato",
-                               "cdContrato",
-                               "cdProdutoFaturamento",
-                               "cdUnidadeFaturamento",
-                               "vlProdutoFaturamento",
-                               "cdUnidadeFatFranquia",
-                               "vlFranquia",
-                               "flTransbordoFranquia",
-                               "cdProdutoFaturamentoTransbordo",
-                               "cdUnidadeFatTransbordo",
-                               "vlProdutoFatTransbordo",
-                               "cdFontePagadora",
-                               "dsObservacao",
-                               "vlCarenciaFaturamento",
-                               "flProRata",
-                               "vlDesconto",
-                               "qtParcelaDesconto",
-                               "cdCentroCustoCliente",
-                               "dtVigencia",
-                               "cdCentroReceita",
-                               "cdEmpresaFaturamento",
-                               "cdOpIncl",
-                               "cdUnidadeFatDesconto",
-                               "cdUnidadeFatCarencia",
-                               "cdTipoRastreamento",
-                               "flTipoOperacao",
-                               "cdTpNConf",
-                               "cdClasseNConf",
-                               "dtTermino",
-                               "cdFontePagadoraCliente",
-                               "flItemAdicional",
-                               "qtProdutoFaturamento",
-                               "vlTempoExp1",
-                               "vlTempoExp2",
-                               "vlTempoExp3",
-                               "nrCGCCPFPagador",
-                               "vlSeqNF",
-                               "flInibeCobrancaConsRegraGR",
-                               "cdMotivoReduzido",
-                               "nrWorkFlow",
-                               "dsFluxo"};
-const QStringList kItemAlterar{"cdItemContrato",
-                               "cdProdutoFaturamento",
-                               "cdUnidadeFaturamento",
-                               "vlProdutoFaturamento",
-                               "cdUnidadeFatFranquia",
-                               "vlFranquia",
-                               "flTransbordoFranquia",
-                               "cdProdutoFaturamentoTransbordo",
-                               "cdUnidadeFatTransbordo",
-                               "vlProdutoFatTransbordo",
-                               "cdFontePagadora",
-                               "dsObservacao",
-                               "vlCarenciaFaturamento",
-                               "flProRata",
-                               "vlDesconto",
-                               "qtParcelaDesconto",
-                               "cdCentroCustoCliente",
-                               "cdCentroReceita",
-                               "dtVigencia",
-                               "cdEmpresaFaturamento",
-                               "cdOpAlter",
-                               "cdUnidadeFatDesconto",
-                               "cdUnidadeFatCarencia",
-                               "cdTipoRastreamento",
-                               "flTipoOperacao",
-                               "cdTpNConf",
-                               "cdClasseNConf",
-                               "dtTermino",
-                               "cdFontePagadoraCliente",
-                               "flItemAdicional",
-                               "qtProdutoFaturamento",
-                               "vlTempoExp1",
-                               "vlTempoExp2",
-                               "vlTempoExp3",
-                               "nrCGCCPFPagador",
-                               "vlSeqNF",
-                               "flInibeCobrancaConsRegraGR",
-                               "cdMotivoReduzido",
-                               "nrWorkFlow",
-                               "dsFluxo"};
-const QStringList kPacoteIncluir{"cdItemContratoPacote",
-                                 "cdItemContrato",
-                                 "cdProdutoFaturamento",
-                                 "cdUnidadeFaturamento",
-                                 "vlProdutoFaturamento",
-                                 "cdUnidadeFatFranquia",
-                                 "vlFranquia",
-                                 "flTransbordoFranquia",
-                                 "cdProdutoFaturamentoTransbordo",
-                                 "cdUnidadeFatTransbordo",
-                                 "vlProdutoFatTransbordo",
-                                 "cdFontePagadora",
-                                 "dsObservacao",
-                                 "vlCarenciaFaturamento",
-                                 "flProRata",
-                                 "vlDesconto",
-                                 "qtParcelaDesconto",
-                                 "cdCentroCustoCliente",
-                                 "dtVigencia",
-                                 "cdCentroReceita",
-                                 "cdEmpresaFaturamento",
-                                 "cdOpIncl",
-                                 "cdUnidadeFatDesconto",
-                                 "cdUnidadeFatCarencia",
-                                 "cdTipoRastreamento",
-                                 "flTipoOperacao",
-                                 "cdTpNConf",
-                                 "cdClasseNConf",
-                                 "dtTermino",
-                                 "cdFontePagadoraCliente",
-                                 "vlTempoExp1",
-                                 "vlTempoExp2",
-                                 "vlTempoExp3",
-                                 "qtProdutoFaturamento",
-                                 "nrCGCCPFPagador",
-                                 "vlSeqNF",
-                                 "flInibeCobrancaConsRegraGR"};
-
-QStringList pacoteAlterar() {
-    QStringList a = kPacoteIncluir;
-    a.removeAt(1);  // the package item stays
-    a[a.indexOf(QStringLiteral("cdOpIncl"))] = QStringLiteral("cdOpAlter");
+// The arguments in the callers' order: the key, the parent (an insert), the columns both tables
+// share, then each table's own. The item's update takes cdCentroReceita before dtVigencia, its
+// insert after; the package's update keeps its insert's order.
+QStringList argumentosDe(const char* chave, const char* pai, bool inclusao, bool item) {
+    QStringList a{QLatin1String(chave)};
+    if (pai)
+        a << QLatin1String(pai);
+    a << QStringList{"cdProdutoFaturamento",
+                     "cdUnidadeFaturamento",
+                     "vlProdutoFaturamento",
+                     "cdUnidadeFatFranquia",
+                     "vlFranquia",
+                     "flTransbordoFranquia",
+                     "cdProdutoFaturamentoTransbordo",
+                     "cdUnidadeFatTransbordo",
+                     "vlProdutoFatTransbordo",
+                     "cdFontePagadora",
+                     "dsObservacao",
+                     "vlCarenciaFaturamento",
+                     "flProRata",
+                     "vlDesconto",
+                     "qtParcelaDesconto",
+                     "cdCentroCustoCliente"};
+    if (inclusao || !item)
+        a << QStringLiteral("dtVigencia") << QStringLiteral("cdCentroReceita");
+    else
+        a << QStringLiteral("cdCentroReceita") << QStringLiteral("dtVigencia");
+    a << QStringLiteral("cdEmpresaFaturamento")
+      << (inclusao ? QStringLiteral("cdOpIncl") : QStringLiteral("cdOpAlter"));
+    a << QStringList{"cdUnidadeFatDesconto",
+                     "cdUnidadeFatCarencia",
+                     "cdTipoRastreamento",
+                     "flTipoOperacao",
+                     "cdTpNConf",
+                     "cdClasseNConf",
+                     "dtTermino",
+                     "cdFontePagadoraCliente"};
+    if (item)
+        a << QStringList{
+            "flItemAdicional",  "qtProdutoFaturamento", "vlTempoExp1", "vlTempoExp2",
+            "vlTempoExp3",      "nrCGCCPFPagador",      "vlSeqNF",     "flInibeCobrancaConsRegraGR",
+            "cdMotivoReduzido", "nrWorkFlow",           "dsFluxo"};
+    else
+        a << QStringList{"vlTempoExp1",
+                         "vlTempoExp2",
+                         "vlTempoExp3",
+                         "qtProdutoFaturamento",
+                         "nrCGCCPFPagador",
+                         "vlSeqNF",
+                         "flInibeCobrancaConsRegraGR"};
     return a;
 }
 
@@ -366,7 +291,7 @@ const QString kPaiPacote = QStringLiteral(
 const Escrita& itemIncluir() {
     static const Escrita e{QStringLiteral("FATITEMCONTRATO"),
                            QStringLiteral("cdItemContrato"),
-                           kItemIncluir,
+                           argumentosDe("cdItemContrato", "cdContrato", true, true),
                            kPaiItem,
                            kContratoInvalido,
                            {},
@@ -376,7 +301,7 @@ const Escrita& itemIncluir() {
 const Escrita& itemAlterar() {
     static const Escrita e{QStringLiteral("FATITEMCONTRATO"),
                            QStringLiteral("cdItemContrato"),
-                           kItemAlterar,
+                           argumentosDe("cdItemContrato", nullptr, false, true),
                            {},
                            {},
                            kItemTravadoFaturado};
@@ -385,7 +310,7 @@ const Escrita& itemAlterar() {
 const Escrita& pacoteIncluir() {
     static const Escrita e{QStringLiteral("FATITEMCONTRATOPACOTE"),
                            QStringLiteral("cdItemContratoPacote"),
-                           kPacoteIncluir,
+                           argumentosDe("cdItemContratoPacote", "cdItemContrato", true, false),
                            kPaiPacote,
                            kPacoteInvalido,
                            {},
@@ -395,7 +320,7 @@ const Escrita& pacoteIncluir() {
 const Escrita& pacoteAlterarEscrita() {
     static const Escrita e{QStringLiteral("FATITEMCONTRATOPACOTE"),
                            QStringLiteral("cdItemContratoPacote"),
-                           pacoteAlterar(),
+                           argumentosDe("cdItemContratoPacote", nullptr, false, false),
                            {},
                            {},
                            kPacoteTravadoFaturado};
