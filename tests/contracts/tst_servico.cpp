@@ -118,6 +118,14 @@ private slots:
         QVERIFY(!w->pgcServico->isTabVisible(1));
         // the classes offered start at 100
         QCOMPARE(w->cmbClasseNaoConformidade->count(), 2);
+        // a session without a number in FLBASECLIENTE lists the local customers
+        QCOMPARE(w->rotulo(w->cmbClientePagador)->text(), QStringLiteral("Cliente pagador"));
+        Parametros().setValue(QStringLiteral("FLBASECLIENTE"), QStringLiteral("S"));
+        auto semNumero = novoItem();
+        QCOMPARE(semNumero->rotulo(semNumero->cmbClientePagador)->text(),
+                 QStringLiteral("Cliente pagador"));
+        QCOMPARE(semNumero->cmbClientePagador->currentText(),
+                 QStringLiteral("ALIMENTOS BOA MESA S.A. - 22333444000181"));
     }
 
     // Every check of the save: the message holds exactly its lines, their controls turn red and
