@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
@@ -112,13 +113,15 @@ protected:
 
     // Passed on from the event loop, never from inside the browser's own message dispatch: a
     // receiver may run a script and wait for it, and the browser answers only once this returns.
+    // Status texts go through a timer, not a posted event: the browser's own work on this thread
+    // runs from a timer, and a wait nested in the delivery of a posted event can hold it back
+    // until the wait gives up. Each timer passes on the oldest text left.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
         BrowserView* view = owner_;
         if (message.startsWith(owner_->statusMarker_)) {
-            const QString text = message.mid(owner_->statusMarker_.size());
-            QMetaObject::invokeMethod(
-                owner_, [view, text] { emit view->statusTextChanged(text); }, Qt::QueuedConnection);
+            owner_->pendingStatus_ << message.mid(owner_->statusMarker_.size());
+            QTimer::singleShot(1, owner_, [view] { view->passStatus(1); });
         } else {
             const QString text = owner_->policy_.redact(message);
             QMetaObject::invokeMethod(
@@ -253,7 +256,15 @@ ScriptResult BrowserView::runScriptAndWait(const QString& code, int timeoutMs) {
     runScript(code, [result](const ScriptResult& r) { *result = r; });
     if (!ui::waitUntil([&] { return result->has_value(); }, timeoutMs))
         return {ScriptResult::TimedOut, kTimedOut.arg(timeoutMs)};
+    // What the script set the status to has arrived before its answer: it is passed on first.
+    passStatus(pendingStatus_.size());
     return **result;
+}
+
+void BrowserView::passStatus(qsizetype count) {
+    QPointer<BrowserView> self(this);
+    while (self && count-- > 0 && !pendingStatus_.isEmpty())
+        emit statusTextChanged(pendingStatus_.takeFirst());
 }
 
 QWidget* BrowserView::inputWidget() const {

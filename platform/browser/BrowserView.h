@@ -4,6 +4,7 @@
 // page may reach is its policy; page alerts are message boxes of the message service.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -71,6 +72,9 @@ private:
 
     BrowserPolicy policy_;
     QString statusMarker_;
+    // Status texts received and not yet passed on, oldest first.
+    QStringList pendingStatus_;
+    void passStatus(qsizetype count);
     bool programLoad_ = false;
     QWebEngineProfile* profile_ = nullptr;
     std::unique_ptr<RequestFilter> filter_;

@@ -288,6 +288,23 @@ private slots:
             mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
     }
 
+    // A pan that reaches the page while a zoom animates still ends on its point: the end of
+    // the animation does not take the map back to where the zoom started.
+    void panDuringZoomAnimationHolds() {
+        QVERIFY(abre());
+        map_->CentralizaPonto(QStringLiteral("-23.5"), QStringLiteral("-46.6"));
+        QTRY_COMPARE(map_->Zoom(), 14);
+        map_->ExecutaScript(
+            QStringLiteral("map.setZoom(15); map.panTo(L.latLng(-23.52, -46.62));"));
+        // The page reports the zoom once the animation's end has set the view; the pan comes
+        // after it.
+        QTRY_COMPARE(map_->Zoom(), 15);
+        QTRY_COMPARE(
+            pergunta(QStringLiteral("map.getZoom() + ';' + map.getCenter().lat.toFixed(2) + "
+                                    "';' + map.getCenter().lng.toFixed(2)")),
+            QStringLiteral("15;-23.52;-46.62"));
+    }
+
     void removalsAddNoClickHandler() {
         QVERIFY(abre());
         for (int i = 0; i < 3; ++i) {
