@@ -4,6 +4,8 @@
 
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
+#include "customers/UConCli.h"
+#include "customers/uListaVeicCli.h"
 #include "platform/forms/WindowRegistry.h"
 
 namespace kdv::customers {
@@ -12,6 +14,8 @@ namespace {
 
 void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliente"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConCliente"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmListaVeicCli"));
 }
 
 }  // namespace
@@ -20,6 +24,9 @@ void removeJanelas() {
 void registraJanelas() {
     registraTiposRastreamento();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
+    // Its search, and the vehicle status list its "Vinculados" shows modally.
+    forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));
+    forms::WindowRegistry::registerClass<TfrmListaVeicCli>(QStringLiteral("TfrmListaVeicCli"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);

@@ -13,22 +13,15 @@
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
+#include "core/lib/USQL.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 
 namespace {
 
-// The text as a LIKE pattern that finds it anywhere: its own "%", "_" and "[" match only
-// themselves (escaped with "\").
+// The text as a LIKE pattern that finds it anywhere: its own wildcards match only themselves.
 QString padraoContem(const QString& texto) {
-    QString escapado;
-    for (const QChar ch : texto) {
-        if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('[') ||
-            ch == QLatin1Char('\\'))
-            escapado += QLatin1Char('\\');
-        escapado += ch;
-    }
-    return QLatin1Char('%') + escapado + QLatin1Char('%');
+    return QLatin1Char('%') + kdv::EscapaLike(texto) + QLatin1Char('%');
 }
 
 // The hourglass while a search runs.

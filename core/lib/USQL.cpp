@@ -197,6 +197,17 @@ QString DriverDoAlias(const QString& nomeBanco) {
                                                 : QStringLiteral("MSSQL");
 }
 
+QString EscapaLike(const QString& texto) {
+    QString escapado;
+    escapado.reserve(texto.size());
+    for (const QChar ch : texto) {
+        if (ch == u'%' || ch == u'_' || ch == u'[' || ch == u'\\')
+            escapado += u'\\';
+        escapado += ch;
+    }
+    return escapado;
+}
+
 void JuntaCriterios(QStringList& linhas) {
     for (int i = 0; i + 1 < linhas.size(); ++i)
         linhas[i] += QStringLiteral(" AND ");

@@ -53,6 +53,9 @@ struct Criterios {
 // " AND " appended to every line but the last.
 void JuntaCriterios(QStringList& linhas);
 void JuntaCriterios(Criterios& criterios);
+// The operator's text inside a LIKE pattern that matches it literally: its "%", "_", "[" and
+// "\" escaped with "\", for a clause written "LIKE :X ESCAPE '\'".
+QString EscapaLike(const QString& texto);
 
 // The database server's clock ("SELECT GETDATE() " on "db"); the local time read first when
 // anything fails.

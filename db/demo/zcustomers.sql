@@ -75,3 +75,58 @@ INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES
     (0, '200280004'), (0, '200400001');
 UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO')
 WHERE CDGRUPO = 0;
+
+-- The natural-person customer's vehicles in every research situation and link kind (fleet, own,
+-- aggregate, third party, none and empty): one approved and valid, one approved and expired, two
+-- without any request (their link's situation counts), and its linked persons likewise.
+INSERT INTO VEICULO (cdVeic, nrPlaca, cdTpVeic, flSitVeic, dtUltPesq, vlDiasExpir, dtIncl, CdOp)
+VALUES
+    (150, 'RFS1A50', 1, 0, NULL, NULL, GETDATE(), 1),
+    (151, 'RFS1B51', 2, 1, NULL, NULL, GETDATE(), 1),
+    (152, 'RFS1C52', 1, 2, DATEADD(day, -30, GETDATE()), 365, GETDATE(), 1),
+    (153, 'RFS1D53', 4, 2, DATEADD(day, -400, GETDATE()), 365, GETDATE(), 1),
+    (154, 'RFS1E54', 1, 3, NULL, NULL, GETDATE(), 1),
+    (155, 'RFS1F55', 2, 4, NULL, NULL, GETDATE(), 1),
+    (156, 'RFS1G56', 1, 1, NULL, NULL, GETDATE(), 1),
+    (157, 'RFS1H57', 5, 6, NULL, NULL, GETDATE(), 1),
+    (158, 'RFS1J58', 1, NULL, NULL, NULL, GETDATE(), 1);
+INSERT INTO VeicCli (cdVeic, cdCli, flVinculo, CdOpIncl, dtIncl, flSitVeic, dtUltPesq) VALUES
+    (150, 130, 'F', 1, GETDATE(), 0, NULL),
+    (151, 130, 'A', 1, GETDATE(), 1, NULL),
+    (152, 130, 'T', 1, GETDATE(), 2, DATEADD(day, -30, GETDATE())),
+    (153, 130, 'F', 1, GETDATE(), 2, DATEADD(day, -400, GETDATE())),
+    (154, 130, 'P', 1, GETDATE(), 3, NULL),
+    (155, 130, 'A', 1, GETDATE(), 4, NULL),
+    (156, 130, 'T', 1, GETDATE(), 5, NULL),
+    (157, 130, NULL, 1, GETDATE(), 6, NULL),
+    (158, 130, '', 1, GETDATE(), NULL, NULL);
+
+INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, DtIncl, CdOp) VALUES
+    (8201, 'F', '41827364513', 'ANA PAULA MOREIRA', GETDATE(), 1),
+    (8202, 'F', '52938475624', 'BRUNO CARDOSO LIMA', GETDATE(), 1),
+    (8203, 'F', '63049586761', 'CARLOS EDUARDO NUNES', GETDATE(), 1),
+    (8204, 'F', '74150697817', 'DANIELA ROCHA PIRES', GETDATE(), 1),
+    (8205, 'F', '85261708990', 'EDSON FARIAS COSTA', GETDATE(), 1),
+    (8206, 'F', '96372819082', 'FABIANA TORRES MELO', GETDATE(), 1);
+INSERT INTO PF (CdPFJ, vlDiasExpir, DtIncl, CdOp) VALUES
+    (8201, 365, GETDATE(), 1), (8202, 365, GETDATE(), 1), (8203, 365, GETDATE(), 1),
+    (8204, 365, GETDATE(), 1), (8205, 365, GETDATE(), 1), (8206, 365, GETDATE(), 1);
+INSERT INTO PFCli (cdpfj, CdCli, flVinculo, CdOp, dtIncl, flSitPF, dtUltPesq) VALUES
+    (8201, 130, 'F', 1, GETDATE(), 0, NULL),
+    (8202, 130, 'A', 1, GETDATE(), 1, NULL),
+    (8203, 130, 'T', 1, GETDATE(), 2, DATEADD(day, -20, GETDATE())),
+    (8204, 130, 'F', 1, GETDATE(), 2, DATEADD(day, -500, GETDATE())),
+    (8205, 130, 'A', 1, GETDATE(), 3, NULL),
+    (8206, 130, NULL, 1, GETDATE(), NULL, NULL);
+
+INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, cdpas, cdveic, cdpfj, stsolpesq, dhsolpesq,
+    dtincl, cdop) VALUES
+    (50, 130, 1, 150, NULL, 0, GETDATE(), GETDATE(), 1),
+    (51, 130, 1, 151, NULL, 1, GETDATE(), GETDATE(), 1),
+    (52, 130, 1, 152, NULL, 9, DATEADD(day, -31, GETDATE()), DATEADD(day, -31, GETDATE()), 1),
+    (53, 130, 1, 153, NULL, 9, DATEADD(day, -401, GETDATE()), DATEADD(day, -401, GETDATE()), 1),
+    (54, 130, 2, 154, NULL, 9, GETDATE(), GETDATE(), 1),
+    (55, 130, 2, 155, NULL, 9, GETDATE(), GETDATE(), 1),
+    (56, 130, 2, 157, NULL, 9, GETDATE(), GETDATE(), 1),
+    (57, 130, 1, NULL, 8203, 9, DATEADD(day, -21, GETDATE()), DATEADD(day, -21, GETDATE()), 1),
+    (58, 130, 2, NULL, 8204, 9, DATEADD(day, -501, GETDATE()), DATEADD(day, -501, GETDATE()), 1);

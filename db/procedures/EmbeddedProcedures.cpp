@@ -31,6 +31,7 @@ void registerEmbeddedProcedures() {
     registerTripRouteChangeProcedures(registry);
     registerTripTargetProcedures(registry);
     registerDocumentProcedures(registry, FunctionRegistry::instance());
+    registerCustomerProcedures(registry, FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

@@ -13,7 +13,8 @@ void registerEmbeddedProcedures();
 // RETORNADSNOMEACESSOOP, f_RetornaProdutosDaViagem, f_formatarCPFCGC, RETORNADSNOMEPFJ,
 // RETORNACIDADEUF: the functions the trip lists call.
 void registerTripFunctions(FunctionRegistry& registry);
-// FATfnVerificaPermissaoServico and FORMATADATAHORA, read by the trip consultation.
+// FATfnVerificaPermissaoServico and FORMATADATAHORA, read by the trip consultation and the
+// customer lists.
 void registerTripConsultFunctions(FunctionRegistry& registry);
 // The readers of a trip's histories (SPConsAltRota, SPConsAltMot, SPConsAltVeic,
 // ZUPSpHistTrocaTransp, SpHistVinculacaoViag, RASTRSPHISTRECALCULOREGRAVIAGEM,
@@ -70,6 +71,10 @@ void registerItemContractProcedures(ProcedureRegistry& registry);
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and
 // GetDestinatarioMaisProximo (the customer's recipient nearest to a place).
 void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
+
+// GetDtExpVeic and f_flVinculoVeiculo (the customer's vehicle status list) and
+// TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report).
+void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
 
 // SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
 void registerTargetProcedures(ProcedureRegistry& registry);

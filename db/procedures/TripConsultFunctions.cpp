@@ -23,8 +23,9 @@ QVariant permissaoServico(FunctionContext& c, const QVariantList& a) {
          data});
 }
 
-// FORMATADATAHORA(date, kind): "H" the time "hh:nn", "D" the date "dd/mm/yyyy", anything else
-// both; NULL (or no date) stays NULL.
+// FORMATADATAHORA(date, kind): "H" the time "hh:nn", "D" the date "dd/mm/yyyy", "T" the date
+// and time to the second "dd/mm/yyyy hh:nn:ss", anything else "dd/mm/yyyy hh:nn"; NULL (or no
+// date) stays NULL.
 QVariant formataDataHora(const QVariantList& a) {
     const QVariant valor = a.value(0);
     if (valor.isNull())
@@ -39,6 +40,8 @@ QVariant formataDataHora(const QVariantList& a) {
         return momento.toString(QStringLiteral("HH:mm"));
     if (tipo == u"D")
         return momento.toString(QStringLiteral("dd/MM/yyyy"));
+    if (tipo == u"T")
+        return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 

@@ -23,44 +23,71 @@ namespace kdv::report {
 
 namespace {
 
-// A4 portrait in points, with its margins.
-constexpr double kLargura = 595.0;
-constexpr double kAltura = 842.0;
-constexpr double kMargem = 36.0;
+// A4 in points, with its margins.
+constexpr double kA4Curto = 595.0;
+constexpr double kA4Longo = 842.0;
+constexpr double kMargemPadrao = 36.0;
 constexpr double kLinha = 14.0;
+
+QSizeF tamanhoPagina(const Relatorio& r) {
+    return r.orientacao == QPageLayout::Landscape ? QSizeF(kA4Longo, kA4Curto)
+                                                  : QSizeF(kA4Curto, kA4Longo);
+}
+
+// The margins in points.
+QMarginsF margens(const Relatorio& r) {
+    if (r.margensMm.isNull())
+        return QMarginsF(kMargemPadrao, kMargemPadrao, kMargemPadrao, kMargemPadrao);
+    return r.margensMm * (72.0 / 25.4);
+}
 
 }  // namespace
 
 QList<Pagina> paginar(const Relatorio& r) {
     const QDateTime momento = r.momento.isValid() ? r.momento : base::now();
-    const double util = kLargura - 2 * kMargem;
+    const QSizeF pagina = tamanhoPagina(r);
+    const QMarginsF m = margens(r);
+    const double largura = pagina.width();
+    const double esquerda = m.left();
+    const double util = largura - m.left() - m.right();
+    const double fundo = pagina.height() - m.bottom();
     // Header: logo and title band, the fields, then the column titles and a rule.
-    const double topoCampos = kMargem + 48;
+    const double topoCampos = m.top() + 48;
     const double topoColunas = topoCampos + kLinha * r.campos.size() + 6;
     const double topoDetalhe = topoColunas + kLinha + 4;
-    const int porPagina = std::max(1, int((kAltura - kMargem - topoDetalhe) / kLinha));
-    const int total = std::max<int>(1, (int(r.linhas.size()) + porPagina - 1) / porPagina);
+    const int porPagina = std::max(1, int((fundo - topoDetalhe) / kLinha));
+    int total = std::max<int>(1, (int(r.linhas.size()) + porPagina - 1) / porPagina);
+    // The summary and the footer go under the last line, on a page of their own when the last
+    // page has no room for them.
+    qsizetype linhasResumo = 0;
+    for (const auto& coluna : r.resumo)
+        linhasResumo = std::max(linhasResumo, coluna.size());
+    const int extras =
+        int(linhasResumo) + (linhasResumo > 0 ? 1 : 0) + (r.rodape.isEmpty() ? 0 : 2);
+    const int naUltima = int(r.linhas.size()) - (total - 1) * porPagina;
+    if (extras > 0 && naUltima + extras > porPagina && !r.linhas.isEmpty())
+        ++total;
     QList<Pagina> paginas;
     for (int n = 0; n < total; ++n) {
         Pagina p;
-        p.areaLogo = QRectF(kMargem, kMargem, 90, 40);
+        p.areaLogo = QRectF(esquerda, m.top(), 90, 40);
         p.textos.append(
-            {QRectF(kMargem + 100, kMargem, util - 220, 24), r.titulo, Qt::AlignCenter, true, 14});
+            {QRectF(esquerda + 100, m.top(), util - 220, 24), r.titulo, Qt::AlignCenter, true, 14});
         const QStringList direita{
             QStringLiteral("Página: %1").arg(n + 1),
             QStringLiteral("Data: %1").arg(momento.date().toString(QStringLiteral("dd/MM/yyyy"))),
             QStringLiteral("Hora: %1").arg(momento.time().toString(QStringLiteral("HH:mm:ss")))};
         for (int i = 0; i < direita.size(); ++i)
-            p.textos.append({QRectF(kLargura - kMargem - 110, kMargem + i * 12, 110, 12),
+            p.textos.append({QRectF(largura - m.right() - 110, m.top() + i * 12, 110, 12),
                              direita[i], Qt::AlignRight, false, 8});
         for (int i = 0; i < r.campos.size(); ++i) {
             const double y = topoCampos + i * kLinha;
             p.textos.append(
-                {QRectF(kMargem, y, 60, kLinha), r.campos[i].first, Qt::AlignLeft, true, 9});
-            p.textos.append({QRectF(kMargem + 62, y, util - 62, kLinha), r.campos[i].second,
+                {QRectF(esquerda, y, 60, kLinha), r.campos[i].first, Qt::AlignLeft, true, 9});
+            p.textos.append({QRectF(esquerda + 62, y, util - 62, kLinha), r.campos[i].second,
                              Qt::AlignLeft, false, 9});
         }
-        double x = kMargem;
+        double x = esquerda;
         QList<QPair<double, double>> faixas;  // left and width of each column
         for (const Coluna& c : r.colunas) {
             faixas.append({x, c.largura * util});
@@ -68,15 +95,33 @@ QList<Pagina> paginar(const Relatorio& r) {
                              c.alinhamento, true, 9});
             x += c.largura * util;
         }
-        p.linhas.append(QLineF(kMargem, topoCampos - 4, kLargura - kMargem, topoCampos - 4));
-        p.linhas.append(QLineF(kMargem, topoDetalhe - 2, kLargura - kMargem, topoDetalhe - 2));
-        const int de = n * porPagina;
+        p.linhas.append(QLineF(esquerda, topoCampos - 4, esquerda + util, topoCampos - 4));
+        p.linhas.append(QLineF(esquerda, topoDetalhe - 2, esquerda + util, topoDetalhe - 2));
+        const int de = std::min<int>(int(r.linhas.size()), n * porPagina);
         const int ate = std::min<int>(int(r.linhas.size()), de + porPagina);
         for (int l = de; l < ate; ++l) {
             const double y = topoDetalhe + (l - de) * kLinha;
             for (int c = 0; c < faixas.size(); ++c)
                 p.textos.append({QRectF(faixas[c].first, y, faixas[c].second - 4, kLinha),
                                  r.linhas[l].value(c), r.colunas[c].alinhamento, false, 9});
+        }
+        if (n == total - 1) {
+            double y = topoDetalhe + (ate - de) * kLinha + 6;
+            if (linhasResumo > 0) {
+                p.linhas.append(QLineF(esquerda, y - 3, esquerda + util, y - 3));
+                for (int c = 0; c < r.resumo.size(); ++c)
+                    for (int l = 0; l < r.resumo[c].size(); ++l) {
+                        const double x = esquerda + c * 220;
+                        const double yl = y + l * kLinha;
+                        p.textos.append({QRectF(x, yl, 150, kLinha), r.resumo[c][l].first,
+                                         Qt::AlignLeft, true, 9});
+                        p.textos.append({QRectF(x + 150, yl, 60, kLinha), r.resumo[c][l].second,
+                                         Qt::AlignRight, false, 9});
+                    }
+            }
+            if (!r.rodape.isEmpty())
+                p.textos.append({QRectF(esquerda, fundo - kLinha, util / 2, kLinha), r.rodape,
+                                 Qt::AlignLeft, false, 8});
         }
         paginas.append(p);
     }
@@ -120,25 +165,49 @@ bool desenhaEm(QPagedPaintDevice& device, const Relatorio& r) {
     return painter.end();
 }
 
-QPageLayout a4() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+QPageLayout a4(const Relatorio& r) {
+    return QPageLayout(QPageSize(QPageSize::A4), r.orientacao, QMarginsF());
+}
+
+// The document's title and author, where PDF readers show them: the title in the document
+// information and, with the author, in the XMP metadata.
+QByteArray metadadosXmp(const QString& titulo, const QString& autor) {
+    const auto esc = [](const QString& t) { return t.toHtmlEscaped().toUtf8(); };
+    return QByteArrayLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+               "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+               "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' "
+               "xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+               "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>") +
+           esc(titulo) +
+           QByteArrayLiteral("</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>") +
+           esc(autor) +
+           QByteArrayLiteral(
+               "</rdf:li></rdf:Seq></dc:creator></rdf:Description></rdf:RDF>"
+               "</x:xmpmeta>\n<?xpacket end='w'?>");
 }
 
 }  // namespace
 
 bool gravaPdf(const Relatorio& r, const QString& arquivo) {
     QPdfWriter pdf(arquivo);
-    pdf.setPageLayout(a4());
+    pdf.setPageLayout(a4(r));
     pdf.setResolution(72);
-    pdf.setTitle(r.titulo);
+    const QString titulo = r.tituloDocumento.isEmpty() ? r.titulo : r.tituloDocumento;
+    pdf.setTitle(titulo);
+    if (!r.autor.isEmpty())
+        pdf.setDocumentXmpMetadata(metadadosXmp(titulo, r.autor));
     return desenhaEm(pdf, r) && QFile(arquivo).size() > 0;
 }
 
 QList<QImage> imagens(const Relatorio& r, int dpi) {
     QList<QImage> saida;
     const double escala = dpi / 72.0;
+    const QSizeF pagina = tamanhoPagina(r);
     for (const Pagina& p : paginar(r)) {
-        QImage img(QSize(int(kLargura * escala), int(kAltura * escala)), QImage::Format_RGB32);
+        QImage img(QSize(int(pagina.width() * escala), int(pagina.height() * escala)),
+                   QImage::Format_RGB32);
         img.setDotsPerMeterX(int(72 / 0.0254));
         img.setDotsPerMeterY(int(72 / 0.0254));
         img.fill(Qt::white);
@@ -161,7 +230,8 @@ QImage logoRelatorio() {
 Visualizacao::Visualizacao(const Relatorio& relatorio, QWidget* parent)
     : QDialog(parent), relatorio_(relatorio) {
     setObjectName(QStringLiteral("Visualizacao"));
-    setWindowTitle(relatorio.titulo);
+    setWindowTitle(relatorio.tituloDocumento.isEmpty() ? relatorio.titulo
+                                                       : relatorio.tituloDocumento);
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     auto* botoes = new QHBoxLayout;
@@ -197,7 +267,7 @@ Visualizacao::Visualizacao(const Relatorio& relatorio, QWidget* parent)
 
 void Visualizacao::imprime() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(a4());
+    printer.setPageLayout(a4(relatorio_));
     QPrintDialog dialogo(&printer, this);
     if (dialogo.exec() == QDialog::Accepted)
         desenhaEm(printer, relatorio_);

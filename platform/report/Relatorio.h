@@ -1,7 +1,9 @@
 #pragma once
 // A small banded report: a page header (logo, title, page number, date and time, the report's
-// header fields and the column titles) above detail lines, laid out on A4 portrait pages in
-// points and drawn with QPainter onto a PDF file, a printer or page images for the preview.
+// header fields and the column titles) above detail lines, then on the last page a summary (its
+// captions and counts in columns) and a footer text, laid out on A4 pages (portrait or
+// landscape) in points and drawn with QPainter onto a PDF file, a printer or page images for the
+// preview.
 //
 //   report::Relatorio r;
 //   r.titulo = "Distância Entre Pontos";
@@ -14,6 +16,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -35,6 +39,13 @@ struct Relatorio {
     QList<QStringList> linhas;  // detail lines, one text per column
     QImage logo;
     QDateTime momento;  // the date and time printed; invalid: now
+    QPageLayout::Orientation orientacao = QPageLayout::Portrait;
+    QMarginsF margensMm;  // left, top, right, bottom in millimetres; all zero: half an inch
+    // Summary after the last line: columns of (caption, text) lines.
+    QList<QList<QPair<QString, QString>>> resumo;
+    QString rodape;           // footer at the left of the last page
+    QString tituloDocumento;  // the PDF's title; empty: the title
+    QString autor;            // the PDF's author
 };
 
 // One text placed on a page (points from the page's top left corner).

@@ -1,0 +1,5 @@
+# The customer search by the beginning of the name on 100,000 persons with customer rows and
+# cities: the search window's statement through the data set against the same statement on the
+# bare SQLite C API, and the bare statement without the name index.
+kdv_bench(bench_customers SOURCES customers/bench_concli.cpp
+  LIBS kdv_customers kdv_db PkgConfig::SQLITE3)
