@@ -285,11 +285,10 @@ void TfrmConCliente::MontaCriterios() {
             situacoes << QLatin1Char(':') + nome;
             valores.set(nome, c->property("situacao").toInt());
         }
+    // The situation of the joined customer row: the name index can then drive the search.
     if (!situacoes.isEmpty() && !naoInclusos)
-        proprios << QStringLiteral(
-                        "C.CDPFJ IN (SELECT CDCLI FROM CLIENTE (NOLOCK) "
-                        "WHERE FLSITUACAO IN (%1))")
-                        .arg(situacoes.join(QStringLiteral(", ")));
+        proprios
+            << QStringLiteral("CL.FLSITUACAO IN (%1)").arg(situacoes.join(QStringLiteral(", ")));
     else
         proprios << QStringLiteral("1 = 1");
     if (!naoInclusos)

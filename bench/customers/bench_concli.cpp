@@ -105,7 +105,7 @@ const char* const kBare =
     "THEN 'Ativo' WHEN 2 THEN 'Suspenso' WHEN 3 THEN 'Cancelado' WHEN 4 THEN 'Encerrado' ELSE "
     "'Não é cliente' END AS dsFlSituacao FROM CADASTROPFJ C INNER JOIN CLIENTE CL ON CL.CDCLI = "
     "C.CDPFJ LEFT JOIN CIDADE D ON D.CDCID = C.CDCID LEFT JOIN ESTADO E ON E.CDUF = D.CDUF "
-    "WHERE C.CDPFJ IN (SELECT CDCLI FROM CLIENTE WHERE FLSITUACAO IN (?1, ?2, ?3, ?4)) AND "
+    "WHERE CL.FLSITUACAO IN (?1, ?2, ?3, ?4) AND "
     "C.DSNOME LIKE ?5 ESCAPE '\\' ORDER BY DSNOME";
 
 void bare(benchmark::State& state, bool comIndice) {
