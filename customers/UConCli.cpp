@@ -15,6 +15,7 @@
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UMascara.h"
 #include "core/lib/USQL.h"
+#include "core/lib/UTexto.h"
 #include "customers/Legenda.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBEdit.h"
@@ -232,11 +233,7 @@ void TfrmConCliente::carregaCidades() {
 }
 
 QString TfrmConCliente::documentoDigitado() const {
-    QString digitos;
-    for (const QChar c : dfCnpj->text())
-        if (c.isDigit())
-            digitos += c;
-    return digitos;
+    return kdv::SoDigitos(dfCnpj->text());
 }
 
 void TfrmConCliente::dfCnpjEnter() {

@@ -118,6 +118,14 @@ QString CompletaEsquerda(const QString& texto, QChar caractere, int tamanho) {
     return texto.rightJustified(tamanho, caractere);
 }
 
+QString SoDigitos(const QString& texto) {
+    QString digitos;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
+}
+
 QString CompletaDireita(const QString& texto, QChar caractere, int tamanho) {
     return texto.leftJustified(tamanho, caractere);
 }

@@ -30,6 +30,8 @@ QString CompletaEsquerda(const QString& texto, QChar caractere, int tamanho);
 // The same on the right.
 QString CompletaDireita(const QString& texto, QChar caractere, int tamanho);
 int ContaCaractere(const QString& texto, QChar caractere);
+// The digits of the text, in order (a document typed through a mask, without its literals).
+QString SoDigitos(const QString& texto);
 
 inline QVariant IIf(bool condicao, const QVariant& seVerdadeiro, const QVariant& seFalso) {
     return condicao ? seVerdadeiro : seFalso;

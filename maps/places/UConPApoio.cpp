@@ -14,6 +14,7 @@
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/UCriterioRaio.h"
 #include "core/lib/USQL.h"
+#include "core/lib/UTexto.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "maps/places/Lugares.h"
 #include "maps/places/ReferenciasAutotrac.h"
@@ -213,11 +214,7 @@ void TfrmConPApoio::carregaListas() {
 
 // The digits typed: the mask's literals and blanks are not part of the CNPJ.
 QString TfrmConPApoio::cnpjDigitado() const {
-    QString digitos;
-    for (const QChar c : dfCNPJ->text())
-        if (c.isDigit())
-            digitos += c;
-    return digitos;
+    return kdv::SoDigitos(dfCNPJ->text());
 }
 
 // Two lists: the search's own (which also joins the point to its city and state) and the one
