@@ -77,8 +77,9 @@ UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsgrupo = 
 WHERE CDGRUPO = 0;
 
 -- The natural-person customer's vehicles in every research situation and link kind (fleet, own,
--- aggregate, third party, none and empty): one approved and valid, one approved and expired, two
--- without any request (their link's situation counts), and its linked persons likewise.
+-- aggregate, third party, none and empty): one approved and valid, one approved and expired, four
+-- without any request (their link's situation counts; the two awaiting a research among them),
+-- every request concluded; and its linked persons likewise.
 INSERT INTO VEICULO (cdVeic, nrPlaca, cdTpVeic, flSitVeic, dtUltPesq, vlDiasExpir, dtIncl, CdOp)
 VALUES
     (150, 'RFS1A50', 1, 0, NULL, NULL, GETDATE(), 1),
@@ -121,8 +122,6 @@ INSERT INTO PFCli (cdpfj, CdCli, flVinculo, CdOp, dtIncl, flSitPF, dtUltPesq) VA
 
 INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, cdpas, cdveic, cdpfj, stsolpesq, dhsolpesq,
     dtincl, cdop) VALUES
-    (50, 130, 1, 150, NULL, 0, GETDATE(), GETDATE(), 1),
-    (51, 130, 1, 151, NULL, 1, GETDATE(), GETDATE(), 1),
     (52, 130, 1, 152, NULL, 9, DATEADD(day, -31, GETDATE()), DATEADD(day, -31, GETDATE()), 1),
     (53, 130, 1, 153, NULL, 9, DATEADD(day, -401, GETDATE()), DATEADD(day, -401, GETDATE()), 1),
     (54, 130, 2, 154, NULL, 9, GETDATE(), GETDATE(), 1),
