@@ -9,7 +9,30 @@
 
 class TfrmCadCliente;
 
+namespace kdv::db {
+class Connection;
+}
+
 namespace kdv::customers {
+
+// Where the save asks the tabs, before anything is written; false stops the save (the tab has
+// shown why).
+enum class PassoSalvar {
+    EmailsAlerta,      // "Salvar": the alert e-mail list being edited is posted and applied
+    VerificaUra,       // "Salvar": the URA settings' change and its reason; the pending log is set
+    ValidaNotaFiscal,  // the customer's data checks: the invoice-integration settings
+};
+
+// The writes the tabs add to the save, in the order it runs them, all inside the save's one
+// transaction on the given connection. A failure throws (kdv::data::Abort when the tab has shown
+// its own message): everything the save wrote is rolled back.
+enum class PassoGravacao {
+    DepoisPostCliente,  // right after the customer's row is posted (the dashboard editor)
+    VinculosPesquisa,   // research links between customers
+    Remetentes,         // sender e-mails, when their list is loaded and not empty
+    NotaFiscal,         // the invoice-integration row, when it is being edited or inserted
+    LogUra,             // the pending URA change-log row
+};
 
 class AbaCliente {
 public:
@@ -27,6 +50,13 @@ public:
     // Around the post of the customer's row.
     virtual void antesPost(TfrmCadCliente&) {}
     virtual void depoisPost(TfrmCadCliente&) {}
+    // The save's slots (see PassoSalvar and PassoGravacao).
+    virtual bool salvar(PassoSalvar, TfrmCadCliente&) { return true; }
+    virtual void grava(PassoGravacao, TfrmCadCliente&, db::Connection&) {}
+    // The save's transaction committed: the tab settles its cached changes and markers.
+    virtual void gravado(TfrmCadCliente&) {}
+    // It was rolled back: what the tab holds stays pending for the next save.
+    virtual void naoGravado(TfrmCadCliente&) {}
     // Something of the tab waits to be saved when the window closes.
     virtual bool pendenteAoFechar(const TfrmCadCliente&) const { return false; }
 };

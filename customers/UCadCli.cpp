@@ -137,13 +137,18 @@ TfrmCadCliente::TfrmCadCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
     QuerySitCon = consulta(this, "QuerySitCon");
 
     montaTela();
+    montaControles();
     for (const auto& registro : kdv::customers::abasRegistradas())
         abas_.push_back(registro.fabrica());
     rodaAbas([this](kdv::customers::AbaCliente& a) { a.monta(*this); });
     ligaEventos();
+    ligaControles();
 }
 
-TfrmCadCliente::~TfrmCadCliente() = default;
+TfrmCadCliente::~TfrmCadCliente() {
+    // The pages go with the window: their page changes must not reach its handlers.
+    disconnect(PCCliente, nullptr, this, nullptr);
+}
 
 void TfrmCadCliente::rodaAbas(const std::function<void(kdv::customers::AbaCliente&)>& passo) {
     for (auto& a : abas_)
@@ -543,6 +548,11 @@ void TfrmCadCliente::QueryCliAfterOpen() {
                               ->findChildren<QScrollArea*>()) {
         s->ensureVisible(0, 0);
     }
+    const int cdCli = temRegistro(*QueryCli) && QueryCli->state() != DataSetState::Insert
+                          ? QueryCli->fieldByName(QStringLiteral("cdcli")).value().toInt()
+                          : -1;
+    CarregaPerfilConducao(cdCli);
+    rgNConfViagClick();
     rodaAbas([this](kdv::customers::AbaCliente& a) {
         a.clienteCarregado(*this,
                            temRegistro(*QueryCli)
@@ -596,6 +606,7 @@ void TfrmCadCliente::AplicaPadroesNovoCliente() {
     for (const char* dias : {"QTDIASCANCELARDOC", "qtDiasCancelarDocNovo"})
         controle(QLatin1String(dias))->setEnabled(true);
     ckTransportadora->setChecked(true);
+    CriaTransportadora = true;  // ticked while the person is being inserted
     ckBloqueioSemSinal->setChecked(true);
     controle(QStringLiteral("hrVerificaUltimaPosicaoVeic"))
         ->setEnabled(Direitos[D::Parametros] || CodModulo == 0);
@@ -739,7 +750,9 @@ void TfrmCadCliente::atualizaModificado(DataSet* ds) {
         return;
     if (ds->updatesPending() || ds->modified() || (ds == QueryCli && editando(*ds))) {
         Modificado = true;
-        pbSalva->setEnabled(podeEditar() && codigoAtual() > 0);
+        // A person being inserted has no code yet and is saved all the same.
+        pbSalva->setEnabled(podeEditar() &&
+                            (codigoAtual() > 0 || QueryPri->state() == DataSetState::Insert));
     }
 }
 

@@ -14,12 +14,22 @@
 #include "customers/AbaCliente.h"
 #include "customers/DireitosCliente.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+
+namespace kdv::customers {
+class EditHoraMinuto;
+}
+
+namespace kdv::db {
+class Connection;
+}
 
 namespace kdv::controls {
 class DBCheckBox;
@@ -52,7 +62,8 @@ public:
     QVariant RodarIniCarregado, RodarFimCarregado;
     int IndiceSituacao = -1;  // the situation chosen last
     bool VinculosPesquisaAlterados = false;
-    int CdPerfilConducao = 0;
+    int CdPerfilConducao = 0;  // key of the loaded driving profile, 0 when the customer has none
+    bool PerfilConducaoAlterado = false;
 
     // --- data sets
     kdv::data::DataSet* QueryPJ;
@@ -111,6 +122,20 @@ public:
     QCheckBox* ckTempoMaxPermanencia;
     QCheckBox* ckTempoEntreTemperaturas;
 
+    // --- tab "Macros/NCs/Velocidades/Controles"
+    kdv::controls::DBRadioGroup* rgOperacaoPadrao;  // flTpOpPadrao 1..4
+    kdv::controls::DBEdit* dfVMTransferencia;
+    kdv::controls::DBEdit* dfVMColeta;
+    kdv::controls::DBEdit* dfVMEntrega;
+    kdv::controls::DBEdit* dfVMColetaEntrega;
+    kdv::controls::DBRadioGroup* rgNConfViag;  // flEnviaNconfViag 0..2
+    QPushButton* btnLimparIntervalo;           // "Limpar" of "Intervalo para Rodar"
+    kdv::customers::EditHoraMinuto* edJornadaTrabalho;
+    kdv::customers::EditHoraMinuto* edTempoMinPernoite;
+    // Pop-up menu of the situation group.
+    QMenu* pmSituacao;
+    QAction* Reativarcliente1;
+
     // --- operations
     Q_INVOKABLE void Inicializa() override;
     void CarregaDireitosAcesso(int codModulo);
@@ -137,6 +162,31 @@ public:
     void pbArqPContClick();
     void GerenteExit();
 
+    // --- the save: "Salvar", the writing of the customer, delete and reactivation
+    void pbSalvaClick() override;
+    // Writes the person row, its side row, CLIENTE and everything the save carries in one
+    // transaction; false (nothing written, the changes still pending) when a check or a write
+    // fails.
+    bool PostRegistro() override;
+    void pbExcluiClick() override;
+    void Reativarcliente1Click();
+    bool ValidaDadosCliente();
+    bool ValidaBriefing();
+
+    // --- control labels, speeds, operation types, driving profile and parameter checks
+    bool ValidaControleViagem();  // false: a mandatory label is empty (shown and focused)
+    bool ValidaControleBis();
+    bool ValidaParametrosCliente();
+    void AtualizaVelocidadeMedia();
+    void AtualizaOperacaoPadrao();
+    void rgOperacaoPadraoClick();
+    void rgNConfViagClick();
+    bool dfRemetenteNConfExit();
+    void btnLimparIntervaloClick();
+    void CarregaPerfilConducao(int cdCli);
+    // Stores the profile on the save's connection; a failure shows its message and throws Abort.
+    void GravaPerfilConducao(int cdCli, kdv::db::Connection& banco);
+
     // The plain control made for a column (nullptr when it has none), by column or read name.
     QWidget* controle(const QString& coluna) const;
     // A page or group of the column table: "tab", "tab/page", "tab/page/sub-page", with
@@ -148,8 +198,22 @@ public:
     bool clienteEditavel() const;
     bool podeEditar() const;  // right 001 or 002 (the base's flags without a module)
 
+protected:
+    // The window stamps the person row's columns but writes no audit row for the customer.
+    void QueryPriBeforePost() override;
+
 private:
     void montaTela();
+    void montaControles();
+    void ligaControles();
+    void perfilDigitado();
+    // A typed value its column cannot take (a small whole number out of range).
+    void erroConversao(const QString& coluna, const QString& texto);
+    bool haAlteracao() const;
+    void antesPostCliente(kdv::data::DataSet& ds);
+    void gravaCliente(kdv::db::Connection& banco, int codigo, const QVariant& cdSegNovo);
+    void propagaHorario(kdv::db::Connection& banco, int codigo);
+    void gravaPapeis(kdv::db::Connection& banco, int codigo);
     void montaCadastro(QWidget* pagina);
     void montaColunas();
     void montaChavesDerivadas();
@@ -178,4 +242,5 @@ private:
     bool autoEdicao_ = true;
     bool autoEdicaoEmail_ = true;
     bool carregando_ = false;
+    bool ajustandoControles_ = false;  // the window itself sets a field its handlers watch
 };

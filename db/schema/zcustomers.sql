@@ -327,3 +327,25 @@ ALTER TABLE Operacao ADD dsFone0800 VARCHAR(40) NULL;
 CREATE INDEX IX_CADASTROPFJ_DSNOME ON CADASTROPFJ (dsNome);
 -- A customer's running monitorings are counted before its situation changes.
 CREATE INDEX IX_MONITORACAO_CLI ON MONITORACAO (cdCli, flSituacao);
+
+-- The role rows the customer's save writes: who and when.
+ALTER TABLE EMBARCADOR ADD DtIncl DATETIME NULL;
+ALTER TABLE EMBARCADOR ADD DtAlter DATETIME NULL;
+ALTER TABLE EMBARCADOR ADD CdOp INT NULL;
+ALTER TABLE Transp ADD dtincl DATETIME NULL;
+ALTER TABLE Transp ADD dtalter DATETIME NULL;
+ALTER TABLE Transp ADD cdop INT NULL;
+
+-- Driving profile of a customer (at most one row per customer): working day and minimum
+-- overnight rest, in minutes.
+CREATE TABLE PerfilConducaoCli (
+    cdPerfilConducaoCli INT IDENTITY(1,1) PRIMARY KEY,
+    cdCli INT NOT NULL,
+    vlJornadaTrabalho INT NULL,
+    vlTempoMinPernoite INT NULL,
+    cdOpIncl INT NULL,
+    dtIncl DATETIME NULL,
+    cdOpAlter INT NULL,
+    dtAlter DATETIME NULL
+);
+CREATE INDEX IX_PERFILCONDUCAOCLI_CLI ON PerfilConducaoCli (cdCli);
