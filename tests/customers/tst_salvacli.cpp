@@ -773,6 +773,7 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
                      .toInt(),
                  10);
+        QVERIFY(valor(QStringLiteral("SELECT DtAlter FROM PJ WHERE cdpfj = 101")).isNull());
         QCOMPARE(w->edTempoMinPernoite->text(), QStringLiteral("08:00"));
         QVERIFY(w->Modificado);
     }
