@@ -86,7 +86,6 @@ void TfrmCadCliente::montaControles() {
     QWidget* nc = grupoDe(kdv::customers::kAbaMacros, "", "Não conformidades na viagem");
     rgNConfViag = new kdv::controls::DBRadioGroup(nc);
     rgNConfViag->setObjectName(QStringLiteral("rgNConfViag"));
-    rgNConfViag->setTitle(QStringLiteral("Não conformidades na viagem"));
     rgNConfViag->setItems({QStringLiteral("Não enviar"), QStringLiteral("Enviar na inclusão"),
                            QStringLiteral("Enviar no final da Viagem")},
                           {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});

@@ -30,6 +30,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -456,6 +457,8 @@ private slots:
         auto* w = abre();
         QCOMPARE(w->edJornadaTrabalho->text(), QStringLiteral("08:00"));
         QVERIFY(w->edTempoMinPernoite->vazia());
+        kdv::controls::ShowPagesOf(w->edJornadaTrabalho);
+        kdv::test::foto(*w, QStringLiteral("salvacli_controles"));
         QVERIFY(w->CdPerfilConducao > 0);
 
         caixas_->answer(MsgButton::Ok, QStringLiteral("As horas deve estar entre 00 e 23."));
