@@ -850,22 +850,12 @@ bool TfrmCadCliente::FormCloseQuery() {
             return false;
         }
     }
-    const int codigo = codigoAtual();
-    if (QueryPri->state() == DataSetState::Insert && codigo > 0 && temRegistro(*QueryCli) &&
-        QueryCli->fieldByName(QStringLiteral("flEmailAlertaSomenteSemAE")).isNull()) {
-        DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-        if (kdv::SelectSQL(q,
-                           QStringLiteral("SELECT cdCli FROM ClienteAlerta (NOLOCK) WHERE "
-                                          "cdCli = :CD"),
-                           Params{{QStringLiteral("CD"), codigo}}) &&
-            !q.isEmpty()) {
-            for (int i = 0; i < PCCliente->count(); ++i)
-                if (PCCliente->tabText(i) == QString::fromUtf8(kdv::customers::kAbaAlertas))
-                    PCCliente->setCurrentIndex(i);
-            Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"),
-                     1);
-            return false;
-        }
+    if (QueryPri->state() == DataSetState::Insert && alertaSemAEIndefinido(codigoAtual())) {
+        for (int i = 0; i < PCCliente->count(); ++i)
+            if (PCCliente->tabText(i) == QString::fromUtf8(kdv::customers::kAbaAlertas))
+                PCCliente->setCurrentIndex(i);
+        Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
+        return false;
     }
     return true;
 }

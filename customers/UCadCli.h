@@ -210,6 +210,8 @@ private:
     // A typed value its column cannot take (a small whole number out of range).
     void erroConversao(const QString& coluna, const QString& texto);
     bool haAlteracao() const;
+    // The customer has alert recipients but no answer to "alerts only without AE".
+    bool alertaSemAEIndefinido(int codigo) const;
     void antesPostCliente(kdv::data::DataSet& ds);
     void gravaCliente(kdv::db::Connection& banco, int codigo, const QVariant& cdSegNovo);
     void propagaHorario(kdv::db::Connection& banco, int codigo);

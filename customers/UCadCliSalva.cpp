@@ -108,6 +108,19 @@ QVariant agoraNoServidor(kdv::db::Connection& banco) {
 
 // --- "Salvar"
 
+bool TfrmCadCliente::alertaSemAEIndefinido(int codigo) const {
+    if (codigo <= 0 || !QueryCli->isActive() ||
+        (QueryCli->isEmpty() && QueryCli->state() != DataSetState::Insert) ||
+        !QueryCli->fieldByName(QStringLiteral("flEmailAlertaSomenteSemAE")).isNull())
+        return false;
+    DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+    return kdv::SelectSQL(q,
+                          QStringLiteral("SELECT cdCli FROM ClienteAlerta (NOLOCK) WHERE cdCli = "
+                                         ":CD"),
+                          Params{{QStringLiteral("CD"), codigo}}) &&
+           !q.isEmpty();
+}
+
 bool TfrmCadCliente::haAlteracao() const {
     return pendente(*QueryCli) || pendente(*QueryPri) || pendente(*QueryPJ) || pendente(*QueryPF);
 }
@@ -120,19 +133,9 @@ void TfrmCadCliente::pbSalvaClick() {
     for (auto& a : abas_)
         if (!a->salvar(PassoSalvar::EmailsAlerta, *this))
             return;
-    const int codigo = codigoAtual();
-    if (codigo > 0 && QueryCli->isActive() &&
-        QueryCli->fieldByName(QStringLiteral("flEmailAlertaSomenteSemAE")).isNull()) {
-        DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-        if (kdv::SelectSQL(q,
-                           QStringLiteral("SELECT cdCli FROM ClienteAlerta (NOLOCK) WHERE "
-                                          "cdCli = :CD"),
-                           Params{{QStringLiteral("CD"), codigo}}) &&
-            !q.isEmpty()) {
-            Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"),
-                     1);
-            return;
-        }
+    if (alertaSemAEIndefinido(codigoAtual())) {
+        Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
+        return;
     }
     if (QueryCli->isActive() && !QueryCli->isEmpty() &&
         campo(*QueryCli, "flTpOpPadrao").toInt() < 0) {

@@ -195,6 +195,11 @@ private slots:
         QTest::newRow("PPM em branco")
             << QVariantMap{{"vlIntervMonitBloq", QVariant()}} << false << kPPM << "Atenção!"
             << "";
+        QTest::newRow("destinatários de alerta sem resposta")
+            << QVariantMap{{"#alerta", true}, {"vlIntervMonitBloq", 11}} << false
+            << "Informe se deseja enviar alerta para veículo somente sem AE!"
+            << "Atenção!"
+            << "";
         QTest::newRow("operação padrão -1")
             << QVariantMap{{"flTpOpPadrao", -1}} << false << "Informe a operação padrão."
             << "Informação!"
@@ -289,6 +294,10 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, legenda);
         QFETCH(QString, foco);
+        if (campos.contains(QStringLiteral("#alerta")))
+            exec(
+                QStringLiteral("INSERT INTO ClienteAlerta (cdClienteAlerta, cdCli) VALUES (1, "
+                               "101)"));
         auto* w = abre();
         QVERIFY(w);
         if (campos.contains(QStringLiteral("#retirar"))) {
