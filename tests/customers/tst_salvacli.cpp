@@ -347,6 +347,8 @@ private slots:
                      .toInt(),
                  ppm);
         QVERIFY(!valor(QStringLiteral("SELECT dtalter FROM CLIENTE WHERE cdcli = 101")).isNull());
+        // The customer window writes no audit row of the register bases for the customer.
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM log_tarv")).toInt(), 0);
     }
 
     // A PPM typed beyond what the small-number column takes is refused as the PPM.
@@ -498,6 +500,25 @@ private slots:
         QCOMPARE(perfil[0][2].toInt(), 3);
         QCOMPARE(perfil[0][3].toInt(), 7);
         QVERIFY(!w->PerfilConducaoAlterado);
+    }
+
+    // Two windows on one customer's profile: the one saved last wins.
+    void perfilDeDuasJanelas() {
+        exec(
+            QStringLiteral("INSERT INTO PerfilConducaoCli (cdCli, vlJornadaTrabalho) VALUES (101, "
+                           "480)"));
+        auto* a = abre();
+        auto* b = abre();
+        QVERIFY(a && b && a != b);
+        digitaESai(a->edJornadaTrabalho, QStringLiteral("0900"));
+        digitaESai(b->edJornadaTrabalho, QStringLiteral("1000"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(a);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(b);
+        CONFERE_CAIXAS();
+        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, vlJornadaTrabalho FROM PerfilConducaoCli")),
+                 (QList<QVariantList>{{101, 600}}));
     }
 
     // --- allowed hours of the running monitorings -----------------------------------------
