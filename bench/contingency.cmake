@@ -1,3 +1,8 @@
 # The rule window's next button through 500 rules, running its list parts, against the same reads
 # through the connection layer in the same run.
 kdv_bench(bench_contingency SOURCES contingency/bench_regras.cpp LIBS kdv_contingency kdv_db)
+# The two-list picker's "all" move of 20,000 rows into 10,000 against filling a grid with the
+# same rows; the save of a new rule with 2,000 products and 300 transporters against the same
+# statements sent through the connection layer in one transaction.
+kdv_bench(bench_contingency_listas SOURCES contingency/bench_listas.cpp
+          LIBS kdv_contingency kdv_db)

@@ -31,6 +31,8 @@ Q_DECLARE_FLAGS(Momentos, Momento)
 class ParteListaRegra {
 public:
     virtual ~ParteListaRegra() = default;
+    // Builds the part's controls on the window (once, at its creation).
+    virtual void monta(TfrmCadContingencia& janela) { Q_UNUSED(janela); }
     // Reads the list of the current rule (cdGerRiscoCli below 1: a rule not saved yet).
     virtual void carrega(TfrmCadContingencia& janela, int cdGerRiscoCli) = 0;
     // Buttons and moves by the rights, with the window's on/off.

@@ -1,6 +1,9 @@
 #include "contingency/RegistraJanelas.h"
 
+#include "contingency/AlertasRegra.h"
 #include "contingency/OrigensDestinos.h"
+#include "contingency/ProdutosRegra.h"
+#include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -9,6 +12,9 @@ namespace kdv::contingency {
 // The rule window, which the customer window's "Contingência" button opens by its class name.
 void registraJanelas() {
     registraOrigensDestinos();
+    registraProdutosRegra();
+    registraAlertasRegra();
+    registraTranspRegra();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
 }

@@ -100,6 +100,8 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
 
     for (const auto& registro : kdv::contingency::partesRegistradas())
         partes_.emplace_back(registro, registro.fabrica());
+    for (auto& [registro, parte] : partes_)
+        parte->monta(*this);
     ligaEventos();
     resolveTabelas();
 }

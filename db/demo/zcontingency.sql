@@ -64,3 +64,27 @@ INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, flSituacao, CdCli, dtIni
 VALUES (6601, 204, 6601, 1, 102, GETDATE(), GETDATE());
 INSERT INTO MONITORACAO (cdMonit, cdViag, nrPlacaVeic, flSituacao, cdCli, dtRodarIni, dtRodarFim)
 VALUES (6601, 6601, 'KDV6F01', 1, 102, '1899-12-30 06:00:00.000', '1899-12-30 22:00:00.000');
+
+-- Products of the customer: permitted (MEDICAMENTOS a risk product), one refused; MEDICAMENTOS
+-- suggests the escort tracking type while "CARGA ATÉ 150 MIL" tracks with type 2. That rule
+-- carries two products and RODOVALE; "ALTO VALOR COM ESCOLTA" unlinked RODOVALE earlier.
+INSERT INTO CliProd (cdCli, cdProd, dtIncl, dtAlter, cdOp, flprodutorisco) VALUES
+    (102, 1, '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000', 1, 0),
+    (102, 2, '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000', 1, NULL),
+    (102, 4, '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000', 1, 1);
+INSERT INTO CliProdNaoPerm (cdCli, cdProd, dtIncl, dtAlter, cdOp) VALUES
+    (102, 6, '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000', 1);
+UPDATE Produtos SET cdTpRastreamento = 1 WHERE cdProd = 4;
+INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl) VALUES
+    (1, 203, 1, 1, '2026-01-01 00:00:00.000'), (2, 203, 4, 1, '2026-01-01 00:00:00.000');
+INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOPROD', 2);
+INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, flSituacao,
+    cdOpExclusao, dtExclusao) VALUES
+    (203, 50, 1, '2026-01-01 00:00:00.000', 1, NULL, NULL),
+    (204, 50, 1, '2026-01-01 00:00:00.000', 2, 1, '2026-01-05 10:00:00.000');
+
+-- "CARGA ATÉ 150 MIL" raises no route deviation nor unauthorised stop inside risk areas and no
+-- open trailer door outside them.
+UPDATE GerRiscoCli SET dsNaoGerarAlertaARisco = '|1|2|', dsNaoGerarAlertas = '|3|'
+    WHERE cdGerRiscoCli = 203;
+INSERT INTO TranspCli (cdcli, cdtransp) VALUES (102, 60);

@@ -38,6 +38,10 @@ void registerTripLifecycleProcedures(ProcedureRegistry& registry, FunctionRegist
 // addresses, then from the cities named in the text.
 void registerAddressProcedures(ProcedureRegistry& registry);
 
+// ZUPspProdutoClienteDispContingencia, ZUPspProdutoClienteNaoVinculados, ZUPspProdutoCliente:
+// a customer's product lists.
+void registerProductProcedures(ProcedureRegistry& registry);
+
 // SPDELETAPONTOAPOIO (CDAPOIO): a support point removed from customers, stops and stretches,
 // kept inactive.
 void registerSupportPointProcedures(ProcedureRegistry& registry);

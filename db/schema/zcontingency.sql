@@ -187,3 +187,49 @@ ALTER TABLE Produtos ADD cdTpRastreamento INT NULL;
 
 -- How many times the mail service tries a queued mail.
 ALTER TABLE EnvioEmail ADD vlQtdeEnvio INT NULL;
+
+-- The products linked to a rule: one row per rule and product, keyed by "CDGERRISCOPROD".
+CREATE TABLE GerRiscoCliProd (
+    cdGerRiscoProd INT NOT NULL PRIMARY KEY,
+    cdGerRiscoCli INT NOT NULL,
+    cdProd INT NOT NULL,
+    CdOp INT NULL,
+    dtIncl DATETIME NULL
+);
+CREATE UNIQUE INDEX UX_GERRISCOCLIPROD_REGRA_PROD ON GerRiscoCliProd (cdGerRiscoCli, cdProd);
+
+-- The transporters linked to a rule: one row per rule and transporter, linked (flSituacao 1) or
+-- removed (2), with who and when for each.
+CREATE TABLE GerRiscoCliTransp (
+    cdTranspGerRiscoCli INT IDENTITY(1,1) PRIMARY KEY,
+    CdGerRiscoCli INT NOT NULL,
+    cdTransp INT NOT NULL,
+    cdOpIncl INT NULL,
+    dtIncl DATETIME NULL,
+    flSituacao SMALLINT NOT NULL,
+    cdOpExclusao INT NULL,
+    dtExclusao DATETIME NULL
+);
+CREATE UNIQUE INDEX UX_GERRISCOCLITRANSP_REGRA_TRANSP ON GerRiscoCliTransp (CdGerRiscoCli, cdTransp);
+
+-- The products permitted to a customer (flprodutorisco 1: a risk product) and those not
+-- permitted: one row per customer and product in each.
+CREATE TABLE CliProd (
+    cdCli INT NOT NULL,
+    cdProd INT NOT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    cdOp INT NULL,
+    flprodutorisco SMALLINT NULL,
+    PRIMARY KEY (cdCli, cdProd)
+);
+CREATE INDEX IX_CLIPROD_PROD ON CliProd (cdProd);
+CREATE TABLE CliProdNaoPerm (
+    cdCli INT NOT NULL,
+    cdProd INT NOT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    cdOp INT NULL,
+    PRIMARY KEY (cdCli, cdProd)
+);
+CREATE INDEX IX_CLIPRODNAOPERM_PROD ON CliProdNaoPerm (cdProd);

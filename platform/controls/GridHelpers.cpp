@@ -1,6 +1,7 @@
 #include "platform/controls/GridHelpers.h"
 
 #include <QApplication>
+#include <QHash>
 #include <algorithm>
 
 #include "platform/controls/StringGrid.h"
@@ -34,26 +35,50 @@ void moveRows(StringGrid& origem, StringGrid& destino, const QList<int>& colunas
         QCoreApplication::processEvents();
     }
     QList<int> moved;
-    for (int r = 1; r < origem.rows(); ++r) {
-        if (!origem.rowSelected(r))
+    if (todas) {
+        moved.reserve(origem.rows() - 1);
+        for (int r = 1; r < origem.rows(); ++r)
+            moved.append(r);
+    } else {
+        moved = origem.selectedRowNumbers();
+    }
+    // The keys the destination holds, counted, so that a reused blank first row is followed.
+    QHash<QString, int> chaves;
+    chaves.reserve(destino.rows() + moved.size());
+    for (int r = 1; r < destino.rows(); ++r)
+        ++chaves[destino.cell(colunaChave, r)];
+    QList<int> novas;
+    for (int r : moved) {
+        const QString chave = origem.cell(colunaChave, r);
+        if (chaves.value(chave) > 0)
             continue;
-        moved.append(r);
-        if (LocalizaLinhaGrid(origem.cell(colunaChave, r), destino, colunaChave) != -1)
-            continue;
-        if (!destino.cell(colunaChave, 1).isEmpty())
-            destino.addRow();
-        const int last = destino.rows() - 1;
-        for (int c : colunas)
-            destino.setCell(c, last, origem.cell(c, r));
+        ++chaves[chave];
+        novas.append(r);
+    }
+    if (!novas.isEmpty()) {
+        int linha = destino.rows();
+        int primeira = 0;  // the destination's blank first row takes the first new row
+        if (destino.cell(colunaChave, 1).isEmpty()) {
+            --chaves[destino.cell(colunaChave, 1)];
+            primeira = 1;
+            linha = 1;
+        }
+        destino.setRows(destino.rows() + int(novas.size()) - primeira);
+        for (int r : novas) {
+            for (int c : colunas)
+                destino.setCell(c, linha, origem.cell(c, r));
+            ++linha;
+        }
     }
     if (rules.unselectsSource)
         origem.unselectAllRows();
     if (rules.removalByAllFlag ? todas : remove) {
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
-            if (origem.rows() < 3)
-                origem.clearRow(*it);  // the blank data row stays
-            else
-                origem.deleteRow(*it);
+        if (moved.size() >= origem.rows() - 1) {
+            // Every row leaves: the blank data row stays.
+            origem.removeRows(moved.mid(1));
+            origem.clearRow(1);
+        } else {
+            origem.removeRows(moved);
         }
     }
     destino.sortRows();

@@ -5,6 +5,40 @@
 
 namespace kdv::controls {
 
+namespace {
+
+// A cell that orders as the grid sorts: two numbers by value, anything else by its letters. The
+// number is read once, when the text is set.
+class Celula : public QTableWidgetItem {
+public:
+    explicit Celula(const QString& text) : QTableWidgetItem(text) { le(text); }
+    QTableWidgetItem* clone() const override { return new Celula(text()); }
+    void setData(int role, const QVariant& value) override {
+        QTableWidgetItem::setData(role, value);
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            le(value.toString());
+    }
+    bool operator<(const QTableWidgetItem& other) const override {
+        const auto* o = dynamic_cast<const Celula*>(&other);
+        const bool numA = numero_;
+        const bool numB = o ? o->numero_ : false;
+        if (numA && numB)
+            return valor_ < o->valor_;
+        return text() < other.text();
+    }
+
+private:
+    void le(const QString& text) { valor_ = text.toDouble(&numero_); }
+    double valor_ = 0;
+    bool numero_ = false;
+};
+
+bool menor(const QTableWidgetItem* a, const QTableWidgetItem* b) {
+    return *a < *b;
+}
+
+}  // namespace
+
 StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(1, columns, parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::MultiSelection);
@@ -41,7 +75,7 @@ void StringGrid::setCell(int col, int row, const QString& text) {
     if (QTableWidgetItem* it = item(row - 1, col))
         it->setText(text);
     else
-        setItem(row - 1, col, new QTableWidgetItem(text));
+        setItem(row - 1, col, new Celula(text));
 }
 
 void StringGrid::addRow() {
@@ -77,8 +111,11 @@ void StringGrid::setRowSelected(int row, bool on) {
 }
 
 void StringGrid::selectAllRows() {
-    for (int r = 1; r < rows(); ++r)
-        setRowSelected(r, true);
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    selectionModel()->select(
+        QItemSelection(model()->index(0, 0), model()->index(rowCount() - 1, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void StringGrid::unselectAllRows() {
@@ -87,40 +124,43 @@ void StringGrid::unselectAllRows() {
 
 QList<int> StringGrid::selectedRowNumbers() const {
     QList<int> out;
-    for (int r = 1; r < rows(); ++r)
-        if (rowSelected(r))
-            out.append(r);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            out.append(r + 1);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
+void StringGrid::removeRows(const QList<int>& ascending) {
+    // Runs of neighbouring rows leave in one step each, from the bottom up.
+    for (qsizetype i = ascending.size(); i > 0;) {
+        qsizetype j = i - 1;
+        while (j > 0 && ascending[j - 1] == ascending[j] - 1)
+            --j;
+        const int first = ascending[j];
+        const int count = ascending[i - 1] - first + 1;
+        if (first >= 1 && ascending[i - 1] <= rowCount())
+            model()->removeRows(first - 1, count);
+        i = j;
+    }
+}
+
 void StringGrid::sortRows() {
-    struct Line {
-        QStringList cells;
-        bool selected;
-    };
-    QList<Line> lines;
-    for (int r = 1; r < rows(); ++r) {
-        Line line{{}, rowSelected(r)};
-        for (int c = 0; c < cols(); ++c)
-            line.cells.append(cell(c, r));
-        lines.append(line);
-    }
     const int key = sortColumn_;
-    std::stable_sort(lines.begin(), lines.end(), [key](const Line& a, const Line& b) {
-        bool numA = false;
-        bool numB = false;
-        const double x = a.cells.value(key).toDouble(&numA);
-        const double y = b.cells.value(key).toDouble(&numB);
-        if (numA && numB)
-            return x < y;
-        return a.cells.value(key) < b.cells.value(key);
-    });
-    unselectAllRows();
-    for (int r = 0; r < lines.size(); ++r) {
-        for (int c = 0; c < cols(); ++c)
-            setCell(c, r + 1, lines[r].cells[c]);
-        setRowSelected(r + 1, lines[r].selected);
-    }
+    if (key < 0 || key >= columnCount() || rowCount() < 2)
+        return;
+    // Every row takes part: a missing cell sorts as an empty text.
+    for (int r = 0; r < rowCount(); ++r)
+        if (!item(r, key))
+            setItem(r, key, new Celula(QString()));
+    bool ordenada = true;
+    for (int r = 1; r < rowCount() && ordenada; ++r)
+        ordenada = !menor(item(r, key), item(r - 1, key));
+    if (ordenada)
+        return;
+    // The model's stable sort moves whole rows, their selection with them.
+    sortItems(key, Qt::AscendingOrder);
 }
 
 }  // namespace kdv::controls

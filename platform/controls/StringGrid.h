@@ -27,7 +27,9 @@ public:
     void setRowSelected(int row, bool on);
     void selectAllRows();
     void unselectAllRows();
-    QList<int> selectedRowNumbers() const;
+    QList<int> selectedRowNumbers() const;  // ascending
+    // Deletes the data rows given in ascending order (nothing is left blank).
+    void removeRows(const QList<int>& ascending);
 
     int sortColumn() const { return sortColumn_; }
     void setSortColumn(int column) { sortColumn_ = column; }

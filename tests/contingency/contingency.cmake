@@ -7,3 +7,7 @@ kdv_test(test_contingency_regras SOURCES tst_regras.cpp
 # window and the forbidden-commands dialog.
 kdv_test(test_contingency_salva SOURCES tst_salva.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# The rule's two-list parts (products, transporters, alerts not raised) with their save steps,
+# the customer-products dialog and the customer's product procedures.
+kdv_test(test_contingency_listas SOURCES tst_listas.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

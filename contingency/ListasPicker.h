@@ -1,0 +1,45 @@
+#pragma once
+// What the rule window's two-list parts share: a read that waits for the window to be idle (a
+// run of moves between rules reads once, for the rule the window stops on), the filling of a
+// list from rows, and the default button while a list has the focus.
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class TfrmCadContingencia;
+
+namespace kdv::controls {
+class StringGrid;
+struct PickerDescriptor;
+}  // namespace kdv::controls
+
+namespace kdv::contingency {
+
+class CargaAdiada {
+public:
+    // le: the read of the rule (cd below 1: a rule not saved yet).
+    CargaAdiada(QObject* dono, std::function<void(int)> le);
+    // Asks for the rule's read at the next idle moment.
+    void agenda(int cd);
+    // Runs a waiting read now (before a move, a save or a look at the lists).
+    void garante();
+    bool pendente() const { return pendente_; }
+
+private:
+    QTimer* timer_;
+    std::function<void(int)> le_;
+    int cd_ = 0;
+    bool pendente_ = false;
+};
+
+// The grid holds the rows (columns in order) and nothing else; none: one blank row.
+void preencheLista(controls::StringGrid& grade, const QList<QStringList>& linhas);
+
+// A list with the focus takes the window's default button away, so that Enter stays in the
+// list; leaving gives it back (save while editing, search otherwise).
+void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela);
+
+}  // namespace kdv::contingency

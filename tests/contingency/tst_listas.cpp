@@ -1,0 +1,614 @@
+// The rule window's two-list parts as an operator uses them: products, transporters and the
+// alerts not raised inside or outside risk areas, moved and saved; the customer-products dialog
+// with its removals written at once and its links on "Salvar"; the customer's product lists the
+// database answers. Offscreen, on the embedded engine, boxes and dialogs scripted, the clock
+// held by the test.
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
+#include "contingency/UCadProdCli.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedFiles.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::controls::StringGrid;
+using kdv::ui::MsgButton;
+
+namespace {
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+
+// The first column of the data rows ("" for the blank row).
+QStringList nomes(const StringGrid* g) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        l << g->cell(0, r);
+    return l;
+}
+
+void seleciona(StringGrid* g, const QStringList& quais) {
+    g->unselectAllRows();
+    for (int r = 1; r < g->rows(); ++r)
+        if (quais.contains(g->cell(0, r)))
+            g->setRowSelected(r, true);
+}
+
+template <class T = StringGrid>
+T* filho(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(QLatin1String(nome));
+    if (!c)
+        qFatal("no %s", nome);
+    return c;
+}
+
+void clica(QWidget* w, const char* botao) {
+    filho<QPushButton>(w, botao)->click();
+    settle();
+}
+
+}  // namespace
+
+class TestListas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<kdv::test::FreshDatabase> db_;
+    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
+    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
+    std::unique_ptr<kdv::test::ScriptedFileChooser> arquivos_;
+    std::unique_ptr<kdv::base::ManualClock> relogio_;
+    std::unique_ptr<QMdiArea> area_;
+
+    void exec(const QString& sql) const { db_->exec(sql); }
+    QList<QVariantList> linhas(const QString& sql) const {
+        QList<QVariantList> l = db_->rows(sql);
+        for (QVariantList& r : l)
+            for (QVariant& v : r)
+                if (v.isNull())
+                    v = QVariant();
+        return l;
+    }
+    QVariant valor(const QString& sql) const { return db_->value(sql); }
+
+    void confereCaixas() {
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QCOMPARE(caixas_->pending(), 0);
+        QCOMPARE(modais_->unexpected(), QStringList());
+    }
+
+    TfrmCadContingencia* abre(int cdCli, int regra) {
+        kdv::forms::Form* f =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        kdv::forms::setWindowField(f, "CdCliente", cdCli);
+        kdv::forms::setWindowField(f, "CodModulo", 20);
+        kdv::forms::callInicializa(f);
+        settle();
+        auto* w = qobject_cast<TfrmCadContingencia*>(f);
+        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
+            return nullptr;
+        settle();
+        return w;
+    }
+
+    static void renomeia(TfrmCadContingencia* w, const QString& nome) {
+        if (!w->editando())
+            w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(nome);
+        settle();
+    }
+
+    void salva(TfrmCadContingencia* w, const QString& pergunta = kAlteracao) {
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+    }
+
+    std::unique_ptr<TfrmCadProdCli> dialogo(int cdCli) {
+        auto d = std::make_unique<TfrmCadProdCli>();
+        d->CdCliente = cdCli;
+        d->Inicializa();
+        return d;
+    }
+
+    QList<QVariantList> permitidos(int cdCli) const {
+        return linhas(QStringLiteral("SELECT cdProd FROM CliProd WHERE cdCli = %1 ORDER BY cdProd")
+                          .arg(cdCli));
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        db_ = std::make_unique<kdv::test::FreshDatabase>();
+        relogio_ =
+            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        kdv::lib::setPausaBuscaID([](int) {});
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        QStringList direitos;
+        for (int i = 1; i <= 32; ++i)
+            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+        kdv::ListaDireitosAcesso() = direitos;
+        kdv::contingency::registraJanelas();
+        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
+        arquivos_ = std::make_unique<kdv::test::ScriptedFileChooser>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1200, 900);
+        area_->show();
+        QApplication::setActiveWindow(area_.get());
+        kdv::forms::MdiHost::attach(area_.get());
+
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (101, 'J', "
+            "'11222333000181', 'BOA MESA'), (102, 'J', '22333444000190', 'HORIZONTE'), (50, 'J', "
+            "' 11111111000111 ', 'RODOVALE'), (60, 'J', '22222222000122', 'VIA NORTE'), (70, 'J', "
+            "'11111111000111', 'RODOVALE FILIAL'), (80, 'J', '33333333000133', 'ANTIGA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 50), (101, 60), "
+                           "(101, 70), (101, 80)"));
+        exec(QStringLiteral(
+            "INSERT INTO Produtos (cdProd, dsProd) VALUES (1, 'MILHO'), (2, 'ARROZ'), (3, "
+            "'CAFÉ'), (4, 'DOCES'), (5, 'ERVAS'), (6, 'FARINHA'), (8, 'MILHO')"));
+        exec(
+            QStringLiteral("INSERT INTO CliProd (cdCli, cdProd, flprodutorisco) VALUES (101, 1, "
+                           "1), (101, 2, 0), (101, 3, NULL)"));
+        exec(QStringLiteral("INSERT INTO CliProdNaoPerm (cdCli, cdProd) VALUES (101, 5)"));
+        exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (1, 'ATRASO', "
+            "1), (2, 'DESVIO', 2), (3, 'PARADA', 99), (4, 'CLASSE CEM', 100), (5, '  ', 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp, dsNaoGerarAlertaARisco, dsNaoGerarAlertas) VALUES (11, 101, "
+            "'2026-03-01 00:00:00.000', 'ALFA', 1, 0, 1000, 3, NULL, NULL), (12, 101, "
+            "'2026-03-01 00:00:00.000', 'BETA', 1, 1000, 2000, 3, '|1|999|', '|2|')"));
+    }
+
+    void cleanup() {
+        area_.reset();
+        settle();
+        arquivos_.reset();
+        modais_.reset();
+        caixas_.reset();
+        relogio_.reset();
+        db_.reset();
+        inst_.reset();
+    }
+
+    // The customer's product lists, by name.
+    void procedimentos_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<int>>("produtos");
+        QTest::newRow("permitidos") << "EXEC ZUPspProdutoCliente 101" << QList<int>{2, 3, 1};
+        QTest::newRow("sem permitidos") << "EXEC ZUPspProdutoCliente 102" << QList<int>{};
+        QTest::newRow("nem permitidos nem recusados")
+            << "EXEC ZUPspProdutoClienteNaoVinculados 101" << QList<int>{4, 6, 8};
+        QTest::newRow("cliente sem listas")
+            << "EXEC ZUPspProdutoClienteNaoVinculados 102" << QList<int>{2, 3, 4, 5, 6, 1, 8};
+        QTest::newRow("regra com um vinculado")
+            << "EXEC ZUPspProdutoClienteDispContingencia 101, '11'" << QList<int>{3, 1};
+        QTest::newRow("regra ainda sem código")
+            << "EXEC ZUPspProdutoClienteDispContingencia 101, ''" << QList<int>{2, 3, 1};
+        QTest::newRow("outra regra")
+            << "EXEC ZUPspProdutoClienteDispContingencia 101, '12'" << QList<int>{2, 3, 1};
+    }
+    void procedimentos() {
+        QFETCH(QString, sql);
+        QFETCH(QList<int>, produtos);
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2)"));
+        QList<int> lidos;
+        for (const QVariantList& l : db_->rows(sql)) {
+            QCOMPARE(l.size(), 2);
+            lidos << l.value(0).toInt();
+        }
+        QCOMPARE(lidos, produtos);
+    }
+
+    // The save links the new products with keys of their own and leaves the stored ones; a
+    // second save inserts nothing; removing every product deletes every link of the rule, also
+    // one whose product is gone.
+    void produtos() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, "
+                           "CdOp) VALUES (1, 11, 2, 3), (2, 11, 99, 3), (3, 12, 3, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES "
+                           "('CDGERRISCOPROD', 40)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrc");
+        QCOMPARE(nomes(disp), (QStringList{"CAFÉ", "MILHO"}));
+        QCOMPARE(nomes(w->sgDst), QStringList{"ARROZ"});
+        seleciona(disp, {"MILHO"});
+        clica(w, "pbODUmProd");
+        QCOMPARE(nomes(w->sgDst), (QStringList{"ARROZ", "MILHO"}));
+        w->PCProdutos->setCurrentIndex(0);
+        kdv::test::foto(*w, QStringLiteral("contingencia_produtos"));
+        QVERIFY(w->ProdutosIncluidos);
+        QVERIFY(w->GetModificado());
+        salva(w);
+        const QString links = QStringLiteral(
+            "SELECT cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl FROM GerRiscoCliProd "
+            "ORDER BY cdGerRiscoProd");
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        const QList<QVariantList> depois{{1, 11, 2, 3, QVariant()},
+                                         {2, 11, 99, 3, QVariant()},
+                                         {3, 12, 3, 3, QVariant()},
+                                         {41, 11, 1, 7, agora}};
+        QCOMPARE(linhas(links), depois);
+
+        renomeia(w, QStringLiteral("ALFA 2"));
+        salva(w);
+        QCOMPARE(linhas(links), depois);
+
+        QCOMPARE(nomes(w->sgDst), (QStringList{"ARROZ", "MILHO"}));
+        clica(w, "pbDOTudoProd");
+        QVERIFY(w->ProdutosRemovidos);
+        QCOMPARE(nomes(w->sgDst), QStringList{""});
+        salva(w);
+        QCOMPARE(linhas(links), (QList<QVariantList>{{3, 12, 3, 3, QVariant()}}));
+        QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
+    }
+
+    // One product left: the links of the others go, the hidden one with them.
+    void produtoRemovido() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2), (2, 11, 99), (3, 11, 1)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(w->sgDst, {"ARROZ"});
+        clica(w, "pbDOUmProd");
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdProd FROM GerRiscoCliProd")),
+                 (QList<QVariantList>{{1}}));
+    }
+
+    // The customer-products dialog: opened for the window's customer; its OK with links saved
+    // reloads the products on offer.
+    void produtosDoCliente() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        modais_->expect([](QDialog& d) {
+            auto& dlg = dynamic_cast<TfrmCadProdCli&>(d);
+            if (dlg.CdCliente != 101 || dlg.cmbCli->isEnabled())
+                return int(QDialog::Rejected);
+            seleciona(dlg.sgSrc, {"DOCES"});
+            filho<QPushButton>(&dlg, "pbODUmProd")->click();
+            dlg.pbSalvaClick();
+            return dlg.result();
+        });
+        clica(w, "pbProdutos");
+        confereCaixas();
+        QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "DOCES", "MILHO"}));
+    }
+
+    // A new rule offers every transporter of the customer, has no removal to write and links
+    // under its new key.
+    void transportadorasRegraNova() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, "
+                           "flSituacao) VALUES (11, 60, 3, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', "
+                           "500)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        w->pbNovoClick();
+        settle();
+        renomeia(w, QStringLiteral("NOVA"));
+        w->QueryPri->fieldByName(QStringLiteral("vlIni")).setValue(0);
+        w->QueryPri->fieldByName(QStringLiteral("vlFim")).setValue(10);
+        auto* disp = filho(w, "vsgTranspCliente");
+        QCOMPARE(nomes(disp), (QStringList{"ANTIGA", "RODOVALE", "RODOVALE FILIAL", "VIA NORTE"}));
+        QCOMPARE(disp->cell(1, 2), QStringLiteral("11111111000111"));
+        seleciona(disp, {"RODOVALE"});
+        clica(w, "pbODUmTransp");
+        // The branch has the same CNPJ: it does not come in, only leaves the offer.
+        seleciona(disp, {"RODOVALE FILIAL", "VIA NORTE"});
+        clica(w, "pbODUmTransp");
+        auto* vinc = filho(w, "vsgTranspRegra");
+        QCOMPARE(nomes(vinc), (QStringList{"RODOVALE", "VIA NORTE"}));
+        seleciona(vinc, {"VIA NORTE"});
+        clica(w, "pbDOUmTransp");
+        QVERIFY(w->TranspRemovidas);
+        salva(w, kInclusao);
+        QCOMPARE(linhas(QStringLiteral("SELECT CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+                                       "flSituacao, cdOpExclusao FROM GerRiscoCliTransp ORDER BY "
+                                       "CdGerRiscoCli")),
+                 (QList<QVariantList>{
+                     {11, 60, 3, QVariant(), 1, QVariant()},
+                     {501, 50, 7, QDateTime(QDate(2026, 3, 10), QTime(10, 0)), 1, QVariant()}}));
+    }
+
+    // Linking a removed transporter relinks its row and keeps its removal columns; unlinking
+    // all marks every active link, and links removed earlier keep their own stamps.
+    void transportadorasRegraGravada() {
+        exec(QStringLiteral("DELETE FROM TranspCli WHERE cdtransp = 70"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+            "flSituacao, cdOpExclusao, dtExclusao) VALUES (11, 50, 3, '2026-01-01 00:00:00.000', "
+            "2, 4, '2026-01-05 08:00:00.000'), (11, 60, 3, '2026-01-01 00:00:00.000', 1, NULL, "
+            "NULL), (11, 80, 3, '2026-01-01 00:00:00.000', 2, 4, '2026-01-06 08:00:00.000')"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "vsgTranspCliente");
+        auto* vinc = filho(w, "vsgTranspRegra");
+        QCOMPARE(nomes(vinc), QStringList{"VIA NORTE"});
+        QCOMPARE(nomes(disp), (QStringList{"ANTIGA", "RODOVALE"}));
+        w->PCProdutos->setCurrentWidget(
+            filho<QWidget>(w, "pkTransportadoras")->parentWidget()->parentWidget());
+        kdv::test::foto(*w, QStringLiteral("contingencia_transportadoras"));
+        seleciona(disp, {"RODOVALE"});
+        clica(w, "pbODUmTransp");
+        salva(w);
+        const QString sql = QStringLiteral(
+            "SELECT cdTransp, cdOpIncl, dtIncl, flSituacao, cdOpExclusao, dtExclusao FROM "
+            "GerRiscoCliTransp ORDER BY cdTransp");
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        const QDateTime jan5(QDate(2026, 1, 5), QTime(8, 0));
+        const QDateTime jan6(QDate(2026, 1, 6), QTime(8, 0));
+        const QDateTime jan1(QDate(2026, 1, 1), QTime(0, 0));
+        QCOMPARE(linhas(sql), (QList<QVariantList>{{50, 7, agora, 1, 4, jan5},
+                                                   {60, 3, jan1, 1, QVariant(), QVariant()},
+                                                   {80, 3, jan1, 2, 4, jan6}}));
+
+        relogio_->advance(60 * 60 * 1000);
+        QCOMPARE(nomes(vinc), (QStringList{"RODOVALE", "VIA NORTE"}));
+        clica(w, "pbDOTudoTransp");
+        salva(w);
+        const QDateTime depois = agora.addSecs(3600);
+        QCOMPARE(linhas(sql), (QList<QVariantList>{{50, 7, agora, 2, 7, depois},
+                                                   {60, 3, jan1, 2, 7, depois},
+                                                   {80, 3, jan1, 2, 4, jan6}}));
+        QCOMPARE(nomes(vinc), QStringList{""});
+    }
+
+    // Null texts show empty selections and are saved as "||"; a stale code is dropped; taking a
+    // type out of one selection keeps it in the other and on offer; the counters count rows.
+    void alertas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrcAlertasAreaRisco");
+        auto* dentro = filho(w, "sgDstAlertasDentroAreaRisco");
+        auto* fora = filho(w, "sgDstAlertasForaAreaRisco");
+        const auto contadores = [w] {
+            return QStringList{filho<QLabel>(w, "lblsgSrcAlertasAreaRisco")->text(),
+                               filho<QLabel>(w, "lblsgDstAlertasDentroAreaRisco")->text(),
+                               filho<QLabel>(w, "lblsgDstAlertasForaAreaRisco")->text()};
+        };
+        QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        QCOMPARE(nomes(dentro), QStringList{""});
+        QCOMPARE(contadores(),
+                 (QStringList{"Alertas dispon?veis: 3", "Alertas selecionados Dentro da AR: 0",
+                              "Alertas selecionados Fora da AR: 0"}));
+        renomeia(w, QStringLiteral("ALFA 2"));
+        salva(w);
+        const QString textos = QStringLiteral(
+            "SELECT dsNaoGerarAlertaARisco, dsNaoGerarAlertas FROM GerRiscoCli WHERE "
+            "cdGerRiscoCli = %1");
+        QCOMPARE(linhas(textos.arg(11)), (QList<QVariantList>{{"||", "||"}}));
+
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {12}));
+        settle();
+        QCOMPARE(nomes(dentro), QStringList{"ATRASO"});
+        QCOMPARE(nomes(fora), QStringList{"DESVIO"});
+        seleciona(disp, {"DESVIO", "PARADA"});
+        clica(w, "pbODUmDentroAR");
+        QCOMPARE(nomes(dentro), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        seleciona(dentro, {"DESVIO"});
+        clica(w, "pbDOUmDentroAR");
+        QCOMPARE(nomes(dentro), (QStringList{"ATRASO", "PARADA"}));
+        QCOMPARE(nomes(fora), QStringList{"DESVIO"});
+        QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        w->pg->setCurrentWidget(filho<QWidget>(w, "pkAlertas")->parentWidget()->parentWidget());
+        kdv::test::foto(*w, QStringLiteral("contingencia_alertas"));
+        QCOMPARE(contadores(),
+                 (QStringList{"Alertas dispon?veis: 3", "Alertas selecionados Dentro da AR: 2",
+                              "Alertas selecionados Fora da AR: 1"}));
+        QVERIFY(w->GetModificado());
+        salva(w);
+        QCOMPARE(linhas(textos.arg(12)), (QList<QVariantList>{{"|1|3|", "|2|"}}));
+    }
+
+    // With only the inside right a double-click on an offered type still fills both selections;
+    // the outside buttons stay off.
+    void alertasSoDentro() {
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(QStringLiteral("200004023"));
+        kdv::ListaDireitosAcesso() = direitos;
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(!filho<QPushButton>(w, "pbODUmForaAR")->isEnabled());
+        QVERIFY(filho<QPushButton>(w, "pbODUmDentroAR")->isEnabled());
+        auto* disp = filho(w, "sgSrcAlertasAreaRisco");
+        seleciona(disp, {"DESVIO"});
+        emit disp->cellDoubleClicked(1, 0);
+        settle();
+        QCOMPARE(nomes(filho(w, "sgDstAlertasDentroAreaRisco")), QStringList{"DESVIO"});
+        QCOMPARE(nomes(filho(w, "sgDstAlertasForaAreaRisco")), QStringList{"DESVIO"});
+    }
+
+    // "Retornar" with links not saved asks; No keeps the dialog, Yes closes it with nothing
+    // written.
+    void dialogoRetornar() {
+        auto d = dialogo(101);
+        QCOMPARE(nomes(d->sgSrc), (QStringList{"DOCES", "FARINHA", "MILHO"}));
+        QVERIFY(!d->pbSalva->isEnabled());
+        clica(d.get(), "pbODTudoProd");
+        QCOMPARE(nomes(d->sgDst), (QStringList{"ARROZ", "CAFÉ", "DOCES", "FARINHA", "MILHO"}));
+        QVERIFY(d->pbSalva->isEnabled());
+        d->show();
+        kdv::test::foto(*d, QStringLiteral("contingencia_produtos_cliente"));
+        QSignalSpy fechou(d.get(), &QDialog::finished);
+        const QString pergunta = QStringLiteral(
+            "Existem novos produtos que foram vinculados e ainda não foram gravados. Deseja "
+            "descartá-los?");
+        caixas_->answer(MsgButton::No, pergunta);
+        d->pbRetornaClick();
+        QCOMPARE(fechou.size(), 0);
+        caixas_->answer(MsgButton::Yes, pergunta);
+        d->pbRetornaClick();
+        confereCaixas();
+        QCOMPARE(fechou.size(), 1);
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        QVERIFY(!d->Gravou);
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{1}, {2}, {3}}));
+    }
+
+    // Two selected products removed at once; all removed, then one linked again and saved.
+    void dialogoRemocoes() {
+        auto d = dialogo(101);
+        seleciona(d->sgDst, {"ARROZ", "CAFÉ"});
+        caixas_->answer(MsgButton::Yes,
+                        QStringLiteral("Confirma exclusão do(s) produto(s) selecionado(s) da "
+                                       "lista de produtos vinculados ao cliente?"));
+        clica(d.get(), "pbDOUmProd");
+        confereCaixas();
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{1}}));
+        QCOMPARE(nomes(d->sgDst), QStringList{"MILHO"});
+        QVERIFY(d->sgSrc->rows() == 6);
+        QVERIFY(!d->pbSalva->isEnabled());
+
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão de todos os produtos "
+                                                       "não permitidos do cliente?"));
+        clica(d.get(), "pbDOTodosProdNaoPerm");
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão de todos os produtos "
+                                                       "vinculados ao cliente?"));
+        clica(d.get(), "pbDOTudoProd");
+        confereCaixas();
+        QCOMPARE(permitidos(101), QList<QVariantList>{});
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CliProdNaoPerm")).toInt(), 0);
+        QCOMPARE(nomes(d->sgSrc),
+                 (QStringList{"ARROZ", "CAFÉ", "DOCES", "ERVAS", "FARINHA", "MILHO", "MILHO"}));
+        QVERIFY(!d->pbSalva->isEnabled());
+        seleciona(d->sgSrc, {"ARROZ"});
+        clica(d.get(), "pbODUmProd");
+        QVERIFY(d->pbSalva->isEnabled());
+        d->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(d->Gravou);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{2}}));
+    }
+
+    // A product named as one already permitted is not copied; a second save writes no second
+    // row; links go to both lists.
+    void dialogoVinculos() {
+        auto d = dialogo(101);
+        seleciona(d->sgSrc, {"MILHO"});
+        clica(d.get(), "pbODUmProd");
+        QCOMPARE(nomes(d->sgDst), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
+        QVERIFY(!d->pbSalva->isEnabled());
+        seleciona(d->sgSrc, {"DOCES"});
+        clica(d.get(), "pbODUmProd");
+        seleciona(d->sgSrc, {"FARINHA"});
+        clica(d.get(), "pbODUmProdNaoPerm");
+        d->pbSalvaClick();
+        QVERIFY(d->Gravou);
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{1}, {2}, {3}, {4}}));
+
+        // Every listed product is written again: the stored ones are left as they are.
+        auto d2 = dialogo(101);
+        QCOMPARE(nomes(d2->sgDst), (QStringList{"ARROZ", "CAFÉ", "DOCES", "MILHO"}));
+        d2->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(d2->Gravou);
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{1}, {2}, {3}, {4}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd, cdOp FROM CliProdNaoPerm ORDER BY "
+                                       "cdProd")),
+                 (QList<QVariantList>{{101, 5, QVariant()}, {101, 6, 7}}));
+    }
+
+    // A delete that fails leaves the rows where they were; a save that fails writes nothing
+    // and keeps the dialog with its links.
+    void dialogoFalhas() {
+        auto d = dialogo(101);
+        exec(QStringLiteral("DROP TABLE CliProdNaoPerm"));
+        seleciona(d->sgDstNaoPerm, {"ERVAS"});
+        caixas_->answer(MsgButton::Yes,
+                        QStringLiteral("Confirma exclusão do(s) produto(s) selecionado(s) da "
+                                       "lista de produtos não permitidos do cliente?"));
+        caixas_->answer(MsgButton::Ok);  // the database's error
+        clica(d.get(), "pbDOUmProdNaoPerm");
+        confereCaixas();
+        QCOMPARE(nomes(d->sgDstNaoPerm), QStringList{"ERVAS"});
+        QVERIFY(!nomes(d->sgSrc).contains(QStringLiteral("ERVAS")));
+
+        seleciona(d->sgSrc, {"DOCES"});
+        clica(d.get(), "pbODUmProd");
+        seleciona(d->sgSrc, {"FARINHA"});
+        clica(d.get(), "pbODUmProdNaoPerm");
+        caixas_->answer(MsgButton::Ok);
+        QSignalSpy fechou(d.get(), &QDialog::finished);
+        d->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(caixas_->shown().last().text.startsWith(
+            QStringLiteral("Ocorreu um erro e os produtos não foram vinculados.\r\n\r\n")));
+        QVERIFY(caixas_->shown().last().text.size() > 55);
+        QCOMPARE(fechou.size(), 0);
+        QVERIFY(!d->Gravou);
+        QCOMPARE(permitidos(101), (QList<QVariantList>{{1}, {2}, {3}}));
+        QCOMPARE(nomes(d->sgDst), (QStringList{"ARROZ", "CAFÉ", "DOCES", "MILHO"}));
+        QVERIFY(d->pbSalva->isEnabled());
+    }
+
+    // The export of the permitted products: nothing without any; otherwise the file with the
+    // risk column.
+    void dialogoExporta() {
+        auto vazio = dialogo(102);
+        vazio->btnExportPermitidosClick();
+        QCOMPARE(arquivos_->requests().size(), 0);
+
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("produtos.csv"));
+        arquivos_->answer(arquivo);
+        auto d = dialogo(101);
+        d->btnExportPermitidosClick();
+        QCOMPARE(arquivos_->unexpected(), QStringList());
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY2(texto.contains(QStringLiteral("PRODUTO DE RISCO")), qPrintable(texto));
+        const QStringList l = texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(l.size(), 4);
+        QVERIFY2(l[1].contains(QStringLiteral("ARROZ")) && l[1].contains(QStringLiteral("NÃO")),
+                 qPrintable(l[1]));
+        QVERIFY2(l[3].contains(QStringLiteral("MILHO")) && l[3].contains(QStringLiteral("SIM")),
+                 qPrintable(l[3]));
+    }
+};
+
+QTEST_MAIN(TestListas)
+#include "tst_listas.moc"
