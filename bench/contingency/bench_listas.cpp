@@ -182,7 +182,6 @@ void gravacao(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.PauseTiming();
     kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
     const int prods = c.execute(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliProd"))
                           .resultSets.value(0)
@@ -198,7 +197,6 @@ void gravacao(benchmark::State& state) {
         qFatal("save: %d products, %d transporters", prods, transps);
     w.reset();
     kdv::ui::MessageService::install(nullptr);
-    state.ResumeTiming();
 }
 
 // The rule row, the keys, the links and the alert texts, each statement as the save sends it.

@@ -7,28 +7,34 @@ namespace kdv::controls {
 
 namespace {
 
-// A cell that orders as the grid sorts: two numbers by value, anything else by its letters. The
-// number is read once, when the text is set.
+// A cell that orders as the grid sorts: two numbers by value, anything else by its letters. Its
+// text and number are kept when the text is set, so that a sort reads no variant.
 class Celula : public QTableWidgetItem {
 public:
-    explicit Celula(const QString& text) : QTableWidgetItem(text) { le(text); }
-    QTableWidgetItem* clone() const override { return new Celula(text()); }
+    static constexpr int Tipo = QTableWidgetItem::UserType + 1;
+    explicit Celula(const QString& text) : QTableWidgetItem(text, Tipo) { le(text); }
+    QTableWidgetItem* clone() const override { return new Celula(texto_); }
     void setData(int role, const QVariant& value) override {
         QTableWidgetItem::setData(role, value);
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             le(value.toString());
     }
     bool operator<(const QTableWidgetItem& other) const override {
-        const auto* o = dynamic_cast<const Celula*>(&other);
-        const bool numA = numero_;
-        const bool numB = o ? o->numero_ : false;
-        if (numA && numB)
-            return valor_ < o->valor_;
-        return text() < other.text();
+        if (other.type() != Tipo)
+            return texto_ < other.text();
+        const auto& o = static_cast<const Celula&>(other);
+        if (numero_ && o.numero_)
+            return valor_ < o.valor_;
+        return texto_ < o.texto_;
     }
+    const QString& texto() const { return texto_; }
 
 private:
-    void le(const QString& text) { valor_ = text.toDouble(&numero_); }
+    void le(const QString& text) {
+        texto_ = text;
+        valor_ = text.toDouble(&numero_);
+    }
+    QString texto_;
     double valor_ = 0;
     bool numero_ = false;
 };
@@ -60,7 +66,9 @@ QString StringGrid::cell(int col, int row) const {
         return h ? h->text() : QString();
     }
     const QTableWidgetItem* it = item(row - 1, col);
-    return it ? it->text() : QString();
+    if (!it)
+        return {};
+    return it->type() == Celula::Tipo ? static_cast<const Celula*>(it)->texto() : it->text();
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
