@@ -82,6 +82,7 @@ void movimentoTodos(benchmark::State& state) {
         state.PauseTiming();
         enche(*picker.source(), kOrigem, 2, 1);
         enche(*picker.target(0), kDestino, 2, 2);
+        QCoreApplication::processEvents();  // what the filling left for later is not the move's
         state.ResumeTiming();
         picker.move({0, true, true});
         if (picker.target(0)->rows() != kOrigem + kDestino + 1 ||
@@ -96,8 +97,10 @@ void enchimento(benchmark::State& state) {
         state.PauseTiming();
         g.setRows(2);
         g.clearRow(1);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         enche(g, kOrigem, 2, 1);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "platform/controls/StringGrid.h"
@@ -29,10 +30,14 @@ void moveRows(StringGrid& origem, StringGrid& destino, const QList<int>& colunas
     if (origem.cell(0, 1).isEmpty() &&
         !(rules.palvorinMovesFromEmpty && programName() == QLatin1String("Palvorin.exe")))
         return;
-    if (todas) {
+    const bool remover = rules.removalByAllFlag ? todas : remove;
+    if (todas && !remover) {
         origem.selectAllRows();
         origem.viewport()->repaint();
         QCoreApplication::processEvents();
+    } else if (todas && !rules.unselectsSource) {
+        // Every row leaves but the blank one, which ends selected as the whole list was.
+        origem.setRowSelected(1, true);
     }
     QList<int> moved;
     if (todas) {
@@ -64,15 +69,20 @@ void moveRows(StringGrid& origem, StringGrid& destino, const QList<int>& colunas
             linha = 1;
         }
         destino.setRows(destino.rows() + int(novas.size()) - primeira);
-        for (int r : novas) {
-            for (int c : colunas)
-                destino.setCell(c, linha, origem.cell(c, r));
-            ++linha;
+        {
+            // One repaint for the rows written rather than one per cell.
+            const QSignalBlocker bloqueio(destino.model());
+            for (int r : novas) {
+                for (int c : colunas)
+                    destino.setCell(c, linha, origem.cell(c, r));
+                ++linha;
+            }
         }
+        destino.viewport()->update();
     }
     if (rules.unselectsSource)
         origem.unselectAllRows();
-    if (rules.removalByAllFlag ? todas : remove) {
+    if (remover) {
         if (moved.size() >= origem.rows() - 1) {
             // Every row leaves: the blank data row stays.
             origem.removeRows(moved.mid(1));

@@ -1,7 +1,9 @@
 #include "platform/controls/StringGrid.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <algorithm>
+#include <vector>
 
 namespace kdv::controls {
 
@@ -28,6 +30,8 @@ public:
         return texto_ < o.texto_;
     }
     const QString& texto() const { return texto_; }
+    double valor() const { return valor_; }
+    bool numero() const { return numero_; }
 
 private:
     void le(const QString& text) {
@@ -156,19 +160,78 @@ void StringGrid::removeRows(const QList<int>& ascending) {
 
 void StringGrid::sortRows() {
     const int key = sortColumn_;
-    if (key < 0 || key >= columnCount() || rowCount() < 2)
+    const int n = rowCount();
+    if (key < 0 || key >= columnCount() || n < 2)
         return;
-    // Every row takes part: a missing cell sorts as an empty text.
-    for (int r = 0; r < rowCount(); ++r)
-        if (!item(r, key))
-            setItem(r, key, new Celula(QString()));
-    bool ordenada = true;
-    for (int r = 1; r < rowCount() && ordenada; ++r)
-        ordenada = !menor(item(r, key), item(r - 1, key));
-    if (ordenada)
+    // The key of every row, read once; a missing cell sorts as an empty text.
+    struct Chave {
+        QString texto;
+        double valor;
+        bool numero;
+    };
+    std::vector<Chave> chaves(n);
+    for (int r = 0; r < n; ++r) {
+        const QTableWidgetItem* it = item(r, key);
+        if (!it) {
+            auto* vazia = new Celula(QString());
+            setItem(r, key, vazia);
+            it = vazia;
+        }
+        Chave& c = chaves[r];
+        if (it->type() == Celula::Tipo) {
+            const auto* cel = static_cast<const Celula*>(it);
+            c = {cel->texto(), cel->valor(), cel->numero()};
+        } else {
+            c.texto = it->text();
+            c.valor = c.texto.toDouble(&c.numero);
+        }
+    }
+    const auto menorChave = [&](int a, int b) {
+        const Chave& x = chaves[a];
+        const Chave& y = chaves[b];
+        if (x.numero && y.numero)
+            return x.valor < y.valor;
+        return x.texto < y.texto;
+    };
+    // The rows already in order at the top (the list before rows were appended) are merged with
+    // the rest, sorted: the order of equal keys is kept.
+    int prefixo = 1;
+    while (prefixo < n && !menorChave(prefixo, prefixo - 1))
+        ++prefixo;
+    if (prefixo == n)
         return;
-    // The model's stable sort moves whole rows, their selection with them.
-    sortItems(key, Qt::AscendingOrder);
+    std::vector<int> ordem(n);
+    for (int r = 0; r < n; ++r)
+        ordem[r] = r;
+    std::stable_sort(ordem.begin() + prefixo, ordem.end(), menorChave);
+    std::inplace_merge(ordem.begin(), ordem.begin() + prefixo, ordem.end(), menorChave);
+    const QList<int> selecionadas = selectedRowNumbers();
+    {
+        // The cells change places without a signal each; the view is repainted once below.
+        const QSignalBlocker bloqueio(model());
+        std::vector<QTableWidgetItem*> coluna(n);
+        for (int c = 0; c < columnCount(); ++c) {
+            for (int r = 0; r < n; ++r)
+                coluna[r] = ordem[r] == r ? nullptr : takeItem(r, c);
+            for (int r = 0; r < n; ++r)
+                if (ordem[r] != r)
+                    if (QTableWidgetItem* it = coluna[ordem[r]])
+                        setItem(r, c, it);
+        }
+    }
+    if (!selecionadas.isEmpty()) {
+        std::vector<int> novaPosicao(n);
+        for (int r = 0; r < n; ++r)
+            novaPosicao[ordem[r]] = r;
+        unselectAllRows();
+        QItemSelection selecao;
+        for (int linha : selecionadas) {
+            const int r = novaPosicao[linha - 1];
+            selecao.select(model()->index(r, 0), model()->index(r, 0));
+        }
+        selectionModel()->select(selecao, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    viewport()->update();
 }
 
 }  // namespace kdv::controls
