@@ -29,25 +29,8 @@ using controls::TwoListPicker;
 constexpr int kDentro = 0;
 constexpr int kFora = 1;
 
-class ParteAlertas;
-
-QList<ParteAlertas*>& abertas() {
-    static QList<ParteAlertas*> l;
-    return l;
-}
-
-class ParteAlertas : public ParteListaRegra {
+class ParteAlertas : public ParteListaRegra, public PartePorJanela<ParteAlertas> {
 public:
-    ParteAlertas() { abertas().append(this); }
-    ~ParteAlertas() override { abertas().removeAll(this); }
-
-    static ParteAlertas* de(const TfrmCadContingencia& janela) {
-        for (ParteAlertas* p : abertas())
-            if (p->janela_ == &janela)
-                return p;
-        return nullptr;
-    }
-
     void monta(TfrmCadContingencia& janela) override {
         janela_ = &janela;
         controls::PickerDescriptor d;
@@ -115,9 +98,7 @@ public:
                                             "(NOLOCK) WHERE cdclassenconf < 100 ORDER BY "
                                             "dstiponconf")))
                 for (q.first(); !q.eof(); q.next()) {
-                    QString nome = q.field(1)->asString();
-                    while (!nome.isEmpty() && nome.back().isSpace())
-                        nome.chop(1);
+                    const QString nome = semBrancosADireita(q.field(1)->asString());
                     if (!nome.isEmpty())
                         tipos_.append({nome, q.field(0)->asString().trimmed()});
                 }
@@ -163,7 +144,6 @@ private:
             ->Direitos[m.target == kDentro ? Direito::AlertasDentroArea : Direito::AlertasForaArea];
     }
 
-    TfrmCadContingencia* janela_ = nullptr;
     TwoListPicker* picker_ = nullptr;
     bool tiposLidos_ = false;
     QList<QStringList> tipos_;  // name, code in name order

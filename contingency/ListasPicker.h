@@ -35,6 +35,36 @@ private:
     bool pendente_ = false;
 };
 
+// The part each open window made, for the save steps that reach it through the window.
+template <class Parte>
+class PartePorJanela {
+public:
+    PartePorJanela() { lista().append(static_cast<Parte*>(this)); }
+    ~PartePorJanela() { lista().removeAll(static_cast<Parte*>(this)); }
+    static Parte* de(const TfrmCadContingencia& janela) {
+        for (Parte* p : lista())
+            if (p->janela_ == &janela)
+                return p;
+        return nullptr;
+    }
+
+protected:
+    TfrmCadContingencia* janela_ = nullptr;
+
+private:
+    static QList<Parte*>& lista() {
+        static QList<Parte*> l;
+        return l;
+    }
+};
+
+// The text without its trailing blanks.
+inline QString semBrancosADireita(QString texto) {
+    while (!texto.isEmpty() && texto.back().isSpace())
+        texto.chop(1);
+    return texto;
+}
+
 // The grid holds the rows (columns in order) and nothing else; none: one blank row.
 void preencheLista(controls::StringGrid& grade, const QList<QStringList>& linhas);
 

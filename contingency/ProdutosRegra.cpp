@@ -30,26 +30,8 @@ using controls::PickerMove;
 using controls::StringGrid;
 using controls::TwoListPicker;
 
-class ParteProdutos;
-
-// The part of each open window, for its save steps.
-QList<ParteProdutos*>& abertas() {
-    static QList<ParteProdutos*> l;
-    return l;
-}
-
-class ParteProdutos : public ParteListaRegra {
+class ParteProdutos : public ParteListaRegra, public PartePorJanela<ParteProdutos> {
 public:
-    ParteProdutos() { abertas().append(this); }
-    ~ParteProdutos() override { abertas().removeAll(this); }
-
-    static ParteProdutos* de(const TfrmCadContingencia& janela) {
-        for (ParteProdutos* p : abertas())
-            if (p->janela_ == &janela)
-                return p;
-        return nullptr;
-    }
-
     void monta(TfrmCadContingencia& janela) override {
         janela_ = &janela;
         consulta_ = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), &janela);
@@ -171,16 +153,13 @@ private:
         const data::Field* nome = &consulta_->fieldByName(QStringLiteral("DSPROD"));
         const data::Field* codigo = &consulta_->fieldByName(QStringLiteral("CDPROD"));
         for (consulta_->first(); !consulta_->eof(); consulta_->next()) {
-            QString n = nome->asString();
-            while (!n.isEmpty() && n.back().isSpace())
-                n.chop(1);
+            const QString n = semBrancosADireita(nome->asString());
             if (!n.isEmpty())
                 linhas.append({n, codigo->asString().trimmed()});
         }
         return linhas;
     }
 
-    TfrmCadContingencia* janela_ = nullptr;
     data::DataSet* consulta_ = nullptr;
     std::unique_ptr<CargaAdiada> carga_;
     TwoListPicker* picker_ = nullptr;

@@ -28,25 +28,8 @@ using controls::TwoListPicker;
 
 constexpr int kColunaCodigo = 2;
 
-class ParteTransp;
-
-QList<ParteTransp*>& abertas() {
-    static QList<ParteTransp*> l;
-    return l;
-}
-
-class ParteTransp : public ParteListaRegra {
+class ParteTransp : public ParteListaRegra, public PartePorJanela<ParteTransp> {
 public:
-    ParteTransp() { abertas().append(this); }
-    ~ParteTransp() override { abertas().removeAll(this); }
-
-    static ParteTransp* de(const TfrmCadContingencia& janela) {
-        for (ParteTransp* p : abertas())
-            if (p->janela_ == &janela)
-                return p;
-        return nullptr;
-    }
-
     void monta(TfrmCadContingencia& janela) override {
         janela_ = &janela;
         consulta_ = new data::DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), &janela);
@@ -151,7 +134,6 @@ private:
         return linhas;
     }
 
-    TfrmCadContingencia* janela_ = nullptr;
     data::DataSet* consulta_ = nullptr;
     std::unique_ptr<CargaAdiada> carga_;
     TwoListPicker* picker_ = nullptr;

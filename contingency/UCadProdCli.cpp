@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "contingency/ListasPicker.h"
 #include "core/forms/Exportacao.h"
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/USQL.h"
@@ -207,9 +208,7 @@ void TfrmCadProdCli::preenche(StringGrid& grade, const QString& sql, bool marca,
     const kdv::data::Field& nome = consulta_->fieldByName(QStringLiteral("DSPROD"));
     const kdv::data::Field& codigo = consulta_->fieldByName(QStringLiteral("CDPROD"));
     for (consulta_->first(); !consulta_->eof(); consulta_->next()) {
-        QString n = nome.asString();
-        while (!n.isEmpty() && n.back().isSpace())
-            n.chop(1);
+        const QString n = kdv::contingency::semBrancosADireita(nome.asString());
         if (!n.isEmpty())
             TwoListPicker::append(
                 grade, {n, codigo.asString().trimmed(), marca ? QStringLiteral("1") : QString()});
