@@ -18,7 +18,8 @@ CargaAdiada::CargaAdiada(QObject* dono, std::function<void(int)> le)
 void CargaAdiada::agenda(int cd) {
     cd_ = cd;
     pendente_ = true;
-    timer_->start();
+    if (!timer_->isActive())
+        timer_->start();
 }
 
 void CargaAdiada::garante() {
