@@ -17,6 +17,19 @@ INSERT INTO ALVO (dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, dtIncl, CdCid, 
     ('POSTO BELO HORIZONTE', -19.9200, -43.9300, NULL, GETDATE(), 3106200, 2, 1, 3, 0, 0),
     ('PÁTIO PORTO ALEGRE', -30.0300, -51.2200, 600, GETDATE(), 4314902, 4, 1, 3, 0, 0);
 
+-- A polygon target: the fence of a yard in Campinas (about 114 ha), its ring as the map page
+-- writes it and its vertices in drawing order.
+INSERT INTO ALVO (dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, vlLatIE, vlLongIE, vlLatSD,
+    vlLongSD, dtIncl, CdCid, cdTpAlvo, CdOp, flTpAlvo, flPermiteInstrucao, flPoligono,
+    dsCoordPoligono) VALUES
+    ('CERCA PÁTIO CAMPINAS', -22.905, -47.06, 114, 0, 0, 0, 0, GETDATE(), 3509502, 4, 1, 3, 0, 1,
+     CAST('-47.065 -22.9,-47.055 -22.9,-47.055 -22.91,-47.065 -22.91,-47.065 -22.9,|-47.065 -22.9,-47.065 -22.91,-47.055 -22.91,-47.055 -22.9,-47.065 -22.9' AS VARBINARY(MAX)));
+INSERT INTO ALVOPOLIGONO (cdAlvo, nrOrdem, vlLat, vlLong)
+    SELECT cdAlvo, 1, -22.9, -47.065 FROM ALVO WHERE dsNomeAlvo = 'CERCA PÁTIO CAMPINAS'
+    UNION ALL SELECT cdAlvo, 2, -22.9, -47.055 FROM ALVO WHERE dsNomeAlvo = 'CERCA PÁTIO CAMPINAS'
+    UNION ALL SELECT cdAlvo, 3, -22.91, -47.055 FROM ALVO WHERE dsNomeAlvo = 'CERCA PÁTIO CAMPINAS'
+    UNION ALL SELECT cdAlvo, 4, -22.91, -47.065 FROM ALVO WHERE dsNomeAlvo = 'CERCA PÁTIO CAMPINAS';
+
 INSERT INTO ALVOCLIENTE (cdAlvo, CdCli, dtIncl, CdOp)
     SELECT cdAlvo, 101, GETDATE(), 1 FROM ALVO
     WHERE dsNomeAlvo IN ('POSTO CENTRAL', 'CD BOA MESA GUARULHOS', 'ZONA DE RISCO DUTRA');

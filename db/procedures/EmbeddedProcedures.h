@@ -80,7 +80,8 @@ void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& f
 // TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report).
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
 
-// SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules.
+// SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules;
+// SPGRAVAPOLIGONO and SPRETORNAPONTOSPOLIGONO: a target's polygon kept and read back.
 void registerTargetProcedures(ProcedureRegistry& registry);
 
 }  // namespace kdv::db

@@ -36,6 +36,16 @@ CREATE TABLE ALVO (
 CREATE INDEX IX_ALVO_dsNomeAlvo ON ALVO (dsNomeAlvo);
 CREATE INDEX IX_ALVO_centro ON ALVO (vlLatCentro, vlLongCentro);
 
+-- The vertices of a target's polygon in drawing order (SPGRAVAPOLIGONO writes them with the
+-- polygon's text in ALVO.dsCoordPoligono).
+CREATE TABLE ALVOPOLIGONO (
+    cdAlvo INT NOT NULL,
+    nrOrdem INT NOT NULL,
+    vlLat FLOAT NOT NULL,
+    vlLong FLOAT NOT NULL,
+    PRIMARY KEY (cdAlvo, nrOrdem)
+);
+
 -- The targets a customer works with (key cdAlvo + CdCli).
 CREATE TABLE ALVOCLIENTE (
     cdAlvo INT NOT NULL,

@@ -1,6 +1,7 @@
 #include "maps/targets/RegistraJanelas.h"
 
 #include "maps/targets/UCadAlertaCliente.h"
+#include "maps/targets/UCadAlvo.h"
 #include "maps/targets/UCadAlvoAcao.h"
 #include "maps/targets/UCadAlvoCli.h"
 #include "maps/targets/UConAlvo.h"
@@ -11,6 +12,7 @@
 namespace kdv::maps::targets {
 
 void registraJanelas() {
+    forms::WindowRegistry::registerClass<TfrmCadAlvo>(QStringLiteral("TfrmCadAlvo"));
     forms::WindowRegistry::registerClass<TfrmConAlvo>(QStringLiteral("TfrmConAlvo"));
     forms::WindowRegistry::registerClass<TfrmSelPFJ>(QStringLiteral("TfrmSelPFJ"));
     forms::WindowRegistry::registerClass<TFrmConVisualizaAlvos>(

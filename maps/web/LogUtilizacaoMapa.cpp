@@ -50,9 +50,11 @@ bool LogUtilizacaoMapa::eventFilter(QObject* watched, QEvent* event) {
     if (watched == janela_ && !event->spontaneous() &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         try {
-            if (event->type() == QEvent::Show)
-                Abre();
-            else
+            // A window shown again without being hidden (taken into an MDI area) is the same use.
+            if (event->type() == QEvent::Show) {
+                if (id_ <= 0)
+                    Abre();
+            } else
                 Fecha();
         } catch (const std::exception& e) {
             MostraErroBanco(e);
