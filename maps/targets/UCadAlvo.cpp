@@ -630,11 +630,15 @@ void TfrmCadAlvo::mapaClick(double Latitude, double Longitude) {
     if (frameGoogleMap1->cbNavegarMapa->isChecked())
         return;
     TGoogleMap* mapa = frameGoogleMap1->GoogleMap1;
+    // The clicked point's texts, taken before the frame's drawing: while the page runs those
+    // scripts its next messages (a mouse move) clear them.
+    const QString latitude = mapa->LatitudeTexto;
+    const QString longitude = mapa->LongitudeTexto;
     frameGoogleMap1->GoogleMap1MapaClick(mapa, Latitude, Longitude, {});
     if (frameGoogleMap1->rbPoligono->isChecked())
         return;
-    edLatCentro->setText(mapa->LatitudeTexto);
-    edLongCentro->setText(mapa->LongitudeTexto);
+    edLatCentro->setText(latitude);
+    edLongCentro->setText(longitude);
     if (!edRaio->text().trimmed().isEmpty())
         raioExit();
     poeEmEdicao();

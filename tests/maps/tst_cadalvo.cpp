@@ -478,7 +478,8 @@ private slots:
     }
 
     // With "Navegar no mapa sem alterá-lo" checked a click leaves the centre alone; unchecked it
-    // takes the clicked point and starts an edit.
+    // takes the clicked point (not where the mouse went while the circle was drawn) and starts
+    // an edit.
     void clicksAndNavigation_data() {
         QTest::addColumn<bool>("navegar");
         QTest::newRow("navigating") << true;
@@ -491,6 +492,12 @@ private slots:
         w->RecuperaRegistro(alvo(QStringLiteral("AUTO POSTO CENTRAL")));
         QVERIFY(w->frameGoogleMap1->cbNavegarMapa->isChecked());
         w->frameGoogleMap1->cbNavegarMapa->setChecked(navegar);
+        // The page moves on while it draws the circle: a mouse move arrives meanwhile.
+        page_->onScript = [this, antes = page_->onScript](const QString& code) {
+            antes(code);
+            if (code.contains(QStringLiteral("addCirculoMapa(")))
+                page_->say(QStringLiteral("event=mousemove&x=-22.6&y=-47.3&"));
+        };
         page_->say(QStringLiteral("event=mapclick&x=-22.5&y=-47.25&"));
         settle();
         QCOMPARE(w->edLatCentro->text(),

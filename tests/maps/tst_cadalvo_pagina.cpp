@@ -1,8 +1,10 @@
 // The target register on its real map page in Qt WebEngine (offscreen): a polygon drawn in the
 // page is saved, found again by the target search and shown with the same vertices.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -12,6 +14,7 @@
 #include "carto/widgets/GraphicViewport.h"
 #include "core/lib/Parametros.h"
 #include "db/DemoInstallation.h"
+#include "maps/places/CoordenadaEdit.h"
 #include "maps/targets/RegistraJanelas.h"
 #include "maps/targets/UCadAlvo.h"
 #include "maps/targets/UConAlvo.h"
@@ -133,9 +136,9 @@ private slots:
         for (int i = 1; i <= 14; ++i)
             direitos << QStringLiteral("2000170%1").arg(i, 2, 10, QLatin1Char('0'));
         grant(direitos);
+        area_->resize(1400, 900);
         auto* w = open<TfrmCadAlvo>("TfrmCadAlvo", 20);
         QVERIFY(w);
-        w->showMaximized();
         TframeGoogleMap* f = w->frameGoogleMap1;
         QTRY_VERIFY(f->MapaCarregado);
         w->pbNovo->click();
@@ -149,10 +152,12 @@ private slots:
         auto* view = static_cast<kdv::maps::BrowserPageChannel&>(f->GoogleMap1->Canal()).view();
         QWidget* input = view->inputWidget();
         QVERIFY(input);
+        QTRY_VERIFY(input->isVisible() && input->width() > 100);
+        QTest::qWait(1000);
         QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
         QTRY_VERIFY(f->PontoMarcado == 1);
         QTest::qWait(1500);
-        w->window()->grab().save(pasta + QStringLiteral("/cadalvo_novo.png"));
+        area_->grab().save(pasta + QStringLiteral("/cadalvo_novo.png"));
         boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
         w->pbSalva->click();
         const int cd = rows(QStringLiteral("SELECT cdAlvo FROM ALVO WHERE dsNomeAlvo = 'ALVO DE "
