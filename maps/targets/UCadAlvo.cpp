@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStringDecoder>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
