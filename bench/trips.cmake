@@ -7,3 +7,6 @@ kdv_bench(bench_trips_alertas SOURCES trips/bench_alertas.cpp LIBS kdv_trips kdv
 # Closing 500 selected alerts through the alert window's close batch, against the same update on
 # the bare SQLite C API.
 kdv_bench(bench_trips_baixa SOURCES trips/bench_baixa.cpp LIBS kdv_trips kdv_db)
+# One place search of the positions window with every source, against the same box queries on
+# the bare SQLite C API.
+kdv_bench(bench_trips_posicoes SOURCES trips/bench_posicoes.cpp LIBS kdv_trips kdv_db)

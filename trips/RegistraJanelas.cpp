@@ -7,6 +7,7 @@
 #include "trips/UMonitAnotSuper.h"
 #include "trips/UMonitAnotacao.h"
 #include "trips/UMonitBaixaSuper.h"
+#include "trips/UMonitLandMark.h"
 #include "trips/UMonitPPM.h"
 #include "trips/UMonitPlanoCont.h"
 #include "trips/UMudaRota.h"
@@ -55,6 +56,7 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmBaixaDocumento>(QStringLiteral("TfrmBaixaDocumento"));
     forms::WindowRegistry::registerClass<TfrmAtualizaDadosDest>(
         QStringLiteral("TfrmAtualizaDadosDest"));
+    forms::WindowRegistry::registerClass<TfrmMonitLand>(QStringLiteral("TfrmMonitLand"));
 }
 
 }  // namespace kdv::trips

@@ -33,6 +33,7 @@ void registerEmbeddedProcedures() {
     registerDocumentProcedures(registry, FunctionRegistry::instance());
     registerCustomerProcedures(registry, FunctionRegistry::instance());
     registerProductProcedures(registry);
+    registerPositionProcedures(registry, FunctionRegistry::instance());
 }
 
 }  // namespace kdv::db

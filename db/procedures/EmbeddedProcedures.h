@@ -80,6 +80,12 @@ void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& f
 // TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report).
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
 
+// GISCalcDistEntrePontos and GISCalcBearing (planar distance and compass direction between two
+// points) and the three recipient lists by distance of the positions window
+// (sp_ListaDestinatariosPorDistancia, sp_ListaDestinatariosDaViagemPorDistancia,
+// sp_ListaDestinatariosPorDistanciaViagem).
+void registerPositionProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
+
 // SPLISTAALERTACLIENTEDISPONIVEL: the alert types offered to a customer's alert rules;
 // SPGRAVAPOLIGONO and SPRETORNAPONTOSPOLIGONO: a target's polygon kept and read back.
 void registerTargetProcedures(ProcedureRegistry& registry);

@@ -5,3 +5,9 @@ kdv_test(test_trips_atualizadest SOURCES tst_atualizadest.cpp LIBS kdv_trips_tes
          LABELS trips)
 kdv_test(test_trips_docprocedimentos SOURCES tst_docprocedimentos.cpp LIBS kdv_trips_test_support
          LABELS trips)
+# The positions window of the route viewer with the places around a position, and its database
+# functions and procedures.
+kdv_test(test_trips_posicoes SOURCES tst_posicoes.cpp LIBS kdv_trips_test_support kdv_maps_places
+         LABELS trips)
+kdv_test(test_trips_posprocedimentos SOURCES tst_posprocedimentos.cpp
+         LIBS kdv_trips_test_support LABELS trips)

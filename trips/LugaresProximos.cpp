@@ -1,0 +1,210 @@
+#include "trips/LugaresProximos.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/lib/UCriterioRaio.h"
+#include "core/lib/USQL.h"
+#include "platform/base/MessageService.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+using kdv::data::ConnectionFamily;
+using kdv::data::DataSet;
+
+namespace kdv::trips {
+
+namespace {
+
+// Distance from the vehicle to the place and the direction of the vehicle seen from the place.
+QString medidas(const QString& lat, const QString& lng) {
+    return QStringLiteral(
+               "DBO.GISCalcDistEntrePontos(:LAT, :LNG, %1, %2) AS vDistancia, "
+               "dbo.GISCalcBearing(%1, %2, :LAT, :LNG) AS ptoCardeal")
+        .arg(lat, lng);
+}
+
+// The statement of a source with the box around the point; its rows through `linha`.
+struct Fonte {
+    QString sql;  // "%1": the distance and direction columns; "%2": the box criteria
+    QString lat;
+    QString lng;
+    db::Params extras;
+};
+
+enum class Falha { Silenciosa, Caixa };
+
+template <class Linha>
+void percorre(const Fonte& f, double latitude, double longitude, double raio, Falha falha,
+              Linha linha) {
+    Criterios box;
+    CriterioRetanguloRaio(box, f.lat, f.lng, latitude, longitude, raio);
+    JuntaCriterios(box);
+    db::Params p = box.valores;
+    p.set(QStringLiteral("LAT"), latitude);
+    p.set(QStringLiteral("LNG"), longitude);
+    for (const auto& [nome, valor] : f.extras.named())
+        p.set(nome, valor);
+    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    const QString sql = f.sql.arg(medidas(f.lat, f.lng), box.linhas.join(QLatin1Char(' ')));
+    if (falha == Falha::Silenciosa) {
+        if (!SelectSQL(q, sql, false, p))
+            return;
+    } else {
+        try {
+            q.setSql(sql);
+            q.setParams(p);
+            q.open();
+        } catch (const std::exception& e) {
+            ui::showMessage(ui::MsgIcon::None, QString(), QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        const double d = q.fieldByName(QStringLiteral("vDistancia")).asFloat();
+        if (std::trunc(d) <= raio)
+            linha(q, d);
+    }
+}
+
+QString texto(const DataSet& q, const char* campo) {
+    return q.fieldByName(QLatin1String(campo)).asString();
+}
+
+}  // namespace
+
+double RaioDaBusca(const QString& distanciaKm) {
+    bool ok = false;
+    const int km = distanciaKm.trimmed().toInt(&ok);
+    return ok && km > 0 ? km * 1000.0 : 10000.0;
+}
+
+QString TextoKm(double metros) {
+    return QLocale().toString(metros / 1000.0, 'f', 3);
+}
+
+QString ChaveDistancia(double metros) {
+    return QStringLiteral("%1").arg(metros, 13, 'f', 3, QLatin1Char('0'));
+}
+
+QList<LugarProximo> BuscaLugares(double latitude, double longitude, const CriteriosLugares& c) {
+    QList<LugarProximo> lugares;
+    const auto junta = [&lugares](const DataSet& q, double d, const QString& txt, int coluna,
+                                  const char* chave) {
+        lugares.append(
+            {TextoKm(d) + txt, d, coluna, int(q.fieldByName(QLatin1String(chave)).asInteger())});
+    };
+    const auto rumo = [](const DataSet& q) {
+        return QStringLiteral(" (") + texto(q, "ptoCardeal") + QLatin1Char(')');
+    };
+    if (c.cidades)
+        percorre(Fonte{QStringLiteral("SELECT c.cdcid, c.dsnomecid, e.dssiglauf, %1 FROM cidade c "
+                                      "(NOLOCK) INNER JOIN estado e (NOLOCK) ON e.cduf = c.cduf "
+                                      "WHERE %2"),
+                       QStringLiteral("c.vllat"),
+                       QStringLiteral("c.vllong"),
+                       {}},
+                 latitude, longitude, c.raio, Falha::Silenciosa, [&](const DataSet& q, double d) {
+                     junta(q, d,
+                           QStringLiteral(" Km da Cidade ") + texto(q, "dsnomecid") +
+                               QLatin1Char('/') + texto(q, "dssiglauf") + rumo(q),
+                           kColunaCidade, "cdcid");
+                 });
+    if (c.pontosRef)
+        percorre(Fonte{QStringLiteral("SELECT r.cdref, r.dsnome, %1 FROM pontoref r (NOLOCK) "
+                                      "WHERE %2"),
+                       QStringLiteral("r.vllat"),
+                       QStringLiteral("r.vllong"),
+                       {}},
+                 latitude, longitude, c.raio, Falha::Silenciosa, [&](const DataSet& q, double d) {
+                     junta(q, d, QStringLiteral(" Km do P.R. ") + texto(q, "dsnome") + rumo(q),
+                           kColunaRef, "cdref");
+                 });
+    if (c.pontosApoio) {
+        Fonte f{QStringLiteral("SELECT p.cdapoio, p.dsfantasia, c.dsnomecid, e.dssiglauf, %1 FROM "
+                               "pontoapoio p (NOLOCK) LEFT OUTER JOIN cidade c (NOLOCK) ON "
+                               "c.cdcid = p.cdcid LEFT OUTER JOIN estado e (NOLOCK) ON e.cduf = "
+                               "c.cduf WHERE p.flativo = 1 AND %2"),
+                QStringLiteral("p.vllat"),
+                QStringLiteral("p.vllong"),
+                {}};
+        if (c.tipoApoio > 0) {
+            f.sql += QStringLiteral(" AND p.cdtipoapoio = :TIPOAPOIO");
+            f.extras.set(QStringLiteral("TIPOAPOIO"), c.tipoApoio);
+        } else if (c.somenteDoCliente) {
+            f.sql += QStringLiteral(
+                " AND p.cdapoio IN (SELECT pc.cdapoio FROM PontoApoioCliente pc (NOLOCK) WHERE "
+                "pc.cdcli = :CDCLI)");
+            f.extras.set(QStringLiteral("CDCLI"), c.cdCli);
+        }
+        percorre(f, latitude, longitude, c.raio, Falha::Caixa, [&](const DataSet& q, double d) {
+            junta(q, d,
+                  QStringLiteral(" Km do PA ") + texto(q, "dsfantasia") + QStringLiteral(" - ") +
+                      texto(q, "dsnomecid") + QLatin1Char('/') + texto(q, "dssiglauf") + rumo(q),
+                  kColunaApoio, "cdapoio");
+        });
+    }
+    if (c.destinatarios) {
+        db::Params p{{QStringLiteral("LAT"), latitude},    {QStringLiteral("LNG"), longitude},
+                     {QStringLiteral("DIST"), c.raio},     {QStringLiteral("CDCLI"), c.cdCli},
+                     {QStringLiteral("CDVIAG"), c.cdViag}, {QStringLiteral("CDPFJ"), c.cdPfj}};
+        QString sql;
+        switch (c.quais) {
+            case DestinatariosBusca::DoCliente:
+                sql = QStringLiteral(
+                    "EXEC sp_ListaDestinatariosPorDistancia :LAT, :LNG, :DIST, "
+                    ":CDCLI");
+                break;
+            case DestinatariosBusca::DaViagem:
+                sql = QStringLiteral(
+                    "EXEC sp_ListaDestinatariosDaViagemPorDistancia :LAT, :LNG, "
+                    ":DIST, :CDVIAG");
+                break;
+            case DestinatariosBusca::Um:
+                sql = QStringLiteral(
+                    "EXEC sp_ListaDestinatariosPorDistanciaViagem :LAT, :LNG, "
+                    ":DIST, :CDCLI, :CDVIAG, :CDPFJ");
+                break;
+        }
+        DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+        q.setSql(sql);
+        q.setParams(p);
+        q.open();  // a failure reaches the application's error box and ends the search
+        for (q.first(); !q.eof(); q.next()) {
+            const QString nome = q.field(0)->asString();
+            const double d = q.field(3)->asFloat();
+            if (nome.isEmpty() || d > c.raio)
+                continue;
+            lugares.append({TextoKm(d) + QStringLiteral(" Km de ") + nome, d, kColunaDest,
+                            int(q.fieldByName(QStringLiteral("cdDest")).asInteger())});
+        }
+    }
+    return lugares;
+}
+
+QString CoordenadaDecimal(double valor) {
+    return QString::number(valor, 'g', 15);
+}
+
+QStringList ScriptCoordenadas(const QList<QPair<double, double>>& posicoes) {
+    QStringList linhas{QStringLiteral("var Coordenadas = [")};
+    QPair<double, double> anterior{0, 0};
+    bool algum = false;
+    for (const auto& p : posicoes) {
+        if (p == anterior)
+            continue;
+        anterior = p;
+        linhas << (algum ? QStringLiteral(", ") : QString()) + QStringLiteral(" L.latLng(") +
+                      CoordenadaDecimal(p.first) + QLatin1Char(',') + CoordenadaDecimal(p.second) +
+                      QLatin1Char(')');
+        algum = true;
+    }
+    linhas << QStringLiteral("];") << QStringLiteral("var polyLine = L.polyline(Coordenadas,")
+           << QStringLiteral("{") << QStringLiteral("\tlineColor: '#FF0000',")
+           << QStringLiteral("\tlineWeight  : 2,") << QStringLiteral("\tlineOpacity : 0")
+           << QStringLiteral("}).addTo(map);")
+           << QStringLiteral("map.fitBounds(polyLine.getBounds());");
+    return linhas;
+}
+
+}  // namespace kdv::trips
