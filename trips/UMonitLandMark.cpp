@@ -123,15 +123,17 @@ QWidget* TfrmMonitLand::criaPosicoes() {
     udNumReg->setRange(0, 2000);
     udNumReg->setSingleStep(10);
     udNumReg->setValue(50);
+    // only its arrows show: the number is the edit's
+    udNumReg->setFixedWidth(18);
     cbTrazerTodos = caixa(pagina, "cbTrazerTodos",
                           QStringLiteral("Trazer todos os registros do período"), false);
     static const char* const kTipos[] = {"INDEFINIDA", "GPRS-MEMÓRIA", "GPRS-ONLINE", "SATELITE"};
     auto* tipos = new QGroupBox(QStringLiteral("Tipo Posição"), pagina);
-    auto* ht = new QHBoxLayout(tipos);
+    auto* ht = new QGridLayout(tipos);
     for (int i = 0; i < 4; ++i) {
         ckTpPos[i] = caixa(tipos, QStringLiteral("ckTpPos%1").arg(i).toLatin1().constData(),
                            QString::fromUtf8(kTipos[i]), true);
-        ht->addWidget(ckTpPos[i]);
+        ht->addWidget(ckTpPos[i], i / 2, i % 2);
     }
     pbPesqReg = kdv::forms::newButton(pagina, "pbPesqReg", QStringLiteral("Pesquisar"),
                                       "Pesquisar|Lista as posições do período");
@@ -142,6 +144,7 @@ QWidget* TfrmMonitLand::criaPosicoes() {
     grdPos->setObjectName(QStringLiteral("grdPos"));
     grdPos->setDataSet(QueryPos);
     grdPos->setMultiSelect(true);
+    grdPos->setWordWrap(false);
     grdPos->dataModel()->setColumns(
         {{QStringLiteral("dtPos"), QStringLiteral("Data Posição"),
           [](const RecordView& r) { return dataHora(r, "dtPos"); }},
@@ -257,10 +260,14 @@ QWidget* TfrmMonitLand::criaLugares() {
     criterios->addWidget(new QLabel(QStringLiteral("Distância"), pagina));
     criterios->addWidget(dfDistancia);
     criterios->addWidget(new QLabel(QStringLiteral("Km"), pagina));
-    for (QWidget* w : std::initializer_list<QWidget*>{ckDestinatario, cbDestinatario,
-                                                      ckSomenteCliente, pbPesq, btnCopiarRef})
-        criterios->addWidget(w);
     criterios->addStretch();
+    auto* criterios2 = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ckDestinatario, cbDestinatario, ckSomenteCliente})
+        criterios2->addWidget(w);
+    criterios2->addStretch();
+    criterios2->addWidget(pbPesq);
+    criterios2->addWidget(btnCopiarRef);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(new QLabel(QStringLiteral("Exportar:"), pagina));
     for (QWidget* w : std::initializer_list<QWidget*>{btnExportPosicoes, btnExportReferencias,
@@ -271,6 +278,7 @@ QWidget* TfrmMonitLand::criaLugares() {
     auto* v = new QVBoxLayout(pagina);
     v->setContentsMargins(0, 0, 0, 0);
     v->addLayout(criterios);
+    v->addLayout(criterios2);
     v->addWidget(grdRefPos, 1);
     v->addLayout(botoes);
 
@@ -385,6 +393,7 @@ void TfrmMonitLand::CarregaPosicoes() {
             "WHERE %2 ORDER BY h.dtPos DESC")
             .arg(topo, filtro.linhas.join(QLatin1Char(' ')));
     kdv::SelectSQL(*QueryPos, sql, filtro.valores);
+    grdPos->resizeColumnsToContents();
     const int linhas = QueryPos->isActive() ? QueryPos->recordCount() : 0;
     lbQtdePos->setText(QStringLiteral("Qtde posições listadas: ") + QString::number(linhas));
     btnExportPosAlvos->setEnabled(linhas > 0);
