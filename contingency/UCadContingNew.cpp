@@ -468,6 +468,12 @@ void TfrmCadContingencia::Navega(void (TfrmCadBaseIP1::*mover)()) {
         kdv::controls::FocaControle(cmbOpRastr);
         return;
     }
+    // The save without its question serves only the base's offer to save during this move: a
+    // "Não", a cancel or a refused save leave the next "Salvar" asking again.
+    auto semPergunta = qScopeGuard([this] {
+        if (ModoSalvar == ModoSalvarRegra::SemConfirmacao)
+            ModoSalvar = ModoSalvarRegra::Ocioso;
+    });
     if (Modificado)
         ModoSalvar = ModoSalvarRegra::SemConfirmacao;
     const Movimento movimento(*this);
@@ -504,8 +510,10 @@ int TfrmCadContingencia::regraAtual() const {
     return int(QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger());
 }
 
+// A box's tick does not depend on its tab's enabling: nothing owed is made.
 bool TfrmCadContingencia::marcado(const char* coluna) const {
-    if (auto* ck = qobject_cast<QCheckBox*>(controle(QLatin1String(coluna))))
+    if (auto* ck =
+            qobject_cast<QCheckBox*>(controles_.value(QString::fromLatin1(coluna).toLower())))
         return ck->isChecked();
     return false;
 }

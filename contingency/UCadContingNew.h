@@ -30,6 +30,7 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBRadioGroup;
+class PageEnabling;
 class StringGrid;
 }  // namespace kdv::controls
 
@@ -172,8 +173,11 @@ public:
     void Navega(void (TfrmCadBaseIP1::*mover)());
     void Fecha();
 
-    // The control made for a column of the table (nullptr when it has none).
-    QWidget* controle(const QString& coluna) const { return controles_.value(coluna.toLower()); }
+    // The control made for a column of the table (nullptr when it has none), with the enabling
+    // its tab still owes it made.
+    QWidget* controle(const QString& coluna) const {
+        return assenta(controles_.value(coluna.toLower()));
+    }
     // A tab's content (enabled or not as the service rules say) and its notice label.
     QWidget* conteudoAba(const QString& aba) const;
     QLabel* avisoAba(const QString& aba) const;
@@ -251,8 +255,13 @@ private:
         int excecoes_;
     };
     void resolveTabelas();
+    // Makes the enabling still owed to the widget's tab content (after a move, the contents of
+    // the tabs not shown are turned on and off when their tab is shown or looked at).
+    QWidget* assenta(QWidget* w) const;
 
     int movendo_ = 0;
+    bool fimDeMovimento_ = false;  // the reactions run at the end of a move
+    kdv::controls::PageEnabling* habilitacao_ = nullptr;
     bool servicosPendentes_ = false;
     bool avisosPendentes_ = false;
     // The controls of the enabling tables, found once by name (nullptr: not built); the data sets

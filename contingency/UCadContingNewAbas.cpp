@@ -166,7 +166,7 @@ TfrmCadContingencia::Aba& TfrmCadContingencia::novaAba(QTabWidget* paginas, cons
 
 QWidget* TfrmCadContingencia::conteudoAba(const QString& aba) const {
     const auto it = abas_.find(aba);
-    return it == abas_.end() ? nullptr : it->conteudo;
+    return it == abas_.end() ? nullptr : assenta(it->conteudo);
 }
 
 QLabel* TfrmCadContingencia::avisoAba(const QString& aba) const {

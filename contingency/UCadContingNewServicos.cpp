@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "core/lib/USQL.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/PageEnabling.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
@@ -25,6 +27,7 @@
 using kdv::contingency::Direito;
 using kdv::contingency::Momento;
 using kdv::data::DataSetState;
+using When = kdv::controls::PageEnabling::When;
 
 namespace {
 
@@ -198,10 +201,18 @@ void TfrmCadContingencia::resolveTabelas() {
                                  : qobject_cast<QCheckBox*>(controle(QLatin1String(h.servico)));
         controlesServicos_.emplace_back(w, servico);
     }
+    if (!habilitacao_)
+        habilitacao_ = new kdv::controls::PageEnabling(this);
     dadosListas_.clear();
     for (kdv::data::DataSet* q : findChildren<kdv::data::DataSet*>(Qt::FindDirectChildrenOnly))
         if (q != QueryPri)
             dadosListas_.push_back(q);
+}
+
+QWidget* TfrmCadContingencia::assenta(QWidget* w) const {
+    if (habilitacao_)
+        habilitacao_->settle(w);
+    return w;
 }
 
 TfrmCadContingencia::Movimento::Movimento(TfrmCadContingencia& janela)
@@ -216,6 +227,7 @@ TfrmCadContingencia::Movimento::~Movimento() {
     const bool avisos = std::exchange(janela_.avisosPendentes_, false);
     // A move that failed leaves the reactions as they were.
     if (std::uncaught_exceptions() == excecoes_) {
+        const QScopedValueRollback fim(janela_.fimDeMovimento_, true);
         if (servicos)
             janela_.HabilitaAbasServicos();
         else if (avisos)
@@ -386,7 +398,7 @@ void TfrmCadContingencia::HabilitaListas(bool ligado) {
         if (!w)
             continue;
         const bool direito = h.direito == kSemDireito || Direitos[h.direito];
-        w->setEnabled(ligado && direito && (!h.precisaEdicao || Direitos.edicao));
+        habilitacao_->setEnabled(w, ligado && direito && (!h.precisaEdicao || Direitos.edicao));
     }
     for (auto& [registro, parte] : partes_)
         parte->habilita(*this, Direitos, ligado);
@@ -408,8 +420,10 @@ void TfrmCadContingencia::HabilitaAbasServicos() {
         const auto [w, servico] = controlesServicos_[i];
         if (!w)
             continue;
-        w->setEnabled(servico && servico->isChecked() &&
-                      (h.direito == kSemDireito || Direitos[h.direito]));
+        // After a move, the tabs not shown take their state when shown.
+        habilitacao_->setEnabled(
+            w, servico && servico->isChecked() && (h.direito == kSemDireito || Direitos[h.direito]),
+            fimDeMovimento_ ? When::PageShown : When::Now);
     }
     AtualizaAvisosAbas();
 }

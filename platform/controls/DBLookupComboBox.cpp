@@ -79,12 +79,19 @@ void DBLookupComboBox::reloadList() {
     const QSignalBlocker block(this);
     clear();
     keys_.clear();
+    wholeKeys_.clear();
+    allWhole_ = true;
     if (list_ && list_->isActive()) {
         const data::Field* key = list_->findField(keyField_);
         const data::Field* text = list_->findField(listField_);
         if (key && (text || listText_))
             for (int r = 0; r < list_->rowCount(); ++r) {
                 keys_.append(list_->valueAt(r, key->index()));
+                const QVariant& k = keys_.constLast();
+                if (!isWholeNumber(k) && !k.isNull())
+                    allWhole_ = false;
+                else if (!k.isNull() && !wholeKeys_.contains(k.toLongLong()))
+                    wholeKeys_.insert(k.toLongLong(), r);
                 if (!listText_) {
                     addItem(data::displayText(list_->valueAt(r, text->index())));
                     continue;
@@ -98,8 +105,14 @@ void DBLookupComboBox::reloadList() {
     showField();
 }
 
+int DBLookupComboBox::rowOfKey(const QVariant& key) const {
+    if (allWhole_ && isWholeNumber(key) && !key.isNull())
+        return wholeKeys_.value(key.toLongLong(), -1);
+    return indexOfKey(keys_, key);
+}
+
 void DBLookupComboBox::showField() {
-    const int index = indexOfKey(keys_, keyValue());
+    const int index = rowOfKey(keyValue());
     if (currentIndex() == index)
         return;
     const QSignalBlocker block(this);
@@ -130,7 +143,7 @@ void DBLookupComboBox::userChose(int index) {
 }
 
 void DBLookupComboBox::setKeyValue(const QVariant& key) {
-    const int index = indexOfKey(keys_, key);
+    const int index = rowOfKey(key);
     if (index < 0) {
         const QSignalBlocker block(this);
         clearChoice();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <functional>
 
@@ -55,6 +56,7 @@ protected:
 
 private:
     void reloadList();
+    int rowOfKey(const QVariant& key) const;  // -1: absent or null
     void showField();
     void userChose(int index);
     // Makes the row the choice; false when the key did not change.
@@ -69,6 +71,10 @@ private:
     QString listField_;
     std::function<QString(const data::RecordView&)> listText_;
     QVariantList keys_;
+    // The first row of each key while every key is a whole number or null (the usual codes):
+    // the choice follows a moving data set without a pass over a long list.
+    QHash<qlonglong, int> wholeKeys_;
+    bool allWhole_ = true;
     QMetaObject::Connection listConnection_;
     QVariant ownKey_;          // the unbound key
     bool movingList_ = false;  // the control itself is moving the list data set

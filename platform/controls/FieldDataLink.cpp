@@ -24,6 +24,8 @@ void FieldDataLink::setDataSource(data::DataSet* dataSet, const QString& fieldNa
         disconnect(connection_);
     dataSet_ = dataSet;
     fieldName_ = fieldName;
+    field_ = nullptr;
+    fieldsVersion_ = 0;
     if (dataSet)
         connection_ =
             connect(dataSet, &data::DataSet::dataChanged, this, &FieldDataLink::dataChanged);
@@ -33,7 +35,12 @@ void FieldDataLink::setDataSource(data::DataSet* dataSet, const QString& fieldNa
 data::Field* FieldDataLink::field() const {
     if (!dataSet_ || !dataSet_->isActive() || fieldName_.isEmpty())
         return nullptr;
-    return dataSet_->findField(fieldName_);
+    // A move refreshes every bound control: the name is looked up once per opening.
+    if (fieldsVersion_ != dataSet_->fieldsVersion()) {
+        field_ = dataSet_->findField(fieldName_);
+        fieldsVersion_ = dataSet_->fieldsVersion();
+    }
+    return field_;
 }
 
 QVariant FieldDataLink::value() const {
@@ -77,7 +84,7 @@ void FieldDataLink::refresh() {
 void FieldDataLink::dataChanged(data::Field* changed) {
     if (writing_)
         return;
-    if (!changed || changed->fieldName().compare(fieldName_, Qt::CaseInsensitive) == 0)
+    if (!changed || changed == field())
         refresh();
 }
 

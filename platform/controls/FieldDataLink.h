@@ -43,6 +43,9 @@ private:
 
     QPointer<data::DataSet> dataSet_;
     QString fieldName_;
+    // The field as last found, while the data set's fields stay the same.
+    mutable data::Field* field_ = nullptr;
+    mutable quint64 fieldsVersion_ = 0;
     bool readOnly_ = false;
     bool writing_ = false;
     QMetaObject::Connection connection_;

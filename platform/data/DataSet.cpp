@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/data/FilterExpression.h"
 #include "platform/data/Values.h"
@@ -16,6 +17,11 @@ struct DataSet::Row {
 namespace {
 
 const QVariantList kNoValues;
+
+quint64 newFieldsVersion() {
+    static std::atomic<quint64> next{0};
+    return ++next;
+}
 
 bool editing(DataSetState state) {
     return state == DataSetState::Edit || state == DataSetState::Insert;
@@ -87,6 +93,7 @@ void DataSet::open() {
         fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
         names_.append(column.name);
     }
+    fieldsVersion_ = newFieldsVersion();
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));
     for (QVariantList& values : result.rows) {
@@ -129,6 +136,7 @@ void DataSet::close() {
     setState(DataSetState::Inactive);
     fields_.clear();
     names_.clear();
+    fieldsVersion_ = newFieldsVersion();
     notifyData(nullptr);
     emit afterClose();
 }

@@ -77,6 +77,9 @@ public:
     Field& fieldByName(const QString& name) const;  // a data-set error when absent
     bool hasField(const QString& name) const { return findField(name) != nullptr; }
     QStringList fieldNames() const;
+    // Changes (to a value no data set had before) whenever the fields are made again or dropped,
+    // at an open and a close: a Field* found while it holds stays valid.
+    quint64 fieldsVersion() const { return fieldsVersion_; }
 
     // --- cursor
     bool bof() const { return bof_; }
@@ -203,6 +206,7 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     QStringList names_;
+    quint64 fieldsVersion_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter
     std::vector<Row*> log_;                   // pending changes, in the order of their first post

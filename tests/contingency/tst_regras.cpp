@@ -557,6 +557,11 @@ private slots:
             QVERIFY(!w->avisoAba(QStringLiteral("tsEscolta"))->isHidden());
             QCOMPARE(w->avisoAba(QStringLiteral("tsEscolta"))->text(), semEscolta);
         }
+        // A tab shown after a move has its content as the new rule's services say.
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        auto* rota = w->findChild<QWidget*>(QStringLiteral("pnRota"));
+        w->pg->setCurrentWidget(rota->parentWidget());
+        QVERIFY(rota->isEnabled());
         confereCaixas();
     }
 

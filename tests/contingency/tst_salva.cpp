@@ -417,6 +417,35 @@ private slots:
         QVERIFY(!w->RegraSalva);
     }
 
+    // A move whose offer to save is answered "Não" (the changes dropped, the move made) or
+    // cancelled (the rule stays changed) leaves the next save asking its confirmation.
+    void recusaAoNavegar_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::addColumn<int>("regra");  // the rule shown after the move
+        QTest::newRow("não") << MsgButton::No << 12;
+        QTest::newRow("cancelar") << MsgButton::Cancel << 11;
+    }
+    void recusaAoNavegar() {
+        QFETCH(MsgButton, resposta);
+        QFETCH(int, regra);
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
+        caixas_->answer(resposta, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        w->Navega(&TfrmCadBaseIP1::pbProximoClick);
+        confereCaixas();
+        QCOMPARE(w->regraAtual(), regra);
+        define(w, {{QStringLiteral("vlIni"), 7}});
+        caixas_->answer(MsgButton::No, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli WHERE vlIni = 7 OR "
+                                      "dsNomeRegra = 'ALFA 2'"))
+                     .toInt(),
+                 0);
+    }
+
     // The tracking team's notice: queued when the rule's tracking type notifies, with the
     // stored type when the combo has none, and its names escaped in the HTML body.
     void aviso_data() {

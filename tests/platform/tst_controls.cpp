@@ -1,4 +1,6 @@
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "platform/controls/DBCheckBox.h"
@@ -9,6 +11,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/PageEnabling.h"
 #include "platform/controls/vrDBControl.h"
 #include "tests/platform/DataSetFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -70,6 +73,22 @@ private slots:
         QCOMPARE(ds_->changeCount(), 1);
         ds_->close();
         QCOMPARE(edit->text(), "");
+    }
+
+    // A bound control looks its field up again when the data set is read with another statement:
+    // the column moved, or is gone.
+    void boundControlsFollowANewStatement() {
+        DBEdit edit;
+        edit.setDataSource(ds_.get(), "nome");
+        QCOMPARE(edit.text(), "Ana");
+        ds_->close();
+        ds_->open("SELECT 'x' AS OUTRO, NOME FROM TESTE ORDER BY ID DESC");
+        QCOMPARE(edit.text(), "Carla");
+        ds_->next();
+        QCOMPARE(edit.text(), "Beto");
+        ds_->close();
+        ds_->open("SELECT ID FROM TESTE");
+        QCOMPARE(edit.text(), "");
     }
 
     void refusedEditShowsTheErrorAndTheField() {
@@ -351,6 +370,54 @@ private slots:
         }
         window.show();
         QCOMPARE(corDoControle(*control), after);
+    }
+
+    // A change that may wait reaches a container on a page not shown when its page (and the
+    // outer page holding it) is shown, or when it or a control inside is settled; a change made
+    // at once wins over one kept, and a change back drops the kept one.
+    void pageEnablingWaitsForThePage() {
+        QTabWidget fora;
+        fora.addTab(new QWidget, "1");
+        auto* dentro = new QTabWidget;
+        fora.addTab(dentro, "2");
+        dentro->addTab(new QWidget, "2.1");
+        auto* pagina = new QWidget;
+        dentro->addTab(pagina, "2.2");
+        auto* painel = new QWidget(pagina);
+        auto* campo = new QLineEdit(painel);
+        auto* primeira = new QWidget(fora.widget(0));
+        PageEnabling habilitacao;
+        using When = PageEnabling::When;
+
+        habilitacao.setEnabled(primeira, false, When::PageShown);  // shown page: at once
+        QVERIFY(!primeira->isEnabled());
+        habilitacao.setEnabled(painel, false, When::PageShown);
+        QVERIFY(campo->isEnabled());
+        habilitacao.settle(campo);
+        QVERIFY(!campo->isEnabled());
+        QVERIFY(!painel->isEnabled());
+
+        habilitacao.setEnabled(painel, true, When::PageShown);
+        fora.setCurrentIndex(1);  // the inner page 2.2 is still not shown
+        QVERIFY(!painel->isEnabled());
+        dentro->setCurrentIndex(1);
+        QVERIFY(painel->isEnabled());
+        QVERIFY(!habilitacao.pending(painel));
+
+        dentro->setCurrentIndex(0);
+        habilitacao.setEnabled(painel, false, When::PageShown);
+        habilitacao.setEnabled(painel, true, When::Now);
+        QVERIFY(!habilitacao.pending(painel));
+        dentro->setCurrentIndex(1);
+        QVERIFY(painel->isEnabled());
+
+        dentro->setCurrentIndex(0);
+        habilitacao.setEnabled(painel, false, When::PageShown);
+        habilitacao.setEnabled(painel, true, When::PageShown);
+        QVERIFY(!habilitacao.pending(painel));
+        habilitacao.setEnabled(painel, false, When::PageShown);
+        habilitacao.settle(painel);
+        QVERIFY(!painel->isEnabled());
     }
 
     void gridFollowsTheCursor() {

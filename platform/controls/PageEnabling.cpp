@@ -1,0 +1,75 @@
+#include "platform/controls/PageEnabling.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace kdv::controls {
+
+PageEnabling::PageEnabling(QObject* parent) : QObject(parent) {}
+
+bool PageEnabling::onShownPages(const QWidget* widget) {
+    bool shown = true;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (!tabs)
+            continue;
+        if (!watched_.contains(tabs)) {
+            watched_.insert(tabs);
+            connect(tabs, &QTabWidget::currentChanged, this, &PageEnabling::pageChanged);
+            connect(tabs, &QObject::destroyed, this,
+                    [this, tabs] { watched_.remove(static_cast<const QTabWidget*>(tabs)); });
+        }
+        shown = shown && tabs->currentWidget() == w;
+    }
+    return shown;
+}
+
+void PageEnabling::setEnabled(QWidget* container, bool on, When when) {
+    if (!container)
+        return;
+    if (when == When::Now || onShownPages(container)) {
+        pending_.remove(container);
+        container->setEnabled(on);
+        return;
+    }
+    // Back to the state the container has: nothing to make.
+    if (container->testAttribute(Qt::WA_ForceDisabled) == !on) {
+        pending_.remove(container);
+        return;
+    }
+    pending_.insert(container, Kept{container, on});
+}
+
+// The kept changes taken out first: a change made may lead to another one.
+void PageEnabling::applyWhere(const std::function<bool(const QWidget*)>& due) {
+    QList<Kept> now;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->container && !due(it->container)) {
+            ++it;
+            continue;
+        }
+        now.append(*it);
+        it = pending_.erase(it);
+    }
+    for (const Kept& k : now)
+        if (k.container)
+            k.container->setEnabled(k.on);
+}
+
+void PageEnabling::settle(const QWidget* widget) {
+    if (pending_.isEmpty() || !widget)
+        return;
+    applyWhere([widget](const QWidget* c) { return c == widget || c->isAncestorOf(widget); });
+}
+
+void PageEnabling::settleAll() {
+    applyWhere([](const QWidget*) { return true; });
+}
+
+void PageEnabling::pageChanged() {
+    applyWhere([this](const QWidget* c) { return onShownPages(c); });
+}
+
+}  // namespace kdv::controls
