@@ -42,8 +42,12 @@ void EditHoraRodar::mostraCampo() {
     QString texto;
     if (f && !f->isNull())
         texto = f->asDateTime().time().toString(QStringLiteral("hh:mm"));
+    if (texto == horaMostrada_ && text() == textoMostrado_ && !isModified())
+        return;
     const QSignalBlocker bloqueio(this);
     setText(texto);
+    horaMostrada_ = texto;
+    textoMostrado_ = text();
 }
 
 QTime EditHoraRodar::hora(const QString& texto) {
