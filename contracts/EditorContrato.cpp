@@ -61,3 +61,21 @@ void ReferenciaMes::defineMes(int mes, int ano) {
 }
 
 }  // namespace kdv::contracts
+
+namespace kdv::contracts {
+
+bool RegistroInalterado(const QString& tabela, const QString& campoChave, const QVariant& chave,
+                        const QVariant& dtAlterLido) {
+    data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+    q.setSql(QStringLiteral("SELECT DTALTER FROM %1 WHERE %2 = :K").arg(tabela, campoChave));
+    q.params() = {{QStringLiteral("K"), chave}};
+    q.open();
+    if (q.isEmpty())
+        return false;
+    const QVariant agora = q.field(0)->value();
+    if (dtAlterLido.isNull() || agora.isNull())
+        return dtAlterLido.isNull() && agora.isNull();
+    return dtAlterLido.toDateTime() == agora.toDateTime();
+}
+
+}  // namespace kdv::contracts

@@ -56,3 +56,10 @@ signals:
 };
 
 }  // namespace kdv::contracts
+
+namespace kdv::contracts {
+// Whether the row keyed chave of the table still carries the DTALTER read by the dialog (both
+// null counts as unchanged); a row deleted meanwhile counts as changed.
+bool RegistroInalterado(const QString& tabela, const QString& campoChave, const QVariant& chave,
+                        const QVariant& dtAlterLido);
+}  // namespace kdv::contracts

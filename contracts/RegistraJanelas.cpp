@@ -1,7 +1,14 @@
 #include "contracts/UCadContratoNew.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
+#include "contracts/dialogs/UCadContratoNewPacote.h"
 #include "contracts/dialogs/UCadContratoNewServicoPacote.h"
+#include "contracts/dialogs/uCadContratoNewAnexos.h"
+#include "contracts/dialogs/uCadContratoNewAnexosIncluir.h"
 #include "contracts/dialogs/uCadContratoNewGrade.h"
+#include "contracts/dialogs/uCadContratoNewObservacoes.h"
+#include "contracts/dialogs/uCadContratoNewObservacoesNew.h"
+#include "contracts/dialogs/uCadContratoNewPercentual.h"
+#include "contracts/dialogs/uCadContratoNewPercentualVinculacao.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
 #include "contracts/dialogs/uCadContratoNewServico.h"
 #include "contracts/dialogs/uFatPesquisaCliente.h"
@@ -11,7 +18,8 @@ namespace kdv::contracts {
 
 // The contract windows made by class name: the contracts window (opened by the customer window
 // and by its own membership tab), the header editor, the two search dialogs and the editors of
-// items, package services and value bands.
+// items, package services and value bands; the lists of package services, percentage links,
+// attachments and notes with their editors.
 void registraJanelas() {
     using forms::WindowRegistry;
     WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
@@ -26,6 +34,19 @@ void registraJanelas() {
         QStringLiteral("TfrmCadContratoNewPacoteServico"));
     WindowRegistry::registerClass<TfrmCadContratoNewGrade>(
         QStringLiteral("TfrmCadContratoNewGrade"));
+    WindowRegistry::registerClass<TfrmCadContratoNewPacote>(
+        QStringLiteral("TfrmCadContratoNewPacote"));
+    WindowRegistry::registerClass<TfrmCadItemPercentual>(QStringLiteral("TfrmCadItemPercentual"));
+    WindowRegistry::registerClass<TfrmCadContratoNewPercentualVinculacao>(
+        QStringLiteral("TfrmCadContratoNewPercentualVinculacao"));
+    WindowRegistry::registerClass<TfrmCadContratoNewAnexos>(
+        QStringLiteral("TfrmCadContratoNewAnexos"));
+    WindowRegistry::registerClass<TfrmFatContratoAnexosIncluir>(
+        QStringLiteral("TfrmFatContratoAnexosIncluir"));
+    WindowRegistry::registerClass<TfrmCadContratoNewObservacoes>(
+        QStringLiteral("TfrmCadContratoNewObservacoes"));
+    WindowRegistry::registerClass<TfrmCadContratoNewObservacoesNew>(
+        QStringLiteral("TfrmCadContratoNewObservacoesNew"));
 }
 
 }  // namespace kdv::contracts

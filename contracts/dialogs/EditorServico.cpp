@@ -1015,18 +1015,9 @@ bool EditorServico::confirmaDuplicado() {
 }
 
 bool EditorServico::inalteradoNoBanco() {
-    DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    q.setSql(
-        QStringLiteral("SELECT DTALTER FROM %1 WHERE %2 = :K").arg(sabor_.tabela, sabor_.chave));
-    q.params() = {{QStringLiteral("K"), ctx_.chave}};
-    q.open();
-    if (q.isEmpty())
-        return false;
-    const QVariant lido = qryServico->fieldByName(QStringLiteral("DTALTER")).oldValue();
-    const QVariant agora = q.field(0)->value();
-    if (lido.isNull() || agora.isNull())
-        return lido.isNull() && agora.isNull();
-    return lido.toDateTime() == agora.toDateTime();
+    return kdv::contracts::RegistroInalterado(
+        sabor_.tabela, sabor_.chave, ctx_.chave,
+        qryServico->fieldByName(QStringLiteral("DTALTER")).oldValue());
 }
 
 void EditorServico::antesDeGravar() {

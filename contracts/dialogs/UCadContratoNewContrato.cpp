@@ -369,18 +369,10 @@ void TfrmCadContratoNewContrato::antesDeGravar() {
 }
 
 bool TfrmCadContratoNewContrato::inalteradoNoBanco() {
-    DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    q.setSql(QStringLiteral("SELECT DTALTER FROM FATCONTRATO WHERE CDCONTRATO = :CDCONTRATO"));
-    q.params() = {{QStringLiteral("CDCONTRATO"),
-                   qryContrato->fieldByName(QStringLiteral("CDCONTRATO")).oldValue()}};
-    q.open();
-    if (q.isEmpty())
-        return false;
-    const QVariant lido = qryContrato->fieldByName(QStringLiteral("DTALTER")).oldValue();
-    const QVariant agora = q.field(0)->value();
-    if (lido.isNull() || agora.isNull())
-        return lido.isNull() && agora.isNull();
-    return lido.toDateTime() == agora.toDateTime();
+    return kdv::contracts::RegistroInalterado(
+        QStringLiteral("FATCONTRATO"), QStringLiteral("CDCONTRATO"),
+        qryContrato->fieldByName(QStringLiteral("CDCONTRATO")).oldValue(),
+        qryContrato->fieldByName(QStringLiteral("DTALTER")).oldValue());
 }
 
 void TfrmCadContratoNewContrato::gravaRegistro() {

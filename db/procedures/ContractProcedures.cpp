@@ -71,6 +71,7 @@ void registerContractProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("FATspContratoCancelar"),
                  {QStringLiteral("cdContrato"), QStringLiteral("cdOpAlter")}, contratoCancelar);
     registerItemContractProcedures(registry);
+    registerContractListProcedures(registry);
 }
 
 }  // namespace kdv::db

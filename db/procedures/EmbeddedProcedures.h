@@ -70,6 +70,9 @@ void registerContractProcedures(ProcedureRegistry& registry);
 // The writes of an item and of a package service (FATspItemContratoIncluir/Alterar,
 // FATspItemContratoPacoteIncluir/Alterar); registered with the contract procedures.
 void registerItemContractProcedures(ProcedureRegistry& registry);
+// The lists of package services, percentage links and a customer's items, and the deletes of
+// package services and percentage links; registered with the contract procedures.
+void registerContractListProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and

@@ -568,6 +568,12 @@ private:
                     if (topEnd >= 0)
                         return topEnd;
                 }
+                // SQL Server's "DELETE table WHERE ..." (FROM is optional there)
+                if (w == QLatin1String("DELETE") && out_.trimmed().isEmpty() && nx < end_ &&
+                    t_[nx].kind == SqlToken::Word && !t_[nx].isWord(sql_, QLatin1String("FROM"))) {
+                    out_ += QStringLiteral("DELETE FROM");
+                    return i;
+                }
                 if (w == QLatin1String("@@IDENTITY")) {
                     out_ += QStringLiteral("tsql_identity()");
                     return i;

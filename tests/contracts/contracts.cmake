@@ -8,3 +8,7 @@ kdv_test(test_contracts_servico SOURCES tst_servico.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
 kdv_test(test_contracts_pacote SOURCES tst_pacote.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_listas SOURCES tst_listas.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_anexos SOURCES tst_anexos.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)

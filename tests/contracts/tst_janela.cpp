@@ -442,7 +442,8 @@ private slots:
         w->btnExcluirContrato->click();
         QCOMPARE(f.caixas.texts().last(),
                  QStringLiteral("Nenhum contrato foi selecionado para a exclusão."));
-        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join(QLatin1Char('|'))));
+        QVERIFY2(f.caixas.unexpected().isEmpty(),
+                 qPrintable(f.caixas.unexpected().join(QLatin1Char('|'))));
     }
 
     void deleteRemovesTheContractAndItsRows() {

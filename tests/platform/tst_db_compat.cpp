@@ -63,6 +63,8 @@ private slots:
         row("bracketed dbo", "SELECT nome FROM [dbo].[CLI] WHERE cd = 3", "Carla");
         row("top n", "SELECT TOP 2 cd FROM CLI ORDER BY cd DESC", "3|2");
         row("top (n)", "SELECT TOP (1) cd FROM CLI ORDER BY cd", "1");
+        row("delete without from", "DELETE dbo.CLI WHERE cd = 3; SELECT COUNT(*) FROM CLI", "2");
+        row("delete with from", "DELETE FROM CLI WHERE cd = 3; SELECT COUNT(*) FROM CLI", "2");
         row("top in subquery",
             "SELECT cd FROM CLI WHERE cd IN (SELECT TOP 1 cd FROM CLI ORDER BY cd DESC)", "3");
         row("distinct top", "SELECT DISTINCT TOP 1 nome FROM CLI ORDER BY nome", "Ana");
