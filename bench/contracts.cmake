@@ -1,3 +1,7 @@
 # The contracts window's list of a customer's 3,000 contracts (joins and database functions)
 # against the same statement stepped on the bare SQLite C API in the same run.
 kdv_bench(bench_contracts SOURCES contracts/bench_contratos.cpp LIBS kdv_contracts kdv_db)
+# The binding dialog's list of a customer's 20,000 service items (1,000 contracts of 20 items)
+# through its procedure, against the same select on the bare SQLite C API.
+kdv_bench(bench_contracts_vinculacao SOURCES contracts/bench_vinculacao.cpp LIBS kdv_contracts
+          kdv_db)

@@ -136,28 +136,21 @@ bool TfrmCadContratoNewObservacoesNew::grava() {
                  {QStringLiteral("DTVIGENCIA"), valor("DTVIGENCIA")},
                  {QStringLiteral("DTTERMINO"), valor("DTTERMINO")}});
         } else {
-            // another workstation's change (or delete) since the note was read is not overwritten
-            const bool inalterado =
-                kdv::contracts::RegistroInalterado(QStringLiteral("FATITEMCONTRATOOBSERVACOES"),
-                                                   QStringLiteral("CDITEMCONTRATOOBSERVACOES"),
-                                                   CdItemContratoObservacoes, dtAlterLido);
-            const kdv::db::ExecResult r =
-                inalterado
-                    ? conexao.execute(
-                          QStringLiteral(
-                              "UPDATE FATITEMCONTRATOOBSERVACOES SET DSOBS = :DSOBS, DTALTER = "
-                              "GETDATE(), CDOPALTER = :CDOPALTER, DTVIGENCIA = :DTVIGENCIA, "
-                              "DTTERMINO = :DTTERMINO WHERE CDITEMCONTRATOOBSERVACOES = :K AND "
-                              "(DTALTER = :OLD_DTALTER OR (DTALTER IS NULL AND :OLD_DTALTER IS "
-                              "NULL))"),
-                          {{QStringLiteral("DSOBS"), valor("DSOBS")},
-                           {QStringLiteral("CDOPALTER"), valor("CDOPALTER")},
-                           {QStringLiteral("DTVIGENCIA"), valor("DTVIGENCIA")},
-                           {QStringLiteral("DTTERMINO"), valor("DTTERMINO")},
-                           {QStringLiteral("K"), CdItemContratoObservacoes},
-                           {QStringLiteral("OLD_DTALTER"), dtAlterLido}})
-                    : kdv::db::ExecResult{};
-            if (!inalterado || r.rowsAffected != 1) {
+            // the where clause carries the change time read: another workstation's change (or
+            // delete) since the note was opened leaves no row to update and is not overwritten
+            const kdv::db::ExecResult r = conexao.execute(
+                QStringLiteral("UPDATE FATITEMCONTRATOOBSERVACOES SET DSOBS = :DSOBS, DTALTER = "
+                               "GETDATE(), CDOPALTER = :CDOPALTER, DTVIGENCIA = :DTVIGENCIA, "
+                               "DTTERMINO = :DTTERMINO WHERE CDITEMCONTRATOOBSERVACOES = :K AND "
+                               "(DTALTER = :OLD_DTALTER OR (DTALTER IS NULL AND :OLD_DTALTER IS "
+                               "NULL))"),
+                {{QStringLiteral("DSOBS"), valor("DSOBS")},
+                 {QStringLiteral("CDOPALTER"), valor("CDOPALTER")},
+                 {QStringLiteral("DTVIGENCIA"), valor("DTVIGENCIA")},
+                 {QStringLiteral("DTTERMINO"), valor("DTTERMINO")},
+                 {QStringLiteral("K"), CdItemContratoObservacoes},
+                 {QStringLiteral("OLD_DTALTER"), dtAlterLido}});
+            if (r.rowsAffected != 1) {
                 conexao.rollback();
                 MsgAviso(kdv::contracts::kMsgRegistroAlterado, QStringLiteral("Atenção"));
                 return false;
