@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -89,7 +90,11 @@ void ListaContrato::monta(kdv::contracts::DescricaoLista descricao) {
                 [this] { kdv::forms::guarded([this] { Carrega(); }); });
     }
     grdLista->dataModel()->setColumns(d_.colunas);
-    grdLista->resizeColumnsToContents();
+    if (d_.linhasPorRegistro > 1) {
+        grdLista->setWordWrap(true);
+        grdLista->verticalHeader()->setDefaultSectionSize(
+            grdLista->fontMetrics().lineSpacing() * d_.linhasPorRegistro + 6);
+    }
     corpo_->addWidget(grdLista, 1);
     if (!d_.rodape.isEmpty())
         corpo_->addWidget(lblTotal);
@@ -134,6 +139,7 @@ void ListaContrato::Carrega() {
         if (!atual.isNull())
             qryLista->locate({d_.campoChave}, {atual});
     }
+    ajustaColunas();
     mostraTotal();
     habilitaExclusao();
     if (d_.atualizaDetalhe)
@@ -157,6 +163,15 @@ void ListaContrato::habilitaExclusao() {
     if (pode && !d_.campoCopia.isEmpty() && d_.contratoAdesao())
         pode = valor(d_.campoCopia).toInt() < 1;
     btnExcluir->setEnabled(pode);
+}
+
+void ListaContrato::ajustaColunas() {
+    // titles and the rows read, a long text kept to a readable width
+    constexpr int kLarguraMaxima = 320;
+    for (int c = 0; c < grdLista->model()->columnCount(); ++c) {
+        grdLista->resizeColumnToContents(c);
+        grdLista->setColumnWidth(c, std::min(grdLista->columnWidth(c), kLarguraMaxima));
+    }
 }
 
 void ListaContrato::mostraTotal() {

@@ -62,6 +62,8 @@ struct DescricaoLista {
     // The add button and a double click on a row.
     std::function<void()> inclui;
     std::function<void()> duploClique;
+    // Text lines each row shows (long notes scroll inside their cell).
+    int linhasPorRegistro = 1;
     // The month/year reference with "Visualizar tudo" above the grid.
     bool comPeriodo = false;
     // A panel below the grid built by the window (nullptr: none), refreshed on each row.
@@ -116,6 +118,7 @@ protected:
 private:
     void habilitaExclusao();
     void mostraTotal();
+    void ajustaColunas();
 
     kdv::contracts::DescricaoLista d_;
     kdv::controls::RowColorDelegate* cores_ = nullptr;

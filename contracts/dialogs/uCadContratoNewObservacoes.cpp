@@ -50,6 +50,7 @@ TfrmCadContratoNewObservacoes::TfrmCadContratoNewObservacoes(QWidget* owner)
         ":CDITEMCONTRATOOBSERVACOES ");
     d.parametroChave = QStringLiteral("CDITEMCONTRATOOBSERVACOES");
     d.comPeriodo = true;
+    d.linhasPorRegistro = 5;
     d.inclui = [this] { abreObservacao(true); };
     d.duploClique = [this] { abreObservacao(false); };
     monta(std::move(d));

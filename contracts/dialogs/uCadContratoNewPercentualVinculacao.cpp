@@ -51,7 +51,7 @@ TfrmCadContratoNewPercentualVinculacao::TfrmCadContratoNewPercentualVinculacao(Q
     grdServicos = new kdv::controls::DBGrid(c);
     grdServicos->setObjectName(QStringLiteral("grdServicos"));
     grdServicos->setDataSet(qryListaServicosContrato);
-    kdv::controls::GridColumn marca{QStringLiteral("CDITEMCONTRATO"), QString()};
+    kdv::controls::GridColumn marca{QStringLiteral("CDITEMCONTRATO"), QStringLiteral(" ")};
     marca.calculated = [](const kdv::data::RecordView&) { return QString(); };
     marca.checked = [this](const kdv::data::RecordView& r) {
         return selecao_.contem(r.value(QStringLiteral("CDPRODUTOFATURAMENTO")).toString() +
@@ -102,6 +102,10 @@ void TfrmCadContratoNewPercentualVinculacao::Inicializa() {
                                           {QStringLiteral("DTINI"), DtVigencia},
                                           {QStringLiteral("DTFIM"), DtTermino}};
     qryListaServicosContrato->open();
+    if (grdServicos->horizontalHeader()->count() > 1) {
+        grdServicos->setColumnWidth(0, 28);
+        grdServicos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
 
     qryVinculo->close();
     qryVinculo->setSql(QStringLiteral(

@@ -106,6 +106,7 @@ private slots:
         QCOMPARE(w->edtDtInicio->date(), QDate(2024, 1, 1));
         const QString escolhido = f.arquivo(QStringLiteral("contrato (v2) final.pdf"), "PDF-1");
         f.caixas.answer(MsgButton::Ok, QStringLiteral("Documento anexado com sucesso!"));
+        kdv::test::foto(*w, QStringLiteral("anexo_incluir"));
         anexa(f, *w, escolhido);
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
         QCOMPARE(f.caixas.shown().last().caption, QStringLiteral("Sucesso"));

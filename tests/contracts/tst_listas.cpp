@@ -530,6 +530,7 @@ private slots:
         QCOMPARE(w->ServicosSelecionados(),
                  (QStringList{QStringLiteral("1|30"), QStringLiteral("12|21"),
                               QStringLiteral("100|20")}));
+        kdv::test::foto(*w, QStringLiteral("vinculacao"));
         w->btnVincular->click();
         QVERIFY(w->isClosed());
         const QList<QVariantList> feitos = vinculos(f, 24);
