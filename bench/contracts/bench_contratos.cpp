@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/CaixasNoConsole.h"
+#include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/UCadContratoNew.h"
 #include "core/lib/Parametros.h"
@@ -113,31 +114,9 @@ FROM FATCONTRATO C
 WHERE C.CDCLI = ? ORDER BY C.CDCONTRATO DESC)";
 
 void bareSelect(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_bind_int(stmt, 1, kCliente);
-    qint64 total = 0;
-    for (auto _ : state) {
-        int rows = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < columns; ++i)
-                total +=
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i))
-                        .size();
-        }
-        sqlite3_reset(stmt);
-        if (rows != kContratos)
-            qFatal("bare select: %d rows", rows);
-    }
-    benchmark::DoNotOptimize(total);
-    sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
+    kdv::bench::selectPuro(
+        state, databaseFile(), kSelect,
+        [](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 1, kCliente); }, kContratos);
 }
 
 // F5 of the window: the customer's contracts read again into the list.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/CaixasNoConsole.h"
+#include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/dialogs/uCadContratoNewPercentualVinculacao.h"
 #include "core/lib/Parametros.h"
@@ -83,33 +84,14 @@ WHERE C.CDCLI = ? AND IFNULL(C.FLSITUACAO, 1) NOT IN (3, 4)
 ORDER BY S.DSPRODUTOFATURAMENTO, I.CDCONTRATO, I.CDITEMCONTRATO)";
 
 void bareSelect(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_bind_int(stmt, 1, kCliente);
-    sqlite3_bind_text(stmt, 2, "2024-12-31 23:59:59.000", -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, "2024-01-01 00:00:00.000", -1, SQLITE_STATIC);
-    qint64 total = 0;
-    for (auto _ : state) {
-        int rows = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < columns; ++i)
-                total +=
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i))
-                        .size();
-        }
-        sqlite3_reset(stmt);
-        if (rows != kContratos * kItensPorContrato)
-            qFatal("bare select: %d rows", rows);
-    }
-    benchmark::DoNotOptimize(total);
-    sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
+    kdv::bench::selectPuro(
+        state, databaseFile(), kSelect,
+        [](sqlite3_stmt* stmt) {
+            sqlite3_bind_int(stmt, 1, kCliente);
+            sqlite3_bind_text(stmt, 2, "2024-12-31 23:59:59.000", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 3, "2024-01-01 00:00:00.000", -1, SQLITE_STATIC);
+        },
+        kContratos * kItensPorContrato);
 }
 
 // The dialog shown: the customer's items of 2024 read into the tick grid.
