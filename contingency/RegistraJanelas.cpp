@@ -3,8 +3,10 @@
 #include "contingency/AlertasRegra.h"
 #include "contingency/OrigensDestinos.h"
 #include "contingency/ProdutosRegra.h"
+#include "contingency/RotasRegra.h"
 #include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
+#include "contingency/VelocidadesRegra.h"
 #include "platform/forms/WindowRegistry.h"
 
 namespace kdv::contingency {
@@ -15,6 +17,8 @@ void registraJanelas() {
     registraProdutosRegra();
     registraAlertasRegra();
     registraTranspRegra();
+    registraRotasRegra();
+    registraVelocidadesRegra();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
 }

@@ -68,8 +68,6 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
     qryOpRastr = consulta(this, "qryOpRastr");
     qryOperacoesCliente = consulta(this, "qryOperacoesCliente");
     qryGerenciadoras = consulta(this, "qryGerenciadoras");
-    qryOrigens = consulta(this, "qryOrigens");
-    qryDestinos = consulta(this, "qryDestinos");
 
     auto* layout = new QVBoxLayout(Panel1);
     auto* cabecalho = new QWidget(Panel1);
@@ -120,7 +118,7 @@ void TfrmCadContingencia::FormCreate() {
 
 void TfrmCadContingencia::FormClose() {
     for (DataSet* q : {QueryCli, qryRegrasVigencia, qryTipoRastreamento, qryOpRastr,
-                       qryOperacoesCliente, qryGerenciadoras, qryOrigens, qryDestinos})
+                       qryOperacoesCliente, qryGerenciadoras})
         q->close();
     partes_.clear();
     TfrmCadBaseIP1::FormClose();
@@ -177,8 +175,6 @@ void TfrmCadContingencia::Inicializa() {
         (PermiteAlterar || PermiteExcluir) && kdv::ClientePossuiServico(CdCliente, 29);
     controle(QStringLiteral("flValidaCheckList"))->setEnabled(checkList);
     btLimparChecklist->setEnabled(checkList);
-    grdOrigem->setEditable(false);
-    grdDestino->setEditable(false);
     conteudoAba(QStringLiteral("tsParametros"))
         ->setEnabled(Direitos[Direito::ParametrosAdicionais]);
     pgVelocidade->widget(0)->setEnabled(Direitos[Direito::AbasVelocidade]);

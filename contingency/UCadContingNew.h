@@ -98,8 +98,9 @@ public:
     QCheckBox* ckbClienteUtilizaRotaDinam;
     QPushButton* btnAreaRisco;
     QPushButton* btLimparChecklist;
-    kdv::controls::DBGrid* grdOrigem;
-    kdv::controls::DBGrid* grdDestino;
+    // The place lists' grids and rows (made by their list part).
+    kdv::controls::DBGrid* grdOrigem = nullptr;
+    kdv::controls::DBGrid* grdDestino = nullptr;
 
     // --- data sets
     kdv::data::DataSet* QueryCli;
@@ -108,8 +109,8 @@ public:
     kdv::data::DataSet* qryOpRastr;
     kdv::data::DataSet* qryOperacoesCliente;
     kdv::data::DataSet* qryGerenciadoras;
-    kdv::data::DataSet* qryOrigens;
-    kdv::data::DataSet* qryDestinos;
+    kdv::data::DataSet* qryOrigens = nullptr;
+    kdv::data::DataSet* qryDestinos = nullptr;
 
     // --- the save
     bool RegraSalva = false;  // the last save was written
@@ -183,6 +184,7 @@ public:
     QLabel* avisoAba(const QString& aba) const;
     // The rule query is in edit or insert.
     bool editando() const;
+    bool regraNova() const;
     int regraAtual() const;  // the current rule's code; 0 when it has none
 
 protected:

@@ -410,13 +410,6 @@ void TfrmCadContingencia::montaRota() {
 }
 
 void TfrmCadContingencia::montaListasInferiores() {
-    const auto grade = [&](const char* aba, const char* nome, kdv::data::DataSet* ds) {
-        QWidget* conteudo = conteudoAba(QLatin1String(aba));
-        auto* g = nomeado(new kdv::controls::DBGrid(conteudo), nome);
-        g->setDataSet(ds);
-        conteudo->layout()->addWidget(g);
-        return g;
-    };
     // The products linked to the rule: name, code; an empty list is one empty row.
     QWidget* produtos = conteudoAba(QStringLiteral("tsProdutos"));
     sgDst = nomeado(new kdv::controls::StringGrid(2, produtos), "sgDst");
@@ -424,6 +417,4 @@ void TfrmCadContingencia::montaListasInferiores() {
     sgDst->setCell(1, 0, QString());
     sgDst->setColumnWidth(0, 360);
     produtos->layout()->addWidget(sgDst);
-    grdOrigem = grade("tsOrigem", "grdOrigem", qryOrigens);
-    grdDestino = grade("tsDestino", "grdDestino", qryDestinos);
 }

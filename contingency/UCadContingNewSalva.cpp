@@ -243,9 +243,8 @@ bool TfrmCadContingencia::salva() {
     }
     bool segue = ModoSalvar == ModoSalvarRegra::SemConfirmacao;
     if (!segue && kdv::controls::VerificaCamposObrigatorios(this))
-        segue = ConfirmaSimNao(QueryPri->state() == DataSetState::Insert
-                                   ? QStringLiteral("Confirma INCLUSÃO?")
-                                   : QStringLiteral("Confirma ALTERAÇÃO?"),
+        segue = ConfirmaSimNao(regraNova() ? QStringLiteral("Confirma INCLUSÃO?")
+                                           : QStringLiteral("Confirma ALTERAÇÃO?"),
                                QStringLiteral("Confirmação")) == MsgButton::Yes;
     if (editando()) {
         const auto combo = [this](const char* coluna, QComboBox* c) {
@@ -288,8 +287,15 @@ void TfrmCadContingencia::depoisDeSalvar(QWidget* foco, bool ultima, int marcado
         QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {CdUltimaRegraSalva});
 }
 
+// A rule not written yet: being inserted, or posted early by a list that needed its key.
+bool TfrmCadContingencia::regraNova() const {
+    return QueryPri->state() == DataSetState::Insert ||
+           (QueryPri->isActive() && QueryPri->rowCount() > 0 &&
+            QueryPri->updateStatus() == kdv::data::UpdateStatus::Inserted);
+}
+
 bool TfrmCadContingencia::PostRegistro() {
-    const bool nova = QueryPri->state() == DataSetState::Insert;
+    const bool nova = regraNova();
     QString destinatario, tipoTexto;
     auto consulta =
         std::make_unique<DataSet>(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "core/lib/USQL.h"
+
 namespace kdv::forms {
 
 namespace {
@@ -15,7 +17,7 @@ void poeCampo(data::DataSet& ds, const char* campo, const QVariant& valor) {
 }  // namespace
 
 void Carimba(data::DataSet& ds, const Carimbos& c, int operador) {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = c.horaServidor ? DataHoraServidor() : QDateTime::currentDateTime();
     const bool inserindo = ds.state() == data::DataSetState::Insert;
     if (inserindo)
         poeCampo(ds, c.inclusao, agora);

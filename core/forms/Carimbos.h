@@ -11,6 +11,7 @@ struct Carimbos {
     const char* alteracao = nullptr;   // the workstation's time
     const char* operador = nullptr;    // the operator's code
     bool alteracaoSoEmEdicao = false;  // alteracao only when the row is not being inserted
+    bool horaServidor = false;         // the server's time instead of the workstation's
 
     bool algum() const { return inclusao || alteracao || operador; }
 };

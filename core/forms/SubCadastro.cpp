@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/lib/UBuscaID.h"
 #include "core/lib/USQL.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/FieldDataLink.h"
@@ -37,9 +38,7 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
     dados_->updateStatements().setInsertSql(descricao_.insert);
     dados_->updateStatements().setModifySql(descricao_.update);
     dados_->updateStatements().setDeleteSql(descricao_.exclusao);
-    if (descricao_.carimbos.algum())
-        connect(dados_, &DataSet::beforePost, this,
-                [this] { Carimba(*dados_, descricao_.carimbos, operador_ ? operador_() : 0); });
+    connect(dados_, &DataSet::beforePost, this, [this] { antesDoPost(); });
     for (const ListaEscolha& e : descricao_.escolhas) {
         auto* lista = new DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), this);
         lista->setObjectName(QStringLiteral("q") + nome + e.nome);
@@ -78,6 +77,12 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
         g.editable = [soEmNovas = c.soEmNovas, chavePai](const data::RecordView& r) {
             return !soEmNovas || r.value(chavePai).isNull();
         };
+        if (c.calculada)
+            g.calculated = [f = c.calculada](const data::RecordView& r) {
+                return data::displayText(f(r));
+            };
+        if (c.somenteLeitura || c.calculada)
+            g.editable = [](const data::RecordView&) { return false; };
         g.background = [this](const data::RecordView& r) { return fundo ? fundo(r) : QColor(); };
         g.foreground = [this](const data::RecordView& r) { return letra ? letra(r) : QColor(); };
         if (!c.escolha.isEmpty()) {
@@ -99,6 +104,22 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
     grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
+void SubCadastro::antesDoPost() {
+    if (antesDePostar)
+        antesDePostar();
+    if (!descricao_.contador.isEmpty() && dados_->state() == DataSetState::Insert) {
+        data::Field& chave = dados_->fieldByName(descricao_.chave);
+        if (chave.isNull()) {
+            const int cd = lib::BuscaID(QStringLiteral("CONTADOR"), descricao_.contador);
+            if (cd < 1)
+                throw data::Abort();
+            chave.setValue(cd);
+        }
+    }
+    if (descricao_.carimbos.algum())
+        Carimba(*dados_, descricao_.carimbos, operador_ ? operador_() : 0);
+}
+
 DataSet* SubCadastro::escolha(const QString& nome) const {
     for (const auto& [n, ds] : escolhas_)
         if (n == nome)
@@ -107,8 +128,12 @@ DataSet* SubCadastro::escolha(const QString& nome) const {
 }
 
 void SubCadastro::abre(const QVariant& pai) {
+    abre(db::Params{{QStringLiteral("PAI"), pai}});
+}
+
+void SubCadastro::abre(const db::Params& params) {
     dados_->cancelUpdates();
-    kdv::SelectSQL(*dados_, descricao_.select, {{QStringLiteral("PAI"), pai}});
+    kdv::SelectSQL(*dados_, descricao_.select, params);
 }
 
 void SubCadastro::abreEscolhas() {

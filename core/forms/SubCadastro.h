@@ -46,6 +46,9 @@ struct ColunaSubCadastro {
     bool soEmNovas = false;
     // A pick posts the row at once.
     bool postaAoEscolher = false;
+    // Shown only: a text made from the row (the field is not edited).
+    std::function<QVariant(const data::RecordView&)> calculada;
+    bool somenteLeitura = false;
 };
 
 struct DescricaoSubCadastro {
@@ -62,6 +65,10 @@ struct DescricaoSubCadastro {
     QList<std::pair<QString, QVariant>> fixos;
     QList<ColunaSubCadastro> colunas;
     QList<ListaEscolha> escolhas;
+    // The row's own key: drawn from the key generator's counter of that name when a new row is
+    // posted; without a counter the database generates it (or the row has none).
+    QString chave;
+    QString contador;
 };
 
 class SubCadastro : public QObject {
@@ -83,6 +90,8 @@ public:
 
     // The rows of the main row with that key; what was pending is dropped.
     void abre(const QVariant& pai);
+    // The same with every parameter of the statement given (:PAI among them when it takes it).
+    void abre(const db::Params& params);
     // Every choice list whose statement takes no parameters.
     void abreEscolhas();
     void abreEscolha(const QString& nome, const db::Params& params = {});
@@ -102,6 +111,8 @@ public:
 
     // --- what a register adds
     std::function<bool()> podeAdiciona;
+    // Before a row is posted, ahead of its key and stamps (a throw refuses the post).
+    std::function<void()> antesDePostar;
     // A value picked for a column; False refuses it (after the rule's message).
     std::function<bool(const QString& campo, const QVariant& valor)> aceita;
     std::function<bool()> regras;
@@ -110,6 +121,7 @@ public:
     std::function<QColor(const data::RecordView&)> letra;
 
 private:
+    void antesDoPost();
     bool escolhe(const ColunaSubCadastro& coluna, data::Field& campo, const QString& valor);
 
     DescricaoSubCadastro descricao_;

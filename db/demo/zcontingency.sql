@@ -52,7 +52,7 @@ INSERT INTO GerRiscoCliDest (cdGerRiscoDest, cdGerRiscoCli, CdPais, CdUF, CdCid,
 VALUES (1, 203, 1, 31, 3106200, 1, '2026-01-01 00:00:00.000');
 
 INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', 1000),
-    ('CDGERRISCODEST', 100);
+    ('CDGERRISCODEST', 100), ('CDPONTOESCOLTA', 100), ('CDPONTOCOMBOIO', 100);
 
 -- "ALTO VALOR COM ESCOLTA" runs from 06:00 to 22:00; outside it the units may not be sent
 -- BLOQUEIO nor DESBLOQUEIO. One trip under this rule is under way, with its monitoring.
@@ -88,3 +88,29 @@ INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, flSitu
 UPDATE GerRiscoCli SET dsNaoGerarAlertaARisco = '|1|2|', dsNaoGerarAlertas = '|3|'
     WHERE cdGerRiscoCli = 203;
 INSERT INTO TranspCli (cdcli, cdtransp) VALUES (102, 60);
+
+-- The customer's routes (SP-CWB, Campinas-Rio and an unnamed one no rule dialog offers);
+-- "ALTO VALOR COM ESCOLTA" follows the first two, with an escort and a convoy stretch on the
+-- first, and limits the speed of trucks and tractors, the truck's limit changed once.
+INSERT INTO rota (cdRota, dsRota, flTipoRota) VALUES (90, '   ', 1);
+INSERT INTO ROTACLI (cdcli, cdrota, cdrotacli, flativo, flApenasPontoRota, cdop, cdopincl,
+    dtincl) VALUES (102, 1, 'HZ-CWB', 1, 0, 1, 1, GETDATE()),
+    (102, 2, 'HZ-RIO', 1, 0, 1, 1, GETDATE()), (102, 90, 'HZ-SEM-NOME', 1, 0, 1, 1, GETDATE());
+INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota, dtIncl, CdOp, dtAlter) VALUES
+    (204, 1, '2026-01-01 00:00:00.000', 1, '2026-01-01 00:00:00.000'),
+    (204, 2, '2026-01-01 00:00:00.000', 1, '2026-01-01 00:00:00.000');
+INSERT INTO PontosEscolta (cdPontoEscolta, cdGerRiscoCli, cdRota, vlQtdeMinVeic, vlQtdeMaxVeic,
+    vlQtdeVeicApoio, vlQtdeMinAgente, flArmada, cdApoioIni, cdApoioFim, CdOp, dtIncl, dtAlter)
+VALUES (1, 204, 1, 1, 3, 1, 2, 1, 1, 10, 1, '2026-01-01 00:00:00.000',
+    '2026-01-01 00:00:00.000');
+INSERT INTO PontosComboio (cdPontoComboio, cdGerRiscoCli, cdRota, vlQtdeMinVeic, vlQtdeMaxVeic,
+    vlQtdeRast, cdApoioIni, cdApoioFim, CdOp, dtIncl, dtAlter) VALUES
+    (1, 204, 1, 2, 5, 2, 4, 12, 1, '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000');
+INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais, CdUF, CdCid, CdOp, dtIncl) VALUES
+    (204, 1, 35, NULL, 1, '2026-01-01 00:00:00.000');
+UPDATE GerRiscoCli SET VLVELOCEXCESSO = 85 WHERE cdGerRiscoCli = 204;
+INSERT INTO ControleVelTipoVeic (cdgerriscocli, CDTPVEIC, VLVELOCEXCESSO, FLATIVO) VALUES
+    (204, 2, 75, 1), (204, 1, 80, 1);
+INSERT INTO HISTCONTROLEVELTIPOVEIC (CDCONTROLEVELTIPOVEIC, CDOP, FLACAO, DTACAO, VLVELNOVA,
+    VLVELANTERIOR) VALUES (1, 1, 0, '2026-01-01 08:00:00.000', 70, NULL),
+    (1, 1, 1, '2026-01-02 08:00:00.000', 75, 70), (2, 1, 0, '2026-01-01 08:00:00.000', 80, NULL);

@@ -233,3 +233,69 @@ CREATE TABLE CliProdNaoPerm (
     PRIMARY KEY (cdCli, cdProd)
 );
 CREATE INDEX IX_CLIPRODNAOPERM_PROD ON CliProdNaoPerm (cdProd);
+
+-- The routes a rule's trips follow (the customer's routes).
+CREATE TABLE RotaGerRiscoCli (
+    cdGerRiscoCli INT NOT NULL,
+    cdRota INT NOT NULL,
+    dtIncl DATETIME NULL,
+    CdOp INT NULL,
+    dtAlter DATETIME NULL,
+    PRIMARY KEY (cdGerRiscoCli, cdRota)
+);
+
+-- Stretches of a rule's route, between two support points of the route, that need an escort
+-- (keyed by "CDPONTOESCOLTA") or travel in convoy ("CDPONTOCOMBOIO").
+CREATE TABLE PontosEscolta (
+    cdPontoEscolta INT NOT NULL PRIMARY KEY,
+    cdGerRiscoCli INT NOT NULL,
+    cdRota INT NOT NULL,
+    vlQtdeMinVeic INT NULL,
+    vlQtdeMaxVeic INT NULL,
+    vlQtdeVeicApoio INT NULL,
+    vlQtdeMinAgente INT NULL,
+    flArmada SMALLINT NULL,
+    cdApoioIni INT NULL,
+    cdApoioFim INT NULL,
+    CdOp INT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL
+);
+CREATE INDEX IX_PONTOSESCOLTA_REGRA_ROTA ON PontosEscolta (cdGerRiscoCli, cdRota);
+CREATE TABLE PontosComboio (
+    cdPontoComboio INT NOT NULL PRIMARY KEY,
+    cdGerRiscoCli INT NOT NULL,
+    cdRota INT NOT NULL,
+    vlQtdeMinVeic INT NULL,
+    vlQtdeMaxVeic INT NULL,
+    vlQtdeRast INT NULL,
+    cdApoioIni INT NULL,
+    cdApoioFim INT NULL,
+    CdOp INT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL
+);
+CREATE INDEX IX_PONTOSCOMBOIO_REGRA_ROTA ON PontosComboio (cdGerRiscoCli, cdRota);
+
+-- Speed limits per vehicle type, of a rule (or, with no rule, of another owner). A limit is
+-- never deleted: FLATIVO 0 marks it removed. Every inclusion (FLACAO 0), change (1) and removal
+-- (2) leaves a history row.
+CREATE TABLE ControleVelTipoVeic (
+    CDCONTROLEVELTIPOVEIC INT IDENTITY(1,1) PRIMARY KEY,
+    cdgerriscocli INT NULL,
+    CDTPVEIC INT NULL,
+    VLVELOCEXCESSO INT NULL,
+    FLATIVO SMALLINT NULL,
+    CDOPERACAO INT NULL
+);
+CREATE INDEX IX_CONTROLEVELTIPOVEIC_REGRA ON ControleVelTipoVeic (cdgerriscocli, FLATIVO);
+CREATE TABLE HISTCONTROLEVELTIPOVEIC (
+    CDHISTCONTROLEVELTIPOVEIC INT IDENTITY(1,1) PRIMARY KEY,
+    CDCONTROLEVELTIPOVEIC INT NOT NULL,
+    CDOP INT NULL,
+    FLACAO SMALLINT NULL,
+    DTACAO DATETIME NULL,
+    VLVELNOVA INT NULL,
+    VLVELANTERIOR INT NULL
+);
+CREATE INDEX IX_HISTCONTROLEVELTIPOVEIC_LIMITE ON HISTCONTROLEVELTIPOVEIC (CDCONTROLEVELTIPOVEIC);

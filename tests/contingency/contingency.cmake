@@ -11,3 +11,7 @@ kdv_test(test_contingency_salva SOURCES tst_salva.cpp
 # the customer-products dialog and the customer's product procedures.
 kdv_test(test_contingency_listas SOURCES tst_listas.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# The rule's sub-register lists (places, routes, escort and convoy stretches, speed limits with
+# their history), written by the save, and the place and route choosers.
+kdv_test(test_contingency_sublistas SOURCES tst_sublistas.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

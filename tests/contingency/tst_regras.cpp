@@ -464,6 +464,11 @@ private slots:
     // fence, convoy and escort; the AE-blocking box follows tracking or logistics only with
     // the additional-parameters right; the escort and convoy tabs show their notices.
     void regrasServicos() {
+        // The stretch tabs open only on a rule that has routes.
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(
+            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 1), "
+                           "(12, 1)"));
         auto* w = abre(101);
         clica(caixa(w, "flRastr"));
         settle();
@@ -526,6 +531,10 @@ private slots:
             QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2, flRota = "
                            "1, flComboio = 1, flExigeVeicPossuiIE = 1, flBloqueiaVeicPossuiIE = "
                            "1 WHERE cdGerRiscoCli = 11"));
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(
+            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 1), "
+                           "(12, 1)"));
         auto* w = abre(101);
         const QString semComboio = QStringLiteral(
             "Os campos estão desabilitados pois o serviço (Comboio) não está selecionado.");

@@ -1,0 +1,779 @@
+// The rule window's sub-register lists as an operator uses them: origins and destinations through
+// the place chooser, routes through the route chooser, escort and convoy stretches of the current
+// route, speed limits with their history; the two choosers on their own. Offscreen, on the
+// embedded engine, boxes and dialogs scripted, the clock held by the test.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
+#include "contingency/UGRDest.h"
+#include "contingency/UGRSelRotasCli.h"
+#include "contingency/VelocidadesRegra.h"
+#include "core/forms/SubCadastro.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::controls::StringGrid;
+using kdv::ui::MsgButton;
+
+namespace {
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+
+template <class T = QPushButton>
+T* filho(QObject* w, const QString& nome) {
+    T* c = w->findChild<T*>(nome);
+    if (!c)
+        qFatal("no %s", qPrintable(nome));
+    return c;
+}
+
+kdv::forms::SubCadastro* lista(TfrmCadContingencia* w, const QString& nome) {
+    return filho<kdv::forms::SubCadastro>(w, QStringLiteral("sc") + nome);
+}
+
+// The place chooser answered with a country and, when given, a state and a city.
+std::function<int(QDialog&)> lugar(QVariant pais, QVariant uf = {}, QVariant cid = {}) {
+    return [=](QDialog& d) {
+        auto* g = qobject_cast<TfrmGRDest*>(&d);
+        if (!g)
+            return int(QDialog::Rejected);
+        g->cmbPais->setKeyValue(pais);
+        if (uf.isValid())
+            g->cmbEstado->setKeyValue(uf);
+        if (cid.isValid())
+            g->cmbCidade->setKeyValue(cid);
+        g->btnConfirma->click();
+        return g->result();
+    };
+}
+
+QStringList nomes(const StringGrid* g) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        if (!g->cell(0, r).isEmpty())
+            l << g->cell(0, r);
+    return l;
+}
+
+// The route chooser with the named routes moved in (or, with "-", moved out) and confirmed.
+std::function<int(QDialog&)> rotas(const QStringList& mover, bool entrando = true) {
+    return [=](QDialog& d) {
+        auto* s = qobject_cast<TfrmGRSelRotasCli*>(&d);
+        if (!s)
+            return int(QDialog::Rejected);
+        StringGrid* de = entrando ? s->sgRotasCliente : s->sgRotasRegra;
+        de->unselectAllRows();
+        for (int r = 1; r < de->rows(); ++r)
+            if (mover.contains(de->cell(0, r)))
+                de->setRowSelected(r, true);
+        filho(s, entrando ? QStringLiteral("pbODUm") : QStringLiteral("pbDOUm"))->click();
+        s->btnConfirma->click();
+        return s->result();
+    };
+}
+
+// A grid cell typed as the operator would.
+bool digita(kdv::forms::SubCadastro* l, int linha, int coluna, const QString& texto) {
+    QAbstractItemModel* m = l->grade()->model();
+    return m->setData(m->index(linha, coluna), texto, Qt::EditRole);
+}
+
+}  // namespace
+
+class TestSubListas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<kdv::test::FreshDatabase> db_;
+    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
+    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
+    std::unique_ptr<kdv::base::ManualClock> relogio_;
+    std::unique_ptr<QMdiArea> area_;
+
+    void exec(const QString& sql) const { db_->exec(sql); }
+    QList<QVariantList> linhas(const QString& sql) const {
+        QList<QVariantList> l = db_->rows(sql);
+        for (QVariantList& r : l)
+            for (QVariant& v : r)
+                if (v.isNull())
+                    v = QVariant();
+        return l;
+    }
+    QVariant valor(const QString& sql) const { return db_->value(sql); }
+
+    void confereCaixas() {
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QCOMPARE(caixas_->pending(), 0);
+        QCOMPARE(modais_->unexpected(), QStringList());
+    }
+
+    TfrmCadContingencia* abre(int cdCli, int regra) {
+        kdv::forms::Form* f =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        kdv::forms::setWindowField(f, "CdCliente", cdCli);
+        kdv::forms::setWindowField(f, "CodModulo", 20);
+        kdv::forms::callInicializa(f);
+        settle();
+        auto* w = qobject_cast<TfrmCadContingencia*>(f);
+        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
+            return nullptr;
+        settle();
+        return w;
+    }
+
+    void salva(TfrmCadContingencia* w, const QString& pergunta = kAlteracao) {
+        caixas_->answer(MsgButton::Yes, pergunta);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+    }
+
+    static void novaRegra(TfrmCadContingencia* w, bool recusada = false) {
+        w->pbNovoClick();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(QStringLiteral("NOVA"));
+        w->QueryPri->fieldByName(QStringLiteral("vlIni")).setValue(0);
+        w->QueryPri->fieldByName(QStringLiteral("vlFim")).setValue(500);
+        if (recusada)
+            w->QueryPri->fieldByName(QStringLiteral("flNPermAEcomAE")).setValue(1);
+        settle();
+    }
+
+    // One row added to the list as the operator adds it (the chooser answered, the cells
+    // filled); the row stays current.
+    void adiciona(TfrmCadContingencia* w, const QString& nome) {
+        kdv::forms::SubCadastro* l = lista(w, nome);
+        if (nome == QLatin1String("Origens")) {
+            modais_->expect(lugar(2));
+            l->pbAdiciona()->click();
+        } else if (nome == QLatin1String("Destinos")) {
+            modais_->expect(lugar(1, 35, 3550308));
+            l->pbAdiciona()->click();
+        } else if (nome == QLatin1String("Rotas")) {
+            modais_->expect(rotas({QStringLiteral("ROTA B")}));
+            l->pbAdiciona()->click();
+        } else if (nome == QLatin1String("Velocidades")) {
+            l->pbAdiciona()->click();
+            QVERIFY(digita(l, l->dados()->recNo() - 1, 0, QStringLiteral("2")));
+            QVERIFY(digita(l, l->dados()->recNo() - 1, 1, QStringLiteral("90")));
+            l->dados()->post();
+        } else {
+            // The stretch tabs open with their service ticked, when shown.
+            w->ckEscolta->setChecked(true);
+            w->HabilitaAbasServicos();
+            w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("ts") + nome)->parentWidget());
+            settle();
+            QVERIFY(l->pbAdiciona()->isEnabled());
+            l->pbAdiciona()->click();
+            QVERIFY(digita(l, l->dados()->recNo() - 1, 0, QStringLiteral("1")));
+            QVERIFY(digita(l, l->dados()->recNo() - 1, 1, QStringLiteral("2")));
+            l->dados()->post();
+        }
+        settle();
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        db_ = std::make_unique<kdv::test::FreshDatabase>();
+        relogio_ =
+            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        kdv::lib::setPausaBuscaID([](int) {});
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        QStringList direitos;
+        for (int i = 1; i <= 32; ++i)
+            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+        kdv::ListaDireitosAcesso() = direitos;
+        kdv::contingency::registraJanelas();
+        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1200, 900);
+        area_->show();
+        QApplication::setActiveWindow(area_.get());
+        kdv::forms::MdiHost::attach(area_.get());
+
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (101, 'J', '11222333000181', 'BOA MESA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1)"));
+        exec(QStringLiteral("INSERT INTO OP (CDOP, DSNOMEOP) VALUES (7, 'SETE'), (3, 'TRES')"));
+        exec(
+            QStringLiteral("INSERT INTO pais (cdPais, dsNomePais) VALUES (1, 'BRASIL'), (2, "
+                           "'ARGENTINA')"));
+        exec(
+            QStringLiteral("INSERT INTO estado (cdUF, cdPais, dsNomeUF, dsSiglaUF) VALUES (35, 1, "
+                           "'SÃO PAULO', 'SP'), (33, 1, 'RIO DE JANEIRO', 'RJ')"));
+        exec(QStringLiteral(
+            "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, FLDESATIVARCIDADE) VALUES (3550308, 35, "
+            "'SÃO PAULO', 0), (3509502, 35, 'CAMPINAS', 1), (3518800, 35, 'GUARULHOS', NULL), "
+            "(3304557, 33, 'RIO DE JANEIRO', 0)"));
+        exec(
+            QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA A'), (2, 'ROTA "
+                           "B'), (3, 'ROTA C'), (4, '   '), (5, 'DE OUTRO')"));
+        exec(
+            QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota) VALUES (101, 1), (101, 2), "
+                           "(101, 3), (101, 4)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia) VALUES (1, 'POSTO UM'), (2, 'POSTO "
+            "DOIS'), (3, 'FORA')"));
+        exec(
+            QStringLiteral("INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES (10, 1, 2), "
+                           "(11, 1, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO) VALUES (1, "
+            "10, 1, 1, 1), (2, 11, 1, 1, 2), (3, 11, 2, 0, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO TipoVeic (cdTpVeic, dsTpVeic) VALUES (1, 'TRUCK'), (2, "
+                           "'TOCO'), (3, 'CARRETA')"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp, VLVELOCEXCESSO, flRota, flComboio) VALUES (11, 101, "
+            "'2026-03-01 00:00:00.000', 'ALFA', 1, 0, 1000, 3, 85, 1, 1), (12, 101, "
+            "'2026-03-01 00:00:00.000', 'BETA', 1, 1000, 2000, 3, NULL, 0, 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', 100), "
+            "('CDGERRISCODEST', 40), ('CDPONTOESCOLTA', 50), ('CDPONTOCOMBOIO', 60)"));
+        // Rule 11 has one row in every list.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais, CdUF, CdCid, "
+                           "CdOp) VALUES (11, 1, 35, 3550308, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliDest (cdGerRiscoDest, cdGerRiscoCli, CdPais, "
+                           "CdOp) VALUES (5, 11, 2, 3)"));
+        exec(QStringLiteral(
+            "INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota, CdOp) VALUES (11, 1, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO PontosEscolta (cdPontoEscolta, cdGerRiscoCli, cdRota, "
+                           "flArmada, cdApoioIni, cdApoioFim, CdOp) VALUES (7, 11, 1, 1, 2, 1, "
+                           "3)"));
+        exec(
+            QStringLiteral("INSERT INTO PontosComboio (cdPontoComboio, cdGerRiscoCli, cdRota, "
+                           "cdApoioIni, cdApoioFim, CdOp) VALUES (8, 11, 1, 2, 1, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO ControleVelTipoVeic (cdgerriscocli, CDTPVEIC, "
+                           "VLVELOCEXCESSO, FLATIVO) VALUES (11, 1, 80, 1)"));
+    }
+
+    void cleanup() {
+        area_.reset();
+        settle();
+        modais_.reset();
+        caixas_.reset();
+        relogio_.reset();
+        db_.reset();
+        inst_.reset();
+    }
+
+    // Each list driven through its buttons: a row added, the stored one removed, saved; the new
+    // row holds its key, the rule's key and the stamps; the removed one is gone (a speed limit is
+    // only deactivated). A reload before the save drops both changes.
+    void listas_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("consulta");  // key, rule, operator, stamps of rule 11's rows
+        QTest::addColumn<QList<QVariantList>>("antes");
+        QTest::addColumn<QList<QVariantList>>("depois");
+        const auto sql = [](const char* chave, const char* tabela) {
+            return QStringLiteral(
+                       "SELECT %1, cdGerRiscoCli, CdOp, CASE WHEN dtIncl IS NULL THEN 0 ELSE 1 "
+                       "END, CONVERT(VARCHAR(19), dtAlter, 120) FROM %2 WHERE cdGerRiscoCli = 11 "
+                       "ORDER BY %1")
+                .arg(QLatin1String(chave), QLatin1String(tabela));
+        };
+        const QVariant hora = QStringLiteral("2026-03-10 10:00:00");
+        QTest::newRow("origens") << "Origens" << sql("CdPais", "GerRiscoCliOri")
+                                 << QList<QVariantList>{{1, 11, 3, 0, QVariant()}}
+                                 << QList<QVariantList>{{2, 11, 7, 1, hora}};
+        QTest::newRow("destinos") << "Destinos" << sql("cdGerRiscoDest", "GerRiscoCliDest")
+                                  << QList<QVariantList>{{5, 11, 3, 0, QVariant()}}
+                                  // 41 went with the row the reload dropped.
+                                  << QList<QVariantList>{{42, 11, 7, 1, hora}};
+        QTest::newRow("rotas") << "Rotas" << sql("cdRota", "RotaGerRiscoCli")
+                               << QList<QVariantList>{{1, 11, 3, 0, QVariant()}}
+                               << QList<QVariantList>{{2, 11, 7, 1, hora}};
+        QTest::newRow("escolta") << "Escolta" << sql("cdPontoEscolta", "PontosEscolta")
+                                 << QList<QVariantList>{{7, 11, 3, 0, QVariant()}}
+                                 << QList<QVariantList>{{52, 11, 7, 1, hora}};
+        QTest::newRow("comboio") << "Comboio" << sql("cdPontoComboio", "PontosComboio")
+                                 << QList<QVariantList>{{8, 11, 3, 0, QVariant()}}
+                                 << QList<QVariantList>{{62, 11, 7, 1, hora}};
+        QTest::newRow("velocidades")
+            << "Velocidades"
+            << QStringLiteral(
+                   "SELECT CDTPVEIC, cdgerriscocli, VLVELOCEXCESSO, FLATIVO FROM "
+                   "ControleVelTipoVeic ORDER BY CDCONTROLEVELTIPOVEIC")
+            << QList<QVariantList>{{1, 11, 80, 1}}
+            << QList<QVariantList>{{1, 11, 80, 0}, {2, 11, 90, 1}};
+    }
+    void listas() {
+        QFETCH(QString, nome);
+        QFETCH(QString, consulta);
+        QFETCH(QList<QVariantList>, antes);
+        QFETCH(QList<QVariantList>, depois);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, nome);
+        QCOMPARE(l->dados()->recordCount(), 1);
+
+        // Added and removed, then read again with the rule: nothing is left of either.
+        adiciona(w, nome);
+        QCOMPARE(l->dados()->recordCount(), 2);
+        QVERIFY(w->GetModificado());
+        w->cmbDataClick();
+        settle();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        settle();
+        QCOMPARE(l->dados()->recordCount(), 1);
+        QCOMPARE(linhas(consulta), antes);
+
+        adiciona(w, nome);
+        l->dados()->first();
+        l->pbRemove()->click();
+        settle();
+        QCOMPARE(l->dados()->recordCount(), 1);
+        if (nome == QLatin1String("Escolta") || nome == QLatin1String("Comboio"))
+            w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("ts") + nome)->parentWidget());
+        kdv::test::foto(*w, QStringLiteral("contingencia_") + nome.toLower());
+        salva(w);
+        QCOMPARE(linhas(consulta), depois);
+        confereCaixas();
+    }
+
+    // One save writes the lists in its order: destinations, origins, routes, speed limits (with
+    // their history), escort, convoy.
+    void ordemGravacao() {
+        QCOMPARE(db_->execNative(QStringLiteral(
+                     "CREATE TABLE ordem (n INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT)")),
+                 QString());
+        for (const char* t :
+             {"GerRiscoCliDest", "GerRiscoCliOri", "RotaGerRiscoCli", "ControleVelTipoVeic",
+              "HISTCONTROLEVELTIPOVEIC", "PontosEscolta", "PontosComboio"})
+            QCOMPARE(db_->execNative(QStringLiteral("CREATE TRIGGER o_%1 AFTER INSERT ON %1 BEGIN "
+                                                    "INSERT INTO ordem (t) VALUES ('%1'); END")
+                                         .arg(QLatin1String(t))),
+                     QString());
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        // The new route first: the stretches belong to the route current when they are added.
+        for (const char* l : {"Rotas", "Comboio", "Escolta", "Velocidades", "Origens", "Destinos"})
+            adiciona(w, QLatin1String(l));
+        salva(w);
+        QStringList ordem;
+        for (const QVariantList& r : linhas(QStringLiteral("SELECT t FROM ordem ORDER BY n")))
+            ordem << r.value(0).toString();
+        QCOMPARE(ordem, (QStringList{"GerRiscoCliDest", "GerRiscoCliOri", "RotaGerRiscoCli",
+                                     "ControleVelTipoVeic", "HISTCONTROLEVELTIPOVEIC",
+                                     "PontosEscolta", "PontosComboio"}));
+    }
+
+    // A route the database refuses leaves the whole save unwritten, the lists before it too;
+    // the changes stay for another save.
+    void rotaRecusada() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        adiciona(w, QStringLiteral("Destinos"));
+        adiciona(w, QStringLiteral("Rotas"));
+        QCOMPARE(db_->execNative(QStringLiteral(
+                     "CREATE TRIGGER recusa BEFORE INSERT ON RotaGerRiscoCli BEGIN SELECT "
+                     "RAISE(ABORT, 'rota recusada'); END")),
+                 QString());
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        caixas_->answer(MsgButton::Ok);
+        w->pbSalvaClick();
+        settle();
+        QVERIFY(!w->RegraSalva);
+        QVERIFY(caixas_->shown().last().text.contains(QStringLiteral("rota recusada")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliDest")).toInt(), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 1);
+        QVERIFY(w->GetModificado());
+        db_->execNative(QStringLiteral("DROP TRIGGER recusa"));
+        salva(w);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliDest")).toInt(), 2);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 2);
+    }
+
+    // A new rule is posted (and keyed) by the first origin or route added to it; a rule whose
+    // post is refused gets neither.
+    void regraNova_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("origem") << "Origens"
+                                << "GerRiscoCliOri";
+        QTest::newRow("rota") << "Rotas"
+                              << "RotaGerRiscoCli";
+    }
+    void regraNova() {
+        QFETCH(QString, nome);
+        QFETCH(QString, tabela);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(!w->GetModificado());
+        novaRegra(w, true);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Campo quantidade deve ser preenchido."));
+        adiciona(w, nome);
+        confereCaixas();
+        QCOMPARE(lista(w, nome)->dados()->recordCount(), 0);
+        QCOMPARE(w->regraAtual(), 0);
+
+        w->QueryPri->fieldByName(QStringLiteral("flNPermAEcomAE")).setValue(0);
+        adiciona(w, nome);
+        confereCaixas();
+        QCOMPARE(w->regraAtual(), 101);
+        QCOMPARE(lista(w, nome)->dados()->recordCount(), 1);
+        QCOMPARE(lista(w, nome)->dados()->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger(),
+                 101);
+        salva(w, kInclusao);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "101"))
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cdGerRiscoCli = 101").arg(tabela))
+                .toInt(),
+            1);
+    }
+
+    // A country alone is stored with no state and no city; a state without a city with no city.
+    void lugares() {
+        auto* w = abre(101, 12);
+        QVERIFY(w);
+        modais_->expect(lugar(2));
+        filho(w, QStringLiteral("pbOrigMais"))->click();
+        modais_->expect(lugar(1, 33));
+        filho(w, QStringLiteral("pbMaisDest"))->click();
+        // A chooser closed without confirming adds nothing.
+        modais_->expect([](QDialog&) { return int(QDialog::Rejected); });
+        filho(w, QStringLiteral("pbMaisDest"))->click();
+        settle();
+        QCOMPARE(modais_->ran(), (QStringList{"frmGRDest", "frmGRDest", "frmGRDest"}));
+        QCOMPARE(w->grdOrigem->model()->index(0, 0).data().toString(), QStringLiteral("ARGENTINA"));
+        QCOMPARE(w->grdDestino->model()->index(0, 1).data().toString(), QStringLiteral("RJ"));
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT CdPais, CdUF, CdCid FROM GerRiscoCliOri WHERE "
+                                       "cdGerRiscoCli = 12")),
+                 (QList<QVariantList>{{2, QVariant(), QVariant()}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT CdPais, CdUF, CdCid FROM GerRiscoCliDest WHERE "
+                                       "cdGerRiscoCli = 12")),
+                 (QList<QVariantList>{{1, 33, QVariant()}}));
+    }
+
+    // The route chooser decides the list: chosen ones missing are added, the others removed,
+    // none chosen removes every route; without routes the escort and convoy tabs are closed.
+    void escolhaRotas() {
+        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 3)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Rotas"));
+        const auto codigos = [&] {
+            QList<int> c;
+            for (int r = 0; r < l->dados()->rowCount(); ++r)
+                c << l->dados()->valueAt(r, l->dados()->fieldByName("cdRota").index()).toInt();
+            std::sort(c.begin(), c.end());
+            return c;
+        };
+        const auto aberta = [&](const char* aba) {
+            return w->pg->isTabEnabled(
+                w->pg->indexOf(w->conteudoAba(QLatin1String(aba))->parentWidget()));
+        };
+        QVERIFY(aberta("tsEscolta") && aberta("tsComboio"));
+        // Both stored routes stay chosen, one more joins.
+        QStringList oferecidas, escolhidas;
+        modais_->expect([&](QDialog& d) {
+            auto* s = qobject_cast<TfrmGRSelRotasCli*>(&d);
+            oferecidas = nomes(s->sgRotasCliente);
+            escolhidas = nomes(s->sgRotasRegra);
+            return rotas({QStringLiteral("ROTA B")})(d);
+        });
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(oferecidas, QStringList{QStringLiteral("ROTA B")});
+        QCOMPARE(escolhidas, (QStringList{QStringLiteral("ROTA A"), QStringLiteral("ROTA C")}));
+        QCOMPARE(codigos(), (QList<int>{1, 2, 3}));
+        QCOMPARE(l->dados()->changeCount(), 1);
+        // One moved back out: only it goes.
+        modais_->expect(rotas({QStringLiteral("ROTA A")}, false));
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(codigos(), (QList<int>{2, 3}));
+        // None chosen: every route goes, and the stretch tabs close.
+        modais_->expect([](QDialog& d) {
+            auto* s = qobject_cast<TfrmGRSelRotasCli*>(&d);
+            filho(s, QStringLiteral("pbDOTudo"))->click();
+            s->btnConfirma->click();
+            return s->result();
+        });
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(codigos(), QList<int>{});
+        QVERIFY(!aberta("tsEscolta") && !aberta("tsComboio"));
+        salva(w);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 0);
+        QVERIFY(!aberta("tsEscolta") && !aberta("tsComboio"));
+    }
+
+    // The stretches follow the current route, with the route's support points offered in the
+    // route's order.
+    void trechosDaRota() {
+        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 2)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* rotas = lista(w, QStringLiteral("Rotas"));
+        kdv::forms::SubCadastro* escolta = lista(w, QStringLiteral("Escolta"));
+        QVERIFY(rotas->dados()->locate({QStringLiteral("cdRota")}, {1}));
+        QCOMPARE(escolta->dados()->recordCount(), 1);
+        QCOMPARE(filho<QLineEdit>(w, QStringLiteral("edtRotaEscolta"))->text(),
+                 QStringLiteral("ROTA A"));
+        QCOMPARE(escolta->grade()->model()->index(0, 0).data().toString(),
+                 QStringLiteral("POSTO DOIS"));
+        QStringList pontos;
+        kdv::data::DataSet* ini = escolta->escolha(QStringLiteral("IniEscolta"));
+        for (ini->first(); !ini->eof(); ini->next())
+            pontos << ini->fieldByName(QStringLiteral("DSFANTASIA")).asString();
+        QCOMPARE(pontos, (QStringList{"POSTO DOIS", "POSTO UM"}));
+        QVERIFY(rotas->dados()->locate({QStringLiteral("cdRota")}, {2}));
+        QCOMPARE(escolta->dados()->recordCount(), 0);
+        // A new escort stretch is unarmed and belongs to the current route.
+        w->ckEscolta->setChecked(true);
+        w->HabilitaAbasServicos();
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsEscolta"))->parentWidget());
+        settle();
+        QVERIFY(escolta->dados()->isActive());
+        QVERIFY(escolta->pbAdiciona()->isEnabled());
+        escolta->pbAdiciona()->click();
+        QCOMPARE(escolta->dados()->rowCount(), 1);
+        QVERIFY(!escolta->dados()->fieldByName(QStringLiteral("flArmada")).isNull());
+        QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("flArmada")).asInteger(), 0);
+        escolta->dados()->post();
+        QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("cdRota")).asInteger(), 2);
+    }
+
+    // The place chooser: a country alone confirms, a city without a state is refused, a
+    // deactivated city is never offered.
+    void escolhaLugar_data() {
+        QTest::addColumn<QVariant>("pais");
+        QTest::addColumn<QVariant>("uf");
+        QTest::addColumn<QVariant>("cid");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("país") << QVariant(2) << QVariant() << QVariant() << QString();
+        QTest::newRow("estado") << QVariant(1) << QVariant(33) << QVariant() << QString();
+        QTest::newRow("cidade") << QVariant(1) << QVariant(35) << QVariant(3550308) << QString();
+        QTest::newRow("sem país") << QVariant() << QVariant() << QVariant()
+                                  << QStringLiteral("Pais não foi selecionado");
+        QTest::newRow("cidade sem estado")
+            << QVariant(1) << QVariant() << QVariant(3304557)
+            << QStringLiteral("Estado/Provincia não foi selecionado");
+    }
+    void escolhaLugar() {
+        QFETCH(QVariant, pais);
+        QFETCH(QVariant, uf);
+        QFETCH(QVariant, cid);
+        QFETCH(QString, aviso);
+        TfrmGRDest d;
+        d.Inicializa();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Gerenciamento de Risco para os Destinos"));
+        d.cmbPais->setKeyValue(pais);
+        d.cmbEstado->setKeyValue(uf);
+        if (cid.isValid())
+            d.cmbCidade->setKeyValue(cid);
+        if (!aviso.isEmpty())
+            caixas_->answer(MsgButton::Ok, aviso);
+        d.btnConfirma->click();
+        confereCaixas();
+        QCOMPARE(d.Confirmou, aviso.isEmpty());
+        if (aviso.isEmpty()) {
+            QCOMPARE(d.cdpais(), pais);
+            QCOMPARE(d.cduf().isNull(), uf.isNull());
+            QCOMPARE(d.cdCid().isNull(), cid.isNull());
+        }
+        // The cities offered follow the state: São Paulo's active ones, by name.
+        QStringList cidades;
+        for (d.qryCidade->first(); !d.qryCidade->eof(); d.qryCidade->next())
+            cidades << d.qryCidade->fieldByName(QStringLiteral("dsnomecid")).asString();
+        if (uf == QVariant(35))
+            QCOMPARE(cidades, (QStringList{"GUARULHOS", "SÃO PAULO"}));
+        if (uf == QVariant(33))
+            QCOMPARE(cidades, QStringList{"RIO DE JANEIRO"});
+    }
+
+    // The route chooser offers only named routes of the customer; a failed read reaches the
+    // rule window's message.
+    void escolhaRotasDialogo() {
+        {
+            TfrmGRSelRotasCli s;
+            s.CdCliente = 101;
+            s.RotasAtuais = QStringLiteral("3,4");
+            s.Inicializa();
+            QCOMPARE(nomes(s.sgRotasCliente), (QStringList{"ROTA A", "ROTA B"}));
+            QCOMPARE(nomes(s.sgRotasRegra), QStringList{"ROTA C"});
+            QVERIFY(s.btnConfirma->isEnabled());
+            // Typing in the customer's routes finds one.
+            s.picker->typeAhead(*s.sgRotasCliente, QStringLiteral("ROTA B"));
+            QCOMPARE(s.sgRotasCliente->selectedRowNumbers(), QList<int>{2});
+        }
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        exec(QStringLiteral("DROP TABLE ROTACLI"));
+        caixas_->answer(MsgButton::Ok);
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(modais_->ran(), QStringList());
+        const QString texto = caixas_->shown().last().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("Falha durante a tentativa de adição de rota\r\n"
+                                                 "Erro ao iniciar a tela frmGRSelRotasCli\r\n")),
+                 qPrintable(texto));
+        QCOMPARE(lista(w, QStringLiteral("Rotas"))->dados()->recordCount(), 1);
+        // A customer code below 0 opens nothing.
+        w->CdCliente = -1;
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Código do Cliente é inválido."));
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        confereCaixas();
+    }
+
+    // Tolerances: the grid's whole number with halves to the even neighbour, and beside the
+    // default speed the speed plus a tenth in Brazilian notation.
+    void tolerancia_data() {
+        QTest::addColumn<int>("velocidade");
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<QString>("padrao");
+        QTest::newRow("100") << 100 << 110 << "110";
+        QTest::newRow("85") << 85 << 94 << "93,5";
+        QTest::newRow("75") << 75 << 82 << "82,5";
+        QTest::newRow("55") << 55 << 60 << "60,5";
+        QTest::newRow("95") << 95 << 104 << "104,5";
+    }
+    void tolerancia() {
+        QFETCH(int, velocidade);
+        QFETCH(int, grade);
+        QFETCH(QString, padrao);
+        QCOMPARE(kdv::contingency::ToleranciaVelocidade(velocidade), grade);
+        QCOMPARE(kdv::contingency::ToleranciaPadrao(velocidade), padrao);
+        exec(QStringLiteral("UPDATE ControleVelTipoVeic SET VLVELOCEXCESSO = %1").arg(velocidade));
+        exec(QStringLiteral("UPDATE GerRiscoCli SET VLVELOCEXCESSO = %1").arg(velocidade));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        QCOMPARE(l->grade()->model()->index(0, 0).data().toString(), QStringLiteral("TRUCK"));
+        QCOMPARE(l->grade()->model()->index(0, 2).data().toString(), QString::number(grade));
+        QCOMPARE(filho<QLineEdit>(w, QStringLiteral("edtToleranciaPadrao"))->text(), padrao);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("VLVELOCEXCESSO")).clear();
+        QCOMPARE(filho<QLineEdit>(w, QStringLiteral("edtToleranciaPadrao"))->text(), QString());
+        w->QueryPri->cancel();
+    }
+
+    // A vehicle type another row has is refused, and every unwritten change of the list goes.
+    void tipoRepetido() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        QVERIFY(digita(l, 0, 1, QStringLiteral("95")));
+        l->dados()->post();
+        QVERIFY(w->GetModificado());
+        l->pbAdiciona()->click();
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Registro já está no grid."));
+        QVERIFY(!digita(l, 1, 0, QStringLiteral("1")));
+        confereCaixas();
+        QCOMPARE(l->dados()->recordCount(), 1);
+        QCOMPARE(l->dados()->fieldByName(QStringLiteral("VLVELOCEXCESSO")).asInteger(), 80);
+        QVERIFY(!l->dados()->updatesPending());
+        // The type that row had is free again only when the row changes it.
+        l->pbAdiciona()->click();
+        QVERIFY(digita(l, 1, 0, QStringLiteral("3")));
+        QCOMPARE(l->dados()->fieldByName(QStringLiteral("CDOP")).asInteger(), 7);
+    }
+
+    // The history of a vehicle type: inclusion, change, removal, with the speeds before and
+    // after, in time order; the removed row stays, inactive.
+    void historico() {
+        exec(QStringLiteral("DELETE FROM ControleVelTipoVeic"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        l->pbAdiciona()->click();
+        QVERIFY(digita(l, 0, 0, QStringLiteral("3")));
+        QVERIFY(digita(l, 0, 1, QStringLiteral("70")));
+        l->dados()->post();
+        salva(w);
+        relogio_->setNow(QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+        QVERIFY(digita(l, 0, 1, QStringLiteral("75")));
+        l->dados()->post();
+        salva(w);
+        relogio_->setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        l->pbRemove()->click();
+        QVERIFY(w->GetModificado());
+        salva(w);
+        QCOMPARE(l->dados()->recordCount(), 0);
+        QCOMPARE(linhas(QStringLiteral("SELECT CDTPVEIC, VLVELOCEXCESSO, FLATIVO FROM "
+                                       "ControleVelTipoVeic")),
+                 (QList<QVariantList>{{3, 75, 0}}));
+        const int chave = valor(QStringLiteral("SELECT CDCONTROLEVELTIPOVEIC FROM "
+                                               "ControleVelTipoVeic"))
+                              .toInt();
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCONTROLEVELTIPOVEIC, CDOP, FLACAO, VLVELNOVA, "
+                                       "VLVELANTERIOR, CONVERT(VARCHAR(19), DTACAO, 120) FROM "
+                                       "HISTCONTROLEVELTIPOVEIC ORDER BY DTACAO")),
+                 (QList<QVariantList>{{chave, 7, 0, 70, QVariant(), "2026-03-10 10:00:00"},
+                                      {chave, 7, 1, 75, 70, "2026-03-10 11:00:00"},
+                                      {chave, 7, 2, QVariant(), 75, "2026-03-10 12:00:00"}}));
+        // The page "Histórico" shows them for the type of the current row.
+        exec(QStringLiteral("UPDATE ControleVelTipoVeic SET FLATIVO = 1"));
+        w->cmbDataClick();
+        settle();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        settle();
+        w->pgVelocidade->setCurrentIndex(1);
+        auto* grade = filho<kdv::controls::DBGrid>(w, QStringLiteral("grdHistoricoVelocidade"));
+        QStringList acoes;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            acoes << grade->model()->index(r, 0).data().toString() + QLatin1Char(' ') +
+                         grade->model()->index(r, 2).data().toString();
+        QCOMPARE(acoes, (QStringList{"INCLUS?O SETE", "ALTERA??O SETE", "EXCLUS?O SETE"}));
+        kdv::test::foto(*w, QStringLiteral("contingencia_historico_velocidade"));
+    }
+
+    // The list's own save button only warns.
+    void salvarVelocidade() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        l->pbAdiciona()->click();
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Tipo de veículo não selecionado."));
+        filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
+        QVERIFY(digita(l, 1, 0, QStringLiteral("2")));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Velocidade não informada."));
+        filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestSubListas)
+#include "tst_sublistas.moc"
