@@ -207,6 +207,7 @@ private:
         auto* linha = new QFormLayout;
         linha->addRow(QStringLiteral("Rota"), rota);
         qobject_cast<QVBoxLayout*>(conteudo->layout())->addLayout(linha);
+        nomesRota_.append({rota, conteudo->parentWidget()});
         forms::SubCadastro* lista = montaListaRegra(*janela_, descricaoTrecho(t), conteudo);
         lista->pbAdiciona()->setObjectName(QLatin1String(mais));
         lista->pbRemove()->setObjectName(QLatin1String(menos));
@@ -258,6 +259,8 @@ private:
                     lista->dados()->cancelUpdates();
                     lista->dados()->close();
                 }
+                if (rota == pontosDe_)
+                    continue;
                 for (const forms::ListaEscolha& e : lista->descricao().escolhas) {
                     if (rota.isNull())
                         lista->escolha(e.nome)->close();
@@ -265,18 +268,17 @@ private:
                         lista->abreEscolha(e.nome, db::Params{{QStringLiteral("ROTA"), rota}});
                 }
             }
+            pontosDe_ = rota;
         }
         const QString nome =
             rota.isNull() ? QString()
                           : rotas_->dados()->fieldByName(QStringLiteral("dsRota")).asString();
-        for (const char* t : {"Escolta", "Comboio"})
-            if (auto* e =
-                    janela_->findChild<QLineEdit*>(QStringLiteral("edtRota") + QLatin1String(t)))
-                e->setText(nome);
         const bool temRotas = rotas_->dados()->isActive() && rotas_->dados()->rowCount() > 0;
-        for (const char* aba : {"tsEscolta", "tsComboio"}) {
-            QWidget* pagina = janela_->conteudoAba(QLatin1String(aba))->parentWidget();
-            janela_->pg->setTabEnabled(janela_->pg->indexOf(pagina), temRotas);
+        for (const auto& [campo, pagina] : nomesRota_) {
+            campo->setText(nome);
+            const int i = janela_->pg->indexOf(pagina);
+            if (janela_->pg->isTabEnabled(i) != temRotas)
+                janela_->pg->setTabEnabled(i, temRotas);
         }
     }
 
@@ -339,6 +341,9 @@ private:
     forms::SubCadastro* escolta_ = nullptr;
     forms::SubCadastro* comboio_ = nullptr;
     std::pair<QVariant, int> lida_;  // the route and rule the stretches were read for
+    QVariant pontosDe_;              // the route whose support points the lookups hold
+    // Each stretch tab's route name and its page.
+    QList<std::pair<QLineEdit*, QWidget*>> nomesRota_;
 };
 
 }  // namespace

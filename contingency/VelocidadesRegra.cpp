@@ -177,7 +177,9 @@ public:
 private:
     void CarregaExcessoVelocidade(int cd) {
         qryHistorico_->close();
-        lista_->abreEscolhas();
+        // The vehicle types change seldom: read once per window.
+        if (!lista_->escolha(QStringLiteral("TipoVeic"))->isActive())
+            lista_->abreEscolhas();
         lista_->abre(db::Params{{QStringLiteral("PAI"), cd > 0 ? cd : -999},
                                 {QStringLiteral("OP"), CodigoUsuario()}});
         AtualizaTiposVeicUsados();

@@ -99,11 +99,12 @@ void janela(benchmark::State& state) {
     kdv::ui::MessageService::install(nullptr);
 }
 
-// The reads of the list parts for every rule, through the connection.
+// The reads of the list parts for every rule, through the connection: places, routes and speed
+// limits (the bench's rules have no routes, so no stretches are read).
 void leituras(benchmark::State& state) {
     kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
     for (auto _ : state)
-        for (int r = 1; r <= kRegras; ++r)
+        for (int r = 1; r <= kRegras; ++r) {
             for (const char* tabela : {"GerRiscoCliOri", "GerRiscoCliDest"})
                 benchmark::DoNotOptimize(c.execute(
                     QStringLiteral("SELECT L.*, C.DSNOMECID FROM %1 L LEFT OUTER JOIN CIDADE C "
@@ -111,6 +112,17 @@ void leituras(benchmark::State& state) {
                                    "C.DSNOMECID")
                         .arg(QLatin1String(tabela)),
                     {{QStringLiteral("CD"), r}}));
+            benchmark::DoNotOptimize(c.execute(
+                QStringLiteral("SELECT rc.cdGerRiscoCli, rc.cdRota, rc.dtIncl, rc.dtAlter, "
+                               "rc.cdOp, r.dsRota FROM RotaGerRiscoCli rc INNER JOIN Rota r ON "
+                               "r.cdRota = rc.cdRota WHERE rc.cdgerriscocli = :CD"),
+                {{QStringLiteral("CD"), r}}));
+            benchmark::DoNotOptimize(c.execute(
+                QStringLiteral("SELECT CDCONTROLEVELTIPOVEIC, CDOPERACAO, cdgerriscocli, "
+                               "CDTPVEIC, VLVELOCEXCESSO, CAST(:OP AS INT) AS CDOP FROM "
+                               "ControleVelTipoVeic WHERE cdgerriscocli = :CD AND FLATIVO = 1"),
+                {{QStringLiteral("CD"), r}, {QStringLiteral("OP"), 7}}));
+        }
 }
 
 }  // namespace

@@ -694,6 +694,7 @@ private slots:
         auto* w = abre(101, 11);
         QVERIFY(w);
         kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        QVERIFY(!w->GetModificado());
         QVERIFY(digita(l, 0, 1, QStringLiteral("95")));
         l->dados()->post();
         QVERIFY(w->GetModificado());
