@@ -750,6 +750,7 @@ private slots:
         settle();
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
         settle();
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsVelocidade"))->parentWidget());
         w->pgVelocidade->setCurrentIndex(1);
         auto* grade = filho<kdv::controls::DBGrid>(w, QStringLiteral("grdHistoricoVelocidade"));
         QStringList acoes;
