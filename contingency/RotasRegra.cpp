@@ -5,6 +5,8 @@
 
 #include "contingency/RotasRegra.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
+#include "platform/controls/FieldDataLink.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::contingency {
@@ -147,6 +150,30 @@ DescricaoSubCadastro descricaoTrecho(const Trecho& t) {
     return d;
 }
 
+// Leaving a stretch grid for another control posts the row being edited or inserted.
+class PostaAoSair : public QObject {
+public:
+    explicit PostaAoSair(forms::SubCadastro* lista) : QObject(lista), lista_(lista) {
+        lista->grade()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::FocusOut ||
+            lista_->grade()->isAncestorOf(QApplication::focusWidget()))
+            return false;
+        try {
+            if (lista_->dados()->isActive())
+                lista_->dados()->checkBrowseMode();
+        } catch (const data::Abort&) {
+        } catch (const std::exception& e) {
+            controls::showControlError(e);
+        }
+        return false;
+    }
+
+private:
+    forms::SubCadastro* lista_;
+};
+
 QVariant rotaCorrente(const forms::SubCadastro& rotas) {
     const data::DataSet& q = *rotas.dados();
     if (!q.isActive() || q.rowCount() == 0)
@@ -233,6 +260,7 @@ private:
                              [q] { q->fieldByName(QStringLiteral("flArmada")).setValue(0); });
         }
         lista->corpo()->addLayout(parametros);
+        new PostaAoSair(lista);
         // A new stretch belongs to the current route.
         lista->antesDePostar = [rotas = rotas_, lista, anterior = lista->antesDePostar] {
             anterior();

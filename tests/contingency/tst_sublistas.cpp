@@ -571,7 +571,13 @@ private slots:
         QCOMPARE(escolta->dados()->rowCount(), 1);
         QVERIFY(!escolta->dados()->fieldByName(QStringLiteral("flArmada")).isNull());
         QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("flArmada")).asInteger(), 0);
-        escolta->dados()->post();
+        // Leaving the grid for the counts posts the row.
+        QVERIFY(digita(escolta, 0, 0, QStringLiteral("1")));
+        QVERIFY(escolta->grade()->hasFocus());
+        filho<QLineEdit>(w, QStringLiteral("edtvlQtdeMinVeicEscolta"))->setFocus();
+        settle();
+        QCOMPARE(escolta->dados()->state(), kdv::data::DataSetState::Browse);
+        QCOMPARE(escolta->dados()->recordCount(), 1);
         QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("cdRota")).asInteger(), 2);
     }
 
