@@ -1,8 +1,10 @@
 #include "contingency/ListasPicker.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 #include "contingency/UCadContingNew.h"
+#include "core/forms/RegisterCommon.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 
@@ -56,6 +58,30 @@ void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela) {
         if (w)
             w->MsgStatus(texto);
     };
+}
+
+namespace {
+
+class FiltroMostrar : public QObject {
+public:
+    FiltroMostrar(QWidget* pagina, std::function<void()> acao)
+        : QObject(pagina), acao_(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && alvo == parent())
+            forms::guarded(acao_);
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> acao_;
+};
+
+}  // namespace
+
+void aoMostrar(QWidget* pagina, std::function<void()> acao) {
+    pagina->installEventFilter(new FiltroMostrar(pagina, std::move(acao)));
 }
 
 }  // namespace kdv::contingency

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+class QWidget;
 class TfrmCadContingencia;
 
 namespace kdv::controls {
@@ -71,5 +72,8 @@ void preencheLista(controls::StringGrid& grade, const QList<QStringList>& linhas
 // A list with the focus takes the window's default button away, so that Enter stays in the
 // list; leaving gives it back (save while editing, search otherwise).
 void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela);
+
+// Runs acao each time the page is shown (its tab chosen, or the window shown on it).
+void aoMostrar(QWidget* pagina, std::function<void()> acao);
 
 }  // namespace kdv::contingency

@@ -22,6 +22,9 @@ namespace OrdemGravacao {
 constexpr int Linha = 100;          // the rule row and its audit row
 constexpr int Aviso = 200;          // the tracking notice e-mail
 constexpr int TextosAlertas = 300;  // the alerts not generated inside or outside risk areas
+
+// The companies accepted as satellite and as GPRS tracker.
+constexpr int TextosTecnologia = 310;
 constexpr int Destinos = 400;
 constexpr int Origens = 500;
 constexpr int Rotas = 600;

@@ -4,6 +4,7 @@
 #include "contingency/OrigensDestinos.h"
 #include "contingency/ProdutosRegra.h"
 #include "contingency/RotasRegra.h"
+#include "contingency/TecnologiaRegra.h"
 #include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
 #include "contingency/VelocidadesRegra.h"
@@ -19,6 +20,7 @@ void registraJanelas() {
     registraTranspRegra();
     registraRotasRegra();
     registraVelocidadesRegra();
+    registraTecnologiaRegra();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
 }

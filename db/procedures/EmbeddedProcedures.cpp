@@ -33,6 +33,7 @@ void registerEmbeddedProcedures() {
     registerDocumentProcedures(registry, FunctionRegistry::instance());
     registerCustomerProcedures(registry, FunctionRegistry::instance());
     registerProductProcedures(registry);
+    registerRuleTechnologyProcedures(registry);
     registerPositionProcedures(registry, FunctionRegistry::instance());
 }
 

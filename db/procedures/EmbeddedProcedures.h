@@ -42,6 +42,11 @@ void registerAddressProcedures(ProcedureRegistry& registry);
 // a customer's product lists.
 void registerProductProcedures(ProcedureRegistry& registry);
 
+// The command groups linked to a rule (TabSPGrupoCMDGRVinculados, TabSPListaEmpRastrCfgGrupoCMD,
+// TabSPGerRiscoGrupoCMDInsereAltera) and the alert types linked by trip-authorization state to a
+// rule or a customer (TabSPAlertaViolacaoCli...).
+void registerRuleTechnologyProcedures(ProcedureRegistry& registry);
+
 // SPDELETAPONTOAPOIO (CDAPOIO): a support point removed from customers, stops and stretches,
 // kept inactive.
 void registerSupportPointProcedures(ProcedureRegistry& registry);

@@ -15,3 +15,7 @@ kdv_test(test_contingency_listas SOURCES tst_listas.cpp
 # their history), written by the save, and the place and route choosers.
 kdv_test(test_contingency_sublistas SOURCES tst_sublistas.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# The rule's tracking technologies: technology companies and their texts, the embedded-intelligence
+# box, command groups, alert types by trip-authorization state and their procedures.
+kdv_test(test_contingency_tecnologia SOURCES tst_tecnologia.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

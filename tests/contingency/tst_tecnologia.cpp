@@ -1,0 +1,646 @@
+// The rule window's tracking technologies as an operator uses them: the technology companies
+// accepted as satellite and GPRS tracker and their save, the embedded-intelligence box, the
+// command groups linked to the rule on the page "Tecnologia" and the alert types linked by
+// trip-authorization state, written at once; and the procedures behind them. Offscreen, on the
+// embedded engine, boxes scripted; the calls of a procedure are recorded on their way to the
+// real one.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/ProcedureRegistry.h"
+#include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+#include "tests/support/Foto.h"
+#include "tests/support/FreshDatabase.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
+#include "tests/support/TempInstallation.h"
+
+using kdv::controls::StringGrid;
+using kdv::ui::MsgButton;
+
+namespace {
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+
+// The first column of the data rows ("" for the blank row).
+QStringList nomes(const StringGrid* g) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        l << g->cell(0, r);
+    return l;
+}
+
+QList<QStringList> linhasGrade(const StringGrid* g) {
+    QList<QStringList> l;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList linha;
+        for (int c = 0; c < g->cols(); ++c)
+            linha << g->cell(c, r);
+        l << linha;
+    }
+    return l;
+}
+
+void seleciona(StringGrid* g, const QStringList& quais) {
+    g->unselectAllRows();
+    for (int r = 1; r < g->rows(); ++r)
+        if (quais.contains(g->cell(0, r)))
+            g->setRowSelected(r, true);
+}
+
+template <class T = StringGrid>
+T* filho(QWidget* w, const char* nome) {
+    T* c = w->findChild<T*>(QLatin1String(nome));
+    if (!c)
+        qFatal("no %s", nome);
+    return c;
+}
+
+void clica(QWidget* w, const char* botao) {
+    filho<QPushButton>(w, botao)->click();
+    settle();
+}
+
+// Every call of the procedure, by parameter name (lower case), before the real one runs.
+class Gravador {
+public:
+    explicit Gravador(const QString& nome)
+        : real_(*kdv::db::ProcedureRegistry::instance().find(nome)),
+          troca_(nome, kdv::db::ProcedureRegistry::instance().parameters(nome),
+                 [this](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>& p) {
+                     QVariantHash chamada;
+                     for (const kdv::db::ProcParam& a : p)
+                         chamada.insert(a.name.toLower(), a.value);
+                     chamadas << chamada;
+                     return real_(c, p);
+                 }) {}
+    QList<QVariantHash> chamadas;
+
+private:
+    kdv::db::Procedure real_;
+    kdv::test::ScriptedProcedure troca_;
+};
+
+}  // namespace
+
+class TestTecnologia : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::TempInstallation> inst_;
+    std::unique_ptr<kdv::test::FreshDatabase> db_;
+    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
+    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
+    std::unique_ptr<kdv::base::ManualClock> relogio_;
+    std::unique_ptr<QMdiArea> area_;
+
+    void exec(const QString& sql) const { db_->exec(sql); }
+    QList<QVariantList> linhas(const QString& sql) const {
+        QList<QVariantList> l = db_->rows(sql);
+        for (QVariantList& r : l)
+            for (QVariant& v : r)
+                if (v.isNull())
+                    v = QVariant();
+        return l;
+    }
+
+    void confereCaixas() {
+        QCOMPARE(caixas_->unexpected().join(QLatin1Char('|')), QString());
+        QCOMPARE(caixas_->pending(), 0);
+    }
+
+    TfrmCadContingencia* abre(int cdCli, int regra) {
+        kdv::forms::Form* f =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        kdv::forms::setWindowField(f, "CdCliente", cdCli);
+        kdv::forms::setWindowField(f, "CodModulo", 20);
+        kdv::forms::callInicializa(f);
+        settle();
+        auto* w = qobject_cast<TfrmCadContingencia*>(f);
+        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
+            return nullptr;
+        settle();
+        return w;
+    }
+
+    void salva(TfrmCadContingencia* w) {
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+    }
+
+    static void mostraTecnologia(TfrmCadContingencia* w) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsRastreamento"));
+        w->pgRastreamento->setCurrentWidget(filho<QWidget>(w, "tsTecnologia"));
+        settle();
+    }
+    static void mostraAlertas(TfrmCadContingencia* w) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsAlertasTecnologia"));
+        settle();
+    }
+
+    static QStringList contadores(TfrmCadContingencia* w) {
+        return {filho<QLabel>(w, "lblgrdAlertasDisp")->text(),
+                filho<QLabel>(w, "lblgrdAlertasAEIni")->text(),
+                filho<QLabel>(w, "lblgrdAlertasAENaoIni")->text()};
+    }
+
+private slots:
+    void init() {
+        inst_ = std::make_unique<kdv::test::TempInstallation>();
+        db_ = std::make_unique<kdv::test::FreshDatabase>();
+        relogio_ =
+            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        kdv::lib::setPausaBuscaID([](int) {});
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+        QStringList direitos;
+        for (int i = 1; i <= 32; ++i)
+            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+        kdv::ListaDireitosAcesso() = direitos;
+        kdv::contingency::registraJanelas();
+        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1200, 900);
+        area_->show();
+        QApplication::setActiveWindow(area_.get());
+        kdv::forms::MdiHost::attach(area_.get());
+
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (101, 'J', "
+            "'11222333000181', 'BOA MESA'), (211, 'J', '1', 'AUTOTRAC'), (318, 'J', '2', "
+            "'SASCAR'), (17803, 'J', '3', 'JABUR'), (999, 'J', '4', 'ANTIGA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO CliEmpRastr (cdCli, cdEmpRastrea) VALUES (101, 211), "
+                           "(101, 318), (101, 17803)"));
+        exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (1, 'ATRASO', "
+            "1), (2, 'DESVIO', 2), (3, 'PARADA', 99), (4, 'CLASSE CEM', 100)"));
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
+                           "'DESBLOQUEIO'), (15, 'LIGA SIRENE')"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp, flRastr, flViagemLogistica, flViagemEscolta, flMonitFone, "
+            "dsValidaRastSatelital, dsValidaRastGPRS) VALUES (11, 101, '2026-03-01 00:00:00.000', "
+            "'ALFA', 1, 0, 1000, 3, 1, 0, 1, 0, '|211|999|', '|211|318|'), (12, 101, '2026-03-01 "
+            "00:00:00.000', 'BETA', 1, 1000, 2000, 3, 0, 1, 0, 1, NULL, NULL)"));
+        // The tracked rule 11 needs its tracking type to be saved.
+        exec(
+            QStringLiteral("INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, "
+                           "flativo) VALUES (1, 'NORMAL', 1)"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1 WHERE cdGerRiscoCli = "
+                           "11"));
+        exec(
+            QStringLiteral("INSERT INTO GrupoCmdEmpRastr (cdGrupoCmdEmpRastr, "
+                           "dsNomeGrCmdEmpRastr) VALUES (1, 'bloqueio'), (2, 'sirene')"));
+        exec(QStringLiteral(
+            "INSERT INTO CfgGrupoCmdEmpRastr (cdGrupoCmdEmpRastr, cdSeqCmd, cdEmpRastrea, "
+            "cdComando, flTpGrupoConfigurado) VALUES (1, 2, 318, 6, 'N'), (1, 1, 211, 5, 'P'), "
+            "(1, 3, 17803, 15, 'X'), (2, 1, 17803, 15, 'P')"));
+        exec(QStringLiteral(
+            "INSERT INTO GERRISCOCLIEMPRAST (CDCLI, CDGRUPOCMDEMPRASTR, CDGERRISCOCLI, "
+            "FLEXIGEMACROEMBVIAG) VALUES (101, 1, 11, 1), (101, 2, 11, 0), (101, 1, 12, 0)"));
+    }
+
+    void cleanup() {
+        area_.reset();
+        settle();
+        modais_.reset();
+        caixas_.reset();
+        relogio_.reset();
+        db_.reset();
+        inst_.reset();
+    }
+
+    // The lists from the customer's companies and the rule's texts: a stale code shows nowhere
+    // and leaves the text at the save; one company may be in both texts; adding keeps the offer
+    // and never lists a company twice; an empty list stores an empty text.
+    void empresas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrcEmpTecno");
+        auto* sat = filho(w, "sgDstEmpTecSat");
+        auto* gprs = filho(w, "sgDstEmpTecGPRS");
+        QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QCOMPARE(nomes(sat), QStringList{"AUTOTRAC"});
+        QCOMPARE(nomes(gprs), (QStringList{"AUTOTRAC", "SASCAR"}));
+
+        seleciona(disp, {"JABUR", "AUTOTRAC"});
+        clica(w, "btnEnvUmaEmpTecSat");
+        QCOMPARE(nomes(sat), (QStringList{"AUTOTRAC", "JABUR"}));
+        QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QVERIFY(w->GetModificado());
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
+        kdv::test::foto(*w, QStringLiteral("contingencia_tecnologias"));
+        salva(w);
+        const QString textos = QStringLiteral(
+            "SELECT dsValidaRastSatelital, dsValidaRastGPRS FROM GerRiscoCli WHERE cdGerRiscoCli "
+            "= 11");
+        QCOMPARE(linhas(textos), (QList<QVariantList>{{"|211|17803|", "|211|318|"}}));
+
+        clica(w, "btnExcTodasEmpTecGPRS");
+        QCOMPARE(nomes(gprs), QStringList{""});
+        QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        seleciona(sat, {"AUTOTRAC"});
+        emit sat->cellDoubleClicked(0, 0);
+        settle();
+        QCOMPARE(nomes(sat), QStringList{"JABUR"});
+        salva(w);
+        QCOMPARE(linhas(textos), (QList<QVariantList>{{"|17803|", ""}}));
+    }
+
+    // With only the satellite right the GPRS buttons stay off, yet a double-click on the offer
+    // adds to both lists.
+    void soSatelital() {
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(QStringLiteral("200004029"));
+        kdv::ListaDireitosAcesso() = direitos;
+        auto* w = abre(101, 12);
+        QVERIFY(w);
+        QVERIFY(!filho<QPushButton>(w, "btnEnvUmaEmpTecGPRS")->isEnabled());
+        QVERIFY(filho<QPushButton>(w, "btnEnvUmaEmpTecSat")->isEnabled());
+        auto* disp = filho(w, "sgSrcEmpTecno");
+        seleciona(disp, {"SASCAR"});
+        emit disp->cellDoubleClicked(2, 0);
+        settle();
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"SASCAR"});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), QStringList{"SASCAR"});
+    }
+
+    // Unticking "Inteligência embarcada" during an edit blanks and closes its combo, and the
+    // save stores the box off with no validation type; ticking opens the combo again.
+    void inteligenciaEmbarcada() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flExigeVeicPossuiIE = 1, "
+                           "flBloqueiaVeicPossuiIE = 1 WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* ie = filho<QCheckBox>(w, "ckExigeVeicPossuiIE");
+        QCOMPARE(w->cmbBloqueiaVeicPossuiIE->currentIndex(), 2);
+        w->QueryPri->edit();
+        mostraTecnologia(w);
+        QVERIFY(ie->isChecked());
+        ie->click();
+        settle();
+        QCOMPARE(w->cmbBloqueiaVeicPossuiIE->currentIndex(), 0);
+        QVERIFY(!w->cmbBloqueiaVeicPossuiIE->isEnabled());
+        ie->click();
+        settle();
+        QVERIFY(w->cmbBloqueiaVeicPossuiIE->isEnabled());
+        ie->click();
+        settle();
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT flExigeVeicPossuiIE, flBloqueiaVeicPossuiIE FROM "
+                                       "GerRiscoCli WHERE cdGerRiscoCli = 11")),
+                 (QList<QVariantList>{{0, QVariant()}}));
+    }
+
+    // The page lists the rule's groups and the current group's commands ("P" must, "N" must not,
+    // others left out); the navigator reloads them; "Exige embarcado" is written at once and the
+    // same group stays current.
+    void gruposComando() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraTecnologia(w);
+        auto* nome = filho<QLineEdit>(w, "edtDsNomeGrCmdEmpRastr");
+        auto* codigo = filho<QLineEdit>(w, "edtCdGrupoCmdEmpRastr");
+        auto* exige = filho<QCheckBox>(w, "cbxExigeEmbarcado");
+        auto* devem = filho(w, "sgCmdDevemCarregados");
+        auto* naoDevem = filho(w, "sgCmdNaoDevemCarregados");
+        QCOMPARE(nome->text(), QStringLiteral("BLOQUEIO"));
+        QCOMPARE(codigo->text(), QStringLiteral("1"));
+        QVERIFY(exige->isChecked());
+        QVERIFY(exige->isEnabled());
+        QVERIFY(devem->isEnabled());
+        QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "BLOQUEIO", "AUTOTRAC"}}));
+        QCOMPARE(linhasGrade(naoDevem), (QList<QStringList>{{"2", "DESBLOQUEIO", "SASCAR"}}));
+        kdv::test::foto(*w, QStringLiteral("contingencia_grupos_comando"));
+
+        clica(w, "btnProximoGrupo");
+        QCOMPARE(nome->text(), QStringLiteral("SIRENE"));
+        QVERIFY(!exige->isChecked());
+        QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "LIGA SIRENE", "JABUR"}}));
+        QCOMPARE(linhasGrade(naoDevem), (QList<QStringList>{{"", "", ""}}));
+
+        exige->click();
+        settle();
+        const QString flags = QStringLiteral(
+            "SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR, FLEXIGEMACROEMBVIAG FROM GERRISCOCLIEMPRAST "
+            "ORDER BY CDGERRISCOCLI, CDGRUPOCMDEMPRASTR");
+        QCOMPARE(linhas(flags), (QList<QVariantList>{{11, 1, 1}, {11, 2, 1}, {12, 1, 0}}));
+        QCOMPARE(codigo->text(), QStringLiteral("2"));
+        QVERIFY(exige->isChecked());
+        QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "LIGA SIRENE", "JABUR"}}));
+        exige->click();
+        settle();
+        QCOMPARE(linhas(flags), (QList<QVariantList>{{11, 1, 1}, {11, 2, 0}, {12, 1, 0}}));
+        QCOMPARE(codigo->text(), QStringLiteral("2"));
+        confereCaixas();
+        QVERIFY(!w->editando());
+
+        clica(w, "btnPrimeiroGrupo");
+        QCOMPARE(codigo->text(), QStringLiteral("1"));
+        clica(w, "btnUltimoGrupo");
+        QCOMPARE(codigo->text(), QStringLiteral("2"));
+        clica(w, "btnGrupoAnterior");
+        QCOMPARE(codigo->text(), QStringLiteral("1"));
+        QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "BLOQUEIO", "AUTOTRAC"}}));
+    }
+
+    // Removing the link asks first: No keeps it; Yes removes only this rule's link and reloads;
+    // a failing removal shows its error and reloads all the same; with no group left the button
+    // and the command lists go off.
+    void removeVinculo() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraTecnologia(w);
+        auto* botao = filho<QPushButton>(w, "btnExcluiVinculoRegraGrupo");
+        QVERIFY(botao->isVisible());
+        QVERIFY(botao->isEnabled());
+        const QString vinculos = QStringLiteral(
+            "SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR FROM GERRISCOCLIEMPRAST ORDER BY "
+            "CDGERRISCOCLI, CDGRUPOCMDEMPRASTR");
+        caixas_->answer(MsgButton::No, QStringLiteral("Confirma a exclusão do vínculo da regra "
+                                                      "\"ALFA\" com o grupo de macros "
+                                                      "\"bloqueio\"?"));
+        botao->click();
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Confirmação"));
+        QCOMPARE(linhas(vinculos), (QList<QVariantList>{{11, 1}, {11, 2}, {12, 1}}));
+
+        caixas_->answer(MsgButton::Yes);
+        botao->click();
+        settle();
+        confereCaixas();
+        QCOMPARE(linhas(vinculos), (QList<QVariantList>{{11, 2}, {12, 1}}));
+        QCOMPARE(filho<QLineEdit>(w, "edtDsNomeGrCmdEmpRastr")->text(), QStringLiteral("SIRENE"));
+        QVERIFY(botao->isEnabled());
+
+        {
+            kdv::test::ScriptedProcedure falha(
+                QStringLiteral("TabSPGerRiscoGrupoCMDInsereAltera"),
+                kdv::db::ProcedureRegistry::instance().parameters(
+                    QStringLiteral("TabSPGerRiscoGrupoCMDInsereAltera")),
+                [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) -> kdv::db::ProcResult {
+                    throw kdv::db::EngineError(QStringLiteral("vínculo travado"), 50000);
+                });
+            exec(
+                QStringLiteral("INSERT INTO GERRISCOCLIEMPRAST (CDCLI, CDGRUPOCMDEMPRASTR, "
+                               "CDGERRISCOCLI) VALUES (101, 1, 11)"));
+            caixas_->answer(MsgButton::Yes);
+            caixas_->answer(MsgButton::Ok);
+            botao->click();
+            settle();
+            confereCaixas();
+            QVERIFY2(caixas_->shown().last().text.contains(QStringLiteral("vínculo travado")),
+                     qPrintable(caixas_->shown().last().text));
+            QCOMPARE(filho<QLineEdit>(w, "edtDsNomeGrCmdEmpRastr")->text(),
+                     QStringLiteral("BLOQUEIO"));
+        }
+
+        for (int i = 0; i < 2; ++i) {
+            caixas_->answer(MsgButton::Yes);
+            botao->click();
+            settle();
+        }
+        confereCaixas();
+        QCOMPARE(linhas(vinculos), (QList<QVariantList>{{12, 1}}));
+        QVERIFY(!botao->isEnabled());
+        QVERIFY(!filho(w, "sgCmdDevemCarregados")->isEnabled());
+        QVERIFY(!filho<QCheckBox>(w, "cbxExigeEmbarcado")->isEnabled());
+    }
+
+    // Without the right the removal button is not shown; a rule with no code yet runs no group
+    // procedure.
+    void gruposSemDireitoESemRegra() {
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(QStringLiteral("200004030"));
+        kdv::ListaDireitosAcesso() = direitos;
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraTecnologia(w);
+        QVERIFY(!filho<QPushButton>(w, "btnExcluiVinculoRegraGrupo")->isVisible());
+        exec(
+            QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES "
+                           "('CDGERRISCOCLI', 500)"));
+        w->pbNovoClick();
+        settle();
+        Gravador grupos(QStringLiteral("TabSPGrupoCMDGRVinculados"));
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
+        settle();
+        mostraTecnologia(w);
+        QVERIFY(w->edtCdGerRiscoCli->text().isEmpty());
+        QCOMPARE(grupos.chamadas.size(), 0);
+    }
+
+    // The three lists from their procedures with their counters; two selected types linked in
+    // one call; "all" on an empty list calls with an empty list; a double-click unlinks.
+    void alertasTecnologia() {
+        exec(
+            QStringLiteral("INSERT INTO AlertaViolacaoCli (cdCli, cdGerRiscoCli, cdTpNConf, "
+                           "flViagIniciada) VALUES (101, 11, 1, 1), (101, NULL, 2, 1)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraAlertas(w);
+        auto* disp = filho(w, "grdAlertasDisp");
+        auto* iniciada = filho(w, "grdAlertasAEIni");
+        auto* naoIniciada = filho(w, "grdAlertasAENaoIni");
+        QCOMPARE(nomes(disp), (QStringList{"DESVIO", "PARADA"}));
+        QCOMPARE(nomes(iniciada), QStringList{"ATRASO"});
+        QCOMPARE(nomes(naoIniciada), QStringList{""});
+        QCOMPARE(contadores(w),
+                 (QStringList{"Alertas dispon?veis: 2", "Alertas selecionados AE iniciada: 1",
+                              "Alertas selecionados AE n?o iniciada: 0"}));
+
+        Gravador insere(QStringLiteral("TabSPAlertaViolacaoCliInsere"));
+        Gravador exclui(QStringLiteral("TabSPAlertaViolacaoCliExclui"));
+        seleciona(disp, {"DESVIO", "PARADA"});
+        clica(w, "btnADDAeIni");
+        QCOMPARE(insere.chamadas.size(), 1);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("dstpnconf")).toString(),
+                 QStringLiteral("2,3"));
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("flviaginiciada")).toInt(), 1);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdgerriscocli")).toInt(), 11);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdcli")).toInt(), 101);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdop")).toInt(), 7);
+        QCOMPARE(nomes(disp), QStringList{""});
+        QCOMPARE(nomes(iniciada), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        mostraAlertas(w);
+        kdv::test::foto(*w, QStringLiteral("contingencia_alertas_tecnologia"));
+        QCOMPARE(contadores(w),
+                 (QStringList{"Alertas dispon?veis: 0", "Alertas selecionados AE iniciada: 3",
+                              "Alertas selecionados AE n?o iniciada: 0"}));
+
+        clica(w, "btnADDAeNaoIniTodos");
+        QCOMPARE(insere.chamadas.size(), 2);
+        QCOMPARE(insere.chamadas[1].value(QStringLiteral("dstpnconf")).toString(), QString());
+        QCOMPARE(insere.chamadas[1].value(QStringLiteral("flviaginiciada")).toInt(), 0);
+
+        seleciona(iniciada, {"DESVIO"});
+        emit iniciada->cellDoubleClicked(1, 0);
+        settle();
+        QCOMPARE(exclui.chamadas.size(), 1);
+        QCOMPARE(exclui.chamadas[0].value(QStringLiteral("dstpnconf")).toString(),
+                 QStringLiteral("2"));
+        QCOMPARE(nomes(disp), QStringList{"DESVIO"});
+        QCOMPARE(nomes(iniciada), (QStringList{"ATRASO", "PARADA"}));
+        confereCaixas();
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, cdTpNConf, flViagIniciada FROM "
+                                       "AlertaViolacaoCli ORDER BY cdTpNConf, cdGerRiscoCli")),
+                 (QList<QVariantList>{{11, 1, 1}, {QVariant(), 2, 1}, {11, 3, 1}}));
+    }
+
+    // A failing call shows "Erro: " and the error under "ERRO" and reloads the lists.
+    void alertasErro() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraAlertas(w);
+        auto* disp = filho(w, "grdAlertasDisp");
+        exec(QStringLiteral("DELETE FROM TipoNConf WHERE cdTpNConf = 2"));
+        seleciona(disp, {"DESVIO"});
+        caixas_->answer(MsgButton::Ok);
+        clica(w, "btnADDAeIni");
+        confereCaixas();
+        const kdv::test::ShownBox& caixa = caixas_->shown().last();
+        QCOMPARE(caixa.caption, QStringLiteral("ERRO"));
+        QVERIFY2(caixa.text.startsWith(QStringLiteral("Erro: ")) &&
+                     caixa.text.contains(QStringLiteral("2")),
+                 qPrintable(caixa.text));
+        QCOMPARE(nomes(disp), (QStringList{"ATRASO", "PARADA"}));
+        QCOMPARE(contadores(w).first(), QStringLiteral("Alertas dispon?veis: 2"));
+    }
+
+    // A window with no customer reads none of the lists.
+    void alertasSemCliente() {
+        Gravador disponiveis(QStringLiteral("TabSPAlertaViolacaoCliDisponiveis"));
+        auto* w = abre(0, 0);
+        QVERIFY(w);
+        mostraAlertas(w);
+        QCOMPARE(disponiveis.chamadas.size(), 0);
+        QCOMPARE(nomes(filho(w, "grdAlertasDisp")), QStringList{""});
+    }
+
+    // The procedures: each call against the rows it leaves or answers.
+    void procedimentos_data() {
+        QTest::addColumn<QStringList>("chamadas");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QList<QVariantList>>("esperado");
+        QTest::addColumn<bool>("falha");
+        const QString vinculos = QStringLiteral(
+            "SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR, FLEXIGEMACROEMBVIAG, CDOP FROM "
+            "GERRISCOCLIEMPRAST ORDER BY CDGERRISCOCLI, CDGRUPOCMDEMPRASTR");
+        const QString alertas = QStringLiteral(
+            "SELECT cdGerRiscoCli, cdTpNConf, flViagIniciada, cdOp FROM AlertaViolacaoCli ORDER "
+            "BY cdGerRiscoCli, cdTpNConf, flViagIniciada");
+        const QVariant n;
+        QTest::newRow("grupos da regra")
+            << QStringList{} << QStringLiteral("EXEC TabSPGrupoCMDGRVinculados 101, NULL, 11")
+            << QList<QVariantList>{{11, "ALFA", "Sim", "N?o", "Sim", "N?o", 1, "bloqueio", "Sim"},
+                                   {11, "ALFA", "Sim", "N?o", "Sim", "N?o", 2, "sirene", "N?o"}}
+            << false;
+        QTest::newRow("um grupo de todas as regras")
+            << QStringList{} << QStringLiteral("EXEC TabSPGrupoCMDGRVinculados 101, 1, NULL")
+            << QList<QVariantList>{{11, "ALFA", "Sim", "N?o", "Sim", "N?o", 1, "bloqueio", "Sim"},
+                                   {12, "BETA", "N?o", "Sim", "N?o", "Sim", 1, "bloqueio", "N?o"}}
+            << false;
+        QTest::newRow("comandos do grupo")
+            << QStringList{} << QStringLiteral("EXEC TabSPListaEmpRastrCfgGrupoCMD 1")
+            << QList<QVariantList>{{"P", 1, "BLOQUEIO", "AUTOTRAC"},
+                                   {"N", 2, "DESBLOQUEIO", "SASCAR"},
+                                   {"X", 3, "LIGA SIRENE", "JABUR"}}
+            << false;
+        QTest::newRow("NULL remove só o vínculo da regra")
+            << QStringList{"EXEC TabSPGerRiscoGrupoCMDInsereAltera 1, 101, 'NULL', 7, 11"}
+            << vinculos << QList<QVariantList>{{11, 2, 0, n}, {12, 1, 0, n}} << false;
+        QTest::newRow("1 cria o vínculo")
+            << QStringList{"EXEC TabSPGerRiscoGrupoCMDInsereAltera 2, 101, '1', 7, 12"} << vinculos
+            << QList<QVariantList>{{11, 1, 1, n}, {11, 2, 0, n}, {12, 1, 0, n}, {12, 2, 1, 7}}
+            << false;
+        QTest::newRow("0 muda o vínculo")
+            << QStringList{"EXEC TabSPGerRiscoGrupoCMDInsereAltera 1, 101, 0, 7, 11"} << vinculos
+            << QList<QVariantList>{{11, 1, 0, 7}, {11, 2, 0, n}, {12, 1, 0, n}} << false;
+        QTest::newRow("outro valor recusado")
+            << QStringList{"EXEC TabSPGerRiscoGrupoCMDInsereAltera 1, 101, '2', 7, 11"} << vinculos
+            << QList<QVariantList>{} << true;
+        QTest::newRow("grupo inexistente recusado")
+            << QStringList{"EXEC TabSPGerRiscoGrupoCMDInsereAltera 9, 101, '1', 7, 11"} << vinculos
+            << QList<QVariantList>{} << true;
+        QTest::newRow("vínculo já existente fica")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1,2', 7, 1",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, 11, '2, 3,,2', 8, 1"}
+            << alertas << QList<QVariantList>{{11, 1, 1, 7}, {11, 2, 1, 7}, {11, 3, 1, 8}} << false;
+        QTest::newRow("exclusão nos dois estados, só na regra")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1,2', 7, 1",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1', 7, 0",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, NULL, '1', 7, 0",
+                           "EXEC TabSPAlertaViolacaoCliExclui 101, 11, '1', 7"}
+            << alertas << QList<QVariantList>{{n, 1, 0, 7}, {11, 2, 1, 7}} << false;
+        QTest::newRow("tudo ou nada")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1,99', 7, 1"} << alertas
+            << QList<QVariantList>{} << true;
+        QTest::newRow("código não numérico")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliExclui 101, 11, '1;DELETE', 7"} << alertas
+            << QList<QVariantList>{} << true;
+        QTest::newRow("disponíveis: vinculado em qualquer estado sai")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1', 7, 0",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, NULL, '2', 7, 1",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, 12, '3', 7, 1"}
+            << QStringLiteral("EXEC TabSPAlertaViolacaoCliDisponiveis 101, 11")
+            << QList<QVariantList>{{2, "DESVIO"}, {3, "PARADA"}} << false;
+        QTest::newRow("vinculados do cliente, sem regra")
+            << QStringList{"EXEC TabSPAlertaViolacaoCliInsere 101, 11, '1', 7, 1",
+                           "EXEC TabSPAlertaViolacaoCliInsere 101, NULL, '3,2', 7, 1"}
+            << QStringLiteral(
+                   "EXEC TabSPAlertaViolacaoCliVinculados @cdCli = 101, "
+                   "@cdGerRiscoCli = NULL, @flViagIniciada = 1")
+            << QList<QVariantList>{{2, "DESVIO"}, {3, "PARADA"}} << false;
+    }
+    void procedimentos() {
+        QFETCH(QStringList, chamadas);
+        QFETCH(QString, consulta);
+        QFETCH(QList<QVariantList>, esperado);
+        QFETCH(bool, falha);
+        const QList<QVariantList> antes = linhas(consulta);
+        bool falhou = false;
+        for (const QString& c : chamadas) {
+            try {
+                exec(c);
+            } catch (const std::exception&) {
+                falhou = true;
+            }
+        }
+        QCOMPARE(falhou, falha);
+        QCOMPARE(linhas(consulta), falha ? antes : esperado);
+    }
+};
+
+QTEST_MAIN(TestTecnologia)
+#include "tst_tecnologia.moc"
