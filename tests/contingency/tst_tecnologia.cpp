@@ -516,6 +516,15 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, cdTpNConf, flViagIniciada FROM "
                                        "AlertaViolacaoCli ORDER BY cdTpNConf, cdGerRiscoCli")),
                  (QList<QVariantList>{{11, 1, 1}, {QVariant(), 2, 1}, {11, 3, 1}}));
+
+        // "all" takes every row, whatever was selected.
+        iniciada->unselectAllRows();
+        clica(w, "btnRemoveAeIniTodos");
+        QCOMPARE(exclui.chamadas.size(), 2);
+        QCOMPARE(exclui.chamadas[1].value(QStringLiteral("dstpnconf")).toString(),
+                 QStringLiteral("1,3"));
+        QCOMPARE(nomes(iniciada), QStringList{""});
+        QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
     }
 
     // A failing call shows "Erro: " and the error under "ERRO" and reloads the lists.
