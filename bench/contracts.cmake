@@ -5,3 +5,6 @@ kdv_bench(bench_contracts SOURCES contracts/bench_contratos.cpp LIBS kdv_contrac
 # through its procedure, against the same select on the bare SQLite C API.
 kdv_bench(bench_contracts_vinculacao SOURCES contracts/bench_vinculacao.cpp LIBS kdv_contracts
           kdv_db)
+# The items tab's list of a contract with 2,000 items (procedure, warning pass and colour rules)
+# against the same select on the bare SQLite C API.
+kdv_bench(bench_contracts_itens SOURCES contracts/bench_itens.cpp LIBS kdv_contracts kdv_db)

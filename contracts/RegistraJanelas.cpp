@@ -11,6 +11,8 @@
 #include "contracts/dialogs/uCadContratoNewPercentualVinculacao.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
 #include "contracts/dialogs/uCadContratoNewServico.h"
+#include "contracts/dialogs/uCadContratoNewValidade.h"
+#include "contracts/dialogs/uCadInclusaoFluxo.h"
 #include "contracts/dialogs/uFatPesquisaCliente.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -19,7 +21,7 @@ namespace kdv::contracts {
 // The contract windows made by class name: the contracts window (opened by the customer window
 // and by its own membership tab), the header editor, the two search dialogs and the editors of
 // items, package services and value bands; the lists of package services, percentage links,
-// attachments and notes with their editors.
+// attachments and notes with their editors; the workflow number and the validity terms.
 void registraJanelas() {
     using forms::WindowRegistry;
     WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
@@ -47,6 +49,9 @@ void registraJanelas() {
         QStringLiteral("TfrmCadContratoNewObservacoes"));
     WindowRegistry::registerClass<TfrmCadContratoNewObservacoesNew>(
         QStringLiteral("TfrmCadContratoNewObservacoesNew"));
+    WindowRegistry::registerClass<TfrmInclusaoFluxo>(QStringLiteral("TfrmInclusaoFluxo"));
+    WindowRegistry::registerClass<TfrmCadContratoNewValidade>(
+        QStringLiteral("TfrmCadContratoNewValidade"));
 }
 
 }  // namespace kdv::contracts

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "contracts/AbaServicosContrato.h"
 #include "contracts/EditorContrato.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
@@ -255,6 +256,7 @@ TfrmCadContratoNew::TfrmCadContratoNew(QWidget* owner) : TfrmCadBaseIP1(owner) {
     pgcPrincipal = new QTabWidget(Panel1);
     pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
     montaAbas();
+    abaServicos = new kdv::contracts::AbaServicosContrato(this);
     vertical->addWidget(pgcPrincipal, 3);
 
     connect(QueryPri, &DataSet::afterScroll, this,
@@ -501,9 +503,13 @@ void TfrmCadContratoNew::Inicializa() {
 
 void TfrmCadContratoNew::iniciaReferencias() {
     const QDate hoje = kdv::base::now().date();
-    for (AbaContrato* a : {tsContratosServicos, tsResumo, tsMonitorados, tsRastreados, tsZup})
+    // setting the pickers reads nothing: the tabs load when shown
+    for (AbaContrato* a : {tsContratosServicos, tsResumo, tsMonitorados, tsRastreados, tsZup}) {
+        const QSignalBlocker bloqueio(a->referencia);
         a->referencia->defineMes(hoje.month(), hoje.year());
+    }
     const QDate anterior = hoje.addMonths(-1);
+    const QSignalBlocker bloqueio(tsFaturas->referencia);
     tsFaturas->referencia->defineMes(anterior.month(), anterior.year());
 }
 
@@ -670,10 +676,12 @@ void TfrmCadContratoNew::tvContratoFocusedRecordChanged() {
         excluiItem->setEnabled(kdv::PossuiDireitoAcesso(QStringLiteral("090008007")) &&
                                (adesao <= 0 || !copia));
     }
+    // mandatory services are billable items: they need the new-item right too
     if (auto* obrigatorios = findChild<QWidget*>(QStringLiteral("btnInserirItensObrigatorios")))
         obrigatorios->setEnabled(
             !vazio && adesao <= 0 &&
-            QueryPri->fieldByName(QStringLiteral("CDTPCONTRATO")).asInteger() == 3);
+            QueryPri->fieldByName(QStringLiteral("CDTPCONTRATO")).asInteger() == 3 &&
+            kdv::PossuiDireitoAcesso(QStringLiteral("090008006")));
     tvContrato->setToolTip(
         adesao > 0 ? QStringLiteral("Contrato do Embarcador: ") + QString::number(adesao) +
                          QLatin1Char('\r') + QStringLiteral("Embarcador: ") +
@@ -854,6 +862,7 @@ bool TfrmCadContratoNew::PostRegistro() {
 
 void TfrmCadContratoNew::FormActivate() {
     TfrmCadBaseIP1::FormActivate();
+    abaServicos->LeCorObrigatorio();
     semIconesDeBorda();
 }
 

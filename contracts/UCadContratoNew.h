@@ -25,6 +25,7 @@ class RowColorDelegate;
 namespace kdv::contracts {
 
 class ReferenciaMes;
+class AbaServicosContrato;
 
 // A list's remembered row, by its key field; restored after a reload when the key is still
 // listed.
@@ -114,6 +115,7 @@ public:
     kdv::contracts::AbaContrato* tsResumo;
     kdv::contracts::AbaContrato* tsTranspCli;
     kdv::contracts::AbaContrato* tsAdesao;
+    kdv::contracts::AbaServicosContrato* abaServicos;  // the content of "Contratos/Serviços"
     QVariant chaveVeiculos;  // customer and service type of the vehicle list the three tabs share
 
     // --- what the window does

@@ -72,6 +72,7 @@ void registerContractProcedures(ProcedureRegistry& registry) {
                  {QStringLiteral("cdContrato"), QStringLiteral("cdOpAlter")}, contratoCancelar);
     registerItemContractProcedures(registry);
     registerContractListProcedures(registry);
+    registerContractItemTabProcedures(registry);
 }
 
 }  // namespace kdv::db

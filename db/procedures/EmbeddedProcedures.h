@@ -78,6 +78,10 @@ void registerItemContractProcedures(ProcedureRegistry& registry);
 // The lists of package services, percentage links and a customer's items, and the deletes of
 // package services and percentage links; registered with the contract procedures.
 void registerContractListProcedures(ProcedureRegistry& registry);
+// The contract's item list, the removal of an item and a customer's validity terms
+// (FATSPCONTRATOSERVICOSLISTA, FATspItemContratoExcluir,
+// FATSPCONTRATOSERVICOSVALIDADECADASTROSLISTA); registered with the contract procedures.
+void registerContractItemTabProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and

@@ -34,19 +34,26 @@ bool RowColorDelegate::eventFilter(QObject* watched, QEvent* event) {
 
 CellAppearance RowColorDelegate::appearance(const QModelIndex& index, bool selected) const {
     CellAppearance look{Qt::white, Qt::black, false};
-    for (const RowColorRule& rule : rules_) {
-        if (!rule.applies || !rule.applies(index))
-            continue;
-        if (rule.background)
-            look.background = *rule.background;
-        if (rule.text)
-            look.text = *rule.text;
-        if (rule.bold)
-            look.bold = *rule.bold;
-    }
-    if (selected && focusSeen_) {
+    const bool grey = selected && focusSeen_;
+    // rules drawn over the selection run after it
+    const auto apply = [&](bool overSelection) {
+        for (const RowColorRule& rule : rules_) {
+            if ((grey && rule.overSelection != overSelection) || !rule.applies ||
+                !rule.applies(index))
+                continue;
+            if (rule.background)
+                look.background = *rule.background;
+            if (rule.text)
+                look.text = *rule.text;
+            if (rule.bold)
+                look.bold = *rule.bold;
+        }
+    };
+    apply(false);
+    if (grey) {
         look.background = kSelecionada;
         look.text = Qt::black;
+        apply(true);
     }
     return look;
 }

@@ -19,6 +19,8 @@ struct RowColorRule {
     std::optional<QColor> background = {};
     std::optional<QColor> text = {};
     std::optional<bool> bold = {};
+    // Drawn over the selected row's grey as well (a rule that ranks after the selection).
+    bool overSelection = false;
 };
 
 // What a cell looks like.

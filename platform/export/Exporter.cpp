@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "platform/base/Decimal.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
@@ -86,9 +89,9 @@ void saveWhole(const QString& path, const QByteArray& bytes) {
         throw file.errorString();
 }
 
-void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path) {
-    // The library writes a named file of its own: it is built in a private folder and then
-    // copied into place whole.
+// The library writes a named file of its own: the workbook is built in a private folder and
+// then copied into place whole (through a temporary name), so a failure leaves no file.
+void buildXlsx(const QString& path, const std::function<void(lxw_workbook*)>& fill) {
     QTemporaryDir work;
     if (!work.isValid())
         throw work.errorString();
@@ -100,21 +103,7 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
     lxw_workbook* book = workbook_new_opt(built.constData(), &wbOptions);
     if (!book)
         throw QStringLiteral("Não foi possível criar a planilha.");
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    if (options.xlsxColumnWidths && !table.captions.isEmpty())
-        worksheet_set_column(sheet, 0, lxw_col_t(table.captions.size() - 1),
-                             options.xlsxColumnWidth, nullptr);
-    const auto row = [&](int r, const QStringList& cells) {
-        for (int c = 0; c < cells.size(); ++c) {
-            if (cells[c].isEmpty())
-                continue;
-            const QByteArray text = cells[c].left(kMaxTextoCelula).toUtf8();
-            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
-        }
-    };
-    row(0, table.captions);
-    for (int r = 0; r < table.rows.size(); ++r)
-        row(r + 1, table.rows[r]);
+    fill(book);
     if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
         throw QString::fromUtf8(lxw_strerror(closed));
     QFile source(QString::fromUtf8(built));
@@ -123,7 +112,117 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
     saveWhole(path, source.readAll());
 }
 
+void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path) {
+    buildXlsx(path, [&](lxw_workbook* book) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        if (options.xlsxColumnWidths && !table.captions.isEmpty())
+            worksheet_set_column(sheet, 0, lxw_col_t(table.captions.size() - 1),
+                                 options.xlsxColumnWidth, nullptr);
+        const auto row = [&](int r, const QStringList& cells) {
+            for (int c = 0; c < cells.size(); ++c) {
+                if (cells[c].isEmpty())
+                    continue;
+                const QByteArray text = cells[c].left(kMaxTextoCelula).toUtf8();
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(),
+                                       nullptr);
+            }
+        };
+        row(0, table.captions);
+        for (int r = 0; r < table.rows.size(); ++r)
+            row(r + 1, table.rows[r]);
+    });
+}
+
+// The spreadsheet's serial number of a moment: days since 30/12/1899 and the day's fraction.
+double serialOf(const QDateTime& dt) {
+    const double day = QDate(1899, 12, 30).daysTo(dt.date());
+    return day + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// An amount exactly as the data holds it (an exact decimal through its text), else the number.
+double numberOf(const QVariant& v) {
+    if (v.userType() == qMetaTypeId<base::Decimal>())
+        return v.value<base::Decimal>().toDouble();
+    return v.toDouble();
+}
+
 }  // namespace
+
+void writeTypedXlsx(const TypedSheet& sheetData, const QString& path,
+                    const TypedSheetFormats& formats) {
+    buildXlsx(path, [&](lxw_workbook* book) {
+        const QByteArray name = sheetData.name.toUtf8();
+        lxw_worksheet* sheet =
+            workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
+        if (!sheet)
+            throw QStringLiteral("Nome de planilha inválido: ") + sheetData.name;
+        const QByteArray font = formats.fontName.toUtf8();
+        // every cell in the one font, with the display format of its kind
+        const auto format = [&](const QString& numberFormat) {
+            lxw_format* f = workbook_add_format(book);
+            format_set_font_name(f, font.constData());
+            format_set_font_size(f, formats.fontSize);
+            // the library's black is its own value: 0 means no colour at all
+            const lxw_color_t color = formats.fontColor.rgb() & 0xFFFFFF;
+            format_set_font_color(f, color == 0 ? lxw_color_t(LXW_COLOR_BLACK) : color);
+            if (!numberFormat.isEmpty())
+                format_set_num_format(f, numberFormat.toUtf8().constData());
+            return f;
+        };
+        lxw_format* text = format({});
+        lxw_format* byKind[] = {text,
+                                format(formats.integer),
+                                format(formats.decimal),
+                                format(formats.currency),
+                                format(formats.date),
+                                format(formats.time),
+                                format(formats.dateTime),
+                                text};
+        const auto formatOf = [&](CellKind kind) { return byKind[int(kind)]; };
+        const auto string = [&](int r, int c, const QString& value) {
+            const QByteArray bytes = value.left(kMaxTextoCelula).toUtf8();
+            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), bytes.constData(), text);
+        };
+        for (int c = 0; c < sheetData.columns.size(); ++c)
+            string(0, c, sheetData.columns[c].caption);
+        for (int r = 0; r < sheetData.rows.size(); ++r) {
+            const QVariantList& cells = sheetData.rows[r];
+            for (int c = 0; c < sheetData.columns.size() && c < cells.size(); ++c) {
+                const QVariant& v = cells[c];
+                if (v.isNull())
+                    continue;
+                const auto row = lxw_row_t(r + 1);
+                const auto col = lxw_col_t(c);
+                switch (const CellKind kind = sheetData.columns[c].kind) {
+                    case CellKind::Text:
+                        string(r + 1, c, v.toString());
+                        break;
+                    case CellKind::Boolean:
+                        string(r + 1, c,
+                               v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+                        break;
+                    case CellKind::Time:
+                        worksheet_write_number(sheet, row, col,
+                                               v.toTime().msecsSinceStartOfDay() / 86400000.0,
+                                               formatOf(kind));
+                        break;
+                    case CellKind::Date:
+                    case CellKind::DateTime: {
+                        const QDateTime dt = v.toDateTime();
+                        // a date-time at midnight shows as a date
+                        const CellKind shown =
+                            dt.time() == QTime(0, 0) ? CellKind::Date : CellKind::DateTime;
+                        worksheet_write_number(sheet, row, col, serialOf(dt), formatOf(shown));
+                        break;
+                    }
+                    default:
+                        worksheet_write_number(sheet, row, col, numberOf(v), formatOf(kind));
+                        break;
+                }
+            }
+        }
+    });
+}
 
 QString cellText(const QVariant& value, const ExportOptions& options) {
     if (value.isNull())

@@ -11,6 +11,7 @@
 // Cells are texts in the workstation's forms (decimal comma); dates, times and date-times in
 // the exporter's formats. Hidden fields and columns are left out; captions come from the caller.
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -83,6 +84,40 @@ struct ExportResult {
     QString fileName;
     QString detail;  // the system's reason of a failure
 };
+
+// A spreadsheet of typed cells: numbers, dates and times go in as such, shown in their kind's
+// display format (the reader's separators: "#,##0.00" reads "1.234,56" on a Brazilian
+// workstation), so the reader can compute with them. Booleans are the texts "true"/"false".
+// (The order of the kinds is the order of their formats in the writer.)
+enum class CellKind { Text, Integer, Decimal, Currency, Date, Time, DateTime, Boolean };
+
+struct TypedColumn {
+    QString caption;
+    CellKind kind = CellKind::Text;
+};
+
+struct TypedSheet {
+    QString name;
+    QList<TypedColumn> columns;
+    QList<QVariantList> rows;  // a cell per column; a null cell stays blank
+};
+
+struct TypedSheetFormats {
+    QString integer = QStringLiteral("#,##0");
+    QString decimal = QStringLiteral("#,##0.00");
+    QString currency = QStringLiteral("\"R$\" #,##0.00");
+    QString date = QStringLiteral("dd/mm/yyyy");
+    QString time = QStringLiteral("hh:mm");
+    QString dateTime = QStringLiteral("dd/mm/yyyy hh:mm");
+    QString fontName = QStringLiteral("Calibri");
+    double fontSize = 11;
+    QColor fontColor = Qt::black;
+};
+
+// Writes the sheet as the only one of an XLSX workbook, whole or not at all (the file appears
+// under its name only once complete). A failure raises its text (QString).
+void writeTypedXlsx(const TypedSheet& sheet, const QString& path,
+                    const TypedSheetFormats& formats = {});
 
 class Exporter {
 public:

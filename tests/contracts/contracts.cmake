@@ -12,3 +12,10 @@ kdv_test(test_contracts_listas SOURCES tst_listas.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
 kdv_test(test_contracts_anexos SOURCES tst_anexos.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_itens SOURCES tst_itens.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+# The item spreadsheet is read back from its package (zlib inflates its parts).
+pkg_check_modules(ZLIB_ITENS REQUIRED IMPORTED_TARGET zlib)
+kdv_test(test_contracts_itens_fluxo SOURCES tst_itens_fluxo.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support PkgConfig::ZLIB_ITENS Qt6::Test
+         LABELS contracts)

@@ -2,8 +2,6 @@
 // format through the save dialog and read back; a grid's shown columns; the cancel and error
 // messages of the data module.
 
-#include <zlib.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,47 +14,13 @@
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "tests/platform/DataSetFixture.h"
+#include "tests/support/PacoteZip.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 
 using kdv::ui::MsgButton;
 
 namespace {
-
-// One member of a ZIP package (the XLSX), found through the central directory.
-QByteArray zipEntry(const QByteArray& zip, const QString& name) {
-    const auto u16 = [&](qsizetype p) { return quint16(uchar(zip[p]) | uchar(zip[p + 1]) << 8); };
-    const auto u32 = [&](qsizetype p) { return quint32(u16(p) | quint32(u16(p + 2)) << 16); };
-    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0)
-        return {};
-    qsizetype p = u32(end + 16);
-    for (int i = 0; i < u16(end + 10); ++i) {
-        const int method = u16(p + 10);
-        const quint32 packed = u32(p + 20), size = u32(p + 24);
-        const int nameLen = u16(p + 28), extra = u16(p + 30), comment = u16(p + 32);
-        const quint32 local = u32(p + 42);
-        const QString entry = QString::fromUtf8(zip.mid(p + 46, nameLen));
-        p += 46 + nameLen + extra + comment;
-        if (entry != name)
-            continue;
-        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-        const QByteArray raw = zip.mid(data, packed);
-        if (method == 0)
-            return raw;
-        QByteArray out(size, '\0');
-        z_stream z{};
-        inflateInit2(&z, -MAX_WBITS);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
-        z.avail_in = uInt(raw.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        return out;
-    }
-    return {};
-}
 
 // The cells of the first sheet, row by row (inline or shared strings).
 QList<QStringList> sheetRows(const QString& path) {
@@ -65,10 +29,10 @@ QList<QStringList> sheetRows(const QString& path) {
         return {};
     const QByteArray zip = f.readAll();
     const QString sheet =
-        QString::fromUtf8(zipEntry(zip, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QString::fromUtf8(kdv::test::zipEntry(zip, QStringLiteral("xl/worksheets/sheet1.xml")));
     QStringList shared;
     const QString strings =
-        QString::fromUtf8(zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")));
+        QString::fromUtf8(kdv::test::zipEntry(zip, QStringLiteral("xl/sharedStrings.xml")));
     static const QRegularExpression si(QStringLiteral("<si><t[^>]*>(.*?)</t></si>"));
     for (auto m = si.globalMatch(strings); m.hasNext();)
         shared << m.next().captured(1);
