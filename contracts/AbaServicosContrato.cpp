@@ -295,40 +295,55 @@ void AbaServicosContrato::monta() {
             [this] { guarded([this] { Incluirfluxo1Click(); }); });
 }
 
-void AbaServicosContrato::montaCores() {
+QVariant AbaServicosContrato::celula(const QModelIndex& indice, int CamposCor::*campo) const {
     DataSet* q = qryServicosContratados;
-    // a field of a shown row, read without moving the cursor
-    const auto campo = [q](const QModelIndex& i, const char* nome) {
-        const data::Field* f = q->findField(QString::fromLatin1(nome));
-        return f ? q->valueAt(i.row(), f->index()) : QVariant();
-    };
-    const auto semSubItens = [campo](const char* flag, const char* quantidade) {
+    if (campos_.versao != q->fieldsVersion()) {
+        const auto indiceDe = [q](const char* nome) {
+            const data::Field* f = q->findField(QString::fromLatin1(nome));
+            return f ? f->index() : -1;
+        };
+        campos_ = {q->fieldsVersion(),
+                   indiceDe("CDITEMCONTRATOADESAO"),
+                   indiceDe("FLPACOTE"),
+                   indiceDe("QTITENSPACOTE"),
+                   indiceDe("FLPERCENTUAL"),
+                   indiceDe("QTITENSPERCENTUAL"),
+                   indiceDe("VLPRODUTOFATURAMENTO"),
+                   indiceDe("FLITEMOBRIGATORIO")};
+    }
+    const int coluna = campos_.*campo;
+    return coluna < 0 ? QVariant() : q->valueAt(indice.row(), coluna);
+}
+
+void AbaServicosContrato::montaCores() {
+    const auto semSubItens = [this](int CamposCor::*flag, int CamposCor::*quantidade) {
         return [=](const QModelIndex& i) {
-            return campo(i, flag).toInt() == 1 && campo(i, quantidade).toInt() <= 0;
+            return celula(i, flag).toInt() == 1 && celula(i, quantidade).toInt() <= 0;
         };
     };
     using controls::RowColorRule;
     QList<RowColorRule> regras{
         RowColorRule{
-            [campo](const QModelIndex& i) { return campo(i, "CDITEMCONTRATOADESAO").toInt() > 0; },
+            [this](const QModelIndex& i) { return celula(i, &CamposCor::adesao).toInt() > 0; },
             kCorCopiaAdesao},
-        RowColorRule{semSubItens("FLPACOTE", "QTITENSPACOTE"), kCorFaltaSubItens, std::nullopt,
-                     true},
-        RowColorRule{semSubItens("FLPERCENTUAL", "QTITENSPERCENTUAL"), kCorFaltaSubItens,
+        RowColorRule{semSubItens(&CamposCor::pacote, &CamposCor::qtPacote), kCorFaltaSubItens,
                      std::nullopt, true},
-        RowColorRule{[this, campo](const QModelIndex& i) {
+        RowColorRule{semSubItens(&CamposCor::percentual, &CamposCor::qtPercentual),
+                     kCorFaltaSubItens, std::nullopt, true},
+        RowColorRule{[this](const QModelIndex& i) {
                          if (i.column() != colunaValor_)
                              return false;
-                         const QVariant v = campo(i, "VLPRODUTOFATURAMENTO");
+                         const QVariant v = celula(i, &CamposCor::valor);
                          return v.isNull() || v.value<base::Decimal>() <= base::Decimal();
                      },
                      kCorFaltaSubItens, std::nullopt, true},
     };
     // the mandatory items' colour is drawn over the selected row's grey too
     if (corObrigatorio.isValid())
-        regras.append(RowColorRule{
-            [campo](const QModelIndex& i) { return campo(i, "FLITEMOBRIGATORIO").toInt() == 1; },
-            corObrigatorio, QColor(Qt::black), std::nullopt, true});
+        regras.append(RowColorRule{[this](const QModelIndex& i) {
+                                       return celula(i, &CamposCor::obrigatorio).toInt() == 1;
+                                   },
+                                   corObrigatorio, QColor(Qt::black), std::nullopt, true});
     corServicos->setRules(regras);
 }
 

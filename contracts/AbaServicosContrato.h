@@ -112,7 +112,17 @@ private:
     void IncluiServicosObrigatorios(const QVariant& chave, const QVariantList& obrigatorio);
     void abreFluxo(int tipo);
 
+    // The fields the colour rules read, found once per read of the list.
+    struct CamposCor {
+        quint64 versao = 0;
+        int adesao = -1, pacote = -1, qtPacote = -1, percentual = -1, qtPercentual = -1, valor = -1,
+            obrigatorio = -1;
+    };
+    // A field of a shown row, read without moving the cursor (null before the first read).
+    QVariant celula(const QModelIndex& indice, int CamposCor::*campo) const;
+
     int colunaValor_ = -1;
+    mutable CamposCor campos_;
 };
 
 }  // namespace kdv::contracts
