@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,6 +47,7 @@ Grade montaGrade(QWidget* pai, QVBoxLayout* vertical, const char* nome, const QS
         GridColumn{QStringLiteral("VLTEMPOEXP3"), prazos.at(2)},
         GridColumn{QStringLiteral("DSNOMECLI"), QStringLiteral("Origem")},
     });
+    g.grade->horizontalHeader()->setStretchLastSection(true);
     g.cores = new kdv::controls::RowColorDelegate(g.grade);
     DataSet* lista = g.lista;
     g.cores->setRules({kdv::controls::RowColorRule{
