@@ -9,6 +9,9 @@
 #include <QSemaphore>
 #include <thread>
 
+#include "contracts/dialogs/UCadContratoNewPacote.h"
+#include "contracts/dialogs/uCadContratoNewObservacoes.h"
+#include "contracts/dialogs/uCadContratoNewPercentual.h"
 #include "contracts/dialogs/uCadContratoNewServico.h"
 #include "contracts/dialogs/uCadContratoNewValidade.h"
 #include "core/lib/UConexoes.h"
@@ -333,6 +336,94 @@ private slots:
                      excluido ? 0 : 1);
             QCOMPARE(itens(*w).contains(item), !excluido);
         }
+    }
+
+    // The package and percentage lists open for their kind of item only, with the item's
+    // period and the contract's customer, and the list is read again after them; the notes get
+    // the contract's period.
+    void subListDialogs() {
+        Fixture f;
+        auto w = f.abre(101, 30);
+        auto& a = aba(*w);
+        vaiParaItem(*w, 305);
+        QVERIFY(!a.btnItensPacote->isEnabled());
+        QVERIFY(!a.btnItensPercentual->isEnabled());
+        f.caixas.answer(MsgButton::Ok, QStringLiteral("Não é um serviço do tipo pacote"));
+        f.caixas.answer(MsgButton::Ok, QStringLiteral("Não é um serviço do tipo percentual."));
+        a.btnItensPacoteClick();
+        a.btnItensPercentualClick();
+        QCOMPARE(f.modais.ran(), QStringList());
+
+        vaiParaItem(*w, 303);
+        QVERIFY(a.btnItensPacote->isEnabled());
+        f.modais.expect([&](QDialog& d) {
+            auto& p = dynamic_cast<TfrmCadContratoNewPacote&>(d);
+            [&] {
+                QCOMPARE(p.CdItemContrato, 303);
+                QCOMPARE(p.DtVigencia, dt(1, 1, 2025));
+                QCOMPARE(p.DtTermino, dt(31, 12, 2025, 23, 59, 59));
+                QCOMPARE(p.CdCliente, 101);
+                QCOMPARE(p.NrCGCCPFCliente, QStringLiteral("22333444000181"));
+                QVERIFY(!p.ContratoAdesao);
+            }();
+            f.base.exec(
+                QStringLiteral("INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATO, "
+                               "CDPRODUTOFATURAMENTO) VALUES (303, 100)"));
+            return 0;
+        });
+        a.btnItensPacote->click();
+        vaiParaItem(*w, 303);
+        QCOMPARE(a.qryServicosContratados->fieldByName("QTITENSPACOTE").asInteger(), 1);
+
+        vaiParaItem(*w, 304);
+        QVERIFY(a.btnItensPercentual->isEnabled());
+        f.modais.expect([&](QDialog& d) {
+            auto& p = dynamic_cast<TfrmCadItemPercentual&>(d);
+            [&] {
+                QCOMPARE(p.CdContrato, 30);
+                QCOMPARE(p.CdItemContrato, 304);
+                QCOMPARE(p.CdCliente, 101);
+            }();
+            return 0;
+        });
+        a.btnItensPercentual->click();
+        f.modais.expect([&](QDialog& d) {
+            auto& o = dynamic_cast<TfrmCadContratoNewObservacoes&>(d);
+            [&] {
+                QCOMPARE(o.CdContrato, 30);
+                QCOMPARE(o.DtIniContrato, dt(1, 1, 2025));
+                QCOMPARE(o.DtFimContrato, dt(31, 12, 2025, 23, 59, 59));
+            }();
+            return 0;
+        });
+        a.btObservacoes->click();
+        QCOMPARE(f.modais.ran().size(), 3);
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+    }
+
+    // The attachment image shows attachments in force in the month; without a contract the
+    // attachments are refused.
+    void attachments() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATCONTRATOANEXO (CDCONTRATO, DTVIGENCIA, DTTERMINO) VALUES "
+            "(30, '2025-02-01 00:00:00.000', '2025-02-28 23:59:59.000'), "
+            "(29, '2025-02-01 00:00:00.000', '2025-03-01 00:00:00.000')"));
+        auto w = f.abre(101, 30);
+        QVERIFY(aba(*w).imgAnexo->isHidden());
+        aba(*w).referencia->cbMes->setCurrentIndex(1);  // February
+        QVERIFY(!aba(*w).imgAnexo->isHidden());
+        aba(*w).referencia->cbMes->setCurrentIndex(2);
+        f.caixas.answer(MsgButton::Ok, kUmGerenciado);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDCONTRATO")}, {29}));
+        QVERIFY(!aba(*w).imgAnexo->isHidden());
+
+        auto semContrato = f.abre(102);
+        f.caixas.answer(MsgButton::Ok,
+                        QStringLiteral("Selecione um contrato antes de tentar incluir um anexo!"));
+        aba(*semContrato).btnAnexos->click();
+        QCOMPARE(f.modais.ran(), QStringList());
+        QCOMPARE(f.caixas.unexpected(), QStringList());
     }
 
     // A membership contract's copied item cannot be deleted, even with the right.
