@@ -426,14 +426,20 @@ private slots:
         QCOMPARE(f.caixas.unexpected(), QStringList());
     }
 
-    // A membership contract's copied item cannot be deleted, even with the right.
+    // A membership contract's copied item cannot be deleted, even with the right; the list's
+    // hint names the shipper's item and the shipper there, and nothing on an own contract.
     void copiedItemDeleteDisabled() {
         Fixture f;
         auto w = f.abre(60, 50);
         vaiParaItem(*w, 501);
         QVERIFY(!aba(*w).btnExcluirItem->isEnabled());
+        QCOMPARE(
+            aba(*w).tvServicos->toolTip(),
+            QStringLiteral("Item KDV do Embarcador: 305\rEmbarcador: ALIMENTOS BOA MESA S.A."));
         vaiParaItem(*w, 502);
         QVERIFY(aba(*w).btnExcluirItem->isEnabled());
+        auto proprio = f.abre(101, 30);
+        QCOMPARE(aba(*proprio).tvServicos->toolTip(), QString());
     }
 
     // The procedure: an invoiced package service or band refuses; an item the carriers copied
