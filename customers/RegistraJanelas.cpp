@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "customers/NotaFiscal.h"
+#include "customers/ParametrosViagem.h"
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "customers/UConCli.h"
@@ -22,7 +24,9 @@ void removeJanelas() {
 
 // The customer window, which sibling modules create by its class name.
 void registraJanelas() {
+    registraParametrosViagem();
     registraTiposRastreamento();
+    registraNotaFiscal();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));

@@ -20,10 +20,12 @@
 #include "core/lib/USessao.h"
 #include "customers/ColunasCliente.h"
 #include "customers/PadroesNovoCliente.h"
+#include "customers/ParametrosViagem.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/ExitCheck.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/controls/RadioGroup.h"
 #include "platform/data/ComandosNomeados.h"
@@ -467,42 +469,10 @@ void TfrmCadCliente::MostraDDDCidade() {
 
 // The states of the switches that follow the row, set with their click rules detached.
 void TfrmCadCliente::marcaDerivadas() {
-    const bool linha = temRegistro(*QueryCli);
-    const auto valor = [&](const char* campo) {
-        return linha ? QueryCli->fieldByName(QLatin1String(campo)).value() : QVariant();
-    };
-    const auto marca = [](QCheckBox* ck, bool ligado) {
-        const QSignalBlocker b(ck);
-        ck->setChecked(ligado);
-    };
-    const bool parametros = Direitos[D::Parametros] || CodModulo == 0;
-    const bool editavel = clienteEditavel();
-
-    marca(ckBloqueioSemSinal, valor("hrVerificaUltimaPosicaoVeic").toInt() > 0);
-    controle(QStringLiteral("hrVerificaUltimaPosicaoVeic"))
-        ->setEnabled(ckBloqueioSemSinal->isChecked() && parametros && editavel);
-    marca(ckBloqueioDtIniAE, valor("qtdeDiasBloqueioDtIniAE").toInt() > 0);
-    controle(QStringLiteral("qtdeDiasBloqueioDtIniAE"))->setEnabled(ckBloqueioDtIniAE->isChecked());
-    marca(ckRetirarVeiculo, valor("qtDiasManterMonit").toInt() > 0);
-    controle(QStringLiteral("qtDiasManterMonit"))
-        ->setEnabled(ckRetirarVeiculo->isChecked() && parametros && editavel);
-    marca(ckToleranciaAtraso, valor("vlToleranciaAtraso").toInt() > 0);
-    auto* tolerancia = qobject_cast<QLineEdit*>(controle(QStringLiteral("vlToleranciaAtraso")));
-    tolerancia->setEnabled(ckToleranciaAtraso->isChecked());
-    if (!ckToleranciaAtraso->isChecked())
-        tolerancia->setText(QStringLiteral("0"));
-    marca(ckTempoMaxPermanencia, !valor("vlTempoMaxPermanencia").isNull());
-    controle(QStringLiteral("vlTempoMaxPermanencia"))
-        ->setEnabled(ckTempoMaxPermanencia->isChecked());
-    marca(ckTempoEntreTemperaturas, !valor("vlTempoMaxEntreTemperaturas").isNull());
-    controle(QStringLiteral("vlTempoMaxEntreTemperaturas"))
-        ->setEnabled(ckTempoEntreTemperaturas->isChecked());
-    controle(QStringLiteral("vlQtViagSimultaneas"))
-        ->setEnabled(valor("flNPermAEcomAE").toInt() == 1);
+    kdv::customers::mostraPares(*this);
     controle(QStringLiteral("flBloqueiaEmissaoAESensorTemp"))
-        ->setEnabled(valor("flControleTemp").toInt() == 1);
-    for (const char* dias : {"QTDIASCANCELARDOC", "qtDiasCancelarDocNovo"})
-        controle(QLatin1String(dias))->setEnabled(false);
+        ->setEnabled(temRegistro(*QueryCli) &&
+                     QueryCli->fieldByName(QStringLiteral("flControleTemp")).asInteger() == 1);
 }
 
 // The lists whose index maps to a column, set with their change handlers detached.
@@ -776,6 +746,7 @@ bool TfrmCadCliente::ValidaCancelamentoDocumentos() {
                 (numero.isNull() || numero.value().toString().trimmed().isEmpty())) {
                 kdv::ui::showMessage(MsgIcon::Warning, QStringLiteral("Atenção"),
                                      QString::fromUtf8(texto));
+                kdv::controls::ShowPagesOf(controle(QLatin1String(dias)));
                 kdv::controls::FocaControle(controle(QLatin1String(dias)));
                 return false;
             }
@@ -959,13 +930,4 @@ void TfrmCadCliente::ligaEventos() {
         connect(lista, &QComboBox::activated, this, [this, lista = lista, coluna = coluna] {
             kdv::forms::guarded([&] { listaIndiceEscolhida(lista, coluna); });
         });
-
-    // Unticking the document-cancelling boxes greys their days; ticking opens them.
-    for (const auto& [marca, dias] :
-         {std::pair{"FLPERMITECANCELARDOC", "QTDIASCANCELARDOC"},
-          std::pair{"flPermiteCancelarDocNovo", "qtDiasCancelarDocNovo"}}) {
-        auto* ck = qobject_cast<QCheckBox*>(controle(QLatin1String(marca)));
-        QWidget* numero = controle(QLatin1String(dias));
-        connect(ck, &QCheckBox::clicked, this, [numero](bool on) { numero->setEnabled(on); });
-    }
 }

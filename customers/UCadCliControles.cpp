@@ -18,6 +18,7 @@
 #include "core/lib/USessao.h"
 #include "customers/ColunasCliente.h"
 #include "customers/EditHoraMinuto.h"
+#include "customers/NotaFiscal.h"
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "platform/controls/DBCheckBox.h"
@@ -428,8 +429,10 @@ bool TfrmCadCliente::ValidaParametrosCliente() {
         kdv::controls::ShowPagesOf(w);
         kdv::controls::FocaControle(w);
     };
+    // The delivery days are settings of the invoice row.
     const auto valor = [this](const char* c) -> const kdv::data::Field* {
-        return QueryCli->findField(QLatin1String(c));
+        const DataSet* nf = kdv::customers::queryNotaFiscal(*this);
+        return nf && nf->isActive() && !nf->isEmpty() ? nf->findField(QLatin1String(c)) : nullptr;
     };
     if (!QueryCli->fieldByName(QStringLiteral("dsApolice")).asString().trimmed().isEmpty()) {
         if (QueryCli->fieldByName(QStringLiteral("cdCorret")).isNull()) {

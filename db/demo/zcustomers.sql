@@ -129,3 +129,18 @@ INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, cdpas, cdveic, cdpfj, stsolpe
     (56, 130, 2, 157, NULL, 9, GETDATE(), GETDATE(), 1),
     (57, 130, 1, NULL, 8203, 9, DATEADD(day, -21, GETDATE()), DATEADD(day, -21, GETDATE()), 1),
     (58, 130, 2, NULL, 8204, 9, DATEADD(day, -501, GETDATE()), DATEADD(day, -501, GETDATE()), 1);
+
+-- Invoice sending: HORIZONTE by FTP with a delivery hour and both service windows, BOA MESA by
+-- e-mail; the forecast-start block defaults to 5 days.
+INSERT INTO NotaFiscal (cdCli, flIntegracao, flMetodoIntegracao, dsServidor, dsUsuario, dsSenha,
+    cdOpWS, hrPadraoEntrega, flUtilizaRecalcEntrega, flAcresceDiasDataPrevChegada,
+    qtAcresceDiasDataPrevChegada, flNaoConsideraDomEntrega, dhJanAtendInicialDiasUteis,
+    dhJanAtendFinalDiasUteis, dhJanAtendInicialSabDom, dhJanAtendFinalSabDom, cdOpIncl, dtIncl)
+VALUES
+    (102, 1, 1, 'ftp.horizonte-demo.invalid', 'nfe.horizonte', 'demo-ftp-2026', 20,
+     '1899-12-30 14:00:00.000', 1, 1, 2, 1, '1899-12-30 08:00:00.000',
+     '1899-12-30 18:00:00.000', '1899-12-30 08:00:00.000', '1899-12-30 12:00:00.000', 1,
+     GETDATE()),
+    (101, 1, 0, 'smtp.boamesa-demo.invalid', 'nfe@boamesa-demo.invalid', 'demo-mail-2026', 22,
+     NULL, 0, 0, NULL, 0, NULL, NULL, NULL, NULL, 1, GETDATE());
+UPDATE PARAM SET qtdeDiasMaiorDtIniAE = 5;

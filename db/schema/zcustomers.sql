@@ -349,3 +349,33 @@ CREATE TABLE PerfilConducaoCli (
     dtAlter DATETIME NULL
 );
 CREATE INDEX IX_PERFILCONDUCAOCLI_CLI ON PerfilConducaoCli (cdCli);
+
+-- Invoice sending of a customer (at most one row per customer): by e-mail (0) or FTP (1), the
+-- connection, the web-service login, and the delivery hour and service windows the delivery
+-- forecast is recalculated with. The password is stored as typed: the sending modules connect
+-- with it.
+CREATE TABLE NotaFiscal (
+    cdCli INT NOT NULL PRIMARY KEY,
+    flIntegracao SMALLINT NULL,
+    flMetodoIntegracao SMALLINT NULL,
+    dsServidor VARCHAR(250) NULL,
+    dsUsuario VARCHAR(250) NULL,
+    dsSenha VARCHAR(250) NULL,
+    cdOpWS INT NULL,
+    hrPadraoEntrega DATETIME NULL,
+    flUtilizaRecalcEntrega SMALLINT NULL,
+    flAcresceDiasDataPrevChegada SMALLINT NULL,
+    qtAcresceDiasDataPrevChegada INT NULL,
+    flNaoConsideraDomEntrega SMALLINT NULL,
+    dhJanAtendInicialDiasUteis DATETIME NULL,
+    dhJanAtendFinalDiasUteis DATETIME NULL,
+    dhJanAtendInicialSabDom DATETIME NULL,
+    dhJanAtendFinalSabDom DATETIME NULL,
+    cdOpIncl INT NULL,
+    dtIncl DATETIME NULL,
+    cdOpAlter INT NULL,
+    dtAlter DATETIME NULL
+);
+
+-- The suite-wide default of the AE block by forecast start, in days.
+ALTER TABLE PARAM ADD qtdeDiasMaiorDtIniAE INT NULL;

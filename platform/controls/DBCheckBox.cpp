@@ -39,8 +39,11 @@ void DBCheckBox::showField() {
                                                        : listed(valueChecked_, f->asString());
     if (isChecked() == on)
         return;
-    const QSignalBlocker block(this);
-    setChecked(on);
+    {
+        const QSignalBlocker block(this);
+        setChecked(on);
+    }
+    emit fieldShown(on);
 }
 
 void DBCheckBox::userClicked(bool checked) {

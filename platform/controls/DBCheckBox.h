@@ -21,6 +21,11 @@ public:
     void setValueChecked(const QString& values);
     void setValueUnchecked(const QString& values);
 
+signals:
+    // The box changed to show its field's value (another record, a value set by code); the
+    // operator's own changes come through clicked().
+    void fieldShown(bool checked);
+
 private:
     void showField();
     void userClicked(bool checked);
