@@ -351,7 +351,8 @@ private slots:
     void rotaDinamica() {
         exec(QStringLiteral(
             "UPDATE CLIENTE SET flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, "
-            "vlCercaEletronica = 500, flDesabilitaSelecaoRota = 1 WHERE cdcli = 101"));
+            "vlCercaEletronica = 500, flDesabilitaSelecaoRota = 1, flPermiteReconstrucaoAut = 1, "
+            "vlDistanciaReconRotaAut = 1000 WHERE cdcli = 101"));
         auto* w = abre();
         QCheckBox* usa = caixa(w, QStringLiteral("flUtilizaRotaDinamica"));
         QVERIFY(numero(w, QStringLiteral("vlCercaEletronica"))->isEnabled());
@@ -364,6 +365,9 @@ private slots:
         confereValor(campo(w, QStringLiteral("flDesabilitaSelecaoRota")), 0);
         confereValor(campo(w, QStringLiteral("vlCercaEletronica")), nulo());
         QVERIFY(!numero(w, QStringLiteral("vlCercaEletronica"))->isEnabled());
+        // The reconstruction box, unticked by the rule, empties its distance in turn.
+        confereValor(campo(w, QStringLiteral("flPermiteReconstrucaoAut")), 0);
+        confereValor(campo(w, QStringLiteral("vlDistanciaReconRotaAut")), nulo());
         QCOMPARE(numero(w, QStringLiteral("vlCercaEletronica"))->text(), QString());
         clica(usa);
         QVERIFY(usa->isChecked());
@@ -371,6 +375,7 @@ private slots:
         confereValor(campo(w, QStringLiteral("flDesabilitaSelecaoRota")), 0);
         confereValor(campo(w, QStringLiteral("vlCercaEletronica")), nulo());
         QVERIFY(!caixa(w, QStringLiteral("flCriaCercaEletronica"))->isChecked());
+        QVERIFY(!numero(w, QStringLiteral("vlCercaEletronica"))->isEnabled());
         caixas_->answerAllWithDefault(true);
     }
 
