@@ -181,6 +181,22 @@ private slots:
         QCOMPARE(depois("vlTempoMaxPermanencia"), QStringLiteral("horas."));
     }
 
+    // The speed-excess counts take no value below 0.
+    void excessoVelocidade() {
+        auto* w = abre();
+        for (const char* c : {"QTVERIFICAEXCESSOVELOC", "qtVerificaExcessoVelocDiario"}) {
+            QLineEdit* e = numero(w, QLatin1String(c));
+            kdv::controls::ShowPagesOf(e);
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("-5"));
+            QCOMPARE(e->text(), QStringLiteral("0"));
+            confereValor(campo(w, QLatin1String(c)), 0);
+            QTest::keyClicks(e, QStringLiteral("7"));
+            confereValor(campo(w, QLatin1String(c)), 7);
+        }
+        caixas_->answerAllWithDefault(true);
+    }
+
     // --- clicks ---------------------------------------------------------------------------------
 
     void clique_data() {
