@@ -269,6 +269,29 @@ private slots:
         caixas_->answerAllWithDefault(true);
     }
 
+    // The days added to the forecast arrival are read from the invoice row: none while
+    // "Acrescentar" is ticked stops the save on this tab.
+    void diasAcrescentados() {
+        exec(QStringLiteral(
+            "UPDATE NotaFiscal SET flUtilizaRecalcEntrega = 1, flAcresceDiasDataPrevChegada = 1, "
+            "qtAcresceDiasDataPrevChegada = 0 WHERE cdCli = 101"));
+        auto* w = abre(101);
+        w->PCCliente->setCurrentIndex(0);
+        w->QueryCli->edit();
+        w->QueryCli->fieldByName(QStringLiteral("vlIntervMonitBloq")).setValue(20);
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("Quantidade de dias a acrescentar na data de previsão da "
+                                       "chegada ao cliente deve ser maior que 0 (zero)!"));
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(w->PCCliente->tabText(w->PCCliente->currentIndex()),
+                 QStringLiteral("Nota Fiscal / NFe"));
+        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
+                     .toInt(),
+                 10);
+        caixas_->answerAllWithDefault(true);
+    }
+
     // --- "Ativo" -------------------------------------------------------------------------------
 
     // Unticked on a stored configuration, the retyped server goes back to the stored one.
