@@ -6,6 +6,7 @@
 // runs in one transaction on "db": the first that fails rolls all of them back.
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct PassoGravacao {
     std::function<void(TfrmCadContingencia&)> confirmado;
     // Before the save writes anything: false refuses the save (the step showed why).
     std::function<bool(TfrmCadContingencia&)> verifica;
+    // Shows this step's failure, after the rollback, in place of the save's own message.
+    std::function<void(TfrmCadContingencia&, const std::exception&)> falha = {};
 };
 
 // Registers a step; the saves started afterwards run it.

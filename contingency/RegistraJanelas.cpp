@@ -1,6 +1,7 @@
 #include "contingency/RegistraJanelas.h"
 
 #include "contingency/AlertasRegra.h"
+#include "contingency/EmbarcadoresRegra.h"
 #include "contingency/OrigensDestinos.h"
 #include "contingency/ProdutosRegra.h"
 #include "contingency/RotasRegra.h"
@@ -8,6 +9,7 @@
 #include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
 #include "contingency/VelocidadesRegra.h"
+#include "contingency/uAreaRiscoConting.h"
 #include "platform/forms/WindowRegistry.h"
 
 namespace kdv::contingency {
@@ -21,8 +23,12 @@ void registraJanelas() {
     registraRotasRegra();
     registraVelocidadesRegra();
     registraTecnologiaRegra();
+    registraEmbarcadoresRegra();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
+    // The risk areas of one rule.
+    forms::WindowRegistry::registerClass<TFrmAreaRiscoConting>(
+        QStringLiteral("TFrmAreaRiscoConting"));
 }
 
 }  // namespace kdv::contingency

@@ -161,6 +161,7 @@ struct Passo {
     std::function<bool()> pendente;
     std::function<void(kdv::db::Connection&)> grava;
     std::function<void()> confirmado;
+    std::function<void(const std::exception&)> falha = {};
 };
 
 }  // namespace
@@ -450,6 +451,8 @@ bool TfrmCadContingencia::gravaRegra(bool nova, const QString& destinatario,
             passo.grava = [this, f = p.grava](kdv::db::Connection& b) { f(*this, b); };
         if (p.confirmado)
             passo.confirmado = [this, f = p.confirmado] { f(*this); };
+        if (p.falha)
+            passo.falha = [this, f = p.falha](const std::exception& e) { f(*this, e); };
         passos.push_back(std::move(passo));
     }
     std::stable_sort(passos.begin(), passos.end(),
@@ -457,20 +460,25 @@ bool TfrmCadContingencia::gravaRegra(bool nova, const QString& destinatario,
 
     kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
     int atual = 0;
+    std::function<void(const std::exception&)> falhaAtual;
     try {
         banco.beginTransaction();
         for (const Passo& passo : passos) {
             if (passo.pendente && !passo.pendente())
                 continue;
             atual = passo.ordem;
+            falhaAtual = passo.falha;
             if (passo.grava)
                 passo.grava(banco);
         }
+        falhaAtual = {};
         banco.commit();
     } catch (const std::exception& e) {
         if (banco.inTransaction())
             banco.rollback();
-        if (kdv::contingency::passoDaInclusao(atual))
+        if (falhaAtual)
+            falhaAtual(e);
+        else if (kdv::contingency::passoDaInclusao(atual))
             MsgAviso(kErroInclusao, QStringLiteral("Erro"));
         else if (!dynamic_cast<const kdv::data::Abort*>(&e))
             kdv::MostraErroBanco(e);

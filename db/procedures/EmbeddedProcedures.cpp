@@ -34,6 +34,7 @@ void registerEmbeddedProcedures() {
     registerCustomerProcedures(registry, FunctionRegistry::instance());
     registerProductProcedures(registry);
     registerRuleTechnologyProcedures(registry);
+    registerAreaRiscoProcedures(registry);
     registerPositionProcedures(registry, FunctionRegistry::instance());
 }
 

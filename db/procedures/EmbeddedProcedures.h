@@ -102,4 +102,7 @@ void registerPositionProcedures(ProcedureRegistry& registry, FunctionRegistry& f
 // SPGRAVAPOLIGONO and SPRETORNAPONTOSPOLIGONO: a target's polygon kept and read back.
 void registerTargetProcedures(ProcedureRegistry& registry);
 
+// SpHistGerRiscoCliAreaRiscoLista: the history of a rule's risk areas.
+void registerAreaRiscoProcedures(ProcedureRegistry& registry);
+
 }  // namespace kdv::db
