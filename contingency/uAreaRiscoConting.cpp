@@ -240,9 +240,6 @@ void TFrmAreaRiscoConting::montaHistorico(QWidget* aba) {
          {QStringLiteral("dsNomeAreaRisco"), QStringLiteral("Área de risco")},
          {QStringLiteral("dtIncl"), QStringLiteral("Data")},
          {QStringLiteral("dsNomeOpIncl"), QStringLiteral("Operador")}});
-    grdHistorico->setColumnWidth(0, 180);
-    grdHistorico->setColumnWidth(1, 420);
-    grdHistorico->setColumnWidth(2, 150);
     grdHistorico->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grdHistorico, 1);
     connect(pgAreas, &QTabWidget::currentChanged, this, [this](int i) {
@@ -557,6 +554,10 @@ void TFrmAreaRiscoConting::PesquisaHistorico() {
         spHistorico->setParam(QStringLiteral("dtIni"), inicio);
         spHistorico->setParam(QStringLiteral("dtFim"), fim);
         spHistorico->open();
+        // The grid lays its columns out when the rows arrive.
+        grdHistorico->setColumnWidth(0, 180);
+        grdHistorico->setColumnWidth(1, 420);
+        grdHistorico->setColumnWidth(2, 150);
     } catch (const std::exception& e) {
         kdv::ui::showMessage(
             MsgIcon::Warning, QStringLiteral("Atenção"),

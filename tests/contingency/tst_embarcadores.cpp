@@ -231,9 +231,10 @@ private slots:
     // The customer's shippers with a shipper row are offered, the linked ones leave the offer;
     // each action is enabled while its list has rows; another rule drops unsaved links.
     void listasEAcoes() {
+        // DELTA has no shipper row: neither list shows it, linked or not.
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES (12, "
-                           "303)"));
+                           "303), (12, 304)"));
         auto* w = abre(11);
         QVERIFY(w);
         auto* disp = filho(w, "grdEmbarcadoresDisp");
@@ -288,7 +289,7 @@ private slots:
         QCOMPARE(nomes(vinc), QStringList{"GAMA EMBARCADORA"});
         QCOMPARE(nomes(disp), (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
         QVERIFY(kdv::contingency::HistoricoEmbarcadores(*w).isEmpty());
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 2);
     }
 
     // Without the shipper right the actions stay off and a double-click moves nothing.
@@ -764,6 +765,8 @@ private slots:
         }
         clica(d.get(), "btnPesquisarHist");
         confereCaixas();
+        if (!periodo)
+            kdv::test::foto(*d, QStringLiteral("contingencia_areas_historico"));
         QStringList lidas;
         kdv::data::StoredProcedure* h = d->spHistorico;
         for (h->first(); !h->eof(); h->next())
