@@ -506,10 +506,18 @@ int TfrmCadContingencia::regraAtual() const {
     return int(QueryPri->fieldByName(QStringLiteral("cdGerRiscoCli")).asInteger());
 }
 
+QWidget* TfrmCadContingencia::controlePorNome(const QString& coluna) const {
+    if (QWidget* w = porNome_.value(coluna))
+        return w;
+    QWidget* w = controles_.value(coluna.toLower());
+    if (w)
+        porNome_.insert(coluna, w);
+    return w;
+}
+
 // A box's tick does not depend on its tab's enabling: nothing owed is made.
 bool TfrmCadContingencia::marcado(const char* coluna) const {
-    if (auto* ck =
-            qobject_cast<QCheckBox*>(controles_.value(QString::fromLatin1(coluna).toLower())))
+    if (auto* ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna))))
         return ck->isChecked();
     return false;
 }

@@ -176,9 +176,7 @@ public:
 
     // The control made for a column of the table (nullptr when it has none), with the enabling
     // its tab still owes it made.
-    QWidget* controle(const QString& coluna) const {
-        return assenta(controles_.value(coluna.toLower()));
-    }
+    QWidget* controle(const QString& coluna) const { return assenta(controlePorNome(coluna)); }
     // A tab's content (enabled or not as the service rules say) and its notice label.
     QWidget* conteudoAba(const QString& aba) const;
     QLabel* avisoAba(const QString& aba) const;
@@ -273,8 +271,11 @@ private:
     std::vector<kdv::data::DataSet*> dadosListas_;
 
     QHash<QString, QWidget*> controles_;  // by column, lower case
-    QHash<QString, Aba> abas_;            // by tab object name
-    QHash<QString, QWidget*> paginas_;    // "tab/page/group" -> container
+    // The control of a column as the code spells it (the lower-case look-up made once per name).
+    QWidget* controlePorNome(const QString& coluna) const;
+    mutable QHash<QString, QWidget*> porNome_;
+    QHash<QString, Aba> abas_;          // by tab object name
+    QHash<QString, QWidget*> paginas_;  // "tab/page/group" -> container
     std::vector<std::pair<kdv::contingency::RegistroParte,
                           std::unique_ptr<kdv::contingency::ParteListaRegra>>>
         partes_;

@@ -177,8 +177,9 @@ void AdoPreparaSQL(data::DataSet& q, const QString& sql) {
 }
 
 bool AjustaSQLAccess(const data::DataSet& q, QString& sql) {
-    if (DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS")) &&
-        sql.toUpper().contains(QLatin1String("LIKE"))) {
+    // The statement is looked at first: finding the driver costs more, on every read.
+    if (sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive) &&
+        DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS"))) {
         const int at = sql.indexOf(QLatin1Char('%'));
         if (at >= 0)
             sql[at] = QLatin1Char('*');

@@ -1,6 +1,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QRegularExpression>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -150,11 +151,29 @@ Decimal Decimal::rounded(int decimals) const {
     return Decimal(estreita(divideArredondando(raw_, passo) * passo));
 }
 
+// Written from the right into one buffer: a bound edit shows it on every move of its data set.
 QString Decimal::toText() const {
-    auto [inteiro, frac] = partes(absoluto(raw_));
-    while (frac.size() > 2 && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    return (raw_ < 0 ? QStringLiteral("-") : QString()) + agrupa(inteiro) + QLatin1Char(',') + frac;
+    const Wide a = absoluto(raw_);
+    auto inteiro = quint64(a / kScale);
+    int frac = int(a % kScale);
+    int casas = 4;  // trailing zeros dropped down to two decimals
+    while (casas > 2 && frac % 10 == 0) {
+        frac /= 10;
+        --casas;
+    }
+    char16_t texto[48];
+    int pos = int(std::size(texto));
+    for (int i = 0; i < casas; ++i, frac /= 10)
+        texto[--pos] = char16_t(u'0' + frac % 10);
+    texto[--pos] = u',';
+    for (int n = 0; n == 0 || inteiro > 0; ++n, inteiro /= 10) {
+        if (n > 0 && n % 3 == 0)
+            texto[--pos] = u'.';
+        texto[--pos] = char16_t(u'0' + int(inteiro % 10));
+    }
+    if (raw_ < 0)
+        texto[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(texto + pos), qsizetype(std::size(texto)) - pos);
 }
 
 QString Decimal::toEngineText() const {

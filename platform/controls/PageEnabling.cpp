@@ -61,6 +61,12 @@ void PageEnabling::applyWhere(const std::function<bool(const QWidget*)>& due) {
 void PageEnabling::settle(const QWidget* widget) {
     if (pending_.isEmpty() || !widget)
         return;
+    // Read often (every look at a control): the widget's few ancestors are looked up first.
+    bool due = false;
+    for (const QWidget* w = widget; w && !due; w = w->isWindow() ? nullptr : w->parentWidget())
+        due = pending_.contains(w);
+    if (!due)
+        return;
     applyWhere([widget](const QWidget* c) { return c == widget || c->isAncestorOf(widget); });
 }
 
