@@ -20,6 +20,7 @@
 #include "trips/UViagInicia.h"
 #include "trips/UViagMotCan.h"
 #include "trips/UViagTpOper.h"
+#include "trips/UVisualRotas.h"
 #include "trips/uExibeTexto.h"
 #include "trips/uIncluirPA.h"
 #include "trips/uNConfAlertaJust.h"
@@ -57,6 +58,7 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmAtualizaDadosDest>(
         QStringLiteral("TfrmAtualizaDadosDest"));
     forms::WindowRegistry::registerClass<TfrmMonitLand>(QStringLiteral("TfrmMonitLand"));
+    forms::WindowRegistry::registerClass<TfrmVisualRotas>(QStringLiteral("TfrmVisualRotas"));
 }
 
 }  // namespace kdv::trips

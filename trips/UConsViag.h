@@ -162,6 +162,8 @@ private:
     void atualizaBotoesLinha();
     // Whether the route view is offered for the current row.
     bool rotaDisponivel() const;
+    // The vector route viewer on the current trip.
+    void abreRotaVetorial();
     void ajustaBotoesJanelas();
     // Search checks in order; false after the message of the first that fails.
     bool verificaPesquisa();

@@ -1,5 +1,5 @@
 // The consult's route view: the current trip's context, filled from its row and its monitoring,
-// handed to the web route viewer.
+// handed to the web route viewer; a route of another type goes to the vector route viewer.
 
 #include <QScopeGuard>
 #include <memory>
@@ -10,9 +10,11 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetError.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WindowRegistry.h"
 #include "trips/EnderecoRota.h"
 #include "trips/PainelAguarde.h"
 #include "trips/UConsViag.h"
+#include "trips/UVisualRotas.h"
 #include "trips/uViagem.h"
 #include "trips/uVisualRotasNew.h"
 
@@ -50,6 +52,29 @@ void leMonitoracao(TViagem& v) {
 
 }  // namespace
 
+void TfrmConsAutEmb::abreRotaVetorial() {
+    std::unique_ptr<kdv::forms::Form> janela(
+        kdv::forms::WindowRegistry::create(QStringLiteral("TfrmVisualRotas"), this));
+    auto* mapa = qobject_cast<TfrmVisualRotas*>(janela.get());
+    if (!mapa)
+        return;
+    // The viewer's controls of a position's context: the consult gives none.
+    for (QWidget* w : mapa->ControlesDaPosicao())
+        w->setEnabled(false);
+    mapa->CdMonit = inteiroLinha("cdmonit");
+    mapa->CdViag = inteiroLinha("cdViag");
+    mapa->CdRota = inteiroLinha("cdRota");
+    mapa->CdCli = inteiroLinha("CdCli");
+    mapa->NrPlaca = valorLinha("nrPlacaCavalo").toString();
+    mapa->CdEndRastr = valorLinha("cdEndRastr").toString();
+    mapa->FlSituacao = inteiroLinha("flSituacao");
+    mapa->CdEmpRastrea = inteiroLinha("cdEmpRastrea");
+    mapa->NrCpfMot1 = valorLinha("nrCPFMot1").toString();
+    mapa->NrCpfMot2 = valorLinha("nrCPFMot2").toString();
+    mapa->FlCarregaRota = true;
+    mapa->AbreMapa(mapa->CdRota, mapa->CdViag);
+}
+
 bool TfrmConsAutEmb::rotaDisponivel() const {
     if (!QueryCons->isActive() || QueryCons->isEmpty())
         return false;
@@ -57,10 +82,14 @@ bool TfrmConsAutEmb::rotaDisponivel() const {
 }
 
 void TfrmConsAutEmb::actBtnAEExecute() {
-    // under another program's name a route of another type goes to the vector viewer, which
-    // this program does not carry
-    if (!rotaDisponivel() || inteiroLinha("flTipoRota") != kRotaWeb)
+    if (!rotaDisponivel())
         return;
+    if (inteiroLinha("flTipoRota") != kRotaWeb) {
+        // Under the program's own name only web routes are shown here.
+        if (!programaKorvid())
+            abreRotaVetorial();
+        return;
+    }
     const kdv::trips::Aguarde aguarde(pnlAguarde);
     auto viagem = std::make_unique<TViagem>();
     TViagem& v = *viagem;

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/forms/AbertaPelasPosicoes.h"
 #include "core/forms/Exportacao.h"
@@ -39,6 +40,7 @@
 #include "platform/forms/FileServices.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "trips/UVisualRotas.h"
 
 using kdv::controls::DBGrid;
 using kdv::controls::GridColumn;
@@ -53,6 +55,8 @@ namespace trips = kdv::trips;
 namespace {
 
 const char* const kDireitoPosicoes = "300014001";
+// More listed positions than this: the map starts with the latest of them.
+constexpr int kMaxPosicoesMapa = 50;
 const char* const kDireitoReferencias = "300014002";
 // The places grid: a fixed column, the text, the distance (sort key) and four key columns.
 constexpr int kColunasLugares = 7;
@@ -646,6 +650,51 @@ void TfrmMonitLand::btnExportPosAlvosClick() {
 }
 
 void TfrmMonitLand::bbVisualRotasClick() {
-    // The vector route viewer this button hands the position to is not part of this program;
-    // the button stays disabled under its only opener, the trip route window.
+    if (FlAbertaDaRota)
+        return;
+    std::unique_ptr<kdv::forms::Form> janela(
+        kdv::forms::WindowRegistry::create(QStringLiteral("TfrmVisualRotas"), this));
+    auto* mapa = qobject_cast<TfrmVisualRotas*>(janela.get());
+    if (!mapa)
+        return;
+    if (CdViag > 0) {
+        mapa->FlCarregaRota =
+            ConfirmaSimNao(QStringLiteral("Para agilizar a abertura do mapa, a rota não está sendo "
+                                          "carregada. Deseja carregar a rota desta viagem?"),
+                           QStringLiteral("Confirmação")) == MsgButton::Yes;
+    } else {
+        if (dfDtIni->dateTime().secsTo(dfDtFim->dateTime()) > 24 * 60 * 60) {
+            MsgAviso(QStringLiteral("Período informado não pode ser maior que 1 (um) dia!"),
+                     QStringLiteral("Alerta"));
+            return;
+        }
+        mapa->DtIni = dfDtIni->dateTime();
+        mapa->DtFim = dfDtFim->dateTime();
+    }
+    if (temPosicao() && QueryPos->recordCount() > kMaxPosicoesMapa) {
+        MsgAviso(QStringLiteral("Somente as últimas 50 (cinquenta) posições serão carregadas "
+                                "inicialmente no mapa."),
+                 QStringLiteral("Aviso"));
+        mapa->LimitePosicoes = QString::number(kMaxPosicoesMapa);
+    }
+    mapa->VlLatPos =
+        temPosicao() ? QueryPos->fieldByName(QStringLiteral("vlLat")).asFloat() : VlLatRef;
+    mapa->VlLongPos =
+        temPosicao() ? QueryPos->fieldByName(QStringLiteral("vlLong")).asFloat() : VlLongRef;
+    mapa->VlDistancia = trips::RaioDaBusca(dfDistancia->text());
+    mapa->FlPontosApoio = true;
+    mapa->CdMonit = CdMonit;
+    mapa->CdViag = CdViag;
+    mapa->CdCli = CdCli;
+    mapa->NrPlaca = NrPlaca;
+    mapa->CdEndRastr = CdEndRastr;
+    int cdRota = 0;
+    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    if (CdViag > 0 &&
+        kdv::SelectSQL(q,
+                       QStringLiteral("SELECT cdRota FROM VIAGEM (NOLOCK) WHERE cdViag = :CDVIAG"),
+                       {{QStringLiteral("CDVIAG"), CdViag}}) &&
+        !q.isEmpty())
+        cdRota = int(q.field(0)->asInteger());
+    mapa->AbreMapa(cdRota, CdViag);
 }

@@ -58,7 +58,8 @@ void registerPlaceFunctions(FunctionRegistry& registry);
 void registerTextFunctions(FunctionRegistry& registry);
 
 // spPontosPorDistancia and sp_ListaPontosIntervaloDistancia: a route's points spaced by at least
-// a distance; sp_GetPAsParadaRotaCli and SPWS_GETPASPARADAROTACLI: a customer's stops on a route.
+// a distance; sp_GetPAsParadaRotaCli and SPWS_GETPASPARADAROTACLI: a customer's stops on a route;
+// ZUPSPRETORNAPONTOSROTA: the corridor vertices of a polygonal route.
 void registerRouteProcedures(ProcedureRegistry& registry);
 
 // RastrSPAlertasMonit (the alerts of a monitoring) and spAjustaNivelAlertaMonitoracao (its

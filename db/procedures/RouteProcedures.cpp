@@ -142,6 +142,16 @@ ProcResult paradasRotaCliLista(ProcedureContext& context, QList<ProcParam>& para
     return paradas(context, params, sql);
 }
 
+// ZUPSPRETORNAPONTOSROTA (cdRota): the corridor of a route drawn as a polygon, its vertices
+// (VLLONGITUDE, VLLATITUDE) in their order as ROTAPOLIGONO keeps them; none for another route.
+ProcResult pontosPoligonoRota(ProcedureContext& context, QList<ProcParam>& params) {
+    return selectResult(
+        context,
+        QStringLiteral("SELECT VLLONGITUDE, VLLATITUDE FROM ROTAPOLIGONO WHERE "
+                       "CDROTA = :ROTA ORDER BY VLSEQ"),
+        Params{{QStringLiteral("ROTA"), procParam(params, QStringLiteral("cdRota"))}});
+}
+
 }  // namespace
 
 void registerRouteProcedures(ProcedureRegistry& registry) {
@@ -160,6 +170,8 @@ void registerRouteProcedures(ProcedureRegistry& registry) {
     registry.add(QStringLiteral("sp_GetPAsParadaRotaCli"), paradas, paradasRotaCli, naoUsados);
     registry.add(QStringLiteral("SPWS_GETPASPARADAROTACLI"), paradas, paradasRotaCliLista,
                  naoUsados);
+    registry.add(QStringLiteral("ZUPSPRETORNAPONTOSROTA"), {QStringLiteral("cdRota")},
+                 pontosPoligonoRota);
 }
 
 }  // namespace kdv::db

@@ -24,3 +24,5 @@ kdv_test(test_trips_pontosapoio SOURCES tst_pontosapoio.cpp LIBS kdv_trips_test_
          LABELS trips)
 kdv_test(test_trips_inteligencia SOURCES tst_inteligencia.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_rota_vetorial SOURCES tst_rota_vetorial.cpp LIBS kdv_trips_test_support
+         LABELS trips)

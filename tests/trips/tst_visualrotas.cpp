@@ -656,8 +656,8 @@ private slots:
         QVERIFY(!w.bbVisualRotas->isEnabled());
         w.QueryCons->setRecNo(3);
         QVERIFY(!w.bbVisualRotas->isEnabled());
-        // under another program's name it is always offered, and a route of another type
-        // opens nothing here
+        // under another program's name it is always offered; a route of another type goes to
+        // the vector viewer, which without a map folder does not open
         AppIdentity::instance().setExeFileName("Outro.exe");
         w.QueryCons->setRecNo(2);
         QVERIFY(w.bbVisualRotas->isEnabled());
