@@ -19,6 +19,7 @@
 #include "core/lib/UCoordenadas.h"
 #include "core/lib/UGeometriaPlana.h"
 #include "core/lib/USQL.h"
+#include "maps/vector/BarraMapa.h"
 #include "maps/vector/UControlMapa.h"
 #include "maps/vector/UMapaPonto.h"
 #include "platform/base/MessageService.h"
@@ -35,30 +36,6 @@ namespace {
 // Behind the map: pale cyan; selected objects: lime.
 constexpr kdv::carto::TColor kCorFundo = 16776176;
 constexpr kdv::carto::TColor kCorSelecao = 0x00FF00;
-
-std::unique_ptr<TCGFTable> novaTabela(QObject* dono, const char* nome) {
-    auto t = std::make_unique<TCGFTable>(dono);
-    t->setObjectName(QLatin1String(nome));
-    return t;
-}
-
-TCGFTable* tabelaMemoria(QObject* dono, const char* nome) {
-    auto t = novaTabela(dono, nome);
-    t->setReadOnly(false);
-    t->setRamFile(true);
-    t->CreateTable();
-    return t.release();
-}
-
-QToolButton* botaoBarra(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolTip(dica);
-    b->setStatusTip(dica);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto) {
     auto* c = new QCheckBox(texto, pai);
@@ -100,18 +77,14 @@ TfrmVisualRotas::~TfrmVisualRotas() {
 void TfrmVisualRotas::montaTela() {
     auto* coluna = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
-    btGeral = botaoBarra(this, "btGeral", QStringLiteral("Geral"), QStringLiteral("Geral do Mapa"));
-    btZoomMais =
-        botaoBarra(this, "btZoomMais", QStringLiteral("Zoom +"), QStringLiteral("Mais Zoom"));
-    btZoomMenos =
-        botaoBarra(this, "btZoomMenos", QStringLiteral("Zoom -"), QStringLiteral("Menos Zoom"));
-    btMover =
-        botaoBarra(this, "btMover", QStringLiteral("Mover"), QStringLiteral("Movimenta o Mapa"));
-    btInfo = botaoBarra(this, "btInfo", QStringLiteral("Info"), QStringLiteral("Informações"));
-    btRegua = botaoBarra(this, "btRegua", QStringLiteral("Régua"),
-                         QStringLiteral("Calcula distancias entre pontos"));
-    btLimpaLabels = botaoBarra(this, "btLimpaLabels", QStringLiteral("Limpa"),
-                               QStringLiteral("Limpa label's de informação"));
+    const kdv::maps::vector::BarraMapa ferramentas = kdv::maps::vector::CriaBarraMapa(this);
+    btGeral = ferramentas.btGeral;
+    btZoomMais = ferramentas.btZoomMais;
+    btZoomMenos = ferramentas.btZoomMenos;
+    btMover = ferramentas.btMover;
+    btInfo = ferramentas.btInfo;
+    btRegua = ferramentas.btRegua;
+    btLimpaLabels = ferramentas.btLimpaLabels;
     for (QToolButton* b :
          {btGeral, btZoomMais, btZoomMenos, btMover, btInfo, btRegua, btLimpaLabels})
         barra->addWidget(b);
@@ -177,6 +150,7 @@ QWidget* TfrmVisualRotas::montaOpcoes() {
     lbNConfRetorno->setStyleSheet(QStringLiteral("color: #0000ff"));
     lbNConfDesvio = new QLabel(QStringLiteral("● Desvio de rota"), pagina);
     lbNConfDesvio->setObjectName(QStringLiteral("lbNConfDesvio"));
+    lbNConfDesvio->setStyleSheet(QStringLiteral("color: #ff0000"));
     l->addWidget(lbNConfRetorno);
     l->addWidget(lbNConfDesvio);
     lbLegendaApoio = new QLabel(
@@ -216,30 +190,30 @@ QWidget* TfrmVisualRotas::montaVeiculo() {
 }
 
 void TfrmVisualRotas::montaTabelas() {
-    cgfAS = novaTabela(this, "cgfAS").release();
-    cgfUFs = novaTabela(this, "cgfUFs").release();
-    cgfRodovias = novaTabela(this, "cgfRodovias").release();
+    cgfAS = kdv::maps::vector::TabelaMapa(this, "cgfAS").release();
+    cgfUFs = kdv::maps::vector::TabelaMapa(this, "cgfUFs").release();
+    cgfRodovias = kdv::maps::vector::TabelaMapa(this, "cgfRodovias").release();
     for (TCGFTable* t : {cgfAS, cgfUFs, cgfRodovias})
         t->setReadOnly(true);
-    cgfLabel = tabelaMemoria(this, "cgfLabel");
-    cgfLbPApoio = tabelaMemoria(this, "cgfLbPApoio");
-    cgfLbAreaSombra = tabelaMemoria(this, "cgfLbAreaSombra");
-    cgfLbAlvos = tabelaMemoria(this, "cgfLbAlvos");
-    cgfLbAlvosViagem = tabelaMemoria(this, "cgfLbAlvosViagem");
-    cgfRota = tabelaMemoria(this, "cgfRota");
-    cgfApoioRota = tabelaMemoria(this, "cgfApoioRota");
-    cgfNConf = tabelaMemoria(this, "cgfNConf");
-    cgfPosicoes = tabelaMemoria(this, "cgfPosicoes");
-    cgfPApoio = tabelaMemoria(this, "cgfPApoio");
-    cgfPApoioViagem = tabelaMemoria(this, "cgfPApoioViagem");
-    cgfPApoioCliente = tabelaMemoria(this, "cgfPApoioCliente");
-    cgfPApoioGeral = tabelaMemoria(this, "cgfPApoioGeral");
-    cgfRaioBusca = tabelaMemoria(this, "cgfRaioBusca");
-    cgfAlvos = tabelaMemoria(this, "cgfAlvos");
-    cgfAlvosViagem = tabelaMemoria(this, "cgfAlvosViagem");
-    cgfAreaSombra = tabelaMemoria(this, "cgfAreaSombra");
-    cgfAreaRisco = tabelaMemoria(this, "cgfAreaRisco");
-    cgfCid = tabelaMemoria(this, "cgfCid");
+    cgfLabel = kdv::maps::vector::TabelaMemoria(this, "cgfLabel");
+    cgfLbPApoio = kdv::maps::vector::TabelaMemoria(this, "cgfLbPApoio");
+    cgfLbAreaSombra = kdv::maps::vector::TabelaMemoria(this, "cgfLbAreaSombra");
+    cgfLbAlvos = kdv::maps::vector::TabelaMemoria(this, "cgfLbAlvos");
+    cgfLbAlvosViagem = kdv::maps::vector::TabelaMemoria(this, "cgfLbAlvosViagem");
+    cgfRota = kdv::maps::vector::TabelaMemoria(this, "cgfRota");
+    cgfApoioRota = kdv::maps::vector::TabelaMemoria(this, "cgfApoioRota");
+    cgfNConf = kdv::maps::vector::TabelaMemoria(this, "cgfNConf");
+    cgfPosicoes = kdv::maps::vector::TabelaMemoria(this, "cgfPosicoes");
+    cgfPApoio = kdv::maps::vector::TabelaMemoria(this, "cgfPApoio");
+    cgfPApoioViagem = kdv::maps::vector::TabelaMemoria(this, "cgfPApoioViagem");
+    cgfPApoioCliente = kdv::maps::vector::TabelaMemoria(this, "cgfPApoioCliente");
+    cgfPApoioGeral = kdv::maps::vector::TabelaMemoria(this, "cgfPApoioGeral");
+    cgfRaioBusca = kdv::maps::vector::TabelaMemoria(this, "cgfRaioBusca");
+    cgfAlvos = kdv::maps::vector::TabelaMemoria(this, "cgfAlvos");
+    cgfAlvosViagem = kdv::maps::vector::TabelaMemoria(this, "cgfAlvosViagem");
+    cgfAreaSombra = kdv::maps::vector::TabelaMemoria(this, "cgfAreaSombra");
+    cgfAreaRisco = kdv::maps::vector::TabelaMemoria(this, "cgfAreaRisco");
+    cgfCid = kdv::maps::vector::TabelaMemoria(this, "cgfCid");
 
     auto controle = [this](const char* nome, TCGFTable* trabalho) {
         auto* c = new TControlMapa(this);

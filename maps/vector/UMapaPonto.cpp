@@ -18,6 +18,7 @@
 #include "carto/widgets/GraphicViewport.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UCoordenadas.h"
+#include "maps/vector/BarraMapa.h"
 #include "maps/vector/DbfTable.h"
 #include "maps/vector/UControlMapa.h"
 #include "platform/base/MessageService.h"
@@ -53,30 +54,6 @@ const QString kSqlMapasCidade = QStringLiteral(
 const QString kSqlCidades = QStringLiteral(
     "SELECT C.CDCID, C.DSNOMECID, E.DSSIGLAUF, C.VLLAT, C.VLLONG FROM CIDADE C "
     "INNER JOIN ESTADO E ON E.CDUF = C.CDUF ORDER BY C.DSNOMECID, E.DSSIGLAUF");
-
-std::unique_ptr<TCGFTable> tabela(QObject* dono, const char* nome) {
-    auto t = std::make_unique<TCGFTable>(dono);
-    t->setObjectName(QLatin1String(nome));
-    return t;
-}
-
-TCGFTable* tabelaMemoria(QObject* dono, const char* nome) {
-    auto t = tabela(dono, nome);
-    t->setReadOnly(false);
-    t->setRamFile(true);
-    t->CreateTable();
-    return t.release();
-}
-
-QToolButton* botaoBarra(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolTip(dica);
-    b->setStatusTip(dica);
-    b->setAutoRaise(true);
-    return b;
-}
 
 }  // namespace
 
@@ -123,19 +100,15 @@ void TfrmMapaPonto::montaTela() {
     auto* coluna = new QVBoxLayout(this);
 
     auto* barra = new QHBoxLayout;
-    btGeral = botaoBarra(this, "btGeral", QStringLiteral("Geral"), QStringLiteral("Geral do Mapa"));
-    btZoomMais =
-        botaoBarra(this, "btZoomMais", QStringLiteral("Zoom +"), QStringLiteral("Mais Zoom"));
-    btZoomMenos =
-        botaoBarra(this, "btZoomMenos", QStringLiteral("Zoom -"), QStringLiteral("Menos Zoom"));
-    btMover =
-        botaoBarra(this, "btMover", QStringLiteral("Mover"), QStringLiteral("Movimenta o Mapa"));
-    btInfo = botaoBarra(this, "btInfo", QStringLiteral("Info"), QStringLiteral("Informações"));
-    btRegua = botaoBarra(this, "btRegua", QStringLiteral("Régua"),
-                         QStringLiteral("Calcula distancias entre pontos"));
-    btLimpaLabels = botaoBarra(this, "btLimpaLabels", QStringLiteral("Limpa"),
-                               QStringLiteral("Limpa label's de informação"));
-    btLocalizaCoordenada = botaoBarra(this, "btLocalizaCoordenada", QStringLiteral("Coordenada"),
+    const BarraMapa ferramentas = CriaBarraMapa(this);
+    btGeral = ferramentas.btGeral;
+    btZoomMais = ferramentas.btZoomMais;
+    btZoomMenos = ferramentas.btZoomMenos;
+    btMover = ferramentas.btMover;
+    btInfo = ferramentas.btInfo;
+    btRegua = ferramentas.btRegua;
+    btLimpaLabels = ferramentas.btLimpaLabels;
+    btLocalizaCoordenada = BotaoBarra(this, "btLocalizaCoordenada", QStringLiteral("Coordenada"),
                                       QStringLiteral("Localiza Coordenada"));
     for (QToolButton* b : {btGeral, btZoomMais, btZoomMenos, btMover, btInfo, btRegua,
                            btLimpaLabels, btLocalizaCoordenada})
@@ -203,24 +176,24 @@ void TfrmMapaPonto::montaTela() {
 }
 
 void TfrmMapaPonto::montaTabelas() {
-    cgfAS = tabela(this, "cgfAS").release();
-    cgfASRodovias = tabela(this, "cgfASRodovias").release();
-    cgfUFs = tabela(this, "cgfUFs").release();
-    cgfPonto = tabela(this, "cgfPonto").release();
+    cgfAS = TabelaMapa(this, "cgfAS").release();
+    cgfASRodovias = TabelaMapa(this, "cgfASRodovias").release();
+    cgfUFs = TabelaMapa(this, "cgfUFs").release();
+    cgfPonto = TabelaMapa(this, "cgfPonto").release();
     cgfPonto->setReadOnly(false);
     cgfPonto->setDescription(QStringLiteral("Tabela dos pontos de sombra e alvo"));
     cgfPonto->setCacheGraphic(true);
     cgfPonto->setCacheIndex(true);
     cgfPonto->setCacheCustomPoints(true);
-    cgfMapaCidade = tabela(this, "cgfMapaCidade").release();
-    cgfRodovias = tabela(this, "cgfRodovias").release();
+    cgfMapaCidade = TabelaMapa(this, "cgfMapaCidade").release();
+    cgfRodovias = TabelaMapa(this, "cgfRodovias").release();
     cgfRodovias->PointWidth = 2;
-    cgfCid = tabelaMemoria(this, "cgfCid");
-    cgfRodo = tabelaMemoria(this, "cgfRodo");
-    cgflbRodovias = tabelaMemoria(this, "cgflbRodovias");
-    cgfLbCid = tabelaMemoria(this, "cgfLbCid");
-    cgflbTmp = tabelaMemoria(this, "cgflbTmp");
-    cgfLabel = tabelaMemoria(this, "cgfLabel");
+    cgfCid = TabelaMemoria(this, "cgfCid");
+    cgfRodo = TabelaMemoria(this, "cgfRodo");
+    cgflbRodovias = TabelaMemoria(this, "cgflbRodovias");
+    cgfLbCid = TabelaMemoria(this, "cgfLbCid");
+    cgflbTmp = TabelaMemoria(this, "cgflbTmp");
+    cgfLabel = TabelaMemoria(this, "cgfLabel");
     cgfLabel->PointWidth = 1;
     for (TCGFTable* t : {cgfAS, cgfASRodovias, cgfUFs, cgfMapaCidade, cgfRodovias})
         t->setReadOnly(true);
