@@ -84,10 +84,9 @@ bool TfrmConsAutEmb::rotaDisponivel() const {
 void TfrmConsAutEmb::actBtnAEExecute() {
     if (!rotaDisponivel())
         return;
+    // Under the program's own name only web routes reach here.
     if (inteiroLinha("flTipoRota") != kRotaWeb) {
-        // Under the program's own name only web routes are shown here.
-        if (!programaKorvid())
-            abreRotaVetorial();
+        abreRotaVetorial();
         return;
     }
     const kdv::trips::Aguarde aguarde(pnlAguarde);
