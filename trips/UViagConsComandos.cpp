@@ -154,15 +154,24 @@ bool TfrmViagConsulta::verificaAcaoAlvos() {
 }
 
 void TfrmViagConsulta::removeAlvos() {
-    DataSet q(ConnectionFamily::Bde, QStringLiteral("db"));
+    kdv::db::Connection& conexao = kdv::lib::conexaoDb();
+    DataSet q(ConnectionFamily::Bde, conexao.name());
     const kdv::db::Params p{{QStringLiteral("CDVIAG"), valor("cdViag")}};
-    // the operator hears of the removal only when both statements went through
-    if (kdv::ExecuteSQL(q, QStringLiteral("DELETE FROM AlvoEmbarcado WHERE cdViag = :CDVIAG"), p) &&
+    // targets and the trip's state go together; the operator hears of the removal only then
+    conexao.beginTransaction();
+    const bool feito =
+        kdv::ExecuteSQL(q, QStringLiteral("DELETE FROM AlvoEmbarcado WHERE cdViag = :CDVIAG"), p) &&
         kdv::ExecuteSQL(
-            q, QStringLiteral("UPDATE VIAGEM SET flAlvos = NULL WHERE cdViag = :CDVIAG"), p))
-        kdv::ui::showMessage(MsgIcon::None, QString(),
-                             QStringLiteral("Os alvos da viagem nº.") + texto(valor("cdViag")) +
-                                 QStringLiteral(" foram removidos."));
+            q, QStringLiteral("UPDATE VIAGEM SET flAlvos = NULL WHERE cdViag = :CDVIAG"), p);
+    if (!feito) {
+        if (conexao.inTransaction())
+            conexao.rollback();
+        return;
+    }
+    conexao.commit();
+    kdv::ui::showMessage(MsgIcon::None, QString(),
+                         QStringLiteral("Os alvos da viagem nº.") + texto(valor("cdViag")) +
+                             QStringLiteral(" foram removidos."));
 }
 
 // Writes a target row for each selected row not yet on board, numbered on from the trip's highest

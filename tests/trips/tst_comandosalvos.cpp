@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(w->rgVisualizar->itemIndex(), 0);
     }
 
+    // The removal is one write: when clearing the trip's state fails, its targets stay too.
+    void failingRemoval() {
+        ViagensFixture f;
+        base(f, kAutoSat);
+        aBordo(f, 11, 1, 4);
+        f.db.exec("UPDATE VIAGEM SET flAlvos = '4', flSituacao = 1 WHERE cdViag = 5");
+        QCOMPARE(f.db.execNative("CREATE TRIGGER falha BEFORE UPDATE OF flAlvos ON VIAGEM BEGIN "
+                                 "SELECT RAISE(ABORT, 'viagem travada'); END"),
+                 QString());
+        auto w = abre();
+        f.caixas.clear();
+        w->btnExcluirAutoSat->click();
+        QVERIFY(!f.caixas.texts().contains("Os alvos da viagem nº.5 foram removidos."));
+        QCOMPARE(alvos(f).size(), 1);
+        QCOMPARE(flAlvos(f), QStringLiteral("4"));
+    }
+
     // "Transmitir" queues the unit's command, then records the new targets as being transmitted;
     // without a target recorded it does nothing and says nothing.
     void transmit_data() {
