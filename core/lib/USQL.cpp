@@ -38,9 +38,10 @@ void registraEMostra(const QString& prefixo, const QString& sql, const std::exce
         MostraErroBanco(e);
 }
 
+// Controls bound to q see one refresh, with the new rows, not one for the close as well.
 void abre(data::DataSet& q, const QString& sql, const db::Params& params = {}) {
-    q.close();
     ControlsOff off(q);
+    q.close();
     q.setSql(QString());
     q.setSql(sql);
     q.setParams(params);
