@@ -27,6 +27,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -35,14 +36,12 @@
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
 
+using namespace kdv::test::regra;
+
 namespace {
 
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-QStringList nomes(const StringGrid* g) {
+// The names of the data rows, blank rows left out.
+QStringList nomesPreenchidos(const StringGrid* g) {
     QStringList l;
     for (int r = 1; r < g->rows(); ++r)
         if (!g->cell(0, r).isEmpty())
@@ -60,27 +59,6 @@ void atual(StringGrid* g, const QString& nome) {
     qFatal("no row %s", qPrintable(nome));
 }
 
-void seleciona(StringGrid* g, const QStringList& quais) {
-    g->unselectAllRows();
-    for (int r = 1; r < g->rows(); ++r)
-        if (quais.contains(g->cell(0, r)))
-            g->setRowSelected(r, true);
-}
-
-template <class T = StringGrid>
-T* filho(QWidget* w, const char* nome) {
-    T* c = w->findChild<T*>(QLatin1String(nome));
-    if (!c)
-        qFatal("no %s", nome);
-    return c;
-}
-
-void clica(QWidget* w, const char* botao) {
-    filho<QPushButton>(w, botao)->click();
-    settle();
-}
-
-const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kConfirmaUma =
     QStringLiteral("Confirma a desvinculação das áreas de risco selecionadas?");
 const QString kConfirmaTodas =
@@ -90,19 +68,10 @@ const QString kPerguntaFechar = QStringLiteral("Deseja salvar as modificações 
 
 }  // namespace
 
-class TestEmbarcadores : public QObject {
+class TestEmbarcadores : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<kdv::test::FreshDatabase> db_;
-    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
-    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
-    std::unique_ptr<kdv::base::ManualClock> relogio_;
-    std::unique_ptr<QMdiArea> area_;
-
-    void exec(const QString& sql) const { db_->exec(sql); }
     QList<QVariantList> linhas(const QString& sql) const { return db_->rows(sql); }
-    QVariant valor(const QString& sql) const { return db_->value(sql); }
     QList<int> inteiros(const QString& sql) const {
         QList<int> l;
         for (const QVariantList& r : db_->rows(sql))
@@ -171,24 +140,7 @@ class TestEmbarcadores : public QObject {
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        db_ = std::make_unique<kdv::test::FreshDatabase>();
-        relogio_ =
-            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-        kdv::lib::setPausaBuscaID([](int) {});
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
-        QStringList direitos{QStringLiteral("200146001")};
-        for (int i = 1; i <= 32; ++i)
-            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
-        kdv::ListaDireitosAcesso() = direitos;
-        kdv::contingency::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
-        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1200, 900);
-        area_->show();
-        QApplication::setActiveWindow(area_.get());
-        kdv::forms::MdiHost::attach(area_.get());
+        preparaAmbiente(QStringList{QStringLiteral("200146001")});
 
         exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (101, 'J', "
@@ -218,15 +170,7 @@ private slots:
                            "(2, 301), (3, 302), (5, 301), (6, 301), (7, 303), (9, 301)"));
     }
 
-    void cleanup() {
-        area_.reset();
-        settle();
-        modais_.reset();
-        caixas_.reset();
-        relogio_.reset();
-        db_.reset();
-        inst_.reset();
-    }
+    void cleanup() { desfazAmbiente(); }
 
     // The customer's shippers with a shipper row are offered, the linked ones leave the offer;
     // each action is enabled while its list has rows; another rule drops unsaved links.
@@ -246,22 +190,22 @@ private slots:
                 l << filho<QPushButton>(w, b)->isEnabled();
             return l;
         };
-        QCOMPARE(nomes(disp),
+        QCOMPARE(nomesPreenchidos(disp),
                  (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA", "GAMA EMBARCADORA"}));
-        QCOMPARE(nomes(vinc), QStringList());
+        QCOMPARE(nomesPreenchidos(vinc), QStringList());
         QCOMPARE(habilitados(), (QList<bool>{true, true, false, false}));
 
         atual(disp, QStringLiteral("BETA EMBARCADORA"));
         clica(w, "actEmbVinculaUm");
-        QCOMPARE(nomes(vinc), QStringList{"BETA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(vinc), QStringList{"BETA EMBARCADORA"});
         QCOMPARE(vinc->cell(1, 1), QStringLiteral("30200000000102"));
         QCOMPARE(vinc->cell(2, 1), QStringLiteral("302"));
-        QCOMPARE(nomes(disp), (QStringList{"ALFA EMBARCADORA", "GAMA EMBARCADORA"}));
+        QCOMPARE(nomesPreenchidos(disp), (QStringList{"ALFA EMBARCADORA", "GAMA EMBARCADORA"}));
         QCOMPARE(habilitados(), (QList<bool>{true, true, true, true}));
         QVERIFY(w->EmbarcadoresAlterados);
         QVERIFY(w->GetModificado());
         clica(w, "actEmbVinculaTodos");
-        QCOMPARE(nomes(disp), QStringList());
+        QCOMPARE(nomesPreenchidos(disp), QStringList());
         QCOMPARE(habilitados(), (QList<bool>{false, false, true, true}));
         w->PCProdutos->setCurrentWidget(
             w->conteudoAba(QStringLiteral("tsEmbarcador"))->parentWidget());
@@ -269,8 +213,8 @@ private slots:
 
         atual(vinc, QStringLiteral("GAMA EMBARCADORA"));
         clica(w, "actEmbRemoveUm");
-        QCOMPARE(nomes(vinc), (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
-        QCOMPARE(nomes(disp), QStringList{"GAMA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(vinc), (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
+        QCOMPARE(nomesPreenchidos(disp), QStringList{"GAMA EMBARCADORA"});
         QList<QPair<int, QString>> acoes;
         for (const auto& h : kdv::contingency::HistoricoEmbarcadores(*w)) {
             QCOMPARE(h.cdOp.toInt(), 7);
@@ -286,8 +230,8 @@ private slots:
         caixas_->answerAllWithDefault(true);
         w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {12});
         settle();
-        QCOMPARE(nomes(vinc), QStringList{"GAMA EMBARCADORA"});
-        QCOMPARE(nomes(disp), (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
+        QCOMPARE(nomesPreenchidos(vinc), QStringList{"GAMA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(disp), (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
         QVERIFY(kdv::contingency::HistoricoEmbarcadores(*w).isEmpty());
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 2);
     }
@@ -303,7 +247,7 @@ private slots:
             QVERIFY(!filho<QPushButton>(w, b)->isEnabled());
         emit disp->cellDoubleClicked(0, 0);
         settle();
-        QCOMPARE(nomes(filho(w, "grdEmbarcadoresVinc")), QStringList());
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")), QStringList());
         QVERIFY(!w->EmbarcadoresAlterados);
     }
 
@@ -343,7 +287,8 @@ private slots:
                                       "11")),
                  QStringLiteral("ALFA 2"));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmbHist")), 1);
-        QCOMPARE(nomes(filho(w, "grdEmbarcadoresVinc")), QStringList{"ALFA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
+                 QStringList{"ALFA EMBARCADORA"});
     }
 
     // All of three shippers unlinked: one history row each, no link left, the areas kept.
@@ -356,9 +301,9 @@ private slots:
                            "cdAreaRisco) VALUES (101, 12, 3), (101, 12, 4)"));
         auto* w = abre(12);
         QVERIFY(w);
-        QCOMPARE(nomes(filho(w, "grdEmbarcadoresDisp")), QStringList());
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresDisp")), QStringList());
         clica(w, "actEmbRemoveTodos");
-        QCOMPARE(nomes(filho(w, "grdEmbarcadoresDisp")),
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresDisp")),
                  (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA", "GAMA EMBARCADORA"}));
         salva(w);
         QCOMPARE(inteiros(QStringLiteral("SELECT cdEmbarcador FROM GerRiscoCliEmb WHERE "
@@ -409,7 +354,8 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 0);
         QCOMPARE(areasDaRegra(11), QList<int>{4});
         QCOMPARE(historicoAreas(), QList<QVariantList>());
-        QCOMPARE(nomes(filho(w, "grdEmbarcadoresVinc")), QStringList{"ALFA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
+                 QStringList{"ALFA EMBARCADORA"});
         QVERIFY(w->EmbarcadoresAlterados);
 
         QCOMPARE(db_->execNative(QStringLiteral("DROP TRIGGER falha_hist")), QString());
@@ -465,7 +411,7 @@ private slots:
         d->edtAreaRisco->setText(nome);
         if (!marcados.isEmpty() || !nome.trimmed().isEmpty())
             clica(d.get(), "BtnPesquisar");
-        QCOMPARE(nomes(d->sgDisponiveis), oferecidas);
+        QCOMPARE(nomesPreenchidos(d->sgDisponiveis), oferecidas);
         for (int r = 1; r <= oferecidas.size(); ++r) {
             QCOMPARE(d->sgDisponiveis->cell(2, r), QStringLiteral("1"));
             QCOMPARE(d->sgDisponiveis->cell(3, r), d->sgDisponiveis->cell(0, r) == "PADRAO UM"
@@ -475,7 +421,7 @@ private slots:
         QCOMPARE(filho<QLabel>(d.get(), "lblsgDisponiveis")->text(),
                  QStringLiteral("Registros: %1").arg(oferecidas.size()));
         if (regra == 11 && nome.isEmpty() && marcados.isEmpty()) {
-            QCOMPARE(nomes(d->sgVinculadas), QStringList{"PADRAO INATIVA"});
+            QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList{"PADRAO INATIVA"});
             QCOMPARE(d->sgVinculadas->cell(3, 1), QStringLiteral("Sim"));
             kdv::test::foto(*d, QStringLiteral("contingencia_areas_risco"));
         }
@@ -493,20 +439,21 @@ private slots:
                            "cdAreaRisco) VALUES (101, 11, 2), (101, 11, 4)"));
         {
             auto d = dialogo(11);
-            QCOMPARE(nomes(d->sgVinculadas), (QStringList{"AREA DE ALFA", "AREA SEM EMBARCADOR"}));
+            QCOMPARE(nomesPreenchidos(d->sgVinculadas),
+                     (QStringList{"AREA DE ALFA", "AREA SEM EMBARCADOR"}));
             seleciona(d->sgVinculadas, {QStringLiteral("AREA DE ALFA")});
             caixas_->answer(MsgButton::Yes, kConfirmaUma);
             clica(d.get(), "btnLeft");
             QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
             QCOMPARE(d->AreasDesvinculadas, QStringList{"2"});
             QVERIFY(d->Alterado);
-            QCOMPARE(nomes(d->sgVinculadas), QStringList{"AREA SEM EMBARCADOR"});
-            QVERIFY(nomes(d->sgDisponiveis).contains(QStringLiteral("AREA DE ALFA")));
+            QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList{"AREA SEM EMBARCADOR"});
+            QVERIFY(nomesPreenchidos(d->sgDisponiveis).contains(QStringLiteral("AREA DE ALFA")));
             QCOMPARE(filho<QLabel>(d.get(), "lblsgVinculadas")->text(),
                      QStringLiteral("Registros: 1"));
             d->edtAreaRisco->setText(QStringLiteral("BETA"));
             clica(d.get(), "BtnPesquisar");
-            QCOMPARE(nomes(d->sgDisponiveis), QStringList{"AREA DE BETA"});
+            QCOMPARE(nomesPreenchidos(d->sgDisponiveis), QStringList{"AREA DE BETA"});
             caixas_->answer(MsgButton::Ok, kSalvas);
             clica(d.get(), "pbSalva");
             confereCaixas();
@@ -519,8 +466,8 @@ private slots:
         QCOMPARE(historicoAreas(),
                  (QList<QVariantList>{{11, 2, QStringLiteral("Desvinculação"), 7}}));
         auto d = dialogo(11);
-        QCOMPARE(nomes(d->sgVinculadas), QStringList{"AREA SEM EMBARCADOR"});
-        QVERIFY(nomes(d->sgDisponiveis).contains(QStringLiteral("AREA DE ALFA")));
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList{"AREA SEM EMBARCADOR"});
+        QVERIFY(nomesPreenchidos(d->sgDisponiveis).contains(QStringLiteral("AREA DE ALFA")));
     }
 
     // Linking an unlinked area again before the save takes it out of the unlinked ones: the
@@ -537,7 +484,7 @@ private slots:
                   {QStringLiteral("AREA DE ALFA"), QStringLiteral("AREA DE BETA")});
         clica(d.get(), "Btnright");
         QCOMPARE(d->AreasDesvinculadas, QStringList());
-        QCOMPARE(nomes(d->sgVinculadas), (QStringList{"AREA DE ALFA", "AREA DE BETA"}));
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas), (QStringList{"AREA DE ALFA", "AREA DE BETA"}));
         caixas_->answer(MsgButton::Ok, kSalvas);
         d->pbSalvaClick();
         confereCaixas();
@@ -559,7 +506,8 @@ private slots:
         caixas_->answer(MsgButton::No, kConfirmaUma);
         clica(d.get(), "btnLeft");
         confereCaixas();
-        QCOMPARE(nomes(d->sgVinculadas), (QStringList{"AREA DE ALFA", "AREA SEM EMBARCADOR"}));
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas),
+                 (QStringList{"AREA DE ALFA", "AREA SEM EMBARCADOR"}));
         QCOMPARE(filho<QLabel>(d.get(), "lblsgVinculadas")->text(), QStringLiteral("Registros: 2"));
         QVERIFY(!d->Alterado);
         QCOMPARE(d->AreasDesvinculadas, QStringList());
@@ -567,12 +515,12 @@ private slots:
         d->sgVinculadas->unselectAllRows();
         clica(d.get(), "btnLeft");
         confereCaixas();
-        QCOMPARE(nomes(d->sgVinculadas).size(), 2);
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas).size(), 2);
         QVERIFY(d->Alterado);
 
         caixas_->answer(MsgButton::Yes, kConfirmaTodas);
         clica(d.get(), "BtnAllLeft");
-        QCOMPARE(nomes(d->sgVinculadas), QStringList());
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList());
         QCOMPARE(d->AreasDesvinculadas, (QStringList{"2", "4"}));
     }
 

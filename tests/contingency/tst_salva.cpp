@@ -30,6 +30,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -39,12 +40,9 @@ using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 namespace OG = kdv::contingency::OrdemGravacao;
 
-namespace {
+using namespace kdv::test::regra;
 
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+namespace {
 
 QDateTime hora(int h, int m) {
     return QDateTime(QDate(1899, 12, 30), QTime(h, m));
@@ -52,22 +50,11 @@ QDateTime hora(int h, int m) {
 
 using Valores = QList<QPair<QString, QVariant>>;
 
-const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
-const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
-
 }  // namespace
 
-class TestSalva : public QObject {
+class TestSalva : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<kdv::test::FreshDatabase> db_;
-    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
-    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
-    std::unique_ptr<kdv::base::ManualClock> relogio_;
-    std::unique_ptr<QMdiArea> area_;
-
-    void exec(const QString& sql) const { db_->exec(sql); }
     // Rows with every null as a plain null value.
     QList<QVariantList> linhas(const QString& sql) const {
         QList<QVariantList> l = db_->rows(sql);
@@ -77,7 +64,6 @@ class TestSalva : public QObject {
                     v = QVariant();
         return l;
     }
-    QVariant valor(const QString& sql) const { return db_->value(sql); }
 
     TfrmCadContingencia* abre(int cdCli) {
         kdv::forms::Form* f =
@@ -129,28 +115,11 @@ class TestSalva : public QObject {
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        db_ = std::make_unique<kdv::test::FreshDatabase>();
-        relogio_ =
-            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-        kdv::lib::setPausaBuscaID([](int) {});
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
         kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPER"));
         kdv::Parametros().setValue(QStringLiteral("NOMEOP"), QStringLiteral("JOSÉ <ADM>"));
         kdv::Parametros().setValue(QStringLiteral("EmailRemetenteRegra"),
                                    QStringLiteral("regras@kdv.invalid"));
-        QStringList direitos;
-        for (int i = 1; i <= 32; ++i)
-            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
-        kdv::ListaDireitosAcesso() = direitos;
-        kdv::contingency::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
-        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1200, 900);
-        area_->show();
-        QApplication::setActiveWindow(area_.get());
-        kdv::forms::MdiHost::attach(area_.get());
+        preparaAmbiente();
 
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
@@ -173,13 +142,7 @@ private slots:
 
     void cleanup() {
         kdv::contingency::removePassoGravacao(QStringLiteral("teste"));
-        area_.reset();
-        settle();
-        modais_.reset();
-        caixas_.reset();
-        relogio_.reset();
-        db_.reset();
-        inst_.reset();
+        desfazAmbiente();
     }
 
     // The product codes travel as one bound text, split by the database function.

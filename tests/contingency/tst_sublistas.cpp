@@ -29,6 +29,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -37,15 +38,12 @@
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
 
+using kdv::test::regra::AmbienteRegra;
+using kdv::test::regra::kAlteracao;
+using kdv::test::regra::kInclusao;
+using kdv::test::regra::settle;
+
 namespace {
-
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
-const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
 
 template <class T = QPushButton>
 T* filho(QObject* w, const QString& nome) {
@@ -108,17 +106,9 @@ bool digita(kdv::forms::SubCadastro* l, int linha, int coluna, const QString& te
 
 }  // namespace
 
-class TestSubListas : public QObject {
+class TestSubListas : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<kdv::test::FreshDatabase> db_;
-    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
-    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
-    std::unique_ptr<kdv::base::ManualClock> relogio_;
-    std::unique_ptr<QMdiArea> area_;
-
-    void exec(const QString& sql) const { db_->exec(sql); }
     QList<QVariantList> linhas(const QString& sql) const {
         QList<QVariantList> l = db_->rows(sql);
         for (QVariantList& r : l)
@@ -127,7 +117,6 @@ class TestSubListas : public QObject {
                     v = QVariant();
         return l;
     }
-    QVariant valor(const QString& sql) const { return db_->value(sql); }
 
     void confereCaixas() {
         QCOMPARE(caixas_->unexpected(), QStringList());
@@ -202,24 +191,7 @@ class TestSubListas : public QObject {
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        db_ = std::make_unique<kdv::test::FreshDatabase>();
-        relogio_ =
-            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-        kdv::lib::setPausaBuscaID([](int) {});
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
-        QStringList direitos;
-        for (int i = 1; i <= 32; ++i)
-            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
-        kdv::ListaDireitosAcesso() = direitos;
-        kdv::contingency::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
-        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1200, 900);
-        area_->show();
-        QApplication::setActiveWindow(area_.get());
-        kdv::forms::MdiHost::attach(area_.get());
+        preparaAmbiente();
 
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
@@ -283,15 +255,7 @@ private slots:
                            "VLVELOCEXCESSO, FLATIVO) VALUES (11, 1, 80, 1)"));
     }
 
-    void cleanup() {
-        area_.reset();
-        settle();
-        modais_.reset();
-        caixas_.reset();
-        relogio_.reset();
-        db_.reset();
-        inst_.reset();
-    }
+    void cleanup() { desfazAmbiente(); }
 
     // Each list driven through its buttons: a row added, the stored one removed, saved; the new
     // row holds its key, the rule's key and the stamps; the removed one is gone (a speed limit is

@@ -27,6 +27,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -36,22 +37,9 @@
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
 
+using namespace kdv::test::regra;
+
 namespace {
-
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
-
-// The first column of the data rows ("" for the blank row).
-QStringList nomes(const StringGrid* g) {
-    QStringList l;
-    for (int r = 1; r < g->rows(); ++r)
-        l << g->cell(0, r);
-    return l;
-}
 
 QList<QStringList> linhasGrade(const StringGrid* g) {
     QList<QStringList> l;
@@ -62,26 +50,6 @@ QList<QStringList> linhasGrade(const StringGrid* g) {
         l << linha;
     }
     return l;
-}
-
-void seleciona(StringGrid* g, const QStringList& quais) {
-    g->unselectAllRows();
-    for (int r = 1; r < g->rows(); ++r)
-        if (quais.contains(g->cell(0, r)))
-            g->setRowSelected(r, true);
-}
-
-template <class T = StringGrid>
-T* filho(QWidget* w, const char* nome) {
-    T* c = w->findChild<T*>(QLatin1String(nome));
-    if (!c)
-        qFatal("no %s", nome);
-    return c;
-}
-
-void clica(QWidget* w, const char* botao) {
-    filho<QPushButton>(w, botao)->click();
-    settle();
 }
 
 // Every call of the procedure, by parameter name (lower case), before the real one runs.
@@ -106,17 +74,9 @@ private:
 
 }  // namespace
 
-class TestTecnologia : public QObject {
+class TestTecnologia : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    std::unique_ptr<kdv::test::TempInstallation> inst_;
-    std::unique_ptr<kdv::test::FreshDatabase> db_;
-    std::unique_ptr<kdv::test::ScriptedMessages> caixas_;
-    std::unique_ptr<kdv::test::ScriptedModalRunner> modais_;
-    std::unique_ptr<kdv::base::ManualClock> relogio_;
-    std::unique_ptr<QMdiArea> area_;
-
-    void exec(const QString& sql) const { db_->exec(sql); }
     QList<QVariantList> linhas(const QString& sql) const {
         QList<QVariantList> l = db_->rows(sql);
         for (QVariantList& r : l)
@@ -171,24 +131,7 @@ class TestTecnologia : public QObject {
 
 private slots:
     void init() {
-        inst_ = std::make_unique<kdv::test::TempInstallation>();
-        db_ = std::make_unique<kdv::test::FreshDatabase>();
-        relogio_ =
-            std::make_unique<kdv::base::ManualClock>(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-        kdv::lib::setPausaBuscaID([](int) {});
-        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
-        QStringList direitos;
-        for (int i = 1; i <= 32; ++i)
-            direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
-        kdv::ListaDireitosAcesso() = direitos;
-        kdv::contingency::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
-        modais_ = std::make_unique<kdv::test::ScriptedModalRunner>();
-        area_ = std::make_unique<QMdiArea>();
-        area_->resize(1200, 900);
-        area_->show();
-        QApplication::setActiveWindow(area_.get());
-        kdv::forms::MdiHost::attach(area_.get());
+        preparaAmbiente();
 
         exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (101, 'J', "
@@ -229,15 +172,7 @@ private slots:
             "FLEXIGEMACROEMBVIAG) VALUES (101, 1, 11, 1), (101, 2, 11, 0), (101, 1, 12, 0)"));
     }
 
-    void cleanup() {
-        area_.reset();
-        settle();
-        modais_.reset();
-        caixas_.reset();
-        relogio_.reset();
-        db_.reset();
-        inst_.reset();
-    }
+    void cleanup() { desfazAmbiente(); }
 
     // The lists from the customer's companies and the rule's texts: a stale code shows nowhere
     // and leaves the text at the save; one company may be in both texts; adding keeps the offer
