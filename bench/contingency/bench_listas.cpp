@@ -285,15 +285,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto razao = [&](const char* a, const char* b) {
-        const double x = reporter.times[std::string(a) + "/iterations:5"];
-        const double y = reporter.times[std::string(b) + "/iterations:5"];
-        return x > 0 && y > 0 ? x / y : 0.0;
-    };
-    std::printf("all move / grid fill: %.2f (goal: at most 2)\n",
-                razao("picker_all_20000_into_10000", "grid_fill_20000"));
-    std::printf("rule save / statements: %.2f (goal: at most 1.5)\n",
-                razao("save_2000_products_300_transporters", "statements_2000_300"));
+    reporter.razao("all move / grid fill", "picker_all_20000_into_10000/iterations:5",
+                   "grid_fill_20000/iterations:5", 2);
+    reporter.razao("rule save / statements", "save_2000_products_300_transporters/iterations:5",
+                   "statements_2000_300/iterations:5", 1.5);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -142,11 +142,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double movimento = reporter.times["window_next_500/iterations:5"];
-    const double puro = reporter.times["reads_500/iterations:5"];
-    if (movimento > 0 && puro > 0)
-        std::printf("rule window next through 500 rules / reads: %.2f (goal: at most 2)\n",
-                    movimento / puro);
+    reporter.razao("rule window next through 500 rules / reads", "window_next_500/iterations:5",
+                   "reads_500/iterations:5", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -151,10 +151,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double janela = reporter.times["contract_list/iterations:20"];
-    const double puro = reporter.times["bare_select/iterations:20"];
-    if (janela > 0 && puro > 0)
-        std::printf("contract list / bare select: %.2f (goal: at most 2)\n", janela / puro);
+    reporter.razao("contract list / bare select", "contract_list/iterations:20",
+                   "bare_select/iterations:20", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -177,10 +177,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double aba = reporter.times["items_tab/iterations:10"];
-    const double puro = reporter.times["bare_select/iterations:10"];
-    if (aba > 0 && puro > 0)
-        std::printf("items tab / bare select: %.2f (goal: at most 2)\n", aba / puro);
+    reporter.razao("items tab / bare select", "items_tab/iterations:10",
+                   "bare_select/iterations:10", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

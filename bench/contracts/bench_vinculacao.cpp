@@ -130,10 +130,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double grade = reporter.times["binding_grid/iterations:10"];
-    const double puro = reporter.times["bare_select/iterations:10"];
-    if (grade > 0 && puro > 0)
-        std::printf("binding grid / bare select: %.2f (goal: at most 2)\n", grade / puro);
+    reporter.razao("binding grid / bare select", "binding_grid/iterations:10",
+                   "bare_select/iterations:10", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -89,10 +89,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.times["bare_sqlite_reads/iterations:100000"];
-    const double layer = reporter.times["connection_reads/iterations:100000"];
-    if (bare > 0 && layer > 0)
-        std::printf("connection / bare SQLite: %.2f (goal: at most 1.5)\n", layer / bare);
+    reporter.razao("connection / bare SQLite", "connection_reads/iterations:100000",
+                   "bare_sqlite_reads/iterations:100000", 1.5);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -185,9 +185,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double janela = reporter.times["redesenho_janela"];
-    const double painter = reporter.times["redesenho_qpainter"];
-    if (janela > 0 && painter > 0)
-        std::printf("window redraw / QPainter loop: %.2f (goal: at most 3)\n", janela / painter);
+    reporter.razao("window redraw / QPainter loop", "redesenho_janela", "redesenho_qpainter", 3);
     return 0;
 }

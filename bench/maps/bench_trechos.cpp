@@ -115,10 +115,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double indice = reporter.times["trechos_proximos/iterations:200"];
-    const double linear = reporter.times["varredura_linear/iterations:10"];
-    if (indice > 0 && linear > 0)
-        std::printf("TrechosProximos / linear scan: %.4f (goal: at most 0.05)\n", indice / linear);
+    reporter.razao("TrechosProximos / linear scan", "trechos_proximos/iterations:200",
+                   "varredura_linear/iterations:10", 0.05, 4);
     kdv::db::Connection::removeAll();
     return 0;
 }

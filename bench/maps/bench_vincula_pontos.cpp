@@ -215,13 +215,9 @@ int main(int argc, char** argv) {
         return 1;
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double todos = reporter.times["BM_VinculaTodos/iterations:5/real_time"];
-    const double simples = reporter.times["BM_InsercoesPreparadas/iterations:5/real_time"];
-    if (todos > 0 && simples > 0)
-        std::printf(
-            "link-all of 2,000 points / plain inserts in one transaction: %.2f (goal: at "
-            "most 3)\n",
-            todos / simples);
+    reporter.razao("link-all of 2,000 points / plain inserts in one transaction",
+                   "BM_VinculaTodos/iterations:5/real_time",
+                   "BM_InsercoesPreparadas/iterations:5/real_time", 3);
     benchmark::Shutdown();
     kdv::db::Connection::removeAll();
     return 0;

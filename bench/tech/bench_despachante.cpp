@@ -148,9 +148,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double base = reporter.times["switch/iterations:1000000"];
-    const double tabela = reporter.times["JanelaDaTecnologia/iterations:1000000"];
-    if (base > 0 && tabela > 0)
-        std::printf("JanelaDaTecnologia / switch: %.2f (goal: at most 1.5)\n", tabela / base);
+    reporter.razao("JanelaDaTecnologia / switch", "JanelaDaTecnologia/iterations:1000000",
+                   "switch/iterations:1000000", 1.5);
     return 0;
 }

@@ -155,10 +155,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.times["bare_sqlite_commands/iterations:10000"];
-    const double writer = reporter.times["EnviaComandoVeic/iterations:10000"];
-    if (bare > 0 && writer > 0)
-        std::printf("EnviaComandoVeic / bare SQLite: %.2f (goal: at most 2)\n", writer / bare);
+    reporter.razao("EnviaComandoVeic / bare SQLite", "EnviaComandoVeic/iterations:10000",
+                   "bare_sqlite_commands/iterations:10000", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

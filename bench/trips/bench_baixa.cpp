@@ -141,10 +141,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double janela = reporter.times["alert_close_batch/iterations:50"];
-    const double puro = reporter.times["bare_close/iterations:50"];
-    if (janela > 0 && puro > 0)
-        std::printf("alert close batch / bare update: %.2f (goal: at most 2)\n", janela / puro);
+    reporter.razao("alert close batch / bare update", "alert_close_batch/iterations:50",
+                   "bare_close/iterations:50", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -267,14 +267,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double consulta = reporter.times["reexecuta_consulta/iterations:10"];
-    const double funcoes = reporter.times["bare_with_functions/iterations:10"];
-    const double juncoes = reporter.times["bare_with_joins/iterations:10"];
-    if (consulta > 0 && funcoes > 0)
-        std::printf("ReexecutaConsulta / bare statement: %.2f (goal: at most 2)\n",
-                    consulta / funcoes);
-    if (funcoes > 0 && juncoes > 0)
-        std::printf("functions / joins, bare: %.2f (goal: at most 3)\n", funcoes / juncoes);
+    reporter.razao("ReexecutaConsulta / bare statement", "reexecuta_consulta/iterations:10",
+                   "bare_with_functions/iterations:10", 2);
+    reporter.razao("functions / joins, bare", "bare_with_functions/iterations:10",
+                   "bare_with_joins/iterations:10", 3);
     kdv::db::Connection::removeAll();
     return 0;
 }

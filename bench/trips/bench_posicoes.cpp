@@ -190,10 +190,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double janela = reporter.times["place_search_window/iterations:50"];
-    const double puro = reporter.times["place_search_bare/iterations:50"];
-    if (janela > 0 && puro > 0)
-        std::printf("place search / bare queries: %.2f (goal: at most 2)\n", janela / puro);
+    reporter.razao("place search / bare queries", "place_search_window/iterations:50",
+                   "place_search_bare/iterations:50", 2);
     kdv::db::Connection::removeAll();
     return 0;
 }
