@@ -8,16 +8,20 @@
 #include <QDateTime>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
 #include "contingency/RegistraJanelas.h"
+#include "contingency/UCadContingNew.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -71,6 +75,37 @@ protected:
 
     void exec(const QString& sql) const { db_->exec(sql); }
     QVariant valor(const QString& sql) const { return db_->value(sql); }
+    // The rows with every null as an empty value, to compare with QVariant().
+    QList<QVariantList> linhas(const QString& sql) const {
+        QList<QVariantList> l = db_->rows(sql);
+        for (QVariantList& r : l)
+            for (QVariant& v : r)
+                if (v.isNull())
+                    v = QVariant();
+        return l;
+    }
+
+    void confereCaixas() {
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QCOMPARE(caixas_->pending(), 0);
+        QCOMPARE(modais_->unexpected(), QStringList());
+    }
+
+    // The rule window as the customer window opens it (module 20), on the given rule if any;
+    // null when that rule is not listed.
+    TfrmCadContingencia* abre(int cdCli, int regra) {
+        forms::Form* f =
+            forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        forms::setWindowField(f, "CdCliente", cdCli);
+        forms::setWindowField(f, "CodModulo", 20);
+        forms::callInicializa(f);
+        settle();
+        auto* w = qobject_cast<TfrmCadContingencia*>(f);
+        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
+            return nullptr;
+        settle();
+        return w;
+    }
 
     // Rights 200004001 to 200004032 of the rule window, after the given ones.
     void preparaAmbiente(QStringList direitos = {}) {

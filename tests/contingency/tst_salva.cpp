@@ -56,15 +56,6 @@ class TestSalva : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
     // Rows with every null as a plain null value.
-    QList<QVariantList> linhas(const QString& sql) const {
-        QList<QVariantList> l = db_->rows(sql);
-        for (QVariantList& r : l)
-            for (QVariant& v : r)
-                if (v.isNull())
-                    v = QVariant();
-        return l;
-    }
-
     TfrmCadContingencia* abre(int cdCli) {
         kdv::forms::Form* f =
             kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
@@ -105,12 +96,6 @@ class TestSalva : public QObject, protected AmbienteRegra {
             w->sgDst->setCell(0, i + 1, lista[i].first);
             w->sgDst->setCell(1, i + 1, QString::number(lista[i].second));
         }
-    }
-
-    void confereCaixas() {
-        QCOMPARE(caixas_->unexpected(), QStringList());
-        QCOMPARE(caixas_->pending(), 0);
-        QCOMPARE(modais_->unexpected(), QStringList());
     }
 
 private slots:

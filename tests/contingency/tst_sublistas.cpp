@@ -109,35 +109,6 @@ bool digita(kdv::forms::SubCadastro* l, int linha, int coluna, const QString& te
 class TestSubListas : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    QList<QVariantList> linhas(const QString& sql) const {
-        QList<QVariantList> l = db_->rows(sql);
-        for (QVariantList& r : l)
-            for (QVariant& v : r)
-                if (v.isNull())
-                    v = QVariant();
-        return l;
-    }
-
-    void confereCaixas() {
-        QCOMPARE(caixas_->unexpected(), QStringList());
-        QCOMPARE(caixas_->pending(), 0);
-        QCOMPARE(modais_->unexpected(), QStringList());
-    }
-
-    TfrmCadContingencia* abre(int cdCli, int regra) {
-        kdv::forms::Form* f =
-            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
-        kdv::forms::setWindowField(f, "CdCliente", cdCli);
-        kdv::forms::setWindowField(f, "CodModulo", 20);
-        kdv::forms::callInicializa(f);
-        settle();
-        auto* w = qobject_cast<TfrmCadContingencia*>(f);
-        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
-            return nullptr;
-        settle();
-        return w;
-    }
-
     void salva(TfrmCadContingencia* w, const QString& pergunta = kAlteracao) {
         caixas_->answer(MsgButton::Yes, pergunta);
         w->pbSalvaClick();

@@ -77,32 +77,9 @@ private:
 class TestTecnologia : public QObject, protected AmbienteRegra {
     Q_OBJECT
 
-    QList<QVariantList> linhas(const QString& sql) const {
-        QList<QVariantList> l = db_->rows(sql);
-        for (QVariantList& r : l)
-            for (QVariant& v : r)
-                if (v.isNull())
-                    v = QVariant();
-        return l;
-    }
-
     void confereCaixas() {
         QCOMPARE(caixas_->unexpected().join(QLatin1Char('|')), QString());
         QCOMPARE(caixas_->pending(), 0);
-    }
-
-    TfrmCadContingencia* abre(int cdCli, int regra) {
-        kdv::forms::Form* f =
-            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
-        kdv::forms::setWindowField(f, "CdCliente", cdCli);
-        kdv::forms::setWindowField(f, "CodModulo", 20);
-        kdv::forms::callInicializa(f);
-        settle();
-        auto* w = qobject_cast<TfrmCadContingencia*>(f);
-        if (regra > 0 && !w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}))
-            return nullptr;
-        settle();
-        return w;
     }
 
     void salva(TfrmCadContingencia* w) {
