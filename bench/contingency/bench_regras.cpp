@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
@@ -16,6 +19,7 @@
 #include "contingency/UCadContingNew.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "core/lib/USessao.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
@@ -99,30 +103,74 @@ void janela(benchmark::State& state) {
     kdv::ui::MessageService::install(nullptr);
 }
 
-// The reads of the list parts for every rule, through the connection: places, routes and speed
-// limits (the bench's rules have no routes, so no stretches are read).
+// What the list parts read when the next button shows rule r, the statements and parameters as
+// they send them: places, routes, speed limits and technology companies when the rule query
+// moves, the alert types by trip-authorization state after the navigation. The products,
+// transporters and shippers are read when the window is next idle, which a run of moves never
+// reaches: neither side reads them.
+struct Leitura {
+    QString sql;
+    std::function<kdv::db::Params(int regra)> params;
+};
+
+std::vector<Leitura> leiturasDoMovimento() {
+    using kdv::db::Params;
+    const auto pai = [](int r) { return Params{{QStringLiteral("PAI"), r}}; };
+    const auto lugares = [](const char* tabela) {
+        return QStringLiteral(
+                   "SELECT L.*, P.dsNomePais, E.dsSiglaUF, C.DSNOMECID FROM %1 L (NOLOCK) LEFT "
+                   "OUTER JOIN pais P (NOLOCK) ON P.cdPais = L.CdPais LEFT OUTER JOIN estado E "
+                   "(NOLOCK) ON E.cdUF = L.CdUF LEFT OUTER JOIN CIDADE C (NOLOCK) ON C.cdCid = "
+                   "L.CdCid WHERE L.cdGerRiscoCli = :PAI ORDER BY C.DSNOMECID")
+            .arg(QLatin1String(tabela));
+    };
+    const QString vinculados = QStringLiteral(
+        "EXEC TabSPAlertaViolacaoCliVinculados :cdCli, :cdGerRiscoCli, :flViagIniciada");
+    const auto alertas = [](int r, std::optional<int> iniciada) {
+        Params p{{QStringLiteral("cdCli"), 101}, {QStringLiteral("cdGerRiscoCli"), r}};
+        if (iniciada)
+            p.set(QStringLiteral("flViagIniciada"), *iniciada);
+        return p;
+    };
+    return {
+        {lugares("GerRiscoCliOri"), pai},
+        {lugares("GerRiscoCliDest"), pai},
+        {QStringLiteral(
+             "select rc.cdGerRiscoCli, rc.cdRota, rc.dtIncl, rc.dtAlter, rc.cdOp, r.dsRota from "
+             "RotaGerRiscoCli rc (nolock) inner join Rota r (nolock) on r.cdRota = rc.cdRota "
+             "where rc.cdgerriscocli = :PAI order by rc.cdgerriscocli"),
+         pai},
+        {QStringLiteral("SELECT CDCONTROLEVELTIPOVEIC, CDOPERACAO, cdgerriscocli, CDTPVEIC, "
+                        "VLVELOCEXCESSO, CAST(:OP AS INT) AS CDOP FROM ControleVelTipoVeic "
+                        "(NOLOCK) WHERE cdgerriscocli = :PAI AND FLATIVO = 1"),
+         [](int r) {
+             return Params{{QStringLiteral("PAI"), r},
+                           {QStringLiteral("OP"), kdv::CodigoUsuario()}};
+         }},
+        {QStringLiteral("SELECT P.cdpfj, P.dsnome FROM CadastroPFJ P (NOLOCK) WHERE P.cdpfj IN "
+                        "(SELECT E.cdEmpRastrea FROM CliEmpRastr E (NOLOCK) WHERE E.cdCli = "
+                        ":CDCLI) ORDER BY P.dsnome"),
+         [](int) {
+             return Params{{QStringLiteral("CDCLI"), 101}};
+         }},
+        {QStringLiteral("EXEC TabSPAlertaViolacaoCliDisponiveis :cdCli, :cdGerRiscoCli"),
+         [alertas](int r) { return alertas(r, std::nullopt); }},
+        {vinculados, [alertas](int r) { return alertas(r, 1); }},
+        {vinculados, [alertas](int r) { return alertas(r, 0); }},
+    };
+}
+
+// The same reads for every rule, straight through the connection.
 void leituras(benchmark::State& state) {
     kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    const std::vector<Leitura> porRegra = leiturasDoMovimento();
+    for (const Leitura& l : porRegra)
+        if (c.execute(l.sql, l.params(1)).resultSets.isEmpty())
+            qFatal("reads: no rows from %s", qPrintable(l.sql));
     for (auto _ : state)
-        for (int r = 1; r <= kRegras; ++r) {
-            for (const char* tabela : {"GerRiscoCliOri", "GerRiscoCliDest"})
-                benchmark::DoNotOptimize(c.execute(
-                    QStringLiteral("SELECT L.*, C.DSNOMECID FROM %1 L LEFT OUTER JOIN CIDADE C "
-                                   "ON C.cdCid = L.CdCid WHERE L.cdGerRiscoCli = :CD ORDER BY "
-                                   "C.DSNOMECID")
-                        .arg(QLatin1String(tabela)),
-                    {{QStringLiteral("CD"), r}}));
-            benchmark::DoNotOptimize(c.execute(
-                QStringLiteral("SELECT rc.cdGerRiscoCli, rc.cdRota, rc.dtIncl, rc.dtAlter, "
-                               "rc.cdOp, r.dsRota FROM RotaGerRiscoCli rc INNER JOIN Rota r ON "
-                               "r.cdRota = rc.cdRota WHERE rc.cdgerriscocli = :CD"),
-                {{QStringLiteral("CD"), r}}));
-            benchmark::DoNotOptimize(c.execute(
-                QStringLiteral("SELECT CDCONTROLEVELTIPOVEIC, CDOPERACAO, cdgerriscocli, "
-                               "CDTPVEIC, VLVELOCEXCESSO, CAST(:OP AS INT) AS CDOP FROM "
-                               "ControleVelTipoVeic WHERE cdgerriscocli = :CD AND FLATIVO = 1"),
-                {{QStringLiteral("CD"), r}, {QStringLiteral("OP"), 7}}));
-        }
+        for (int r = 1; r <= kRegras; ++r)
+            for (const Leitura& l : porRegra)
+                benchmark::DoNotOptimize(c.execute(l.sql, l.params(r)));
 }
 
 }  // namespace
