@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "contingency/ColunasRegra.h"
 #include "core/lib/USQL.h"
@@ -340,6 +341,7 @@ void TfrmCadContingencia::escolheData(const QDate& data) {
 }
 
 void TfrmCadContingencia::cmbRegrasDaVigenciaChange() {
+    const LeituraUnica leitura(*this);
     const QVariant cd = cmbRegrasDaVigencia->keyValue();
     if (!cd.isNull() && QueryPri->isActive() && regraAtual() != cd.toInt())
         QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {cd});
@@ -531,11 +533,27 @@ void TfrmCadContingencia::rodaPartes(Momento momento) {
         for (DataSet* q : dadosListas_)
             q->enableControls();
     });
-    for (auto& [registro, parte] : partes_)
-        if (registro.momentos.testFlag(momento)) {
-            if (editando() && QueryPri->state() == DataSetState::Insert)
-                parte->reinicia(*this);
-            else
-                parte->carrega(*this, cd);
+    lidaPara_.resize(partes_.size(), kNaoLida);
+    for (size_t i = 0; i < partes_.size(); ++i) {
+        auto& [registro, parte] = partes_[i];
+        if (!registro.momentos.testFlag(momento))
+            continue;
+        if (editando() && QueryPri->state() == DataSetState::Insert) {
+            parte->reinicia(*this);
+            lidaPara_[i] = kNaoLida;
+        } else if (leituraUnica_ == 0 || lidaPara_[i] != cd) {
+            parte->carrega(*this, cd);
+            if (leituraUnica_ > 0)
+                lidaPara_[i] = cd;
         }
+    }
+}
+
+TfrmCadContingencia::LeituraUnica::LeituraUnica(TfrmCadContingencia& janela) : janela_(janela) {
+    ++janela_.leituraUnica_;
+}
+
+TfrmCadContingencia::LeituraUnica::~LeituraUnica() {
+    if (--janela_.leituraUnica_ == 0)
+        std::fill(janela_.lidaPara_.begin(), janela_.lidaPara_.end(), kNaoLida);
 }

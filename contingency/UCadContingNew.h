@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -241,6 +242,19 @@ private:
     void rodaPartes(kdv::contingency::Momento momento);
     bool marcado(const char* coluna) const;
 
+    // While one lives (a move, a rule chosen), a list part already read for the rule shown is
+    // not read again at a later moment of the same move: the next button reads a part registered
+    // for the move and for navigation once.
+    class LeituraUnica {
+    public:
+        explicit LeituraUnica(TfrmCadContingencia& janela);
+        ~LeituraUnica();
+        LeituraUnica(const LeituraUnica&) = delete;
+        LeituraUnica& operator=(const LeituraUnica&) = delete;
+
+    private:
+        TfrmCadContingencia& janela_;
+    };
     // A move of the rule query (navigation, a locate, a new read): the enabling of the service
     // tabs and the tab notices asked for during it run once, at the end of the outermost move.
     class Movimento {
@@ -253,6 +267,7 @@ private:
     private:
         TfrmCadContingencia& janela_;
         int excecoes_;
+        LeituraUnica leitura_;
     };
     void resolveTabelas();
     // Makes the enabling still owed to the widget's tab content (after a move, the contents of
@@ -279,6 +294,10 @@ private:
     std::vector<std::pair<kdv::contingency::RegistroParte,
                           std::unique_ptr<kdv::contingency::ParteListaRegra>>>
         partes_;
+    // Per part, the rule it was read for in the current single-read scope (kNaoLida: none).
+    static constexpr int kNaoLida = std::numeric_limits<int>::min();
+    std::vector<int> lidaPara_;
+    int leituraUnica_ = 0;
     QTimer* atualizacao_;
     QList<int> listadasPesquisa_;
     bool mostrandoTecnologia_ = false;

@@ -216,7 +216,7 @@ QWidget* TfrmCadContingencia::assenta(QWidget* w) const {
 }
 
 TfrmCadContingencia::Movimento::Movimento(TfrmCadContingencia& janela)
-    : janela_(janela), excecoes_(std::uncaught_exceptions()) {
+    : janela_(janela), excecoes_(std::uncaught_exceptions()), leitura_(janela) {
     ++janela_.movendo_;
 }
 

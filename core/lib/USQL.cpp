@@ -178,13 +178,12 @@ void AdoPreparaSQL(data::DataSet& q, const QString& sql) {
 }
 
 bool AjustaSQLAccess(const data::DataSet& q, QString& sql) {
-    // The statement is looked at first: finding the driver costs more, on every read.
-    if (sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive) &&
-        DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS"))) {
-        const int at = sql.indexOf(QLatin1Char('%'));
-        if (at >= 0)
-            sql[at] = QLatin1Char('*');
-    }
+    // Runs on every read: the cheap look for a '%' first, then for LIKE (a case-blind search),
+    // and the driver, which costs most, last.
+    const qsizetype at = sql.indexOf(QLatin1Char('%'));
+    if (at >= 0 && sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive) &&
+        DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS")))
+        sql[at] = QLatin1Char('*');
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <utility>
 
 #include "contingency/ColunasRegra.h"
 #include "contingency/DireitosRegra.h"
@@ -54,6 +56,29 @@ QStringList todos20() {
         c << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
     return c;
 }
+
+// A list part answering to the move, the rule choice and navigation that notes the rule of each
+// read.
+class ParteContada : public kdv::contingency::ParteListaRegra {
+public:
+    static QList<int>& lidas() {
+        static QList<int> l;
+        return l;
+    }
+    static void registra() {
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
+        using kdv::contingency::Momento;
+        kdv::contingency::registraParteLista(
+            {.ordem = 99,
+             .momentos = Momento::Movimento | Momento::EscolhaRegra | Momento::Navegacao,
+             .fabrica = [] { return std::make_unique<ParteContada>(); }});
+    }
+    void carrega(TfrmCadContingencia&, int cd) override { lidas() << cd; }
+    void habilita(TfrmCadContingencia&, const kdv::contingency::DireitosRegra&, bool) override {}
+    void reinicia(TfrmCadContingencia&) override {}
+};
 
 // The operator's click on a check box's indicator (a box laid out wide is clickable only on its
 // indicator and text).
@@ -571,6 +596,28 @@ private slots:
         auto* rota = w->findChild<QWidget*>(QStringLiteral("pnRota"));
         w->pg->setCurrentWidget(rota->parentWidget());
         QVERIFY(rota->isEnabled());
+        confereCaixas();
+    }
+
+    // A part registered for the move, the rule choice and navigation is read once per next
+    // click and once per rule chosen, for the rule then shown; a next click on the last rule,
+    // which does not move, reads it again.
+    void listaLidaUmaVezPorMovimento() {
+        ParteContada::registra();
+        auto* w = abre(101);  // ALFA (12), then BETA (11)
+        QList<int>& lidas = ParteContada::lidas();
+        lidas.clear();
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        QCOMPARE(w->regraAtual(), 11);
+        QCOMPARE(lidas, QList<int>{11});
+        lidas.clear();
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        QCOMPARE(lidas, QList<int>{11});
+        lidas.clear();
+        w->cmbRegrasDaVigencia->setFocus();
+        QTest::keyClicks(w->cmbRegrasDaVigencia, QStringLiteral("A"));
+        QCOMPARE(w->regraAtual(), 12);
+        QCOMPARE(lidas, QList<int>{12});
         confereCaixas();
     }
 
