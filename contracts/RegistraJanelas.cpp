@@ -12,6 +12,7 @@
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
 #include "contracts/dialogs/uCadContratoNewServico.h"
 #include "contracts/dialogs/uCadContratoNewValidade.h"
+#include "contracts/dialogs/uCadContratoNewVeiculos.h"
 #include "contracts/dialogs/uCadInclusaoFluxo.h"
 #include "contracts/dialogs/uFatPesquisaCliente.h"
 #include "platform/forms/WindowRegistry.h"
@@ -21,7 +22,8 @@ namespace kdv::contracts {
 // The contract windows made by class name: the contracts window (opened by the customer window
 // and by its own membership tab), the header editor, the two search dialogs and the editors of
 // items, package services and value bands; the lists of package services, percentage links,
-// attachments and notes with their editors; the workflow number and the validity terms.
+// attachments and notes with their editors; the workflow number, the validity terms and the
+// vehicles of a contract.
 void registraJanelas() {
     using forms::WindowRegistry;
     WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
@@ -52,6 +54,8 @@ void registraJanelas() {
     WindowRegistry::registerClass<TfrmInclusaoFluxo>(QStringLiteral("TfrmInclusaoFluxo"));
     WindowRegistry::registerClass<TfrmCadContratoNewValidade>(
         QStringLiteral("TfrmCadContratoNewValidade"));
+    WindowRegistry::registerClass<TfrmCadContratoNewVeiculos>(
+        QStringLiteral("TfrmCadContratoNewVeiculos"));
 }
 
 }  // namespace kdv::contracts

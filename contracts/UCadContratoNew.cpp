@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "contracts/AbaServicosContrato.h"
+#include "contracts/AbaVeiculos.h"
 #include "contracts/EditorContrato.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
@@ -257,6 +258,7 @@ TfrmCadContratoNew::TfrmCadContratoNew(QWidget* owner) : TfrmCadBaseIP1(owner) {
     pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
     montaAbas();
     abaServicos = new kdv::contracts::AbaServicosContrato(this);
+    abaVeiculos = new kdv::contracts::VeiculosGerenciados(this);
     vertical->addWidget(pgcPrincipal, 3);
 
     connect(QueryPri, &DataSet::afterScroll, this,

@@ -26,6 +26,7 @@ namespace kdv::contracts {
 
 class ReferenciaMes;
 class AbaServicosContrato;
+class VeiculosGerenciados;
 
 // A list's remembered row, by its key field; restored after a reload when the key is still
 // listed.
@@ -116,6 +117,7 @@ public:
     kdv::contracts::AbaContrato* tsTranspCli;
     kdv::contracts::AbaContrato* tsAdesao;
     kdv::contracts::AbaServicosContrato* abaServicos;  // the content of "Contratos/Serviços"
+    kdv::contracts::VeiculosGerenciados* abaVeiculos;  // the content of the three vehicle tabs
     QVariant chaveVeiculos;  // customer and service type of the vehicle list the three tabs share
 
     // --- what the window does

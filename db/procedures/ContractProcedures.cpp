@@ -73,6 +73,7 @@ void registerContractProcedures(ProcedureRegistry& registry) {
     registerItemContractProcedures(registry);
     registerContractListProcedures(registry);
     registerContractItemTabProcedures(registry);
+    registerContractVehicleProcedures(registry);
 }
 
 }  // namespace kdv::db

@@ -83,6 +83,9 @@ void registerContractListProcedures(ProcedureRegistry& registry);
 // (FATSPCONTRATOSERVICOSLISTA, FATspItemContratoExcluir,
 // FATSPCONTRATOSERVICOSVALIDADECADASTROSLISTA); registered with the contract procedures.
 void registerContractItemTabProcedures(ProcedureRegistry& registry);
+// FATSPVEICULOSCONTRATO: a customer's managed vehicles of a service type in a period; registered
+// with the contract procedures.
+void registerContractVehicleProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and
