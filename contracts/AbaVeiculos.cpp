@@ -54,7 +54,10 @@ AbaVeiculos::AbaVeiculos(TfrmCadContratoNew* janela, DataSet* lista, DescricaoAb
             [this] { guarded([this] { Carrega(); }); });
     connect(ckbVisualizarTodos, &QCheckBox::clicked, this,
             [this] { guarded([this] { Carrega(); }); });
-    connect(lista, &DataSet::afterOpen, this, [this] { mostraTotal(); });
+    connect(lista, &DataSet::afterOpen, this, [this] {
+        mostraTotal();
+        gtvVeiculosGerenciados->resizeColumnsToContents();
+    });
     connect(lista, &DataSet::afterClose, this, [this] { mostraTotal(); });
 }
 

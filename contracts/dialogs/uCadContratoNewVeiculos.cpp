@@ -221,6 +221,7 @@ QList<TfrmCadContratoNewVeiculos::Veiculo> TfrmCadContratoNewVeiculos::ListaTrab
 void TfrmCadContratoNewVeiculos::recarregaLista() {
     qryVeiculos->close();
     qryVeiculos->open();
+    grdVeiculos->resizeColumnsToContents();
     const int n = qryVeiculos->recordCount();
     lblTotal->setText(QStringLiteral("Total de veículos: ") +
                       (n > 0 ? QString::number(n) : QString()));
