@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "platform/controls/DBGrid.h"
+
 namespace kdv::controls {
 
 namespace {
@@ -62,7 +64,10 @@ void RowColorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const CellAppearance look = appearance(index, opt.state & QStyle::State_Selected);
+    // a multi-select grid's cursor row is drawn as selected, marked or not
+    const auto* grade = qobject_cast<const DBGrid*>(view_.data());
+    const bool cursor = grade && grade->multiSelect() && grade->currentIndex().row() == index.row();
+    const CellAppearance look = appearance(index, cursor || (opt.state & QStyle::State_Selected));
     // the style paints the prepared option: our colours instead of the selection's
     opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     opt.backgroundBrush = look.background;
