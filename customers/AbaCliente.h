@@ -43,6 +43,8 @@ public:
     virtual void clienteCarregado(TfrmCadCliente&, int /*cdCli*/) {}
     // A new customer was started.
     virtual void novoCliente(TfrmCadCliente&) {}
+    // The operator's rights were applied to the window (the window's Direitos hold them).
+    virtual void direitosAplicados(TfrmCadCliente&) {}
     // A search or a new customer closes the tab's lists.
     virtual void fechaListas(TfrmCadCliente&) {}
     // Checks before the save; false stops it.

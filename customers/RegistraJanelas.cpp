@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
 #include "customers/ParametrosViagem.h"
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "customers/UConCli.h"
+#include "customers/UraCliente.h"
 #include "customers/uListaVeicCli.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -27,6 +29,8 @@ void registraJanelas() {
     registraParametrosViagem();
     registraTiposRastreamento();
     registraNotaFiscal();
+    registraUra();
+    registraMensagens();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));

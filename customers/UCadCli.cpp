@@ -299,6 +299,7 @@ void TfrmCadCliente::AplicaDireitosAcesso() {
         manut->setVisible(Direitos[D::ManutencaoVeiculo]);
     // The edits that right 018 opens follow the rights just applied.
     marcaDerivadas();
+    rodaAbas([this](kdv::customers::AbaCliente& a) { a.direitosAplicados(*this); });
 }
 
 void TfrmCadCliente::AplicaPermissoesCampos() {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -186,6 +187,25 @@ public:
     void CarregaPerfilConducao(int cdCli);
     // Stores the profile on the save's connection; a failure shows its message and throws Abort.
     void GravaPerfilConducao(int cdCli, kdv::db::Connection& banco);
+
+    // --- URA settings (group "URA" of "Cadastro") and their change log
+    QComboBox* cmbSenhaPadraoUra = nullptr;  // the default password kind, item i stores i + 1
+    QPushButton* btConsultaLogURA = nullptr;
+    // The LogUra insert the running save executes (empty: none) and its bound values.
+    QString SqlLogUra;
+    QVariantMap ValoresLogUra;
+    // Called by "Salvar" before the base save: fills the pending insert when a URA setting of a
+    // stored customer changed and the operator gave the reason; false when the reason dialog was
+    // cancelled (the save stops, the changes stay).
+    bool VerificaAlteracaoUra();
+    // Paints a control of the reason dialog red, its hint telling the field's value before the
+    // edit.
+    void MarcaValorAnterior(QWidget* controle, const QString& campo, bool caixa);
+    // A setting's value before the edit or now, as the log stores it (null when none).
+    QVariant ValorCampoUra(const QString& campo, bool antes) const;
+    void MostraSenhaPadraoUra();
+    void cmbSenhaPadraoUraSelect();
+    void btConsultaLogURAClick();
 
     // The plain control made for a column (nullptr when it has none), by column or read name.
     QWidget* controle(const QString& coluna) const;

@@ -407,7 +407,7 @@ bool TfrmCadCliente::PostRegistro() {
         define(*QueryCli, "flPermiteReconstrucaoAut", 0);
     if (campo(*QueryCli, "flPermiteReconstrucaoAut").toInt() != 1)
         QueryCli->fieldByName(QStringLiteral("vlDistanciaReconRotaAut")).clear();
-    if (auto* senha = findChild<QComboBox*>(QStringLiteral("cmbSenhaPadraoURA"))) {
+    if (auto* senha = findChild<QComboBox*>(QStringLiteral("cmbSenhaPadraoUra"))) {
         const int i = senha->currentIndex();
         if (i < 0)
             QueryCli->fieldByName(QStringLiteral("SenhaPadraoURA")).clear();

@@ -144,3 +144,19 @@ VALUES
     (101, 1, 0, 'smtp.boamesa-demo.invalid', 'nfe@boamesa-demo.invalid', 'demo-mail-2026', 22,
      NULL, 0, 0, NULL, 0, NULL, NULL, NULL, NULL, 1, GETDATE());
 UPDATE PARAM SET qtdeDiasMaiorDtIniAE = 5;
+
+-- URA settings of BOA MESA and their change log: the 0800 group set with the automated URA for
+-- drivers, then the password kind chosen by an operator who has since left (not in OP, so the
+-- log window leaves that row out).
+UPDATE CLIENTE SET nrGrupoTelefoniaUra = 4410, nrGrupoTelefoniaUra2 = 2210,
+    UtilizaUraAutomatizada = 1, UtilizaUraAutomatizadaCli = 0, SenhaPadraoURA = 3
+WHERE cdCli = 101;
+INSERT INTO LogUra (cdCli, DtAlter, cdOp, dsMotivo, old_nrGrupoTelefoniaUra2,
+    old_nrGrupoTelefoniaUra, old_nrGrupoTelefoniaUra3, old_UtilizaUraAutomatizada,
+    old_UtilizaUraAutomatizadaCli, old_SenhaPadraoURA, new_nrGrupoTelefoniaUra2,
+    new_nrGrupoTelefoniaUra, new_nrGrupoTelefoniaUra3, new_UtilizaUraAutomatizada,
+    new_UtilizaUraAutomatizadaCli, new_SenhaPadraoURA) VALUES
+    (101, DATEADD(day, -40, GETDATE()), 20, 'CLIENTE PASSOU A USAR A URA 0800 DA CENTRAL', 2210,
+     NULL, NULL, 0, 0, 0, 2210, 4410, NULL, 1, 0, 0),
+    (101, DATEADD(day, -12, GETDATE()), 9901, 'SENHA PELOS ULTIMOS DIGITOS DO CPF A PEDIDO DO CLIENTE',
+     2210, 4410, NULL, 1, 0, 0, 2210, 4410, NULL, 1, 0, 3);

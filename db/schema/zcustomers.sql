@@ -379,3 +379,27 @@ CREATE TABLE NotaFiscal (
 
 -- The suite-wide default of the AE block by forecast start, in days.
 ALTER TABLE PARAM ADD qtdeDiasMaiorDtIniAE INT NULL;
+
+-- Changes of a customer's phone-IVR (URA) settings, one row per confirmed change: the reason,
+-- who and when, and the six settings before and after (group numbers null when none; the flags
+-- 0 or 1; the default password kind 1 to 4, 0 for none).
+CREATE TABLE LogUra (
+    cdReg INT IDENTITY(1,1) PRIMARY KEY,
+    cdCli INT NOT NULL,
+    DtAlter DATETIME NOT NULL DEFAULT GETDATE(),
+    cdOp INT NULL,
+    dsMotivo VARCHAR(100) NULL,
+    old_nrGrupoTelefoniaUra2 INT NULL,
+    old_nrGrupoTelefoniaUra INT NULL,
+    old_nrGrupoTelefoniaUra3 INT NULL,
+    old_UtilizaUraAutomatizada INT NULL,
+    old_UtilizaUraAutomatizadaCli INT NULL,
+    old_SenhaPadraoURA INT NULL,
+    new_nrGrupoTelefoniaUra2 INT NULL,
+    new_nrGrupoTelefoniaUra INT NULL,
+    new_nrGrupoTelefoniaUra3 INT NULL,
+    new_UtilizaUraAutomatizada INT NULL,
+    new_UtilizaUraAutomatizadaCli INT NULL,
+    new_SenhaPadraoURA INT NULL
+);
+CREATE INDEX IX_LOGURA_CLI ON LogUra (cdCli);
