@@ -60,8 +60,6 @@ TfrmLogAlteracaoUra::TfrmLogAlteracaoUra(QWidget* owner) : Form(owner) {
     }
     grLog->setDataSet(QueryLog);
     grLog->dataModel()->setColumns(colunas);
-    for (int c = 2; c < 8; ++c)
-        grLog->horizontalHeader()->resizeSection(c, 28);
     l->addWidget(grLog, 1);
 
     auto* detalhe = new QGroupBox(QStringLiteral("Detalhamento das alterações:"), this);
@@ -137,6 +135,11 @@ void TfrmLogAlteracaoUra::CarregaLog(int cdCli) {
         texto = nome.field(0)->asString().trimmed();
     setWindowTitle(QStringLiteral("Log de Alterações URA (Cliente: ") + texto +
                    QStringLiteral(" )"));
+    // The six item columns are narrow: a mark each.
+    grLog->setColumnWidth(0, 130);
+    grLog->setColumnWidth(1, 220);
+    for (int c = 2; c < 8; ++c)
+        grLog->setColumnWidth(c, 40);
     QueryLogAfterScroll();
 }
 
