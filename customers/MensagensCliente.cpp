@@ -100,6 +100,7 @@ public:
                   mmMsgAE),
             1, 0);
         reMsgAETexto = editor(pagina, "reMsgAETexto", "dsMsgAETexto");
+        reMsgAETexto->setFormatMenu(true);
         grade->addWidget(
             grupo(pagina, "Mensagem Padrão Autorização de Embarque (com formatação)", reMsgAETexto),
             1, 1);

@@ -1,6 +1,12 @@
 #include "platform/controls/DBRichEdit.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontDialog>
+#include <QMenu>
+#include <memory>
+
+#include "platform/base/MessageService.h"
 
 #include "platform/text/RtfCodec.h"
 
@@ -36,6 +42,34 @@ void DBRichEdit::documentEdited() {
 void DBRichEdit::focusOutEvent(QFocusEvent* event) {
     QTextEdit::focusOutEvent(event);
     emit exited();
+}
+
+bool DBRichEdit::Formata() {
+    if (isReadOnly())
+        return false;
+    QFontDialog dialogo(currentFont(), this);
+    dialogo.setObjectName(QStringLiteral("dlgFormatar"));
+    dialogo.setWindowTitle(QStringLiteral("Formatar"));
+    if (ui::ModalRunner::current().run(dialogo) != QDialog::Accepted)
+        return false;
+    QTextCharFormat formato;
+    formato.setFont(dialogo.currentFont());
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::WordUnderCursor);
+    c.mergeCharFormat(formato);
+    return true;
+}
+
+void DBRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (formatMenu_) {
+        menu->addSeparator();
+        QAction* formatar = menu->addAction(QStringLiteral("Formatar..."));
+        formatar->setEnabled(!isReadOnly());
+        connect(formatar, &QAction::triggered, this, [this] { Formata(); });
+    }
+    menu->exec(event->globalPos());
 }
 
 }  // namespace kdv::controls

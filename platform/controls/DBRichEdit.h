@@ -19,12 +19,19 @@ public:
     }
     FieldDataLink& dataLink() { return link_; }
 
+    // Offers "Formatar..." in the context menu.
+    void setFormatMenu(bool on) { formatMenu_ = on; }
+    // The formatting dialog (font, style, size) for the selection, or the word at the caret;
+    // false when cancelled or read-only.
+    bool Formata();
+
 signals:
     // The operator left the editor (the caret position is final).
     void exited();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void showField();
@@ -33,6 +40,7 @@ private:
     FieldDataLink link_;
     QString shown_;  // the field's text the document was read from
     bool showing_ = false;
+    bool formatMenu_ = false;
 };
 
 }  // namespace kdv::controls

@@ -3,6 +3,7 @@
 // look kept, right 041, and the formatted AE text saved as stored when nobody edited it.
 
 #include <QFile>
+#include <QFontDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "platform/text/RtfCodec.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using kdv::controls::DBRichEdit;
 using kdv::ui::MsgButton;
@@ -250,6 +252,43 @@ private slots:
         salvar(w);
         QCOMPARE(valor(QStringLiteral("dsMsgAETexto")).toString(), textoAE());
         QCOMPARE(valor(QStringLiteral("dsMsgAE")).toString().size(), 255);
+    }
+
+    // The formatted AE text's own dialog formats the word at the caret; the edited text is
+    // written again and reads back with the new look and the old one elsewhere.
+    void formataTextoAE() {
+        db_->exec(QStringLiteral("UPDATE CLIENTE SET dsMsgAETexto = :T WHERE cdcli = 101"),
+                  kdv::db::Params{{QStringLiteral("T"), textoAE()}});
+        kdv::test::ScriptedModalRunner modais;
+        auto* w = abre(101);
+        DBRichEdit* ae = editor(w, "reMsgAETexto");
+        QTextCursor c = ae->textCursor();
+        c.setPosition(ae->toPlainText().indexOf(QStringLiteral("Objetivando")) + 2);
+        ae->setTextCursor(c);
+        modais.expect([](QDialog& d) {
+            auto& fonte = dynamic_cast<QFontDialog&>(d);
+            QFont f = fonte.currentFont();
+            f.setItalic(true);
+            fonte.setCurrentFont(f);
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(ae->Formata());
+        QCOMPARE(w->QueryCli->state(), kdv::data::DataSetState::Edit);
+        salvar(w);
+        const QVariant gravado = valor(QStringLiteral("dsMsgAETexto"));
+        QVERIFY(gravado.toString() != textoAE());
+        QTextDocument d;
+        kdv::text::readRtf(gravado.toString(), d);
+        QStringList italicos;
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().fontItalic())
+                    italicos << it.fragment().text();
+        QCOMPARE(italicos, QStringList{QStringLiteral("Objetivando")});
+        QCOMPARE(negritos(gravado).mid(0, 2),
+                 (QStringList{QStringLiteral("Recomendações durante o transporte"),
+                              QStringLiteral("TarVello")}));
+        QCOMPARE(plano(gravado), plano(textoAE()));
     }
 };
 
