@@ -5,6 +5,7 @@
 #include "contingency/OrigensDestinos.h"
 #include "contingency/ProdutosRegra.h"
 #include "contingency/RotasRegra.h"
+#include "contingency/SegurancaAdicional.h"
 #include "contingency/TecnologiaRegra.h"
 #include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
@@ -24,6 +25,8 @@ void registraJanelas() {
     registraVelocidadesRegra();
     registraTecnologiaRegra();
     registraEmbarcadoresRegra();
+    registraSegurancaAdicional();
+    registraOpcoesServico();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
     // The risk areas of one rule.

@@ -148,6 +148,7 @@ void TfrmCadContingencia::Inicializa() {
             CarregaDatasVigencia();
             kdv::controls::FocaControle(cmbData);
             CarregaRotaDinamicaCliente(CdCliente);
+            TrataExcecoes = false;
         } else {
             // A code that is no person: the operator chooses the customer in the header.
             CdCliente = 0;
@@ -172,10 +173,7 @@ void TfrmCadContingencia::Inicializa() {
     pbNovo->setEnabled(PermiteIncluir && PermiteAlterar);
     cmbData->setEnabled(PermitePesquisar || PermiteAlterar || PermiteIncluir);
     cmbCli->setEnabled(cmbData->isEnabled());
-    const bool checkList =
-        (PermiteAlterar || PermiteExcluir) && kdv::ClientePossuiServico(CdCliente, 29);
-    controle(QStringLiteral("flValidaCheckList"))->setEnabled(checkList);
-    btLimparChecklist->setEnabled(checkList);
+    HabilitaCheckList(CdCliente);
     conteudoAba(QStringLiteral("tsParametros"))
         ->setEnabled(Direitos[Direito::ParametrosAdicionais]);
     pgVelocidade->widget(0)->setEnabled(Direitos[Direito::AbasVelocidade]);
@@ -213,10 +211,7 @@ void TfrmCadContingencia::leCliente(int cdCli) {
     if (QueryCli->isActive() && !QueryCli->isEmpty())
         dfCNPJ->setText(QueryCli->fieldByName(QStringLiteral("nrcgccpf")).asString());
     carregaOperacoesCliente();
-    const bool checkList =
-        (PermiteAlterar || PermiteExcluir) && kdv::ClientePossuiServico(cdCli, 29);
-    controle(QStringLiteral("flValidaCheckList"))->setEnabled(checkList);
-    btLimparChecklist->setEnabled(checkList);
+    HabilitaCheckList(cdCli);
 }
 
 void TfrmCadContingencia::carregaOperacoesCliente() {
@@ -246,6 +241,7 @@ void TfrmCadContingencia::CarregaRotaDinamicaCliente(int cdCli) {
                        "CLIENTE (NOLOCK) WHERE cdCli = :CDCLI"),
         Params{{QStringLiteral("CDCLI"), cdCli}});
     ckbClienteUtilizaRotaDinam->setChecked(lido && !q->isEmpty() && q->field(0)->asInteger() == 1);
+    ControleCamposRotaDinamica();
 }
 
 void TfrmCadContingencia::CarregaDatasVigencia() {

@@ -175,6 +175,27 @@ public:
     void Navega(void (TfrmCadBaseIP1::*mover)());
     void Fecha();
 
+    // --- service options, AE parameters, dynamic route, insurance and check list
+    // (UCadContingNewOpcoes.cpp)
+    kdv::data::DataSet* QueryApolice = nullptr;  // the customer's insurer and policy validity
+    kdv::data::DataSet* QueryDDR = nullptr;      // the customer's DDRs per shipper
+    // The window shows what escapes its own handlers; off when it was started for a customer.
+    bool TrataExcecoes = true;
+    void montaOpcoesServico();
+    void ckMonitFonePropertiesChange();
+    void ckRastrPropertiesChange();
+    void ckLogisticaClick();
+    void cbxflNPermAEcomAEClick();
+    void ControleCamposRotaDinamica();
+    void HabilitaParadaKm(bool ligado, QLineEdit* edit, const QString& coluna);
+    void LimitaValorCampo(const QString& coluna, long long valor);
+    void dbrgTipoSeguroChange();
+    void btnAreaRiscoClick();
+    void btLimparChecklistClick();
+    // The check-list choice and its reset button, by the rights and the customer's service 29.
+    void HabilitaCheckList(int cdCli);
+    void TrataExcecao(const std::exception& erro);
+
     // The control made for a column of the table (nullptr when it has none), with the enabling
     // its tab still owes it made.
     QWidget* controle(const QString& coluna) const { return assenta(controlePorNome(coluna)); }
@@ -306,3 +327,8 @@ private:
                                // the stored running window
     bool autoEdicao_ = false;
 };
+
+namespace kdv::contingency {
+// The part that wires and shows the service options of every rule window (once).
+void registraOpcoesServico();
+}  // namespace kdv::contingency

@@ -79,6 +79,18 @@ struct AvisoAba {
 const AvisoAba kAvisos[] = {
     {"tsEscolta", "Os campos estão desabilitados pois o serviço (Escolta) não está selecionado."},
     {"tsComboio", "Os campos estão desabilitados pois o serviço (Comboio) não está selecionado."},
+    {"tsCheckList",
+     "* Os campos estão desabilitados pois nenhum dos serviços de\r  Cadastro de Agente, "
+     "Ajudantes ou Motorista estão marcados."},
+    {"tsMonitoracao",
+     "* Os campos est?o desabilitados pois o serviço (Monitoração por Telefone) não está "
+     "selecionado."},
+    {"tsRastreamento",
+     "Os campos estão desabilitados pois o serviço (Rastreamento) não está selecionado."},
+    {"tsRota", "Os campos estão desabilitados pois o serviço (Rota) não está selecionado."},
+    {"tsAlertas",
+     "Os campos estão desabilitados pois os serviços (Rastremaneto ou Viagem Logistica) não estão "
+     "selecionados."},
 };
 
 }  // namespace
@@ -433,6 +445,9 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         avisosPendentes_ = true;
         return;
     }
+    // The suppressed alerts apply to tracked and to logistics trips.
+    habilitacao_->setEnabled(conteudoAba(QStringLiteral("tsAlertas")),
+                             marcado("flRastr") || marcado("flViagemLogistica"));
     for (const AvisoAba& a : kAvisos) {
         QLabel* aviso = avisoAba(QLatin1String(a.aba));
         const bool habilitada = conteudoAba(QLatin1String(a.aba))->isEnabled();

@@ -1,5 +1,5 @@
-// The database functions and the procedure of the customer register's read-only lists: the
-// vehicle status list and the persons-per-customer report.
+// The database functions and the procedures of the customer register's read-only lists: the
+// vehicle status list, the persons-per-customer report and the customer's DDRs per shipper.
 
 #include "db/procedures/EmbeddedProcedures.h"
 #include "db/procedures/ResearchProcedures.h"
@@ -97,6 +97,24 @@ ProcResult situacaoPessoasCliente(ProcedureContext& context, QList<ProcParam>& p
     return selectResult(context, sql, valores);
 }
 
+// SpCliEmbarcadorDDRLista (cdCliEmbarcadorDDR, cdCli): the customer's DDRs (a NULL code: all of
+// them) with the shipper's and the insurer's names, by shipper and number.
+ProcResult listaDDR(ProcedureContext& context, QList<ProcParam>& params) {
+    Params p;
+    p.set(QStringLiteral("CD"), procParam(params, QStringLiteral("cdCliEmbarcadorDDR")));
+    p.set(QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli")));
+    return selectResult(
+        context,
+        QStringLiteral("SELECT D.cdCliEmbarcadorDDR, D.cdCli, D.cdEmbarcador, D.cdSeg, "
+                       "E.dsNome AS Embarcador, S.dsNome AS Seguradora, D.dsDDR, "
+                       "D.dtValidadeDDR, D.cdOp, D.dtIncl, D.dtAlter, O.DSNOMEOP AS dsnomeop "
+                       "FROM CliEmbarcadorDDR D LEFT OUTER JOIN CADASTROPFJ E ON E.cdPFJ = "
+                       "D.cdEmbarcador LEFT OUTER JOIN CADASTROPFJ S ON S.cdPFJ = D.cdSeg LEFT "
+                       "OUTER JOIN OP O ON O.CDOP = D.cdOp WHERE D.cdCli = :CLI AND (:CD IS NULL "
+                       "OR D.cdCliEmbarcadorDDR = :CD) ORDER BY E.dsNome, D.dsDDR"),
+        p);
+}
+
 }  // namespace
 
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions) {
@@ -105,6 +123,8 @@ void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& f
     registry.add(QStringLiteral("TabSpSituacaoPessoaFisicaCliente"),
                  {QStringLiteral("cdCli"), QStringLiteral("strSit"), QStringLiteral("strVinc")},
                  situacaoPessoasCliente);
+    registry.add(QStringLiteral("SpCliEmbarcadorDDRLista"),
+                 {QStringLiteral("cdCliEmbarcadorDDR"), QStringLiteral("cdCli")}, listaDDR);
 }
 
 }  // namespace kdv::db

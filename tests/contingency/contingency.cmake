@@ -19,3 +19,7 @@ kdv_test(test_contingency_sublistas SOURCES tst_sublistas.cpp
 # box, command groups, alert types by trip-authorization state and their procedures.
 kdv_test(test_contingency_tecnologia SOURCES tst_tecnologia.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# A rule's additional security measures and its service options (tracking against monitoring and
+# logistics, tab notices, AE parameters, dynamic route, insurance, check list, position rate).
+kdv_test(test_contingency_servicos SOURCES tst_servicos.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

@@ -1,0 +1,585 @@
+// A rule's additional security measures (the five rows, their click rules, the check and the
+// rewrite of both tables) and its service options: tracking against phone monitoring and
+// logistics trips with the suppressed-alert lists, the tab notices, the AE parameters' exit
+// rules, the dynamic route, the insurance type, the check list and the position rate.
+// Offscreen, on the embedded engine, with scripted boxes and dialogs.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "contingency/UCadContingNew.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/ExitCheck.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/data/DataSet.h"
+#include "tests/contingency/AmbienteRegra.h"
+
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+using namespace kdv::test::regra;
+
+namespace {
+
+const QString kCabecalho = QStringLiteral(
+    "Foram encontradas as seguintes inconsistências para as Medidas de segurança adicionais:\r");
+const QString kMinEscolta = QStringLiteral(
+    "- O valor de exigência mínima para troca de Escolta por Trava ou Isca não pode ser 0 (zero)");
+const QString kMinTrava = QStringLiteral(
+    "- O valor de exigência mínima para Trava ou troca de Trava por Isca não pode ser 0 (zero)");
+const QString kAcaoEscolta = QStringLiteral(
+    "- Para o item de segurança adicional 'Escolta' a ação deve ser 'Validar e não "
+    "bloquear emissão da AE'");
+
+// A step of a click script: the control's name and, for edits, the text; for combos the index.
+struct Passo {
+    QString nome;
+    QVariant valor;  // none: click the box
+};
+
+}  // namespace
+
+class TestServicos : public QObject, protected AmbienteRegra {
+    Q_OBJECT
+
+    template <class T>
+    static T* em(TfrmCadContingencia* w, const QString& nome) {
+        T* c = w->findChild<T*>(nome);
+        if (!c)
+            qFatal("no %s", qPrintable(nome));
+        return c;
+    }
+
+    static void roda(TfrmCadContingencia* w, const QList<Passo>& passos) {
+        for (const Passo& p : passos) {
+            // As the operator: the tab that holds the control is shown first.
+            kdv::controls::ShowPagesOf(em<QWidget>(w, p.nome));
+            settle();
+            if (!p.valor.isValid())
+                em<QCheckBox>(w, p.nome)->click();
+            else if (auto* cb = w->findChild<QComboBox*>(p.nome))
+                cb->setCurrentIndex(p.valor.toInt());
+            else
+                em<QLineEdit>(w, p.nome)->setText(p.valor.toString());
+            settle();
+        }
+    }
+
+    void salva(TfrmCadContingencia* w) {
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+    }
+
+    // The rows of both tables in the order they were written (a log kept by triggers).
+    QList<QVariantList> medidas(int regra) const {
+        return linhas(QStringLiteral("SELECT item, minimo, acao FROM logSeg WHERE regra = %1 "
+                                     "ORDER BY n")
+                          .arg(regra));
+    }
+    QList<QVariantList> trocas(int regra) const {
+        return linhas(QStringLiteral("SELECT item, troca FROM logTroca WHERE regra = %1 ORDER BY n")
+                          .arg(regra));
+    }
+
+    void edita(TfrmCadContingencia* w, const QList<QPair<QString, QVariant>>& valores) {
+        if (!w->editando())
+            w->QueryPri->edit();
+        for (const auto& [c, v] : valores)
+            w->QueryPri->fieldByName(c).setValue(v);
+        settle();
+    }
+
+private slots:
+    void init() {
+        preparaAmbiente();
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (101, 'J', "
+            "'11222333000181', 'SEM ROTA'), (102, 'J', '22333444000190', 'COM ROTA'), (141, 'J', "
+            "'88123456000190', 'SEGURADORA ESTRADA'), (150, 'J', '41222333000142', 'VALE VERDE')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao, flUtilizaRotaDinamica, cdSeg, "
+                           "dtValidadeApolice) VALUES (101, 1, 0, NULL, NULL), (102, 1, 1, 141, "
+                           "'2026-06-30 00:00:00.000')"));
+        exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+                           "(1, 'PARADA', 1), (2, 'DESVIO', 1), (3, 'SISTEMA', 150)"));
+        exec(QStringLiteral(
+            "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, flativo) VALUES "
+            "(1, 'SIMPLES', 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, flRota, flRastr, flMonitFone, flViagemLogistica, flAlertaParada, "
+            "flGeraVeicParadoSBloq, flAlertaIgnicaoLig, flTipoSeguro, flPermiteReconstrucaoAut, "
+            "vlDistanciaReconRotaAut, flPermiteParadasKmOrigem, vlParadaKmOrig, "
+            "flPermiteParadasKmDestino, vlIntervMonitBloq, CdOp) VALUES (11, 101, "
+            "'2026-03-01 00:00:00.000', 'ALFA', 1, 0, 1000, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1000, 1, "
+            "50, 1, 60, 3), (21, 102, '2026-03-01 00:00:00.000', 'BETA', 1, 0, 1000, 1, 0, 0, 0, "
+            "0, 0, 0, 1, 0, NULL, 0, NULL, 0, 60, 3)"));
+        for (const char* sql :
+             {"CREATE TABLE logSeg (n INTEGER PRIMARY KEY AUTOINCREMENT, regra INT, item INT, "
+              "minimo INT, acao INT)",
+              "CREATE TABLE logTroca (n INTEGER PRIMARY KEY AUTOINCREMENT, regra INT, item INT, "
+              "troca INT)",
+              "CREATE TRIGGER i_seg AFTER INSERT ON GerRiscoCliSegAdicional BEGIN INSERT INTO "
+              "logSeg (regra, item, minimo, acao) VALUES (NEW.cdGerRiscoCli, NEW.cdSegAdicional, "
+              "NEW.vlMinSegAdicional, NEW.vlAcaoSegAdicional); END",
+              "CREATE TRIGGER d_seg AFTER DELETE ON GerRiscoCliSegAdicional BEGIN DELETE FROM "
+              "logSeg WHERE regra = OLD.cdGerRiscoCli AND item = OLD.cdSegAdicional; END",
+              "CREATE TRIGGER i_troca AFTER INSERT ON GerRiscoCliSegAdicionalTroca BEGIN INSERT "
+              "INTO logTroca (regra, item, troca) VALUES (NEW.cdGerRiscoCli, NEW.cdSegAdicional, "
+              "NEW.cdSegAdicionalTroca); END",
+              "CREATE TRIGGER d_troca AFTER DELETE ON GerRiscoCliSegAdicionalTroca BEGIN DELETE "
+              "FROM logTroca WHERE regra = OLD.cdGerRiscoCli AND item = OLD.cdSegAdicional AND "
+              "troca = OLD.cdSegAdicionalTroca; END"})
+            QCOMPARE(db_->execNative(QLatin1String(sql)), QString());
+        exec(QStringLiteral(
+            "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
+            "dtValidadeDDR) VALUES (1, 102, 150, 141, 'DDR-1', '2026-12-31 00:00:00.000')"));
+    }
+
+    void cleanup() { desfazAmbiente(); }
+
+    // Clicks on the group, then a save: what the group shows and what is stored, or the one
+    // warning with its lines (nothing stored then).
+    void seguranca_data() {
+        QTest::addColumn<QList<Passo>>("passos");
+        QTest::addColumn<QString>("aviso");  // empty: the save writes
+        QTest::addColumn<QList<QVariantList>>("gravadas");
+        QTest::addColumn<QList<QVariantList>>("gravadasTroca");
+
+        QTest::newRow("Escolta sozinha") << QList<Passo>{{"ckEscolta", {}}} << QString()
+                                         << QList<QVariantList>{{1, 0, 2}} << QList<QVariantList>{};
+        QTest::newRow("Escolta por Isca, mínimo vazio")
+            << QList<Passo>{{"ckEscolta", {}}, {"ckTrEscoltaIsca", {}}, {"edtVlMinEscolta", ""}}
+            << kCabecalho + kMinEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Trava por Escolta, ação que bloqueia")
+            << QList<Passo>{{"ckTrava", {}}, {"ckTrTravaEscolta", {}}, {"cbAcaoTrava", 1}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("duas falhas, um aviso")
+            << QList<Passo>{{"ckEscolta", {}}, {"ckTrEscoltaTrava", {}}, {"edtVlMinEscolta", ""},
+                            {"ckTrava", {}},   {"ckTrTravaEscolta", {}}, {"cbAcaoTrava", 1}}
+            << kCabecalho + kMinEscolta + QLatin1Char('\r') + kAcaoEscolta << QList<QVariantList>{}
+            << QList<QVariantList>{};
+        // "1.5" does not fit the edit's two characters.
+        QTest::newRow("mínimo 1.")
+            << QList<Passo>{{"ckTrava", {}}, {"edtVlMinTrava", "1."}} << kCabecalho + kMinTrava
+            << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Imobilizador desmarcado")
+            << QList<Passo>{{"ckImobilizador", {}},
+                            {"ckTrImobTrava", {}},
+                            {"ckTrImobEscolta", {}},
+                            {"ckImobilizador", {}}}
+            << QString() << QList<QVariantList>{} << QList<QVariantList>{};
+        // Ticked from the last row up: stored in the table's order all the same.
+        QTest::newRow("ordem da tabela")
+            << QList<Passo>{{"ckRastSec", {}},          {"ckIsca", {}},
+                            {"ckTrIscaRastSec", {}},    {"ckTrIscaEscolta", {}},
+                            {"ckImobilizador", {}},     {"ckTrava", {}},
+                            {"edtVlMinTrava", "12"},    {"ckEscolta", {}},
+                            {"ckTrEscoltaRastSec", {}}, {"ckTrEscoltaTrava", {}}}
+            << QString()
+            << QList<QVariantList>{{1, 1, 2}, {3, 12, 0}, {4, 0, 0}, {2, 1, 2}, {5, 1, 2}}
+            << QList<QVariantList>{{1, 3}, {1, 5}, {2, 1}, {2, 5}};
+    }
+
+    void seguranca() {
+        QFETCH(QList<Passo>, passos);
+        QFETCH(QString, aviso);
+        QFETCH(QList<QVariantList>, gravadas);
+        QFETCH(QList<QVariantList>, gravadasTroca);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        roda(w, passos);
+        if (aviso.isEmpty()) {
+            salva(w);
+        } else {
+            w->pg->setCurrentIndex(3);
+            caixas_->answer(MsgButton::Ok, aviso);
+            w->pbSalvaClick();
+            settle();
+            QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
+            QCOMPARE(w->pg->currentWidget()->objectName(), QStringLiteral("tsServicos"));
+        }
+        confereCaixas();
+        QCOMPARE(medidas(11), gravadas);
+        QCOMPARE(trocas(11), gravadasTroca);
+    }
+
+    // What a click on an item shows before any save.
+    void cliquesDaLinha() {
+        auto* w = abre(101, 11);
+        auto* min = em<QLineEdit>(w, "edtVlMinEscolta");
+        auto* acao = em<QComboBox>(w, "cbAcaoEscolta");
+        roda(w, {{"ckEscolta", {}}});
+        QCOMPARE(acao->currentText(), QStringLiteral("Validar e não bloquear emissão da AE"));
+        QVERIFY(!min->isEnabled());
+        QCOMPARE(min->text(), QString());
+        roda(w, {{"ckTrEscoltaIsca", {}}});
+        QVERIFY(min->isEnabled());
+        QCOMPARE(min->text(), QStringLiteral("1"));
+        roda(w, {{"ckTrEscoltaIsca", {}}});
+        QVERIFY(!min->isEnabled());
+        QCOMPARE(min->text(), QString());
+
+        roda(w, {{"ckImobilizador", {}}, {"ckTrImobTrava", {}}, {"ckTrImobEscolta", {}}});
+        QCOMPARE(em<QComboBox>(w, "cbAcaoImob")->currentIndex(), 2);
+        QCOMPARE(em<QLineEdit>(w, "edtVlMinImob")->text(), QStringLiteral("1"));
+        roda(w, {{"ckImobilizador", {}}});
+        for (const char* t :
+             {"ckTrImobEscolta", "ckTrImobTrava", "ckTrImobIsca", "ckTrImobRastSec"})
+            QVERIFY2(!em<QCheckBox>(w, t)->isChecked(), t);
+        QCOMPARE(em<QLineEdit>(w, "edtVlMinImob")->text(), QString());
+        QCOMPARE(em<QComboBox>(w, "cbAcaoImob")->currentIndex(), -1);
+        confereCaixas();
+    }
+
+    // A stored self-exchange is not shown and is gone after the next save; the rows are
+    // rewritten with the workstation's time.
+    void segurancaCarregada() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (11, 1, 3, 2, "
+                           "'2025-01-01 00:00:00.000', '2025-01-01 00:00:00.000'), (11, 9, 1, 1, "
+                           "NULL, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (11, 1, 1), (11, 1, "
+                           "3)"));
+        auto* w = abre(101, 11);
+        QVERIFY(em<QCheckBox>(w, "ckEscolta")->isChecked());
+        QVERIFY(em<QCheckBox>(w, "ckTrEscoltaTrava")->isChecked());
+        QCOMPARE(em<QLineEdit>(w, "edtVlMinEscolta")->text(), QStringLiteral("3"));
+        QVERIFY(em<QLineEdit>(w, "edtVlMinEscolta")->isEnabled());
+        QCOMPARE(em<QComboBox>(w, "cbAcaoEscolta")->currentIndex(), 2);
+        relogio_->advance(60 * 60 * 1000);
+        salva(w);
+        confereCaixas();
+        QCOMPARE(medidas(11), (QList<QVariantList>{{1, 3, 2}}));
+        QCOMPARE(trocas(11), (QList<QVariantList>{{1, 3}}));
+        QCOMPARE(valor(QStringLiteral("SELECT dtIncl FROM GerRiscoCliSegAdicional")).toString(),
+                 QStringLiteral("2026-03-10T11:00:00.000"));
+    }
+
+    // "Viagem logística" over ticked tracking alerts: the question names them; Yes writes the
+    // rule at once as a logistics rule, No unticks the box.
+    void logistica_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("Sim") << MsgButton::Yes;
+        QTest::newRow("Não") << MsgButton::No;
+    }
+
+    void logistica() {
+        QFETCH(MsgButton, resposta);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 1, "
+                           "flAlertaParada = 1, flAlertaIgnicaoLig = 1 WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101, 11);
+        caixas_->answer(resposta,
+                        QStringLiteral("A(s) opção(ões) :\r   Gera parada indevida;\r\r   Gera "
+                                       "Ignição ligada\rda aba Rastreamento esta(ão) "
+                                       "marcada(as), alterando a viagem para log?stica. Esta "
+                                       "opção(ões) sera(ão) desmarcada(as), deseja continuar?"));
+        em<QCheckBox>(w, "ckLogistica")->click();
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        const auto linha = linhas(QStringLiteral(
+            "SELECT flViagemLogistica, flrastr, flAlertaParada, flGeraVeicParadoSBloq, "
+            "flAlertaIgnicaoLig FROM GerRiscoCli WHERE cdGerRiscoCli = 11"));
+        if (resposta == MsgButton::Yes) {
+            QCOMPARE(linha, (QList<QVariantList>{{1, 0, 0, 0, 0}}));
+            QVERIFY(!w->editando());
+            QVERIFY(!em<QCheckBox>(w, "ckRastr")->isChecked());
+        } else {
+            QCOMPARE(linha, (QList<QVariantList>{{0, 1, 1, 0, 1}}));
+            QVERIFY(!em<QCheckBox>(w, "ckLogistica")->isChecked());
+        }
+    }
+
+    // Logistics suppresses every alert inside and outside risk areas; tracking then empties
+    // both lists and takes phone monitoring and logistics off.
+    void alertasLogistica() {
+        auto* w = abre(101, 11);
+        auto* pk = em<kdv::controls::TwoListPicker>(w, "pkAlertas");
+        roda(w, {{"ckMonitFone", {}}, {"ckLogistica", {}}});
+        for (int t : {0, 1})
+            QCOMPARE(nomes(pk->target(t)),
+                     (QStringList{QStringLiteral("DESVIO"), QStringLiteral("PARADA")}));
+        QCOMPARE(nomes(pk->source()).size(), 2);
+        roda(w, {{"ckRastr", {}}});
+        for (int t : {0, 1})
+            QCOMPARE(kdv::controls::TwoListPicker::dataRows(*pk->target(t)), 0);
+        QCOMPARE(nomes(pk->source()).size(), 2);
+        QVERIFY(!em<QCheckBox>(w, "ckMonitFone")->isChecked());
+        QVERIFY(!em<QCheckBox>(w, "ckLogistica")->isChecked());
+        QVERIFY(em<QCheckBox>(w, "ckRastr")->isChecked());
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flMonitFone")).asInteger(), 0);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flViagemLogistica")).asInteger(), 0);
+        confereCaixas();
+    }
+
+    // A tab whose service is off shows its notice; ticking the service hides it.
+    void avisos_data() {
+        QTest::addColumn<QString>("aba");
+        QTest::addColumn<QString>("servico");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Monitoração")
+            << "tsMonitoracao"
+            << "flMonitFone"
+            << QStringLiteral(
+                   "* Os campos est?o desabilitados pois o serviço (Monitoração por "
+                   "Telefone) não está selecionado.");
+        QTest::newRow("Rastreamento")
+            << "tsRastreamento"
+            << "flRastr"
+            << QStringLiteral(
+                   "Os campos estão desabilitados pois o serviço (Rastreamento) não está "
+                   "selecionado.");
+        QTest::newRow("Rota") << "tsRota"
+                              << "flRota"
+                              << QStringLiteral(
+                                     "Os campos estão desabilitados pois o serviço "
+                                     "(Rota) não está selecionado.");
+        QTest::newRow("Alertas por rastreamento")
+            << "tsAlertas"
+            << "flRastr"
+            << QStringLiteral(
+                   "Os campos estão desabilitados pois os serviços (Rastremaneto ou "
+                   "Viagem Logistica) não estão selecionados.");
+        QTest::newRow("Alertas por logística")
+            << "tsAlertas"
+            << "flViagemLogistica"
+            << QStringLiteral(
+                   "Os campos estão desabilitados pois os serviços (Rastremaneto ou "
+                   "Viagem Logistica) não estão selecionados.");
+    }
+
+    void avisos() {
+        QFETCH(QString, aba);
+        QFETCH(QString, servico);
+        QFETCH(QString, texto);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flRota = 0"));
+        auto* w = abre(101, 11);
+        w->AtualizaAvisosAbas();
+        QLabel* aviso = w->avisoAba(aba);
+        QVERIFY(!aviso->isHidden());
+        QCOMPARE(aviso->text(), texto);
+        edita(w, {{servico, 1}});
+        w->HabilitaAbasServicos();
+        QVERIFY(aviso->isHidden());
+    }
+
+    // Leaving an edit: the clamps of distance, stops by km, stay and temperature minutes, and
+    // the tolerance left empty.
+    void saidas_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QVariant>("antes");    // the row's value before
+        QTest::addColumn<QString>("digitado");  // null: nothing typed
+        QTest::addColumn<QVariant>("depois");
+        QTest::newRow("distância 50")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "50" << QVariant(100);
+        QTest::newRow("distância 150000")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "150000" << QVariant(100000);
+        QTest::newRow("distância vazia")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "" << QVariant(100);
+        QTest::newRow("km vazio") << "vlParadaKmOrig" << QVariant(50) << "" << QVariant(1);
+        QTest::newRow("km 1500") << "vlParadaKmOrig" << QVariant(50) << "1500" << QVariant(999);
+        QTest::newRow("km 500") << "vlParadaKmOrig" << QVariant(50) << "500" << QVariant(500);
+        QTest::newRow("permanência 100")
+            << "vlTempoMaxPermanencia" << QVariant(100) << QString() << QVariant(99);
+        QTest::newRow("permanência -1")
+            << "vlTempoMaxPermanencia" << QVariant(5) << "-1" << QVariant(1);
+        QTest::newRow("temperatura 100")
+            << "vlBloqVeicSemTempMin" << QVariant(100) << QString() << QVariant(99);
+        QTest::newRow("temperatura -1")
+            << "vlBloqVeicSemTempMin" << QVariant(5) << "-1" << QVariant(1);
+        QTest::newRow("tolerância vazia")
+            << "vlToleranciaAtraso" << QVariant() << "" << QVariant(0);
+    }
+
+    void saidas() {
+        QFETCH(QString, coluna);
+        QFETCH(QVariant, antes);
+        QFETCH(QString, digitado);
+        QFETCH(QVariant, depois);
+        auto* w = abre(102, 21);
+        edita(w, {{QStringLiteral("flPermiteReconstrucaoAut"), 1},
+                  {QStringLiteral("flPermiteParadasKmOrigem"), 1},
+                  {coluna, antes}});
+        auto* e = qobject_cast<QLineEdit*>(w->controle(coluna));
+        if (!digitado.isNull()) {
+            e->selectAll();
+            e->insert(digitado);  // as a paste: no key filter
+        }
+        QVERIFY(kdv::controls::ExitCheck::of(e)->run());
+        QCOMPARE(w->QueryPri->fieldByName(coluna).value().toInt(), depois.toInt());
+        QVERIFY(!w->QueryPri->fieldByName(coluna).isNull());
+        confereCaixas();
+    }
+
+    // Ticking the reconstruction shows 1000; ticking a stops box on a new rule shows 100.
+    void rotaMarcada() {
+        auto* w = abre(102, 21);
+        roda(w, {{"ckbPermiteRecAut", {}}});
+        QCOMPARE(em<QLineEdit>(w, "cxEdtVlDistRotaAut")->text(), QStringLiteral("1000"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlDistanciaReconRotaAut")).asInteger(),
+                 1000);
+        w->QueryPri->cancel();
+        w->Modificado = false;
+        w->pbNovoClick();
+        edita(w, {{QStringLiteral("flRota"), 1}});
+        w->HabilitaAbasServicos();
+        settle();
+        QVERIFY(!w->btnAreaRisco->isEnabled());
+        roda(w, {{"cbParadasKmDest", {}}});
+        QCOMPARE(em<QLineEdit>(w, "EdtPermParadasKmDest")->text(), QStringLiteral("100"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlParadaKmDest")).asInteger(), 100);
+        QVERIFY(em<QLineEdit>(w, "EdtPermParadasKmDest")->isEnabled());
+    }
+
+    // A customer without dynamic routes: every route option and the risk areas are off, and a
+    // rule edited under it loses its reconstruction and stops.
+    void semRotaDinamica() {
+        auto* w = abre(101, 11);
+        for (const char* n : {"ckbPermiteRecAut", "cbParadasKmOrigem", "cbParadasKmDest",
+                              "cbApenasPontoFixo", "btnAreaRisco"})
+            QVERIFY2(!w->findChild<QWidget*>(QLatin1String(n))->isEnabled(), n);
+        w->QueryPri->edit();
+        w->ControleCamposRotaDinamica();
+        for (const char* n : {"ckbPermiteRecAut", "cbParadasKmOrigem", "cbParadasKmDest"})
+            QVERIFY2(!em<QCheckBox>(w, QLatin1String(n))->isChecked(), n);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmOrigem")).asInteger(),
+                 0);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmDestino")).asInteger(),
+                 0);
+    }
+
+    // "  Áreas de risco" brings up the rule's risk areas for the customer and the rule.
+    void areasDeRisco() {
+        auto* w = abre(102, 21);
+        QVERIFY(w->btnAreaRisco->isEnabled());
+        QVariantList recebido;
+        modais_->expect([&](QDialog& d) {
+            for (const char* c : {"CdCliente", "NomeCliente", "CdGerRiscoCli", "NomeRegra"})
+                recebido << d.property(c);
+            return int(QDialog::Rejected);
+        });
+        w->btnAreaRisco->click();
+        settle();
+        QCOMPARE(modais_->ran(), QStringList{QStringLiteral("FrmAreaRiscoConting")});
+        QCOMPARE(recebido,
+                 (QVariantList{102, QStringLiteral("COM ROTA"), 21, QStringLiteral("BETA")}));
+    }
+
+    // The insurance type: the customer's policy insurer (combo disabled) or its DDRs.
+    void seguro_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QVariant>("tipo");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QVariant>("cdSeg");
+        QTest::newRow("apólice com seguradora")
+            << 102 << QVariant(0) << false << QStringLiteral("SEGURADORA ESTRADA 30/06/2026")
+            << QVariant(141);
+        QTest::newRow("apólice sem seguradora")
+            << 101 << QVariant(0) << false << QString() << QVariant(0);
+        QTest::newRow("DDR") << 102 << QVariant(1) << true
+                             << QStringLiteral(
+                                    "VALE VERDE | SEGURADORA ESTRADA | DDR-1 | "
+                                    "31/12/2026")
+                             << QVariant();
+        QTest::newRow("sem escolha") << 102 << QVariant() << true
+                                     << QStringLiteral(
+                                            "VALE VERDE | SEGURADORA ESTRADA | DDR-1 | "
+                                            "31/12/2026")
+                                     << QVariant();
+    }
+
+    void seguro() {
+        QFETCH(int, cliente);
+        QFETCH(QVariant, tipo);
+        QFETCH(bool, habilitado);
+        QFETCH(QString, texto);
+        QFETCH(QVariant, cdSeg);
+        auto* w = abre(cliente, cliente == 101 ? 11 : 21);
+        edita(w, {{QStringLiteral("flTipoSeguro"), 9},
+                  {QStringLiteral("cdSeg"), 5},
+                  {QStringLiteral("cdCliEmbarcadorDDR"), 1},
+                  {QStringLiteral("flTipoSeguro"), tipo}});
+        confereCaixas();
+        QCOMPARE(w->cbSelSeguRegra->isEnabled(), habilitado);
+        const kdv::data::Field& seg = w->QueryPri->fieldByName(QStringLiteral("cdSeg"));
+        QCOMPARE(seg.isNull() ? QVariant() : QVariant(seg.asInteger()), cdSeg);
+        if (habilitado) {
+            QCOMPARE(w->cbSelSeguRegra->findText(texto), 0);
+            QCOMPARE(w->cbSelSeguRegra->currentText(), texto);
+        } else {
+            QCOMPARE(w->cbSelSeguRegra->currentText(), texto);
+            QVERIFY(w->QueryPri->fieldByName(QStringLiteral("cdCliEmbarcadorDDR")).isNull());
+        }
+    }
+
+    // The check list follows the customer's service group 29; its reset leaves no choice.
+    void checkList() {
+        exec(
+            QStringLiteral("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, "
+                           "CDFATGRUPOPRODUTO) VALUES (1, 29)"));
+        exec(
+            QStringLiteral("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) VALUES (1, "
+                           "102, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                           "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (1, 1, 1, '2000-01-01 "
+                           "00:00:00.000')"));
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flValidaCheckList = 1"));
+        QVERIFY(!abre(101, 11)->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
+        auto* w = abre(102, 21);
+        QVERIFY(w->btLimparChecklist->isEnabled());
+        QVERIFY(w->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
+        w->btLimparChecklist->click();
+        settle();
+        QVERIFY(w->editando());
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull());
+    }
+
+    // The AE limit: off empties the quantity, on again shows 1.
+    void limiteAE() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flNPermAEcomAE = 1, vlQtViagSimultaneas = 5"));
+        auto* w = abre(101, 11);
+        auto* qt = em<QLineEdit>(w, "edtvlQtViagSimultaneas");
+        roda(w, {{"cbxflNPermAEcomAE", {}}});
+        QVERIFY(!qt->isEnabled());
+        QVERIFY(qt->isReadOnly());
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("vlQtViagSimultaneas")).isNull());
+        roda(w, {{"cbxflNPermAEcomAE", {}}});
+        QVERIFY(qt->isEnabled());
+        QVERIFY(!qt->isReadOnly());
+        QCOMPARE(qt->text(), QStringLiteral("1"));
+    }
+
+    // A position rate the small-integer column cannot hold is refused where it is typed.
+    void taxaPosicao() {
+        auto* w = abre(101, 11);
+        auto* e = qobject_cast<QLineEdit*>(w->controle(QStringLiteral("vlIntervMonitBloq")));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Valor PPM fora do intervalo permitdo!"));
+        e->selectAll();
+        e->insert(QStringLiteral("40000"));
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aten??o"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Error);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlIntervMonitBloq")).asInteger(), 60);
+        QCOMPARE(e->text(), QStringLiteral("60"));
+        e->selectAll();
+        e->insert(QStringLiteral("32767"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlIntervMonitBloq")).asInteger(), 32767);
+        confereCaixas();
+    }
+};
+
+QTEST_MAIN(TestServicos)
+#include "tst_servicos.moc"
