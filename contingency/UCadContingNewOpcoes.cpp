@@ -418,24 +418,26 @@ void TfrmCadContingencia::cbxflNPermAEcomAEClick() {
 void TfrmCadContingencia::ControleCamposRotaDinamica() {
     if (!QueryPri->isActive())
         return;
+    // Run on every move: the tab's own enabling is left to wait until it is shown.
     const bool dinamica = ckbClienteUtilizaRotaDinam->isChecked();
     for (const OpcaoRota& o : kOpcoesRota) {
-        controle(QLatin1String(o.caixa))->setEnabled(dinamica);
+        controlePorNome(QLatin1String(o.caixa))->setEnabled(dinamica);
         if (o.edit)
-            controle(QLatin1String(o.edit))->parentWidget()->setEnabled(dinamica);
+            controlePorNome(QLatin1String(o.edit))->parentWidget()->setEnabled(dinamica);
     }
     btnAreaRisco->setEnabled(dinamica && (QueryPri->state() == DataSetState::Browse ||
                                           QueryPri->state() == DataSetState::Edit));
     if (!dinamica && editando()) {
         for (const OpcaoRota& o : kOpcoesRota)
             if (o.edit)
-                qobject_cast<QCheckBox*>(controle(QLatin1String(o.caixa)))->setChecked(false);
+                qobject_cast<QCheckBox*>(controlePorNome(QLatin1String(o.caixa)))
+                    ->setChecked(false);
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmOrigem")).setValue(0);
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmDestino")).setValue(0);
     }
     for (const OpcaoRota& o : kOpcoesRota)
         if (o.edit && !marcado(o.caixa))
-            controle(QLatin1String(o.edit))->setEnabled(false);
+            controlePorNome(QLatin1String(o.edit))->setEnabled(false);
 }
 
 void TfrmCadContingencia::HabilitaParadaKm(bool ligado, QLineEdit* edit, const QString& coluna) {

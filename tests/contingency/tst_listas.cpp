@@ -301,6 +301,8 @@ private slots:
     // Null texts show empty selections and are saved as "||"; a stale code is dropped; taking a
     // type out of one selection keeps it in the other and on offer; the counters count rows.
     void alertas() {
+        // The lists apply to tracked and to logistics trips: their tab is off otherwise.
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
         auto* w = abre(101, 11);
         QVERIFY(w);
         auto* disp = filho(w, "sgSrcAlertasAreaRisco");
@@ -351,6 +353,7 @@ private slots:
         QStringList direitos = kdv::ListaDireitosAcesso();
         direitos.removeAll(QStringLiteral("200004023"));
         kdv::ListaDireitosAcesso() = direitos;
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
         auto* w = abre(101, 11);
         QVERIFY(w);
         QVERIFY(!filho<QPushButton>(w, "pbODUmForaAR")->isEnabled());

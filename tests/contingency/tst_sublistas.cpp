@@ -372,6 +372,11 @@ private slots:
         QVERIFY(w);
         QVERIFY(!w->GetModificado());
         novaRegra(w, true);
+        if (nome == QLatin1String("Rotas")) {
+            // Routes are added on the tab "Rota", open while the service is ticked.
+            w->QueryPri->fieldByName(QStringLiteral("flRota")).setValue(1);
+            w->HabilitaAbasServicos();
+        }
         caixas_->answer(MsgButton::Ok, QStringLiteral("Campo quantidade deve ser preenchido."));
         adiciona(w, nome);
         confereCaixas();
