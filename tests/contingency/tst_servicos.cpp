@@ -18,7 +18,9 @@
 #include "platform/controls/ExitCheck.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSetError.h"
 #include "tests/contingency/AmbienteRegra.h"
+#include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -228,6 +230,7 @@ private slots:
         QCOMPARE(min->text(), QString());
 
         roda(w, {{"ckImobilizador", {}}, {"ckTrImobTrava", {}}, {"ckTrImobEscolta", {}}});
+        kdv::test::foto(*w, QStringLiteral("contingencia_seguranca"));
         QCOMPARE(em<QComboBox>(w, "cbAcaoImob")->currentIndex(), 2);
         QCOMPARE(em<QLineEdit>(w, "edtVlMinImob")->text(), QStringLiteral("1"));
         roda(w, {{"ckImobilizador", {}}});
@@ -439,6 +442,34 @@ private slots:
         QCOMPARE(em<QLineEdit>(w, "EdtPermParadasKmDest")->text(), QStringLiteral("100"));
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlParadaKmDest")).asInteger(), 100);
         QVERIFY(em<QLineEdit>(w, "EdtPermParadasKmDest")->isEnabled());
+    }
+
+    // What escapes the window's handlers: shown by the window ("Atenção", error icon) when it
+    // was opened without a customer, by the application's handling when opened for one.
+    void erroNoTratador_data() {
+        QTest::addColumn<bool>("comCliente");
+        QTest::newRow("sem cliente") << false;
+        QTest::newRow("com cliente") << true;
+    }
+
+    void erroNoTratador() {
+        QFETCH(bool, comCliente);
+        auto* w = abre(comCliente ? 101 : 0, 0);
+        if (!comCliente) {
+            w->cmbCli->setKeyValue(101);
+            w->cmbCliClick();
+            settle();
+        }
+        caixas_->answer(MsgButton::Ok, QStringLiteral("regra recusada"));
+        w->TrataExcecao(std::runtime_error("regra recusada"));
+        const auto mostradas = caixas_->shown().size();
+        w->TrataExcecao(kdv::data::Abort());  // silent
+        confereCaixas();
+        QCOMPARE(caixas_->shown().size(), mostradas);
+        const kdv::test::ShownBox erro = caixas_->shown().last();
+        QCOMPARE(erro.icon, MsgIcon::Error);
+        QCOMPARE(erro.caption,
+                 comCliente ? kdv::ui::applicationTitle() : QStringLiteral("Atenção"));
     }
 
     // A customer without dynamic routes: every route option and the risk areas are off, and a
