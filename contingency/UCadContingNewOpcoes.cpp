@@ -466,24 +466,33 @@ void TfrmCadContingencia::dbrgTipoSeguroChange() {
         return;
     cbSelSeguRegra->setEnabled(false);
     const kdv::data::Field& tipo = QueryPri->fieldByName(QStringLiteral("flTipoSeguro"));
-    if (!tipo.isNull() && tipo.asInteger() == 0) {
-        kdv::SelectSQL(*QueryApolice,
-                       QStringLiteral("SELECT C.cdseg, P.dsnome, C.dtValidadeApolice FROM CLIENTE "
-                                      "C (NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON P.cdpfj = "
-                                      "C.cdseg WHERE C.cdCli = :CDCLI ORDER BY P.dsnome"),
-                       Params{{QStringLiteral("CDCLI"), CdCliente}});
-        // The list changes before its text: the text of one list cannot read the other.
-        cbSelSeguRegra->setListText({});
-        cbSelSeguRegra->setListSource(QueryApolice, QStringLiteral("cdseg"),
-                                      QStringLiteral("dsnome"));
-        cbSelSeguRegra->setListText([](const kdv::data::RecordView& r) {
-            return r.value(QStringLiteral("dsnome")).toString().trimmed() + QLatin1Char(' ') +
-                   r.value(QStringLiteral("dtValidadeApolice"))
-                       .toDateTime()
-                       .date()
-                       .toString(QStringLiteral("dd/MM/yyyy"));
-        });
-        cbSelSeguRegra->setDataSource(QueryPri, QStringLiteral("cdSeg"));
+    const bool apolice = !tipo.isNull() && tipo.asInteger() == 0;
+    // Moving between rules of one kind keeps the lookup already read for the customer.
+    const QString lista = (apolice ? QStringLiteral("apolice:") : QStringLiteral("ddr:")) +
+                          QString::number(CdCliente);
+    const bool ler = cbSelSeguRegra->property("lista").toString() != lista;
+    cbSelSeguRegra->setProperty("lista", lista);
+    if (apolice) {
+        if (ler) {
+            kdv::SelectSQL(
+                *QueryApolice,
+                QStringLiteral("SELECT C.cdseg, P.dsnome, C.dtValidadeApolice FROM CLIENTE C "
+                               "(NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON P.cdpfj = C.cdseg "
+                               "WHERE C.cdCli = :CDCLI ORDER BY P.dsnome"),
+                Params{{QStringLiteral("CDCLI"), CdCliente}});
+            // The list changes before its text: the text of one list cannot read the other.
+            cbSelSeguRegra->setListText({});
+            cbSelSeguRegra->setListSource(QueryApolice, QStringLiteral("cdseg"),
+                                          QStringLiteral("dsnome"));
+            cbSelSeguRegra->setListText([](const kdv::data::RecordView& r) {
+                return r.value(QStringLiteral("dsnome")).toString().trimmed() + QLatin1Char(' ') +
+                       r.value(QStringLiteral("dtValidadeApolice"))
+                           .toDateTime()
+                           .date()
+                           .toString(QStringLiteral("dd/MM/yyyy"));
+            });
+            cbSelSeguRegra->setDataSource(QueryPri, QStringLiteral("cdSeg"));
+        }
         if (editando()) {
             const bool temSeguradora = QueryApolice->isActive() && !QueryApolice->isEmpty();
             QueryPri->fieldByName(QStringLiteral("cdCliEmbarcadorDDR")).clear();
@@ -494,23 +503,25 @@ void TfrmCadContingencia::dbrgTipoSeguroChange() {
         return;
     }
     cbSelSeguRegra->setEnabled(true);
-    kdv::SelectSQL(
-        *QueryDDR, QStringLiteral("EXEC SpCliEmbarcadorDDRLista :CDDDR, :CDCLI"),
-        Params{{QStringLiteral("CDDDR"), QVariant()}, {QStringLiteral("CDCLI"), CdCliente}});
-    cbSelSeguRegra->setListText({});
-    cbSelSeguRegra->setListSource(QueryDDR, QStringLiteral("cdCliEmbarcadorDDR"),
-                                  QStringLiteral("dsDDR"));
-    cbSelSeguRegra->setListText([](const kdv::data::RecordView& r) {
-        QStringList partes;
-        for (const char* c : {"Embarcador", "Seguradora", "dsDDR"})
-            partes << r.value(QLatin1String(c)).toString().trimmed();
-        partes << r.value(QStringLiteral("dtValidadeDDR"))
-                      .toDateTime()
-                      .date()
-                      .toString(QStringLiteral("dd/MM/yyyy"));
-        return partes.join(QStringLiteral(" | "));
-    });
-    cbSelSeguRegra->setDataSource(QueryPri, QStringLiteral("cdCliEmbarcadorDDR"));
+    if (ler) {
+        kdv::SelectSQL(
+            *QueryDDR, QStringLiteral("EXEC SpCliEmbarcadorDDRLista :CDDDR, :CDCLI"),
+            Params{{QStringLiteral("CDDDR"), QVariant()}, {QStringLiteral("CDCLI"), CdCliente}});
+        cbSelSeguRegra->setListText({});
+        cbSelSeguRegra->setListSource(QueryDDR, QStringLiteral("cdCliEmbarcadorDDR"),
+                                      QStringLiteral("dsDDR"));
+        cbSelSeguRegra->setListText([](const kdv::data::RecordView& r) {
+            QStringList partes;
+            for (const char* c : {"Embarcador", "Seguradora", "dsDDR"})
+                partes << r.value(QLatin1String(c)).toString().trimmed();
+            partes << r.value(QStringLiteral("dtValidadeDDR"))
+                          .toDateTime()
+                          .date()
+                          .toString(QStringLiteral("dd/MM/yyyy"));
+            return partes.join(QStringLiteral(" | "));
+        });
+        cbSelSeguRegra->setDataSource(QueryPri, QStringLiteral("cdCliEmbarcadorDDR"));
+    }
     if (editando())
         QueryPri->fieldByName(QStringLiteral("cdSeg")).clear();
 }
