@@ -376,6 +376,23 @@ private slots:
         QVERIFY(aviso->isHidden());
     }
 
+    // Showing "Parâmetros Adicionais" offers the temperature request to tracked and logistics
+    // rules only.
+    void temperatura() {
+        auto* w = abre(101, 11);
+        QWidget* linha = w->controle(QStringLiteral("vlTempoSolicitaTemperatura"))->parentWidget();
+        const auto mostra = [w] {
+            w->pg->setCurrentIndex(0);
+            w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsParametros"))->parentWidget());
+            settle();
+        };
+        mostra();
+        QVERIFY(!linha->isEnabled());
+        edita(w, {{QStringLiteral("flViagemLogistica"), 1}});
+        mostra();
+        QVERIFY(linha->isEnabled());
+    }
+
     // Leaving an edit: the clamps of distance, stops by km, stay and temperature minutes, and
     // the tolerance left empty.
     void saidas_data() {
@@ -429,6 +446,7 @@ private slots:
         auto* w = abre(102, 21);
         roda(w, {{"ckbPermiteRecAut", {}}});
         QCOMPARE(em<QLineEdit>(w, "cxEdtVlDistRotaAut")->text(), QStringLiteral("1000"));
+        kdv::test::foto(*w, QStringLiteral("contingencia_rota"));
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlDistanciaReconRotaAut")).asInteger(),
                  1000);
         w->QueryPri->cancel();
