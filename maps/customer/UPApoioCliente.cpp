@@ -174,7 +174,32 @@ TfrmPApoioCliente::TfrmPApoioCliente(QWidget* owner) : TfrmCadBaseM1(owner) {
                 return r.value(QStringLiteral("FLPARADA")).toInt() == 2 ? QColor(Qt::red)
                                                                         : QColor();
             };
+        // The four flags are chosen in their cells; every choice goes through the column rule.
+        qrySimNao = kdv::maps::novaConsulta(this, "qrySimNao");
+        qryMatrizFilial = kdv::maps::novaConsulta(this, "qryMatrizFilial");
+        for (GridColumn& c : colunas) {
+            const QString campo = c.fieldName.toUpper();
+            const bool fixo = campo == QLatin1String("FLPONTOAPOIOFIXO");
+            if (!fixo && campo != QLatin1String("FLVALIDARESTRPARADAREGRA") &&
+                campo != QLatin1String("FLRESTRPARADAAREARISCO") &&
+                campo != QLatin1String("FLMATRIZFILIAL"))
+                continue;
+            c.lookup = {campo == QLatin1String("FLMATRIZFILIAL") ? qryMatrizFilial : qrySimNao,
+                        QStringLiteral("CODIGO"), QStringLiteral("TEXTO")};
+            c.editable = [this, fixo](const RecordView&) {
+                return direito("230007") && (!fixo || rotaDinamica_);
+            };
+            c.assign = [this](kdv::data::Field& f, const QString& valor) {
+                AlteraColuna(f.fieldName(), valor.toInt());
+                return true;
+            };
+        }
         grPontos->dataModel()->setColumns(colunas);
+        grPontos->setEditable(true);
+        // Rows stay the unit of selection; a click on a cell of the current row edits it.
+        grPontos->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grPontos->setEditTriggers(QAbstractItemView::SelectedClicked |
+                                  QAbstractItemView::EditKeyPressed);
     }
     mnPontos = new QMenu(grPontos);
     mnPontos->setObjectName(QStringLiteral("mnPontos"));
@@ -367,6 +392,13 @@ void TfrmPApoioCliente::Inicializa() {
     TfrmCadBaseM1::Inicializa();
     if (!QueryPri->isActive())
         return;  // the creation step: the customer list is read next
+    if (!qrySimNao->isActive()) {
+        kdv::SelectSQL(
+            *qrySimNao,
+            QStringLiteral("SELECT 1 AS CODIGO, 'Sim' AS TEXTO UNION ALL SELECT 0, 'Não'"));
+        kdv::SelectSQL(*qryMatrizFilial, QStringLiteral("SELECT 1 AS CODIGO, 'Matriz' AS TEXTO "
+                                                        "UNION ALL SELECT 0, 'Filial'"));
+    }
     kdv::SelectSQL(*QueryPri, SQLSelect + QLatin1Char(' ') + SQLWhere);
     cbCliente->clear();
     for (int r = 0; r < QueryPri->rowCount(); ++r)
@@ -386,6 +418,17 @@ void TfrmPApoioCliente::escolheCliente(int indice) {
     CdCli = cbCliente->itemData(indice).toInt();
     QueryPri->setRecNo(indice + 1);
     edCNPJ->setText(QueryPri->fieldByName(QStringLiteral("NRCGCCPF")).asString());
+    rotaDinamica_ = false;
+    try {
+        const auto r = banco().execute(
+            QStringLiteral("SELECT ISNULL(flUtilizaRotaDinamica, 0) FROM CLIENTE (NOLOCK) WHERE "
+                           "CDCLI = :CDCLI"),
+            {{QStringLiteral("CDCLI"), CdCli}});
+        rotaDinamica_ = !r.resultSets.isEmpty() && !r.resultSets.first().rows.isEmpty() &&
+                        r.resultSets.first().rows.first().first().toInt() == 1;
+    } catch (const std::exception&) {
+        // Not readable: the fixed-point column stays closed.
+    }
     abrePontos();
 }
 
@@ -638,6 +681,8 @@ void TfrmPApoioCliente::AlteraColuna(const QString& campo, int valor) {
     if (qryPontos->isEmpty() || !direito("230007"))
         return;
     const QString c = campo.toUpper();
+    if (c == QLatin1String("FLPONTOAPOIOFIXO") && !rotaDinamica_)
+        return;
     if (valor == 1 && kTiposSemRestricao.contains(
                           qryPontos->fieldByName(QStringLiteral("CDTIPOAPOIO")).value().toInt())) {
         if (c == QLatin1String("FLVALIDARESTRPARADAREGRA")) {

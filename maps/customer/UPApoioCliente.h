@@ -65,6 +65,9 @@ public:
     QMenu* mnPontos;                // the links' pop-up menu
     kdv::data::DataSet* qryPontos;  // the links, cached updates
     kdv::data::DataSet* qryTipos;   // the customer's rules per type
+    // The choices of the flag columns edited in the grid.
+    kdv::data::DataSet* qrySimNao;
+    kdv::data::DataSet* qryMatrizFilial;
 
     void Inicializa() override;
     void FormCreate() override;
@@ -110,6 +113,7 @@ private:
     void cancelaTipo();
 
     bool temAlteracoes_ = false;
+    bool rotaDinamica_ = false;  // the customer routes dynamically: "Ponto fixo" may change
     bool editandoTipo_ = false;  // a rule's fields changed or a rule is being added
     bool novoTipo_ = false;
     int paginaAtual_ = 0;

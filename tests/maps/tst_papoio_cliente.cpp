@@ -293,24 +293,75 @@ private slots:
             QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
                            "(101, 1, 1), (101, 3, 1)"));
         auto* w = abre(101);
-        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {3}));
+        // The operator picks "Sim" in a flag cell: the grid hands the choice to the column.
+        const auto escolhe = [w](int cdApoio, const char* titulo, int valor) {
+            QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {cdApoio}));
+            const int linha = w->qryPontos->recNo() - 1;
+            auto* m = w->grPontos->model();
+            int coluna = -1;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                    coluna = c;
+            QVERIFY2(coluna >= 0, titulo);
+            const QModelIndex i = m->index(linha, coluna);
+            QVERIFY2(m->flags(i) & Qt::ItemIsEditable, titulo);
+            QVERIFY(m->setData(i, valor));
+        };
         boxes_->answer(MsgButton::Ok, QStringLiteral("Para este tipo de ponto de apoio não é "
                                                      "permitido validar a restrição de parada da "
                                                      "regra!"));
-        w->AlteraColuna(QStringLiteral("flValidaRestrParadaRegra"), 1);
+        escolhe(3, "Valida restrição de parada da regra", 1);
         boxes_->answer(MsgButton::Ok, QStringLiteral("Para este tipo de ponto de apoio não é "
                                                      "permitido validar a restrição de parada da "
                                                      "área de risco!"));
-        w->AlteraColuna(QStringLiteral("flRestrParadaAreaRisco"), 1);
-        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {1}));
-        w->AlteraColuna(QStringLiteral("flValidaRestrParadaRegra"), 1);
+        escolhe(3, "Valida restrição de parada da área de risco", 1);
+        escolhe(1, "Valida restrição de parada da regra", 1);
+        escolhe(1, "Matriz/Filial", 1);
         QVERIFY(w->pbSalva->isEnabled());
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         QCOMPARE(linhas(QStringLiteral("SELECT cdapoio, flValidaRestrParadaRegra, "
-                                       "flRestrParadaAreaRisco, cdOpAlter FROM PONTOAPOIOCLIENTE "
-                                       "ORDER BY 1")),
-                 (QList<QVariantList>{{1, 1, QVariant(), 7}, {3, 0, 0, 7}}));
+                                       "flRestrParadaAreaRisco, flMatrizFilial, cdOpAlter FROM "
+                                       "PONTOAPOIOCLIENTE ORDER BY 1")),
+                 (QList<QVariantList>{{1, 1, QVariant(), 1, 7}, {3, 0, 0, QVariant(), 7}}));
         QVERIFY(!w->pbSalva->isEnabled());
+        checkBoxes();
+    }
+
+    // "Ponto fixo" changes only for a customer that routes dynamically; no column changes
+    // without the editing right.
+    void fixedPointColumn_data() {
+        QTest::addColumn<QVariant>("rotaDinamica");
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("editavel");
+        QTest::newRow("rota dinâmica") << QVariant(1) << true << true;
+        QTest::newRow("sem rota dinâmica") << QVariant(0) << true << false;
+        QTest::newRow("nulo") << QVariant() << true << false;
+        QTest::newRow("sem direito") << QVariant(1) << false << false;
+    }
+    void fixedPointColumn() {
+        QFETCH(QVariant, rotaDinamica);
+        QFETCH(bool, editar);
+        QFETCH(bool, editavel);
+        if (!editar)
+            grant({QStringLiteral("200230001")});
+        exec(QStringLiteral("UPDATE CLIENTE SET flUtilizaRotaDinamica = %1 WHERE cdCli = 101")
+                 .arg(rotaDinamica.isNull() ? QStringLiteral("NULL") : rotaDinamica.toString()));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (101, 1, 1)"));
+        auto* w = abre(101);
+        auto* m = w->grPontos->model();
+        int coluna = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Ponto fixo"))
+                coluna = c;
+        QVERIFY(coluna >= 0);
+        const QModelIndex i = m->index(0, coluna);
+        QCOMPARE(bool(m->flags(i) & Qt::ItemIsEditable), editavel);
+        if (editavel) {
+            QVERIFY(m->setData(i, 1));
+            QCOMPARE(i.data().toString(), QStringLiteral("Sim"));
+            QVERIFY(w->pbSalva->isEnabled());
+        }
         checkBoxes();
     }
 
