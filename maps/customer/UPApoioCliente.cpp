@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -905,6 +906,18 @@ void TfrmPApoioCliente::SalvaTipo() {
     if (tipo.isNull() || tipo.toInt() <= 0) {
         Mensagem(QStringLiteral("O Tipo de Ponto de Apoio deve ser informado."), 1);
         return;
+    }
+    // A half-typed or impossible time would go to every link of the type.
+    for (int i = 0; i < 8; ++i) {
+        const QVariant hora = horaDoCampo(edRegra[i]);
+        if (!hora.isNull() &&
+            !QTime::fromString(hora.toString(), QStringLiteral("hh:mm")).isValid()) {
+            Mensagem(QStringLiteral("Hora inválida em \"%1\": informe hh:mm, de 00:00 a 23:59.")
+                         .arg(QString::fromUtf8(kTitulosRegra[i])),
+                     1);
+            edRegra[i]->setFocus();
+            return;
+        }
     }
     if (ConfirmaSimNao(QStringLiteral("As alterações irão modificar os \"Dados Adicionais\" dos "
                                       "pontos de apoio deste cliente onde o tipo do ponto de apoio "

@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(modelo(w)->rowCount(), 0);
         boxes_->answer(MsgButton::Ok, QStringLiteral("É obrigatório informar o cliente."));
         w->pbNovo->click();
+        QCOMPARE(boxes_->shown().size(), 1);
         QCOMPARE(boxes_->shown().at(0).icon, MsgIcon::Information);
         QCOMPARE(w->QueryPri->rowCount(), 0);
         // A customer, then the clear button: no rows again, no CNPJ, no code.
@@ -204,7 +205,8 @@ private slots:
         QCOMPARE(campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").toInt(), 500);
         QVERIFY(poe(w, Distancia, 700));
         QCOMPARE(campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").toInt(), 500);
-        // Kind 1 raises at once: no distance.
+        // Kind 1 raises at once: no distance, down from the smallest one.
+        QVERIFY(poe(w, Distancia, 1));
         QVERIFY(poe(w, TipoAcao, 1));
         QCOMPARE(campo(w, "VLDISTANCIATEMPO").toInt(), 0);
         QVERIFY(!editavel(w, Distancia));

@@ -576,6 +576,20 @@ private slots:
                      .toString(),
                  QStringLiteral("01:30"));
 
+        // An impossible or half-typed time is refused before the question; nothing changes.
+        for (const char* hora : {"2570", "1"}) {
+            type(w->edRegra[5], QString::fromLatin1(hora));
+            boxes_->answer(MsgButton::Ok, QStringLiteral("Hora inválida em \"Máx. Permanência\": "
+                                                         "informe hh:mm, de 00:00 a 23:59."));
+            QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+            QCOMPARE(rows(QStringLiteral("SELECT hrMaxPermanencia FROM TIPOPONTOAPOIOCLIENTE "
+                                         "WHERE cdTipoApoio = 1"))[0][0]
+                         .toString(),
+                     QStringLiteral("01:30"));
+        }
+        boxes_->answer(MsgButton::No);
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+
         boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja excluir o item selecionado?"));
         QTest::mouseClick(w->btnExcluiTipo, Qt::LeftButton);
         QCOMPARE(rows(QStringLiteral("SELECT cdTipoApoio FROM TIPOPONTOAPOIOCLIENTE")),
@@ -782,7 +796,10 @@ private slots:
         d->btnRetornar->click();
         QVERIFY(!d->isClosed());
         // Undo brings back what is stored.
-        boxes_->answer(MsgButton::Yes);
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Esta ação irá desfazer a transferência dos pontos para o "
+                                      "grid do cliente destino que ainda não tiverem sido "
+                                      "gravados. Confirma?"));
         d->btnDesfaz->click();
         QCOMPARE(grade(d->grDestino, 1), (QStringList{"2"}));
         QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "1", "2"}));

@@ -544,6 +544,7 @@ private slots:
         type(w->edDistancia, QStringLiteral("1x"));
         boxes_->answer(MsgButton::Ok, QStringLiteral("Informe a Distância Corretamente!"));
         QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção!"));
         auto* semCliente = abre(0);
         boxes_->answer(MsgButton::Ok, QStringLiteral("Selecionae o cliente!"));
         QTest::mouseClick(semCliente->btnListarPontos, Qt::LeftButton);
@@ -557,6 +558,7 @@ private slots:
         boxes_->answer(MsgButton::Ok,
                        QStringLiteral("Não Existem Pontos para os Parâmetros Informados!"));
         QTest::mouseClick(w->btnListarPontos, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação!"));
         exec(QStringLiteral("UPDATE PONTOSROTACLI SET CDCLI = 101"));
 
         kdv::test::ScriptedModalRunner modal;
