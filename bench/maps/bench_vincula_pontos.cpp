@@ -52,7 +52,8 @@ void preparaBanco() {
     const Params demo{{QStringLiteral("pasta"), dir->path()},
                       {QStringLiteral("banco"), QStringLiteral("KorvidDemo")},
                       {QStringLiteral("anexosVeiculo"), dir->filePath(QStringLiteral("V/"))},
-                      {QStringLiteral("anexosMotorista"), dir->filePath(QStringLiteral("M/"))}};
+                      {QStringLiteral("anexosMotorista"), dir->filePath(QStringLiteral("M/"))},
+                      {QStringLiteral("anexosContrato"), dir->filePath(QStringLiteral("C/"))}};
     QString erro;
     if (!kdv::db::createEmbeddedDatabase(dir->filePath(arquivo), kdv::db::DatabaseKind::Business,
                                          &erro, &demo))
