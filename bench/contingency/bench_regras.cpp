@@ -157,6 +157,16 @@ std::vector<Leitura> leiturasDoMovimento() {
          [alertas](int r) { return alertas(r, std::nullopt); }},
         {vinculados, [alertas](int r) { return alertas(r, 1); }},
         {vinculados, [alertas](int r) { return alertas(r, 0); }},
+        {QStringLiteral("SELECT cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional FROM "
+                        "GerRiscoCliSegAdicional (NOLOCK) WHERE cdGerRiscoCli = :CD"),
+         [](int r) {
+             return Params{{QStringLiteral("CD"), r}};
+         }},
+        {QStringLiteral("SELECT cdSegAdicional, cdSegAdicionalTroca FROM "
+                        "GerRiscoCliSegAdicionalTroca (NOLOCK) WHERE cdGerRiscoCli = :CD"),
+         [](int r) {
+             return Params{{QStringLiteral("CD"), r}};
+         }},
     };
 }
 
