@@ -4,6 +4,7 @@
 #include "contracts/dialogs/UCadContratoNewServicoPacote.h"
 #include "contracts/dialogs/uCadContratoNewAnexos.h"
 #include "contracts/dialogs/uCadContratoNewAnexosIncluir.h"
+#include "contracts/dialogs/uCadContratoNewCancelar.h"
 #include "contracts/dialogs/uCadContratoNewGrade.h"
 #include "contracts/dialogs/uCadContratoNewObservacoes.h"
 #include "contracts/dialogs/uCadContratoNewObservacoesNew.h"
@@ -23,7 +24,7 @@ namespace kdv::contracts {
 // and by its own membership tab), the header editor, the two search dialogs and the editors of
 // items, package services and value bands; the lists of package services, percentage links,
 // attachments and notes with their editors; the workflow number, the validity terms and the
-// vehicles of a contract.
+// vehicles of a contract, and the cancellation.
 void registraJanelas() {
     using forms::WindowRegistry;
     WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
@@ -56,6 +57,8 @@ void registraJanelas() {
         QStringLiteral("TfrmCadContratoNewValidade"));
     WindowRegistry::registerClass<TfrmCadContratoNewVeiculos>(
         QStringLiteral("TfrmCadContratoNewVeiculos"));
+    WindowRegistry::registerClass<TfrmCadContratoNewCancelar>(
+        QStringLiteral("TfrmCadContratoNewCancelar"));
 }
 
 }  // namespace kdv::contracts

@@ -15,8 +15,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "contracts/AbaFaturas.h"
+#include "contracts/AbaResumoServicos.h"
 #include "contracts/AbaServicosContrato.h"
 #include "contracts/AbaVeiculos.h"
+#include "contracts/CicloContrato.h"
 #include "contracts/EditorContrato.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
@@ -259,6 +262,9 @@ TfrmCadContratoNew::TfrmCadContratoNew(QWidget* owner) : TfrmCadBaseIP1(owner) {
     montaAbas();
     abaServicos = new kdv::contracts::AbaServicosContrato(this);
     abaVeiculos = new kdv::contracts::VeiculosGerenciados(this);
+    ciclo = new kdv::contracts::CicloContrato(this);
+    abaFaturas = new kdv::contracts::AbaFaturas(this);
+    abaResumo = new kdv::contracts::AbaResumoServicos(this);
     vertical->addWidget(pgcPrincipal, 3);
 
     connect(QueryPri, &DataSet::afterScroll, this,

@@ -27,6 +27,9 @@ namespace kdv::contracts {
 class ReferenciaMes;
 class AbaServicosContrato;
 class VeiculosGerenciados;
+class CicloContrato;
+class AbaFaturas;
+class AbaResumoServicos;
 
 // A list's remembered row, by its key field; restored after a reload when the key is still
 // listed.
@@ -118,6 +121,9 @@ public:
     kdv::contracts::AbaContrato* tsAdesao;
     kdv::contracts::AbaServicosContrato* abaServicos;  // the content of "Contratos/Serviços"
     kdv::contracts::VeiculosGerenciados* abaVeiculos;  // the content of the three vehicle tabs
+    kdv::contracts::CicloContrato* ciclo;              // suspend, reactivate, cancel
+    kdv::contracts::AbaFaturas* abaFaturas;            // the content of "Faturas"
+    kdv::contracts::AbaResumoServicos* abaResumo;      // the content of "Resumo dos serviços"
     QVariant chaveVeiculos;  // customer and service type of the vehicle list the three tabs share
 
     // --- what the window does
@@ -155,6 +161,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class kdv::contracts::CicloContrato;
     void montaCliente(QWidget* painel);
     void montaLista(QWidget* painel);
     void montaAbas();

@@ -1,11 +1,14 @@
 #include "db/DemoInstallation.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "db/EmbeddedSchema.h"
 #include "maps/vector/MapaDemo.h"
+#include "platform/base/Clock.h"
 
 namespace kdv::demo {
 
@@ -198,11 +201,18 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
     }
     if (!writeContractAttachment(programDir, error))
         return false;
-    const db::Params demo{{QStringLiteral("pasta"), dataDir},
-                          {QStringLiteral("banco"), kBancoDemo},
-                          {QStringLiteral("anexosVeiculo"), anexosVeiculo},
-                          {QStringLiteral("anexosMotorista"), anexosMotorista},
-                          {QStringLiteral("anexosContrato"), pastaAnexosContrato(programDir)}};
+    const QDate hoje = base::serverNow().date();
+    const QDate mesAnterior = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+    const db::Params demo{
+        {QStringLiteral("pasta"), dataDir},
+        {QStringLiteral("banco"), kBancoDemo},
+        {QStringLiteral("anexosVeiculo"), anexosVeiculo},
+        {QStringLiteral("anexosMotorista"), anexosMotorista},
+        {QStringLiteral("anexosContrato"), pastaAnexosContrato(programDir)},
+        // last month, whose invoices the demo processes
+        {QStringLiteral("inicioMesAnterior"), QDateTime(mesAnterior, QTime(0, 0))},
+        {QStringLiteral("fimMesAnterior"),
+         QDateTime(mesAnterior.addMonths(1).addDays(-1), QTime(23, 59, 59))}};
     const QDir dir(dataDir);
     return ensureDatabase(dir.filePath(kBancoDominios + QStringLiteral(".db")),
                           db::DatabaseKind::Domains, demo, error) &&

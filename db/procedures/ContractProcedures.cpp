@@ -74,6 +74,8 @@ void registerContractProcedures(ProcedureRegistry& registry) {
     registerContractListProcedures(registry);
     registerContractItemTabProcedures(registry);
     registerContractVehicleProcedures(registry);
+    registerContractLifecycleProcedures(registry);
+    registerInvoiceProcedures(registry);
 }
 
 }  // namespace kdv::db

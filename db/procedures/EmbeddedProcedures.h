@@ -86,6 +86,14 @@ void registerContractItemTabProcedures(ProcedureRegistry& registry);
 // FATSPVEICULOSCONTRATO: a customer's managed vehicles of a service type in a period; registered
 // with the contract procedures.
 void registerContractVehicleProcedures(ProcedureRegistry& registry);
+// A contract's suspension, reactivation, yearly adjustment and cancellation
+// (FATspSuspenderContrato, FATspReativarContrato, FATspReajustarContratos,
+// FATspCancelarContrato); registered with the contract procedures.
+void registerContractLifecycleProcedures(ProcedureRegistry& registry);
+// A customer's invoice of a month: processing, the list of its lines and a line added by hand
+// (FATspProcessaFaturamento, FATspFaturaLista, FATspIncluirItemFatura); registered with the
+// contract procedures.
+void registerInvoiceProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and

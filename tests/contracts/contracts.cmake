@@ -19,3 +19,7 @@ pkg_check_modules(ZLIB_ITENS REQUIRED IMPORTED_TARGET zlib)
 kdv_test(test_contracts_itens_fluxo SOURCES tst_itens_fluxo.cpp
          LIBS kdv_contracts kdv_db kdv_test_support PkgConfig::ZLIB_ITENS Qt6::Test
          LABELS contracts)
+kdv_test(test_contracts_ciclo SOURCES tst_ciclo.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+kdv_test(test_contracts_faturas SOURCES tst_faturas.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
