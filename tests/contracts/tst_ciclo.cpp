@@ -521,7 +521,7 @@ private slots:
             QStringLiteral("UPDATE PAS SET FLATIVO = 0, DTALTER = '2025-03-10 "
                            "10:00:00.000' WHERE CDPAS = 1"));
         outra.exec(QStringLiteral("COMMIT TRANSACTION"));
-        f.base.exec(QStringLiteral("UPDATE PAS SET FLATIVO = 1 WHERE CDPAS = 2"));
+        f.relogio.setNow(QDateTime(QDate(2025, 3, 10), QTime(11, 0)));
         f.caixas.answer(MsgButton::Yes, kPerguntaSuspender);
         f.caixas.answer(MsgButton::Ok, kNaoAtivo);
         botao(*w, "btnSuspenderContrato")->click();
