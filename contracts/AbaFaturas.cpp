@@ -72,10 +72,10 @@ QString textoCelula(const char* campo, const QVariant& v) {
     const QLatin1String nome(campo);
     if (nome == QLatin1String("VLSEQNF"))
         return QStringLiteral("%1").arg(v.toInt(), 3, 10, QLatin1Char('0'));
-    if (nome == QLatin1String("vlUnit") || nome == QLatin1String("vlTotalItem"))
+    if (nome == QLatin1String("vlUnit"))  // as stored, up to four decimals
+        return comoDecimal(v).toText();
+    if (nome == QLatin1String("vlTotalItem"))
         return comoDecimal(v).format(QStringLiteral(",0.00"));
-    if (nome == QLatin1String("dsNome"))
-        return v.toString();
     return v.toString();
 }
 

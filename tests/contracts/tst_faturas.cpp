@@ -269,7 +269,7 @@ private slots:
                  inicioMes(2024, 12));
         QCOMPARE(arvore(a), (QStringList{QStringLiteral("Contrato: 40"),
                                          QStringLiteral("001 MONITORAMENTO 150,00 150,00"),
-                                         QStringLiteral("002 RASTREAMENTO 1,00 1,00"),
+                                         QStringLiteral("002 RASTREAMENTO 1,001 1,00"),
                                          QStringLiteral("Total do contrato: R$ 151,00")}));
         QCOMPARE(a.lblTotalGeral->text(), QStringLiteral("R$ 151,00"));
         QVERIFY(a.btProcessar->isEnabled());
