@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/contracts/CicloFixture.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
 
 namespace kdv::contracts {
@@ -328,6 +329,32 @@ private slots:
             f.valor(QStringLiteral("SELECT DTPROXREAJUSTE FROM FATCONTRATO WHERE CDCONTRATO = 41"))
                 .toDateTime(),
             QDateTime(QDate(2026, 11, 1), QTime(0, 0)));
+    }
+
+    // The window's own arguments in December: month 13 of the current year.
+    void decemberPassesThirteen() {
+        Fixture f;
+        f.relogio.setNow(QDateTime(QDate(2025, 12, 10), QTime(9, 0)));
+        QVariantList argumentos;
+        test::ScriptedProcedure probe(
+            QStringLiteral("FATspReajustarContratos"),
+            {QStringLiteral("cdcontrato"), QStringLiteral("anoinicioreajuste"),
+             QStringLiteral("mesinicioreajuste"), QStringLiteral("anoindicereajuste"),
+             QStringLiteral("mesindicereajuste"), QStringLiteral("cdop")},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
+                for (const db::ProcParam& a : p)
+                    argumentos << a.value;
+                db::ProcResult r;
+                r.resultSets.append(db::ResultSet{
+                    {db::Column{QStringLiteral("CODERRO"), QStringLiteral("int"), QMetaType::Int}},
+                    {{99}}});
+                return r;
+            });
+        auto w = f.abre(101, 41);
+        f.caixas.answer(MsgButton::Yes, kPerguntaReativar);
+        botao(*w, "btnReativarContrato")->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(argumentos, (QVariantList{41, 2025, 13, 2025, 2, ciclo_teste::kOperador}));
     }
 
     // value x (100 + index) / 100 to four decimals, half away from zero; percentage items and
