@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "db/EmbeddedSchema.h"
+#include "db/procedures/EmbeddedProcedures.h"
 #include "maps/vector/MapaDemo.h"
 #include "platform/base/Clock.h"
 
@@ -214,6 +215,8 @@ bool ensureDemoInstallation(const QString& programDir, const QString& settingsFi
         {QStringLiteral("fimMesAnterior"),
          QDateTime(mesAnterior.addMonths(1).addDays(-1), QTime(23, 59, 59))}};
     const QDir dir(dataDir);
+    // The demo scripts run stored procedures (last month's invoices).
+    db::registerEmbeddedProcedures();
     return ensureDatabase(dir.filePath(kBancoDominios + QStringLiteral(".db")),
                           db::DatabaseKind::Domains, demo, error) &&
            ensureDatabase(dir.filePath(kBancoDemo + QStringLiteral(".db")),
