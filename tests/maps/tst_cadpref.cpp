@@ -126,6 +126,10 @@ private slots:
         auto* s = pesquisa(w);
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QStringLiteral("Consulta de Pontos de Referências"));
+        // The description is the beginning of the name, not any part of it.
+        type(s->dfDescricao, QStringLiteral("caieiras"));
+        s->pbPesq->click();
+        QVERIFY(nomes(*s->QueryCons).isEmpty());
         type(s->dfDescricao, QStringLiteral("pedágio"));
         s->pbPesq->click();
         QCOMPARE(nomes(*s->QueryCons).size(), 4);
