@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -263,9 +264,15 @@ void TframeGoogleMap::montaLocalizar() {
     pgMapa->addTab(tsLocalizar, QStringLiteral("Localizar"));
     auto* pagina = new QVBoxLayout(tsLocalizar);
     pagina->setContentsMargins(0, 0, 0, 0);
-    pnlParametros = new QFrame(tsLocalizar);
+    // The strip scrolls sideways rather than widen the host window beyond the screen.
+    auto* rolagem = new QScrollArea(tsLocalizar);
+    rolagem->setObjectName(QStringLiteral("sbParametros"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    pagina->addWidget(rolagem);
+    pnlParametros = new QFrame;
     pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
-    pagina->addWidget(pnlParametros);
+    rolagem->setWidget(pnlParametros);
     auto* linha = new QHBoxLayout(pnlParametros);
     linha->setContentsMargins(4, 2, 4, 2);
 

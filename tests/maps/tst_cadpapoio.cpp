@@ -158,6 +158,15 @@ private slots:
     }
 
     // The checks of the save, in their order, each on the tab of its field.
+    // The window is made 1156 pixels wide; the map's parameter strip must not force it wider, or
+    // a maximised window in a smaller area loses its address search and its buttons.
+    void fitsTheWidthItIsGiven() {
+        auto* w = abre();
+        QVERIFY(w);
+        QVERIFY2(w->minimumSizeHint().width() <= 1156,
+                 qPrintable(QString::number(w->minimumSizeHint().width())));
+    }
+
     void validationOrderAndTabs_data() {
         QTest::addColumn<int>("preenchidos");
         QTest::addColumn<QString>("campo");
