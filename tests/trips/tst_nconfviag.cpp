@@ -268,8 +268,11 @@ private slots:
         f.nconf(501, 161, antes(10 * 24 * 60));
         f.nconf(502, 161, antes(40 * 24 * 60));
         f.nconf(503, 161, QDateTime(QDate(2023, 6, 1), QTime(9, 0)));
+        // the 30 days count from the server's time, to the hour
+        f.nconf(505, 161, antes(30 * 24 * 60 - 60));
+        f.nconf(506, 161, antes(30 * 24 * 60 + 60));
         const Lista w = lista(kTodos);
-        QCOMPARE(listadas(*w), QList<int>{501});
+        QCOMPARE(listadas(*w), (QList<int>{501, 505}));
         QCOMPARE(w->pgNConf->currentWidget(), w->tbLista);
         QVERIFY(!w->lbl30Dias->isHidden());
         w->dfDtInclIni->setText("01/01/2023");
@@ -286,7 +289,7 @@ private slots:
         w->pbLimpar->click();
         f.nconf(504, 170, antes(60));
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), (QList<int>{504, 501}));
+        QCOMPARE(listadas(*w), (QList<int>{504, 501, 505}));
         const QAbstractItemModel* m = w->grdNConf->model();
         QStringList linha;
         for (int c = 0; c < m->columnCount(); ++c)

@@ -307,6 +307,12 @@ private slots:
             QCOMPARE(b.w->dfOpLeitura->text(), QStringLiteral("OPERADOR OITO"));
             QVERIFY(b.w->bbtCmd->isEnabled());
             QVERIFY(b.w->btnResetRota->isEnabled());
+            // a released notice, listed on demand, is neither read nor released again
+            b.w->ckListarBaixadas->setChecked(true);
+            b.w->btnPesquisar->click();
+            b.vaiPara(1);
+            QVERIFY(!b.w->btnLeitura->isEnabled());
+            QVERIFY(!b.w->btnBaixar->isEnabled());
         }
         f.db.exec("UPDATE MONITORACAO SET flsupervisor = 1 WHERE cdMonit = 9");
         Baixa b({});
