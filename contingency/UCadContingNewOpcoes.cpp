@@ -464,9 +464,10 @@ void TfrmCadContingencia::LimitaValorCampo(const QString& coluna, long long valo
 void TfrmCadContingencia::dbrgTipoSeguroChange() {
     if (!QueryPri->isActive() || QueryPri->rowCount() == 0)
         return;
-    cbSelSeguRegra->setEnabled(false);
     const kdv::data::Field& tipo = QueryPri->fieldByName(QStringLiteral("flTipoSeguro"));
     const bool apolice = !tipo.isNull() && tipo.asInteger() == 0;
+    // Chosen only for a DDR; set once (each switch costs the combo and its list a relayout).
+    cbSelSeguRegra->setEnabled(!apolice);
     // Moving between rules of one kind keeps the lookup already read for the customer.
     const QString lista = (apolice ? QStringLiteral("apolice:") : QStringLiteral("ddr:")) +
                           QString::number(CdCliente);
@@ -502,7 +503,6 @@ void TfrmCadContingencia::dbrgTipoSeguroChange() {
         }
         return;
     }
-    cbSelSeguRegra->setEnabled(true);
     if (ler) {
         kdv::SelectSQL(
             *QueryDDR, QStringLiteral("EXEC SpCliEmbarcadorDDRLista :CDDDR, :CDCLI"),

@@ -445,12 +445,15 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         avisosPendentes_ = true;
         return;
     }
-    // The suppressed alerts apply to tracked and to logistics trips.
-    habilitacao_->setEnabled(conteudoAba(QStringLiteral("tsAlertas")),
-                             marcado("flRastr") || marcado("flViagemLogistica"));
+    // The suppressed alerts apply to tracked and to logistics trips. After a move, the tabs not
+    // shown take their state when shown; the notices follow the state they will take.
+    habilitacao_->setEnabled(abas_.value(QStringLiteral("tsAlertas")).conteudo,
+                             marcado("flRastr") || marcado("flViagemLogistica"),
+                             fimDeMovimento_ ? When::PageShown : When::Now);
     for (const AvisoAba& a : kAvisos) {
         QLabel* aviso = avisoAba(QLatin1String(a.aba));
-        const bool habilitada = conteudoAba(QLatin1String(a.aba))->isEnabled();
+        const bool habilitada =
+            habilitacao_->enabledWhenSettled(abas_.value(QLatin1String(a.aba)).conteudo);
         aviso->setText(habilitada ? QString() : QString::fromUtf8(a.texto));
         aviso->setVisible(!habilitada);
     }

@@ -70,6 +70,16 @@ void PageEnabling::settle(const QWidget* widget) {
     applyWhere([widget](const QWidget* c) { return c == widget || c->isAncestorOf(widget); });
 }
 
+bool PageEnabling::enabledWhenSettled(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const auto it = pending_.constFind(w);
+        const bool on = it != pending_.cend() ? it->on : !w->testAttribute(Qt::WA_ForceDisabled);
+        if (!on)
+            return false;
+    }
+    return widget != nullptr;
+}
+
 void PageEnabling::settleAll() {
     applyWhere([](const QWidget*) { return true; });
 }

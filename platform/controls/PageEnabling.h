@@ -28,6 +28,8 @@ public:
     void settle(const QWidget* widget);
     void settleAll();
     bool pending(const QWidget* container) const { return pending_.contains(container); }
+    // Whether the widget is enabled once the kept changes are made, without making them.
+    bool enabledWhenSettled(const QWidget* widget) const;
 
 private:
     struct Kept {

@@ -418,6 +418,19 @@ private slots:
         habilitacao.setEnabled(painel, false, When::PageShown);
         habilitacao.settle(painel);
         QVERIFY(!painel->isEnabled());
+
+        // The state a kept change will give is known without making it, for the container, a
+        // control inside, and under a container turned off at once.
+        habilitacao.setEnabled(painel, true, When::Now);
+        habilitacao.setEnabled(painel, false, When::PageShown);
+        QVERIFY(campo->isEnabled());
+        QVERIFY(!habilitacao.enabledWhenSettled(painel));
+        QVERIFY(!habilitacao.enabledWhenSettled(campo));
+        QVERIFY(habilitacao.pending(painel));
+        habilitacao.setEnabled(painel, true, When::PageShown);
+        QVERIFY(habilitacao.enabledWhenSettled(campo));
+        pagina->setEnabled(false);
+        QVERIFY(!habilitacao.enabledWhenSettled(campo));
     }
 
     void gridFollowsTheCursor() {
