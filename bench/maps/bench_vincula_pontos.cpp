@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -14,7 +15,7 @@
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
-#include "db/EmbeddedSchema.h"
+#include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "maps/customer/RegistraJanelas.h"
 #include "maps/customer/UPApoioCliente.h"
@@ -48,18 +49,16 @@ void preparaBanco() {
     if (dir)
         return;
     dir = std::make_unique<QTemporaryDir>();
-    const QString arquivo = QStringLiteral("KorvidDemo.db");
-    const Params demo{{QStringLiteral("pasta"), dir->path()},
-                      {QStringLiteral("banco"), QStringLiteral("KorvidDemo")},
-                      {QStringLiteral("anexosVeiculo"), dir->filePath(QStringLiteral("V/"))},
-                      {QStringLiteral("anexosMotorista"), dir->filePath(QStringLiteral("M/"))},
-                      {QStringLiteral("anexosContrato"), dir->filePath(QStringLiteral("C/"))}};
+    // The demo installation as the program makes it, so its scripts get every value they need.
     QString erro;
-    if (!kdv::db::createEmbeddedDatabase(dir->filePath(arquivo), kdv::db::DatabaseKind::Business,
-                                         &erro, &demo))
+    if (!kdv::demo::ensureDemoInstallation(dir->path(), dir->filePath(QStringLiteral("Korvid.INI")),
+                                           &erro))
         qFatal("demo: %s", qPrintable(erro));
     kdv::db::registerEmbeddedProcedures();
-    const QString conexao = kdv::db::ConnectionData::embedded(dir->path(), arquivo).toString();
+    const QString conexao =
+        kdv::db::ConnectionData::embedded(QDir(dir->path()).filePath(kdv::demo::kPastaDados),
+                                          kdv::demo::kBancoDemo + QStringLiteral(".db"))
+            .toString();
     for (const char* nome : {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"})
         Connection::named(QLatin1String(nome)).setConnectionString(conexao);
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QString::number(kOperador));
