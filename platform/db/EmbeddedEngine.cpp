@@ -236,13 +236,14 @@ void EmbeddedEngine::open() {
 void EmbeddedEngine::close() {
     if (!database_)
         return;
-    std::lock_guard lock(database_->mutex());
-    if (database_->transactionOwner == this) {
-        database_->transactionOwner = nullptr;
-        if (!sqlite3_get_autocommit(database_->handle()))
-            sqlite3_exec(database_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // Held until the lock is released: the last holder's release destroys the mutex.
+    const auto db = std::move(database_);
+    std::lock_guard lock(db->mutex());
+    if (db->transactionOwner == this) {
+        db->transactionOwner = nullptr;
+        if (!sqlite3_get_autocommit(db->handle()))
+            sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    database_.reset();
 }
 
 SqliteDatabase& EmbeddedEngine::database() {
