@@ -40,6 +40,9 @@ controls::DBEdit* novoDBEdit(QWidget* pai, const char* nome, data::DataSet* ds, 
 void colunasDaPesquisa(controls::DBGrid* grade, const QList<controls::GridColumn>& colunas) {
     grade->dataModel()->setColumns(colunas);
     grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to the rows in view: measuring a thousand rows on every reload of a long list costs
+    // more than reading it.
+    grade->horizontalHeader()->setResizeContentsPrecision(0);
 }
 
 void poeCampo(QGridLayout* grade, int linha, const char* rotulo, QWidget* controle, int colunas) {
