@@ -14,13 +14,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BancoBench.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contingency/RegistraJanelas.h"
 #include "contingency/UCadContingNew.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
@@ -105,16 +104,8 @@ void enchimento(benchmark::State& state) {
 }
 
 void buildDatabase() {
-    const QString file = folder->filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    const QString conexao =
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString();
-    for (const char* nome : {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"})
-        kdv::db::Connection::named(QLatin1String(nome)).setConnectionString(conexao);
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    kdv::db::Connection& c = kdv::bench::criaBanco(
+        *folder, {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"});
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
     run(

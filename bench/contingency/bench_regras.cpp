@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contingency/RegistraJanelas.h"
@@ -20,8 +21,6 @@
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/USessao.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -37,16 +36,8 @@ QTemporaryDir* folder = nullptr;
 // Customer 101 with 500 rules of one date, each with two origins and a destination among 50
 // cities.
 void buildDatabase() {
-    const QString file = folder->filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    const QString conexao =
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString();
-    for (const char* nome : {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"})
-        kdv::db::Connection::named(QLatin1String(nome)).setConnectionString(conexao);
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    kdv::db::Connection& c = kdv::bench::criaBanco(
+        *folder, {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"});
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
     run(

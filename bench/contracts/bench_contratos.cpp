@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/UCadContratoNew.h"
 #include "core/lib/Parametros.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -29,20 +28,8 @@ constexpr int kContratos = 3000;
 constexpr int kCliente = 101;
 QTemporaryDir* folder = nullptr;
 
-QString databaseFile() {
-    return folder->filePath(QStringLiteral("bench.db"));
-}
-
 void buildDatabase() {
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(databaseFile(), kdv::db::DatabaseKind::Business, &error) ||
-        !kdv::db::createEmbeddedDatabase(folder->filePath(QStringLiteral("Tarvello.db")),
-                                         kdv::db::DatabaseKind::Domains, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
-    c.setConnectionString(
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString());
+    kdv::db::Connection& c = kdv::bench::criaBanco(*folder, {"db"}, true);
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
@@ -115,7 +102,7 @@ WHERE C.CDCLI = ? ORDER BY C.CDCONTRATO DESC)";
 
 void bareSelect(benchmark::State& state) {
     kdv::bench::selectPuro(
-        state, databaseFile(), kSelect,
+        state, kdv::bench::arquivoBanco(*folder), kSelect,
         [](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 1, kCliente); }, kContratos);
 }
 

@@ -10,14 +10,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/AbaResumoServicos.h"
 #include "contracts/UCadContratoNew.h"
 #include "core/lib/Parametros.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -32,24 +31,8 @@ constexpr int kCliente = 101;
 QTemporaryDir* folder = nullptr;
 int linhasResumo = 0;
 
-QString databaseFile() {
-    return folder->filePath(QStringLiteral("bench.db"));
-}
-
 void buildDatabase() {
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(databaseFile(), kdv::db::DatabaseKind::Business, &error) ||
-        !kdv::db::createEmbeddedDatabase(folder->filePath(QStringLiteral("Tarvello.db")),
-                                         kdv::db::DatabaseKind::Domains, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
-    c.setConnectionString(
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString());
-    kdv::db::Connection::named(QStringLiteral("AdoDbGeral"))
-        .setConnectionString(
-            kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db"))
-                .toString());
+    kdv::db::Connection& c = kdv::bench::criaBanco(*folder, {"db", "AdoDbGeral"}, true);
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
@@ -148,7 +131,8 @@ void bindMes(sqlite3_stmt* stmt) {
 }
 
 void resumoPuro(benchmark::State& state) {
-    kdv::bench::selectPuro(state, databaseFile(), kResumo, bindMes, linhasResumo);
+    kdv::bench::selectPuro(state, kdv::bench::arquivoBanco(*folder), kResumo, bindMes,
+                           linhasResumo);
 }
 
 void resumoPelaAba(benchmark::State& state) {
@@ -182,7 +166,7 @@ void processamento(benchmark::State& state) {
 // each written, in one transaction.
 void processamentoPuro(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open(databaseFile().toUtf8().constData(), &db);
+    sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
     const char* itens =
         "SELECT I.CDITEMCONTRATO, I.CDCONTRATO, I.CDPRODUTOFATURAMENTO, I.VLPRODUTOFATURAMENTO, "
         "I.QTPRODUTOFATURAMENTO, I.VLSEQNF, NULL FROM FATITEMCONTRATO I INNER JOIN FATCONTRATO C "
@@ -231,7 +215,7 @@ void processamentoPuro(benchmark::State& state) {
 
 int contaResumo() {
     sqlite3* db = nullptr;
-    sqlite3_open(databaseFile().toUtf8().constData(), &db);
+    sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kResumo, -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));

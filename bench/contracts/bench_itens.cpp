@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/AbaServicosContrato.h"
 #include "contracts/UCadContratoNew.h"
 #include "core/lib/Parametros.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/RowColorDelegate.h"
@@ -35,20 +34,8 @@ constexpr int kCliente = 101;
 constexpr int kContrato = 5;
 QTemporaryDir* folder = nullptr;
 
-QString databaseFile() {
-    return folder->filePath(QStringLiteral("bench.db"));
-}
-
 void buildDatabase() {
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(databaseFile(), kdv::db::DatabaseKind::Business, &error) ||
-        !kdv::db::createEmbeddedDatabase(folder->filePath(QStringLiteral("Tarvello.db")),
-                                         kdv::db::DatabaseKind::Domains, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
-    c.setConnectionString(
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString());
+    kdv::db::Connection& c = kdv::bench::criaBanco(*folder, {"db"}, true);
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
@@ -128,7 +115,7 @@ ORDER BY I.VLSEQNF, I.DTVIGENCIA, I.CDITEMCONTRATO)";
 
 void bareSelect(benchmark::State& state) {
     kdv::bench::selectPuro(
-        state, databaseFile(), kSelect,
+        state, kdv::bench::arquivoBanco(*folder), kSelect,
         [](sqlite3_stmt* stmt) {
             sqlite3_bind_int(stmt, 1, kContrato);
             sqlite3_bind_text(stmt, 2, "2025-03-31 23:59:59.000", -1, SQLITE_STATIC);

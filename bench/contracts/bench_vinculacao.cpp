@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contracts/dialogs/uCadContratoNewPercentualVinculacao.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -32,18 +31,8 @@ constexpr int kServicos = 50;
 constexpr int kCliente = 101;
 QTemporaryDir* folder = nullptr;
 
-QString databaseFile() {
-    return folder->filePath(QStringLiteral("bench.db"));
-}
-
 void buildDatabase() {
-    QString error;
-    if (!kdv::db::createEmbeddedDatabase(databaseFile(), kdv::db::DatabaseKind::Business, &error))
-        qFatal("%s", qPrintable(error));
-    kdv::db::registerEmbeddedProcedures();
-    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
-    c.setConnectionString(
-        kdv::db::ConnectionData::embedded(folder->path(), QStringLiteral("bench.db")).toString());
+    kdv::db::Connection& c = kdv::bench::criaBanco(*folder);
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
     c.beginTransaction();
     for (int s = 1; s <= kServicos; ++s)
@@ -85,7 +74,7 @@ ORDER BY S.DSPRODUTOFATURAMENTO, I.CDCONTRATO, I.CDITEMCONTRATO)";
 
 void bareSelect(benchmark::State& state) {
     kdv::bench::selectPuro(
-        state, databaseFile(), kSelect,
+        state, kdv::bench::arquivoBanco(*folder), kSelect,
         [](sqlite3_stmt* stmt) {
             sqlite3_bind_int(stmt, 1, kCliente);
             sqlite3_bind_text(stmt, 2, "2024-12-31 23:59:59.000", -1, SQLITE_STATIC);
