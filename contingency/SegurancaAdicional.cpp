@@ -215,12 +215,12 @@ public:
             grade->addWidget(c.acao, r, 8);
         }
         liga();
-        Habilita(false);
+        HabilitaSegAdicional(false);
     }
 
-    void carrega(TfrmCadContingencia&, int) override { Carrega(); }
+    void carrega(TfrmCadContingencia&, int) override { CarregaSegAdicional(); }
     void habilita(TfrmCadContingencia&, const DireitosRegra& direitos, bool ligado) override {
-        Habilita(ligado && direitos.edicao);
+        HabilitaSegAdicional(ligado && direitos.edicao);
     }
     void reinicia(TfrmCadContingencia&) override {
         const Desligado d(*this);
@@ -230,12 +230,12 @@ public:
     }
 
     void HabilitaAgora() { HabilitaSegAdicionalLinhas(ligado_); }
-    void Habilita(bool ligado) {
+    void HabilitaSegAdicional(bool ligado) {
         ligado_ = ligado;
         HabilitaSegAdicionalLinhas(ligado);
     }
 
-    // Algorithms of the group, over the table.
+    // The group's rules, over the table.
     void HabilitaSegAdicionalLinhas(bool ligado) {
         for (size_t i = 0; i < std::size(kLinhas); ++i) {
             const LinhaSegAdicional& l = kLinhas[i];
@@ -256,7 +256,7 @@ public:
         }
     }
 
-    void Carrega() {
+    void CarregaSegAdicional() {
         const Desligado d(*this);
         for (size_t i = 0; i < std::size(kLinhas); ++i)
             limpaLinha(i);
@@ -448,24 +448,10 @@ private:
 
 }  // namespace
 
-std::span<const LinhaSegAdicional> linhasSegAdicional() {
-    return kLinhas;
-}
-
 QString nomeTroca(const LinhaSegAdicional& linha, int codigoTroca) {
     const int outra = linhaDoCodigo(codigoTroca);
     return QStringLiteral("ckTr") + QLatin1String(linha.sufixo) +
            (outra < 0 ? QString() : QLatin1String(kLinhas[outra].sufixo));
-}
-
-void HabilitaSegAdicional(TfrmCadContingencia& janela, bool ligado) {
-    if (ParteSegAdicional* p = ParteSegAdicional::de(janela))
-        p->Habilita(ligado);
-}
-
-void CarregaSegAdicional(TfrmCadContingencia& janela) {
-    if (ParteSegAdicional* p = ParteSegAdicional::de(janela))
-        p->Carrega();
 }
 
 bool ValidaSegAdicional(TfrmCadContingencia& janela) {

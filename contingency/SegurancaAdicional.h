@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <array>
-#include <span>
 
 class TfrmCadContingencia;
 
@@ -43,14 +42,9 @@ struct LinhaSegAdicional {
     const char* mensagemMinimo;
 };
 
-std::span<const LinhaSegAdicional> linhasSegAdicional();
 // The exchange box of a row for an item code ("ckTrEscoltaTrava").
 QString nomeTroca(const LinhaSegAdicional& linha, int codigoTroca);
 
-// Enables the group's controls by its rows' ticks (on: the window's on and edit flag).
-void HabilitaSegAdicional(TfrmCadContingencia& janela, bool ligado);
-// Shows the current rule's stored measures.
-void CarregaSegAdicional(TfrmCadContingencia& janela);
 // The group's consistency; false after the warning was shown on the tab "Serviços".
 bool ValidaSegAdicional(TfrmCadContingencia& janela);
 

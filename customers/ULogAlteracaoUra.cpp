@@ -118,7 +118,6 @@ TfrmLogAlteracaoUra::TfrmLogAlteracaoUra(QWidget* owner) : Form(owner) {
 }
 
 void TfrmLogAlteracaoUra::CarregaLog(int cdCli) {
-    cdCli_ = cdCli;
     // Rows whose operator is no longer in op are left out.
     kdv::AdoSelectSQL(*QueryLog,
                       QStringLiteral("SELECT l.*, o.dsNomeOp FROM LogUra l (NOLOCK) INNER JOIN op "

@@ -40,6 +40,4 @@ public:
 
 private:
     void QueryLogAfterScroll();
-
-    int cdCli_ = 0;
 };
