@@ -68,13 +68,14 @@ constexpr RegraEdit kRegrasEdits[] = {
 struct OpcaoRota {
     const char* caixa;
     const char* edit;
+    bool paradaKm;  // a stop allowed within the edit's kilometres of the origin or destination
 };
 
 constexpr OpcaoRota kOpcoesRota[] = {
-    {"flPermiteReconstrucaoAut", "vlDistanciaReconRotaAut"},
-    {"flPermiteParadasKmOrigem", "vlParadaKmOrig"},
-    {"flPermiteParadasKmDestino", "vlParadaKmDest"},
-    {"flPontoApoioFixoGR", nullptr},
+    {"flPermiteReconstrucaoAut", "vlDistanciaReconRotaAut", false},
+    {"flPermiteParadasKmOrigem", "vlParadaKmOrig", true},
+    {"flPermiteParadasKmDestino", "vlParadaKmDest", true},
+    {"flPontoApoioFixoGR", nullptr, false},
 };
 
 constexpr int kPPMMaximo = 32767;  // vlIntervMonitBloq is a small integer
@@ -282,11 +283,12 @@ void TfrmCadContingencia::montaOpcoesServico() {
                     distancia->setEnabled(false);
                 }
             }));
-    for (const auto& [c, e] : {std::pair{"flPermiteParadasKmOrigem", "vlParadaKmOrig"},
-                               std::pair{"flPermiteParadasKmDestino", "vlParadaKmDest"}})
-        connect(caixa(c), &QCheckBox::clicked, this, trata([this, c, e, edit] {
-                    HabilitaParadaKm(marcado(c), edit(e), QLatin1String(e));
-                }));
+    for (const OpcaoRota& o : kOpcoesRota)
+        if (o.paradaKm)
+            connect(caixa(o.caixa), &QCheckBox::clicked, this,
+                    trata([this, c = o.caixa, e = o.edit, edit] {
+                        HabilitaParadaKm(marcado(c), edit(e), QLatin1String(e));
+                    }));
     kdv::forms::connectGuarded(btnAreaRisco, this, [this] { btnAreaRiscoClick(); });
 
     // Insurance: the insurer of the customer's policy, or one of its DDRs.

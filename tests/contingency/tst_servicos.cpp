@@ -441,7 +441,7 @@ private slots:
         confereCaixas();
     }
 
-    // Ticking the reconstruction shows 1000; ticking a stops box on a new rule shows 100.
+    // Ticking the reconstruction shows 1000; ticking either stops box on a new rule shows 100.
     void rotaMarcada() {
         auto* w = abre(102, 21);
         roda(w, {{"ckbPermiteRecAut", {}}});
@@ -456,10 +456,18 @@ private slots:
         w->HabilitaAbasServicos();
         settle();
         QVERIFY(!w->btnAreaRisco->isEnabled());
-        roda(w, {{"cbParadasKmDest", {}}});
-        QCOMPARE(em<QLineEdit>(w, "EdtPermParadasKmDest")->text(), QStringLiteral("100"));
-        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlParadaKmDest")).asInteger(), 100);
-        QVERIFY(em<QLineEdit>(w, "EdtPermParadasKmDest")->isEnabled());
+        const struct {
+            const char* caixa;
+            const char* edit;
+            const char* coluna;
+        } paradas[] = {{"cbParadasKmOrigem", "EdtPermParadasKmOrigem", "vlParadaKmOrig"},
+                       {"cbParadasKmDest", "EdtPermParadasKmDest", "vlParadaKmDest"}};
+        for (const auto& p : paradas) {
+            roda(w, {{p.caixa, {}}});
+            QCOMPARE(em<QLineEdit>(w, p.edit)->text(), QStringLiteral("100"));
+            QCOMPARE(w->QueryPri->fieldByName(QLatin1String(p.coluna)).asInteger(), 100);
+            QVERIFY(em<QLineEdit>(w, p.edit)->isEnabled());
+        }
     }
 
     // What escapes the window's handlers: shown by the window ("Atenção", error icon) when it
