@@ -1,5 +1,7 @@
 #include "customers/ItensUra.h"
 
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QWidget>
 
@@ -75,6 +77,20 @@ void desmarcaItemUra(QWidget* controle) {
     controle->setStyleSheet(QString());
     controle->setToolTip(QString());
     controle->setStatusTip(QString());
+}
+
+TipoItemUra tipoItemUra(const QString& coluna, bool caixa) {
+    for (const ItemUra& item : itensUra())
+        if (coluna.compare(QLatin1String(item.coluna), Qt::CaseInsensitive) == 0)
+            return item.tipo;
+    return caixa ? TipoItemUra::Marca : TipoItemUra::Grupo;
+}
+
+void caixaSoMostra(QCheckBox* caixa) {
+    QObject::connect(caixa, &QCheckBox::clicked, caixa, [caixa](bool marcado) {
+        const QSignalBlocker b(caixa);
+        caixa->setChecked(!marcado);
+    });
 }
 
 }  // namespace kdv::customers

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <span>
 
+class QCheckBox;
 class QWidget;
 
 namespace kdv::customers {
@@ -21,6 +22,9 @@ struct ItemUra {
 };
 
 std::span<const ItemUra> itensUra();
+// The kind of the item stored in the column (case ignored); an unknown column is a box when
+// `caixa`, else a group.
+TipoItemUra tipoItemUra(const QString& coluna, bool caixa);
 
 // The password kinds of the list, item i storing i + 1.
 QStringList listaSenhaUra();
@@ -36,5 +40,7 @@ QString dicaValorAnteriorUra(TipoItemUra tipo, const QVariant& anterior);
 // A changed item: red, its hint telling the previous value; and back to plain.
 void marcaItemUra(QWidget* controle, const QString& dica);
 void desmarcaItemUra(QWidget* controle);
+// A box of the dialogs that only shows a value: a click puts it back.
+void caixaSoMostra(QCheckBox* caixa);
 
 }  // namespace kdv::customers

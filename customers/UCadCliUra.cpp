@@ -63,10 +63,7 @@ QVariant TfrmCadCliente::ValorCampoUra(const QString& campo, bool antes) const {
 }
 
 void TfrmCadCliente::MarcaValorAnterior(QWidget* controle, const QString& campo, bool caixa) {
-    TipoItemUra tipo = caixa ? TipoItemUra::Marca : TipoItemUra::Grupo;
-    for (const ItemUra& item : itensUra())
-        if (campo.compare(QLatin1String(item.coluna), Qt::CaseInsensitive) == 0)
-            tipo = item.tipo;
+    const TipoItemUra tipo = kdv::customers::tipoItemUra(campo, caixa);
     kdv::customers::marcaItemUra(
         controle, kdv::customers::dicaValorAnteriorUra(tipo, ValorCampoUra(campo, true)));
 }

@@ -97,10 +97,7 @@ TfrmLogAlteracaoUra::TfrmLogAlteracaoUra(QWidget* owner) : Form(owner) {
     l->addWidget(detalhe);
     // The boxes only show the row: a click puts them back.
     for (QCheckBox* ck : {dbChkUtilizaURAAutomatizada, dbChkUtilizaURAAutomatizadaCli})
-        connect(ck, &QCheckBox::clicked, ck, [ck](bool marcado) {
-            const QSignalBlocker b(ck);
-            ck->setChecked(!marcado);
-        });
+        kdv::customers::caixaSoMostra(ck);
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("* Passe o mouse sobre o s campos em vermelho "
@@ -151,10 +148,7 @@ bool TfrmLogAlteracaoUra::CampoAlterado(const QString& coluna) const {
 }
 
 void TfrmLogAlteracaoUra::MarcaValorAnterior(QWidget* controle, const QString& campo, bool caixa) {
-    TipoItemUra tipo = caixa ? TipoItemUra::Marca : TipoItemUra::Grupo;
-    for (const ItemUra& item : itensUra())
-        if (campo.compare(QLatin1String(item.coluna), Qt::CaseInsensitive) == 0)
-            tipo = item.tipo;
+    const TipoItemUra tipo = kdv::customers::tipoItemUra(campo, caixa);
     kdv::customers::marcaItemUra(
         controle, kdv::customers::dicaValorAnteriorUra(
                       tipo, QueryLog->fieldByName(QStringLiteral("old_") + campo).value()));

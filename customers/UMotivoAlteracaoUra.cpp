@@ -110,10 +110,7 @@ TfrmMotivoAlteracaoUra::TfrmMotivoAlteracaoUra(QWidget* owner) : Form(owner) {
     connect(btCancela, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     // The boxes only show what changed: a click puts them back.
     for (QCheckBox* ck : {dbChkUtilizaURAAutomatizada, dbChkUtilizaURAAutomatizadaCli})
-        connect(ck, &QCheckBox::clicked, ck, [ck](bool marcado) {
-            const QSignalBlocker b(ck);
-            ck->setChecked(!marcado);
-        });
+        kdv::customers::caixaSoMostra(ck);
 }
 
 void TfrmMotivoAlteracaoUra::FormCreate() {
