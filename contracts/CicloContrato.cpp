@@ -1,5 +1,8 @@
 #include "contracts/CicloContrato.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -109,16 +112,24 @@ void CicloContrato::releLista() {
     janela->leContratos();
 }
 
-void CicloContrato::btnSuspenderClick() {
+int CicloContrato::contratoNaSituacao(std::initializer_list<int> situacoes,
+                                      const QString& recusa) const {
     const int contrato = contratoFocado();
     if (contrato <= 0) {
         janela->MsgAviso(kNenhumContrato, kAtencao);
-        return;
+        return 0;
     }
-    if (situacaoFocada() != 1) {
-        janela->MsgAviso(kNaoAtivo, kAtencao);
-        return;
+    if (std::find(situacoes.begin(), situacoes.end(), situacaoFocada()) == situacoes.end()) {
+        janela->MsgAviso(recusa, kAtencao);
+        return 0;
     }
+    return contrato;
+}
+
+void CicloContrato::btnSuspenderClick() {
+    const int contrato = contratoNaSituacao({1}, kNaoAtivo);
+    if (contrato == 0)
+        return;
     if (janela->Confirma(QStringLiteral("Deseja realmente suspender o contrato? "), kConfirmar,
                          1) != MsgButton::Yes)
         return;
@@ -147,15 +158,9 @@ void CicloContrato::btnSuspenderClick() {
 }
 
 void CicloContrato::btnReativarClick() {
-    const int contrato = contratoFocado();
-    if (contrato < 1) {
-        janela->MsgAviso(kNenhumContrato, kAtencao);
+    const int contrato = contratoNaSituacao({2}, kNaoSuspenso);
+    if (contrato == 0)
         return;
-    }
-    if (situacaoFocada() != 2) {
-        janela->MsgAviso(kNaoSuspenso, kAtencao);
-        return;
-    }
     if (janela->Confirma(QStringLiteral("Deseja realmente reativar o contrato "), kConfirmar, 1) !=
         MsgButton::Yes)
         return;
@@ -178,16 +183,9 @@ void CicloContrato::btnReativarClick() {
 }
 
 void CicloContrato::btnCancelarClick() {
-    const int contrato = contratoFocado();
-    if (contrato <= 0) {
-        janela->MsgAviso(kNenhumContrato, kAtencao);
+    const int contrato = contratoNaSituacao({1, 2}, TfrmCadContratoNewCancelar::kNaoAtivoSuspenso);
+    if (contrato == 0)
         return;
-    }
-    const int situacao = situacaoFocada();
-    if (situacao != 1 && situacao != 2) {
-        janela->MsgAviso(TfrmCadContratoNewCancelar::kNaoAtivoSuspenso, kAtencao);
-        return;
-    }
     std::unique_ptr<TfrmCadContratoNewCancelar> dialogo(
         forms::Forms::create<TfrmCadContratoNewCancelar>(janela));
     dialogo->CdContrato = contrato;

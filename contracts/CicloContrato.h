@@ -4,7 +4,9 @@
 // of the customer's advanced service post (PAS).
 
 #include <QObject>
+#include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 class QPushButton;
 class TfrmCadContratoNew;
@@ -44,6 +46,8 @@ public:
 private:
     int contratoFocado() const;
     int situacaoFocada() const;
+    // The focused contract when its situation is one of these; else 0, the refusal shown.
+    int contratoNaSituacao(std::initializer_list<int> situacoes, const QString& recusa) const;
     void releLista();
 };
 
