@@ -191,8 +191,7 @@ public:
     // --- URA settings (group "URA" of "Cadastro") and their change log
     QComboBox* cmbSenhaPadraoUra = nullptr;  // the default password kind, item i stores i + 1
     QPushButton* btConsultaLogURA = nullptr;
-    // The LogUra insert the running save executes (empty: none) and its bound values.
-    QString SqlLogUra;
+    // The bound values of the LogUra row the running save inserts (empty: none).
     QVariantMap ValoresLogUra;
     // Called by "Salvar" before the base save: fills the pending insert when a URA setting of a
     // stored customer changed and the operator gave the reason; false when the reason dialog was

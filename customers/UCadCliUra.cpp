@@ -143,7 +143,6 @@ bool TfrmCadCliente::VerificaAlteracaoUra() {
             ValoresLogUra.insert(QStringLiteral("NEW") + n, ValorCampoUra(coluna, false));
         }
     }
-    SqlLogUra = kInsereLog;
     return true;
 }
 
@@ -226,7 +225,7 @@ public:
 
     void clienteCarregado(TfrmCadCliente& j, int) override {
         j.MostraSenhaPadraoUra();
-        j.SqlLogUra.clear();
+        j.ValoresLogUra.clear();
     }
 
     void novoCliente(TfrmCadCliente& j) override { j.MostraSenhaPadraoUra(); }
@@ -234,20 +233,19 @@ public:
     bool salvar(PassoSalvar passo, TfrmCadCliente& j) override {
         if (passo != PassoSalvar::VerificaUra)
             return true;
-        j.SqlLogUra.clear();
         j.ValoresLogUra.clear();
         return j.VerificaAlteracaoUra();
     }
 
     // The log row goes with the save: a failing insert (shown by the helper) undoes it all.
     void grava(PassoGravacao passo, TfrmCadCliente& j, db::Connection&) override {
-        if (passo != PassoGravacao::LogUra || j.SqlLogUra.isEmpty())
+        if (passo != PassoGravacao::LogUra || j.ValoresLogUra.isEmpty())
             return;
         db::Params valores;
         for (auto it = j.ValoresLogUra.cbegin(); it != j.ValoresLogUra.cend(); ++it)
             valores.set(it.key(), it.value());
         data::DataSet aux(data::ConnectionFamily::Bde, QStringLiteral("db"));
-        if (!ExecuteSQL(aux, j.SqlLogUra, valores))
+        if (!ExecuteSQL(aux, kInsereLog, valores))
             throw data::Abort();
     }
 
@@ -255,10 +253,7 @@ public:
     void naoGravado(TfrmCadCliente& j) override { limpa(j); }
 
 private:
-    static void limpa(TfrmCadCliente& j) {
-        j.SqlLogUra.clear();
-        j.ValoresLogUra.clear();
-    }
+    static void limpa(TfrmCadCliente& j) { j.ValoresLogUra.clear(); }
 
     TfrmCadCliente* janela_ = nullptr;
 };
