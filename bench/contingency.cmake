@@ -6,3 +6,7 @@ kdv_bench(bench_contingency SOURCES contingency/bench_regras.cpp LIBS kdv_contin
 # statements sent through the connection layer in one transaction.
 kdv_bench(bench_contingency_listas SOURCES contingency/bench_listas.cpp
           LIBS kdv_contingency kdv_db)
+# The rule search over 20,000 rules by product prefix and origin city against the same statement
+# on the bare SQLite C API in the same run.
+kdv_bench(bench_contingency_pesquisa SOURCES contingency/bench_pesquisa.cpp
+          LIBS kdv_contingency kdv_db)

@@ -10,6 +10,7 @@
 #include "contingency/TranspRegra.h"
 #include "contingency/UCadContingNew.h"
 #include "contingency/VelocidadesRegra.h"
+#include "contingency/uConContingencia.h"
 #include "contingency/uAreaRiscoConting.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -29,6 +30,9 @@ void registraJanelas() {
     registraOpcoesServico();
     forms::WindowRegistry::registerClass<TfrmCadContingencia>(
         QStringLiteral("TfrmCadContingencia"));
+    // The rule search of the rule window.
+    forms::WindowRegistry::registerModalClass<TfrmConContingencia>(
+        QStringLiteral("TfrmConContingencia"));
     // The risk areas of one rule.
     forms::WindowRegistry::registerClass<TFrmAreaRiscoConting>(
         QStringLiteral("TFrmAreaRiscoConting"));

@@ -86,6 +86,10 @@ public:
     void reinicia(TfrmCadContingencia&) override { carga_->agenda(0); }
 
     void garante() { carga_->garante(); }
+    void recarrega() {
+        carga_->agenda(janela_->regraAtual());
+        carga_->garante();
+    }
     const StringGrid& vinculadas() const { return *picker_->target(0); }
     const StringGrid& disponiveis() const { return *picker_->source(); }
 
@@ -208,6 +212,16 @@ void gravaRemovidas(TfrmCadContingencia& janela, db::Connection& banco) {
 }
 
 }  // namespace
+
+void recarregaTranspRegra(TfrmCadContingencia& janela) {
+    if (ParteTransp* p = ParteTransp::de(janela))
+        p->recarrega();
+}
+
+int transpDisponiveis(const TfrmCadContingencia& janela) {
+    ParteTransp* p = ParteTransp::de(janela);
+    return p ? TwoListPicker::dataRows(p->disponiveis()) : 0;
+}
 
 void registraTranspRegra() {
     static bool feito = false;

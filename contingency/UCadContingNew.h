@@ -172,6 +172,11 @@ public:
                               const QList<int>& listadas);
     void btnFiltrarRegrasOnClick();
     void btnFiltrarRegrasOffClick();
+    // The duplication dialog for the rules of the chosen date (UCadContingNewDuplica.cpp).
+    void pbDuplicarRegrasClick();
+    // The dialog's transporter lists: mode 0 the customer's transporters, 1 the current rule's
+    // active ones; name then code.
+    void CarregaTranspDuplicacao(int cdCli, kdv::controls::StringGrid& lista, int modo);
     void Navega(void (TfrmCadBaseIP1::*mover)());
     void Fecha();
 

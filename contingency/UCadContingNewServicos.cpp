@@ -107,6 +107,7 @@ void TfrmCadContingencia::ligaEventos() {
     liga(pbRetorna, [this] { Fecha(); });
     kdv::forms::connectGuarded(btnFiltrarRegrasOn, this, [this] { btnFiltrarRegrasOnClick(); });
     kdv::forms::connectGuarded(btnFiltrarRegrasOff, this, [this] { btnFiltrarRegrasOffClick(); });
+    kdv::forms::connectGuarded(pbDuplicarRegras, this, [this] { pbDuplicarRegrasClick(); });
 
     connect(cmbData, &QComboBox::activated, this,
             [this] { kdv::forms::guarded([this] { cmbDataClick(); }); });
@@ -261,12 +262,12 @@ bool TfrmCadContingencia::pbPesquisaClick() {
         return true;
     kdv::forms::setWindowField(pesquisa, "CdCliente", CdCliente);
     const int resultado = kdv::ui::ModalRunner::current().run(*qobject_cast<QDialog*>(pesquisa));
-    const int cd = kdv::forms::windowField(pesquisa, "CdGerRiscoCli").toInt();
+    const int cd = kdv::forms::windowField(pesquisa, "ValorChave").toInt();
     if (resultado == QDialog::Accepted && cd > 0) {
         QList<int> listadas;
-        for (const QVariant& v : kdv::forms::windowField(pesquisa, "Listadas").toList())
+        for (const QVariant& v : kdv::forms::windowField(pesquisa, "RegrasListadas").toList())
             listadas << v.toInt();
-        RetornoPesquisaRegra(cd, kdv::forms::windowField(pesquisa, "DtVigencia").toString(),
+        RetornoPesquisaRegra(cd, kdv::forms::windowField(pesquisa, "DataVigencia").toString(),
                              listadas);
     }
     pesquisa->deleteLater();

@@ -62,8 +62,8 @@ public:
     void FormClose() override;
 
     virtual void pbPesqClick();
-    void pbLimpaClick();
-    void pbSelClick();
+    virtual void pbLimpaClick();
+    virtual void pbSelClick();
     void pbRetClick();
 
     // " WHERE " + the text, unless it is empty or already has "WHERE" within its first 10

@@ -35,6 +35,7 @@ void registerEmbeddedProcedures() {
     registerProductProcedures(registry);
     registerRuleTechnologyProcedures(registry);
     registerAreaRiscoProcedures(registry);
+    registerDuplicaContingenciaProcedures(registry);
     registerPositionProcedures(registry, FunctionRegistry::instance());
 }
 

@@ -117,4 +117,7 @@ void registerTargetProcedures(ProcedureRegistry& registry);
 // SpHistGerRiscoCliAreaRiscoLista: the history of a rule's risk areas.
 void registerAreaRiscoProcedures(ProcedureRegistry& registry);
 
+// SPDuplicaContingencia: copies of contingency rules into a customer and validity date.
+void registerDuplicaContingenciaProcedures(ProcedureRegistry& registry);
+
 }  // namespace kdv::db
