@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "core/lib/USQL.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/CheckComboBox.h"
 #include "platform/controls/DBGrid.h"
@@ -67,13 +68,17 @@ QString padrao(const QString& texto) {
     return r;
 }
 
-// A number typed with "," (or ".") as the decimal point; false when it is none.
-bool numero(const QString& texto, double& valor) {
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    valor = t.toDouble(&ok);
-    return ok;
+// An amount typed with "," as the decimal point ("." grouping thousands, or standing for the
+// decimal point when it does not group them); false when it is none.
+bool valor(const QString& texto, kdv::base::Decimal& v) {
+    for (auto le : {&kdv::base::Decimal::parse, &kdv::base::Decimal::parseEngine}) {
+        try {
+            v = le(texto.trimmed());
+            return true;
+        } catch (const kdv::base::DecimalError&) {
+        }
+    }
+    return false;
 }
 
 QLineEdit* edit(QWidget* pai, const char* nome) {
@@ -265,9 +270,9 @@ bool TfrmConContingencia::criteriosValidos() {
         kdv::controls::FocaControle(edtVlrInicial);
         return false;
     }
-    double v = 0;
+    kdv::base::Decimal v;
     for (QLineEdit* e : {edtVlrInicial, edtVlrFinal, edtVlIdadeMaxVeiculo})
-        if (!e->text().trimmed().isEmpty() && !numero(e->text(), v)) {
+        if (!e->text().trimmed().isEmpty() && !valor(e->text(), v)) {
             kdv::ui::showMessage(kdv::ui::MsgIcon::Warning, QStringLiteral("Aviso"),
                                  QStringLiteral("Valor inválido: %1").arg(e->text().trimmed()));
             kdv::controls::FocaControle(e);
@@ -308,9 +313,10 @@ void TfrmConContingencia::MontaCriterios() {
 
     const QString ini = edtVlrInicial->text().trimmed();
     const QString fim = edtVlrFinal->text().trimmed();
-    double vIni = 0, vFim = 0;
-    numero(ini, vIni);
-    numero(fim, vFim);
+    // Amounts are bound as money, the engine's own exact form.
+    kdv::base::Decimal vIni, vFim;
+    valor(ini, vIni);
+    valor(fim, vFim);
     if (!ini.isEmpty() && !fim.isEmpty()) {
         if (rbEntre->isChecked())
             c.linhas << QStringLiteral(
@@ -318,14 +324,14 @@ void TfrmConContingencia::MontaCriterios() {
                 ":VLINI AND :VLFIM");
         else
             c.linhas << QStringLiteral("gr.vlIni = :VLINI AND gr.vlFim = :VLFIM");
-        c.valores.set(QStringLiteral("VLINI"), vIni);
-        c.valores.set(QStringLiteral("VLFIM"), vFim);
+        c.valores.set(QStringLiteral("VLINI"), QVariant::fromValue(vIni));
+        c.valores.set(QStringLiteral("VLFIM"), QVariant::fromValue(vFim));
     } else if (!ini.isEmpty()) {
         c.linhas << QStringLiteral("gr.vlIni = :VLINI");
-        c.valores.set(QStringLiteral("VLINI"), vIni);
+        c.valores.set(QStringLiteral("VLINI"), QVariant::fromValue(vIni));
     } else if (!fim.isEmpty()) {
         c.linhas << QStringLiteral("gr.vlFim = :VLFIM");
-        c.valores.set(QStringLiteral("VLFIM"), vFim);
+        c.valores.set(QStringLiteral("VLFIM"), QVariant::fromValue(vFim));
     }
 
     // Places: the rule has an origin (destination) row whose country, state or city name holds
@@ -375,11 +381,11 @@ void TfrmConContingencia::MontaCriterios() {
                                           : QStringLiteral(" AND ")) +
                         QLatin1Char(')');
 
-    double idade = 0;
+    kdv::base::Decimal idade;
     if (!edtVlIdadeMaxVeiculo->text().trimmed().isEmpty() &&
-        numero(edtVlIdadeMaxVeiculo->text(), idade)) {
+        valor(edtVlIdadeMaxVeiculo->text(), idade)) {
         c.linhas << QStringLiteral("gr.vlIdadeMaxVeiculo <= :IDADE");
-        c.valores.set(QStringLiteral("IDADE"), idade);
+        c.valores.set(QStringLiteral("IDADE"), idade.toDouble());
     }
 
     kdv::JuntaCriterios(c);

@@ -18,6 +18,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "tests/contingency/AmbienteRegra.h"
+#include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -648,6 +649,8 @@ private slots:
             QVERIFY(d.pbOk->isEnabled());
             QVERIFY(d.edtNomeNovasRegras->isEnabled());
             QVERIFY(!d.edtProxNumeroSeq->isEnabled());
+            d.show();
+            kdv::test::foto(d, QStringLiteral("contingencia_duplicar"));
             QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("x"));
             QCOMPARE(d.edtNomeNovasRegras->text(), QStringLiteral("X"));
             QVERIFY(d.edtProxNumeroSeq->isEnabled());

@@ -14,6 +14,7 @@
 #include "platform/controls/CheckComboBox.h"
 #include "platform/data/DataSet.h"
 #include "tests/contingency/AmbienteRegra.h"
+#include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -82,14 +83,15 @@ private slots:
             QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES "
                            "(3550308, 35, 'SÃO PAULO'), (3509502, 35, 'CAMPINAS'), "
                            "(4106902, 41, 'CURITIBA')"));
+        // Amounts in ten-thousandths, as the embedded engine keeps money.
         exec(QStringLiteral(
             "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, "
             "flSituacao, flCadMot, flRastr, vlIdadeMaxVeiculo) VALUES "
-            "(11, 101, '2026-03-01 00:00:00.000', 'ALFA', 1000, 5000, 1, 1, 1, 10), "
-            "(12, 101, '2025-01-01 00:00:00.000', 'BETA', 999, 5000, 0, 1, 0, 15), "
-            "(13, 101, '2026-03-01 00:00:00.000', 'GAMA', 1000, 5001, 1, 0, 1, NULL), "
-            "(14, 101, '2026-03-01 00:00:00.000', 'D''ÁGUA', 2000, 3000, 1, 0, 0, 5), "
-            "(15, 102, '2026-03-01 00:00:00.000', 'ALFA', 1000, 5000, 1, 1, 1, 1)"));
+            "(11, 101, '2026-03-01 00:00:00.000', 'ALFA', 10000000, 50000000, 1, 1, 1, 10), "
+            "(12, 101, '2025-01-01 00:00:00.000', 'BETA', 9990000, 50000000, 0, 1, 0, 15), "
+            "(13, 101, '2026-03-01 00:00:00.000', 'GAMA', 10000000, 50010000, 1, 0, 1, NULL), "
+            "(14, 101, '2026-03-01 00:00:00.000', 'D''ÁGUA', 20000000, 30000000, 1, 0, 0, 5), "
+            "(15, 102, '2026-03-01 00:00:00.000', 'ALFA', 10000000, 50000000, 1, 1, 1, 1)"));
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
                            "VALUES (1, 11, 1), (2, 12, 2), (3, 15, 1)"));
@@ -141,6 +143,12 @@ private slots:
             << 0 << QList<int>{11, 14};
         QTest::newRow("entre, vírgula decimal")
             << Campos{{"edtVlrInicial", "1999,5"}, {"edtVlrFinal", "3000,0"}} << true << nenhum
+            << false << 0 << QList<int>{14};
+        QTest::newRow("entre, milhar com ponto")
+            << Campos{{"edtVlrInicial", "2.000"}, {"edtVlrFinal", "2.999,99"}} << true << nenhum
+            << false << 0 << QList<int>{};
+        QTest::newRow("exata, centavos")
+            << Campos{{"edtVlrInicial", "2000,00"}, {"edtVlrFinal", "3000"}} << false << nenhum
             << false << 0 << QList<int>{14};
         QTest::newRow("só inicial") << Campos{{"edtVlrInicial", "1000"}} << false << nenhum << false
                                     << 0 << QList<int>{11, 13};
@@ -263,6 +271,7 @@ private slots:
         QCOMPARE(p->result(), int(QDialog::Accepted));
         QVERIFY(p->Selecionou);
         QCOMPARE(p->ValorChave.toInt(), 12);
+        kdv::test::foto(*p, QStringLiteral("contingencia_pesquisa"));
         QCOMPARE(p->DataVigencia, QStringLiteral("01/01/2025"));
         QCOMPARE(p->RegrasListadas, (QVariantList{11, 12, 13}));
         delete p;
