@@ -6,16 +6,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "contingency/uDuplicaConting.h"
+#include "db/DemoInstallation.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/controls/CheckComboBox.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/ConnectionData.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
@@ -786,6 +789,47 @@ private slots:
             erro = erro || b.text.contains(QStringLiteral("Cliente 101 não encontrado"));
         QVERIFY(erro);
         QCOMPARE(w->qryRegrasVigencia->recordCount(), 2);
+    }
+
+    // The demo installation: HORIZONTE copies NOVA ERA's rule with its products; ELETRÔNICOS,
+    // which HORIZONTE may not carry, stays behind.
+    void demonstracao() {
+        QTemporaryDir dir;
+        QString erro;
+        QVERIFY2(kdv::demo::ensureDemoInstallation(dir.path(), dir.filePath("Korvid.INI"), &erro),
+                 qPrintable(erro));
+        const QString conexao =
+            kdv::db::ConnectionData::embedded(dir.filePath(kdv::demo::kPastaDados),
+                                              kdv::demo::kBancoDemo + QStringLiteral(".db"))
+                .toString();
+        for (const QString& n : kdv::test::FreshDatabase::programConnections())
+            kdv::db::Connection::named(n).setConnectionString(conexao);
+        auto* w = abre(102, 0);
+        QVERIFY(w);
+        w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/01/2026")));
+        w->cmbDataClick();
+        settle();
+        const int antes = w->qryRegrasVigencia->recordCount();
+        caixas_->answer(MsgButton::Yes, kPergunta);
+        duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            d.cmbCli->setKeyValue(103);
+            settle();
+            QCOMPARE(d.cmbRegrasCliente->count(), 3);
+            for (int i = 0; i < d.cmbRegrasCliente->count(); ++i)
+                d.cmbRegrasCliente->setChecked(i, d.cmbRegrasCliente->itemText(i) ==
+                                                      QStringLiteral("ELETRÔNICOS ATÉ 200 MIL"));
+            d.cbxProdutos->setChecked(true);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+        });
+        confereCaixas();
+        QCOMPARE(w->qryRegrasVigencia->recordCount(), antes + 1);
+        kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        q.open(
+            QStringLiteral("SELECT P.cdProd FROM GerRiscoCliProd P INNER JOIN GerRiscoCli R ON "
+                           "R.cdGerRiscoCli = P.cdGerRiscoCli WHERE R.CdCli = 102 AND "
+                           "R.dsNomeRegra = 'ELETRÔNICOS ATÉ 200 MIL'"));
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.field(0)->asInteger(), 1);
     }
 };
 
