@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "customers/ListasCliente.h"
 #include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
 #include "customers/ParametrosViagem.h"
@@ -31,6 +32,7 @@ void registraJanelas() {
     registraNotaFiscal();
     registraUra();
     registraMensagens();
+    registraListas();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));

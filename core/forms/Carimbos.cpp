@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/lib/USQL.h"
+#include "platform/base/Clock.h"
 
 namespace kdv::forms {
 
@@ -17,10 +18,14 @@ void poeCampo(data::DataSet& ds, const char* campo, const QVariant& valor) {
 }  // namespace
 
 void Carimba(data::DataSet& ds, const Carimbos& c, int operador) {
-    const QDateTime agora = c.horaServidor ? DataHoraServidor() : QDateTime::currentDateTime();
+    const QDateTime agora = c.horaServidor ? DataHoraServidor() : base::Clock::current().now();
     const bool inserindo = ds.state() == data::DataSetState::Insert;
-    if (inserindo)
+    if (inserindo) {
         poeCampo(ds, c.inclusao, agora);
+        poeCampo(ds, c.operadorInclusao, operador);
+    } else {
+        poeCampo(ds, c.operadorAlteracao, operador);
+    }
     if (!c.alteracaoSoEmEdicao || !inserindo)
         poeCampo(ds, c.alteracao, agora);
     poeCampo(ds, c.operador, operador);

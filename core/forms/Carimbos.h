@@ -12,8 +12,14 @@ struct Carimbos {
     const char* operador = nullptr;    // the operator's code
     bool alteracaoSoEmEdicao = false;  // alteracao only when the row is not being inserted
     bool horaServidor = false;         // the server's time instead of the workstation's
+    // The operator's code, on an insert.
+    const char* operadorInclusao = nullptr;
+    // The operator's code, on a change.
+    const char* operadorAlteracao = nullptr;
 
-    bool algum() const { return inclusao || alteracao || operador; }
+    bool algum() const {
+        return inclusao || alteracao || operador || operadorInclusao || operadorAlteracao;
+    }
 };
 
 // Stamps the row being posted.

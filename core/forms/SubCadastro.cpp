@@ -1,7 +1,11 @@
 #include "core/forms/SubCadastro.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,6 +14,8 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
+#include "platform/export/Exporter.h"
+#include "platform/forms/FileServices.h"
 
 namespace kdv::forms {
 
@@ -24,6 +30,22 @@ QPushButton* botao(QWidget* pai, const QString& texto, const QString& nome) {
     b->setAutoDefault(false);
     b->setFixedWidth(28);
     return b;
+}
+
+// The list's question before it acts: an empty list's warning, then the Yes/No question.
+bool confirmada(const PerguntaSubCadastro& p, bool vazia) {
+    if (vazia) {
+        if (!p.vazia.isEmpty())
+            ui::showMessage(ui::MsgIcon::Warning, p.titulo, p.vazia);
+        return false;
+    }
+    return p.confirma.isEmpty() || ui::showMessage(ui::MsgIcon::Question, p.titulo, p.confirma,
+                                                   ui::MsgButton::Yes | ui::MsgButton::No,
+                                                   ui::MsgButton::No) == ui::MsgButton::Yes;
+}
+
+QString textoDe(const std::exception& e) {
+    return QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -63,6 +85,36 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
     pbRemove_ = botao(painel_, QStringLiteral("-"), QStringLiteral("pbRemove") + nome);
     botoes->addWidget(pbAdiciona_);
     botoes->addWidget(pbRemove_);
+    const BotoesSubCadastro& dicas = descricao_.botoes;
+    pbAdiciona_->setToolTip(dicas.adiciona);
+    pbRemove_->setToolTip(dicas.remove);
+    const auto extra = [&](const QString& dica, const QString& texto,
+                           const QString& prefixo) -> QPushButton* {
+        if (dica.isEmpty())
+            return nullptr;
+        auto* b = new QPushButton(texto, painel_);
+        b->setObjectName(prefixo + nome);
+        b->setAutoDefault(false);
+        b->setToolTip(dica);
+        botoes->addWidget(b);
+        return b;
+    };
+    pbSalva_ = extra(dicas.salva, QStringLiteral("Salvar"), QStringLiteral("pbSalva"));
+    pbCancela_ = extra(dicas.cancela, QStringLiteral("Cancelar"), QStringLiteral("pbCancela"));
+    pbExporta_ = extra(dicas.exporta, QStringLiteral("Exportar"), QStringLiteral("pbExporta"));
+    const auto liga = [this](QPushButton* b, void (SubCadastro::*passo)()) {
+        if (b)
+            connect(b, &QPushButton::clicked, this, [this, passo] {
+                try {
+                    (this->*passo)();
+                } catch (const std::exception& e) {
+                    controls::showControlError(e);
+                }
+            });
+    };
+    liga(pbSalva_, &SubCadastro::salvaBotao);
+    liga(pbCancela_, &SubCadastro::cancela);
+    liga(pbExporta_, &SubCadastro::exporta);
     botoes->addStretch();
     linha->addLayout(botoes);
     connect(pbAdiciona_, &QPushButton::clicked, this, [this] { adiciona(); });
@@ -83,6 +135,12 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
             };
         if (c.somenteLeitura || c.calculada)
             g.editable = [](const data::RecordView&) { return false; };
+        if (c.editavelNaLinha)
+            g.editable = [antes = g.editable, na = c.editavelNaLinha](const data::RecordView& r) {
+                return antes(r) && na(r);
+            };
+        g.checkBox = c.caixa;
+        g.bold = [this](const data::RecordView& r) { return negrito && negrito(r); };
         g.background = [this](const data::RecordView& r) { return fundo ? fundo(r) : QColor(); };
         g.foreground = [this](const data::RecordView& r) { return letra ? letra(r) : QColor(); };
         if (!c.escolha.isEmpty()) {
@@ -100,11 +158,173 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
         colunas.append(g);
     }
     grade_->dataModel()->setColumns(colunas);
-    grade_->setEditable(true);
+    grade_->setEditable(descricao_.edicao == EdicaoSubCadastro::Grade);
     grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    if (descricao_.edicao == EdicaoSubCadastro::Controles)
+        montaEntradas();
+    if (descricao_.gravacao == GravacaoSubCadastro::ACadaPost)
+        connect(dados_, &DataSet::afterPost, this, [this] { depoisDoPost(); });
+    if (descricao_.gravacao != GravacaoSubCadastro::ComODono) {
+        connect(dados_, &DataSet::stateChanged, this, [this] { atualizaBotoes(); });
+        connect(dados_, &DataSet::afterOpen, this, [this] { atualizaBotoes(); });
+        connect(dados_, &DataSet::afterClose, this, [this] { atualizaBotoes(); });
+    }
+    if (descricao_.gravacao == GravacaoSubCadastro::PropriaSalva &&
+        descricao_.edicao == EdicaoSubCadastro::Grade)
+        // A row being edited is saved or cancelled before the operator moves to another.
+        grade_->setRowChangeVeto([this] { return !editando(); });
+    connect(grade_, &controls::DBGrid::recordDoubleClicked, this, [this] {
+        if (!descricao_.alteraPorDuploClique || modo_ != 0 || (ativo && !ativo()) ||
+            !dados_->isActive() || dados_->isEmpty())
+            return;
+        for (const auto& [campo, w] : entradas_) {
+            const QVariant v = dados_->fieldByName(campo).value();
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->setText(v.toString());
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setCurrentIndex(v.isNull() ? -1 : v.toInt() - 1);
+            else if (auto* m = qobject_cast<QCheckBox*>(w))
+                m->setChecked(v.toInt() == 1);
+        }
+        modo_ = 2;
+        atualizaBotoes();
+        if (!entradas_.isEmpty())
+            entradas_.first().second->setFocus();
+    });
+}
+
+void SubCadastro::montaEntradas() {
+    formEntradas_ = new QFormLayout;
+    corpo_->addLayout(formEntradas_);
+    for (const EntradaSubCadastro& e : descricao_.entradas) {
+        QWidget* w = nullptr;
+        const QString nome = e.campo;
+        switch (e.tipo) {
+            case EntradaSubCadastro::Tipo::Texto: {
+                auto* edit = new QLineEdit(painel_);
+                edit->setObjectName(QStringLiteral("ed") + nome);
+                if (e.tamanho > 0)
+                    edit->setMaxLength(e.tamanho);
+                if (!e.recusados.isEmpty())
+                    connect(edit, &QLineEdit::textEdited, edit,
+                            [edit, recusados = e.recusados](const QString& texto) {
+                                QString limpo = texto;
+                                for (const QChar c : recusados)
+                                    limpo.remove(c);
+                                if (limpo == texto)
+                                    return;
+                                const int cursor =
+                                    edit->cursorPosition() - int(texto.size() - limpo.size());
+                                edit->setText(limpo);
+                                edit->setCursorPosition(std::max(0, cursor));
+                            });
+                formEntradas_->addRow(e.legenda, edit);
+                w = edit;
+                break;
+            }
+            case EntradaSubCadastro::Tipo::Lista: {
+                auto* lista = new QComboBox(painel_);
+                lista->setObjectName(QStringLiteral("cb") + nome);
+                lista->addItems(e.itens);
+                lista->setCurrentIndex(-1);
+                formEntradas_->addRow(e.legenda, lista);
+                w = lista;
+                break;
+            }
+            case EntradaSubCadastro::Tipo::Marca: {
+                auto* marca = new QCheckBox(e.legenda, painel_);
+                marca->setObjectName(QStringLiteral("ck") + nome);
+                formEntradas_->addRow(marca);
+                w = marca;
+                break;
+            }
+        }
+        entradas_.append({e.campo, w});
+    }
+    defineModo(0);
+}
+
+QWidget* SubCadastro::entrada(const QString& campo) const {
+    for (const auto& [c, w] : entradas_)
+        if (c.compare(campo, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+QVariant SubCadastro::valorEntrada(const EntradaSubCadastro& e) const {
+    QWidget* w = entrada(e.campo);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text().isEmpty() ? QVariant() : QVariant(edit->text());
+    if (auto* lista = qobject_cast<QComboBox*>(w))
+        return lista->currentIndex() < 0 ? QVariant() : QVariant(lista->currentIndex() + 1);
+    if (auto* marca = qobject_cast<QCheckBox*>(w))
+        return marca->isChecked() ? 1 : 0;
+    return {};
+}
+
+bool SubCadastro::editando() const {
+    return dados_->state() == DataSetState::Edit || dados_->state() == DataSetState::Insert;
+}
+
+void SubCadastro::defineModo(int modo) {
+    modo_ = modo;
+    for (const EntradaSubCadastro& e : descricao_.entradas) {
+        QWidget* w = entrada(e.campo);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->clear();
+        else if (auto* lista = qobject_cast<QComboBox*>(w))
+            lista->setCurrentIndex(-1);
+        else if (auto* marca = qobject_cast<QCheckBox*>(w))
+            marca->setChecked(modo == 1 && e.novaMarcada);
+    }
+    atualizaBotoes();
+    if (modo == 1 && !entradas_.isEmpty())
+        entradas_.first().second->setFocus();
+}
+
+void SubCadastro::atualizaBotoes() {
+    const bool pode = !ativo || ativo();
+    if (descricao_.edicao == EdicaoSubCadastro::Controles) {
+        const bool alterando = modo_ != 0;
+        for (const auto& [campo, w] : entradas_)
+            w->setEnabled(pode && alterando);
+        for (QWidget* w : {static_cast<QWidget*>(pbSalva_), static_cast<QWidget*>(pbCancela_)})
+            if (w)
+                w->setEnabled(pode && alterando);
+        for (QWidget* w : {static_cast<QWidget*>(pbAdiciona_), static_cast<QWidget*>(pbRemove_),
+                           static_cast<QWidget*>(pbExporta_), static_cast<QWidget*>(grade_)})
+            if (w)
+                w->setEnabled(pode && !alterando);
+    } else if (descricao_.gravacao != GravacaoSubCadastro::ComODono) {
+        const bool ed = editando();
+        pbAdiciona_->setEnabled(pode && !ed);
+        pbRemove_->setEnabled(pode && !ed);
+        for (QPushButton* b : {pbSalva_, pbCancela_})
+            if (b)
+                b->setEnabled(pode && ed);
+        if (pbExporta_)
+            pbExporta_->setEnabled(pode && !ed);
+    }
+    if (estadoMudou)
+        estadoMudou();
 }
 
 void SubCadastro::antesDoPost() {
+    if (!descricao_.exigido.isEmpty() && dados_->fieldByName(descricao_.exigido).isNull()) {
+        // Dropped without a message once the post has returned.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (editando())
+                    dados_->cancel();
+            },
+            Qt::QueuedConnection);
+        throw data::Abort();
+    }
+    if (descricao_.gravacao == GravacaoSubCadastro::ACadaPost &&
+        descricao_.edicao == EdicaoSubCadastro::Grade && !semDuplicidade())
+        throw data::Abort();
     if (antesDePostar)
         antesDePostar();
     if (!descricao_.contador.isEmpty() && dados_->state() == DataSetState::Insert) {
@@ -132,8 +352,23 @@ void SubCadastro::abre(const QVariant& pai) {
 }
 
 void SubCadastro::abre(const db::Params& params) {
+    params_ = params;
     dados_->cancelUpdates();
     kdv::SelectSQL(*dados_, descricao_.select, params);
+    if (descricao_.edicao == EdicaoSubCadastro::Controles)
+        defineModo(0);
+}
+
+void SubCadastro::reabre() {
+    if (editando())
+        dados_->cancel();
+    dados_->cancelUpdates();
+    kdv::SelectSQL(*dados_, descricao_.select, params_);
+}
+
+void SubCadastro::filtra(bool ligado) {
+    dados_->setFilter(descricao_.filtro);
+    dados_->setFiltered(ligado);
 }
 
 void SubCadastro::abreEscolhas() {
@@ -181,10 +416,20 @@ bool SubCadastro::escolhe(const ColunaSubCadastro& coluna, data::Field& campo,
 }
 
 void SubCadastro::adiciona() {
-    if (!dados_->isActive() || (podeAdiciona && !podeAdiciona()))
+    if (descricao_.edicao == EdicaoSubCadastro::Controles) {
+        if (!ativo || ativo())
+            defineModo(1);
+        return;
+    }
+    // A list that writes itself may be opened by podeAdiciona.
+    const bool propria = descricao_.gravacao != GravacaoSubCadastro::ComODono;
+    if ((!propria && !dados_->isActive()) || (podeAdiciona && !podeAdiciona()) ||
+        !dados_->isActive())
         return;
     try {
         dados_->append();
+        if (aoAdicionar)
+            aoAdicionar();
     } catch (const std::exception& e) {
         controls::showControlError(e);
         return;
@@ -194,6 +439,33 @@ void SubCadastro::adiciona() {
 }
 
 void SubCadastro::remove() {
+    const PerguntaSubCadastro& p = descricao_.perguntaExclusao;
+    if (descricao_.gravacao != GravacaoSubCadastro::ComODono || !p.confirma.isEmpty()) {
+        if (!dados_->isActive())
+            return;
+        if (!confirmada(p, dados_->rowCount() == 0))
+            return;
+        try {
+            // A row never written leaves the list alone.
+            if (dados_->state() == DataSetState::Insert) {
+                dados_->cancel();
+                return;
+            }
+            if (editando())
+                dados_->cancel();
+            dados_->deleteRecord();
+            if (descricao_.gravacao != GravacaoSubCadastro::ComODono) {
+                dados_->applyUpdates();
+                if (descricao_.reabreAoGravar)
+                    reabre();
+            }
+        } catch (const data::Abort&) {
+        } catch (const std::exception& e) {
+            dados_->cancelUpdates();
+            erro(p.falha, e);
+        }
+        return;
+    }
     if (!dados_->isActive() || dados_->rowCount() == 0)
         return;
     try {
@@ -229,6 +501,194 @@ void SubCadastro::prepara(const QVariant& chave) {
             f.setValue(campo == numeracao ? QVariant(++numero) : valor);
             dados_->post();
         }
+}
+
+}  // namespace kdv::forms
+
+namespace kdv::forms {
+
+void SubCadastro::erro(const QString& prefixo, const std::exception& e) {
+    if (erroGravacao) {
+        erroGravacao(prefixo, textoDe(e));
+        return;
+    }
+    ui::showMessage(ui::MsgIcon::Error, QStringLiteral("Erro!"),
+                    prefixo.isEmpty() ? textoDe(e) : prefixo + QStringLiteral("\r\n") + textoDe(e));
+}
+
+bool SubCadastro::duplicado(const DuplicidadeSubCadastro& d, const QVariant& valor,
+                            const QVariant& antes) {
+    if (antes.isValid() && data::compareValues(antes, valor) == 0)
+        return false;
+    DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (!kdv::SelectSQL(q, d.sql,
+                        db::Params{{QStringLiteral("PAI"), params_.value(QStringLiteral("PAI"))},
+                                   {QStringLiteral("VALOR"), valor}}))
+        return true;
+    return !q.isEmpty();
+}
+
+bool SubCadastro::semDuplicidade() {
+    const bool modos = descricao_.edicao == EdicaoSubCadastro::Controles;
+    if (!modos && dados_->state() != DataSetState::Insert && dados_->state() != DataSetState::Edit)
+        return true;
+    for (const DuplicidadeSubCadastro& d : descricao_.duplicidades) {
+        QVariant valor, antes;
+        if (modos) {
+            for (const EntradaSubCadastro& e : descricao_.entradas)
+                if (e.campo.compare(d.campo, Qt::CaseInsensitive) == 0)
+                    valor = valorEntrada(e);
+            if (modo_ == 2)
+                antes = dados_->fieldByName(d.campo).value();
+        } else {
+            const data::Field& f = dados_->fieldByName(d.campo);
+            valor = f.value();
+            if (dados_->state() == DataSetState::Edit)
+                antes = f.oldValue();
+        }
+        if (!duplicado(d, valor, antes))
+            continue;
+        ui::showMessage(d.icone, d.titulo, d.mensagem);
+        QWidget* foco = entrada(d.campo);
+        if (d.limpa) {
+            if (auto* e = qobject_cast<QLineEdit*>(foco))
+                e->clear();
+            else if (!modos)
+                dados_->fieldByName(d.campo).clear();
+        }
+        if (foco)
+            foco->setFocus();
+        else if (focoDuplicidade)
+            focoDuplicidade(d.campo);
+        return false;
+    }
+    return true;
+}
+
+void SubCadastro::depoisDoPost() {
+    if (!gravando_)
+        grava();
+}
+
+bool SubCadastro::grava() {
+    if (!dados_->isActive() || !dados_->updatesPending())
+        return true;
+    QVariantList valores;
+    const QStringList campos = descricao_.localiza.isEmpty() && !descricao_.chave.isEmpty()
+                                   ? QStringList{descricao_.chave}
+                                   : descricao_.localiza;
+    for (const QString& c : campos)
+        valores.append(dados_->fieldByName(c).value());
+    try {
+        dados_->applyUpdates();
+    } catch (const data::Abort&) {
+        return false;
+    } catch (const std::exception& e) {
+        erro(descricao_.falhaGravacao, e);
+        return false;
+    }
+    if (descricao_.reabreAoGravar) {
+        reabre();
+        bool todos = !campos.isEmpty();
+        for (const QVariant& v : valores)
+            todos = todos && !v.isNull();
+        if (todos)
+            dados_->locate(campos, valores);
+    }
+    return true;
+}
+
+bool SubCadastro::salva() {
+    if (antesDeSalvar && !antesDeSalvar())
+        return false;
+    if (descricao_.edicao == EdicaoSubCadastro::Controles) {
+        if (modo_ == 0)
+            return false;
+        for (const EntradaSubCadastro& e : descricao_.entradas) {
+            if (e.vazia.isEmpty())
+                continue;
+            QWidget* w = entrada(e.campo);
+            const auto* edit = qobject_cast<QLineEdit*>(w);
+            const auto* lista = qobject_cast<QComboBox*>(w);
+            if ((edit && edit->text().trimmed().isEmpty()) ||
+                (lista && lista->currentIndex() < 0)) {
+                ui::showMessage(ui::MsgIcon::Warning, QStringLiteral("Atenção"), e.vazia);
+                w->setFocus();
+                return false;
+            }
+        }
+        if ((validaLinha && !validaLinha()) || !semDuplicidade())
+            return false;
+        gravando_ = true;
+        try {
+            if (modo_ == 1)
+                dados_->append();
+            else
+                dados_->edit();
+            for (const EntradaSubCadastro& e : descricao_.entradas)
+                dados_->fieldByName(e.campo).setValue(valorEntrada(e));
+            dados_->post();
+            gravando_ = false;
+        } catch (const std::exception& e) {
+            gravando_ = false;
+            if (editando())
+                dados_->cancel();
+            if (!dynamic_cast<const data::Abort*>(&e))
+                erro(descricao_.falhaGravacao, e);
+            return false;
+        }
+        if (!grava()) {
+            dados_->cancelUpdates();
+            return false;
+        }
+        defineModo(0);
+        return true;
+    }
+    if (!editando())
+        return grava();
+    if ((validaLinha && !validaLinha()) || !semDuplicidade())
+        return false;
+    gravando_ = true;
+    try {
+        dados_->post();
+    } catch (const std::exception& e) {
+        gravando_ = false;
+        if (!dynamic_cast<const data::Abort*>(&e))
+            erro(descricao_.falhaGravacao, e);
+        return false;
+    }
+    gravando_ = false;
+    return grava();
+}
+
+void SubCadastro::cancela() {
+    if (descricao_.edicao == EdicaoSubCadastro::Controles)
+        defineModo(0);
+    else if (editando())
+        dados_->cancel();
+}
+
+void SubCadastro::exporta() {
+    const PerguntaSubCadastro& p = descricao_.exportacao;
+    if (!confirmada(p, !dados_->isActive() || dados_->isEmpty()))
+        return;
+    ui::FileRequest pedido;
+    pedido.mode = ui::FileDialogMode::Save;
+    pedido.title = QStringLiteral("Salvar como");
+    pedido.filters = ui::parseFileFilter(descricao_.filtroExportacao);
+    pedido.defaultSuffix = descricao_.extensaoExportacao;
+    const QString arquivo = ui::chooseFile(pedido);
+    if (arquivo.isEmpty())
+        return;
+    const exporting::Exporter exportador(exporting::Exporter::gridOptions());
+    const exporting::ExportResult r =
+        exportador.exportTable(exporting::tableFromGrid(*grade_, exportador.options()), arquivo);
+    if (!r.written) {
+        ui::showMessage(ui::MsgIcon::Error, QStringLiteral("Erro!"),
+                        p.falha + QStringLiteral("\r\n") + r.detail);
+        return;
+    }
+    ui::showMessage(ui::MsgIcon::Information, p.titulo, p.sucesso);
 }
 
 }  // namespace kdv::forms

@@ -12,9 +12,11 @@
 #include <utility>
 
 #include "core/forms/Carimbos.h"
+#include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
+class QFormLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -49,6 +51,59 @@ struct ColunaSubCadastro {
     // Shown only: a text made from the row (the field is not edited).
     std::function<QVariant(const data::RecordView&)> calculada;
     bool somenteLeitura = false;
+    // Shown as a check box: 1 checked, 0 unchecked.
+    bool caixa = false;
+    // Editable in that row (with the rules above); none: always.
+    std::function<bool(const data::RecordView&)> editavelNaLinha;
+};
+
+// When the list's changes reach the database.
+enum class GravacaoSubCadastro {
+    ComODono,      // with the main row's save (prepara, then the register applies them)
+    ACadaPost,     // each posted or deleted row at once; the list is read again
+    PropriaSalva,  // the list's own "save" posts and writes the row, "delete" deletes at once
+};
+
+// How a row is edited: in the grid's cells, or in entry controls below the grid in modes 0
+// resting, 1 adding and 2 changing the chosen row.
+enum class EdicaoSubCadastro { Grade, Controles };
+
+// An entry control of a list edited in modes.
+struct EntradaSubCadastro {
+    enum class Tipo { Texto, Lista, Marca };
+    QString campo;
+    QString legenda;
+    Tipo tipo = Tipo::Texto;
+    int tamanho = 0;           // the edit's characters (0: no limit)
+    QStringList itens;         // Lista: item i stores i + 1
+    QString vazia;             // the warning when it is left empty (blank text, no item)
+    QString recusados;         // characters dropped as they are typed
+    bool novaMarcada = false;  // a Marca ticked when adding
+};
+
+// A value one main row may hold once: sql takes :PAI and :VALOR and finds the rows holding it.
+// A changed row's own value is no duplicate (the database is not asked).
+struct DuplicidadeSubCadastro {
+    QString campo;
+    QString sql;
+    QString mensagem;
+    QString titulo = QStringLiteral("Atenção");
+    ui::MsgIcon icone = ui::MsgIcon::Warning;
+    bool limpa = false;  // the field is emptied after the message
+};
+
+// The texts of a question the list asks before it acts (empty: not asked).
+struct PerguntaSubCadastro {
+    QString titulo;
+    QString vazia;     // the warning on an empty list
+    QString confirma;  // the Yes/No question
+    QString sucesso;   // the information after it was done
+    QString falha;     // the prefix of an error's text (a line break between)
+};
+
+// The hints of the list's buttons (empty: the button is not shown, "+" and "-" always are).
+struct BotoesSubCadastro {
+    QString adiciona, remove, salva, cancela, exporta;
 };
 
 struct DescricaoSubCadastro {
@@ -69,6 +124,24 @@ struct DescricaoSubCadastro {
     // posted; without a counter the database generates it (or the row has none).
     QString chave;
     QString contador;
+
+    GravacaoSubCadastro gravacao = GravacaoSubCadastro::ComODono;
+    EdicaoSubCadastro edicao = EdicaoSubCadastro::Grade;
+    QList<EntradaSubCadastro> entradas;
+    bool alteraPorDuploClique = false;  // modes: a double click on a row starts changing it
+    bool reabreAoGravar = true;         // written rows are read again from the database
+    // Fields that find the written row again after the list is read (none: the key).
+    QStringList localiza;
+    // A field a row cannot be posted without: such a row is dropped without a message.
+    QString exigido;
+    QList<DuplicidadeSubCadastro> duplicidades;
+    QString falhaGravacao;  // the prefix of a write error's text (empty: the error as it comes)
+    PerguntaSubCadastro perguntaExclusao;
+    PerguntaSubCadastro exportacao;  // export of the grid: sucesso and a file filter below
+    QString filtroExportacao;        // the file dialog's filter ("Arquivos Excel|*.xls")
+    QString extensaoExportacao;
+    BotoesSubCadastro botoes;
+    QString filtro;  // the row filter filtra() switches (a filter expression)
 };
 
 class SubCadastro : public QObject {
@@ -109,6 +182,33 @@ public:
     // The choice-list row holding that value (-1: none).
     int linhaDaEscolha(const QString& nome, const QVariant& valor) const;
 
+    // --- lists that write themselves (gravacao) and lists edited in modes (edicao)
+    QPushButton* pbSalva() const { return pbSalva_; }
+    QPushButton* pbCancela() const { return pbCancela_; }
+    QPushButton* pbExporta() const { return pbExporta_; }
+    QWidget* entrada(const QString& campo) const;
+    QFormLayout* formEntradas() const { return formEntradas_; }
+    int modo() const { return modo_; }
+    // Mode 0 empties the entry controls; the controls follow the mode and ativo.
+    void defineModo(int modo);
+    // Save: the row being edited (grid) or the entry controls (modes) checked, posted and
+    // written; false when a check or the write stopped it (the row stays pending).
+    bool salva();
+    void cancela();
+    void exporta();
+    // Writes what is posted and not written yet; false after the error's message.
+    bool grava();
+    // Reads the list again with the parameters it was opened with.
+    void reabre();
+    // The descriptor's row filter on or off.
+    void filtra(bool ligado);
+    // The duplicate tests of the row being edited or of the entry controls (modes); false after
+    // the message of the first that finds one.
+    bool semDuplicidade();
+    // The buttons and controls follow the list's state.
+    void atualizaBotoes();
+    bool editando() const;
+
     // --- what a register adds
     std::function<bool()> podeAdiciona;
     // Before a row is posted, ahead of its key and stamps (a throw refuses the post).
@@ -119,10 +219,32 @@ public:
     // Colours of every cell of a row (invalid: the grid's own).
     std::function<QColor(const data::RecordView&)> fundo;
     std::function<QColor(const data::RecordView&)> letra;
+    std::function<bool(const data::RecordView&)> negrito;
+    // The list may be edited at all (a main row loaded, a switch ticked); none: always.
+    std::function<bool()> ativo;
+    // A row just appended by "+" (its starting values).
+    std::function<void()> aoAdicionar;
+    // The save's own checks of the row (grid) or of the entry controls (modes), after their
+    // emptiness and before the duplicates; false after the message.
+    std::function<bool()> validaLinha;
+    // Before the save checks anything; false stops it.
+    std::function<bool()> antesDeSalvar;
+    // The buttons and controls were set for the list's state (a register's own controls follow).
+    std::function<void()> estadoMudou;
+    // A write's error (prefixo: the list's text before it); none: an error box.
+    std::function<void(const QString& prefixo, const QString& erro)> erroGravacao;
+    // Where a duplicate found in the grid sends the focus (the field's column).
+    std::function<void(const QString& campo)> focoDuplicidade;
 
 private:
     void antesDoPost();
     bool escolhe(const ColunaSubCadastro& coluna, data::Field& campo, const QString& valor);
+    void montaEntradas();
+    void salvaBotao() { salva(); }
+    void depoisDoPost();
+    void erro(const QString& prefixo, const std::exception& e);
+    bool duplicado(const DuplicidadeSubCadastro& d, const QVariant& valor, const QVariant& antes);
+    QVariant valorEntrada(const EntradaSubCadastro& e) const;
 
     DescricaoSubCadastro descricao_;
     data::DataSet* dados_;
@@ -133,6 +255,14 @@ private:
     QPushButton* pbRemove_;
     QVBoxLayout* corpo_;
     std::function<int()> operador_;
+    QPushButton* pbSalva_ = nullptr;
+    QPushButton* pbCancela_ = nullptr;
+    QPushButton* pbExporta_ = nullptr;
+    QFormLayout* formEntradas_ = nullptr;
+    QList<std::pair<QString, QWidget*>> entradas_;
+    db::Params params_;
+    int modo_ = 0;
+    bool gravando_ = false;
 };
 
 }  // namespace kdv::forms

@@ -307,12 +307,17 @@ CREATE TABLE SEGURADORA (
     cdSeg INT NOT NULL PRIMARY KEY
 );
 
--- Alert recipients of a customer (the alert e-mail list of tab "Alertas").
+-- Alert recipients of a customer, one row per alert type (a "TIPOALERTA" row of COMBOFIXA):
+-- the alert e-mail list of tab "Alertas".
 CREATE TABLE ClienteAlerta (
-    cdClienteAlerta INT NOT NULL PRIMARY KEY,
-    cdCli INT NOT NULL,
-    cdTpNConf INT NULL,
-    dsEmail VARCHAR(250) NULL
+    cdClienteAlerta INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    CdCli INT NOT NULL,
+    cdTipoAlerta INT NULL,
+    dsEmailAlerta VARCHAR(500) NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    cdOp INT NULL,
+    cdOpAlter INT NULL
 );
 CREATE INDEX IX_CLIENTEALERTA_CLI ON ClienteAlerta (cdCli);
 

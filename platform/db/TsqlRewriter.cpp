@@ -883,6 +883,50 @@ QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int
            QStringLiteral("\n)");
 }
 
+// A row trigger of the one form the schema uses: after an update, an insert whose rows come
+// from the updated row as it was (deleted) joined with it as it is (inserted):
+//   CREATE TRIGGER name ON table AFTER UPDATE AS INSERT INTO ... SELECT ... FROM inserted i
+//   JOIN deleted d ON <join> [WHERE <condition>]
+// becomes a SQLite row trigger reading OLD and NEW.
+StatementPlan planTrigger(const QString& text) {
+    static const QRegularExpression forma(
+        QStringLiteral(
+            "^\\s*CREATE\\s+TRIGGER\\s+([\\w.\\[\\]]+)\\s+ON\\s+([\\w.\\[\\]]+)\\s+"
+            "(?:AFTER|FOR)\\s+UPDATE\\s+AS\\s+(INSERT\\s+INTO\\s+.*?)\\s+FROM\\s+inserted\\s+"
+            "(\\w+)\\s+(?:INNER\\s+)?JOIN\\s+deleted\\s+(\\w+)\\s+ON\\s+(.*?)"
+            "(?:\\s+WHERE\\s+(.*?))?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = forma.match(text);
+    if (!m.hasMatch())
+        unsupported(QStringLiteral("CREATE TRIGGER"));
+    const auto linhas = [&](QString parte) {
+        parte.replace(
+            QRegularExpression(QStringLiteral("\\b") + m.captured(4) + QStringLiteral("\\."),
+                               QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("NEW."));
+        parte.replace(
+            QRegularExpression(QStringLiteral("\\b") + m.captured(5) + QStringLiteral("\\."),
+                               QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral("OLD."));
+        return parte;
+    };
+    QString corpo = linhas(m.captured(3)) + QStringLiteral(" WHERE (") + linhas(m.captured(6)) +
+                    QLatin1Char(')');
+    if (!m.captured(7).isEmpty())
+        corpo += QStringLiteral(" AND (") + linhas(m.captured(7)) + QLatin1Char(')');
+    const BatchPlan dentro = rewriteTsql(corpo);
+    if (dentro.statements.size() != 1 || dentro.statements.first().kind != StatementPlan::Insert)
+        unsupported(QStringLiteral("CREATE TRIGGER"));
+    StatementPlan plan;
+    plan.kind = StatementPlan::Ddl;
+    plan.table = m.captured(2);
+    plan.sql = QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW BEGIN ")
+                   .arg(m.captured(1), m.captured(2))
+                   .toUtf8() +
+               dentro.statements.first().sql + QByteArrayLiteral("; END");
+    return plan;
+}
+
 StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int end,
                             int& positional) {
     StatementPlan plan;
@@ -931,6 +975,9 @@ StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int 
     } else if (w == QLatin1String("CREATE") || w == QLatin1String("ALTER") ||
                w == QLatin1String("DROP")) {
         plan.kind = StatementPlan::Ddl;
+        if (w == QLatin1String("CREATE") && w2 == QLatin1String("TRIGGER"))
+            return planTrigger(
+                sql.mid(t[first].start, t[end - 1].start + t[end - 1].length - t[first].start));
         if (w == QLatin1String("CREATE") && w2 == QLatin1String("TABLE")) {
             plan.table = objectName(sql, t, nextSig(t, second, end), end);
             const QString table = createTableForSqlite(sql, t, first, end);
