@@ -384,7 +384,8 @@ QWidget* faixa(QWidget* pagina, const QString& nome) {
     w->layout()->setContentsMargins(0, 0, 0, 0);
     auto* grade = qobject_cast<QGridLayout*>(pagina->layout());
     grade->addWidget(w, grade->rowCount(), 0, 1, 2);
-    w->setMinimumHeight(220);
+    // The page lays its groups out to their own width; a list needs room for its columns.
+    w->setMinimumSize(900, 220);
     return w;
 }
 
@@ -415,7 +416,6 @@ public:
             porNome(kListaTipoOperacao),
             faixa(j.aba(QString::fromUtf8(kAbaDePara)), QStringLiteral("pnTipoOperacaoCli")),
             operador);
-        tipoOperacao_->pbRemove()->setText(QStringLiteral("-"));
         tipoOperacao_->ativo = [this] { return janela_->codigoAtual() > 0 && usaDePara(); };
         tipoOperacao_->antesDePostar = [this] {
             DataSet& ds = *tipoOperacao_->dados();

@@ -19,6 +19,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/ExitCheck.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
 
@@ -173,6 +174,7 @@ private slots:
                                         "2")),
                  0);
         CONFERE_CAIXAS(a);
+        kdv::test::foto(*a.w, QStringLiteral("listascli_alertas"));
 
         // Leaving the tab closes the list.
         a.mostraAba(QStringLiteral("Cadastro"));
@@ -345,6 +347,8 @@ private slots:
         oculta->setChecked(false);
         QCOMPARE(oculta->text(), QStringLiteral("Ocultar alertas inativos"));
         QCOMPARE(s->dados()->recordCount(), 3);
+        a.mostraAba(QStringLiteral("ZUP/PPA"));
+        kdv::test::foto(*a.w, QStringLiteral("listascli_zup"));
 
         // A row linked without a type is dropped without a word.
         clica(s->pbAdiciona());
@@ -455,6 +459,9 @@ private slots:
                                            "CliRemetenteEmail")),
                  (QList<QVariantList>{{QStringLiteral("avisos@boamesa.invalid"), 1,
                                        QStringLiteral("BOA MESA"), 7, kServidor.addSecs(1)}}));
+        a.mostraAba(QStringLiteral("Parâmetros Adicionais"));
+        a.w->pcParametrosGerais->setCurrentIndex(a.w->pcParametrosGerais->count() - 1);
+        kdv::test::foto(*a.w, QStringLiteral("listascli_remetentes"));
         CONFERE_CAIXAS(a);
     }
 
@@ -617,6 +624,8 @@ private slots:
         QCOMPARE(celula(s, l, 1).data().toString(), QStringLiteral("Transferencia"));
         QCOMPARE(celula(s, l, 3).data().toString(), QStringLiteral("ANA PAULA"));
         QCOMPARE(s->modo(), 0);
+        a.mostraAba(QStringLiteral("De\\Para Operação Docto"));
+        kdv::test::foto(*a.w, QStringLiteral("listascli_depara"));
 
         // Export: asked, file chosen, announced.
         kdv::test::ScriptedFileChooser arquivos;
@@ -718,6 +727,8 @@ private slots:
         QCOMPARE(a.db->rows(QStringLiteral("SELECT dsUrlDashboard, cdOpAlter, dtAlter FROM "
                                            "DashboardClienteConfig WHERE dsNome = 'Diario'")),
                  (QList<QVariantList>{{QStringLiteral("https://d.invalid/novo"), 7, kAgora}}));
+        a.mostraAba(QStringLiteral("Dashboard"));
+        kdv::test::foto(*a.w, QStringLiteral("listascli_dashboard"));
         CONFERE_CAIXAS(a);
     }
 };
