@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -405,6 +406,24 @@ QString dominioEmpresa() {
 
 class AbaListas : public AbaCliente {
 public:
+    // The window outlives its tab parts only while it is being destroyed: nothing of the lists
+    // reaches back into this part from then on.
+    ~AbaListas() override {
+        for (const QPointer<SubCadastro>& s :
+             {alertas_, zup_, remetentes_, tipoOperacao_, dashboard_})
+            if (s) {
+                s->podeAdiciona = nullptr;
+                s->antesDePostar = nullptr;
+                s->ativo = nullptr;
+                s->aoAdicionar = nullptr;
+                s->validaLinha = nullptr;
+                s->antesDeSalvar = nullptr;
+                s->estadoMudou = nullptr;
+                s->erroGravacao = nullptr;
+                s->focoDuplicidade = nullptr;
+            }
+    }
+
     void monta(TfrmCadCliente& j) override {
         janela_ = &j;
         const auto operador = [] { return kdv::CodigoUsuario().toInt(); };
@@ -435,7 +454,8 @@ public:
         };
         if (auto* ck = qobject_cast<QCheckBox*>(j.controle(QStringLiteral("flUsaDeParaOperDoc"))))
             // After the box's own click has set the column.
-            QObject::connect(ck, &QCheckBox::clicked, ck, [this] { tipoOperacao_->defineModo(0); });
+            QObject::connect(ck, &QCheckBox::clicked, &guarda_,
+                             [this] { tipoOperacao_->defineModo(0); });
 
         dashboard_ = new SubCadastro(
             porNome(kListaDashboard),
@@ -571,7 +591,7 @@ private:
         btnReplicar_->setToolTip(QStringLiteral("Replicar email para todos os Alertas"));
         btnReplicar_->setAutoDefault(false);
         alertas_->corpo()->addWidget(btnReplicar_, 0, Qt::AlignRight);
-        QObject::connect(btnReplicar_, &QPushButton::clicked, btnReplicar_,
+        QObject::connect(btnReplicar_, &QPushButton::clicked, &guarda_,
                          [this] { forms::guarded([this] { replica(); }); });
 
         alertas_->podeAdiciona = [this] {
@@ -599,7 +619,7 @@ private:
                 janela_->pbSalvaClick();
             return true;
         };
-        QObject::connect(j.PCCliente, &QTabWidget::currentChanged, alertas_,
+        QObject::connect(j.PCCliente, &QTabWidget::currentChanged, &guarda_,
                          [this] { alertasPelaAba(); });
     }
 
@@ -683,7 +703,7 @@ private:
         cbOculta_ = new QCheckBox(QStringLiteral("Ocultar alertas inativos"), lista);
         cbOculta_->setObjectName(QStringLiteral("cbAlertasZUP"));
         zup_->corpo()->addWidget(cbOculta_);
-        QObject::connect(cbOculta_, &QCheckBox::toggled, cbOculta_, [this](bool oculta) {
+        QObject::connect(cbOculta_, &QCheckBox::toggled, &guarda_, [this](bool oculta) {
             zup_->filtra(oculta);
             cbOculta_->setText(oculta ? QStringLiteral("Exibir alertas inativos")
                                       : QStringLiteral("Ocultar alertas inativos"));
@@ -756,7 +776,7 @@ private:
         cbFiltro_->setToolTip(
             QStringLiteral("Selecione o alerta que deseja visualizar e aplique o filtro"));
         lh->addWidget(cbFiltro_);
-        QObject::connect(cbFiltro_, &QCheckBox::toggled, cbFiltro_, [this](bool ligado) {
+        QObject::connect(cbFiltro_, &QCheckBox::toggled, &guarda_, [this](bool ligado) {
             if (!historico_->isActive())
                 return;
             if (ligado && !historico_->isEmpty())
@@ -766,7 +786,7 @@ private:
                         historico_->fieldByName(QStringLiteral("cdTpNConf")).asInteger()));
             historico_->setFiltered(ligado && !historico_->isEmpty());
         });
-        QObject::connect(paginas, &QTabWidget::currentChanged, paginas, [this, paginas, hist] {
+        QObject::connect(paginas, &QTabWidget::currentChanged, &guarda_, [this, paginas, hist] {
             if (paginas->currentWidget() == hist)
                 abreHistorico();
         });
@@ -833,7 +853,7 @@ private:
             ui::showMessage(MsgIcon::Error, QStringLiteral("Erro"),
                             QStringLiteral("Erro: ") + erro);
         };
-        QObject::connect(ds, &DataSet::dataChanged, remetentes_, [this](data::Field* f) {
+        QObject::connect(ds, &DataSet::dataChanged, &guarda_, [this](data::Field* f) {
             if (f && f->fieldName().compare(QLatin1String("dsRemetente"), Qt::CaseInsensitive) == 0)
                 limpaAssinatura();
         });
@@ -877,12 +897,14 @@ private:
         return true;
     }
 
+    // The context of every connection that reaches this part.
+    QObject guarda_;
     TfrmCadCliente* janela_ = nullptr;
-    SubCadastro* alertas_ = nullptr;
-    SubCadastro* zup_ = nullptr;
-    SubCadastro* remetentes_ = nullptr;
-    SubCadastro* tipoOperacao_ = nullptr;
-    SubCadastro* dashboard_ = nullptr;
+    QPointer<SubCadastro> alertas_;
+    QPointer<SubCadastro> zup_;
+    QPointer<SubCadastro> remetentes_;
+    QPointer<SubCadastro> tipoOperacao_;
+    QPointer<SubCadastro> dashboard_;
     controls::DBLookupComboBox* tipoAlerta_ = nullptr;
     controls::DBEdit* email_ = nullptr;
     QPushButton* btnReplicar_ = nullptr;

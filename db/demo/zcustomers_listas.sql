@@ -4,6 +4,20 @@
 
 UPDATE PARAM SET dsDominioEmailEmpresa = '@tarvello.com.br';
 
+-- The alert types of the alert e-mail list.
+INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
+    ('TIPOALERTA', 1, 'Pânico'),
+    ('TIPOALERTA', 2, 'Desvio de rota'),
+    ('TIPOALERTA', 3, 'Parada não programada'),
+    ('TIPOALERTA', 4, 'Violação de baú'),
+    ('TIPOALERTA', 5, 'Perda de sinal');
+
+-- The kinds of e-mail sent on a customer's behalf.
+INSERT INTO TipoEmailRemetente (cdTpEmailRementente, dsTpEmailRemetente) VALUES
+    (1, 'Avisos de viagem'),
+    (2, 'Não conformidades'),
+    (3, 'Cadastros expirados');
+
 INSERT INTO ClienteAlerta (CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, cdOp) VALUES
     (101, 1, 'seguranca@boamesa-demo.invalid', GETDATE(), 1),
     (101, 2, 'seguranca@boamesa-demo.invalid;logistica@boamesa-demo.invalid', GETDATE(), 1),

@@ -1,7 +1,8 @@
 -- Lists kept on the customer window's tabs, each written by the tab's own buttons: the ZUP
 -- alerts with their activation history, the sender e-mails per e-mail kind, the translation of
--- document operations and the dashboards. The alert types of the alert e-mail list, and the
--- firm's own mail domain (the signature fields of a sender in it stay empty).
+-- document operations and the dashboards; the firm's own mail domain (the signature fields of a
+-- sender in it stay empty). The alert types ("TIPOALERTA" rows of COMBOFIXA) and the kinds of
+-- sender e-mail are rows of the demo.
 
 -- Alert kinds the ZUP module shows and handles for a customer.
 CREATE TABLE CliAlertasZUP (
@@ -36,11 +37,6 @@ CREATE TABLE TipoEmailRemetente (
     cdTpEmailRementente INT NOT NULL PRIMARY KEY,
     dsTpEmailRemetente VARCHAR(50) NULL
 );
-INSERT INTO TipoEmailRemetente (cdTpEmailRementente, dsTpEmailRemetente) VALUES
-    (1, 'Avisos de viagem'),
-    (2, 'Não conformidades'),
-    (3, 'Cadastros expirados');
-
 -- The sender address and signature of each kind of e-mail of a customer.
 CREATE TABLE CliRemetenteEmail (
     cdCliRemetenteEmail INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
@@ -84,14 +80,6 @@ CREATE TABLE DashboardClienteConfig (
     dtAlter DATETIME NULL
 );
 CREATE INDEX IX_DASHBOARDCLIENTECONFIG_CLI ON DashboardClienteConfig (cdCli);
-
--- The alert types of the alert e-mail list.
-INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
-    ('TIPOALERTA', 1, 'Pânico'),
-    ('TIPOALERTA', 2, 'Desvio de rota'),
-    ('TIPOALERTA', 3, 'Parada não programada'),
-    ('TIPOALERTA', 4, 'Violação de baú'),
-    ('TIPOALERTA', 5, 'Perda de sinal');
 
 -- The firm's own mail domain, searched in sender addresses as typed (letter case counts).
 ALTER TABLE PARAM ADD dsDominioEmailEmpresa VARCHAR(100) NULL;

@@ -54,6 +54,15 @@ struct Ambiente : kdv::test::AmbienteCliente {
         db->exec(QStringLiteral(
             "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (1, 'DESVIO "
             "DE ROTA', 1), (2, 'PARADA INDEVIDA', 2), (3, 'BAU ABERTO', 3), (50, 'ATRASO', 150)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('TIPOALERTA', 1, 'Pânico'), "
+            "('TIPOALERTA', 2, 'Desvio de rota'), ('TIPOALERTA', 3, 'Parada não programada'), "
+            "('TIPOALERTA', 4, 'Violação de baú'), ('TIPOALERTA', 5, 'Perda de sinal'), "
+            "('OUTRA', 6, 'Outra lista')"));
+        db->exec(
+            QStringLiteral("INSERT INTO TipoEmailRemetente (cdTpEmailRementente, "
+                           "dsTpEmailRemetente) VALUES (1, 'Avisos de viagem'), (2, 'Não "
+                           "conformidades')"));
     }
     void abreCliente(int cd = 101) { w = abre(cd); }
     SubCadastro* lista(const char* nome) const {
