@@ -3,3 +3,7 @@
 # bare SQLite C API, and the bare statement without the name index.
 kdv_bench(bench_customers SOURCES customers/bench_concli.cpp
   LIBS kdv_customers kdv_db PkgConfig::SQLITE3)
+# "Adicionar todos os grupos" of 5,000 user groups through the customer window against the same
+# inserts sent through the connection layer in one transaction.
+kdv_bench(bench_customers_vinculos SOURCES customers/bench_vinculos.cpp
+  LIBS kdv_customers kdv_db)

@@ -1,6 +1,5 @@
 #include "contingency/ListasPicker.h"
 
-#include <QEvent>
 #include <QPushButton>
 
 #include "contingency/UCadContingNew.h"
@@ -32,18 +31,6 @@ void CargaAdiada::garante() {
     le_(cd_);
 }
 
-void preencheLista(controls::StringGrid& grade, const QList<QStringList>& linhas) {
-    grade.unselectAllRows();
-    grade.setRows(int(linhas.size()) + 1);
-    if (linhas.isEmpty()) {
-        grade.clearRow(1);
-        return;
-    }
-    for (int r = 0; r < linhas.size(); ++r)
-        for (int c = 0; c < linhas[r].size() && c < grade.cols(); ++c)
-            grade.setCell(c, r + 1, linhas[r][c]);
-}
-
 void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela) {
     QPointer<TfrmCadContingencia> w(&janela);
     d.focus = [w](bool entrou) {
@@ -58,30 +45,6 @@ void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela) {
         if (w)
             w->MsgStatus(texto);
     };
-}
-
-namespace {
-
-class FiltroMostrar : public QObject {
-public:
-    FiltroMostrar(QWidget* pagina, std::function<void()> acao)
-        : QObject(pagina), acao_(std::move(acao)) {}
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override {
-        if (evento->type() == QEvent::Show && alvo == parent())
-            forms::guarded(acao_);
-        return QObject::eventFilter(alvo, evento);
-    }
-
-private:
-    std::function<void()> acao_;
-};
-
-}  // namespace
-
-void aoMostrar(QWidget* pagina, std::function<void()> acao) {
-    pagina->installEventFilter(new FiltroMostrar(pagina, std::move(acao)));
 }
 
 }  // namespace kdv::contingency

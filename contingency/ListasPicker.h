@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/forms/ListaVinculos.h"
+
 class QWidget;
 class TfrmCadContingencia;
 
@@ -66,14 +68,12 @@ inline QString semBrancosADireita(QString texto) {
     return texto;
 }
 
-// The grid holds the rows (columns in order) and nothing else; none: one blank row.
-void preencheLista(controls::StringGrid& grade, const QList<QStringList>& linhas);
+using forms::preencheLista;
 
 // A list with the focus takes the window's default button away, so that Enter stays in the
 // list; leaving gives it back (save while editing, search otherwise).
 void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela);
 
-// Runs acao each time the page is shown (its tab chosen, or the window shown on it).
-void aoMostrar(QWidget* pagina, std::function<void()> acao);
+using forms::aoMostrar;
 
 }  // namespace kdv::contingency

@@ -10,6 +10,7 @@
 #include "customers/UCadCli.h"
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
+#include "customers/VinculosCliente.h"
 #include "customers/uListaVeicCli.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -33,6 +34,7 @@ void registraJanelas() {
     registraUra();
     registraMensagens();
     registraListas();
+    registraVinculosCliente();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));

@@ -160,3 +160,20 @@ INSERT INTO LogUra (cdCli, DtAlter, cdOp, dsMotivo, old_nrGrupoTelefoniaUra2,
      NULL, NULL, 0, 0, 0, 2210, 4410, NULL, 1, 0, 0),
     (101, DATEADD(day, -12, GETDATE()), 9901, 'SENHA PELOS ULTIMOS DIGITOS DO CPF A PEDIDO DO CLIENTE',
      2210, 4410, NULL, 1, 0, 0, 2210, 4410, NULL, 1, 0, 3);
+
+-- Customer groups, operator groups, forbidden commands and alert lists of the customer window's
+-- two-list tabs: BOA MESA (101) belongs to the food group, forbids the siren, keeps the trunk
+-- lock off its logistics trips, leaves police stations off its printed AE and raises no route
+-- deviation alert for vehicles without an AE.
+INSERT INTO GrupoCliente (cdgrupocli, dsnomegrupocli) VALUES
+    (1, 'ALIMENTOS'), (2, 'BEBIDAS'), (3, 'ELETRÔNICOS'), (4, 'FARMACÊUTICOS');
+INSERT INTO GrupoClienteCli (cdGrupoCli, CdCli, dtIncl, dtAlter, CdOp) VALUES
+    (1, 101, GETDATE(), GETDATE(), 1), (2, 102, GETDATE(), GETDATE(), 1);
+INSERT INTO grupousuario (dsgrupo, FLRAMALLOGIN) VALUES
+    ('CENTRAL DE MONITORAMENTO', 0), ('GERENCIAMENTO DE RISCO', 0), ('PRONTA RESPOSTA', 0);
+INSERT INTO CliCMDNaoPerm (cdCli, cdCMD, dtIncl, cdOpIncl) VALUES (101, 15, GETDATE(), 1);
+INSERT INTO CMDNaoPermitidosLogistica (cdCli, cdCMD, cdOpIncl) VALUES (101, 10, 1);
+INSERT INTO TipoPontoApoioNaoImp (cdCli, cdTipoApoio) VALUES (101, 11), (101, 12);
+INSERT INTO NConfNgerarSemAe (cdCli, cdTpNConf) VALUES (101, 1);
+INSERT INTO NConfNgerarSemAeHist (cdCli, cdTpNconf, dsTipoOperacao, cdOp, dtIncl) VALUES
+    (101, 1, 'I', 1, GETDATE());

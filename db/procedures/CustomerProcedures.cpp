@@ -1,5 +1,6 @@
-// The database functions and the procedures of the customer register's read-only lists: the
-// vehicle status list, the persons-per-customer report and the customer's DDRs per shipper.
+// The database functions and the procedures of the customer register: the vehicle status list,
+// the persons-per-customer report, the customer's DDRs per shipper and the alert types not
+// generated without a trip authorization.
 
 #include "db/procedures/EmbeddedProcedures.h"
 #include "db/procedures/ResearchProcedures.h"
@@ -115,6 +116,59 @@ ProcResult listaDDR(ProcedureContext& context, QList<ProcParam>& params) {
         p);
 }
 
+// The customer's link to an alert type not generated without a trip authorization.
+Params vinculoSemAe(const QList<ProcParam>& params) {
+    return {{QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
+            {QStringLiteral("TIPO"), procParam(params, QStringLiteral("cdTpNConf"))},
+            {QStringLiteral("OP"), procParam(params, QStringLiteral("cdOp"))}};
+}
+
+bool existeSemAe(ProcedureContext& c, const Params& p) {
+    const ExecResult r = c.execute(
+        QStringLiteral("SELECT 1 FROM NConfNgerarSemAe WHERE cdCli = :CLI AND cdTpNConf = :TIPO"),
+        p);
+    return !r.resultSets.isEmpty() && !r.resultSets.first().rows.isEmpty();
+}
+
+void historicoSemAe(ProcedureContext& c, const Params& p, const char* operacao) {
+    Params h = p;
+    h.set(QStringLiteral("OPER"), QLatin1String(operacao));
+    c.execute(QStringLiteral("INSERT INTO NConfNgerarSemAeHist (cdCli, cdTpNconf, dsTipoOperacao, "
+                             "cdOp, dtIncl) VALUES (:CLI, :TIPO, :OPER, :OP, GETDATE())"),
+              h);
+}
+
+// TabSpNConfNgerarSemAeInsere (cdCli, cdTpNConf, cdOp): the type is no longer generated for the
+// customer's vehicles without a trip authorization; the history gets an "I" row with the operator
+// and the server time. A link already there changes nothing and writes no history.
+ProcResult insereSemAe(ProcedureContext& c, QList<ProcParam>& params) {
+    const Params p = vinculoSemAe(params);
+    return withWriteLock(c, [&] {
+        if (!existeSemAe(c, p)) {
+            c.execute(QStringLiteral("INSERT INTO NConfNgerarSemAe (cdCli, cdTpNConf) VALUES "
+                                     "(:CLI, :TIPO)"),
+                      p);
+            historicoSemAe(c, p, "I");
+        }
+        return ProcResult{};
+    });
+}
+
+// TabSpNConfNgerarSemAeExclui (cdCli, cdTpNConf, cdOp): the type is generated again; the history
+// gets a "D" row. A missing link changes nothing and writes no history.
+ProcResult excluiSemAe(ProcedureContext& c, QList<ProcParam>& params) {
+    const Params p = vinculoSemAe(params);
+    return withWriteLock(c, [&] {
+        if (existeSemAe(c, p)) {
+            c.execute(QStringLiteral("DELETE FROM NConfNgerarSemAe WHERE cdCli = :CLI AND "
+                                     "cdTpNConf = :TIPO"),
+                      p);
+            historicoSemAe(c, p, "D");
+        }
+        return ProcResult{};
+    });
+}
+
 }  // namespace
 
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions) {
@@ -125,6 +179,10 @@ void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& f
                  situacaoPessoasCliente);
     registry.add(QStringLiteral("SpCliEmbarcadorDDRLista"),
                  {QStringLiteral("cdCliEmbarcadorDDR"), QStringLiteral("cdCli")}, listaDDR);
+    const QStringList semAe{QStringLiteral("cdCli"), QStringLiteral("cdTpNConf"),
+                            QStringLiteral("cdOp")};
+    registry.add(QStringLiteral("TabSpNConfNgerarSemAeInsere"), semAe, insereSemAe);
+    registry.add(QStringLiteral("TabSpNConfNgerarSemAeExclui"), semAe, excluiSemAe);
 }
 
 }  // namespace kdv::db

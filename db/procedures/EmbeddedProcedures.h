@@ -100,8 +100,9 @@ void registerInvoiceProcedures(ProcedureRegistry& registry);
 // GetDestinatarioMaisProximo (the customer's recipient nearest to a place).
 void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
 
-// GetDtExpVeic and f_flVinculoVeiculo (the customer's vehicle status list) and
-// TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report).
+// GetDtExpVeic and f_flVinculoVeiculo (the customer's vehicle status list),
+// TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report) and
+// TabSpNConfNgerarSemAeInsere / Exclui (alert types not generated without a trip authorization).
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
 
 // GISCalcDistEntrePontos and GISCalcBearing (planar distance and compass direction between two

@@ -409,3 +409,54 @@ CREATE TABLE LogUra (
     new_SenhaPadraoURA INT NULL
 );
 CREATE INDEX IX_LOGURA_CLI ON LogUra (cdCli);
+
+-- Customer groups (several customers treated alike elsewhere) and a customer's links to them.
+CREATE TABLE GrupoCliente (
+    cdgrupocli INT NOT NULL PRIMARY KEY,
+    dsnomegrupocli VARCHAR(50) NULL
+);
+CREATE TABLE GrupoClienteCli (
+    cdGrupoCli INT NOT NULL,
+    CdCli INT NOT NULL,
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    CdOp INT NULL,
+    PRIMARY KEY (cdGrupoCli, CdCli)
+);
+
+-- The operator groups that serve a customer: when and by whom each link was made.
+ALTER TABLE GRUPOUSUARIOCLI ADD dtalter DATETIME NULL;
+ALTER TABLE GRUPOUSUARIOCLI ADD dtincl DATETIME NULL;
+ALTER TABLE GRUPOUSUARIOCLI ADD cdop INT NULL;
+
+-- Commands the customer forbids (server time and operator of the link), and commands not listed
+-- for the customer's logistics trips (the operator who linked it and the one who changed it last,
+-- stamped just before a removal).
+ALTER TABLE CliCMDNaoPerm ADD dtIncl DATETIME NULL;
+ALTER TABLE CliCMDNaoPerm ADD cdOpIncl INT NULL;
+ALTER TABLE CMDNaoPermitidosLogistica ADD cdOpIncl INT NULL;
+ALTER TABLE CMDNaoPermitidosLogistica ADD cdOpAlter INT NULL;
+
+-- Support-point types left off the customer's printed trip authorization.
+CREATE TABLE TipoPontoApoioNaoImp (
+    cdCli INT NOT NULL,
+    cdTipoApoio INT NOT NULL,
+    PRIMARY KEY (cdCli, cdTipoApoio)
+);
+
+-- Alert types not generated for the customer's vehicles without a trip authorization, kept by
+-- TabSpNConfNgerarSemAeInsere / Exclui, and their history ("I" added, "D" removed).
+CREATE TABLE NConfNgerarSemAe (
+    cdCli INT NOT NULL,
+    cdTpNConf INT NOT NULL,
+    PRIMARY KEY (cdCli, cdTpNConf)
+);
+CREATE TABLE NConfNgerarSemAeHist (
+    cdNConfNgerarSemAeHist INT IDENTITY(1,1) PRIMARY KEY,
+    cdCli INT NOT NULL,
+    cdTpNconf INT NOT NULL,
+    dsTipoOperacao CHAR(1) NOT NULL,
+    cdOp INT NULL,
+    dtIncl DATETIME NULL
+);
+CREATE INDEX IX_NCONFNGERARSEMAEHIST_CLI ON NConfNgerarSemAeHist (cdCli, dtIncl);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/base/Clock.h"
 #include "platform/controls/StringGrid.h"
@@ -174,8 +175,11 @@ void TwoListPicker::typeAhead(StringGrid& grid, const QString& text) {
         search_.clear();
     lastKey_ = base::now();
     search_ += text;
+    const int atual = std::max(0, grid.currentColumn());
     for (int r = 1; r < grid.rows(); ++r)
         for (int c = 0; c < grid.cols(); ++c) {
+            if (d_.typeAheadCurrentColumn && c != atual)
+                continue;
             if (grid.isColumnHidden(c) || !grid.cell(c, r).startsWith(search_, Qt::CaseInsensitive))
                 continue;
             grid.unselectAllRows();
@@ -210,7 +214,7 @@ bool TwoListPicker::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() &&
+            if (d_.typeAhead && !text.isEmpty() && text.at(0).isPrint() &&
                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 typeAhead(*grid, text);
                 return true;

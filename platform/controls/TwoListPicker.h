@@ -61,10 +61,12 @@ struct PickerDescriptor {
     QList<int> widths;    // first columns' widths (the rest keep the default)
     QList<int> hidden;    // columns not shown
     PickerList source;
-    QList<PickerTarget> targets;       // one or two
-    bool sourceKeepsRows = false;      // moving in copies; moving back only leaves the target
-    bool enterMoves = false;           // Enter in a list moves as a double-click
-    QList<int> doubleClickTargets{0};  // where a double-click on the source sends its rows
+    QList<PickerTarget> targets;          // one or two
+    bool sourceKeepsRows = false;         // moving in copies; moving back only leaves the target
+    bool enterMoves = false;              // Enter in a list moves as a double-click
+    bool typeAhead = true;                // typed letters search the list
+    bool typeAheadCurrentColumn = false;  // search the current column only (else every shown one)
+    QList<int> doubleClickTargets{0};     // where a double-click on the source sends its rows
     GridMover mover = &planos::MoveLinhasGrid;
     // The right: false and nothing happens. None: always allowed.
     std::function<bool(const PickerMove&)> allowed;
