@@ -57,9 +57,8 @@ void semeia(const AmbienteCliente& a) {
 
 QStringList nomes(const StringGrid* g) {
     QStringList l;
-    for (int r = 1; r < g->rows(); ++r)
-        if (!g->cell(0, r).isEmpty())
-            l << g->cell(0, r);
+    for (int r = 1; r <= TwoListPicker::dataRows(*g); ++r)
+        l << g->cell(0, r);
     return l;
 }
 
