@@ -14,6 +14,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
 
 using kdv::controls::PickerMove;
@@ -205,6 +206,7 @@ private slots:
         QCOMPARE(doCliente(101), QList<int>{2});
         QCOMPARE(nomes(destino), QStringList{QStringLiteral("BETA")});
         QCOMPARE(nomes(fonte), fonteMantem ? todos : QStringList({"ALFA", "GAMA"}));
+        kdv::test::foto(*w.j, QStringLiteral("vinculos_") + picker + QString::number(alvo));
         if (!carimbo.isEmpty()) {
             const QVariantList c = a.db->rows(carimbo).value(0);
             QCOMPARE(c.value(1).toInt(), 7);
