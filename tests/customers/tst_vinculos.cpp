@@ -410,6 +410,48 @@ private slots:
         QCOMPARE(nomes(dst), QStringList({"ALFA", "BETA"}));
     }
 
+    // A double click moves the row clicked: in from the source, out from the linked list; on the
+    // alerts by AE state the source takes no double click.
+    void duploClique() {
+        AmbienteCliente a;
+        semeia(a);
+        Janela w = abre(a, QStringLiteral("pkGruposClientes"));
+        const auto clicaDuplo = [](StringGrid* g, int linha) {
+            const QRect r = g->visualRect(g->model()->index(linha - 1, 0));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+            assenta();
+        };
+        a.caixas->answer(MsgButton::Yes, kPergunta);
+        clicaDuplo(w.p->source(), 3);
+        QCOMPARE(codigos(a, "SELECT cdGrupoCli FROM GrupoClienteCli WHERE CdCli = 101"),
+                 QList<int>{3});
+        a.caixas->answer(MsgButton::Yes, kPergunta);
+        clicaDuplo(w.p->target(0), 1);
+        QCOMPARE(codigos(a, "SELECT cdGrupoCli FROM GrupoClienteCli WHERE CdCli = 101"),
+                 QList<int>());
+
+        auto* porEstado = w.j->findChild<TwoListPicker*>(QStringLiteral("pkAlertasPorEstadoAE"));
+        kdv::controls::ShowPagesOf(porEstado);
+        assenta();
+        clicaDuplo(porEstado->source(), 1);
+        QCOMPARE(a.db->value("SELECT COUNT(*) FROM AlertaViolacaoCli WHERE cdCli = 101").toInt(),
+                 0);
+        a.db->exec(
+            "INSERT INTO AlertaViolacaoCli (cdCli, cdTpNConf, flViagIniciada) VALUES "
+            "(101, 2, 0)");
+        clicaDuplo(porEstado->source(), 1);  // nothing, but the lists stay as they were read
+        kdv::controls::ShowPagesOf(w.p);
+        kdv::controls::ShowPagesOf(porEstado);
+        assenta();
+        QCOMPARE(nomes(porEstado->target(1)), QStringList{"BETA"});
+        clicaDuplo(porEstado->target(1), 1);
+        QCOMPARE(a.db->value("SELECT COUNT(*) FROM AlertaViolacaoCli WHERE cdCli = 101").toInt(),
+                 0);
+        QCOMPARE(nomes(porEstado->target(1)), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+    }
+
     // A logistics command removed is first stamped with the operator who removed it.
     void logisticaCarimbaRemocao() {
         AmbienteCliente a;
