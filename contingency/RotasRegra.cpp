@@ -303,7 +303,8 @@ private:
                           : rotas_->dados()->fieldByName(QStringLiteral("dsRota")).asString();
         const bool temRotas = rotas_->dados()->isActive() && rotas_->dados()->rowCount() > 0;
         for (const auto& [campo, pagina] : nomesRota_) {
-            campo->setText(nome);
+            if (campo->text() != nome)
+                campo->setText(nome);
             const int i = janela_->pg->indexOf(pagina);
             if (janela_->pg->isTabEnabled(i) != temRotas)
                 janela_->pg->setTabEnabled(i, temRotas);

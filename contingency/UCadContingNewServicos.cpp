@@ -455,6 +455,9 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         QLabel* aviso = avisoAba(QLatin1String(a.aba));
         const bool habilitada =
             habilitacao_->enabledWhenSettled(abas_.value(QLatin1String(a.aba)).conteudo);
+        // A notice is shown with its text and hidden empty: one already so is left alone.
+        if (aviso->isHidden() == habilitada)
+            continue;
         aviso->setText(habilitada ? QString() : QString::fromUtf8(a.texto));
         aviso->setVisible(!habilitada);
     }

@@ -266,9 +266,11 @@ private:
         if (!tolerancia_)
             return;
         const data::DataSet& regra = *janela_->QueryPri;
-        tolerancia_->setText(regra.isActive() && regra.rowCount() > 0
-                                 ? ToleranciaPadrao(regra.fieldByName(kVelocidade).value())
-                                 : QString());
+        const QString texto = regra.isActive() && regra.rowCount() > 0
+                                  ? ToleranciaPadrao(regra.fieldByName(kVelocidade).value())
+                                  : QString();
+        if (tolerancia_->text() != texto)
+            tolerancia_->setText(texto);
     }
 
     QObject contexto_;

@@ -149,14 +149,26 @@ qint64 DataSet::execSql() {
 
 // --- fields --------------------------------------------------------------------------------
 
-// The data-aware controls look their field up on every refresh: names of another length are
-// passed over without a comparison.
+// The data-aware controls and the windows look fields up by name on every refresh and read. A
+// set of fields has a version no other set shares, so the places found are kept by version and
+// spelling, for the sets and names looked up lately.
 Field* DataSet::findField(const QString& name) const {
-    for (const auto& f : fields_)
-        if (f->fieldName().size() == name.size() &&
-            f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    thread_local QHash<std::pair<quint64, QString>, int> lidos;
+    const std::pair<quint64, QString> chave(fieldsVersion_, name);
+    if (const auto it = lidos.constFind(chave); it != lidos.cend())
+        return *it >= 0 && size_t(*it) < fields_.size() ? fields_[size_t(*it)].get() : nullptr;
+    int achado = -1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const QString& n = fields_[i]->fieldName();
+        if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0) {
+            achado = int(i);
+            break;
+        }
+    }
+    if (lidos.size() >= 4096)
+        lidos.clear();
+    lidos.insert(chave, achado);
+    return achado >= 0 ? fields_[size_t(achado)].get() : nullptr;
 }
 
 Field& DataSet::fieldByName(const QString& name) const {

@@ -157,8 +157,14 @@ QString displayText(const QVariant& value) {
 Field::Field(DataSet* dataSet, QString name, FieldType type, int index)
     : dataSet_(dataSet), name_(std::move(name)), type_(type), index_(index) {}
 
+// The value of the current record where it is kept: the readers below take no copy.
+static const QVariant& valueAt(const QVariantList& values, int index) {
+    static const QVariant none;
+    return index >= 0 && index < values.size() ? values.at(index) : none;
+}
+
 QVariant Field::value() const {
-    return dataSet_->currentValues().value(index_);
+    return valueAt(dataSet_->currentValues(), index_);
 }
 
 QVariant Field::oldValue() const {
@@ -166,15 +172,15 @@ QVariant Field::oldValue() const {
 }
 
 bool Field::isNull() const {
-    return value().isNull();
+    return valueAt(dataSet_->currentValues(), index_).isNull();
 }
 
 QString Field::asString() const {
-    return displayText(value());
+    return displayText(valueAt(dataSet_->currentValues(), index_));
 }
 
 qint64 Field::asInteger() const {
-    return value().toLongLong();
+    return valueAt(dataSet_->currentValues(), index_).toLongLong();
 }
 
 double Field::asFloat() const {
@@ -192,7 +198,7 @@ QDateTime Field::asDateTime() const {
 }
 
 bool Field::asBoolean() const {
-    return value().toBool();
+    return valueAt(dataSet_->currentValues(), index_).toBool();
 }
 
 QByteArray Field::asBytes() const {

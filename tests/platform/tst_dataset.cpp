@@ -607,6 +607,18 @@ private slots:
         QCOMPARE(ds.findField("id")->index(), 1);
         QVERIFY(!ds.findField("NOME"));
         QCOMPARE(ds.findField("Valor")->fieldName(), "VALOR");
+        // Two sets open at once answer one spelling each with its own field; a name absent
+        // before a new reading is found after it.
+        DataSet outro(ConnectionFamily::Bde, "db");
+        outro.open("SELECT ID, VALOR FROM TESTE");
+        QCOMPARE(outro.findField("id")->index(), 0);
+        QCOMPARE(&outro.findField("id")->dataSet(), &outro);
+        QCOMPARE(ds.findField("id")->index(), 1);
+        QCOMPARE(&ds.findField("id")->dataSet(), &ds);
+        ds.close();
+        ds.open("SELECT ID, NOME FROM TESTE");
+        QCOMPARE(ds.findField("NOME")->index(), 1);
+        QCOMPARE(ds.fieldByName("nome").asString(), "A");
     }
 
     void storedProcedureTakesNamedParameters() {
