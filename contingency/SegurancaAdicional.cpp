@@ -437,7 +437,8 @@ private:
         c.item->setChecked(false);
         for (QCheckBox* t : c.trocas)
             t->setChecked(false);
-        c.minimo->clear();
+        if (!c.minimo->text().isEmpty())
+            c.minimo->clear();
         c.acao->setCurrentIndex(-1);
     }
 

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -451,10 +452,20 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
     habilitacao_->setEnabled(abas_.value(QStringLiteral("tsAlertas")).conteudo,
                              marcado("flRastr") || marcado("flViagemLogistica"),
                              fimDeMovimento_ ? When::PageShown : When::Now);
-    for (const AvisoAba& a : kAvisos) {
-        QLabel* aviso = avisoAba(QLatin1String(a.aba));
-        const bool habilitada =
-            habilitacao_->enabledWhenSettled(abas_.value(QLatin1String(a.aba)).conteudo);
+    // Run on every move: the tabs' names are made once.
+    static const auto nomes = [] {
+        std::array<QString, std::size(kAvisos)> n;
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = QLatin1String(kAvisos[i].aba);
+        return n;
+    }();
+    for (size_t i = 0; i < std::size(kAvisos); ++i) {
+        const AvisoAba& a = kAvisos[i];
+        const auto aba = abas_.constFind(nomes[i]);
+        if (aba == abas_.cend())
+            continue;
+        QLabel* aviso = aba->aviso;
+        const bool habilitada = habilitacao_->enabledWhenSettled(aba->conteudo);
         // A notice is shown with its text and hidden empty: one already so is left alone.
         if (aviso->isHidden() == habilitada)
             continue;

@@ -353,7 +353,10 @@ void SubCadastro::abre(const QVariant& pai) {
 
 void SubCadastro::abre(const db::Params& params) {
     params_ = params;
-    dados_->cancelUpdates();
+    // The list is read again: only changes not yet saved have anything to undo first.
+    if (dados_->updatesPending() || dados_->state() == data::DataSetState::Edit ||
+        dados_->state() == data::DataSetState::Insert)
+        dados_->cancelUpdates();
     kdv::SelectSQL(*dados_, descricao_.select, params);
     if (descricao_.edicao == EdicaoSubCadastro::Controles)
         defineModo(0);
