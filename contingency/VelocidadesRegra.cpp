@@ -14,22 +14,13 @@
 #include "contingency/ListasSubRegra.h"
 #include "contingency/PassosGravacao.h"
 #include "contingency/UCadContingNew.h"
+#include "core/forms/VelocidadesTipoVeic.h"
 #include "core/lib/USQL.h"
 #include "core/lib/USessao.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::contingency {
-
-int ToleranciaVelocidade(int velocidade) {
-    const int dez = velocidade * 11;
-    int inteiro = dez / 10;
-    const int resto = std::abs(dez % 10);
-    const int sinal = dez < 0 ? -1 : 1;
-    if (resto > 5 || (resto == 5 && inteiro % 2 != 0))
-        inteiro += sinal;
-    return inteiro;
-}
 
 QString ToleranciaPadrao(const QVariant& velocidade) {
     if (velocidade.isNull() || velocidade.toString().trimmed().isEmpty())
@@ -83,21 +74,7 @@ forms::DescricaoSubCadastro descricaoVelocidades() {
                      ":OLD_VLVELOCEXCESSO)");
     d.chavePai = QStringLiteral("cdgerriscocli");
     d.chave = kChave;
-    forms::ColunaSubCadastro tipo;
-    tipo.campo = kTipo;
-    tipo.titulo = QStringLiteral("Tipo de Veículo");
-    tipo.escolha = QStringLiteral("TipoVeic");
-    forms::ColunaSubCadastro velocidade;
-    velocidade.campo = kVelocidade;
-    velocidade.titulo = QStringLiteral("Velocidade");
-    forms::ColunaSubCadastro tolerancia;
-    tolerancia.campo = kVelocidade;
-    tolerancia.titulo = QStringLiteral("Tolerância");
-    tolerancia.calculada = [](const data::RecordView& r) -> QVariant {
-        const QVariant v = r.value(kVelocidade);
-        return v.isNull() ? QVariant() : QVariant(ToleranciaVelocidade(v.toInt()));
-    };
-    d.colunas = {tipo, velocidade, tolerancia};
+    d.colunas = forms::colunasVelocidadesTipoVeic();
     d.escolhas = {{QStringLiteral("TipoVeic"),
                    QStringLiteral(" SELECT\tcdTpVeic ,dsTpVeic  FROM  TipoVeic (NOLOCK) "),
                    QStringLiteral("cdTpVeic"), QStringLiteral("dsTpVeic")}};

@@ -11,6 +11,7 @@
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
+#include "customers/uCadPerfilConducaoCli.h"
 #include "customers/uListaVeicCli.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -22,6 +23,7 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliente"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConCliente"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmListaVeicCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadPerfilConducaoCli"));
 }
 
 }  // namespace
@@ -39,6 +41,8 @@ void registraJanelas() {
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));
     forms::WindowRegistry::registerClass<TfrmListaVeicCli>(QStringLiteral("TfrmListaVeicCli"));
+    forms::WindowRegistry::registerClass<TfrmCadPerfilConducaoCli>(
+        QStringLiteral("TfrmCadPerfilConducaoCli"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/db/SqliteDatabase.h"
 
 // Scripts are compiled into the library (a generated resource file of db/schema and db/demo).
 static void initScriptResources() {
@@ -51,6 +52,22 @@ QList<SqlScript> scriptsIn(const QString& folder, DatabaseKind kind) {
 
 const QString kFingerprintTable = QStringLiteral("VersaoEsquema");
 
+QStringList batchesOf(const QString& text) {
+    static const QRegularExpression go(
+        QStringLiteral("^\\s*GO\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return text.split(go);
+}
+
+// A trigger is written in the embedded engine's own language (the T-SQL layer runs no
+// control of flow), so the loader hands it to the engine as it is, once the tables exist.
+bool isTrigger(const QString& batch) {
+    static const QRegularExpression trigger(
+        QStringLiteral("^\\s*(--[^\\n]*\\n\\s*)*CREATE\\s+TRIGGER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return trigger.match(batch).hasMatch();
+}
+
 }  // namespace
 
 QList<SqlScript> schemaScripts(DatabaseKind kind) {
@@ -62,11 +79,8 @@ QList<SqlScript> demoScripts(DatabaseKind kind) {
 }
 
 void runScript(Engine& engine, const SqlScript& script, const Params& params) {
-    static const QRegularExpression go(
-        QStringLiteral("^\\s*GO\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    for (const QString& batch : script.text.split(go)) {
-        if (batch.trimmed().isEmpty())
+    for (const QString& batch : batchesOf(script.text)) {
+        if (batch.trimmed().isEmpty() || isTrigger(batch))
             continue;
         try {
             engine.execute(batch, params);
@@ -124,8 +138,22 @@ bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* err
                 QStringLiteral("schema-build"));
             engine->open();
             engine->beginTransaction();
-            for (const SqlScript& s : schemaScripts(kind))
+            const QList<SqlScript> schema = schemaScripts(kind);
+            for (const SqlScript& s : schema)
                 runScript(*engine, s);
+            // the same handle as the engine's, inside its transaction
+            const std::shared_ptr<SqliteDatabase> handle = SqliteDatabase::open(building);
+            for (const SqlScript& s : schema)
+                for (const QString& batch : batchesOf(s.text))
+                    if (isTrigger(batch)) {
+                        try {
+                            execRaw(handle->handle(), batch.toUtf8().constData());
+                        } catch (const EngineError& e) {
+                            throw EngineError(QStringLiteral("%1: %2").arg(s.name, e.message()),
+                                              e.nativeCode(), e.sqlState());
+                        }
+                    }
+            handle->schemaChanged();
             if (demoParams)
                 for (const SqlScript& s : demoScripts(kind))
                     runScript(*engine, s, *demoParams);

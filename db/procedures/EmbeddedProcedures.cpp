@@ -33,6 +33,7 @@ void registerEmbeddedProcedures() {
     registerDocumentProcedures(registry, FunctionRegistry::instance());
     registerCustomerProcedures(registry, FunctionRegistry::instance());
     registerProductProcedures(registry);
+    registerDrivingProfileProcedures(registry);
     registerRuleTechnologyProcedures(registry);
     registerAreaRiscoProcedures(registry);
     registerDuplicaContingenciaProcedures(registry);

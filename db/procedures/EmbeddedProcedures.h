@@ -41,6 +41,8 @@ void registerAddressProcedures(ProcedureRegistry& registry);
 // ZUPspProdutoClienteDispContingencia, ZUPspProdutoClienteNaoVinculados, ZUPspProdutoCliente:
 // a customer's product lists.
 void registerProductProcedures(ProcedureRegistry& registry);
+// spRetornaGridPerfilConducaoCli (cdCli): the alert grid of a customer's driving profile.
+void registerDrivingProfileProcedures(ProcedureRegistry& registry);
 
 // The command groups linked to a rule (TabSPGrupoCMDGRVinculados, TabSPListaEmpRastrCfgGrupoCMD,
 // TabSPGerRiscoGrupoCMDInsereAltera) and the alert types linked by trip-authorization state to a
