@@ -12,6 +12,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
 
@@ -105,6 +106,9 @@ private slots:
         QVERIFY(w->pbSalva->isEnabled());
         QCOMPARE(w->ExcessoVelocidade->dados()->rowCount(), 2);
         QCOMPARE(w->qryAlertas->rowCount(), 10);
+        kdv::test::foto(*w, QStringLiteral("perfil_velocidade"));
+        w->pgcPerfilConducao->setCurrentWidget(w->tsAlertas);
+        kdv::test::foto(*w, QStringLiteral("perfil_alertas"));
         auto* outro = abre(102);
         QVERIFY(outro->pbNovo->isEnabled());
         QVERIFY(!outro->grdAlertas->isEnabled());
