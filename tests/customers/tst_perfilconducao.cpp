@@ -234,6 +234,20 @@ private slots:
         QCOMPARE(lista.rowCount(), 1);
     }
 
+    // A speed row without a type stops the profile's save on the "Velocidade" tab.
+    void linhaSemTipoNoSalvar() {
+        auto* w = abre(101);
+        w->pgcPerfilConducao->setCurrentWidget(w->tsHistorico);
+        w->ExcessoVelocidade->pbAdiciona()->click();
+        poe(w->ExcessoVelocidade->dados(), QStringLiteral("VLVELOCEXCESSO"), 60);
+        amb_->caixas->answer(MsgButton::Yes, kVazio);
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("* Selecione o Tipo de Veículo!"));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(w->pgcPerfilConducao->currentWidget(), w->tsVelocidade);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 2);
+    }
+
     // A new profile: its speed rows and its alert settings under the key the insert generated.
     void novoPerfil() {
         amb_->db->exec(QStringLiteral(
