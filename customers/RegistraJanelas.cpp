@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 
 #include "customers/ListasCliente.h"
+#include "customers/BotoesCliente.h"
 #include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
 #include "customers/ParametrosViagem.h"
+#include "customers/SubCadastrosCliente.h"
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "customers/UConCli.h"
@@ -24,6 +26,15 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConCliente"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmListaVeicCli"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadPerfilConducaoCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadPFCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCooperCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadVeicCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadGerFrota"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadContato"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTpNConfCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAlerta"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAnulaAlerta"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAlertaJust"));
 }
 
 }  // namespace
@@ -37,12 +48,26 @@ void registraJanelas() {
     registraMensagens();
     registraListas();
     registraVinculosCliente();
+    registraBotoesCliente();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
     // Its search, and the vehicle status list its "Vinculados" shows modally.
     forms::WindowRegistry::registerClass<TfrmConCliente>(QStringLiteral("TfrmConCliente"));
     forms::WindowRegistry::registerClass<TfrmListaVeicCli>(QStringLiteral("TfrmListaVeicCli"));
     forms::WindowRegistry::registerClass<TfrmCadPerfilConducaoCli>(
         QStringLiteral("TfrmCadPerfilConducaoCli"));
+    // The customer's sub-registers its button panel opens.
+    forms::WindowRegistry::registerClass<TfrmCadPFCli>(QStringLiteral("TfrmCadPFCli"));
+    forms::WindowRegistry::registerClass<TfrmCadCooperCli>(QStringLiteral("TfrmCadCooperCli"));
+    forms::WindowRegistry::registerClass<TfrmCadVeicCli>(QStringLiteral("TfrmCadVeicCli"));
+    forms::WindowRegistry::registerClass<TfrmCadGerFrota>(QStringLiteral("TfrmCadGerFrota"));
+    forms::WindowRegistry::registerClass<TfrmCadContato>(QStringLiteral("TfrmCadContato"));
+    forms::WindowRegistry::registerClass<TfrmCadTpNConfCli>(QStringLiteral("TfrmCadTpNConfCli"));
+    forms::WindowRegistry::registerClass<TfrmCadCliNConfAlerta>(
+        QStringLiteral("TfrmCadCliNConfAlerta"));
+    forms::WindowRegistry::registerClass<TfrmCadCliNConfAnulaAlerta>(
+        QStringLiteral("TfrmCadCliNConfAnulaAlerta"));
+    forms::WindowRegistry::registerClass<TfrmCadCliNConfAlertaJust>(
+        QStringLiteral("TfrmCadCliNConfAlertaJust"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);

@@ -165,6 +165,9 @@ public:
 
     // --- the save: "Salvar", the writing of the customer, delete and reactivation
     void pbSalvaClick() override;
+    // Before a sub-register opens: pending changes of the customer are offered for saving (the
+    // save of "Salvar" without its question); false when the command stops.
+    bool ConfirmaSalvarAlteracoes();
     // Writes the person row, its side row, CLIENTE and everything the save carries in one
     // transaction; false (nothing written, the changes still pending) when a check or a write
     // fails.
@@ -222,6 +225,9 @@ protected:
     void QueryPriBeforePost() override;
 
 private:
+    enum class ResultadoSalvaCliente { Parou, NaoGravou, Gravou };
+    ResultadoSalvaCliente salvaCliente(bool confirmar);
+    bool gravacaoFalhou_ = false;  // the last save reached its writes and they failed
     void montaTela();
     void montaControles();
     void ligaControles();

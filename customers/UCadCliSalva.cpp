@@ -126,24 +126,30 @@ bool TfrmCadCliente::haAlteracao() const {
 }
 
 void TfrmCadCliente::pbSalvaClick() {
+    salvaCliente(true);
+}
+
+// The checks, the URA reason and the save of "Salvar"; with confirmar, its question too.
+TfrmCadCliente::ResultadoSalvaCliente TfrmCadCliente::salvaCliente(bool confirmar) {
+    using R = ResultadoSalvaCliente;
     if (!haAlteracao())
-        return;
+        return R::Parou;
     if (editando(*QueryCli) && !ValidaParametrosCliente())
-        return;
+        return R::Parou;
     for (auto& a : abas_)
         if (!a->salvar(PassoSalvar::EmailsAlerta, *this))
-            return;
+            return R::Parou;
     if (alertaSemAEIndefinido(codigoAtual())) {
         Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
-        return;
+        return R::Parou;
     }
     if (QueryCli->isActive() && !QueryCli->isEmpty() &&
         campo(*QueryCli, "flTpOpPadrao").toInt() < 0) {
         Mensagem(QStringLiteral("Informe a operação padrão."), 0);
-        return;
+        return R::Parou;
     }
     if (!ValidaControleBis() || !ValidaCancelamentoDocumentos() || !ValidaBriefing())
-        return;
+        return R::Parou;
     if (editando(*QueryCli)) {
         for (auto& a : abas_)
             a->antesPost(*this);
@@ -153,9 +159,12 @@ void TfrmCadCliente::pbSalvaClick() {
     }
     for (auto& a : abas_)
         if (!a->salvar(PassoSalvar::VerificaUra, *this))
-            return;
-    if (salvaBase() != ResultadoSalva::Gravou)
-        return;
+            return R::Parou;
+    gravacaoFalhou_ = false;
+    const bool gravou =
+        confirmar ? salvaBase() == ResultadoSalva::Gravou : TfrmCadBaseM1::SalvaRegistro(false);
+    if (!gravou)
+        return gravacaoFalhou_ ? R::NaoGravou : R::Parou;
     const int salvo = codigoAtual();
     if (salvo > 0) {
         carregando_ = true;
@@ -165,6 +174,19 @@ void TfrmCadCliente::pbSalvaClick() {
         QueryCliAfterOpen();
     }
     Modificado = false;
+    return R::Gravou;
+}
+
+bool TfrmCadCliente::ConfirmaSalvarAlteracoes() {
+    if (!haAlteracao())
+        return true;
+    const MsgButton resposta = ConfirmaSimNaoCancela(
+        QStringLiteral("Dados do cliente modificados, deseja salvar as informações?"),
+        QStringLiteral("ATENÇÃO"));
+    if (resposta == MsgButton::Cancel)
+        return false;
+    // A check that stops, or a cancelled reason, stops the command; a failed write does not.
+    return resposta != MsgButton::Yes || salvaCliente(false) != ResultadoSalvaCliente::Parou;
 }
 
 // The briefing of new drivers: a number of times when the alert is on, and an interval when it
@@ -447,6 +469,7 @@ bool TfrmCadCliente::PostRegistro() {
             kdv::MostraErroBanco(e);
         for (auto& a : abas_)
             a->naoGravado(*this);
+        gravacaoFalhou_ = true;
         Modificado = true;
         pbSalva->setEnabled(podeEditar());
         return false;

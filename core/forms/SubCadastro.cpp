@@ -52,10 +52,17 @@ QString textoDe(const std::exception& e) {
 
 SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
                          std::function<int()> operador)
+    : SubCadastro(std::move(descricao), pai, std::move(operador), nullptr) {}
+
+SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
+                         std::function<int()> operador, data::DataSet* dados)
     : QObject(pai), descricao_(std::move(descricao)), operador_(std::move(operador)) {
     const QString& nome = descricao_.nome;
-    dados_ = new DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), this);
-    dados_->setObjectName(QStringLiteral("q") + nome);
+    dados_ = dados;
+    if (!dados_) {
+        dados_ = new DataSet(data::ConnectionFamily::Bde, QStringLiteral("db"), this);
+        dados_->setObjectName(QStringLiteral("q") + nome);
+    }
     dados_->setCachedUpdates(true);
     dados_->updateStatements().setInsertSql(descricao_.insert);
     dados_->updateStatements().setModifySql(descricao_.update);

@@ -149,6 +149,10 @@ class SubCadastro : public QObject {
 public:
     // pai: the page or group the panel fills. operador: the code the stamps write.
     SubCadastro(DescricaoSubCadastro descricao, QWidget* pai, std::function<int()> operador);
+    // The same over a data set the caller owns (a register's main query): its update statements
+    // are set from the description.
+    SubCadastro(DescricaoSubCadastro descricao, QWidget* pai, std::function<int()> operador,
+                data::DataSet* dados);
 
     const DescricaoSubCadastro& descricao() const { return descricao_; }
     data::DataSet* dados() const { return dados_; }

@@ -1,0 +1,774 @@
+// The customer sub-register windows, offscreen on the embedded engine: the frame once with a
+// test register (preset customer, choice by CNPJ, duplicates, removal, keys, all-or-nothing
+// save), then each register's cells and checks, the rights of the persons and contacts windows
+// and the wheel.
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "core/lib/UBuscaID.h"
+#include "customers/SubCadastrosCliente.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "tests/customers/AmbienteCliente.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kSemCodigo = QStringLiteral(
+    "Não foi possível gerar o código para gravar o registro. \rPor favor, tente novamente.");
+const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO ?");
+const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO ?");
+
+// A small register of items per customer, on the frame.
+kdv::customers::DescricaoSubCliente descricaoTeste(bool contador) {
+    kdv::customers::DescricaoSubCliente d;
+    d.objeto = QStringLiteral("frmCadTesteSub");
+    d.legenda = QStringLiteral("Itens do Cliente");
+    d.titulo = d.legenda;
+    d.lista.nome = QStringLiteral("Item");
+    d.lista.select = QStringLiteral(
+        "SELECT CdCli, cdItem, dsItem, dtIncl, dtAlter, CdOp FROM TESTESUB WHERE CdCli = :CDCLI "
+        "ORDER BY cdItem");
+    d.lista.insert = QStringLiteral(
+        "INSERT INTO TESTESUB (CdCli, cdItem, dsItem, dtIncl, dtAlter, CdOp) VALUES (:CdCli, "
+        ":cdItem, :dsItem, :dtIncl, :dtAlter, :CdOp)");
+    d.lista.update = QStringLiteral(
+        "UPDATE TESTESUB SET dsItem = :dsItem WHERE CdCli = :OLD_CdCli AND cdItem = :OLD_cdItem");
+    d.lista.exclusao =
+        QStringLiteral("DELETE FROM TESTESUB WHERE CdCli = :OLD_CdCli AND cdItem = :OLD_cdItem");
+    d.lista.colunas = {
+        kdv::customers::colunaSub(QStringLiteral("cdItem"), QStringLiteral("Item")),
+        kdv::customers::colunaSub(QStringLiteral("dsItem"), QStringLiteral("Texto"))};
+    d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
+    d.campoRepetido = QStringLiteral("cdItem");
+    d.legendaRepetido = QStringLiteral("Item no Cliente");
+    d.textoRepetido = [](const kdv::data::DataSet& ds) {
+        return QStringLiteral("Item repetido ") +
+               ds.fieldByName(QStringLiteral("cdItem")).asString();
+    };
+    if (contador) {
+        d.chave = kdv::customers::ChaveSubCliente::Contador;
+        d.campoChave = QStringLiteral("cdItem");
+        d.contador = QStringLiteral("CDITEMTESTE");
+    }
+    return d;
+}
+
+class TfrmCadTesteSub : public TfrmCadSubCliente {
+public:
+    static inline bool contador = false;
+    explicit TfrmCadTesteSub(QWidget* owner) : TfrmCadSubCliente(owner, descricaoTeste(contador)) {}
+};
+
+}  // namespace
+
+class TestSubCadastros : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::AmbienteCliente> amb_;
+
+    template <class T = TfrmCadSubCliente>
+    T* abre(const QString& classe, int cdCli, int modulo = 0) {
+        auto* w = kdv::forms::WindowRegistry::create(classe, nullptr);
+        kdv::forms::setWindowField(w, "CdCliente", cdCli);
+        if (modulo)
+            kdv::forms::setWindowField(w, "CodModulo", modulo);
+        kdv::forms::callInicializa(w);
+        kdv::test::assenta();
+        return dynamic_cast<T*>(w);
+    }
+
+    // A typed cell: true when the cell took the text.
+    static bool digita(TfrmCadSubCliente* w, int linha, const QString& campo,
+                       const QString& texto) {
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        for (int c = 0; c < colunas.size(); ++c)
+            if (colunas[c].fieldName.compare(campo, Qt::CaseInsensitive) == 0)
+                return w->grdPri->model()->setData(w->grdPri->model()->index(linha, c), texto,
+                                                   Qt::EditRole);
+        qFatal("no column %s", qPrintable(campo));
+        return false;
+    }
+
+    static QString campo(TfrmCadSubCliente* w, const char* nome) {
+        return w->QueryPri->fieldByName(QLatin1String(nome)).asString();
+    }
+
+    int conta(const QString& sql) const { return amb_->db->value(sql).toInt(); }
+
+    void confereCaixas() {
+        QCOMPARE(amb_->caixas->unexpected().join(QLatin1Char('/')), QString());
+        QCOMPARE(amb_->caixas->pending(), 0);
+    }
+
+    void salva(TfrmCadSubCliente* w, const QString& pergunta = kConfirmaInclusao) {
+        amb_->caixas->answer(MsgButton::Yes, pergunta);
+        w->pbSalva->click();
+        kdv::test::assenta();
+    }
+
+private slots:
+    void init() {
+        amb_ = std::make_unique<kdv::test::AmbienteCliente>();
+        kdv::lib::setPausaBuscaID([](int) {});
+        kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("ANA"));
+        auto& db = *amb_->db;
+        db.exec(QStringLiteral(
+            "CREATE TABLE TESTESUB (CdCli INT NOT NULL, cdItem INT NOT NULL, dsItem VARCHAR(20) "
+            "NULL, dtIncl DATETIME NULL, dtAlter DATETIME NULL, CdOp INT NULL, PRIMARY KEY "
+            "(CdCli, cdItem))"));
+        db.exec(
+            QStringLiteral("INSERT INTO TESTESUB (CdCli, cdItem, dsItem) VALUES (101, 1, "
+                           "'UM'), (101, 2, 'DOIS'), (102, 5, 'CINCO')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(201, 'F', '11144477735', 'ANA SOUZA'), (202, 'F', '52998224725', 'BRUNO LIMA'), "
+            "(204, 'J', '44455566600024', 'COOPERATIVA SUL'), (205, 'F', 'AB1234567890', "
+            "'JUAN PEREZ')"));
+        db.exec(
+            QStringLiteral("INSERT INTO PFCLI (cdpfj, CdCli, flVinculo) VALUES (202, 102, 'F')"));
+        db.exec(
+            QStringLiteral("INSERT INTO VEICULO (cdVeic, nrPlaca, nrFrota) VALUES (301, "
+                           "'ABC1D23', 'F01'), (302, 'XYZ9876', 'F02')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (5, 'SEM SINAL', "
+            "0), (6, 'PORTA ABERTA', 0), (160, 'ATRASO', 150), (161, 'AVARIA', 120)"));
+        db.exec(
+            QStringLiteral("INSERT INTO JustificaNConfAlerta (cdJustificaNConfAlerta, "
+                           "dsJustificaNConfAlerta) VALUES (1, 'ALARME FALSO'), (2, 'DOCA')"));
+        kdv::forms::WindowRegistry::registerClass(
+            QStringLiteral("TfrmCadTesteSub"),
+            kdv::forms::WindowRegistry::PlainFactory(
+                [](QWidget* owner) { return kdv::forms::Forms::create<TfrmCadTesteSub>(owner); }));
+        TfrmCadTesteSub::contador = false;
+    }
+
+    void cleanup() {
+        kdv::forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTesteSub"));
+        amb_.reset();
+    }
+
+    // --- the frame ------------------------------------------------------------------------------
+
+    void clientePreDefinido() {
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 101);
+        QVERIFY(!w->cmbCli->isEnabled());
+        QCOMPARE(w->cmbCli->currentText(), QStringLiteral("BOA MESA"));
+        QVERIFY(w->dfCNPJ->isReadOnly());
+        QCOMPARE(w->dfCNPJ->text(), QStringLiteral("11.222.333/0001-81"));
+        // The customer's two rows and a new one ready to be typed.
+        QCOMPARE(w->QueryPri->rowCount(), 3);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QVERIFY(w->pbMais->isEnabled());
+        QVERIFY(digita(w, 2, QStringLiteral("cdItem"), QStringLiteral("3")));
+        QVERIFY(digita(w, 2, QStringLiteral("dsItem"), QStringLiteral("TRES")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT CdCli, CdOp, dsItem FROM TESTESUB WHERE "
+                                               "cdItem = 3 AND dtIncl IS NOT NULL")),
+                 (QList<QVariantList>{{101, 7, QStringLiteral("TRES")}}));
+        QVERIFY(!w->Modificado);
+    }
+
+    void escolhaPorCnpj_data() {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("found") << "22333444000190" << 102 << 1;
+        QTest::newRow("not found") << "99888777000166" << 0 << 0;
+    }
+    void escolhaPorCnpj() {
+        QFETCH(QString, cnpj);
+        QFETCH(int, cliente);
+        QFETCH(int, linhas);
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 0);
+        QVERIFY(w->cmbCli->isEnabled());
+        QVERIFY(!w->pbMais->isEnabled());
+        QVERIFY(!w->pbMenos->isEnabled());
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        if (!cliente)
+            amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
+        w->dfCNPJ->setFocus();
+        QTest::keyClicks(w->dfCNPJ, cnpj);
+        emit w->dfCNPJ->editingFinished();
+        kdv::test::assenta();
+        confereCaixas();
+        if (!cliente)
+            QCOMPARE(amb_->caixas->shown().first().caption, QStringLiteral("Contato Cliente"));
+        QCOMPARE(w->CdCliente, cliente);
+        QCOMPARE(w->QueryPri->rowCount(), linhas);
+        QCOMPARE(w->pbMais->isEnabled(), cliente != 0);
+        if (cliente)
+            QCOMPARE(w->cmbCli->currentText(), QStringLiteral("HORIZONTE"));
+    }
+
+    void escolhaPelaCaixa() {
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 0);
+        w->cmbCli->setFocus();
+        QTest::keyClicks(w->cmbCli, QStringLiteral("HOR"));
+        w->cmbCli->hidePopup();
+        kdv::test::assenta();
+        QCOMPARE(w->CdCliente, 102);
+        QCOMPARE(w->dfCNPJ->text(), QStringLiteral("22.333.444/0001-90"));
+        QVERIFY(w->pbMais->isEnabled());
+    }
+
+    // The first key met a second time stops the save on that row; nothing is written.
+    void repetidos() {
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 101);
+        QVERIFY(digita(w, 2, QStringLiteral("cdItem"), QStringLiteral("7")));
+        w->pbMais->click();
+        QVERIFY(digita(w, 3, QStringLiteral("cdItem"), QStringLiteral("2")));
+        w->pbMais->click();
+        QVERIFY(digita(w, 4, QStringLiteral("cdItem"), QStringLiteral("7")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Item repetido 2"));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Item no Cliente"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdItem")).asInteger(), 2);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 101")), 2);
+        QVERIFY(w->QueryPri->updatesPending());
+    }
+
+    // "-" asks nothing; the row leaves the database at the save.
+    void removeSemPergunta() {
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 101);
+        w->pbMenos->click();  // the new row
+        w->QueryPri->first();
+        w->pbMenos->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(w->QueryPri->rowCount(), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE cdItem = 1")), 1);
+        QVERIFY(w->Modificado);
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 101")), 1);
+    }
+
+    // No key from the generator: the message, the row kept in editing, nothing written.
+    void chaveNaoGerada() {
+        TfrmCadTesteSub::contador = true;
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 102);
+        amb_->db->exec(QStringLiteral("DROP TABLE Contador"));
+        QVERIFY(digita(w, 1, QStringLiteral("dsItem"), QStringLiteral("NOVO")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok, kSemCodigo);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QCOMPARE(campo(w, "dsItem"), QStringLiteral("NOVO"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 102")), 1);
+    }
+
+    void chaveDoContador() {
+        TfrmCadTesteSub::contador = true;
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDITEMTESTE', 40)"));
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 102);
+        QVERIFY(digita(w, 1, QStringLiteral("dsItem"), QStringLiteral("NOVO")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT cdItem FROM TESTESUB WHERE dsItem = 'NOVO'")), 41);
+    }
+
+    // A row refused by the database half-way: none of the rows is written, all stay pending.
+    void falhaNoMeioNaoGravaNada() {
+        QCOMPARE(amb_->db->execNative(QStringLiteral(
+                     "CREATE TRIGGER falha BEFORE INSERT ON TESTESUB WHEN NEW.cdItem = 8 BEGIN "
+                     "SELECT RAISE(ABORT, 'item travado'); END")),
+                 QString());
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 101);
+        QVERIFY(digita(w, 2, QStringLiteral("cdItem"), QStringLiteral("7")));
+        w->pbMais->click();
+        QVERIFY(digita(w, 3, QStringLiteral("cdItem"), QStringLiteral("8")));
+        w->pbMais->click();
+        QVERIFY(digita(w, 4, QStringLiteral("cdItem"), QStringLiteral("9")));
+        QVERIFY(digita(w, 0, QStringLiteral("dsItem"), QStringLiteral("UM MUDADO")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaAlteracao);
+        amb_->caixas->answer(MsgButton::Ok);  // the database's error
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 101")), 2);
+        QCOMPARE(amb_->db->value(QStringLiteral("SELECT dsItem FROM TESTESUB WHERE cdItem = 1"))
+                     .toString(),
+                 QStringLiteral("UM"));
+        QCOMPARE(w->QueryPri->changeCount(), 4);
+        QVERIFY(w->Modificado);
+    }
+
+    // --- persons --------------------------------------------------------------------------------
+
+    void pessoas_data() {
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("invalid") << "11144477736"
+                                 << QStringList{"CPF informado está incorreto. Verifique.",
+                                                "CPF Inválido"}
+                                 << "";
+        QTest::newRow("not registered")
+            << "39053344705" << QStringList{"Pessoa Física não cadastrada"} << "";
+        QTest::newRow("registered") << "11144477735" << QStringList{} << "ANA SOUZA";
+        QTest::newRow("blank") << "" << QStringList{} << "";
+    }
+    void pessoas() {
+        QFETCH(QString, cpf);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QString, nome);
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        for (const QString& m : mensagens)
+            amb_->caixas->answer(MsgButton::Ok, m);
+        QCOMPARE(digita(w, w->QueryPri->recNo() - 1, QStringLiteral("nrcgccpf"), cpf),
+                 !nome.isEmpty());
+        confereCaixas();
+        if (!mensagens.isEmpty())
+            QCOMPARE(amb_->caixas->shown().last().caption,
+                     QStringLiteral("Pessoa Física no Cliente"));
+        QCOMPARE(campo(w, "dsnome"), nome);
+        QCOMPARE(campo(w, "nrcgccpf"), nome.isEmpty() ? QString() : cpf);
+    }
+
+    // "F" only when the person is no other customer's employee; "A" always.
+    void vinculoFuncionario_data() {
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("F of another customer") << "52998224725"
+                                               << "F" << false;
+        QTest::newRow("A of the same person") << "52998224725"
+                                              << "A" << true;
+        QTest::newRow("F of a free person") << "11144477735"
+                                            << "F" << true;
+    }
+    void vinculoFuncionario() {
+        QFETCH(QString, cpf);
+        QFETCH(QString, vinculo);
+        QFETCH(bool, aceito);
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), cpf));
+        if (!aceito)
+            amb_->caixas->answer(
+                MsgButton::Ok,
+                QStringLiteral("Esta Pessoa já esta vinculada a outro cliente como funcionário"));
+        QCOMPARE(digita(w, 0, QStringLiteral("flVinculo"), vinculo), aceito);
+        confereCaixas();
+        QCOMPARE(campo(w, "flVinculo"), aceito ? vinculo : QString());
+        if (!aceito)
+            return;
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT CdCli, flVinculo, CdOp FROM PFCLI WHERE "
+                                               "cdpfj = (SELECT CdPFJ FROM CADASTROPFJ WHERE "
+                                               "nrCGCCPF = '%1') AND CdCli = 101")
+                                    .arg(cpf)),
+                 (QList<QVariantList>{{101, vinculo, 7}}));
+    }
+
+    void pessoaRepetida() {
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        w->pbMais->click();
+        QVERIFY(digita(w, 1, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Existe Pessoa Física Repetida "));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PFCLI WHERE CdCli = 101")), 0);
+    }
+
+    // --- cooperated -----------------------------------------------------------------------------
+
+    void cooperados_data() {
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("CPF invalid")
+            << "11144477700"
+            << QStringList{"CPF informado está incorreto. Verifique.", "CPF Inválido"} << "";
+        QTest::newRow("CNPJ invalid") << "44455566600025"
+                                      << QStringList{"CPF/CNPJ informado está incorreto. "
+                                                     "Verifique.",
+                                                     "CNPJ Inválido"}
+                                      << "";
+        QTest::newRow("CNPJ") << "44455566600024" << QStringList{} << "COOPERATIVA SUL";
+        QTest::newRow("12 characters, unchecked")
+            << "AB1234567890" << QStringList{} << "JUAN PEREZ";
+        QTest::newRow("12 characters, unknown")
+            << "AB1234567899" << QStringList{"Pessoa Física não cadastrada"} << "";
+    }
+    void cooperados() {
+        QFETCH(QString, documento);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QString, nome);
+        auto* w = abre(QStringLiteral("TfrmCadCooperCli"), 101);
+        for (const QString& m : mensagens)
+            amb_->caixas->answer(MsgButton::Ok, m);
+        QCOMPARE(digita(w, 0, QStringLiteral("nrcgccpf"), documento), !nome.isEmpty());
+        confereCaixas();
+        if (!mensagens.isEmpty())
+            QCOMPARE(amb_->caixas->shown().last().caption,
+                     QStringLiteral("Responsável/Cooperado do Cliente"));
+        QCOMPARE(campo(w, "dsnome"), nome);
+    }
+
+    // --- vehicles -------------------------------------------------------------------------------
+
+    void placas_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("invalid") << "ABCDE12"
+                                 << "A placa informada não é válida, favor verificar!"
+                                 << "Atenção"
+                                 << "";
+        QTest::newRow("unknown") << "QQQ1234"
+                                 << "Veículo não cadastrado"
+                                 << "Veículo do Cliente"
+                                 << "";
+        QTest::newRow("lower case found") << "abc1d23"
+                                          << ""
+                                          << ""
+                                          << "ABC1D23";
+    }
+    void placas() {
+        QFETCH(QString, placa);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, legenda);
+        QFETCH(QString, gravada);
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        if (!mensagem.isEmpty())
+            amb_->caixas->answer(MsgButton::Ok, mensagem);
+        QCOMPARE(digita(w, 0, QStringLiteral("nrplaca"), placa), !gravada.isEmpty());
+        confereCaixas();
+        if (!legenda.isEmpty())
+            QCOMPARE(amb_->caixas->shown().last().caption, legenda);
+        QCOMPARE(campo(w, "nrplaca"), gravada);
+        QCOMPARE(campo(w, "nrfrota"), gravada.isEmpty() ? QString() : QStringLiteral("F01"));
+    }
+
+    void veiculoSemTipoOperacao() {
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Favor informar o tipo da operação!"));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(w->grdPri->currentIndex().column(), 2);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM VEICULOCLIENTE")), 0);
+        QVERIFY(digita(w, 0, QStringLiteral("flTpOper"), QStringLiteral("3")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(
+            amb_->db->rows(QStringLiteral("SELECT CdCli, cdVeic, flTpOper FROM VEICULOCLIENTE")),
+            (QList<QVariantList>{{101, 302, 3}}));
+    }
+
+    void veiculoRepetido() {
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        for (int linha : {0, 1, 2}) {
+            if (linha)
+                w->pbMais->click();
+            QVERIFY(digita(w, linha, QStringLiteral("nrplaca"),
+                           linha == 1 ? QStringLiteral("XYZ9876") : QStringLiteral("ABC1D23")));
+            QVERIFY(digita(w, linha, QStringLiteral("flTpOper"), QStringLiteral("1")));
+        }
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Veículo Repetido - ABC1D23"));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Veículo do Cliente"));
+        QCOMPARE(w->QueryPri->recNo(), 3);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM VEICULOCLIENTE")), 0);
+    }
+
+    // --- fleet managers, contacts ---------------------------------------------------------------
+
+    void gestorComChave() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO TipoCarroceria (cdTipoCar, dsTipoCar) VALUES (4, 'BAÚ')"));
+        auto* w = abre(QStringLiteral("TfrmCadGerFrota"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("dsEmail"), QStringLiteral("frota@x.invalid")));
+        QVERIFY(digita(w, 0, QStringLiteral("cdTipoCar"), QStringLiteral("4")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(
+            amb_->db->rows(QStringLiteral("SELECT cdGestor, CdCli, cdTipoCar FROM GestorFrota")),
+            (QList<QVariantList>{{1, 101, 4}}));
+    }
+
+    void contatoEmMaiusculas() {
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        QCOMPARE(w->pbRetorna->text(), QStringLiteral("Fecha&r"));
+        QVERIFY(digita(w, 0, QStringLiteral("dscontcli"), QStringLiteral("Paula Reis")));
+        QVERIFY(digita(w, 0, QStringLiteral("dssetor"), QStringLiteral("logística")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdcli, cdcontcli, dscontcli, dssetor FROM "
+                                               "CONTATOCLIENTE")),
+                 (QList<QVariantList>{
+                     {102, 1, QStringLiteral("PAULA REIS"), QStringLiteral("LOGÍSTICA")}}));
+    }
+
+    void contatoSemCliente() {
+        kdv::ListaDireitosAcesso() = {QStringLiteral("200003002")};
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 0, 20);
+        QVERIFY(!w->pbNovo->isHidden());
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Necessário selecionar um cliente."));
+        w->pbNovo->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+    }
+
+    // Closing with typed contacts asks the base's question.
+    void contatoFecharPergunta() {
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        QVERIFY(digita(w, 0, QStringLiteral("dscontcli"), QStringLiteral("PAULA")));
+        amb_->caixas->answer(MsgButton::Cancel, QStringLiteral("Deseja salvar as MODIFICAÇÕES "
+                                                               "efetuadas ?"));
+        w->pbRetorna->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QVERIFY(w->isVisible());
+    }
+
+    // --- rights of the persons and contacts windows ---------------------------------------------
+
+    void direitos_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("botoes");  // Salvar, Novo, Excluir, Pesquisar, Imprimir
+        QTest::newRow("persons, 20")
+            << "TfrmCadPFCli" << 20 << QStringList{"200005001", "200005003", "300089002"}
+            << "10100";
+        QTest::newRow("persons, 30")
+            << "TfrmCadPFCli" << 30 << QStringList{"300089002", "300089005", "200005001"}
+            << "01001";
+        QTest::newRow("persons, other") << "TfrmCadPFCli" << 40 << QStringList{} << "11111";
+        QTest::newRow("contacts, 20")
+            << "TfrmCadContato" << 20 << QStringList{"200003002", "200003004"} << "01010";
+        QTest::newRow("contacts, 30")
+            << "TfrmCadContato" << 30 << QStringList{"300085001"} << "10000";
+        QTest::newRow("contacts, other") << "TfrmCadContato" << 1 << QStringList{} << "11111";
+    }
+    void direitos() {
+        QFETCH(QString, classe);
+        QFETCH(int, modulo);
+        QFETCH(QStringList, direitos);
+        QFETCH(QString, botoes);
+        kdv::ListaDireitosAcesso() = direitos;
+        auto* w = abre(classe, 101, modulo);
+        QString visiveis;
+        for (QPushButton* b : {w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa, w->pbImprime})
+            visiveis += b->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
+        QCOMPARE(visiveis, botoes);
+        QCOMPARE(w->grdPri->editTriggers() != QAbstractItemView::NoEditTriggers,
+                 botoes.at(0) == QLatin1Char('1'));
+    }
+
+    // --- e-mails per NC type, alert rules
+    // ---------------------------------------------------------
+
+    void emailSemEnderecoDescartado() {
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        w->pbMais->click();
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("160")));
+        w->pbSalva->click();  // no address: nothing happens
+        kdv::test::assenta();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        // Leaving the row drops it.
+        try {
+            w->QueryPri->post();
+        } catch (const kdv::data::Abort&) {
+        }
+        kdv::test::assenta();
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        w->pbMais->click();
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("161")));
+        QVERIFY(digita(w, 0, QStringLiteral("dsEmailNconf"), QStringLiteral("q@x.invalid")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdcli, cdTpNConf, dsEmailNconf, CdOp FROM "
+                                               "CliTipoNConf")),
+                 (QList<QVariantList>{{101, 161, QStringLiteral("q@x.invalid"), 7}}));
+        QVERIFY(!w->Modificado);
+    }
+
+    void alertaExcluiComPergunta_data() {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("yes") << int(MsgButton::Yes) << 0;
+        QTest::newRow("no") << int(MsgButton::No) << 1;
+    }
+    void alertaExcluiComPergunta() {
+        QFETCH(int, resposta);
+        QFETCH(int, linhas);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
+                           "(101, 5)"));
+        auto* w = abre<TfrmCadCliNConfAlerta>(QStringLiteral("TfrmCadCliNConfAlerta"), 101);
+        QCOMPARE(w->QueryPri->rowCount(), 1);  // no new row
+        QCOMPARE(w->actExcluir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        amb_->caixas->answer(MsgButton(resposta),
+                             QStringLiteral("Confirma excluão do alerta selecionado do cliente??"));
+        w->actExcluir->trigger();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(w->QueryPri->rowCount(), linhas);
+    }
+
+    void alertaIncluido() {
+        auto* w = abre<TfrmCadCliNConfAlerta>(QStringLiteral("TfrmCadCliNConfAlerta"), 101);
+        w->actIncluir->trigger();
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("6")));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdCli, cdTpNConf, CdOpIncl, CdOpAlter FROM "
+                                               "CliGeraNConfAlerta WHERE dtIncl IS NOT NULL")),
+                 (QList<QVariantList>{{101, 6, 7, 7}}));
+        // Read back with the key the database gave it.
+        QVERIFY(!w->QueryPri->fieldByName(QStringLiteral("cdCliGeraNConfAlerta")).isNull());
+    }
+
+    void anulaExigeEscolhas_data() {
+        QTest::addColumn<QString>("alerta");
+        QTest::addColumn<QString>("nconf");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no alert") << ""
+                                  << "160"
+                                  << "Você deve escolher um Alerta vinculado ao cliente.";
+        QTest::newRow("no NC") << "A"
+                               << ""
+                               << "Você deve escolher uma Não Conformidade para vincular ao "
+                                  "Alerta.";
+        QTest::newRow("both") << "A"
+                              << "160"
+                              << "";
+    }
+    void anulaExigeEscolhas() {
+        QFETCH(QString, alerta);
+        QFETCH(QString, nconf);
+        QFETCH(QString, mensagem);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
+                           "(101, 5)"));
+        const QString cdAlerta = amb_->db
+                                     ->value(QStringLiteral("SELECT cdCliGeraNConfAlerta FROM "
+                                                            "CliGeraNConfAlerta"))
+                                     .toString();
+        auto* w =
+            abre<TfrmCadCliNConfAnulaAlerta>(QStringLiteral("TfrmCadCliNConfAnulaAlerta"), 101);
+        w->actIncluir->trigger();
+        if (!alerta.isEmpty())
+            QVERIFY(digita(w, 0, QStringLiteral("cdCliGeraNConfAlerta"), cdAlerta));
+        if (!nconf.isEmpty())
+            QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), nconf));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        if (!mensagem.isEmpty())
+            amb_->caixas->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CliNConfAnulaAlerta")),
+                 mensagem.isEmpty() ? 1 : 0);
+        if (!mensagem.isEmpty())
+            QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+    }
+
+    // Each justification keeps the alert picked on its own row.
+    void justificativaMantemAlerta() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
+                           "(101, 5), (101, 6)"));
+        const auto alerta = [this](int tipo) {
+            return amb_->db
+                ->value(QStringLiteral("SELECT cdCliGeraNConfAlerta FROM "
+                                       "CliGeraNConfAlerta WHERE cdTpNConf = %1")
+                            .arg(tipo))
+                .toInt();
+        };
+        auto* w = abre<TfrmCadCliNConfAlertaJust>(QStringLiteral("TfrmCadCliNConfAlertaJust"), 101);
+        w->actIncluir->trigger();
+        QVERIFY(digita(w, 0, QStringLiteral("cdCliGeraNConfAlerta"), QString::number(alerta(6))));
+        QVERIFY(digita(w, 0, QStringLiteral("cdJustificaNConfAlerta"), QStringLiteral("1")));
+        w->actIncluir->trigger();
+        QVERIFY(digita(w, 1, QStringLiteral("cdCliGeraNConfAlerta"), QString::number(alerta(5))));
+        QVERIFY(digita(w, 1, QStringLiteral("cdJustificaNConfAlerta"), QStringLiteral("2")));
+        // Back on the first row: its alert stays its own.
+        QVERIFY(digita(w, 0, QStringLiteral("cdJustificaNConfAlerta"), QStringLiteral("2")));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdCliGeraNConfAlerta, "
+                                               "cdJustificaNConfAlerta, CdOpIncl FROM "
+                                               "CliGeraNConfAlertaJust ORDER BY "
+                                               "cdCliGeraNConfAlerta")),
+                 (QList<QVariantList>{{alerta(5), 2, 7}, {alerta(6), 2, 7}}));
+    }
+
+    // Without a given customer, choosing one brings its alerts to the drop-down.
+    void alertasDoClienteEscolhido() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
+                           "(102, 6)"));
+        auto* w = abre<TfrmCadCliNConfAlertaJust>(QStringLiteral("TfrmCadCliNConfAlertaJust"), 0);
+        QVERIFY(!w->pbMais->isEnabled());
+        QCOMPARE(w->lista()->escolha(QStringLiteral("Alertas"))->rowCount(), 0);
+        w->dfCNPJ->setFocus();
+        QTest::keyClicks(w->dfCNPJ, QStringLiteral("22333444000190"));
+        emit w->dfCNPJ->editingFinished();
+        kdv::test::assenta();
+        QCOMPARE(w->lista()->escolha(QStringLiteral("Alertas"))->rowCount(), 1);
+        QVERIFY(w->pbMais->isEnabled());
+    }
+
+    // --- the wheel
+    // ----------------------------------------------------------------------------------
+
+    void rodaSoNaGrade() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO GestorFrota (cdGestor, CdCli, dsEmail) VALUES (1, 101, 'a@x'), "
+            "(2, 101, 'b@x'), (3, 101, 'c@x')"));
+        auto* w = abre(QStringLiteral("TfrmCadGerFrota"), 101);
+        w->QueryPri->cancel();
+        w->QueryPri->first();
+        w->grdPri->setCurrentIndex(w->grdPri->model()->index(0, 0));
+        const auto roda = [](QWidget* alvo, int giro) {
+            QWheelEvent e(QPointF(5, 5), alvo->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, giro), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(alvo, &e);
+        };
+        roda(w->grdPri->viewport(), -120);
+        QCOMPARE(w->grdPri->currentIndex().row(), 1);
+        roda(w->grdPri->viewport(), 120);
+        QCOMPARE(w->grdPri->currentIndex().row(), 0);
+        // A list elsewhere in the application turns with its own wheel, not by arrow keys.
+        QListWidget lista;
+        lista.addItems({QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")});
+        lista.setCurrentRow(0);
+        lista.setFocus();
+        roda(lista.viewport(), -120);
+        QCOMPARE(lista.currentRow(), 0);
+        QCOMPARE(w->grdPri->currentIndex().row(), 0);
+    }
+};
+
+QTEST_MAIN(TestSubCadastros)
+#include "tst_subcadastros.moc"
