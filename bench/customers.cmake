@@ -7,3 +7,7 @@ kdv_bench(bench_customers SOURCES customers/bench_concli.cpp
 # inserts sent through the connection layer in one transaction.
 kdv_bench(bench_customers_vinculos SOURCES customers/bench_vinculos.cpp
   LIBS kdv_customers kdv_db)
+# Saving 1,000 new rows through a customer sub-register window against the same inserts prepared
+# on the connection in one transaction.
+kdv_bench(bench_customers_subcadastro SOURCES customers/bench_subcadastro.cpp
+  LIBS kdv_customers kdv_db)

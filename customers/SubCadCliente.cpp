@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -18,7 +19,6 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/FormHelpers.h"
-#include "platform/data/Values.h"
 #include "platform/db/Connection.h"
 
 using kdv::data::DataSet;
@@ -191,6 +191,8 @@ void TfrmCadSubCliente::AplicaDireitosAcesso() {
     pbSalva->setVisible(PermiteAlterar);
     pbNovo->setVisible(PermiteIncluir);
     pbExclui->setVisible(PermiteExcluir);
+    if (descricao_.botoesPorDireito < 5)
+        return;
     pbPesquisa->setVisible(PermitePesquisar);
     pbImprime->setVisible(PermiteImprimir);
 }
@@ -315,19 +317,19 @@ bool TfrmCadSubCliente::VerificaRepetidos() {
     const kdv::data::Field* campo = QueryPri->findField(descricao_.campoRepetido);
     if (!campo)
         return true;
-    QList<QVariant> vistos;
+    QSet<QString> vistos;
     for (int r = 0; r < QueryPri->rowCount(); ++r) {
         const QVariant v = QueryPri->valueAt(r, campo->index());
         if (v.isNull())
             continue;
-        for (const QVariant& visto : vistos)
-            if (kdv::data::compareValues(visto, v) == 0) {
-                QueryPri->setRecNo(r + 1);
-                kdv::ui::showMessage(MsgIcon::None, descricao_.legendaRepetido,
-                                     descricao_.textoRepetido(*QueryPri));
-                return false;
-            }
-        vistos.append(v);
+        if (!vistos.contains(v.toString())) {
+            vistos.insert(v.toString());
+            continue;
+        }
+        QueryPri->setRecNo(r + 1);
+        kdv::ui::showMessage(MsgIcon::None, descricao_.legendaRepetido,
+                             descricao_.textoRepetido(*QueryPri));
+        return false;
     }
     return true;
 }

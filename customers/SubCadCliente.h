@@ -49,6 +49,9 @@ struct DescricaoSubCliente {
     // Rights by module: the prefixes of items 001 (edit) to 005 (print); null: none checked.
     const char* direitos20 = nullptr;
     const char* direitos30 = nullptr;
+    // The base's buttons the rights show: "Salvar", "Novo", "Excluir" and, with all five,
+    // "Pesquisar" and "Imprimir".
+    int botoesPorDireito = 3;
     // A new empty row is ready when the window opens on a given customer.
     bool novaLinhaAoAbrir = true;
     // The question asked before a row is removed (empty: none).

@@ -67,6 +67,7 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     };
     d.direitos20 = "200005";
     d.direitos30 = "300089";
+    d.botoesPorDireito = 5;
     return d;
 }
 

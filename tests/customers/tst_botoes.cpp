@@ -13,6 +13,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "platform/controls/FormHelpers.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
 
@@ -192,6 +193,9 @@ private slots:
         kdv::forms::setWindowField(w, "CodModulo", modulo);
         kdv::forms::callInicializa(w);
         kdv::test::assenta();
+        kdv::test::foto(
+            *w, QStringLiteral("botoes_") + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('_')));
         QCOMPARE(visiveis(w), botoes);
         if (botoes.isEmpty())
             QCOMPARE(alturaPainel(w), 0);

@@ -14,6 +14,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -486,6 +487,7 @@ private slots:
                            linha == 1 ? QStringLiteral("XYZ9876") : QStringLiteral("ABC1D23")));
             QVERIFY(digita(w, linha, QStringLiteral("flTpOper"), QStringLiteral("1")));
         }
+        kdv::test::foto(*w, QStringLiteral("subcad_veiculos"));
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
         amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Veículo Repetido - ABC1D23"));
         w->pbSalva->click();
@@ -563,10 +565,10 @@ private slots:
             << "01001";
         QTest::newRow("persons, other") << "TfrmCadPFCli" << 40 << QStringList{} << "11111";
         QTest::newRow("contacts, 20")
-            << "TfrmCadContato" << 20 << QStringList{"200003002", "200003004"} << "01010";
+            << "TfrmCadContato" << 20 << QStringList{"200003002", "200003004"} << "01000";
         QTest::newRow("contacts, 30")
             << "TfrmCadContato" << 30 << QStringList{"300085001"} << "10000";
-        QTest::newRow("contacts, other") << "TfrmCadContato" << 1 << QStringList{} << "11111";
+        QTest::newRow("contacts, other") << "TfrmCadContato" << 1 << QStringList{} << "11100";
     }
     void direitos() {
         QFETCH(QString, classe);
