@@ -93,15 +93,14 @@ public:
         pai->layout()->replaceWidget(j.PCCliente, divisor);
         painel_ = new QWidget(divisor);
         painel_->setObjectName(QStringLiteral("pnlBotoes"));
-        auto* grade = new QGridLayout(painel_);
-        grade->setContentsMargins(2, 2, 2, 2);
-        int i = 0;
+        grade_ = new QGridLayout(painel_);
+        grade_->setContentsMargins(2, 2, 2, 2);
+        grade_->setColumnStretch(kPorLinha, 1);
         for (const BotaoSubCadastro& b : kBotoes) {
             auto* pb = new QPushButton(QString::fromUtf8(b.legenda), painel_);
             pb->setObjectName(QLatin1String(b.nome));
             pb->setAutoDefault(false);
-            grade->addWidget(pb, i / 11, i % 11);
-            ++i;
+            pb->setFixedWidth(120);
             QObject::connect(pb, &QPushButton::clicked, &j, [&j, &b] {
                 kdv::forms::guarded([&] { abreSubCadastro(j, b, true); });
             });
@@ -142,21 +141,29 @@ private:
             return;
         const bool direitos = j.CodModulo > 0;
         const bool carregado = !campoPessoa(j, "CdPFJ").isNull() && j.codigoAtual() > 0;
-        bool algum = false;
+        // The buttons shown stand side by side in the table's order.
+        int n = 0;
         for (const BotaoSubCadastro& b : kBotoes) {
             auto* pb = painel_->findChild<QPushButton*>(QLatin1String(b.nome));
             const bool visivel = forms::WindowRegistry::isRegistered(QLatin1String(b.classe)) &&
                                  (!direitos || (carregado && j.Direitos[b.direito]));
+            grade_->removeWidget(pb);
             pb->setVisible(visivel);
-            algum = algum || visivel;
+            if (visivel) {
+                grade_->addWidget(pb, n / kPorLinha, n % kPorLinha);
+                ++n;
+            }
         }
+        const bool algum = n > 0;
         const int total = std::max(divisor_->height(), 1);
         const int painel = algum ? std::max(painel_->sizeHint().height(), 1) : 0;
         divisor_->setSizes({painel, total - painel});
         painel_->update();
     }
 
+    static constexpr int kPorLinha = 11;
     QWidget* painel_ = nullptr;
+    QGridLayout* grade_ = nullptr;
     QSplitter* divisor_ = nullptr;
 };
 

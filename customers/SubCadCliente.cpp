@@ -102,6 +102,7 @@ TfrmCadSubCliente::TfrmCadSubCliente(QWidget* owner, kdv::customers::DescricaoSu
     dfCNPJ->setObjectName(QStringLiteral("dfCNPJ"));
     dfCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99; "));
     dfCNPJ->setMaxLength(18);
+    dfCNPJ->setMinimumWidth(160);
     grade->addWidget(lRazaoSocial, 0, 0);
     grade->addWidget(lCNPJ, 0, 1);
     grade->addWidget(cmbCli, 1, 0);
