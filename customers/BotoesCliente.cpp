@@ -20,7 +20,9 @@ namespace {
 using D = DireitoCliente;
 
 const BotaoSubCadastro kBotoes[] = {
-    {"pbContato", "Contato", D::Contato, "TfrmCadContato", CdClienteCodigo, "Inicializa", false},
+    // The contacts window takes the module too: its rights follow it.
+    {"pbContato", "Contato", D::Contato, "TfrmCadContato", CdClienteCodigo | CodModuloJanela,
+     "Inicializa", false},
     {"pbContingencia", "Contingência", D::Contingencia, "TfrmCadContingencia",
      CdClienteCodigo | CodModuloJanela, "Inicializa", false},
     {"pbContrato", "Contrato", D::Contrato, "TfrmCadContratoNew", CdClienteCodigo | CodModuloJanela,

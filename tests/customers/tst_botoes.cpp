@@ -227,7 +227,7 @@ private slots:
                               QString::fromUtf8(campos));
             QTest::newRow(b) << QString::fromLatin1(b) << r;
         };
-        linha("pbContato", "TfrmCadContato", "Inicializa", "CdCliente=101");
+        linha("pbContato", "TfrmCadContato", "Inicializa", "CdCliente=101 CodModulo=20");
         linha("pbContingencia", "TfrmCadContingencia", "Inicializa", "CdCliente=101 CodModulo=20");
         linha("pbContrato", "TfrmCadContratoNew", "Inicializa", "CdCliente=101 CodModulo=20");
         linha("pbTransp", "TfrmCadTranspCli", "CarregaTransportadoras",

@@ -377,6 +377,19 @@ private slots:
                  (QList<QVariantList>{{101, vinculo, 7}}));
     }
 
+    // A stored link whose CPF is changed follows the person shown.
+    void pessoaTrocada() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO PFCLI (cdpfj, CdCli, flVinculo) VALUES (201, 101, 'A')"));
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("52998224725")));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdpfj, flVinculo FROM PFCLI WHERE CdCli = "
+                                               "101")),
+                 (QList<QVariantList>{{202, QStringLiteral("A")}}));
+    }
+
     void pessoaRepetida() {
         auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
         QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
