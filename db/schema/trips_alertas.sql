@@ -68,10 +68,15 @@ CREATE UNIQUE INDEX IX_CLIGERANCONFALERTA ON CliGeraNConfAlerta (cdCli, cdTpNCon
 
 -- Per rule, the non-conformity types that clear the alert.
 CREATE TABLE CliNConfAnulaAlerta (
+    cdCliNConfAnulaAlerta INT IDENTITY(1,1) PRIMARY KEY,
     cdCliGeraNConfAlerta INT NOT NULL,
     cdtpnconf INT NOT NULL,
-    PRIMARY KEY (cdCliGeraNConfAlerta, cdtpnconf)
+    dtAlter DATETIME NULL,
+    dtIncl DATETIME NULL,
+    cdOpIncl INT NULL,
+    cdOpAlter INT NULL
 );
+CREATE UNIQUE INDEX IX_CLINCONFANULAALERTA ON CliNConfAnulaAlerta (cdCliGeraNConfAlerta, cdtpnconf);
 
 -- Reasons an operator may give for raising no non-conformity.
 CREATE TABLE JustificaNConfAlerta (
@@ -81,7 +86,13 @@ CREATE TABLE JustificaNConfAlerta (
 
 -- Per rule, the reasons offered.
 CREATE TABLE CliGeraNConfAlertaJust (
+    cdCliGeraNConfAlertaJust INT IDENTITY(1,1) PRIMARY KEY,
     cdCliGeraNConfAlerta INT NOT NULL,
     cdJustificaNConfAlerta INT NOT NULL,
-    PRIMARY KEY (cdCliGeraNConfAlerta, cdJustificaNConfAlerta)
+    dtIncl DATETIME NULL,
+    dtAlter DATETIME NULL,
+    CdOpIncl INT NULL,
+    CdOpAlter INT NULL
 );
+CREATE UNIQUE INDEX IX_CLIGERANCONFALERTAJUST ON CliGeraNConfAlertaJust (cdCliGeraNConfAlerta,
+    cdJustificaNConfAlerta);

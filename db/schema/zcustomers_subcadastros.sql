@@ -64,30 +64,3 @@ ALTER TABLE CliGeraNConfAlerta ADD dtIncl DATETIME NULL;
 ALTER TABLE CliGeraNConfAlerta ADD dtAlter DATETIME NULL;
 ALTER TABLE CliGeraNConfAlerta ADD CdOpIncl INT NULL;
 ALTER TABLE CliGeraNConfAlerta ADD CdOpAlter INT NULL;
-
--- The links of an alert rule get a key of their own, as the rule has; a link is still one per
--- alert rule and type or justification.
-DROP TABLE CliNConfAnulaAlerta;
-CREATE TABLE CliNConfAnulaAlerta (
-    cdCliNConfAnulaAlerta INT IDENTITY(1,1) PRIMARY KEY,
-    cdCliGeraNConfAlerta INT NOT NULL,
-    cdtpnconf INT NOT NULL,
-    dtAlter DATETIME NULL,
-    dtIncl DATETIME NULL,
-    cdOpIncl INT NULL,
-    cdOpAlter INT NULL
-);
-CREATE UNIQUE INDEX IX_CLINCONFANULAALERTA ON CliNConfAnulaAlerta (cdCliGeraNConfAlerta, cdtpnconf);
-
-DROP TABLE CliGeraNConfAlertaJust;
-CREATE TABLE CliGeraNConfAlertaJust (
-    cdCliGeraNConfAlertaJust INT IDENTITY(1,1) PRIMARY KEY,
-    cdCliGeraNConfAlerta INT NOT NULL,
-    cdJustificaNConfAlerta INT NOT NULL,
-    dtIncl DATETIME NULL,
-    dtAlter DATETIME NULL,
-    CdOpIncl INT NULL,
-    CdOpAlter INT NULL
-);
-CREATE UNIQUE INDEX IX_CLIGERANCONFALERTAJUST ON CliGeraNConfAlertaJust (cdCliGeraNConfAlerta,
-    cdJustificaNConfAlerta);
