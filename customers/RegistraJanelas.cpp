@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "customers/ListasCliente.h"
 #include "customers/BotoesCliente.h"
+#include "customers/ListasCliente.h"
 #include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
 #include "customers/ParametrosViagem.h"
