@@ -15,7 +15,9 @@
 #include "contracts/dialogs/uCadContratoNewValidade.h"
 #include "contracts/dialogs/uCadContratoNewVeiculos.h"
 #include "contracts/dialogs/uCadInclusaoFluxo.h"
+#include "contracts/dialogs/uCliPagadorTransp.h"
 #include "contracts/dialogs/uFatPesquisaCliente.h"
+#include "contracts/dialogs/uTransportadorPagadorDoEmbarcador.h"
 #include "platform/forms/WindowRegistry.h"
 
 namespace kdv::contracts {
@@ -24,7 +26,7 @@ namespace kdv::contracts {
 // and by its own membership tab), the header editor, the two search dialogs and the editors of
 // items, package services and value bands; the lists of package services, percentage links,
 // attachments and notes with their editors; the workflow number, the validity terms and the
-// vehicles of a contract, and the cancellation.
+// vehicles of a contract, and the cancellation; the carriers' membership and payer dialogs.
 void registraJanelas() {
     using forms::WindowRegistry;
     WindowRegistry::registerClass<TfrmCadContratoNew>(QStringLiteral("TfrmCadContratoNew"));
@@ -59,6 +61,9 @@ void registraJanelas() {
         QStringLiteral("TfrmCadContratoNewVeiculos"));
     WindowRegistry::registerClass<TfrmCadContratoNewCancelar>(
         QStringLiteral("TfrmCadContratoNewCancelar"));
+    WindowRegistry::registerClass<TfrmTransportadorPagadorDoEmbarcador>(
+        QStringLiteral("TfrmTransportadorPagadorDoEmbarcador"));
+    WindowRegistry::registerClass<TfrmCliPagadorTransp>(QStringLiteral("TfrmCliPagadorTransp"));
 }
 
 }  // namespace kdv::contracts

@@ -18,9 +18,11 @@
 #include "contracts/AbaFaturas.h"
 #include "contracts/AbaResumoServicos.h"
 #include "contracts/AbaServicosContrato.h"
+#include "contracts/AbaTransportadores.h"
 #include "contracts/AbaVeiculos.h"
 #include "contracts/CicloContrato.h"
 #include "contracts/EditorContrato.h"
+#include "contracts/ExportacaoContratos.h"
 #include "contracts/dialogs/UCadContratoNewContrato.h"
 #include "contracts/dialogs/uCadContratoNewProcurar.h"
 #include "contracts/dialogs/uFatPesquisaCliente.h"
@@ -132,12 +134,14 @@ const QList<Direito>& direitos() {
         {"090008016", Efeito::Habilita, {QStringLiteral("btnObservacoesInternas")}},
         {"090008026", Efeito::Habilita, {QStringLiteral("btnSuspenderContrato")}},
         {"090008027", Efeito::Habilita, {QStringLiteral("btnCancelarContrato")}},
-        {"090008028", Efeito::HabilitaEMostra, {QStringLiteral("btnExportarContratos")}},
+        {"090008028",
+         Efeito::HabilitaEMostra,
+         {QStringLiteral("btnExportarContratos"), QStringLiteral("btAtualizarClientes")}},
         {"090008029", Efeito::Habilita, {QStringLiteral("btnReativarContrato")}},
         {"090008030", Efeito::HabilitaEMostra, {QStringLiteral("btnExportarContrato")}},
         {"090008036", Efeito::Habilita, {QStringLiteral("dbchkBloqueioServicos")}},
-        {"090008037", Efeito::Habilita, {QStringLiteral("btnAlterarPagador")}},
-        {"090008038", Efeito::Habilita, {QStringLiteral("btnExportarTransportadores")}},
+        {"090008037", Efeito::Habilita, {QStringLiteral("btnEditarTranspCli")}},
+        {"090008038", Efeito::Habilita, {QStringLiteral("btnExportarTranspCli")}},
         {"090008039", Efeito::Habilita, {QStringLiteral("dbchkBloqueioPesquisaExpressa")}},
         {"090008040", Efeito::Habilita, {QStringLiteral("btnAnexos")}},
         {"090008041", Efeito::Habilita, {QStringLiteral("mnuIncluirItemFatura")}},
@@ -265,6 +269,8 @@ TfrmCadContratoNew::TfrmCadContratoNew(QWidget* owner) : TfrmCadBaseIP1(owner) {
     ciclo = new kdv::contracts::CicloContrato(this);
     abaFaturas = new kdv::contracts::AbaFaturas(this);
     abaResumo = new kdv::contracts::AbaResumoServicos(this);
+    exportacao = new kdv::contracts::ExportacaoContratos(this);
+    abaTransportadores = new kdv::contracts::AbaTransportadores(this);
     vertical->addWidget(pgcPrincipal, 3);
 
     connect(QueryPri, &DataSet::afterScroll, this,
@@ -335,6 +341,7 @@ void TfrmCadContratoNew::montaLista(QWidget* painel) {
     auto* vertical = new QVBoxLayout(painel);
     vertical->setContentsMargins(0, 0, 0, 0);
     auto* comandos = new QHBoxLayout;
+    barraContratos = comandos;
     ckMostrarSomenteAtivos = caixa(painel, "ckMostrarSomenteAtivos", QStringLiteral("Ativos"));
     ckMostrarSomenteAtivos->setChecked(true);
     ckMostrarSuspensos = caixa(painel, "ckMostrarSuspensos", QStringLiteral("Suspensos"));
@@ -551,7 +558,7 @@ void TfrmCadContratoNew::edtClientePropertiesEditValueChanged() {
     const QVariant chave = edtCliente->keyValue();
     CdCliente = chave.isValid() && !chave.isNull() ? chave.toInt() : 0;
     corContratos->setFocusSeen(false);
-    if (auto* adesao = findChild<QWidget*>(QStringLiteral("btnCriarContratoAdesao")))
+    if (auto* adesao = findChild<QWidget*>(QStringLiteral("btnCriaContratosVinculados")))
         adesao->setEnabled(false);
 
     const bool temLinha = CdCliente != 0 && !qryClientes->isEmpty();

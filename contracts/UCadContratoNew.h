@@ -12,6 +12,7 @@
 #include "core/forms/UCadBaseIP1.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -30,6 +31,8 @@ class VeiculosGerenciados;
 class CicloContrato;
 class AbaFaturas;
 class AbaResumoServicos;
+class ExportacaoContratos;
+class AbaTransportadores;
 
 // A list's remembered row, by its key field; restored after a reload when the key is still
 // listed.
@@ -105,6 +108,7 @@ public:
     QPushButton* btPesquisarContrato;
     QPushButton* btnReverteContrato;
     QPushButton* btnSair;
+    QHBoxLayout* barraContratos;  // the list's command line
     kdv::contracts::PosicaoLembrada posicaoContrato;
     kdv::contracts::PosicaoLembrada posicaoItem;  // in the items tab's list, when it has one
     kdv::data::DataSet* listaItens = nullptr;     // the items tab's list, set by that tab
@@ -124,6 +128,8 @@ public:
     kdv::contracts::CicloContrato* ciclo;              // suspend, reactivate, cancel
     kdv::contracts::AbaFaturas* abaFaturas;            // the content of "Faturas"
     kdv::contracts::AbaResumoServicos* abaResumo;      // the content of "Resumo dos serviços"
+    kdv::contracts::ExportacaoContratos* exportacao;   // the export to the ERP
+    kdv::contracts::AbaTransportadores* abaTransportadores;  // carriers and membership contracts
     QVariant chaveVeiculos;  // customer and service type of the vehicle list the three tabs share
 
     // --- what the window does

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "core/lib/UExportacaoERP.h"
+
 namespace kdv::contracts {
 
 namespace {
@@ -313,20 +315,7 @@ const SaborEditorServico& saborItem() {
         s.sqlClassesNConf = QStringLiteral(
             "SELECT CDCODIGO, DSDESC FROM COMBOFIXA (NOLOCK) WHERE DSCHAVE = 'nconfclasse' AND "
             "CDCODIGO >= 100 ORDER BY DSDESC");
-        s.tabelaERP = [](int empresa) {
-            switch (empresa) {
-                case 1:
-                case 2:
-                    return QStringLiteral("SA1010");
-                case 3:
-                case 4:
-                    return QStringLiteral("SA1020");
-                case 5:
-                    return QStringLiteral("SA1030");
-                default:
-                    return QString();
-            }
-        };
+        s.tabelaERP = kdv::TabelaClientesERP;
         s.rotuloSeguradoraERP = QStringLiteral("Seguradora pagadora - Protheus");
         s.regrasPrazosItem = true;
         s.regrasUnidadeItem = true;

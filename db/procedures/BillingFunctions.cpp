@@ -24,6 +24,7 @@ QVariant textoDaSituacao(const QVariantList& a) {
 void registerBillingFunctions(FunctionRegistry& registry) {
     registry.add(QStringLiteral("FC_SITUACAOCONTRATO"), 1, textoDaSituacao);
     registry.add(QStringLiteral("FC_SITUACAOCLIENTE"), 1, textoDaSituacao);
+    registerErpFunctions(registry);
 }
 
 }  // namespace kdv::db

@@ -76,6 +76,8 @@ void registerContractProcedures(ProcedureRegistry& registry) {
     registerContractVehicleProcedures(registry);
     registerContractLifecycleProcedures(registry);
     registerInvoiceProcedures(registry);
+    registerErpExportProcedures(registry);
+    registerMembershipProcedures(registry);
 }
 
 }  // namespace kdv::db

@@ -96,6 +96,14 @@ void registerContractLifecycleProcedures(ProcedureRegistry& registry);
 // (FATspProcessaFaturamento, FATspFaturaLista, FATspIncluirItemFatura); registered with the
 // contract procedures.
 void registerInvoiceProcedures(ProcedureRegistry& registry);
+// F_FORMATA_ZEROS_ESQUERDA (left padding with zeros); registered with the billing functions.
+void registerErpFunctions(FunctionRegistry& registry);
+// The ERP's bulk contract export and customer update (FATspExportarContratosProtheus,
+// FATspIncluirAtualizarClientes); registered with the contract procedures.
+void registerErpExportProcedures(ProcedureRegistry& registry);
+// FATSPCRIACONTRATODEADESAO: a carrier's membership contract on a shipper's contract; registered
+// with the contract procedures.
+void registerMembershipProcedures(ProcedureRegistry& registry);
 
 // ZUPSPBAIXADOCUMENTOMANUAL (a document's departure recorded by hand), SPATUALIZADADOSDEST (a
 // recipient's address corrected), F_FLSITUACAODOCCLIENTE (a document's state as text) and
