@@ -239,6 +239,7 @@ private slots:
             });
         tecla(aba->gtvTranspCli, Qt::Key_Return);
         QCOMPARE(abertos, direito ? 1 : 0);
+        QCOMPARE(f.modais.ran().size(), direito ? 1 : 0);
         if (direito)
             QCOMPARE(contexto, (QList<int>{101, 62}));
         QCOMPARE(aba->qryTranspCli->fieldByName(QStringLiteral("CDTRANSP")).asInteger(), 62);
