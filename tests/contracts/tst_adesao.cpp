@@ -311,6 +311,55 @@ private slots:
         QVERIFY(transportador.isNull());
     }
 
+    // The button opens the dialog on the shipper; the list is read again afterwards and shows
+    // the carrier's new contract in the membership tab.
+    void membershipFromTheWindow() {
+        ComTransportadores f;
+        auto w = f.abre(101, 40);
+        QString embarcador;
+        int cliente = 0;
+        f.modais.expect([&](QDialog& d) {
+            auto& a = dynamic_cast<TfrmTransportadorPagadorDoEmbarcador&>(d);
+            embarcador = a.lblEmbarcadorSelecionado->text();
+            cliente = a.CdClienteEmbarcador;
+            ComTransportadores::marca(a, {62});
+            a.edtFluxo->setText(QStringLiteral("FLX-5"));
+            f.caixas.answer(MsgButton::Yes);
+            f.caixas.answer(MsgButton::Ok);
+            a.btnCriar->click();
+            return 1;
+        });
+        w->abaTransportadores->btnCriaContratosVinculados->click();
+        QCOMPARE(f.modais.ran().size(), 1);
+        QCOMPARE(embarcador, QStringLiteral("ALIMENTOS BOA MESA S.A. - 22333444000181"));
+        QCOMPARE(cliente, 101);
+        QCOMPARE(f.adesoes(62), 1);
+        QCOMPARE(w->abaTransportadores->qryContratosAdesao->recordCount(), 2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDCONTRATO")).asInteger(), 40);
+    }
+
+    // The carrier list's controls follow their rights once the tab is shown.
+    void carrierListRights_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("controle");
+        QTest::newRow("export") << "090008038"
+                                << "btnExportarTranspCli";
+        QTest::newRow("edit") << "090008037"
+                              << "btnEditarTranspCli";
+    }
+    void carrierListRights() {
+        QFETCH(QString, direito);
+        QFETCH(QString, controle);
+        for (const bool possui : {true, false}) {
+            ComTransportadores f(possui ? QStringList{direito} : QStringList{});
+            auto w = f.abre(101, 40);
+            w->pgcPrincipal->setCurrentWidget(w->tsTranspCli);
+            auto* c = w->findChild<QPushButton*>(controle);
+            QVERIFY(c);
+            QCOMPARE(c->isEnabled(), possui);
+        }
+    }
+
     // --- membership dialog -------------------------------------------------------------------
 
     void question_data() {
