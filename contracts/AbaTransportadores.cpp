@@ -90,12 +90,12 @@ AbaTransportadores::AbaTransportadores(TfrmCadContratoNew* janela)
     montaAdesao();
 
     btnCriaContratosVinculados =
-        newButton(janela->btnSair->parentWidget(), "btnCriaContratosVinculados",
+        newButton(janela->lblTotalContratos->parentWidget(), "btnCriaContratosVinculados",
                   QStringLiteral("Criar contrato de adesão"),
                   "Criar contrato de adesão|Cria contratos de adesão para transportadores");
     btnCriaContratosVinculados->setEnabled(false);
     if (QHBoxLayout* linha = janela->barraContratos)
-        linha->insertWidget(linha->indexOf(janela->btnSair), btnCriaContratosVinculados);
+        linha->addWidget(btnCriaContratosVinculados);
     connectGuarded(btnCriaContratosVinculados, this, [this] { btnCriaContratosVinculadosClick(); });
 
     janela->tsTranspCli->carga = [this](const QVariant&) { CarregaTranspCli(); };

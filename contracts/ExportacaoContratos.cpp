@@ -43,7 +43,7 @@ void emTransacao(db::Connection& conexao, const std::function<void()>& corpo) {
 ExportacaoContratos::ExportacaoContratos(TfrmCadContratoNew* janela)
     : QObject(janela), janela(janela) {
     setObjectName(QStringLiteral("exportacaoContratos"));
-    QWidget* barra = janela->btnSair->parentWidget();
+    QWidget* barra = janela->lblTotalContratos->parentWidget();
     // a split button: the click exports the focused contract, its menu every listed one
     btnExportarContrato = new QToolButton(barra);
     btnExportarContrato->setObjectName(QStringLiteral("btnExportarContrato"));
@@ -65,12 +65,10 @@ ExportacaoContratos::ExportacaoContratos(TfrmCadContratoNew* janela)
     btAtualizarClientes =
         newButton(barra, "btAtualizarClientes", QStringLiteral("Atualizar Clientes"),
                   "Exportar contratos para o Protheus|Exportar contratos para o Protheus");
-    // the contract list's command line: before "Sair"
-    if (auto* linha = janela->barraContratos) {
+    if (QHBoxLayout* linha = janela->barraContratos)
         for (QWidget* b : std::initializer_list<QWidget*>{btnExportarContrato, btnExportarContratos,
                                                           btAtualizarClientes})
-            linha->insertWidget(linha->indexOf(janela->btnSair), b);
-    }
+            linha->addWidget(b);
 
     connect(btnExportarContrato, &QToolButton::clicked, this,
             [this] { guarded([this] { btnExportarClienteClick(); }); });

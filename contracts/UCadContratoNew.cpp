@@ -341,7 +341,6 @@ void TfrmCadContratoNew::montaLista(QWidget* painel) {
     auto* vertical = new QVBoxLayout(painel);
     vertical->setContentsMargins(0, 0, 0, 0);
     auto* comandos = new QHBoxLayout;
-    barraContratos = comandos;
     ckMostrarSomenteAtivos = caixa(painel, "ckMostrarSomenteAtivos", QStringLiteral("Ativos"));
     ckMostrarSomenteAtivos->setChecked(true);
     ckMostrarSuspensos = caixa(painel, "ckMostrarSuspensos", QStringLiteral("Suspensos"));
@@ -439,7 +438,10 @@ void TfrmCadContratoNew::montaLista(QWidget* painel) {
     });
     vertical->addWidget(tvContrato, 1);
     lblTotalContratos = rotulo(painel, "lblTotalContratos");
-    vertical->addWidget(lblTotalContratos);
+    barraContratos = new QHBoxLayout;
+    barraContratos->addWidget(lblTotalContratos);
+    barraContratos->addStretch();
+    vertical->addLayout(barraContratos);
 
     for (QCheckBox* c : {ckMostrarSomenteAtivos, ckMostrarSuspensos, ckMostrarCancelados})
         connect(c, &QCheckBox::clicked, this,

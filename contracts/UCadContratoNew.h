@@ -108,7 +108,7 @@ public:
     QPushButton* btPesquisarContrato;
     QPushButton* btnReverteContrato;
     QPushButton* btnSair;
-    QHBoxLayout* barraContratos;  // the list's command line
+    QHBoxLayout* barraContratos;  // the line under the list: the total, the export commands
     kdv::contracts::PosicaoLembrada posicaoContrato;
     kdv::contracts::PosicaoLembrada posicaoItem;  // in the items tab's list, when it has one
     kdv::data::DataSet* listaItens = nullptr;     // the items tab's list, set by that tab
