@@ -351,8 +351,10 @@ private slots:
         QCOMPARE(itens, (QList<QVariant>{16, 11}));
         QVERIFY(w->ExibeAbaZup);
         QVERIFY(w->pgcPrincipal->isTabVisible(w->pgcPrincipal->indexOf(w->tsZup)));
-        for (auto* aba : {w->tsMonitorados, w->tsRastreados, w->tsTranspCli, w->tsAdesao})
+        for (auto* aba : {w->tsMonitorados, w->tsRastreados, w->tsTranspCli})
             QVERIFY(!w->pgcPrincipal->isTabVisible(w->pgcPrincipal->indexOf(aba)));
+        // carrier 60 holds the membership contract 20 on contract 11
+        QVERIFY(w->pgcPrincipal->isTabVisible(w->pgcPrincipal->indexOf(w->tsAdesao)));
         vaiPara(*w, 16);
         QVERIFY(!w->pgcPrincipal->isTabVisible(w->pgcPrincipal->indexOf(w->tsZup)));
         // F5 reads the items again, of the same contract
