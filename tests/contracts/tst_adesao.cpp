@@ -209,6 +209,24 @@ private slots:
         QCOMPARE(g->cbClientePagador->keyValue().toInt(), 62);
     }
 
+    // Esc closes the payer dialog from any of its controls, before the control sees it.
+    void payerDialogEscCloses() {
+        ComTransportadores f;
+        std::unique_ptr<TfrmCliPagadorTransp> d(
+            forms::Forms::create<TfrmCliPagadorTransp>(nullptr));
+        d->CdCliente = 101;
+        d->CdTransp = 60;
+        d->Inicializa();
+        d->show();
+        QVERIFY(d->isVisible());
+        tecla(d->cbClientePagador, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QVERIFY(f.caixas.shown().isEmpty());
+        QCOMPARE(f.inteiro(QStringLiteral("SELECT CDCLIPAGADOR FROM FATCONTRATOTRANSPORTADOR "
+                                          "WHERE CDCLI = 101 AND CDTRANSP = 60")),
+                 102);
+    }
+
     // The grid's edit: the payer dialog for the focused carrier, then the list read again on
     // the same carrier; Enter and the double click only with the right.
     void editFromTheList_data() {
