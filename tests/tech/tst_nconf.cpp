@@ -199,7 +199,8 @@ private slots:
             << "cliente@boaviagem.com.br,ops@serraazul.com.br" << kPadrao
             << "TRANSPORTADORA SERRA AZUL";
         QTest::newRow("type list: the carrier is not merged")
-            << "INSERT INTO CliTipoNConf VALUES (101, 20, ' Lista@Cliente.com ', '1')"
+            << "INSERT INTO CliTipoNConf (cdcli, cdTpNConf, dsEmailNconf, flEnviaNConfViag) VALUES "
+               "(101, 20, ' Lista@Cliente.com ', '1')"
             << "20"
             << "lista@cliente.com" << kPadrao << "TRANSPORTADORA SERRA AZUL";
         QTest::newRow("origin city and carrier's address, then the carrier's list")
@@ -216,7 +217,8 @@ private slots:
             << "estado@cliente.com,ops@serraazul.com.br,cliente@boaviagem.com.br" << kPadrao
             << "TRANSPORTADORA SERRA AZUL";
         QTest::newRow("internal, tracking team: its list before the type list")
-            << "INSERT INTO CliTipoNConf VALUES (101, 21, 'lista@cliente.com', '1')"
+            << "INSERT INTO CliTipoNConf (cdcli, cdTpNConf, dsEmailNconf, flEnviaNConfViag) VALUES "
+               "(101, 21, 'lista@cliente.com', '1')"
             << "21"
             << "rastreamento@kdv.com.br;lista@cliente.com"
             << ""
@@ -340,7 +342,9 @@ private slots:
     void typeListChoiceWins() {
         AuditDatabase base;
         fixture(base);
-        base.exec(QStringLiteral("INSERT INTO CliTipoNConf VALUES (101, 20, 'l@c.com', ' 0 ')"));
+        base.exec(
+            QStringLiteral("INSERT INTO CliTipoNConf (cdcli, cdTpNConf, dsEmailNconf, "
+                           "flEnviaNConfViag) VALUES (101, 20, 'l@c.com', ' 0 ')"));
         test::ScriptedMessages caixas;
         QVERIFY(!notifica());
         QVERIFY(fila(base).isEmpty());
