@@ -10,10 +10,14 @@
 #include "customers/SubCadastrosCliente.h"
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
+#include "customers/UCadEmailCli.h"
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
 #include "customers/uCadPerfilConducaoCli.h"
+#include "customers/uCadTipoEmailNConf.h"
+#include "customers/uConEmailCli.h"
+#include "customers/uConHistTipoEmailNConf.h"
 #include "customers/uListaVeicCli.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -35,6 +39,10 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAlerta"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAnulaAlerta"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadCliNConfAlertaJust"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadEmails"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConEmailCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTipoEmailNConf"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConHistTipoEmailNConf"));
 }
 
 }  // namespace
@@ -68,6 +76,13 @@ void registraJanelas() {
         QStringLiteral("TfrmCadCliNConfAnulaAlerta"));
     forms::WindowRegistry::registerClass<TfrmCadCliNConfAlertaJust>(
         QStringLiteral("TfrmCadCliNConfAlertaJust"));
+    // The customer's e-mail lists, their search, link editor and link history.
+    forms::WindowRegistry::registerClass<TfrmCadEmails>(QStringLiteral("TfrmCadEmails"));
+    forms::WindowRegistry::registerClass<TfrmConEmailCli>(QStringLiteral("TfrmConEmailCli"));
+    forms::WindowRegistry::registerClass<TfrmCadTipoEmailNConf>(
+        QStringLiteral("TfrmCadTipoEmailNConf"));
+    forms::WindowRegistry::registerClass<TfrmConHistTipoEmailNConf>(
+        QStringLiteral("TfrmConHistTipoEmailNConf"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);

@@ -183,6 +183,7 @@ void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& f
                             QStringLiteral("cdOp")};
     registry.add(QStringLiteral("TabSpNConfNgerarSemAeInsere"), semAe, insereSemAe);
     registry.add(QStringLiteral("TabSpNConfNgerarSemAeExclui"), semAe, excluiSemAe);
+    registerCustomerEmailProcedures(registry);
 }
 
 }  // namespace kdv::db

@@ -114,6 +114,8 @@ void registerDocumentProcedures(ProcedureRegistry& registry, FunctionRegistry& f
 // TabSpSituacaoPessoaFisicaCliente (the persons-per-customer report) and
 // TabSpNConfNgerarSemAeInsere / Exclui (alert types not generated without a trip authorization).
 void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& functions);
+// TabSPGravaTipoEmailNConf (the non-conformity types of a customer's e-mail type).
+void registerCustomerEmailProcedures(ProcedureRegistry& registry);
 
 // GISCalcDistEntrePontos and GISCalcBearing (planar distance and compass direction between two
 // points) and the three recipient lists by distance of the positions window

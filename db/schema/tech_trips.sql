@@ -112,7 +112,7 @@ CREATE TABLE CliTipoNConf (
 
 -- A customer's addresses by kind (5: non-conformity notices), origin city or state and carrier.
 CREATE TABLE emailcliente (
-    cdemailcliente INT IDENTITY(1,1) PRIMARY KEY,
+    cdEmailCli INT IDENTITY(1,1) PRIMARY KEY,
     cdcli INT NOT NULL,
     cdtpemail INT NOT NULL,
     cdcidorig INT NULL,
