@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "platform/base/MessageService.h"
 #include "core/forms/RegisterCommon.h"
+#include "platform/base/MessageService.h"
 
 namespace kdv::customers {
 

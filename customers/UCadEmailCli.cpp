@@ -443,12 +443,8 @@ QString TfrmCadEmails::selectEmails() const {
         return achou;
     };
     return kSelect + QStringLiteral(" WHERE 1 = 1") +
-           (tem(QStringLiteral("GER"))
-                ? QStringLiteral(" AND C.cdOpGerConta = :GER")
-                : QString()) +
-           (tem(QStringLiteral("CLI"))
-                ? QStringLiteral(" AND E.CdCli = :CLI")
-                : QString()) +
+           (tem(QStringLiteral("GER")) ? QStringLiteral(" AND C.cdOpGerConta = :GER") : QString()) +
+           (tem(QStringLiteral("CLI")) ? QStringLiteral(" AND E.CdCli = :CLI") : QString()) +
            QStringLiteral(" ORDER BY ") + ultimaOrdem_;
 }
 
@@ -739,7 +735,8 @@ void TfrmCadEmails::pbSalvaClick() {
         kdv::controls::FocaControle(cmbCliente);
         return;
     }
-    const bool linha = QueryPri->isActive() && !QueryPri->isEmpty();
+    const bool linha =
+        QueryPri->isActive() && (QueryPri->state() == DataSetState::Insert || !QueryPri->isEmpty());
     if (linha && QueryPri->fieldByName(QStringLiteral("CdOp")).isNull()) {
         bool algum = false;
         for (const Estreitamento& e : kEstreitamentos)

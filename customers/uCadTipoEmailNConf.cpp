@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QTableWidget>
 
-#include "core/lib/USQL.h"
 #include "core/forms/RegisterCommon.h"
+#include "core/lib/USQL.h"
 #include "platform/controls/FormHelpers.h"
 
 using kdv::ui::MsgButton;

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/RegisterCommon.h"
 #include "core/lib/USQL.h"
 #include "customers/BarraHistorico.h"
 #include "platform/controls/DBGrid.h"
-#include "core/forms/RegisterCommon.h"
 #include "platform/controls/FormHelpers.h"
 #include "platform/data/DataSet.h"
 

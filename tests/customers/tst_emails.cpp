@@ -303,7 +303,6 @@ private slots:
         } else {
             this->caixas().answer(MsgButton::Ok, kNada);
         }
-        this->caixas().clear();
         w->pbSalva->click();
         QCOMPARE(this->caixas().texts(), caixas);
         QCOMPARE(db().value(QStringLiteral("SELECT COUNT(*) FROM emailcliente")).toInt(),
@@ -538,7 +537,7 @@ private slots:
             db().exec(QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, "
                                      "cdTpNConf, flAcao, cdOpAlter, dtAlter) VALUES (101, 1, 1, "
                                      "%1, 9, '2026-01-10 08:%2:00')")
-                          .arg(i % 2)
+                          .arg((i + 1) % 2)
                           .arg(i, 2, 10, QLatin1Char('0')));
         db().exec(
             QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, cdTpNConf, "
