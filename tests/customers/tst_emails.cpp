@@ -104,7 +104,8 @@ private slots:
         db().exec(
             QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, flSitNConf) VALUES "
                            "(1, 'DESVIO DE ROTA', 1), (2, 'PARADA', 1), (3, 'PORTA ABERTA', 0), "
-                           "(4, 'CARGA ABERTA', 1), (5, 'BAU ABERTO', 1)"));
+                           "(4, 'CARGA ABERTA', 1), (5, 'BAU ABERTO', 1), "
+            "(6, 'ABERTA NA ORIGEM', 1)"));
         db().exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) VALUES "
             "(60, 'J', '33444555000101', 'RODOVALE', 1), (61, 'J', '44555666000101', "
@@ -450,7 +451,8 @@ private slots:
                 // The inactive linked type is in neither list.
                 QCOMPARE(nomes(e.grdVinculados), QStringList{"DESVIO DE ROTA"});
                 QCOMPARE(nomes(e.grdDisponiveis),
-                         (QStringList{"BAU ABERTO", "CARGA ABERTA", "PARADA"}));
+                         (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "CARGA ABERTA",
+                                      "PARADA"}));
                 caixas().answer(MsgButton::Ok,
                                 QStringLiteral("Não existe(m) tipo(s) de não conformidade(s) "
                                                "selecionado(s) para vinculação, favor verificar!"));
@@ -462,7 +464,8 @@ private slots:
                 e.btnVincularTodosNConf->click();
                 QVERIFY(e.Alterado);
                 e.dfFiltroDisponiveis->clear();
-                QCOMPARE(nomes(e.grdDisponiveis), (QStringList{"BAU ABERTO", "PARADA"}));
+                QCOMPARE(nomes(e.grdDisponiveis),
+                         (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "PARADA"}));
                 QCOMPARE(nomes(e.grdVinculados), (QStringList{"DESVIO DE ROTA", "CARGA ABERTA"}));
                 // Closing with changes asks; No keeps the editor open.
                 caixas().answer(MsgButton::No, QStringLiteral("Há alterações que ainda não "
