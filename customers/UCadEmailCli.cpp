@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -159,6 +162,29 @@ kdv::forms::DescricaoSubCadastro descricaoEmails() {
     };
     return d;
 }
+
+// The "N.Conf." cell: a small picture 10 pixels from the left edge in every row, with its hint.
+class DelegadoNConf : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int lado = std::min(16, option.rect.height() - 2);
+        const QIcon icone = option.widget->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+        icone.paint(painter,
+                    QRect(option.rect.left() + 10,
+                          option.rect.top() + (option.rect.height() - lado) / 2, lado, lado));
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
+                   const QModelIndex&) override {
+        QToolTip::showText(event->globalPos(),
+                           QStringLiteral("Cadastrar tipos de não conformidade para o tipo de "
+                                          "e-mail."),
+                           view);
+        return true;
+    }
+};
 
 QPushButton* botao(const QString& nome, const QString& texto, const QString& dica, QWidget* pai) {
     auto* b = new QPushButton(texto, pai);
@@ -357,6 +383,7 @@ TfrmCadEmails::TfrmCadEmails(QWidget* owner) : TfrmCadBaseIP1(owner) {
             [this](int c) { kdv::forms::guarded([this, c] { OrdenaPorTitulo(c); }); });
     grdPri->viewport()->installEventFilter(this);
     grdPri->installEventFilter(this);
+    grdPri->setItemDelegateForColumn(colunaNConf(), new DelegadoNConf(grdPri));
 
     connect(QueryPri, &DataSet::afterScroll, this, [this] { MostraNConf(); });
     connect(QueryPri, &DataSet::stateChanged, this, [this] { atualizaBotoesLinha(); });
