@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "customers/BarraHistorico.h"
@@ -19,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedFiles.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -105,7 +107,7 @@ private slots:
             QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, flSitNConf) VALUES "
                            "(1, 'DESVIO DE ROTA', 1), (2, 'PARADA', 1), (3, 'PORTA ABERTA', 0), "
                            "(4, 'CARGA ABERTA', 1), (5, 'BAU ABERTO', 1), "
-            "(6, 'ABERTA NA ORIGEM', 1)"));
+                           "(6, 'ABERTA NA ORIGEM', 1)"));
         db().exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) VALUES "
             "(60, 'J', '33444555000101', 'RODOVALE', 1), (61, 'J', '44555666000101', "
@@ -451,8 +453,7 @@ private slots:
                 // The inactive linked type is in neither list.
                 QCOMPARE(nomes(e.grdVinculados), QStringList{"DESVIO DE ROTA"});
                 QCOMPARE(nomes(e.grdDisponiveis),
-                         (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "CARGA ABERTA",
-                                      "PARADA"}));
+                         (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "CARGA ABERTA", "PARADA"}));
                 caixas().answer(MsgButton::Ok,
                                 QStringLiteral("Não existe(m) tipo(s) de não conformidade(s) "
                                                "selecionado(s) para vinculação, favor verificar!"));
@@ -582,6 +583,33 @@ private slots:
         h.barra->dfDataIni->setText(QStringLiteral("31/02/2026"));
         caixas().answer(MsgButton::Ok, QStringLiteral("Data inválida!"));
         QVERIFY(!h.barra->ValidaDataIni());
+    }
+
+    // The rows without the "N.Conf." column, after the question; "No" writes nothing.
+    void exporta() {
+        db().exec(QStringLiteral(
+            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, CdOp) VALUES (101, "
+            "1, 'a@x;b@x', 60, 7)"));
+        auto* w = abre(101);
+        QVERIFY(w->btnExportar->isEnabled());
+        kdv::test::ScriptedFileChooser arquivos;
+        const QString pergunta = QStringLiteral("Confirma exportação dos dados para o Excel?");
+        caixas().answer(MsgButton::No, pergunta);
+        w->btnExportar->click();
+        QCOMPARE(caixas().shown().last().caption, QStringLiteral("Atenção"));
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("emails.csv"));
+        arquivos.answer(arquivo);
+        caixas().answer(MsgButton::Yes, pergunta);
+        caixas().answer(MsgButton::Ok, QStringLiteral("Arquivo de exportação gerado com sucesso."));
+        w->btnExportar->click();
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY2(texto.contains(QStringLiteral("Transportadora *")), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("RODOVALE")));
+        QVERIFY(texto.contains(QStringLiteral("a@x;b@x")));
+        QVERIFY(!texto.contains(QStringLiteral("N.Conf.")));
     }
 
     void foto() {
