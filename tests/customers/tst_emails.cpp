@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "customers/BarraHistorico.h"
 #include "customers/UCadEmailCli.h"
@@ -610,6 +611,26 @@ private slots:
         QVERIFY(texto.contains(QStringLiteral("RODOVALE")));
         QVERIFY(texto.contains(QStringLiteral("a@x;b@x")));
         QVERIFY(!texto.contains(QStringLiteral("N.Conf.")));
+    }
+
+    // A turn of the wheel steps one row.
+    void roda() {
+        db().exec(QStringLiteral(
+            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, CdOp) VALUES (101, "
+            "1, 'a@x', 60, 7), (101, 1, 'b@x', 61, 7), (101, 1, 'c@x', 61, 7)"));
+        auto* w = abre(101);
+        w->grdPri->setFocus();
+        w->QueryPri->first();
+        const auto roda = [w](int y) {
+            const QPointF p(20, 20);
+            QWheelEvent e(p, w->grdPri->viewport()->mapToGlobal(p), {}, {0, y}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w->grdPri->viewport(), &e);
+        };
+        roda(-120);
+        QCOMPARE(w->QueryPri->recNo(), 2);
+        roda(120);
+        QCOMPARE(w->QueryPri->recNo(), 1);
     }
 
     void foto() {
