@@ -40,9 +40,10 @@ const BotaoSubCadastro kBotoes[] = {
      CdClienteTexto | CodOperadorJanela | CodModuloJanela, nullptr, true},
     {"pbEmailsNConf", "Email NConf", D::EmailsNConf, "TfrmCadTpNConfCli",
      CdClienteTexto | CodOperadorJanela, "Inicializa", false},
-    {"pbCorretora", "Corretora", D::Corretora, "TfrmCadCorretora", Corretora, "InicializaCadastro",
-     false},
-    {"pbSeguradora", "Seguradora", D::Seguradora, "TfrmCadSeguradora", Seguradora,
+    // The broker and insurer registers take the module: their rights follow it.
+    {"pbCorretora", "Corretora", D::Corretora, "TfrmCadCorretora", Corretora | CodModuloJanela,
+     "InicializaCadastro", false},
+    {"pbSeguradora", "Seguradora", D::Seguradora, "TfrmCadSeguradora", Seguradora | CodModuloJanela,
      "InicializaCadastro", false},
     {"pbRota", "Rota", D::Rota, "TfrmCadRotaCli", CdClienteCodigo | CodModuloJanela, "Inicializa",
      false},

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "customers/BotoesCliente.h"
+#include "customers/CadPapelPJ.h"
 #include "customers/ListasCliente.h"
 #include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
@@ -11,6 +12,7 @@
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "customers/UCadEmailCli.h"
+#include "customers/UCadTranspCli.h"
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
@@ -43,6 +45,9 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConEmailCli"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTipoEmailNConf"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConHistTipoEmailNConf"));
+    for (const char* classe : {"TfrmCadTranspCli", "TfrmCadCorretora", "TfrmCadSeguradora",
+                               "TfrmConCorretora", "TfrmConSeguradora"})
+        forms::WindowRegistry::unregisterClass(QLatin1String(classe));
 }
 
 }  // namespace
@@ -83,6 +88,12 @@ void registraJanelas() {
         QStringLiteral("TfrmCadTipoEmailNConf"));
     forms::WindowRegistry::registerClass<TfrmConHistTipoEmailNConf>(
         QStringLiteral("TfrmConHistTipoEmailNConf"));
+    // The customer's carriers, and the broker and insurer registers with their searches.
+    forms::WindowRegistry::registerClass<TfrmCadTranspCli>(QStringLiteral("TfrmCadTranspCli"));
+    forms::WindowRegistry::registerClass<TfrmCadCorretora>(QStringLiteral("TfrmCadCorretora"));
+    forms::WindowRegistry::registerClass<TfrmCadSeguradora>(QStringLiteral("TfrmCadSeguradora"));
+    forms::WindowRegistry::registerClass<TfrmConCorretora>(QStringLiteral("TfrmConCorretora"));
+    forms::WindowRegistry::registerClass<TfrmConSeguradora>(QStringLiteral("TfrmConSeguradora"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);

@@ -32,6 +32,7 @@ void registerEmbeddedProcedures() {
     registerTripTargetProcedures(registry);
     registerDocumentProcedures(registry, FunctionRegistry::instance());
     registerCustomerProcedures(registry, FunctionRegistry::instance());
+    registerPseudonymProcedures(registry);
     registerProductProcedures(registry);
     registerDrivingProfileProcedures(registry);
     registerRuleTechnologyProcedures(registry);

@@ -117,6 +117,9 @@ void registerCustomerProcedures(ProcedureRegistry& registry, FunctionRegistry& f
 // TabSPGravaTipoEmailNConf (the non-conformity types of a customer's e-mail type).
 void registerCustomerEmailProcedures(ProcedureRegistry& registry);
 
+// ZupSpPseudoTranspLista / Insere / Exclui / Hist (a customer's carrier pseudonyms).
+void registerPseudonymProcedures(ProcedureRegistry& registry);
+
 // GISCalcDistEntrePontos and GISCalcBearing (planar distance and compass direction between two
 // points) and the three recipient lists by distance of the positions window
 // (sp_ListaDestinatariosPorDistancia, sp_ListaDestinatariosDaViagemPorDistancia,
