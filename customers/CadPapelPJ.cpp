@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "core/forms/MontaLogCampos.h"
 #include "core/lib/UBuscaID.h"
@@ -209,7 +210,10 @@ TfrmCadPapelPJ::TfrmCadPapelPJ(QWidget* owner, const kdv::customers::PapelPJ& pa
     });
     // Side rows with changes make the window modified too.
     for (DataSet* lado : {qryPJ, qryPapel})
-        connect(lado, &DataSet::dataChanged, this, [this] { Modificado = true; });
+        connect(lado, &DataSet::dataChanged, this, [this](kdv::data::Field* campo) {
+            if (campo && !carregando_)
+                Modificado = true;
+        });
 }
 
 void TfrmCadPapelPJ::FormCreate() {
@@ -255,7 +259,7 @@ bool TfrmCadPapelPJ::bloqueado() const {
 }
 
 void TfrmCadPapelPJ::bloqueia(bool sim) {
-    for (kdv::controls::DBEdit* e : {dfNome, dfCNPJ, dfIE}) {
+    for (kdv::controls::DBEdit* e : {dfNome, static_cast<kdv::controls::DBEdit*>(dfCNPJ), dfIE}) {
         e->setReadOnly(sim);
         QFont f = e->font();
         f.setBold(sim);
@@ -298,6 +302,7 @@ void TfrmCadPapelPJ::mascaraDocumento() {
 }
 
 void TfrmCadPapelPJ::CarregaLinhasComplementares(int codigo) {
+    const QScopedValueRollback<bool> carregando(carregando_, true);
     const kdv::db::Params p{{QStringLiteral("CD"), codigo}};
     kdv::SelectSQL(*qryPJ,
                    QStringLiteral("SELECT cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefantasia, "
@@ -467,7 +472,8 @@ void TfrmCadPapelPJ::pbExcluiClick() {
                              MsgButton::Yes | MsgButton::No) != MsgButton::Yes)
         return;
     if (QueryPri->isActive() && !QueryPri->isEmpty()) {
-        const kdv::lib::DumpsLog dumps = MontaLogCampos(*QueryPri, kdv::lib::OperacaoLog::Exclusao);
+        const kdv::lib::DumpsLog dumps =
+            kdv::forms::MontaLogCampos(*QueryPri, kdv::lib::OperacaoLog::Exclusao);
         try {
             if (!qryPapel->isEmpty()) {
                 qryPapel->deleteRecord();

@@ -100,7 +100,7 @@ private:
     bool saiDoNome();
 
     const kdv::customers::PapelPJ& papel_;
-    bool localizando_ = false;
+    bool carregando_ = false;
 };
 
 class TfrmConPapelPJ : public TfrmPesqM2 {

@@ -202,6 +202,12 @@ TfrmCadTranspCli::TfrmCadTranspCli(QWidget* owner) : TfrmCadBaseIP1(owner) {
     PrimeiroCampo = gtvPrincipal;
 }
 
+void TfrmCadTranspCli::FormCreate() {
+    TfrmCadBaseIP1::FormCreate();
+    // The list is reloaded after every save: no new row is left ready.
+    InclusaoContinua = false;
+}
+
 void TfrmCadTranspCli::abreLista() {
     removidas_.clear();
     kdv::SelectSQL(*QueryPri, kSqlLista, {{QStringLiteral("CDCLI"), CdCliente}});
@@ -285,6 +291,7 @@ void TfrmCadTranspCli::QueryPriBeforePost() {
 
 // The rows and the links to the removed carriers in one transaction: all or nothing.
 bool TfrmCadTranspCli::PostRegistro() {
+    const bool inserindo = QueryPri->state() == DataSetState::Insert;
     try {
         QueryPri->checkBrowseMode();
     } catch (const kdv::data::Abort&) {
@@ -314,6 +321,7 @@ bool TfrmCadTranspCli::PostRegistro() {
     }
     QueryPri->commitUpdates();
     removidas_.clear();
+    GravaAuditoriaAplicada(inserindo);
     Modificado = false;
     return true;
 }

@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE void CarregaTransportadoras();
     // The three lists: every length first, then the addresses. False after the first failure.
     bool ValidaEmails();
+    void FormCreate() override;
     bool PostRegistro() override;
     void pbSalvaClick() override;
 

@@ -1,0 +1,288 @@
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/lib/UBuscaID.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "customers/CadPapelPJ.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/ExitCheck.h"
+#include "tests/customers/AmbienteCliente.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO ?");
+const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO ?");
+
+}  // namespace
+
+// Each case runs for both roles: the register's class, its role table and key, and the other
+// role's table and key.
+class TestCorretoras : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::AmbienteCliente> amb_;
+
+    int conta(const QString& sql) { return amb_->db->value(sql).toInt(); }
+
+    static void colunasDosPapeis() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("outra");
+        QTest::addColumn<QString>("outraChave");
+    }
+    static void papeis() {
+        colunasDosPapeis();
+        QTest::newRow("corretora") << "TfrmCadCorretora"
+                                   << "CORRETORA"
+                                   << "cdCorret"
+                                   << "SEGURADORA"
+                                   << "cdSeg";
+        QTest::newRow("seguradora") << "TfrmCadSeguradora"
+                                    << "SEGURADORA"
+                                    << "cdSeg"
+                                    << "CORRETORA"
+                                    << "cdCorret";
+    }
+
+    TfrmCadPapelPJ* abre(const QString& classe, int codigo = 0) {
+        auto* w =
+            qobject_cast<TfrmCadPapelPJ*>(kdv::forms::WindowRegistry::create(classe, nullptr));
+        if (codigo > 0) {
+            w->Modo = QLatin1Char('C');
+            w->CdPapel = codigo;
+        }
+        w->InicializaCadastro();
+        w->show();
+        kdv::test::assenta();
+        return w;
+    }
+
+    void novo(TfrmCadPapelPJ* w, const QString& nome, const QString& doc) {
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        w->QueryPri->fieldByName(QStringLiteral("dsnome")).setValue(nome);
+        w->QueryPri->fieldByName(QStringLiteral("nrcgccpf")).setValue(doc);
+        w->QueryPri->fieldByName(QStringLiteral("cdcid")).setValue(1);
+        w->Modificado = true;
+    }
+
+private slots:
+    void init() {
+        amb_ = std::make_unique<kdv::test::AmbienteCliente>();
+        kdv::lib::setPausaBuscaID([](int) {});
+        auto& db = *amb_->db;
+        db.exec(QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDPFJ', 500)"));
+        // 140 a broker, 141 an insurer, neither with a PJ row; 142 shares customer 101's CNPJ.
+        db.exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) VALUES "
+            "(140, 'J', '44555666000177', 'PROTEGE CORRETORA', 1), (141, 'J', "
+            "'77888999000166', 'ESTRADA SEGURA', 1), (142, 'J', '11222333000181', 'BOA MESA "
+            "SEGUROS', 1)"));
+        db.exec(QStringLiteral("INSERT INTO CORRETORA (cdCorret) VALUES (140), (101), (142)"));
+        db.exec(QStringLiteral("INSERT INTO SEGURADORA (cdSeg) VALUES (141), (101), (142)"));
+    }
+    void cleanup() { amb_.reset(); }
+
+    // A new record typed with the exact name of the other role's firm (letter case aside)
+    // becomes that firm; the save adds its role and PJ rows and keeps its person row.
+    void adotaFirmaExistente_data() { papeis(); }
+    void adotaFirmaExistente() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, chave);
+        QFETCH(QString, outra);
+        const int firma = outra == u"SEGURADORA" ? 141 : 140;
+        amb_->db->exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(tabela, chave).arg(firma));
+        const QString nome =
+            firma == 141 ? QStringLiteral("estrada segura") : QStringLiteral("protege corretora");
+        auto* w = abre(classe);
+        w->pbNovo->click();
+        w->QueryPri->fieldByName(QStringLiteral("dsnome")).setValue(nome);
+        QVERIFY(w->LocalizaCadastro(QStringLiteral("DSNOME"), nome));
+        QCOMPARE(w->CdPapel, firma);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+        QVERIFY(w->Modificado);
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaAlteracao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->pending(), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND CdOp = 7")
+                           .arg(tabela, chave)
+                           .arg(firma)),
+                 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = %1 AND cdcid = 1")
+                           .arg(firma)),
+                 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
+    }
+
+    void tipoPessoa_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("corretora cnpj") << "TfrmCadCorretora"
+                                        << "12345678000195"
+                                        << "J";
+        QTest::newRow("corretora cpf") << "TfrmCadCorretora"
+                                       << "11144477735"
+                                       << "F";
+        QTest::newRow("seguradora cnpj") << "TfrmCadSeguradora"
+                                         << "12345678000195"
+                                         << "J";
+        QTest::newRow("seguradora cpf") << "TfrmCadSeguradora"
+                                        << "11144477735"
+                                        << "F";
+    }
+    void tipoPessoa() {
+        QFETCH(QString, classe);
+        QFETCH(QString, documento);
+        QFETCH(QString, tipo);
+        auto* w = abre(classe);
+        novo(w, QStringLiteral("NOVA FIRMA"), documento);
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->pending(), 0);
+        QCOMPARE(amb_->db
+                     ->value(QStringLiteral("SELECT fltipopessoa FROM CADASTROPFJ WHERE "
+                                            "cdpfj = 501"))
+                     .toString(),
+                 tipo);
+        const QString tabela = classe == u"TfrmCadCorretora" ? QStringLiteral("CORRETORA")
+                                                             : QStringLiteral("SEGURADORA");
+        const QString chave =
+            classe == u"TfrmCadCorretora" ? QStringLiteral("cdCorret") : QStringLiteral("cdSeg");
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 501 AND dtIncl IS NOT "
+                                      "NULL")
+                           .arg(tabela, chave)),
+                 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = 501")), 1);
+    }
+
+    // The broker locks when it is itself a customer; the insurer when any customer has its
+    // document (142 is not a customer but shares 101's CNPJ).
+    void bloqueio_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("bloqueado");
+        QTest::newRow("corretora cliente") << "TfrmCadCorretora" << 101 << true;
+        QTest::newRow("corretora mesmo cnpj") << "TfrmCadCorretora" << 142 << false;
+        QTest::newRow("corretora comum") << "TfrmCadCorretora" << 140 << false;
+        QTest::newRow("seguradora cliente") << "TfrmCadSeguradora" << 101 << true;
+        QTest::newRow("seguradora mesmo cnpj") << "TfrmCadSeguradora" << 142 << true;
+        QTest::newRow("seguradora comum") << "TfrmCadSeguradora" << 141 << false;
+    }
+    void bloqueio() {
+        QFETCH(QString, classe);
+        QFETCH(int, codigo);
+        QFETCH(bool, bloqueado);
+        auto* w = abre(classe, codigo);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdpfj")).value().toInt(), codigo);
+        QCOMPARE(w->dfNome->isReadOnly(), bloqueado);
+        QCOMPARE(w->dfCNPJ->isReadOnly(), bloqueado);
+        QCOMPARE(w->dfIE->isReadOnly(), bloqueado);
+    }
+
+    // The delete removes the role row only and leaves a "D" audit row.
+    void excluiSoOPapel_data() { papeis(); }
+    void excluiSoOPapel() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, chave);
+        auto* w = abre(classe, 142);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma a exclusão deste registro?"));
+        w->pbExclui->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->pending(), 0);
+        QCOMPARE(amb_->caixas->shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 142").arg(tabela, chave)),
+                 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE cdpfj = 142")), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM log_tarv WHERE flOperacao = 'D' AND "
+                                      "cdOp = 7")),
+                 1);
+    }
+
+    // No key: the message, nothing written.
+    void semChave() {
+        amb_->db->exec(QStringLiteral("DROP TABLE Contador"));
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
+        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok,
+                             QStringLiteral("Não foi possível gerar o código para gravar o "
+                                            "registro. \rPor favor, tente novamente."));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->pending(), 0);
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ")), 2);
+    }
+
+    // The PJ row refused after the person row: nothing of the three is written.
+    void falhaDepoisDaPessoa_data() { papeis(); }
+    void falhaDepoisDaPessoa() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QCOMPARE(amb_->db->execNative(QStringLiteral(
+                     "CREATE TRIGGER falha BEFORE INSERT ON PJ WHEN NEW.cdpfj = 501 BEGIN "
+                     "SELECT RAISE(ABORT, 'pj travado'); END")),
+                 QString());
+        auto* w = abre(classe);
+        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok);  // the database's error
+        w->pbSalva->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->pending(), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE cdpfj = 501")), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), 3);
+    }
+
+    // Opened from the customer window under module 20, the register follows the operator's
+    // rights: here only edit and search.
+    void direitosDoModulo20_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::newRow("corretora") << "pbCorretora"
+                                   << "TfrmCadCorretora" << QStringList{"200013002", "200013004"};
+        QTest::newRow("seguradora") << "pbSeguradora"
+                                    << "TfrmCadSeguradora" << QStringList{"200012001", "200012004"};
+    }
+    void direitosDoModulo20() {
+        QFETCH(QString, botao);
+        QFETCH(QString, classe);
+        QFETCH(QStringList, direitos);
+        kdv::ListaDireitosAcesso() << direitos;
+        TfrmCadCliente* cli = amb_->abre(101);
+        QVERIFY(cli);
+        auto* pb = cli->findChild<QPushButton*>(botao);
+        QVERIFY(pb && pb->isVisible());
+        pb->click();
+        kdv::test::assenta();
+        TfrmCadPapelPJ* w = nullptr;
+        for (QMdiSubWindow* s : amb_->area->subWindowList())
+            if (auto* p = qobject_cast<TfrmCadPapelPJ*>(s->widget());
+                p && p->metaObject()->className() == classe)
+                w = p;
+        QVERIFY(w);
+        QCOMPARE(w->CodModulo, 20);
+        QVERIFY(w->pbNovo->isHidden());
+        QVERIFY(w->pbExclui->isHidden());
+        QVERIFY(!w->pbPesquisa->isHidden());
+        QVERIFY(!w->pbSalva->isHidden());
+        QVERIFY(!w->PermiteIncluir && w->PermiteAlterar && !w->PermiteExcluir);
+    }
+};
+
+QTEST_MAIN(TestCorretoras)
+#include "tst_corretoras.moc"

@@ -1,0 +1,354 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/lib/UBuscaID.h"
+#include "customers/CadPapelPJ.h"
+#include "customers/UCadTranspCli.h"
+#include "customers/uDeParaTranspCli.h"
+#include "platform/controls/DBEdit.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DataSetTableModel.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "tests/customers/AmbienteCliente.h"
+
+using kdv::data::DataSetState;
+using kdv::ui::MsgButton;
+
+namespace {
+
+const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO ?");
+const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO ?");
+const QString kSemTransportadora = QStringLiteral(
+    "É necessário informar uma Transportadora para que o registro possa ser gravado.");
+
+}  // namespace
+
+class TestTransportadoras : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kdv::test::AmbienteCliente> amb_;
+
+    QVariant valor(const QString& sql) { return amb_->db->value(sql); }
+    int conta(const QString& sql) { return valor(sql).toInt(); }
+
+    // Carriers 301 ALFA, 302 BETA (CNPJ 33.444.555/0001-81), 303 GAMA of customer 101; 304
+    // DELTA is a carrier of no customer.
+    void carregaTransportadoras() {
+        auto& db = *amb_->db;
+        db.exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(301, 'J', '11444777000161', 'ALFA CARGAS'), (302, 'J', '33444555000181', "
+            "'BETA LOG'), (303, 'J', '55666777000110', 'GAMA TRANSP'), (304, 'J', "
+            "'66777888000190', 'DELTA EXPRESS')"));
+        db.exec(QStringLiteral("INSERT INTO Transp (cdTransp) VALUES (301), (302), (303), (304)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO TranspCli (cdcli, cdtransp, DsEmailNConf) VALUES (101, 301, "
+            "'a@alfa.com.br'), (101, 302, NULL), (101, 303, NULL), (102, 301, NULL)"));
+    }
+
+    TfrmCadTranspCli* abreTransp(int cdCli = 101) {
+        auto* w = qobject_cast<TfrmCadTranspCli*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadTranspCli"), nullptr));
+        w->CdCliente = cdCli;
+        w->NomeCliente = QStringLiteral("BOA MESA");
+        w->CnpjCliente = QStringLiteral("11222333000181");
+        w->CodOperador = 7;
+        w->CarregaTransportadoras();
+        w->show();
+        kdv::test::assenta();
+        return w;
+    }
+
+    TfrmDeParaTranspCli* abreDePara(int cdTransp) {
+        auto* d = new TfrmDeParaTranspCli;
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->CdCliente = QStringLiteral("101");
+        d->CodOperador = 7;
+        d->CarregaTransportadoras();
+        d->qryTransp->locate({QStringLiteral("cdtransp")}, {cdTransp});
+        kdv::test::assenta();
+        return d;
+    }
+
+    static QStringList nomes(const kdv::controls::StringGrid& g) {
+        QStringList l;
+        for (int r = 1; r < g.rows(); ++r)
+            if (!g.cell(0, r).isEmpty())
+                l << g.cell(0, r);
+        return l;
+    }
+
+    void confereCaixas() { QCOMPARE(amb_->caixas->pending(), 0); }
+
+private slots:
+    void init() {
+        amb_ = std::make_unique<kdv::test::AmbienteCliente>();
+        kdv::lib::setPausaBuscaID([](int) {});
+        carregaTransportadoras();
+    }
+    void cleanup() { amb_.reset(); }
+
+    // Lengths are checked on all three lists before any address: a bad address in the first
+    // list does not hide an over-long third list; exactly 8000 passes.
+    void limiteDosEmails_data() {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("8000") << 8000 << true;
+        QTest::newRow("8001") << 8001 << false;
+    }
+    void limiteDosEmails() {
+        QFETCH(int, tamanho);
+        QFETCH(bool, aceita);
+        auto* w = abreTransp();
+        w->pbAlterar->click();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Edit);
+        w->QueryPri->fieldByName(QStringLiteral("DSEMAILNCONF")).setValue(QStringLiteral("não é"));
+        w->QueryPri->fieldByName(QStringLiteral("DSEMAILINIVIAG"))
+            .setValue(QString(tamanho, QLatin1Char('a')));
+        const QString esperado =
+            aceita ? QStringLiteral(
+                         "Favor verificar os endereços de e-mail informados no campo "
+                         "'E-mails para Envio de NÃO CONFORMIDADES da Transportadora'.")
+                   : QStringLiteral(
+                         "O campo 'E-mails para envio de aviso de INÍCIO DE VIAGEM' "
+                         "esta limitado a 8000 caracteres porém atualmente possui "
+                         "8001 caracteres.\r\nFavor realizar os devidos ajustes!");
+        amb_->caixas->answer(MsgButton::Ok, esperado);
+        QVERIFY(!w->ValidaEmails());
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("ATENÇÃO"));
+    }
+
+    // A row without a carrier is refused by the save and by the post of the grid.
+    void semTransportadora() {
+        auto* w = abreTransp();
+        w->pbMais->click();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QVERIFY(!w->pbMais->isEnabled() && w->pbCancelar->isEnabled());
+        amb_->caixas->answer(MsgButton::Ok, kSemTransportadora);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        amb_->caixas->answer(MsgButton::Ok, kSemTransportadora);
+        w->pbMais->setEnabled(true);
+        try {
+            w->QueryPri->post();
+            QFAIL("posted without a carrier");
+        } catch (const kdv::data::Abort&) {
+        }
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TranspCli WHERE cdcli = 101")), 3);
+    }
+
+    // A new carrier saved: the customer, the operator, FLATIVO and the insertion stamp.
+    void novaTransportadora() {
+        auto* w = abreTransp();
+        w->pbMais->click();
+        w->QueryPri->fieldByName(QStringLiteral("CDTRANSP")).setValue(304);
+        w->QueryPri->fieldByName(QStringLiteral("DSEMAILFIMVIAG"))
+            .setValue(QStringLiteral("fim@delta.com.br"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TranspCli WHERE cdcli = 101 AND "
+                                      "cdtransp = 304 AND FLATIVO = 1 AND CDOP = 7 AND DTINCL IS "
+                                      "NOT NULL AND DSEMAILFIMVIAG = 'fim@delta.com.br'")),
+                 1);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+        QCOMPARE(w->QueryPri->recordCount(), 4);
+    }
+
+    void filtros_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("nome") << "edtFiltro"
+                              << "LOG" << 1;
+        QTest::newRow("nome no meio") << "edtFiltro"
+                                      << "A" << 3;
+        QTest::newRow("cnpj") << "edtFiltroCNPJ"
+                              << "4445" << 1;
+        QTest::newRow("cnpj nenhum") << "edtFiltroCNPJ"
+                                     << "999" << 0;
+        QTest::newRow("vazio") << "edtFiltro"
+                               << "" << 3;
+    }
+    void filtros() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(int, linhas);
+        auto* w = abreTransp();
+        auto* e = w->findChild<QLineEdit*>(caixa);
+        e->setText(QStringLiteral("X"));
+        e->setText(texto);
+        QCOMPARE(w->QueryPri->recordCount(), linhas);
+    }
+
+    // The CNPJ filter: a punctuated CNPJ pasted empties the clipboard and is dropped; bare
+    // digits paste.
+    void colagemNoFiltroCnpj_data() {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("colou");
+        QTest::newRow("pontuado") << "33.444.555/0001-81" << false;
+        QTest::newRow("digitos") << "33444555000181" << true;
+    }
+    void colagemNoFiltroCnpj() {
+        QFETCH(QString, area);
+        QFETCH(bool, colou);
+        auto* w = abreTransp();
+        QApplication::clipboard()->setText(area);
+        w->edtFiltroCNPJ->setFocus();
+        QTest::keyClick(w->edtFiltroCNPJ, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w->edtFiltroCNPJ, Qt::Key_A);  // no letters
+        QCOMPARE(w->edtFiltroCNPJ->text(), colou ? area : QString());
+        QCOMPARE(QApplication::clipboard()->text(), colou ? area : QString());
+    }
+
+    void exportaSemTransportadoras() {
+        auto* w = abreTransp(102);
+        w->CdCliente = 999;
+        w->btnExportaExcel->click();
+        kdv::test::assenta();
+        QCOMPARE(amb_->caixas->shown().size(), 0);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // A carrier removed also drops the links of the customer's carriers that point at it; the
+    // other customer's rows stay.
+    void removerLimpaVinculos() {
+        amb_->db->exec(QStringLiteral(
+            "UPDATE TranspCli SET cdTranspVinculo = 301 WHERE cdtransp IN (302, 303)"));
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TranspCli (cdcli, cdtransp, cdTranspVinculo) VALUES (102, 302, 301)"));
+        auto* w = abreTransp();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTRANSP")}, {301}));
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir o item selecionado?"));
+        w->pbMenos->click();
+        amb_->caixas->answer(MsgButton::Yes);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TranspCli WHERE cdcli = 101")), 2);
+        QCOMPARE(conta(QStringLiteral(
+                     "SELECT COUNT(*) FROM TranspCli WHERE cdcli = 101 AND cdTranspVinculo IS "
+                     "NOT NULL")),
+                 0);
+        QCOMPARE(conta(QStringLiteral(
+                     "SELECT cdTranspVinculo FROM TranspCli WHERE cdcli = 102 AND cdtransp = 302")),
+                 301);
+    }
+
+    // 302 is linked to 301: 302 offers nothing, 301 (a receiver) is offered to no one.
+    void regraDeVinculo_data() {
+        QTest::addColumn<int>("atual");
+        QTest::addColumn<QStringList>("disponiveis");
+        QTest::addColumn<QStringList>("vinculadas");
+        QTest::newRow("recebe") << 301 << QStringList{QStringLiteral("GAMA TRANSP")}
+                                << QStringList{QStringLiteral("BETA LOG")};
+        QTest::newRow("vinculada") << 302 << QStringList{} << QStringList{};
+        QTest::newRow("livre") << 303 << QStringList{} << QStringList{};
+    }
+    void regraDeVinculo() {
+        QFETCH(int, atual);
+        QFETCH(QStringList, disponiveis);
+        QFETCH(QStringList, vinculadas);
+        amb_->db->exec(QStringLiteral(
+            "UPDATE TranspCli SET cdTranspVinculo = 301 WHERE cdcli = 101 AND cdtransp = 302"));
+        auto* d = abreDePara(atual);
+        QCOMPARE(d->transportadoraAtual(), atual);
+        QCOMPARE(nomes(*d->grdDisponiveis), disponiveis);
+        QCOMPARE(nomes(*d->grdVinculadas), vinculadas);
+        QCOMPARE(d->PodeVincular(302), false);
+        QCOMPARE(d->PodeVincular(0), false);
+        QCOMPARE(d->PodeVincular(303), true);
+        d->close();
+    }
+
+    // Codes 7, 77 and 777 are each linked; then all unlinked.
+    void vinculaTodas() {
+        auto& db = *amb_->db;
+        db.exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (7, 'SETE'), (77, 'SETENTA E SETE'), "
+            "(777, 'SETECENTOS')"));
+        db.exec(QStringLiteral("INSERT INTO Transp (cdTransp) VALUES (7), (77), (777)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 7), (101, 77), (101, 777)"));
+        db.exec(QStringLiteral("DELETE FROM TranspCli WHERE cdtransp IN (302, 303)"));
+        auto* d = abreDePara(301);
+        QCOMPARE(nomes(*d->grdDisponiveis).size(), 3);
+        d->BtnAllRight->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TranspCli WHERE cdcli = 101 AND "
+                                      "cdTranspVinculo = 301")),
+                 3);
+        QCOMPARE(nomes(*d->grdVinculadas).size(), 3);
+        QVERIFY(nomes(*d->grdDisponiveis).isEmpty());
+        d->grdVinculadas->setCurrentCell(0, 0);
+        d->btnLeft->click();
+        QCOMPARE(nomes(*d->grdVinculadas).size(), 2);
+        d->BtnAllLeft->click();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TranspCli WHERE cdTranspVinculo IS "
+                                      "NOT NULL")),
+                 0);
+        d->close();
+    }
+
+    // A pseudonym another carrier of the customer goes by is refused with that carrier's name;
+    // the history shows the add green and the removal red and bold.
+    void pseudonimos() {
+        auto* d = abreDePara(301);
+        QVERIFY(!d->btnAdicionar->isEnabled());
+        d->edtPseudonimo->setText(QStringLiteral("alfa"));
+        QVERIFY(d->btnAdicionar->isEnabled());
+        d->btnAdicionar->click();
+        QCOMPARE(d->edtPseudonimo->text(), QString());
+        QCOMPARE(d->qryPseudonimos->recordCount(), 1);
+        d->qryTransp->locate({QStringLiteral("cdtransp")}, {302});
+        kdv::test::assenta();
+        QCOMPARE(d->qryPseudonimos->recordCount(), 0);
+        d->edtPseudonimo->setText(QStringLiteral("ALFA"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             QStringLiteral("Transportadora \"ALFA CARGAS\" já possui este "
+                                            "pseudônimo."));
+        d->btnAdicionar->click();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PseudoTransp")), 1);
+
+        d->qryTransp->locate({QStringLiteral("cdtransp")}, {301});
+        kdv::test::assenta();
+        d->grdPseudonimos->selectRow(0);
+        QVERIFY(d->btnRemover->isEnabled());
+        amb_->caixas->answer(MsgButton::Yes,
+                             QStringLiteral("Confirma exclusão do Pseudônimo selecionado?"));
+        d->btnRemover->click();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PseudoTransp")), 0);
+
+        d->pcDePara->setCurrentIndex(1);
+        kdv::test::assenta();
+        auto* m = d->grdHistorico->dataModel();
+        QCOMPARE(m->rowCount(), 2);
+        QMap<QString, std::pair<QColor, bool>> cores;
+        for (int r = 0; r < 2; ++r)
+            cores[m->index(r, 3).data().toString()] = {
+                m->index(r, 0).data(Qt::BackgroundRole).value<QColor>(),
+                m->index(r, 0).data(Qt::FontRole).value<QFont>().bold()};
+        QCOMPARE(cores.value(QStringLiteral("ADICIONADO")).first, QColor(226, 253, 225));
+        QCOMPARE(cores.value(QStringLiteral("ADICIONADO")).second, false);
+        QCOMPARE(cores.value(QStringLiteral("REMOVIDO")).first, QColor(255, 221, 221));
+        QCOMPARE(cores.value(QStringLiteral("REMOVIDO")).second, true);
+        d->close();
+    }
+};
+
+QTEST_MAIN(TestTransportadoras)
+#include "tst_transportadoras.moc"
