@@ -212,7 +212,7 @@ TfrmCadPapelPJ::TfrmCadPapelPJ(QWidget* owner, const kdv::customers::PapelPJ& pa
     for (DataSet* lado : {qryPJ, qryPapel})
         connect(lado, &DataSet::dataChanged, this, [this](kdv::data::Field* campo) {
             if (campo && !carregando_)
-                Modificado = true;
+                marcaModificado();
         });
 }
 
@@ -328,8 +328,14 @@ bool TfrmCadPapelPJ::LocalizaCadastro(const QString& campo, const QString& valor
     QueryPri->cancel();
     leRegistro(QStringLiteral("CDPFJ"), codigo);
     CdPapel = codigo;
-    Modificado = true;
+    marcaModificado();
     return true;
+}
+
+// The save is offered even though the person row itself did not change.
+void TfrmCadPapelPJ::marcaModificado() {
+    Modificado = true;
+    pbSalva->setEnabled(true);
 }
 
 bool TfrmCadPapelPJ::saiDoCnpj() {

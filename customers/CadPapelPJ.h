@@ -94,6 +94,7 @@ private:
     QString modoTexto() const { return Modo.isNull() ? QString() : QString(Modo); }
     void setModoTexto(const QString& m) { Modo = m.isEmpty() ? QChar() : m.at(0); }
     void mostraRegistro();
+    void marcaModificado();
     void bloqueia(bool sim);
     void mascaraDocumento();
     bool saiDoCnpj();
