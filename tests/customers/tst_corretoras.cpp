@@ -15,8 +15,8 @@ using kdv::ui::MsgButton;
 
 namespace {
 
-const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO ?");
-const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO ?");
+const QString kConfirmaInclusao = QStringLiteral("Confirma INCLUSÃO?");
+const QString kConfirmaAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
 
 }  // namespace
 
@@ -28,6 +28,10 @@ class TestCorretoras : public QObject {
     std::unique_ptr<kdv::test::AmbienteCliente> amb_;
 
     int conta(const QString& sql) { return amb_->db->value(sql).toInt(); }
+    void confereCaixas() {
+        QCOMPARE(amb_->caixas->unexpected(), QStringList());
+        QCOMPARE(amb_->caixas->pending(), 0);
+    }
 
     static void colunasDosPapeis() {
         QTest::addColumn<QString>("classe");
@@ -112,7 +116,7 @@ private slots:
         amb_->caixas->answer(MsgButton::Yes, kConfirmaAlteracao);
         w->pbSalva->click();
         kdv::test::assenta();
-        QCOMPARE(amb_->caixas->pending(), 0);
+        confereCaixas();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND CdOp = 7")
                            .arg(tabela, chave)
                            .arg(firma)),
@@ -149,7 +153,7 @@ private slots:
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
         w->pbSalva->click();
         kdv::test::assenta();
-        QCOMPARE(amb_->caixas->pending(), 0);
+        confereCaixas();
         QCOMPARE(amb_->db
                      ->value(QStringLiteral("SELECT fltipopessoa FROM CADASTROPFJ WHERE "
                                             "cdpfj = 501"))
@@ -200,7 +204,7 @@ private slots:
         amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma a exclusão deste registro?"));
         w->pbExclui->click();
         kdv::test::assenta();
-        QCOMPARE(amb_->caixas->pending(), 0);
+        confereCaixas();
         QCOMPARE(amb_->caixas->shown().first().caption, QStringLiteral("Aviso"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 142").arg(tabela, chave)),
                  0);
@@ -221,7 +225,7 @@ private slots:
                                             "registro. \rPor favor, tente novamente."));
         w->pbSalva->click();
         kdv::test::assenta();
-        QCOMPARE(amb_->caixas->pending(), 0);
+        confereCaixas();
         QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ")), 2);
@@ -242,7 +246,7 @@ private slots:
         amb_->caixas->answer(MsgButton::Ok);  // the database's error
         w->pbSalva->click();
         kdv::test::assenta();
-        QCOMPARE(amb_->caixas->pending(), 0);
+        confereCaixas();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE cdpfj = 501")), 0);
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)), 3);
     }

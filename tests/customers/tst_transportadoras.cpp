@@ -85,7 +85,10 @@ class TestTransportadoras : public QObject {
         return l;
     }
 
-    void confereCaixas() { QCOMPARE(amb_->caixas->pending(), 0); }
+    void confereCaixas() {
+        QCOMPARE(amb_->caixas->unexpected(), QStringList());
+        QCOMPARE(amb_->caixas->pending(), 0);
+    }
 
 private slots:
     void init() {
