@@ -240,9 +240,10 @@ private slots:
         linha("pbEmbarca", "TfrmCadEmbarcaCli", nullptr, "");
         linha("pbEmailsNConf", "TfrmCadTpNConfCli", "Inicializa",
               "CdCliente=\"101\" CodOperador=7");
+        // The broker and insurer registers take the module, so that its rights apply.
         linha("pbCorretora", "TfrmCadCorretora", "InicializaCadastro",
-              "CdCorretora=140 Modo=\"C\"");
-        linha("pbSeguradora", "TfrmCadSeguradora", "InicializaCadastro", "");
+              "CodModulo=20 CdCorretora=140 Modo=\"C\"");
+        linha("pbSeguradora", "TfrmCadSeguradora", "InicializaCadastro", "CodModulo=20");
         linha("pbRota", "TfrmCadRotaCli", "Inicializa", "CdCliente=101 CodModulo=20");
         linha("pbPontoApoio", "TfrmPApoioCliente", "Inicializa",
               "CdCliente=101 CodModulo=20 CodOperador=7");

@@ -9,6 +9,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/ExitCheck.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -192,6 +193,9 @@ private slots:
         QCOMPARE(w->dfNome->isReadOnly(), bloqueado);
         QCOMPARE(w->dfCNPJ->isReadOnly(), bloqueado);
         QCOMPARE(w->dfIE->isReadOnly(), bloqueado);
+        kdv::test::foto(
+            *w, QStringLiteral("papel_") + QString::fromLatin1(QTest::currentDataTag())
+                                               .replace(QLatin1Char(' '), QLatin1Char('_')));
     }
 
     // The delete removes the role row only and leaves a "D" audit row.

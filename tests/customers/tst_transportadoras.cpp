@@ -17,6 +17,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -167,6 +168,7 @@ private slots:
                  1);
         QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
         QCOMPARE(w->QueryPri->recordCount(), 4);
+        kdv::test::foto(*w, QStringLiteral("transpcli"));
     }
 
     void filtros_data() {
@@ -269,6 +271,9 @@ private slots:
         QCOMPARE(d->transportadoraAtual(), atual);
         QCOMPARE(nomes(*d->grdDisponiveis), disponiveis);
         QCOMPARE(nomes(*d->grdVinculadas), vinculadas);
+        d->resize(900, 620);
+        kdv::test::foto(*d,
+                        QStringLiteral("depara_") + QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(d->PodeVincular(302), false);
         QCOMPARE(d->PodeVincular(0), false);
         QCOMPARE(d->PodeVincular(303), true);
