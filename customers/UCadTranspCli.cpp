@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,7 @@ TfrmCadTranspCli::TfrmCadTranspCli(QWidget* owner) : TfrmCadBaseIP1(owner) {
     cnpj.lookup = {qryTransp, QStringLiteral("CDPFJ"), QStringLiteral("NRCGCCPF")};
     cnpj.editable = editando;
     gtvPrincipal->dataModel()->setColumns({nome, cnpj});
+    gtvPrincipal->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     meio->addWidget(gtvPrincipal, 1);
 
     auto* botoes = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@ kdv::controls::DBGrid* grade(QWidget* pai, const char* nome, DataSet* dados,
     g->setDataSet(dados);
     g->setEditable(false);
     g->dataModel()->setColumns(colunas);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return g;
 }
 
