@@ -218,6 +218,29 @@ private slots:
                  1);
     }
 
+    // The search finds the role's firms by the name's beginning; a deleted broker is a firm
+    // still, but no longer found.
+    void pesquisa() {
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"), 140);
+        w->pbPesquisa->click();
+        kdv::test::assenta();
+        auto* p = qobject_cast<TfrmConPapelPJ*>(w->FormPesquisa.data());
+        QVERIFY(p);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Consulta de Corretora"));
+        p->dfNome->setText(QStringLiteral("PROT"));
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 1);
+        p->dfNome->setText(QStringLiteral("ESTRADA"));  // an insurer only
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 0);
+        p->dfNome->setText(QStringLiteral("PROT"));
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma a exclusão deste registro?"));
+        w->pbExclui->click();
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 0);
+        confereCaixas();
+    }
+
     // No key: the message, nothing written.
     void semChave() {
         amb_->db->exec(QStringLiteral("DROP TABLE Contador"));
