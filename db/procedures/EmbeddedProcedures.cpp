@@ -38,6 +38,7 @@ void registerEmbeddedProcedures() {
     registerRuleTechnologyProcedures(registry);
     registerAreaRiscoProcedures(registry);
     registerDuplicaContingenciaProcedures(registry);
+    registerCustomerResearchProcedures(registry);
     registerPositionProcedures(registry, FunctionRegistry::instance());
 }
 

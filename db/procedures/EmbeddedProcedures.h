@@ -136,4 +136,10 @@ void registerAreaRiscoProcedures(ProcedureRegistry& registry);
 // SPDuplicaContingencia: copies of contingency rules into a customer and validity date.
 void registerDuplicaContingenciaProcedures(ProcedureRegistry& registry);
 
+// The customer window's research links (TABSPVinculoPesquisaInsere / Deleta), DDR writes and
+// history (SpCliEmbarcadorDDRInsereAltera, SpCliEmbarcadorDDRExclui, SpHistCliEmbarcadorDDRLista)
+// and screen nomenclature (SpNomenclaturaLista, SpNomenclaturaInsereAltera,
+// SpNomenclaturaExcluir, spHistNomenclaturaCli).
+void registerCustomerResearchProcedures(ProcedureRegistry& registry);
+
 }  // namespace kdv::db
