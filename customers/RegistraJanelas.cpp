@@ -16,6 +16,7 @@
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
+#include "customers/VinculosPesquisa.h"
 #include "customers/uCadPerfilConducaoCli.h"
 #include "customers/uCadTipoEmailNConf.h"
 #include "customers/uConEmailCli.h"
@@ -60,6 +61,7 @@ void registraJanelas() {
     registraUra();
     registraMensagens();
     registraListas();
+    registraVinculosPesquisa();
     registraVinculosCliente();
     registraBotoesCliente();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));

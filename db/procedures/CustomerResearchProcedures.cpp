@@ -33,8 +33,8 @@ Params vinculo(const QList<ProcParam>& params) {
             {QStringLiteral("VINC"), procParam(params, QStringLiteral("CDVINC"))}};
 }
 
-const QString kExisteVinculo = QStringLiteral(
-    "SELECT 1 FROM CLIVINCULOPESQUISA WHERE CDCLI = :CLI AND CDVINC = :VINC");
+const QString kExisteVinculo =
+    QStringLiteral("SELECT 1 FROM CLIVINCULOPESQUISA WHERE CDCLI = :CLI AND CDVINC = :VINC");
 
 void logVinculo(ProcedureContext& c, const Params& p, const char* operacao) {
     Params l = p;
@@ -170,8 +170,8 @@ ProcResult excluiDDR(ProcedureContext& c, QList<ProcParam>& params) {
              {QStringLiteral("CLI"), procParam(params, QStringLiteral("cdCli"))},
              {QStringLiteral("OP"), procParam(params, QStringLiteral("cdOp"))}};
     return withWriteLock(c, [&] {
-        if (existe(c,
-                   QStringLiteral("SELECT 1 FROM GERRISCOCLI WHERE cdCliEmbarcadorDDR = :CD"), p))
+        if (existe(c, QStringLiteral("SELECT 1 FROM GERRISCOCLI WHERE cdCliEmbarcadorDDR = :CD"),
+                   p))
             return resposta(c, 1,
                             QStringLiteral("Não é possível excluir a DDR pois a mesma\r"
                                            "está vinculada na regra de contingência!"));
@@ -232,8 +232,7 @@ ProcResult gravaNomenclatura(ProcedureContext& c, QList<ProcParam>& params) {
     return withWriteLock(c, [&] {
         if (p.value(QStringLiteral("DS")).toString().isEmpty())
             return resposta(c, 1, QStringLiteral("Informe a nomenclatura do cliente."));
-        if (!existe(c,
-                    QStringLiteral("SELECT 1 FROM Nomenclatura WHERE cdNomenclatura = :NOM"), p))
+        if (!existe(c, QStringLiteral("SELECT 1 FROM Nomenclatura WHERE cdNomenclatura = :NOM"), p))
             return resposta(c, 1, QStringLiteral("Nomenclatura padrão não encontrada."));
         QVariantList antes;
         if (cd.isNull()) {
@@ -250,8 +249,7 @@ ProcResult gravaNomenclatura(ProcedureContext& c, QList<ProcParam>& params) {
                                          "= :CLI"),
                           p);
             if (antes.isEmpty())
-                return resposta(c, 1,
-                                QStringLiteral("Nomenclatura do cliente não encontrada."));
+                return resposta(c, 1, QStringLiteral("Nomenclatura do cliente não encontrada."));
         }
         if (antes.isEmpty()) {
             const ExecResult r = c.execute(
@@ -321,21 +319,21 @@ void registerCustomerResearchProcedures(ProcedureRegistry& registry) {
                   QStringLiteral("cdEmbarcador"), QStringLiteral("cdSeg"), QStringLiteral("dsDDR"),
                   QStringLiteral("dtValidadeDDR"), QStringLiteral("cdOp")},
                  gravaDDR);
-    registry.add(QStringLiteral("SpCliEmbarcadorDDRExclui"),
-                 {QStringLiteral("cdCliEmbarcadorDDR"), QStringLiteral("cdCli"),
-                  QStringLiteral("cdOp")},
-                 excluiDDR);
+    registry.add(
+        QStringLiteral("SpCliEmbarcadorDDRExclui"),
+        {QStringLiteral("cdCliEmbarcadorDDR"), QStringLiteral("cdCli"), QStringLiteral("cdOp")},
+        excluiDDR);
     registry.add(QStringLiteral("SpNomenclaturaLista"),
                  {QStringLiteral("CDCLI"), QStringLiteral("FLTIPO")}, listaNomenclatura);
-    registry.add(QStringLiteral("SpNomenclaturaInsereAltera"),
-                 {QStringLiteral("cdNomenclaturaCli"), QStringLiteral("cdNomenclatura"),
-                  QStringLiteral("cdCli"), QStringLiteral("dsNomenclatura"),
-                  QStringLiteral("cdOp")},
-                 gravaNomenclatura);
-    registry.add(QStringLiteral("SpNomenclaturaExcluir"),
-                 {QStringLiteral("cdNomenclaturaCli"), QStringLiteral("cdCli"),
-                  QStringLiteral("cdOp")},
-                 excluiNomenclatura);
+    registry.add(
+        QStringLiteral("SpNomenclaturaInsereAltera"),
+        {QStringLiteral("cdNomenclaturaCli"), QStringLiteral("cdNomenclatura"),
+         QStringLiteral("cdCli"), QStringLiteral("dsNomenclatura"), QStringLiteral("cdOp")},
+        gravaNomenclatura);
+    registry.add(
+        QStringLiteral("SpNomenclaturaExcluir"),
+        {QStringLiteral("cdNomenclaturaCli"), QStringLiteral("cdCli"), QStringLiteral("cdOp")},
+        excluiNomenclatura);
     registry.add(QStringLiteral("spHistNomenclaturaCli"), {QStringLiteral("cdCli")},
                  historicoNomenclatura);
 }
