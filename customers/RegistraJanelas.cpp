@@ -4,6 +4,7 @@
 
 #include "customers/BotoesCliente.h"
 #include "customers/CadPapelPJ.h"
+#include "customers/DdrCliente.h"
 #include "customers/ListasCliente.h"
 #include "customers/MensagensCliente.h"
 #include "customers/NotaFiscal.h"
@@ -62,6 +63,7 @@ void registraJanelas() {
     registraMensagens();
     registraListas();
     registraVinculosPesquisa();
+    registraDDR();
     registraVinculosCliente();
     registraBotoesCliente();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
