@@ -1,0 +1,278 @@
+// The DDRs of a customer's shippers on the page "Seguros/Pesquisa", driven through the list's
+// buttons offscreen with scripted boxes: answers of the write procedure, the save's checks, the
+// delete of a DDR a rule uses, the export and the history.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/forms/SubCadastro.h"
+#include "customers/DdrCliente.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/controls/DBGrid.h"
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/data/DataSet.h"
+#include "tests/customers/AmbienteCliente.h"
+#include "tests/support/ScriptedFiles.h"
+
+using kdv::forms::SubCadastro;
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+// BOA MESA (101) with the shippers VALE VERDE (150) and SERRA (151) and the insurer ESTRADA
+// (141); DDR 1 of VALE VERDE is used by rule 901, DDR 2 of SERRA by none.
+struct Ambiente : kdv::test::AmbienteCliente {
+    TfrmCadCliente* w = nullptr;
+
+    Ambiente() {
+        db->exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES "
+                           "(7, 'ANA', 'ANA PAULA', 1)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) VALUES "
+            "(150, 'J', '41222333000142', 'VALE VERDE', 1), "
+            "(151, 'J', '42333444000199', 'SERRA', 1), "
+            "(141, 'J', '88123456000190', 'ESTRADA', 1)"));
+        db->exec(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (150), (151)"));
+        db->exec(QStringLiteral("INSERT INTO SEGURADORA (cdSeg) VALUES (141)"));
+        db->exec(
+            QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR) VALUES (101, 150), "
+                           "(101, 151)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
+            "dtValidadeDDR) VALUES (1, 101, 150, 141, 'DDR-150', '2026-12-31'), "
+            "(2, 101, 151, NULL, 'DDR-151', '2026-10-31')"));
+        db->exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, "
+                           "cdCliEmbarcadorDDR) VALUES (901, 102, 1)"));
+        w = abre(101);
+        mostraPagina();
+    }
+    ~Ambiente() {
+        kdv::db::registerCustomerResearchProcedures(kdv::db::ProcedureRegistry::instance());
+    }
+    void mostraPagina() const {
+        for (QWidget* c = w->aba(QStringLiteral("Seguros/Pesquisa")); c; c = c->parentWidget())
+            if (auto* pilha = qobject_cast<QStackedWidget*>(c->parentWidget()))
+                if (auto* t = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+                    t->setCurrentWidget(c);
+        kdv::test::assenta();
+    }
+    SubCadastro* lista() const {
+        for (auto* s : w->findChildren<SubCadastro*>())
+            if (s->descricao().nome == QLatin1String(kdv::customers::kListaDDR))
+                return s;
+        qFatal("no DDR list");
+    }
+    template <class T>
+    T* filho(const char* nome) const {
+        T* c = w->findChild<T*>(QLatin1String(nome));
+        if (!c)
+            qFatal("no control %s", nome);
+        return c;
+    }
+    void clica(QPushButton* b) const {
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QTest::mouseClick(b, Qt::LeftButton);
+        kdv::test::assenta();
+    }
+    // The editor filled and saved.
+    void preenche(const QVariant& embarcador, const QVariant& seguradora, const QString& numero,
+                  const QString& validade) const {
+        filho<kdv::controls::DBLookupComboBox>("cbEmbarcadorDDR")->setKeyValue(embarcador);
+        filho<kdv::controls::DBLookupComboBox>("cbSeguradoraDDR")->setKeyValue(seguradora);
+        filho<QLineEdit>("edNumeroDDR")->setText(numero);
+        filho<QLineEdit>("edValidadeDDR")->setText(validade);
+    }
+    void selecionaDDR(int cd) const {
+        QVERIFY(lista()->dados()->locate({QStringLiteral("cdCliEmbarcadorDDR")}, {cd}));
+    }
+};
+
+}  // namespace
+
+class TestDdrCli : public QObject {
+    Q_OBJECT
+private slots:
+    void respostas_data() {
+        QTest::addColumn<QString>("linhas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("modo");
+        QTest::newRow("sem linha")
+            << "SELECT 0 AS cdErro, 'x' AS dsErro WHERE 1 = 0"
+            << "Falha durante a tentativa de salvar a DDR do embarcador, por favor tente novamente."
+            << "Atenção" << 1;
+        QTest::newRow("zero") << "SELECT 0 AS cdErro, 'Gravada.' AS dsErro"
+                              << "Gravada."
+                              << "Inserção" << 0;
+        QTest::newRow("recusa") << "SELECT 4 AS cdErro, 'Recusada.' AS dsErro"
+                                << "Recusada."
+                                << "Atenção" << 1;
+        QTest::newRow("varias") << "SELECT 0 AS cdErro, 'A.' AS dsErro UNION ALL SELECT 0, 'B.'"
+                                << "A.\nB."
+                                << "Atenção" << 1;
+    }
+
+    void respostas() {
+        QFETCH(QString, linhas);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        QFETCH(int, modo);
+        Ambiente a;
+        kdv::db::ProcedureRegistry::instance().add(
+            QStringLiteral("SpCliEmbarcadorDDRInsereAltera"),
+            [linhas](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>&) {
+                return kdv::db::selectResult(c, linhas, {});
+            });
+        a.clica(a.lista()->pbAdiciona());
+        QCOMPARE(a.lista()->modo(), 1);
+        a.preenche(151, 0, QStringLiteral("NOVA"), QStringLiteral("01/02/2027"));
+        a.caixas->answer(MsgButton::Ok, texto);
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->shown().last().caption, titulo);
+        QCOMPARE(a.lista()->modo(), modo);
+    }
+
+    // The write itself: the empty insurer stored as NULL, a number of blanks refused, an edit
+    // changing its own row; the history keeps old and new values.
+    void gravaEHistorico() {
+        Ambiente a;
+        a.clica(a.lista()->pbAdiciona());
+        a.preenche(151, 0, QStringLiteral("   "), QStringLiteral("01/02/2027"));
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("Favor informar o número da DDR."));
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.lista()->modo(), 1);
+
+        a.filho<QLineEdit>("edNumeroDDR")->setText(QStringLiteral(" DDR-NOVA"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Inserção"));
+        QCOMPARE(a.lista()->modo(), 0);
+        QCOMPARE(a.db->rows(QStringLiteral("SELECT cdEmbarcador, cdSeg IS NULL, dsDDR, cdOp FROM "
+                                           "CliEmbarcadorDDR WHERE cdCliEmbarcadorDDR > 2")),
+                 (QList<QVariantList>{{151, 1, QStringLiteral(" DDR-NOVA"), 7}}));
+        QCOMPARE(a.lista()->dados()->recordCount(), 3);
+
+        a.selecionaDDR(2);
+        emit a.lista()->grade()->recordDoubleClicked();
+        QCOMPARE(a.lista()->modo(), 2);
+        QCOMPARE(a.filho<QLineEdit>("edNumeroDDR")->text(), QStringLiteral("DDR-151"));
+        a.filho<kdv::controls::DBLookupComboBox>("cbSeguradoraDDR")->setKeyValue(141);
+        a.filho<QLineEdit>("edNumeroDDR")->setText(QStringLiteral("DDR-151B"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Alteração"));
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 3);
+        QCOMPARE(a.db->rows(QStringLiteral("SELECT cdSeg, dsDDR FROM CliEmbarcadorDDR WHERE "
+                                           "cdCliEmbarcadorDDR = 2")),
+                 (QList<QVariantList>{{141, QStringLiteral("DDR-151B")}}));
+
+        auto* abas = a.filho<QTabWidget>("pcDDR");
+        abas->setCurrentIndex(1);
+        kdv::test::assenta();
+        auto* hist = a.filho<kdv::data::DataSet>("qHistoricoDDR");
+        QCOMPARE(hist->recordCount(), 2);
+        hist->first();  // newest first: the change
+        QCOMPARE(hist->fieldByName(QStringLiteral("dsDDRAnt")).asString(),
+                 QStringLiteral("DDR-151"));
+        QCOMPARE(hist->fieldByName(QStringLiteral("dsDDRNovo")).asString(),
+                 QStringLiteral("DDR-151B"));
+        QCOMPARE(hist->fieldByName(QStringLiteral("SeguradoraNovo")).asString(),
+                 QStringLiteral("ESTRADA"));
+        QVERIFY(hist->fieldByName(QStringLiteral("SeguradoraAnt")).isNull());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+    }
+
+    void dataInvalida() {
+        Ambiente a;
+        a.clica(a.lista()->pbAdiciona());
+        auto* ed = a.filho<QLineEdit>("edValidadeDDR");
+        ed->setText(QStringLiteral("31/02/2027"));
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("Data inválida!"));
+        emit ed->editingFinished();
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(ed->text(), QString());
+    }
+
+    // A DDR a rule points at is refused before the question; when the rules cannot be read the
+    // delete stops; an unused one goes after Yes.
+    void exclusao() {
+        Ambiente a;
+        a.selecionaDDR(1);
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("Não é possível excluir a DDR pois a mesma\r"
+                                                       "está vinculada na regra de contingência!"));
+        a.clica(a.lista()->pbRemove());
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Alerta"));
+        QCOMPARE(a.caixas->shown().size(), 1);
+
+        a.selecionaDDR(2);
+        a.caixas->answer(MsgButton::No,
+                         QStringLiteral("Confirma a exclusão da DDR do embarcador?"));
+        a.clica(a.lista()->pbRemove());
+        a.caixas->answer(MsgButton::Yes,
+                         QStringLiteral("Confirma a exclusão da DDR do embarcador?"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica(a.lista()->pbRemove());
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Exclusão"));
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 1);
+        QCOMPARE(
+            a.db->rows(QStringLiteral("SELECT flOperacao, dsDDRAnt, dsDDRNovo FROM "
+                                      "HistCliEmbarcadorDDR")),
+            (QList<QVariantList>{{QStringLiteral("E"), QStringLiteral("DDR-151"), QVariant()}}));
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+    }
+
+    void exclusaoSemLeituraDasRegras() {
+        Ambiente a;
+        a.db->execNative(QStringLiteral("ALTER TABLE GerRiscoCli RENAME TO GerRiscoCliFora"));
+        a.selecionaDDR(2);
+        a.caixas->answerAllWithDefault(true);
+        a.clica(a.lista()->pbRemove());
+        QCOMPARE(a.caixas->shown().size(), 1);
+        QCOMPARE(a.caixas->shown().last().icon, MsgIcon::Error);
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
+    }
+
+    void exportacao() {
+        Ambiente a;
+        QTemporaryDir dir;
+        kdv::test::ScriptedFileChooser arquivos;
+        const QString arquivo = dir.filePath(QStringLiteral("ddr.xlsx"));
+        a.caixas->answer(MsgButton::Yes,
+                         QStringLiteral("Confirma a exportação das DDRs para o Excel?"));
+        arquivos.answer(arquivo);
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("DDRs exportadas com sucesso!"));
+        a.clica(a.lista()->pbExporta());
+        QVERIFY(QFile::exists(arquivo));
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Exportação"));
+
+        a.db->exec(QStringLiteral("DELETE FROM CliEmbarcadorDDR"));
+        a.lista()->reabre();
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("Não existem DDRs para exportação!"));
+        a.clica(a.lista()->pbExporta());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+    }
+
+    // Showing the page again for the same customer keeps the list as read.
+    void semRecarga() {
+        Ambiente a;
+        a.db->exec(QStringLiteral("DELETE FROM CliEmbarcadorDDR WHERE cdCliEmbarcadorDDR = 2"));
+        a.w->PCCliente->setCurrentIndex(0);
+        kdv::test::assenta();
+        a.mostraPagina();
+        QCOMPARE(a.lista()->dados()->recordCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestDdrCli)
+#include "tst_ddrcli.moc"
