@@ -156,9 +156,11 @@ private slots:
         a.clica(a.lista()->pbSalva());
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Inserção"));
         QCOMPARE(a.lista()->modo(), 0);
-        QCOMPARE(a.db->rows(QStringLiteral("SELECT cdEmbarcador, cdSeg IS NULL, dsDDR, cdOp FROM "
-                                           "CliEmbarcadorDDR WHERE cdCliEmbarcadorDDR > 2")),
-                 (QList<QVariantList>{{151, 1, QStringLiteral(" DDR-NOVA"), 7}}));
+        QCOMPARE(
+            a.db->rows(QStringLiteral(
+                "SELECT cdEmbarcador, CASE WHEN cdSeg IS NULL THEN 1 ELSE 0 END, dsDDR, cdOp FROM "
+                "CliEmbarcadorDDR WHERE cdCliEmbarcadorDDR > 2")),
+            (QList<QVariantList>{{151, 1, QStringLiteral(" DDR-NOVA"), 7}}));
         QCOMPARE(a.lista()->dados()->recordCount(), 3);
 
         a.selecionaDDR(2);
@@ -224,9 +226,10 @@ private slots:
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Exclusão"));
         QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 1);
         QCOMPARE(
-            a.db->rows(QStringLiteral("SELECT flOperacao, dsDDRAnt, dsDDRNovo FROM "
-                                      "HistCliEmbarcadorDDR")),
-            (QList<QVariantList>{{QStringLiteral("E"), QStringLiteral("DDR-151"), QVariant()}}));
+            a.db->rows(QStringLiteral(
+                "SELECT flOperacao, dsDDRAnt, CASE WHEN dsDDRNovo IS NULL THEN 1 ELSE 0 END FROM "
+                "HistCliEmbarcadorDDR")),
+            (QList<QVariantList>{{QStringLiteral("E"), QStringLiteral("DDR-151"), 1}}));
         QCOMPARE(a.caixas->unexpected(), QStringList());
         QCOMPARE(a.caixas->pending(), 0);
     }
