@@ -7,6 +7,7 @@
 #include "customers/DdrCliente.h"
 #include "customers/ListasCliente.h"
 #include "customers/MensagensCliente.h"
+#include "customers/NomenclaturaCliente.h"
 #include "customers/NotaFiscal.h"
 #include "customers/ParametrosViagem.h"
 #include "customers/SubCadastrosCliente.h"
@@ -64,6 +65,7 @@ void registraJanelas() {
     registraListas();
     registraVinculosPesquisa();
     registraDDR();
+    registraNomenclatura();
     registraVinculosCliente();
     registraBotoesCliente();
     forms::WindowRegistry::registerClass<TfrmCadCliente>(QStringLiteral("TfrmCadCliente"));
