@@ -1,0 +1,166 @@
+// The customer's wording of the screens' standard terms, driven through the grid and the buttons
+// offscreen with scripted boxes: the screen filter, the questions, the buttons' enabling and the
+// history of insert, change and delete.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/controls/DBGrid.h"
+#include "platform/data/DataSet.h"
+#include "tests/customers/AmbienteCliente.h"
+
+using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
+
+namespace {
+
+// Two standard terms of "Monitoramento" (BOA MESA says "Entrega" for "Viagem") and one of "AE".
+struct Ambiente : kdv::test::AmbienteCliente {
+    TfrmCadCliente* w = nullptr;
+
+    Ambiente() {
+        db->exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES "
+                           "(7, 'ANA', 'ANA PAULA', 1)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO Nomenclatura (cdNomenclatura, dsNomenclatura, dsTela) VALUES "
+            "(1, 'Viagem', 'Monitoramento'), (2, 'Motorista', 'Monitoramento'), "
+            "(3, 'Embarcador', 'AE')"));
+        db->exec(
+            QStringLiteral("INSERT INTO NomenclaturaCli (cdNomenclaturaCli, cdNomenclatura, cdCli, "
+                           "dsNomenclaturaCli) VALUES (1, 1, 101, 'Entrega')"));
+        w = abre(101);
+        for (int i = 0; i < w->PCCliente->count(); ++i)
+            if (w->PCCliente->tabText(i) == QLatin1String("Parâmetros Adicionais"))
+                w->PCCliente->setCurrentIndex(i);
+        for (int i = 0; i < w->pcParametrosSistema->count(); ++i)
+            if (w->pcParametrosSistema->tabText(i) == QLatin1String("Nomenclatura"))
+                w->pcParametrosSistema->setCurrentIndex(i);
+        kdv::test::assenta();
+    }
+    template <class T>
+    T* filho(const char* nome) const {
+        T* c = w->findChild<T*>(QLatin1String(nome));
+        if (!c)
+            qFatal("no control %s", nome);
+        return c;
+    }
+    kdv::controls::DBGrid* grade() const { return filho<kdv::controls::DBGrid>("grNomenclatura"); }
+    QPushButton* botao(const char* nome) const { return filho<QPushButton>(nome); }
+    void tela(const QString& t) const {
+        auto* cb = filho<QComboBox>("cbTelaNomenclatura");
+        cb->setCurrentIndex(cb->findText(t));
+        kdv::test::assenta();
+    }
+    int linha(const QString& padrao) const {
+        for (int r = 0; r < grade()->model()->rowCount(); ++r)
+            if (grade()->model()->index(r, 0).data().toString() == padrao)
+                return r;
+        return -1;
+    }
+    void clicaCelula(int r, int c) const {
+        const QModelIndex i = grade()->model()->index(r, c);
+        QTest::mouseClick(grade()->viewport(), Qt::LeftButton, {}, grade()->visualRect(i).center());
+        kdv::test::assenta();
+    }
+    void digita(const QString& padrao, const QString& texto) const {
+        const int r = linha(padrao);
+        QVERIFY(r >= 0);
+        clicaCelula(r, 0);
+        QVERIFY(grade()->model()->setData(grade()->model()->index(r, 1), texto));
+        kdv::test::assenta();
+    }
+    void clica(const char* nome) const {
+        QPushButton* b = botao(nome);
+        QVERIFY2(b->isEnabled(), nome);
+        QTest::mouseClick(b, Qt::LeftButton);
+        kdv::test::assenta();
+    }
+    QString guardada(int cdNomenclatura) const {
+        return db
+            ->value(QStringLiteral("SELECT dsNomenclaturaCli FROM NomenclaturaCli WHERE "
+                                   "cdCli = 101 AND cdNomenclatura = :N"),
+                    {{QStringLiteral("N"), cdNomenclatura}})
+            .toString();
+    }
+};
+
+}  // namespace
+
+class TestNomenclaturaCli : public QObject {
+    Q_OBJECT
+private slots:
+    void telaFiltraELiberaExcluir() {
+        Ambiente a;
+        QCOMPARE(a.grade()->model()->rowCount(), 0);  // no screen chosen
+        a.tela(QStringLiteral("Monitoramento"));
+        QCOMPARE(a.grade()->model()->rowCount(), 2);
+        a.clicaCelula(a.linha(QStringLiteral("Motorista")), 0);
+        QVERIFY(!a.botao("pbExcluiNomenclatura")->isEnabled());
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+        QVERIFY(a.botao("pbExcluiNomenclatura")->isEnabled());
+        QCOMPARE(a.caixas->shown().size(), 0);
+    }
+
+    // Typing and clicking another cell of the row asks; No keeps the stored wording.
+    void naoMantemGuardada() {
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+        QVERIFY(a.botao("pbSalvaNomenclatura")->isEnabled());
+        QVERIFY(a.botao("pbCancelaNomenclatura")->isEnabled());
+        a.caixas->answer(MsgButton::No, QStringLiteral("Deseja salvar esta alteração?"));
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Salvar"));
+        QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
+        QVERIFY(!a.botao("pbSalvaNomenclatura")->isEnabled());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+    }
+
+    // Insert, change and delete, each answer shown, each in the history.
+    void gravaEHistorico() {
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Motorista"), QStringLiteral("Condutor"));
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica("pbSalvaNomenclatura");
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Informação!"));
+        QCOMPARE(a.guardada(2), QStringLiteral("Condutor"));
+
+        a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica("pbSalvaNomenclatura");
+        QCOMPARE(a.guardada(1), QStringLiteral("Jornada"));
+
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir esta nomenclatura?"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica("pbExcluiNomenclatura");
+        QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Informação!"));
+        QCOMPARE(a.caixas->shown().last().icon, MsgIcon::Information);
+        QVERIFY(a.guardada(1).isEmpty());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+
+        auto* hist = a.filho<kdv::data::DataSet>("qHistNomenclatura");
+        QStringList linhas;
+        for (int r = hist->recordCount() - 1; r >= 0; --r) {
+            QStringList l;
+            for (const char* c :
+                 {"dsNomenclatura", "dsNomenclaturaCliAnt", "dsNomenclaturaCli", "dsNomeOp"})
+                l << hist->valueAt(r, hist->fieldByName(QLatin1String(c)).index()).toString();
+            linhas << l.join(QLatin1Char('|'));
+        }
+        QCOMPARE(linhas, (QStringList{QStringLiteral("Motorista||Condutor|ANA PAULA"),
+                                      QStringLiteral("Viagem|Entrega|Jornada|ANA PAULA"),
+                                      QStringLiteral("Viagem|Jornada||ANA PAULA")}));
+    }
+};
+
+QTEST_MAIN(TestNomenclaturaCli)
+#include "tst_nomenclaturacli.moc"
