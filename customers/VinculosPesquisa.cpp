@@ -82,8 +82,8 @@ public:
                                        {QStringLiteral("dsnomeop"), QStringLiteral("Operador")}});
         abas_->addTab(hist, QStringLiteral("Histórico"));
 
-        if (auto* grade = qobject_cast<QGridLayout*>(pagina->layout()))
-            grade->addWidget(grupo, grade->rowCount(), 0, 1, 2);
+        if (auto* g = qobject_cast<QGridLayout*>(pagina->layout()))
+            g->addWidget(grupo, g->rowCount(), 0, 1, 2);
         else if (pagina->layout())
             pagina->layout()->addWidget(grupo);
         grupo->setMinimumSize(600, 240);
