@@ -112,9 +112,10 @@ private slots:
         QVERIFY(a.w->VinculosPesquisaAlterados);
         QCOMPARE(a.log(), QStringList());  // nothing before the save
         QVERIFY(a.w->pbSalva->isEnabled());
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
         QTest::mouseClick(a.w->pbSalva, Qt::LeftButton);
         kdv::test::assenta();
-        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->unexpected().join(QLatin1Char('|')), QString());
         QCOMPARE(a.caixas->pending(), 0);
         QCOMPARE(a.log(), log);
         QCOMPARE(a.vinculados(), ficam);
@@ -141,25 +142,31 @@ private slots:
     // A failing link write rolls the whole save back; the link stays pending for the next save.
     void falhaDesfazSalvar() {
         Ambiente a;
-        a.db->exec(QStringLiteral(
+        a.db->execNative(QStringLiteral(
             "CREATE TRIGGER tr_recusa BEFORE INSERT ON CLIVINCULOPESQUISA BEGIN SELECT "
             "RAISE(ABORT, 'vinculo recusado'); END"));
         a.adiciona(103);
-        a.w->QueryCli->fieldByName(QStringLiteral("dsApolice")).setValue(QStringLiteral("AP-9"));
-        a.caixas->answerAllWithDefault(true);
+        a.w->QueryCli->fieldByName(QStringLiteral("vlQtMinRefPessoais")).setValue(5);
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        a.caixas->answer(MsgButton::Ok);  // the database's error
         QTest::mouseClick(a.w->pbSalva, Qt::LeftButton);
         kdv::test::assenta();
-        QVERIFY(!a.caixas->shown().isEmpty());
-        QVERIFY(a.db->value(QStringLiteral("SELECT dsApolice FROM CLIENTE WHERE cdcli = 101"))
-                    .isNull());
+        QCOMPARE(a.caixas->shown().size(), 2);
+        QVERIFY(a.caixas->shown().last().text.contains(QStringLiteral("vinculo recusado")));
+        QVERIFY(
+            a.db->value(QStringLiteral("SELECT vlQtMinRefPessoais FROM CLIENTE WHERE cdcli = 101"))
+                .isNull());
         QCOMPARE(a.log(), QStringList());
-        a.db->exec(QStringLiteral("DROP TRIGGER tr_recusa"));
+        a.db->execNative(QStringLiteral("DROP TRIGGER tr_recusa"));
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
         QTest::mouseClick(a.w->pbSalva, Qt::LeftButton);
         kdv::test::assenta();
         QCOMPARE(a.log(), QStringList{QStringLiteral("I103/7")});
-        QCOMPARE(a.db->value(QStringLiteral("SELECT dsApolice FROM CLIENTE WHERE cdcli = 101"))
-                     .toString(),
-                 QStringLiteral("AP-9"));
+        QCOMPARE(
+            a.db->value(QStringLiteral("SELECT vlQtMinRefPessoais FROM CLIENTE WHERE cdcli = 101"))
+                .toInt(),
+            5);
+        QCOMPARE(a.caixas->unexpected(), QStringList());
     }
 };
 
