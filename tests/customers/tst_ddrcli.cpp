@@ -241,7 +241,9 @@ private slots:
         a.caixas->answerAllWithDefault(true);
         a.clica(a.lista()->pbRemove());
         QCOMPARE(a.caixas->shown().size(), 1);
-        QCOMPARE(a.caixas->shown().last().icon, MsgIcon::Error);
+        QVERIFY(a.caixas->shown().last().text.contains(QStringLiteral("GerRiscoCli"),
+                                                       Qt::CaseInsensitive));
+        QVERIFY(!a.caixas->shown().last().text.contains(QStringLiteral("Confirma")));
         QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
     }
 
