@@ -276,6 +276,9 @@ private slots:
         kdv::test::assenta();
         a.mostraPagina();
         QCOMPARE(a.lista()->dados()->recordCount(), 2);
+        a.w->resize(1378, 900);
+        kdv::test::assenta();
+        a.w->grab().save(QStringLiteral("/tmp/i88_ddr.png"));
     }
 };
 

@@ -33,7 +33,7 @@ struct Ambiente : kdv::test::AmbienteCliente {
                            "dsNomenclaturaCli) VALUES (1, 1, 101, 'Entrega')"));
         w = abre(101);
         for (int i = 0; i < w->PCCliente->count(); ++i)
-            if (w->PCCliente->tabText(i) == QLatin1String("Parâmetros Adicionais"))
+            if (w->PCCliente->tabText(i) == QStringLiteral("Parâmetros Adicionais"))
                 w->PCCliente->setCurrentIndex(i);
         for (int i = 0; i < w->pcParametrosSistema->count(); ++i)
             if (w->pcParametrosSistema->tabText(i) == QLatin1String("Nomenclatura"))
@@ -102,6 +102,7 @@ private slots:
         a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
         QVERIFY(a.botao("pbExcluiNomenclatura")->isEnabled());
         QCOMPARE(a.caixas->shown().size(), 0);
+        a.w->grab().save(QStringLiteral("/tmp/i88_nom.png"));
     }
 
     // Typing and clicking another cell of the row asks; No keeps the stored wording.
