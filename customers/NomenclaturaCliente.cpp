@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -80,6 +81,7 @@ public:
               .title = QStringLiteral("Nomenclatura cliente"),
               .editable = [](const data::RecordView&) { return true; }}});
         grade_->setEditable(true);
+        grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         l->addWidget(grade_, 2);
         l->addWidget(new QLabel(QStringLiteral("Histórico de Alterações"), pagina));
         auto* hist = new controls::DBGrid(pagina);
@@ -94,6 +96,7 @@ public:
              {QStringLiteral("dsNomenclaturaCli"), QStringLiteral("Nomenclatura nova")},
              {QStringLiteral("flAtivo"), QStringLiteral("Ativo")},
              {QStringLiteral("dsNomeOp"), QStringLiteral("Nome operador")}});
+        hist->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         l->addWidget(hist, 1);
 
         QObject::connect(cbTela_, &QComboBox::currentIndexChanged, pagina,

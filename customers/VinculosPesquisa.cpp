@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -70,6 +71,7 @@ public:
         grade->setDataSet(vinculos_);
         grade->dataModel()->setColumns({{QStringLiteral("dsnome"), QStringLiteral("Cliente")},
                                         {QStringLiteral("nrcgccpf"), QStringLiteral("CNPJ/CPF")}});
+        grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         lv->addWidget(grade);
         abas_->addTab(vinc, QStringLiteral("Clientes Vinculados"));
 
@@ -80,6 +82,7 @@ public:
                                        {QStringLiteral("DTINCL"), QStringLiteral("Data")},
                                        {QStringLiteral("Operacao"), QStringLiteral("Operação")},
                                        {QStringLiteral("dsnomeop"), QStringLiteral("Operador")}});
+        hist->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         abas_->addTab(hist, QStringLiteral("Histórico"));
 
         if (auto* g = qobject_cast<QGridLayout*>(pagina->layout()))
