@@ -268,6 +268,30 @@ private slots:
         QCOMPARE(a.caixas->pending(), 0);
     }
 
+    // The procedures refuse a shipper that is not the customer's, a number the shipper holds
+    // already and a DDR a rule uses; nothing is written then.
+    void procedimentosRecusam() {
+        Ambiente a;
+        const auto grava = [&](const QVariant& cd, int embarcador, const QString& numero) {
+            return a.db->rows(
+                QStringLiteral("EXEC SpCliEmbarcadorDDRInsereAltera :CD, 101, :EMB, NULL, :NUM, "
+                               "'2027-01-01', 7"),
+                {{QStringLiteral("CD"), cd},
+                 {QStringLiteral("EMB"), embarcador},
+                 {QStringLiteral("NUM"), numero}});
+        };
+        QCOMPARE(grava(QVariant(), 141, QStringLiteral("X")).value(0).value(0).toInt(), 1);
+        QCOMPARE(grava(QVariant(), 150, QStringLiteral("DDR-150")).value(0).value(0).toInt(), 1);
+        QCOMPARE(grava(2, 151, QStringLiteral("DDR-151")).value(0).value(0).toInt(), 0);
+        QCOMPARE(
+            a.db->rows(QStringLiteral("EXEC SpCliEmbarcadorDDRExclui 1, 101, 7")),
+            (QList<QVariantList>{{1, QStringLiteral("Não é possível excluir a DDR pois a mesma\r"
+                                                    "está vinculada na regra de contingência!")}}));
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM HistCliEmbarcadorDDR")).toInt(),
+                 1);
+    }
+
     // Showing the page again for the same customer keeps the list as read.
     void semRecarga() {
         Ambiente a;
