@@ -48,14 +48,20 @@ forms::ColunaSubCadastro colunaSub(const QString& campo, const QString& titulo) 
 
 forms::ListaEscolha listaFixa(const QString& nome,
                               const QList<std::pair<QVariant, QString>>& itens) {
+    // Literals of the program's own items, quotes doubled.
+    const auto literal = [](QString t) {
+        return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    };
     QStringList partes;
-    for (const auto& [chave, texto] : itens) {
+    for (const auto& [chave, rotulo] : itens) {
         const QString valor = chave.typeId() == QMetaType::QString
-                                  ? QStringLiteral("'%1'").arg(chave.toString())
-                                  : chave.toString();
+                                  ? literal(chave.toString())
+                                  : QString::number(chave.toLongLong());
+        const QString texto = literal(rotulo);
         partes << (partes.isEmpty()
-                       ? QStringLiteral("SELECT %1 AS chave, '%2' AS texto").arg(valor, texto)
-                       : QStringLiteral("SELECT %1, '%2'").arg(valor, texto));
+                       ? QStringLiteral("SELECT %1 AS chave, %2 AS texto").arg(valor, texto)
+                       : QStringLiteral("SELECT %1, %2").arg(valor, texto));
     }
     return {nome, partes.join(QStringLiteral(" UNION ALL ")), QStringLiteral("chave"),
             QStringLiteral("texto")};

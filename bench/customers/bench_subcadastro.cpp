@@ -8,11 +8,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
 #include "core/lib/Parametros.h"
 #include "customers/SubCadastrosCliente.h"
-#include "db/EmbeddedSchema.h"
-#include "db/procedures/EmbeddedProcedures.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
@@ -24,15 +23,8 @@ constexpr int kLinhas = 1000;
 kdv::db::Connection& banco() {
     static QTemporaryDir dir;
     static bool pronto = false;
-    auto& conn = kdv::db::Connection::named(QStringLiteral("db"));
     if (!pronto) {
-        QString erro;
-        const QString file = dir.filePath(QStringLiteral("sub.db"));
-        if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &erro))
-            qFatal("schema: %s", qPrintable(erro));
-        conn.setConnectionString(
-            kdv::db::ConnectionData::embedded(dir.path(), QStringLiteral("sub.db")).toString());
-        kdv::db::registerEmbeddedProcedures();
+        kdv::db::Connection& conn = kdv::bench::criaBanco(dir);
         conn.beginTransaction();
         conn.execute(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, "
@@ -47,7 +39,7 @@ kdv::db::Connection& banco() {
         conn.commit();
         pronto = true;
     }
-    return conn;
+    return kdv::db::Connection::named(QStringLiteral("db"));
 }
 
 void BM_SalvaJanela(benchmark::State& state) {

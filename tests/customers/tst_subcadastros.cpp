@@ -757,6 +757,19 @@ private slots:
     // --- the wheel
     // ----------------------------------------------------------------------------------
 
+    // A fixed drop-down's item with a quote in its text or key reads back as written.
+    void listaFixaComAspas() {
+        const auto lista = kdv::customers::listaFixa(
+            QStringLiteral("X"), {{QStringLiteral("D'A"), QStringLiteral("CAIXA D'ÁGUA")},
+                                  {2, QStringLiteral("SEM ASPAS")}});
+        const auto linhas = amb_->db->rows(lista.sql);
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(linhas[0][0].toString(), QStringLiteral("D'A"));
+        QCOMPARE(linhas[0][1].toString(), QStringLiteral("CAIXA D'ÁGUA"));
+        QCOMPARE(linhas[1][0].toInt(), 2);
+        QCOMPARE(linhas[1][1].toString(), QStringLiteral("SEM ASPAS"));
+    }
+
     void rodaSoNaGrade() {
         amb_->db->exec(QStringLiteral(
             "INSERT INTO GestorFrota (cdGestor, CdCli, dsEmail) VALUES (1, 101, 'a@x'), "
