@@ -94,6 +94,10 @@ function(kdv_test name)
   target_link_libraries(${name} PRIVATE ${src_SHARED} ${A_LIBS} Qt6::Test Qt6::Widgets)
   kdv_warnings(${name})
   kdv_use_pch(${name} ${KDV_PCH_WIDGETS})
+  # Tests include their own moc output, so the generated moc unit is empty: loading the
+  # precompiled header for it would cost more than compiling it bare.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KDV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -101,10 +105,15 @@ function(kdv_test name)
     TIMEOUT 600)
 endfunction()
 
-# kdv_bench(name SOURCES ... LIBS ...): a Google Benchmark program, not run by ctest.
+# kdv_bench(name SOURCES ... LIBS ...): a Google Benchmark program, not run by ctest and not
+# built by default: `./kdv build kdv_benches` builds them all.
 function(kdv_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+  if(NOT TARGET kdv_benches)
+    add_custom_target(kdv_benches)
+  endif()
+  add_dependencies(kdv_benches ${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark Qt6::Widgets)
   kdv_warnings(${name})
   kdv_use_pch(${name} ${KDV_PCH_WIDGETS})
