@@ -293,6 +293,60 @@ private slots:
         confereCaixas();
     }
 
+    // Each right against its own code in either module, as the rights table gives them: granted
+    // with that code and the edit flag, refused without the code.
+    void codigosDosDireitos_data() {
+        QTest::addColumn<int>("direito");
+        QTest::addColumn<QString>("modulo20");
+        QTest::addColumn<QString>("modulo30");
+        const auto linha = [](Direito d, const char* m20, const char* m30) {
+            QTest::newRow(m20) << int(d) << QString::fromLatin1(m20) << QString::fromLatin1(m30);
+        };
+        linha(Direito::Incluir, "200004001", "300084001");
+        linha(Direito::Alterar, "200004002", "300084002");
+        linha(Direito::Excluir, "200004003", "300084003");
+        linha(Direito::Pesquisar, "200004004", "300084004");
+        linha(Direito::Produtos, "200004006", "300084006");
+        linha(Direito::Destinos, "200004007", "300084007");
+        linha(Direito::AbaServicos, "200004009", "300084009");
+        linha(Direito::AbaMonitoracao, "200004011", "300084011");
+        linha(Direito::AbaRastreamento, "200004012", "300084012");
+        linha(Direito::Rota, "200004013", "300084013");
+        linha(Direito::Escolta, "200004014", "300084014");
+        linha(Direito::Comboio, "200004015", "300084015");
+        linha(Direito::Origens, "200004017", "300084017");
+        linha(Direito::Transportadoras, "200004018", "300084018");
+        linha(Direito::PPA, "200004019", "300084019");
+        linha(Direito::ParametrosAdicionais, "200004020", "300084020");
+        linha(Direito::AbasVelocidade, "200004021", "300084021");
+        linha(Direito::AlertasDentroArea, "200004022", "300084022");
+        linha(Direito::AlertasForaArea, "200004023", "300084023");
+        linha(Direito::Duplicar, "200004024", "300084024");
+        linha(Direito::IncluirVelocidade, "200004025", "300004027");
+        linha(Direito::ExcluirVelocidade, "200004026", "300004028");
+        linha(Direito::SalvarVelocidade, "200004027", "300004029");
+        linha(Direito::TecnologiaSatelital, "200004028", "300084025");
+        linha(Direito::TecnologiaGPRS, "200004029", "300084026");
+        linha(Direito::GrupoComandos, "200004030", "300084030");
+        linha(Direito::Embarcadores, "200004031", "300084031");
+        linha(Direito::AlertasAE, "200004032", "300084032");
+    }
+    void codigosDosDireitos() {
+        QFETCH(int, direito);
+        QFETCH(QString, modulo20);
+        QFETCH(QString, modulo30);
+        const auto d = Direito(direito);
+        for (const auto& [modulo, codigo] : {std::pair{20, modulo20}, std::pair{30, modulo30}}) {
+            // The edit flag comes from include, or from alter when include is the one tested.
+            const QString edicao = QStringLiteral("%1%2").arg(
+                modulo == 20 ? "200004" : "300084", d == Direito::Incluir ? "002" : "001");
+            kdv::ListaDireitosAcesso() = {edicao, codigo};
+            QVERIFY2(kdv::contingency::leDireitos(modulo)[d], qPrintable(codigo));
+            kdv::ListaDireitosAcesso() = {edicao};
+            QVERIFY2(!kdv::contingency::leDireitos(modulo)[d], qPrintable(codigo));
+        }
+    }
+
     // A customer with one validity date gets it chosen and its first rule (by name) current,
     // among the active ones; one without rules is left to a new rule.
     void clienteDaAbertura() {

@@ -635,6 +635,13 @@ private slots:
         e->insert(QStringLiteral("32767"));
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlIntervMonitBloq")).asInteger(), 32767);
         confereCaixas();
+        // One past the column's range is refused too.
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Valor PPM fora do intervalo permitdo!"));
+        e->selectAll();
+        e->insert(QStringLiteral("32768"));
+        settle();
+        confereCaixas();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("vlIntervMonitBloq")).asInteger(), 32767);
     }
 };
 
