@@ -100,6 +100,12 @@ void TfrmCadContingencia::montaCabecalho(QWidget* painel) {
     campo(QStringLiteral("Valor inicial"), cxDBMaskEdit1, 2);
     campo(QStringLiteral("Valor final"), cxDBMaskEdit2, 2);
     campo(QStringLiteral("Cód regra sist."), edtCdGerRiscoCli, 2);
+    // Wide enough for the customer's name, the rule's name and its value band, and for a whole
+    // CNPJ.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbCli, cmbRegrasDaVigencia, edtDsNomeRegra})
+        w->setMinimumWidth(260);
+    dfCNPJ->setMinimumWidth(
+        dfCNPJ->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999/9999-99")) + 16);
 
     rbFlSituacao = nomeado(new DBRadioGroup(painel), "rbFlSituacao");
     rbFlSituacao->setTitle(QStringLiteral("Situação da regra"));
