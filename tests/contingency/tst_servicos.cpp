@@ -515,6 +515,20 @@ private slots:
                  0);
     }
 
+    // The save settles the dynamic-route options: a customer without dynamic routes loses the
+    // reconstruction, and "Utiliza apenas pontos fixos" unticked is stored as 0.
+    void gravaRotaDinamica() {
+        auto* w = abre(101, 11);
+        salva(w);
+        confereCaixas();
+        const QList<QVariantList> r =
+            linhas(QStringLiteral("SELECT flPermiteReconstrucaoAut, flPontoApoioFixoGR FROM "
+                                  "GerRiscoCli WHERE cdGerRiscoCli = 11"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].value(0).toString(), QStringLiteral("0"));
+        QCOMPARE(r[0].value(1).toString(), QStringLiteral("0"));
+    }
+
     // "  Áreas de risco" brings up the rule's risk areas for the customer and the rule.
     void areasDeRisco() {
         auto* w = abre(102, 21);
