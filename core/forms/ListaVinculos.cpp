@@ -1,8 +1,10 @@
 #include "core/forms/ListaVinculos.h"
 
+#include <QBrush>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
+#include <QTableWidgetItem>
 #include <QWidget>
 
 #include "core/forms/RegisterCommon.h"
@@ -70,8 +72,25 @@ void ListaVinculos::carrega() {
     le(*picker_->source(), d_.sqlDisponiveis);
     for (int t = 0; t < d_.sqlVinculados.size(); ++t)
         le(*picker_->target(t), d_.sqlVinculados[t]);
+    pintaSugeridos();
     picker_->updateCounters();
     habilitaBotoes();
+}
+
+void ListaVinculos::pintaSugeridos() {
+    if (d_.colunaSugerido < 0)
+        return;
+    const auto pinta = [this](StringGrid& grade) {
+        for (int r = 1; r < grade.rows(); ++r) {
+            const bool sugerido = grade.cell(d_.colunaSugerido, r).trimmed() == QLatin1String("1");
+            for (int c = 0; c < grade.cols(); ++c)
+                if (QTableWidgetItem* item = grade.item(r - 1, c))
+                    item->setForeground(sugerido ? QBrush(Qt::darkGreen) : QBrush());
+        }
+    };
+    pinta(*picker_->source());
+    for (int t = 0; t < d_.picker.targets.size(); ++t)
+        pinta(*picker_->target(t));
 }
 
 void ListaVinculos::habilitaBotoes() {
@@ -89,6 +108,10 @@ void ListaVinculos::habilitaBotoes() {
 void ListaVinculos::move(const PickerMove& m) {
     if (d_.podeMover && !d_.podeMover())
         return;
+    if (d_.gravacao == Gravacao::AteSalvar) {
+        moveNaTela(m);
+        return;
+    }
     if (m.target < 0 || m.target >= d_.movimentos.size())
         return;
     const MovimentosAlvo& alvo = d_.movimentos[m.target];
@@ -110,6 +133,33 @@ void ListaVinculos::move(const PickerMove& m) {
     } else {
         carrega();
     }
+}
+
+// A list kept until the save: the current row (or every row) leaves the source for the other
+// list, keeping all its cells; an empty source does nothing.
+void ListaVinculos::moveNaTela(const PickerMove& m) {
+    if (m.target < 0 || m.target >= d_.picker.targets.size())
+        return;
+    StringGrid& origem = m.inward ? *picker_->source() : *picker_->target(m.target);
+    StringGrid& destino = m.inward ? *picker_->target(m.target) : *picker_->source();
+    if (TwoListPicker::dataRows(origem) == 0)
+        return;
+    if (!m.all) {
+        const int atual = origem.currentRow();
+        if (atual < 0 || origem.cell(d_.colunaChave, atual + 1).trimmed().isEmpty())
+            return;
+        origem.unselectAllRows();
+        origem.setRowSelected(atual + 1, true);
+    }
+    QList<int> colunas;
+    for (int c = 0; c < origem.cols(); ++c)
+        colunas << c;
+    controls::MoveLinhasGrid(origem, destino, colunas, d_.colunaChave, m.all, true);
+    pintaSugeridos();
+    picker_->updateCounters();
+    habilitaBotoes();
+    if (d_.aoMover)
+        d_.aoMover();
 }
 
 // Picks the rows, asks, writes; false when nothing more is to be done (the lists were reloaded

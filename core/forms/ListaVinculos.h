@@ -58,9 +58,10 @@ struct MovimentosAlvo {
     MovimentoVinculos umDentro, todosDentro, umFora, todosFora;
 };
 
-// When the moves are written. Lists kept until their window's save add a policy of their own.
+// When the moves are written.
 enum class Gravacao {
-    Imediata,  // each move at once, in a transaction of its own
+    Imediata,   // each move at once, in a transaction of its own
+    AteSalvar,  // the rows only move on the screen; the window's own save writes the lists
 };
 
 struct DescricaoVinculos {
@@ -85,6 +86,10 @@ struct DescricaoVinculos {
     bool removeSoComLinhas = false;
     // A failed move's message; none: the database error box.
     std::function<void(const std::exception&)> mostraErro;
+    // Lists kept until the save: told after every move that changed the lists (a pending flag).
+    std::function<void()> aoMover;
+    // The column whose "1" shows a row as suggested, in green; -1: none.
+    int colunaSugerido = -1;
 };
 
 class ListaVinculos : public QObject {
@@ -103,11 +108,14 @@ public:
     void habilitaBotoes();
     // Runs a move as its button would.
     void move(const controls::PickerMove& m);
+    // Paints the suggested rows of every list in green, the others in the grid's own colour.
+    void pintaSugeridos();
 
 private:
     bool executa(const controls::PickerMove& m, const MovimentoVinculos& mov,
                  controls::StringGrid& origem);
     void grava(const MovimentoVinculos& mov, const QStringList& codigos);
+    void moveNaTela(const controls::PickerMove& m);
 
     DescricaoVinculos d_;
     std::function<int()> dono_;
