@@ -19,6 +19,7 @@
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
 #include "customers/VinculosPesquisa.h"
+#include "customers/uCadCheckList.h"
 #include "customers/uCadPerfilConducaoCli.h"
 #include "customers/uCadTipoEmailNConf.h"
 #include "customers/uConEmailCli.h"
@@ -49,7 +50,7 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTipoEmailNConf"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConHistTipoEmailNConf"));
     for (const char* classe : {"TfrmCadTranspCli", "TfrmCadCorretora", "TfrmCadSeguradora",
-                               "TfrmConCorretora", "TfrmConSeguradora"})
+                               "TfrmConCorretora", "TfrmConSeguradora", "TfrmCadCheckList"})
         forms::WindowRegistry::unregisterClass(QLatin1String(classe));
 }
 
@@ -100,6 +101,8 @@ void registraJanelas() {
     forms::WindowRegistry::registerClass<TfrmCadSeguradora>(QStringLiteral("TfrmCadSeguradora"));
     forms::WindowRegistry::registerClass<TfrmConCorretora>(QStringLiteral("TfrmConCorretora"));
     forms::WindowRegistry::registerClass<TfrmConSeguradora>(QStringLiteral("TfrmConSeguradora"));
+    // The customer's check-list parameters.
+    forms::WindowRegistry::registerClass<TfrmCadCheckList>(QStringLiteral("TfrmCadCheckList"));
     static bool removida = false;
     if (!removida && QCoreApplication::instance()) {
         qAddPostRoutine(removeJanelas);
