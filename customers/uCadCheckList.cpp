@@ -257,7 +257,7 @@ TfrmCadCheckList::TfrmCadCheckList(QWidget* owner) : TfrmCadBaseM1(owner) {
     grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHistorico->verticalHeader()->hide();
-    grdHistorico->setColumnWidth(0, 130);
+    grdHistorico->setColumnWidth(0, 150);
     grdHistorico->setColumnWidth(1, 520);
     grdHistorico->setColumnWidth(2, 200);
     grdHistorico->horizontalHeader()->setStretchLastSection(true);
