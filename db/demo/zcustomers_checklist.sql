@@ -41,6 +41,5 @@ INSERT INTO HistClienteTipoAcessorio (cdCli, cdTpAcess, dsAcao, cdOp, dtAcao) VA
     (101, 0, 'Parametrização inicial definida. ', 1, '2024-03-01 08:59:00.000'),
     (101, 2, 'Alterado de "Não devem ser testados" para "Devem ser testados". ', 1,
      '2024-03-01 09:00:00.000');
-INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 50);
 INSERT INTO transpCLiChecklist (cdCli, cdtransp, cdOp, dtIncl) VALUES
     (101, 50, 1, '2024-03-01 09:00:00.000');
