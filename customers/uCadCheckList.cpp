@@ -25,7 +25,6 @@
 #include "core/lib/UDocumentos.h"
 #include "core/lib/UErroBanco.h"
 #include "core/lib/USQL.h"
-#include "core/lib/UServicoCliente.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -394,17 +393,18 @@ void TfrmCadCheckList::edtNrCnpjExit() {
     CarregaCliente();
 }
 
-void TfrmCadCheckList::leCliente(int cdCli) {
+bool TfrmCadCheckList::leCliente(int cdCli) {
     QStringList colunas;
     for (int i = 0; i < NItens; ++i)
         colunas << QStringLiteral("ISNULL(%1, 1) AS %1").arg(colunaDias(i))
                 << QStringLiteral("ISNULL(%1, 0) AS %1").arg(colunaFlag(i));
-    kdv::SelectSQL(*qryCliente,
-                   QStringLiteral("SELECT cdCli, ") + colunas.join(QStringLiteral(", ")) +
-                       QStringLiteral(", ISNULL(flValidaCheckList, 1) AS flValidaCheckList, "
-                                      "ISNULL(flSituacaoCheckList, -1) AS flSituacaoCheckList "
-                                      "FROM CLIENTE (NOLOCK) WHERE cdCli = :CDCLI"),
-                   {{QStringLiteral("CDCLI"), cdCli}});
+    return kdv::SelectSQL(
+        *qryCliente,
+        QStringLiteral("SELECT cdCli, ") + colunas.join(QStringLiteral(", ")) +
+            QStringLiteral(", ISNULL(flValidaCheckList, 1) AS flValidaCheckList, "
+                           "ISNULL(flSituacaoCheckList, -1) AS flSituacaoCheckList "
+                           "FROM CLIENTE (NOLOCK) WHERE cdCli = :CDCLI"),
+        {{QStringLiteral("CDCLI"), cdCli}});
 }
 
 bool TfrmCadCheckList::clienteAberto() const {
@@ -449,8 +449,24 @@ void TfrmCadCheckList::CarregaCliente() {
         qryCliente->close();
         Alterado = false;
     } else {
-        leCliente(CdCliente);
-        PossuiServico = kdv::ClientePossuiServico(CdCliente, kGrupoCheckList, kdv::base::now());
+        // A failed read was shown by the select helper: nothing is offered, nothing written.
+        const auto falhou = [this] {
+            PossuiServico = false;
+            Alterado = false;
+            HabilitaControles();
+        };
+        if (!leCliente(CdCliente))
+            return falhou();
+        DataSet servico(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        if (!kdv::SelectSQL(servico,
+                            QStringLiteral("EXEC FATspVerificaPermissaoServico :CDCLI, :GRUPO, "
+                                           ":AGORA"),
+                            {{QStringLiteral("CDCLI"), CdCliente},
+                             {QStringLiteral("GRUPO"), kGrupoCheckList},
+                             {QStringLiteral("AGORA"), agoraSemMs()}}))
+            return falhou();
+        PossuiServico = !servico.isEmpty() &&
+                        servico.fieldByName(QStringLiteral("POSSUIPERMISSAO")).asInteger() == 1;
         if (PossuiServico) {
             if (situacao() == 0) {
                 if (PermiteAlterar)
@@ -467,17 +483,18 @@ void TfrmCadCheckList::CarregaCliente() {
             Alterado = situacao() == -1;
         } else {
             DataSet item(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-            kdv::SelectSQL(
-                item,
-                QStringLiteral("SELECT TOP 1 I.dtTermino FROM FATItemContrato I (NOLOCK) "
-                               "INNER JOIN FATContrato C (NOLOCK) ON C.cdcontrato = I.cdcontrato "
-                               "WHERE C.CdCli = :CDCLI AND I.cdprodutofaturamento = :PRODUTO "
-                               "ORDER BY C.dtFimContrato, I.dtTermino DESC"),
-                {{QStringLiteral("CDCLI"), CdCliente},
-                 {QStringLiteral("PRODUTO"), kProdutoCheckList}});
+            if (!kdv::SelectSQL(
+                    item,
+                    QStringLiteral(
+                        "SELECT TOP 1 I.dtTermino FROM FATItemContrato I (NOLOCK) "
+                        "INNER JOIN FATContrato C (NOLOCK) ON C.cdcontrato = I.cdcontrato "
+                        "WHERE C.CdCli = :CDCLI AND I.cdprodutofaturamento = :PRODUTO "
+                        "ORDER BY C.dtFimContrato, I.dtTermino DESC"),
+                    {{QStringLiteral("CDCLI"), CdCliente},
+                     {QStringLiteral("PRODUTO"), kProdutoCheckList}}))
+                return falhou();
             const bool emCurso =
-                item.isActive() && !item.isEmpty() &&
-                !item.fieldByName(QStringLiteral("dtTermino")).isNull() &&
+                !item.isEmpty() && !item.fieldByName(QStringLiteral("dtTermino")).isNull() &&
                 kdv::base::now().date() <
                     item.fieldByName(QStringLiteral("dtTermino")).asDateTime().date();
             if (!emCurso) {

@@ -78,7 +78,7 @@ private:
     bool clienteAberto() const;
     bool perguntaCancelar() const;
     void limpaTela();
-    void leCliente(int cdCli);
+    bool leCliente(int cdCli);  // false: the error was shown
     void preencheListas(int situacao);
     void mostraValidades();
     void leHistorico();

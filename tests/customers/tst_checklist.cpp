@@ -299,6 +299,24 @@ private slots:
                  situacao >= 0 ? 1 : 0);
     }
 
+    // The service check failing is shown and changes nothing: the customer is not inactivated.
+    void leituraComFalha() {
+        Ambiente a;
+        a.configuracao(1);
+        a.servico();
+        a.direito(true);
+        a.db->execNative(QStringLiteral("DROP TABLE FATITEMCONTRATOPACOTE"));
+        a.caixas->answer(MsgButton::Ok);
+        a.abre();
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.caixas->shown().size(), 1);
+        QVERIFY(a.caixas->texts().first() != kSemContrato);
+        QCOMPARE(a.situacao(), QStringLiteral("1"));
+        QCOMPARE(nomes(a.grade("grdSensorDireita")), QString());
+        QVERIFY(!a.botao("btnSensorInserir")->isEnabled());
+        QVERIFY(!a.w->btnSalvar->isEnabled());
+    }
+
     void primeiraConfiguracao() {
         Ambiente a;
         a.servico();
