@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -116,6 +117,7 @@ private:
 
 EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     : TfrmBase(owner), sabor_(sabor) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(sabor.nomeJanela);
     setWindowTitle(sabor.titulo);
     setPosition(Position::OwnerFormCenter);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
@@ -25,6 +26,7 @@ constexpr int kErroProcedimento = 50000;
 }  // namespace
 
 ListaContrato::ListaContrato(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setPosition(Position::OwnerFormCenter);
     qryLista = new DataSet(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"), this);
     qryLista->setObjectName(QStringLiteral("qryLista"));

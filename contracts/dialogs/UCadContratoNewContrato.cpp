@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "contracts/EditorContrato.h"
@@ -100,6 +101,7 @@ kdv::controls::DBLookupComboBox* lista(QWidget* pai, const char* nome) {
 }  // namespace
 
 TfrmCadContratoNewContrato::TfrmCadContratoNewContrato(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewContrato"));
     setWindowTitle(QStringLiteral("Cadastro do contrato"));
     setPosition(Position::OwnerFormCenter);

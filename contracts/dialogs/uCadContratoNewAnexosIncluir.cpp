@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "contracts/VerificacaoCampos.h"
@@ -53,6 +54,7 @@ bool kdv::contracts::TipoDocumentoPermitido(const QString& caminho) {
 }
 
 TfrmFatContratoAnexosIncluir::TfrmFatContratoAnexosIncluir(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmFatContratoAnexosIncluir"));
     setWindowTitle(QStringLiteral("Incluir anexo"));
     setPosition(Position::OwnerFormCenter);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -24,6 +25,7 @@ const QString kAtencao = QStringLiteral("Atenção");
 }
 
 TfrmCadContratoNewCancelar::TfrmCadContratoNewCancelar(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewCancelar"));
     setWindowTitle(QStringLiteral("Cancelar contrato"));
     setPosition(Position::OwnerFormCenter);

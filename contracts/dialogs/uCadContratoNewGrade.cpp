@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
@@ -13,6 +14,7 @@
 using kdv::data::DataSetState;
 
 TfrmCadContratoNewGrade::TfrmCadContratoNewGrade(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewGrade"));
     setWindowTitle(QStringLiteral("Adicionar"));
     setPosition(Position::OwnerFormCenter);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "contracts/EditorContrato.h"
@@ -20,6 +21,7 @@ using kdv::data::DataSetState;
 
 TfrmCadContratoNewObservacoesNew::TfrmCadContratoNewObservacoesNew(QWidget* owner)
     : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewObservacoesNew"));
     setWindowTitle(QStringLiteral("Inclusão/alteração de observações"));
     setPosition(Position::OwnerFormCenter);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
@@ -19,6 +20,7 @@ using kdv::data::DataSet;
 
 TfrmCadContratoNewPercentualVinculacao::TfrmCadContratoNewPercentualVinculacao(QWidget* owner)
     : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewPercentualVinculacao"));
     setWindowTitle(QStringLiteral("Vincular serviço para cálculo percentual"));
     setPosition(Position::OwnerFormCenter);

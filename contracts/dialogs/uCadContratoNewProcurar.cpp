@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -15,6 +16,7 @@ const QString kAtencao = QStringLiteral("Atenção");
 }
 
 TfrmCadContratoNewProcurar::TfrmCadContratoNewProcurar(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewProcurar"));
     setWindowTitle(QStringLiteral("Pesquisar por número de contrato"));
     setPosition(Position::OwnerFormCenter);

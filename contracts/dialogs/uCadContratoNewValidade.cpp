@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "contracts/dialogs/ListaContrato.h"
@@ -66,6 +67,7 @@ Grade montaGrade(QWidget* pai, QVBoxLayout* vertical, const char* nome, const QS
 }  // namespace
 
 TfrmCadContratoNewValidade::TfrmCadContratoNewValidade(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewValidade"));
     setWindowTitle(QStringLiteral("Validade de consultas e pesquisas"));
     setPosition(Position::OwnerFormCenter);

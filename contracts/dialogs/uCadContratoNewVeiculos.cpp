@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -90,6 +91,7 @@ private:
 }  // namespace
 
 TfrmCadContratoNewVeiculos::TfrmCadContratoNewVeiculos(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCadContratoNewVeiculos"));
     setWindowTitle(QStringLiteral("Gerenciar veículos do contrtato"));
     setPosition(Position::OwnerFormCenter);

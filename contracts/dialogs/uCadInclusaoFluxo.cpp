@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -34,6 +35,7 @@ public:
 }  // namespace
 
 TfrmInclusaoFluxo::TfrmInclusaoFluxo(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmInclusaoFluxo"));
     setWindowTitle(QStringLiteral("Inclusão de fluxo"));
     setPosition(Position::OwnerFormCenter);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/forms/RegisterCommon.h"
@@ -35,6 +36,7 @@ const char* const kSqlPagadorAtual =
 }  // namespace
 
 TfrmCliPagadorTransp::TfrmCliPagadorTransp(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmCliPagadorTransp"));
     setWindowTitle(QStringLiteral("Cliente pagador da Transportadora"));
     setPosition(Position::OwnerFormCenter);

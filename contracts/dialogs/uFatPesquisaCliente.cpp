@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ struct CursorEspera {
 }  // namespace
 
 TfrmFATPesquisaCliente::TfrmFATPesquisaCliente(QWidget* owner) : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmFATPesquisaCliente"));
     setWindowTitle(QStringLiteral("Pesquisa cliente"));
     setPosition(Position::OwnerFormCenter);

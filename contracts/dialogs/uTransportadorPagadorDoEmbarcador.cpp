@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "contracts/VerificacaoCampos.h"
@@ -37,6 +38,7 @@ const char* const kSqlClientes =
 
 TfrmTransportadorPagadorDoEmbarcador::TfrmTransportadorPagadorDoEmbarcador(QWidget* owner)
     : TfrmBase(owner) {
+    sbar->hide();  // a plain dialog: no operator and version panels
     setObjectName(QStringLiteral("frmTransportadorPagadorDoEmbarcador"));
     setWindowTitle(QStringLiteral("Seleciona o Transportador Pagador do Embarcador"));
     setPosition(Position::OwnerFormCenter);

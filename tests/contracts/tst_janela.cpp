@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -27,9 +28,14 @@
 #include "platform/controls/RowColorDelegate.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WindowRegistry.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SecondWorkstation.h"
+
+namespace kdv::contracts {
+void registraJanelas();
+}
 
 using namespace kdv;
 using ui::MsgButton;
@@ -715,6 +721,32 @@ private slots:
         QVERIFY(!w->isClosed());
         QTest::keyClick(w->edtCliente, Qt::Key_F12);
         QVERIFY(w->isClosed());
+    }
+    // The contract dialogs are plain windows: no status bar with the base's operator and
+    // version panels.
+    void dialogsArePlainWindows_data() {
+        QTest::addColumn<QString>("classe");
+        for (const char* c :
+             {"TfrmCadContratoNewContrato", "TfrmCadContratoNewProcurar", "TfrmFATPesquisaCliente",
+              "TfrmCadContratoNewServico", "TfrmCadContratoNewPacoteServico",
+              "TfrmCadContratoNewGrade", "TfrmCadContratoNewPacote", "TfrmCadItemPercentual",
+              "TfrmCadContratoNewPercentualVinculacao", "TfrmCadContratoNewAnexos",
+              "TfrmFatContratoAnexosIncluir", "TfrmCadContratoNewObservacoes",
+              "TfrmCadContratoNewObservacoesNew", "TfrmInclusaoFluxo", "TfrmCadContratoNewValidade",
+              "TfrmCadContratoNewVeiculos", "TfrmCadContratoNewCancelar",
+              "TfrmTransportadorPagadorDoEmbarcador", "TfrmCliPagadorTransp"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void dialogsArePlainWindows() {
+        QFETCH(QString, classe);
+        Fixture f;
+        contracts::registraJanelas();
+        std::unique_ptr<forms::Form> d(forms::WindowRegistry::create(classe, nullptr));
+        QVERIFY(d);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        for (const QStatusBar* s : d->findChildren<QStatusBar*>())
+            QVERIFY(!s->isVisible());
     }
 };
 
