@@ -331,10 +331,28 @@ private slots:
             QDateTime(QDate(2026, 11, 1), QTime(0, 0)));
     }
 
-    // The window's own arguments in December: month 13 of the current year.
-    void decemberPassesThirteen() {
+    // The window's own arguments: in December month 13 of the current year; a contract without
+    // a next adjustment date is due, with index month 12.
+    void adjustmentArguments_data() {
+        QTest::addColumn<QDate>("hoje");
+        QTest::addColumn<QString>("dados");
+        QTest::addColumn<QVariantList>("esperados");
+        QTest::newRow("December passes 13")
+            << QDate(2025, 12, 10) << QString()
+            << QVariantList{41, 2025, 13, 2025, 2, ciclo_teste::kOperador};
+        QTest::newRow("no next adjustment date")
+            << QDate(2025, 3, 10)
+            << "UPDATE FATCONTRATO SET DTPROXREAJUSTE = NULL WHERE CDCONTRATO = 41"
+            << QVariantList{41, 2025, 4, 2025, 12, ciclo_teste::kOperador};
+    }
+    void adjustmentArguments() {
+        QFETCH(QDate, hoje);
+        QFETCH(QString, dados);
+        QFETCH(QVariantList, esperados);
         Fixture f;
-        f.relogio.setNow(QDateTime(QDate(2025, 12, 10), QTime(9, 0)));
+        f.relogio.setNow(QDateTime(hoje, QTime(9, 0)));
+        if (!dados.isEmpty())
+            f.base.exec(dados);
         QVariantList argumentos;
         test::ScriptedProcedure probe(
             QStringLiteral("FATspReajustarContratos"),
@@ -354,7 +372,7 @@ private slots:
         f.caixas.answer(MsgButton::Yes, kPerguntaReativar);
         botao(*w, "btnReativarContrato")->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
-        QCOMPARE(argumentos, (QVariantList{41, 2025, 13, 2025, 2, ciclo_teste::kOperador}));
+        QCOMPARE(argumentos, esperados);
     }
 
     // value x (100 + index) / 100 to four decimals, half away from zero; percentage items and

@@ -463,13 +463,15 @@ private slots:
             "(513, 51, 200, 1, CAST('9.00' AS MONEY), '2025-04-01 00:00:00.000', NULL, 3);"
             "INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATO, CDPRODUTOFATURAMENTO, "
             "CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (512, 100, 1, "
+            "CAST('1.00' AS MONEY), '2025-03-01 00:00:00.000'), (512, 100, 1, "
             "CAST('1.00' AS MONEY), '2025-03-01 00:00:00.000')"));
         auto w = f.abre(60, 50);
         mostraAba(*w, w->tsResumo);
         contracts::AbaResumoServicos& a = *w->abaResumo;
         data::DataSet* q = a.qryResumo;
         QVERIFY2(f.caixas.texts().isEmpty(), qPrintable(f.caixas.texts().join('|')));
-        // 501 (the shipper's), 512 and its package service; 513 begins in April
+        // 501 (the shipper's), 512 and its package service (its two identical rows merged); 513
+        // begins in April
         QCOMPARE(q->recordCount(), 3);
         const int campoItem = q->fieldByName(QStringLiteral("CDITEMCONTRATO")).index();
         const int campoProduto = q->fieldByName(QStringLiteral("CDPRODUTOFATURAMENTO")).index();

@@ -84,6 +84,39 @@ private slots:
         QCOMPARE(f.caixas.unexpected(), QStringList());
     }
 
+    // Each managed-vehicle service counts one, each daily or trip charge settles one.
+    void managedVehicleCodes_data() {
+        QTest::addColumn<QString>("dados");
+        QTest::addColumn<QStringList>("avisos");
+        for (int m : {4, 31, 425, 595})
+            QTest::addRow("managed %d", m)
+                << QStringLiteral(
+                       "UPDATE FATITEMCONTRATO SET CDPRODUTOFATURAMENTO = %1 WHERE "
+                       "CDITEMCONTRATO = 291; DELETE FROM FATITEMCONTRATO WHERE "
+                       "CDITEMCONTRATO IN (292, 293)")
+                       .arg(m)
+                << QStringList{kUmGerenciado};
+        for (int c : {461, 462, 572, 32, 33, 454, 448, 566})
+            QTest::addRow("charge %d", c)
+                << QStringLiteral(
+                       "UPDATE FATITEMCONTRATO SET CDPRODUTOFATURAMENTO = %1 WHERE "
+                       "CDITEMCONTRATO = 293; DELETE FROM FATITEMCONTRATO WHERE "
+                       "CDITEMCONTRATO = 292")
+                       .arg(c)
+                << QStringList();
+    }
+    void managedVehicleCodes() {
+        QFETCH(QString, dados);
+        QFETCH(QStringList, avisos);
+        Fixture f;
+        f.base.exec(dados);
+        auto w = f.abre(101, 30);
+        f.caixas.answerAllWithDefault(true);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDCONTRATO")}, {29}));
+        QCOMPARE(itens(*w).size(), 2 - (avisos.isEmpty() ? 0 : 1));
+        QCOMPARE(f.caixas.texts(), avisos);
+    }
+
     // The month's items; "Exibir todos os itens" the contract's validity; a new month keeps the
     // box, a click on a contract row unchecks it and the month comes back.
     void periodOfTheList() {
