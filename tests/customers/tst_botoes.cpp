@@ -429,6 +429,34 @@ private slots:
         QCOMPARE(fantasia(), QString());
     }
 
+    // Right after opening the broker (insurer) register, the customer window's own list is read
+    // again: a firm that became a broker meanwhile can be chosen.
+    void listaDoPapelRelida_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("papel");
+        QTest::newRow("Corretora") << "pbCorretora"
+                                   << "INSERT INTO CORRETORA (CdCorret) VALUES (141)";
+        QTest::newRow("Seguradora") << "pbSeguradora"
+                                    << "INSERT INTO SEGURADORA (CdSeg) VALUES (141)";
+    }
+    void listaDoPapelRelida() {
+        QFETCH(QString, botao);
+        QFETCH(QString, papel);
+        gravadoras();
+        auto* w = amb_->abre(101);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (141, 'J', "
+            "'33444555000199', 'PROTEGE')"));
+        amb_->db->exec(papel);
+        kdv::data::DataSet* lista =
+            botao == QLatin1String("pbCorretora") ? w->QueryCorret : w->QuerySeg;
+        QVERIFY(!lista->locate({QStringLiteral("cdpfj")}, {141}));
+        w->findChild<QPushButton*>(botao)->click();
+        kdv::test::assenta();
+        QVERIFY(lista->locate({QStringLiteral("cdpfj")}, {141}));
+        confereCaixas();
+    }
+
     // F9 shows the support points without the question; F10 the routes after it.
     void teclas() {
         gravadoras();

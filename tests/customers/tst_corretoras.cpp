@@ -171,6 +171,41 @@ private slots:
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = 501")), 1);
     }
 
+    // "Razão Social", then "CNPJ", then "Cidade " must be filled; nothing is written.
+    void obrigatorios_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "Razão Social é de preenchimento obrigatório!!!";
+        QTest::newRow("no document") << "NOVA FIRMA"
+                                     << ""
+                                     << "CNPJ é de preenchimento obrigatório!!!";
+        QTest::newRow("no city") << "NOVA FIRMA"
+                                 << "12345678000195"
+                                 << "Cidade  é de preenchimento obrigatório!!!";
+    }
+    void obrigatorios() {
+        QFETCH(QString, nome);
+        QFETCH(QString, documento);
+        QFETCH(QString, mensagem);
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
+        w->pbNovo->click();
+        if (!nome.isEmpty())
+            w->QueryPri->fieldByName(QStringLiteral("dsnome")).setValue(nome);
+        if (!documento.isEmpty())
+            w->QueryPri->fieldByName(QStringLiteral("nrcgccpf")).setValue(documento);
+        w->Modificado = true;
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        amb_->caixas->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
+    }
+
     // The broker locks when it is itself a customer; the insurer when any customer has its
     // document (142 is not a customer but shares 101's CNPJ).
     void bloqueio_data() {
@@ -188,8 +223,10 @@ private slots:
         QFETCH(QString, classe);
         QFETCH(int, codigo);
         QFETCH(bool, bloqueado);
+        amb_->db->exec(QStringLiteral("UPDATE CIDADE SET NRDDD = '19' WHERE cdCid = 1"));
         auto* w = abre(classe, codigo);
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdpfj")).value().toInt(), codigo);
+        QCOMPARE(w->lDDD->text(), QStringLiteral("(0xx19)"));
         QCOMPARE(w->dfNome->isReadOnly(), bloqueado);
         QCOMPARE(w->dfCNPJ->isReadOnly(), bloqueado);
         QCOMPARE(w->dfIE->isReadOnly(), bloqueado);

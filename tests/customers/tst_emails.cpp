@@ -363,9 +363,23 @@ private slots:
 
     void limpaCelula() {
         db().exec(QStringLiteral(
-            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, CdOp) VALUES (101, "
-            "1, 'a@x', 60, 7)"));
+            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, cdCidOrig, cdUFOrig, "
+            "cdCidDest, cdUFDest, CdOp) VALUES (101, 1, 'a@x', 60, 1, 1, 1, 1, 7)"));
         auto* w = abre(101);
+        // Each place column names itself in the question.
+        const QStringList perguntas{
+            QStringLiteral("Confirma exclusão do(a) Cidade de Origem \"CAMPINAS/SP\"?"),
+            QStringLiteral("Confirma exclusão do(a) UF de Origem \"SP\"?"),
+            QStringLiteral("Confirma exclusão do(a) Cidade de Destino \"CAMPINAS/SP\"?"),
+            QStringLiteral("Confirma exclusão do(a) UF de Destino \"SP\"?")};
+        for (int c = 3; c <= 6; ++c) {
+            w->grdPri->setCurrentIndex(w->grdPri->model()->index(0, c));
+            caixas().answer(MsgButton::No, perguntas.at(c - 3));
+            w->btnLimpaCelula->click();
+        }
+        QCOMPARE(caixas().unexpected(), QStringList());
+        QCOMPARE(caixas().pending(), 0);
+        caixas().clear();
         // The type and account-manager cells are never offered.
         for (int c : {0, 1}) {
             w->grdPri->setCurrentIndex(w->grdPri->model()->index(0, c));

@@ -305,6 +305,26 @@ private slots:
                "\"TEMPO MÁXIMO DIREÇÃO CONTÍNUA\"."
             << "Atenção!"
             << "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA";
+        QTest::newRow("excesso de direcao sem maximo")
+            << QStringList{"TEMPO MÁXIMO DIREÇÃO CONTÍNUA=__:__",
+                           "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA=02:00"}
+            << "O tempo do alerta \"POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA\" depende da "
+               "configuração do alerta \"TEMPO MÁXIMO DIREÇÃO CONTÍNUA\". Por favor, configure "
+               "corretamente o tempo para os dois alertas, ou deixe-os em branco."
+            << "Atenção!"
+            << "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA";
+        QTest::newRow("minimo de pernoite igual ao maximo")
+            << QStringList{"TEMPO MÍNIMO DE PERNOITE=10:00", "TEMPO MÁXIMO DE PERNOITE=10:00"}
+            << "O tempo do alerta \"TEMPO MÍNIMO DE PERNOITE\" deve ser menor que \"TEMPO "
+               "MÁXIMO DE PERNOITE\"."
+            << "Atenção!"
+            << "TEMPO MÍNIMO DE PERNOITE";
+        QTest::newRow("excesso de pernoite igual ao maximo")
+            << QStringList{"POSSÍVEL EXCESSO DE PERNOITE=10:00", "TEMPO MÁXIMO DE PERNOITE=10:00"}
+            << "O tempo do alerta \"POSSÍVEL EXCESSO DE PERNOITE\" deve ser menor que \"TEMPO "
+               "MÁXIMO DE PERNOITE\"."
+            << "Atenção!"
+            << "POSSÍVEL EXCESSO DE PERNOITE";
         QTest::newRow("excesso de pernoite sem maximo")
             << QStringList{"POSSÍVEL EXCESSO DE PERNOITE=07:00"}
             << "O tempo do alerta \"POSSÍVEL EXCESSO DE PERNOITE\" depende da configuração do "
@@ -438,8 +458,13 @@ private slots:
         QVERIFY(!poeTempo(w, QStringLiteral("TEMPO MÁXIMO DE PERNOITE"), QStringLiteral("01:75")));
         confereCaixas();
         QVERIFY(poeTempo(w, QStringLiteral("TEMPO MÍNIMO DE DESCANSO"), QStringLiteral("00:00")));
+        w->qryAlertas->setRecNo(linhaDe(w, QStringLiteral("JORNADA DE TRABALHO")) + 1);
+        poe(w->qryAlertas, QStringLiteral("flGeraNConf"), 1);
+        poe(w->qryAlertas, QStringLiteral("flGeraAlertaBaixado"), 1);
         QVERIFY(poeTempo(w, QStringLiteral("JORNADA DE TRABALHO"), QStringLiteral("__:__")));
-        QCOMPARE(w->qryAlertas->fieldByName(QStringLiteral("flGeraAlerta")).value(), QVariant());
+        // The empty mask clears the row's time and its marks.
+        for (const char* c : {"flGeraAlerta", "flGeraAlertaBaixado", "flGeraNConf", "cdTpNconf"})
+            QCOMPARE(w->qryAlertas->fieldByName(QLatin1String(c)).value(), QVariant());
         QVERIFY(
             poeTempo(w, QStringLiteral("TEMPO MÁXIMO DIREÇÃO CONTÍNUA"), QStringLiteral("05:1_")));
         amb_->caixas->answer(MsgButton::Yes, kVazio);

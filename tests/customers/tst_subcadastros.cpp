@@ -178,34 +178,51 @@ private slots:
     }
 
     void escolhaPorCnpj_data() {
+        QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("cnpj");
         QTest::addColumn<int>("cliente");
         QTest::addColumn<int>("linhas");
-        QTest::newRow("found") << "22333444000190" << 102 << 1;
-        QTest::newRow("not found") << "99888777000166" << 0 << 0;
+        QTest::addColumn<bool>("mais");
+        QTest::newRow("found") << ""
+                               << "22333444000190" << 102 << 1 << true;
+        QTest::newRow("not found") << ""
+                                   << "99888777000166" << 0 << 0 << false;
+        // A CNPJ not found after a customer was chosen takes the add button away again.
+        QTest::newRow("not found after a found one") << "22333444000190"
+                                                     << "99888777000166" << 102 << 1 << false;
     }
     void escolhaPorCnpj() {
+        QFETCH(QString, antes);
         QFETCH(QString, cnpj);
         QFETCH(int, cliente);
         QFETCH(int, linhas);
+        QFETCH(bool, mais);
         auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 0);
         QVERIFY(w->cmbCli->isEnabled());
         QVERIFY(!w->pbMais->isEnabled());
         QVERIFY(!w->pbMenos->isEnabled());
         QCOMPARE(w->QueryPri->rowCount(), 0);
-        if (!cliente)
+        const auto digita = [&](const QString& texto) {
+            w->dfCNPJ->setFocus();
+            w->dfCNPJ->clear();
+            QTest::keyClicks(w->dfCNPJ, texto);
+            emit w->dfCNPJ->editingFinished();
+            kdv::test::assenta();
+        };
+        if (!antes.isEmpty()) {
+            digita(antes);
+            QVERIFY(w->pbMais->isEnabled());
+        }
+        if (!mais)
             amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
-        w->dfCNPJ->setFocus();
-        QTest::keyClicks(w->dfCNPJ, cnpj);
-        emit w->dfCNPJ->editingFinished();
-        kdv::test::assenta();
+        digita(cnpj);
         confereCaixas();
-        if (!cliente)
+        if (!mais)
             QCOMPARE(amb_->caixas->shown().first().caption, QStringLiteral("Contato Cliente"));
         QCOMPARE(w->CdCliente, cliente);
         QCOMPARE(w->QueryPri->rowCount(), linhas);
-        QCOMPARE(w->pbMais->isEnabled(), cliente != 0);
-        if (cliente)
+        QCOMPARE(w->pbMais->isEnabled(), mais);
+        if (mais)
             QCOMPARE(w->cmbCli->currentText(), QStringLiteral("HORIZONTE"));
     }
 
@@ -346,19 +363,29 @@ private slots:
         QTest::addColumn<QString>("cpf");
         QTest::addColumn<QString>("vinculo");
         QTest::addColumn<bool>("aceito");
+        QTest::addColumn<bool>("jaFuncionario");
         QTest::newRow("F of another customer") << "52998224725"
-                                               << "F" << false;
+                                               << "F" << false << false;
         QTest::newRow("A of the same person") << "52998224725"
-                                              << "A" << true;
+                                              << "A" << true << false;
         QTest::newRow("F of a free person") << "11144477735"
-                                            << "F" << true;
+                                            << "F" << true << false;
+        // This customer's own employee, set to "A" and back to "F" before a save.
+        QTest::newRow("F of this customer's employee") << "11144477735"
+                                                       << "F" << true << true;
     }
     void vinculoFuncionario() {
         QFETCH(QString, cpf);
         QFETCH(QString, vinculo);
         QFETCH(bool, aceito);
+        QFETCH(bool, jaFuncionario);
+        if (jaFuncionario)
+            amb_->db->exec(QStringLiteral(
+                "INSERT INTO PFCLI (cdpfj, CdCli, flVinculo) VALUES (201, 101, 'F')"));
         auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
         QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), cpf));
+        if (jaFuncionario)
+            QVERIFY(digita(w, 0, QStringLiteral("flVinculo"), QStringLiteral("A")));
         if (!aceito)
             amb_->caixas->answer(
                 MsgButton::Ok,
@@ -368,7 +395,7 @@ private slots:
         QCOMPARE(campo(w, "flVinculo"), aceito ? vinculo : QString());
         if (!aceito)
             return;
-        salva(w);
+        salva(w, jaFuncionario ? kConfirmaAlteracao : kConfirmaInclusao);
         confereCaixas();
         QCOMPARE(amb_->db->rows(QStringLiteral("SELECT CdCli, flVinculo, CdOp FROM PFCLI WHERE "
                                                "cdpfj = (SELECT CdPFJ FROM CADASTROPFJ WHERE "
