@@ -1,4 +1,5 @@
 #include "customers/CadPapelPJ.h"
+#include "customers/GravaTudoOuNada.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -445,26 +446,18 @@ bool TfrmCadPapelPJ::PostRegistro() {
     qryPJ->fieldByName(QStringLiteral("cdcid"))
         .setValue(QueryPri->fieldByName(QStringLiteral("cdcid")).value());
 
-    kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
-    const bool propria = !banco.inTransaction();
-    try {
+    const bool postou = kdv::runShowingError([this] {
         QueryPri->checkBrowseMode();
         qryPJ->post();
         qryPapel->post();
-        if (propria)
-            banco.beginTransaction();
-        QueryPri->applyUpdatesKept();
-        qryPJ->applyUpdatesKept();
-        qryPapel->applyUpdatesKept();
-        if (propria)
-            banco.commit();
-    } catch (const std::exception& e) {
-        if (propria && banco.inTransaction())
-            banco.rollback();
-        if (!dynamic_cast<const kdv::data::Abort*>(&e))
-            kdv::MostraErroBanco(e);
+        return true;
+    });
+    if (!postou || !kdv::customers::GravaTudoOuNada([this] {
+            QueryPri->applyUpdatesKept();
+            qryPJ->applyUpdatesKept();
+            qryPapel->applyUpdatesKept();
+        }))
         return false;
-    }
     for (DataSet* ds : {QueryPri, qryPJ, qryPapel})
         ds->commitUpdates();
     CdPapel = codigo;

@@ -1,4 +1,5 @@
 #include "customers/SubCadCliente.h"
+#include "customers/GravaTudoOuNada.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -113,6 +114,8 @@ TfrmCadSubCliente::TfrmCadSubCliente(QWidget* owner, kdv::customers::DescricaoSu
     grade->addWidget(lCNPJ, 0, 1);
     grade->addWidget(cmbCli, 1, 0);
     grade->addWidget(dfCNPJ, 1, 1);
+    if (!descricao_.nota.isEmpty())
+        grade->addWidget(new QLabel(descricao_.nota, topo), 1, 2);
     grade->setColumnStretch(2, 1);
     vertical->addWidget(topo);
     auto* corpo = new QWidget(Panel1);
@@ -365,22 +368,7 @@ bool TfrmCadSubCliente::PostRegistro() {
 }
 
 bool TfrmCadSubCliente::aplicaEmTransacao() {
-    kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
-    const bool propria = !banco.inTransaction();
-    try {
-        if (propria)
-            banco.beginTransaction();
-        QueryPri->applyUpdatesKept();
-        if (propria)
-            banco.commit();
-    } catch (const std::exception& e) {
-        if (propria && banco.inTransaction())
-            banco.rollback();
-        if (!dynamic_cast<const kdv::data::Abort*>(&e))
-            kdv::MostraErroBanco(e);
-        return false;
-    }
-    return true;
+    return kdv::customers::GravaTudoOuNada([this] { QueryPri->applyUpdatesKept(); });
 }
 
 bool TfrmCadSubCliente::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,7 @@ struct DescricaoSubCliente {
     QString objeto;   // the window's object name
     QString legenda;  // caption
     QString titulo;   // heading
+    QString nota;     // a note beside the customer's boxes (empty: none)
     // The rows of the customer :CDCLI, their update statements, grid columns and choice lists.
     forms::DescricaoSubCadastro lista;
     // The column that takes the customer's code at each post (empty: the row has none).

@@ -15,6 +15,7 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     d.objeto = QStringLiteral("frmCadContato");
     d.legenda = QStringLiteral("Cadastro de Contatos");
     d.titulo = QStringLiteral("Cadastro de contatos");
+    d.nota = QStringLiteral("* Campos obrigatórios");
     d.lista.nome = QStringLiteral("Contato");
     d.lista.select = QStringLiteral(
         "SELECT cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, nrddd, nrfone1, nrfone2, "

@@ -264,6 +264,7 @@ TfrmCadEmails::TfrmCadEmails(QWidget* owner) : TfrmCadBaseIP1(owner) {
     dfCNPJ->setObjectName(QStringLiteral("dfCNPJ"));
     dfCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99; "));
     dfCNPJ->setReadOnly(true);
+    dfCNPJ->setMinimumWidth(160);
     dfCodigo = new QLineEdit(topo);
     dfCodigo->setObjectName(QStringLiteral("dfCodigo"));
     dfCodigo->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "customers/UCadTranspCli.h"
+#include "customers/GravaTudoOuNada.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,6 +114,7 @@ TfrmCadTranspCli::TfrmCadTranspCli(QWidget* owner) : TfrmCadBaseIP1(owner) {
     dfCodigo = caixa("dfCodigo", "Código", 0);
     dfCNPJ = caixa("dfCNPJ", "CNPJ", 1);
     dfCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99; "));
+    dfCNPJ->setMinimumWidth(160);
     dfRazaoSocial = caixa("dfRazaoSocial", "Razão Social", 2);
     edtFiltro = novoFiltro(Panel1, "edtFiltro");
     edtFiltroCNPJ = novoFiltro(Panel1, "edtFiltroCNPJ");
@@ -302,25 +304,16 @@ bool TfrmCadTranspCli::PostRegistro() {
         kdv::MostraErroBanco(e);
         return false;
     }
-    kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
-    const bool propria = !banco.inTransaction();
-    try {
-        if (propria)
-            banco.beginTransaction();
+    const bool gravou = kdv::customers::GravaTudoOuNada([this] {
         QueryPri->applyUpdatesKept();
+        kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
         for (int cd : removidas_)
             banco.execute(QStringLiteral("UPDATE TRANSPCLI SET cdTranspVinculo = NULL WHERE "
                                          "CDCLI = :CDCLI AND cdTranspVinculo = :CDTRANSP"),
                           {{QStringLiteral("CDCLI"), CdCliente}, {QStringLiteral("CDTRANSP"), cd}});
-        if (propria)
-            banco.commit();
-    } catch (const std::exception& e) {
-        if (propria && banco.inTransaction())
-            banco.rollback();
-        if (!dynamic_cast<const kdv::data::Abort*>(&e))
-            kdv::MostraErroBanco(e);
+    });
+    if (!gravou)
         return false;
-    }
     QueryPri->commitUpdates();
     removidas_.clear();
     GravaAuditoriaAplicada(inserindo);

@@ -3,6 +3,9 @@
 // save), then each register's cells and checks, the rights of the persons and contacts windows
 // and the wheel.
 
+#include <algorithm>
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -556,6 +559,11 @@ private slots:
     void contatoEmMaiusculas() {
         auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
         QCOMPARE(w->pbRetorna->text(), QStringLiteral("Fecha&r"));
+        // The note on the required columns stands beside the customer's boxes.
+        const QList<QLabel*> rotulos = w->findChildren<QLabel*>();
+        QVERIFY(std::any_of(rotulos.begin(), rotulos.end(), [](const QLabel* l) {
+            return l->text() == QStringLiteral("* Campos obrigatórios") && l->isVisible();
+        }));
         QVERIFY(digita(w, 0, QStringLiteral("dscontcli"), QStringLiteral("Paula Reis")));
         QVERIFY(digita(w, 0, QStringLiteral("dssetor"), QStringLiteral("logística")));
         salva(w);
