@@ -181,6 +181,10 @@ void TfrmCadSubCliente::Inicializa() {
     AplicaDireitosAcesso();
 }
 
+void TfrmCadSubCliente::abreListas() {
+    lista_->abreEscolhas();
+}
+
 void TfrmCadSubCliente::AplicaDireitosAcesso() {
     if (descricao_.direitos20 && (CodModulo == 20 || CodModulo == 30)) {
         const QString prefixo =

@@ -120,7 +120,8 @@ protected:
     // stamps after the frame's, its lists opened at Inicializa and when a customer is chosen.
     virtual void antesDoPostProprio() {}
     virtual void depoisDosCarimbos() {}
-    virtual void abreListas() {}
+    // Without an override, the lists that take no parameter (the fixed drop-downs).
+    virtual void abreListas();
     virtual void clienteEscolhidoProprio() {}
     // A row may be added (a refusal shows its own message).
     virtual bool podeAdicionar() { return true; }

@@ -556,6 +556,54 @@ private slots:
             (QList<QVariantList>{{1, 101, 4}}));
     }
 
+    // The fixed drop-downs show the stored codes' texts, and offer them.
+    void listasFixas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("nomeLista");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("itens");
+        QTest::newRow("persons' link")
+            << "TfrmCadPFCli"
+            << "INSERT INTO PFCLI (cdpfj, CdCli, flVinculo) VALUES (201, 101, 'A')"
+            << "flVinculo"
+            << "Vinculo"
+            << "Agregado" << QStringList{"Funcionário", "Agregado", "Terceiro"};
+        QTest::newRow("kind of contact")
+            << "TfrmCadContato"
+            << "INSERT INTO CONTATOCLIENTE (cdcli, cdcontcli, dscontcli, fltipocontato) VALUES "
+               "(101, 1, 'PAULA', 2)"
+            << "fltipocontato"
+            << "TipoContato"
+            << "OPERACIONAL"
+            << QStringList{"COMERCIAL", "OPERACIONAL", "ADMINISTRATIVO", "FINANCEIRO"};
+    }
+    void listasFixas() {
+        QFETCH(QString, classe);
+        QFETCH(QString, linha);
+        QFETCH(QString, campo);
+        QFETCH(QString, nomeLista);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, itens);
+        amb_->db->exec(linha);
+        auto* w = abre(classe, 101);
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        int coluna = -1;
+        for (int c = 0; c < colunas.size(); ++c)
+            if (colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive) == 0)
+                coluna = c;
+        QVERIFY(coluna >= 0);
+        QCOMPARE(w->grdPri->model()->index(0, coluna).data().toString(), texto);
+        kdv::data::DataSet* lista = w->lista()->escolha(nomeLista);
+        QVERIFY(lista && lista->isActive());
+        QStringList oferecidos;
+        for (int r = 0; r < lista->rowCount(); ++r)
+            oferecidos << lista->valueAt(r, lista->fieldByName(QStringLiteral("texto")).index())
+                              .toString();
+        QCOMPARE(oferecidos, itens);
+    }
+
     void contatoEmMaiusculas() {
         auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
         QCOMPARE(w->pbRetorna->text(), QStringLiteral("Fecha&r"));
