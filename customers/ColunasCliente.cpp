@@ -73,6 +73,12 @@ ColunaCliente lida(const char* nome, T tipo, QVariant seNulo = {}) {
     return {.nome = nome, .tipo = tipo, .seNulo = std::move(seNulo), .grava = false};
 }
 
+// A control that shows a column read with the row and never written.
+ColunaCliente somenteLeitura(ColunaCliente c) {
+    c.grava = false;
+    return c;
+}
+
 ColunaCliente lidaComo(ColunaCliente c, const char* leitura) {
     c.leitura = leitura;
     return c;
@@ -392,8 +398,10 @@ const std::vector<ColunaCliente>& tabela() {
                           "Fone Assinatura da NC:"));
         v.push_back(numero("vlVelocidadeMax", T::Int, 3, kMac, "", "Velocidades", "Máxima"));
         v.push_back(numero("vlVelocidadeMin", T::Int, 3, kMac, "", "Velocidades", "Mínima"));
-        v.push_back(sem("vlMetaKMDiario", T::Float));
-        v.push_back(sem("vlMetaKMMensal", T::Float));
+        v.push_back(numero("vlMetaKMDiario", T::Float, 7, kMac, "", "Metas diárias / mensais",
+                           "Km diário"));
+        v.push_back(numero("vlMetaKMMensal", T::Float, 7, kMac, "", "Metas diárias / mensais",
+                           "Km mensal"));
         v.push_back(numero("vlRaioAlvoPadrao", T::Int, 6, kMac, "", "Alvos Automáticos",
                            "Raio Padrão:", 400));
         v.push_back(marca("flPermiteCadastroAutoAlvo", T::SmallInt, kMac, "", "Alvos Automáticos",
@@ -420,13 +428,13 @@ const std::vector<ColunaCliente>& tabela() {
             "Reserva 1:", "Reserva 2:", "Reserva 3:", "Reserva 4:", "Reserva 5:", "Reserva 6:"};
         for (int i = 0; i < 6; ++i) {
             v.push_back(texto(kProg[i], 20, kMac, "", "Descrição de Controles", kProgLegenda[i]));
-            v.push_back(marca(kProgObrig[i], T::SmallInt, kMac, "", "Descrição de Controles",
-                              "Obrigatório"));
+            v.push_back(
+                marca(kProgObrig[i], T::SmallInt, kMac, "", "Descrição de Controles", "Obrig."));
         }
         v.push_back(texto("dsControleCarga", 50, kMac, "", "Descrição de Controles da Viagem",
                           "Controle de Carga:"));
         v.push_back(marca("flObrigControleCarga", T::SmallInt, kMac, "",
-                          "Descrição de Controles da Viagem", "Obrigatório"));
+                          "Descrição de Controles da Viagem", "Obrig."));
         static const char* const kViag[] = {"dsControleViag1", "dsControleViag2", "dsControleViag3",
                                             "dsControleViag4", "dsControleViag5", "dsControleViag6",
                                             "dsControleViag7", "dsControleViag8", "dsControleViag9",
@@ -444,7 +452,7 @@ const std::vector<ColunaCliente>& tabela() {
             v.push_back(
                 texto(kViag[i], 50, kMac, "", "Descrição de Controles da Viagem", kViagLegenda[i]));
             v.push_back(marca(kViagObrig[i], T::SmallInt, kMac, "",
-                              "Descrição de Controles da Viagem", "Obrigatório"));
+                              "Descrição de Controles da Viagem", "Obrig."));
         }
         static const char* const kBis[] = {"dsControleBis1", "dsControleBis2", "dsControleBis3",
                                            "dsControleBis4", "dsControleBis5", "dsControleBis6",
@@ -463,7 +471,7 @@ const std::vector<ColunaCliente>& tabela() {
             v.push_back(texto(kBis[i], 50, kMac, "",
                               "Descrição dos Campos de Controle (BIS):", kBisLegenda[i]));
             v.push_back(marca(kBisObrig[i], T::SmallInt, kMac, "",
-                              "Descrição dos Campos de Controle (BIS):", "Obrigatório"));
+                              "Descrição dos Campos de Controle (BIS):", "Obrig."));
         }
 
         // "Seguros/Pesquisa".
@@ -503,7 +511,8 @@ const std::vector<ColunaCliente>& tabela() {
         for (int i = 0; i < 8; ++i)
             v.push_back(nuloComo(
                 marca(kIntegra[i], T::SmallInt, kSeg, "", kHalvex, kIntegraLegenda[i]), 0));
-        v.push_back(lida("cdCliHalvex", T::Int, 0));
+        v.push_back(nuloComo(
+            somenteLeitura(numero("cdCliHalvex", T::Int, 9, kSeg, "", kHalvex, "ID Halvex")), 0));
         v.push_back(nuloComo(marca("flIntegraPesqNaoConcluir", T::SmallInt, kSeg, "", kHalvex,
                                    "Não concluir a pesquisa no retorno do 4.0"),
                              0));
@@ -555,47 +564,58 @@ const std::vector<ColunaCliente>& tabela() {
                                    "Verificar Nível de Segurança ?"),
                              0));
 
-        // "ZUP/PPA".
-        v.push_back(marca("flDirecaoContinua", T::SmallInt, kZup, "", "", "Direção contínua"));
-        v.push_back(marca("flVelocidade", T::SmallInt, kZup, "", "", "Velocidade"));
-        v.push_back(marca("flJornadaTrabalho", T::SmallInt, kZup, "", "", "Jornada de trabalho"));
-        v.push_back(numero("QTVERIFICAEXCESSOVELOC", T::Int, 5, kZup, "", "",
+        // "ZUP/PPA": the driving controls in "PPA", the night-driving ban in "ZUP".
+        const char* const kPpa = "PPA";
+        const char* const kNoturno = "Horário proibido direção noturna";
+        v.push_back(marca("flDirecaoContinua", T::SmallInt, kZup, "", kPpa,
+                          "Controle de direção contínua"));
+        v.push_back(marca("flVelocidade", T::SmallInt, kZup, "", kPpa,
+                          "Controle de excesso de velocidade"));
+        v.push_back(marca("flJornadaTrabalho", T::SmallInt, kZup, "", kPpa,
+                          "Controle de jornada de trabalho"));
+        v.push_back(numero("QTVERIFICAEXCESSOVELOC", T::Int, 5, kZup, "", kPpa,
                            "Qtde. excesso de velocidade sequêncial:"));
-        v.push_back(numero("qtVerificaExcessoVelocDiario", T::Int, 5, kZup, "", "",
+        v.push_back(numero("qtVerificaExcessoVelocDiario", T::Int, 5, kZup, "", kPpa,
                            "Qtde. excesso de velocidade diário:"));
-        v.push_back(marca("flPermiteExcessoSemAlerta", T::SmallInt, kZup, "", "",
-                          "Permite excesso sem alerta"));
-        v.push_back(marca("flEmailDirecaoContinua", T::SmallInt, kZup, "", "",
-                          "E-mail de direção contínua"));
-        v.push_back(marca("flEmailDirecaoContinuaGrave", T::SmallInt, kZup, "", "",
-                          "E-mail de direção contínua grave"));
-        v.push_back(marca("flGeraEventoVelocidade", T::SmallInt, kZup, "", "",
-                          "Gerar evento de velocidade"));
-        v.push_back(lida("flGeraAlertaDirecaoContinua", T::SmallInt));
-        v.push_back(lida("flGeraAlertaJornadaTrabalho", T::SmallInt));
+        v.push_back(marca("flPermiteExcessoSemAlerta", T::SmallInt, kZup, "", kPpa,
+                          "Gerar excesso mesmo se existir um alerta já cadastrado."));
+        v.push_back(marca("flEmailDirecaoContinua", T::SmallInt, kZup, "", kPpa,
+                          "Envia e-mail de excesso de direção contínua"));
+        v.push_back(marca("flEmailDirecaoContinuaGrave", T::SmallInt, kZup, "", kPpa,
+                          "Envia e-mail de excesso de direção contínua \"grave\""));
+        v.push_back(marca("flGeraEventoVelocidade", T::SmallInt, kZup, "", kPpa,
+                          "Gerar evento de excesso de velocidade (Resp. automática)"));
+        // Shown, never editable here: read with the row and written by no statement.
+        v.push_back(
+            somenteLeitura(marca("flGeraAlertaDirecaoContinua", T::SmallInt, kZup, "", kPpa,
+                                 "Gerar alerta de direção contínua excedida \"em aberto\"")));
+        v.push_back(
+            somenteLeitura(marca("flGeraAlertaJornadaTrabalho", T::SmallInt, kZup, "", kPpa,
+                                 "Gerar alerta de jornada de trabalho excedida \"em aberto\"")));
         v.push_back({.nome = "hrIniProibeNoturno",
                      .tipo = T::DateTime,
                      .controle = C::Hora,
                      .aba = kZup,
-                     .grupo = "Horário noturno proibido",
-                     .legenda = "Início"});
+                     .grupo = kNoturno,
+                     .legenda = "Hr. Inicial"});
         v.push_back({.nome = "hrFimProibeNoturno",
                      .tipo = T::DateTime,
                      .controle = C::Hora,
                      .aba = kZup,
-                     .grupo = "Horário noturno proibido",
-                     .legenda = "Fim"});
+                     .grupo = kNoturno,
+                     .legenda = "Hr. Final"});
 
         // "Mensagens Parametrizadas" (the editors are the tab's own).
         v.push_back(sem("dsMsgAE", T::Texto, {}, 255));
         v.push_back(sem("dsMsgAETexto", T::TextoLongo));
         v.push_back(sem("dsMsgEmailViagemInicia", T::TextoLongo));
         v.push_back(sem("dsMsgEmailViagemCancela", T::TextoLongo));
-        v.push_back(nuloComo(marca("flUsaDeParaOperDoc", T::SmallInt, kDePara, "", "",
-                                   "Utilizar De/Para de operação do documento", 0),
-                             0));
-        v.push_back(texto("dsEmailDashboard", 250, kDash, "", "", "E-mail do dashboard"));
-        v.push_back(texto("dsUrlBaseApi", 255, kDash, "", "", "URL base da API"));
+        v.push_back(nuloComo(
+            marca("flUsaDeParaOperDoc", T::SmallInt, kDePara, "", "",
+                  "Utiliza a configuração  'de\\para'  dos tipos de operação do documento", 0),
+            0));
+        v.push_back(texto("dsEmailDashboard", 250, kDash, "", "", "Email"));
+        v.push_back(texto("dsUrlBaseApi", 255, kDash, "", "", "URL Base da API"));
         v.push_back(sem("flProntaResposta", T::SmallInt));
 
         // Check list (edited by the check-list window).

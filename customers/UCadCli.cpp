@@ -809,7 +809,11 @@ bool TfrmCadCliente::FormCloseQuery() {
             QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"),
             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Cancel);
         if (r == MsgButton::Yes) {
-            if (!SalvaRegistro(true))
+            // The save of "Salvar", with its checks and the URA reason; a change that only a
+            // tab's list holds goes through the base save.
+            const bool gravou = haAlteracao() ? salvaCliente(true) == ResultadoSalvaCliente::Gravou
+                                              : SalvaRegistro(true);
+            if (!gravou)
                 return false;
         } else if (r == MsgButton::No) {
             for (DataSet* ds : {QueryCli, QueryPri, QueryPJ, QueryPF}) {

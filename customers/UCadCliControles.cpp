@@ -92,6 +92,12 @@ void TfrmCadCliente::montaControles() {
                           {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     rgNConfViag->setDataSource(QueryCli, QStringLiteral("flEnviaNconfViag"));
     formDe(nc)->insertRow(0, rgNConfViag);
+    // The macro that warns of a programming, kept by its code.
+    auto* macro = new kdv::controls::DBLookupComboBox(nc);
+    macro->setObjectName(QStringLiteral("cmbMacroProgramacao"));
+    macro->setDataSource(QueryCli, QStringLiteral("nrMacroProgramacao"));
+    macro->setListSource(qryMacro, QStringLiteral("cdMacro"), QStringLiteral("dsMacro"));
+    formDe(nc)->insertRow(1, QStringLiteral("Macro de aviso de Programação"), macro);
 
     QWidget* intervalo = grupoDe(kdv::customers::kAbaMacros, "", "Intervalo para Rodar");
     btnLimparIntervalo = new QPushButton(QStringLiteral("Limpar"), intervalo);

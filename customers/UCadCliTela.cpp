@@ -403,6 +403,9 @@ void TfrmCadCliente::montaColunas() {
                 break;
         }
         w->setObjectName(QStringLiteral("db") + campo);
+        // A column no statement writes is only shown.
+        if (!c.grava)
+            w->setEnabled(false);
         if (c.controle == Controle::Marca)
             form->addRow(w);
         else

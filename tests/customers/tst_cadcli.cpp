@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -716,6 +717,98 @@ private slots:
         caixas_->answerAllWithDefault(true);
     }
 
+    // Captions and groups of the tabs' controls as the operator reads them; the controls of
+    // columns the window never writes are shown disabled.
+    void legendas_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<bool>("habilitado");
+        const auto linha = [](const char* coluna, const char* legenda, const char* grupo,
+                              bool habilitado = true) {
+            QTest::newRow(coluna) << QString::fromLatin1(coluna) << QString::fromUtf8(legenda)
+                                  << QString::fromUtf8(grupo) << habilitado;
+        };
+        linha("flDirecaoContinua", "Controle de direção contínua", "PPA");
+        linha("flVelocidade", "Controle de excesso de velocidade", "PPA");
+        linha("flJornadaTrabalho", "Controle de jornada de trabalho", "PPA");
+        linha("flPermiteExcessoSemAlerta",
+              "Gerar excesso mesmo se existir um alerta já cadastrado.", "PPA");
+        linha("flEmailDirecaoContinua", "Envia e-mail de excesso de direção contínua", "PPA");
+        linha("flEmailDirecaoContinuaGrave",
+              "Envia e-mail de excesso de direção contínua \"grave\"", "PPA");
+        linha("flGeraEventoVelocidade", "Gerar evento de excesso de velocidade (Resp. automática)",
+              "PPA");
+        linha("flGeraAlertaDirecaoContinua",
+              "Gerar alerta de direção contínua excedida \"em aberto\"", "PPA", false);
+        linha("flGeraAlertaJornadaTrabalho",
+              "Gerar alerta de jornada de trabalho excedida \"em aberto\"", "PPA", false);
+        linha("hrIniProibeNoturno", "Hr. Inicial", "Horário proibido direção noturna");
+        linha("hrFimProibeNoturno", "Hr. Final", "Horário proibido direção noturna");
+        linha("cdCliHalvex", "ID Halvex", "Integração Halvex Pesquisa 4.0", false);
+        linha("flUsaDeParaOperDoc",
+              "Utiliza a configuração  'de\\para'  dos tipos de operação do documento", "");
+        linha("dsEmailDashboard", "Email", "");
+        linha("dsUrlBaseApi", "URL Base da API", "");
+        linha("vlMetaKMDiario", "", "Metas diárias / mensais");
+        linha("flObrigControleViag3", "Obrig.", "Descrição de Controles da Viagem");
+    }
+
+    void legendas() {
+        QFETCH(QString, coluna);
+        QFETCH(QString, legenda);
+        QFETCH(QString, grupo);
+        QFETCH(bool, habilitado);
+        exec(
+            QStringLiteral("UPDATE CLIENTE SET flGeraAlertaDirecaoContinua = 1, cdCliHalvex = 77 "
+                           "WHERE cdcli = 101"));
+        auto* w = abre(0, 101);
+        QWidget* c = w->controle(coluna);
+        QVERIFY(c);
+        if (auto* ck = qobject_cast<QCheckBox*>(c)) {
+            QCOMPARE(ck->text(), legenda);
+        } else if (!legenda.isEmpty()) {
+            auto* form = qobject_cast<QFormLayout*>(c->parentWidget()->layout());
+            QVERIFY(form);
+            auto* rotulo = qobject_cast<QLabel*>(form->labelForField(c));
+            QVERIFY(rotulo);
+            QCOMPARE(rotulo->text(), legenda);
+        }
+        if (!grupo.isEmpty()) {
+            auto* caixa = qobject_cast<QGroupBox*>(c->parentWidget());
+            QVERIFY(caixa);
+            QCOMPARE(caixa->title(), grupo);
+        }
+        QCOMPARE(c->isEnabled(), habilitado);
+        // A read-only control still shows the row.
+        if (coluna == QLatin1String("flGeraAlertaDirecaoContinua"))
+            QVERIFY(qobject_cast<QCheckBox*>(c)->isChecked());
+        if (coluna == QLatin1String("cdCliHalvex"))
+            QCOMPARE(qobject_cast<QLineEdit*>(c)->text(), QStringLiteral("77"));
+    }
+
+    // "Macro de aviso de Programação" shows the macro of the stored code and keeps the code of
+    // the one chosen.
+    void macroProgramacao() {
+        exec(
+            QStringLiteral("INSERT INTO MACRO (cdMacro, dsMacro) VALUES (12, 'AVISO DE "
+                           "PROGRAMACAO'), (13, 'OUTRA MACRO')"));
+        exec(QStringLiteral("UPDATE CLIENTE SET nrMacroProgramacao = '12' WHERE cdcli = 101"));
+        auto* w = abre(20, 101);
+        auto* macro =
+            w->findChild<kdv::controls::DBLookupComboBox*>(QStringLiteral("cmbMacroProgramacao"));
+        QVERIFY(macro);
+        QCOMPARE(macro->currentText(), QStringLiteral("AVISO DE PROGRAMACAO"));
+        auto* form = qobject_cast<QFormLayout*>(macro->parentWidget()->layout());
+        QCOMPARE(qobject_cast<QLabel*>(form->labelForField(macro))->text(),
+                 QStringLiteral("Macro de aviso de Programação"));
+        const int i = macro->findText(QStringLiteral("OUTRA MACRO"));
+        macro->setCurrentIndex(i);
+        emit macro->activated(i);
+        QCOMPARE(campo(w, "nrMacroProgramacao").toString(), QStringLiteral("13"));
+        caixas_->answerAllWithDefault(true);
+    }
+
     // The edits of right 018 stay shut without it even when their box is ticked.
     void estadosCargaSemDireito018() {
         kdv::ListaDireitosAcesso() = codigos("200001", {1, 2, 17});
@@ -821,8 +914,10 @@ private slots:
         if (resposta) {
             caixas_->answer(MsgButton(resposta),
                             QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+            // Yes runs "Salvar": its checks (this customer lacks some) or a refused
+            // confirmation stop it.
             if (MsgButton(resposta) == MsgButton::Yes)
-                caixas_->answer(MsgButton::No, QStringLiteral("Confirma ALTERAÇÃO?"));
+                caixas_->answerAllWithDefault(true);
         }
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
@@ -1135,6 +1230,10 @@ private slots:
         kdv::test::foto(*w, QStringLiteral("cadcli_viagem"));
         w->PCCliente->setCurrentIndex(3);
         kdv::test::foto(*w, QStringLiteral("cadcli_alertas"));
+        for (int i = 4; i < w->PCCliente->count(); ++i) {
+            w->PCCliente->setCurrentIndex(i);
+            kdv::test::foto(*w, QStringLiteral("cadcli_aba%1").arg(i));
+        }
         auto* pf = abre(20, 130);
         QCOMPARE(pf->dfCNPJ->displayText(), QStringLiteral("321.654.987-91"));
         QCOMPARE(pf->rgContrato->title(), QStringLiteral("Nenhum Contrato"));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -347,6 +348,28 @@ private slots:
         QCOMPARE(modais_->ran().size(), 3);
         QCOMPARE(linhas(QStringLiteral("SELECT dsMotivo, new_nrGrupoTelefoniaUra3 FROM LogUra")),
                  (QList<QVariantList>{{QStringLiteral("SEGUNDA"), 9}}));
+    }
+
+    // Saving from the closing question is the save of "Salvar": the changed URA setting asks
+    // for its reason and leaves its log row.
+    void fechandoComSalvar() {
+        auto* w = amb_->abre(101);
+        QPointer<TfrmCadCliente> janela(w);
+        digita(achado<QLineEdit>(w, QStringLiteral("edtUraNovaCentral")), QStringLiteral("77"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        respondeMotivo(QStringLiteral("ao fechar"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
+        settle();
+        CONFERE_CAIXAS();
+        QCOMPARE(modais_->ran().size(), 1);
+        QCOMPARE(linhas(QStringLiteral("SELECT dsMotivo, new_nrGrupoTelefoniaUra3 FROM LogUra")),
+                 (QList<QVariantList>{{QStringLiteral("AO FECHAR"), 77}}));
+        QCOMPARE(db_->value(QStringLiteral("SELECT nrGrupoTelefoniaUra3 FROM CLIENTE WHERE cdcli "
+                                           "= 101"))
+                     .toInt(),
+                 77);
+        QVERIFY(janela.isNull() || janela->isClosed());
     }
 
     // A failing log insert leaves the whole save unwritten.
