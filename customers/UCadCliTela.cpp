@@ -389,6 +389,8 @@ void TfrmCadCliente::montaColunas() {
             }
             case Controle::Hora: {
                 auto* hora = new kdv::controls::DBTimeEdit(grupo);
+                // Hours of the day: the operator reads and types hours and minutes.
+                hora->setDisplayFormat(QStringLiteral("HH:mm"));
                 hora->setDataSource(QueryCli, campo);
                 w = hora;
                 break;

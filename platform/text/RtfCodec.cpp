@@ -17,6 +17,13 @@ namespace kdv::text {
 
 namespace {
 
+// Raw control characters are no text; the engine's own markers neither. What the writer cannot
+// keep is not read either, so a text reads the same before and after it is written.
+bool ehTexto(char16_t u) {
+    return !((u < 0x20 && u != '\t') || (u >= 0xFDD0 && u <= 0xFDEF) || u == 0xFFFC ||
+             u == QChar::ParagraphSeparator);
+}
+
 // The RTF values that have no exact place in Qt's formats travel as properties of their own.
 constexpr int kLang = QTextFormat::UserProperty + 1;
 constexpr int kSl = QTextFormat::UserProperty + 2;
@@ -194,10 +201,7 @@ private:
     }
 
     void texto(QChar ch) {
-        // Raw control characters are no text; the engine's own markers neither.
-        const char16_t u = ch.unicode();
-        if ((u < 0x20 && u != '\t') || (u >= 0xFDD0 && u <= 0xFDEF) || u == 0xFFFC ||
-            u == QChar::ParagraphSeparator)
+        if (!ehTexto(ch.unicode()))
             return;
         Bloco& b = atual_;
         if (b.trechos.empty() || !(b.trechos.back().c == estado_.c))
@@ -486,7 +490,14 @@ bool isRtf(const QString& text) {
 
 void readRtf(const QString& rtf, QTextDocument& document) {
     if (!isRtf(rtf)) {
-        document.setPlainText(rtf);
+        // A plain text keeps its line breaks and loses what no formatted text can hold.
+        QString plano;
+        plano.reserve(rtf.size());
+        for (QChar ch : rtf)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') ||
+                ch == QChar::ParagraphSeparator || ehTexto(ch.unicode()))
+                plano += ch;
+        document.setPlainText(plano);
         document.setModified(false);
         return;
     }

@@ -1,6 +1,7 @@
 // The customer window as a sibling module opens it: made by class name, CodModulo set,
 // Inicializa invoked; scripted boxes and file chooser, offscreen on the embedded engine.
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -760,8 +761,8 @@ private slots:
         QFETCH(QString, grupo);
         QFETCH(bool, habilitado);
         exec(
-            QStringLiteral("UPDATE CLIENTE SET flGeraAlertaDirecaoContinua = 1, cdCliHalvex = 77 "
-                           "WHERE cdcli = 101"));
+            QStringLiteral("UPDATE CLIENTE SET flGeraAlertaDirecaoContinua = 1, cdCliHalvex = 77, "
+                           "hrIniProibeNoturno = '1899-12-30 22:30:00' WHERE cdcli = 101"));
         auto* w = abre(0, 101);
         QWidget* c = w->controle(coluna);
         QVERIFY(c);
@@ -783,6 +784,8 @@ private slots:
         // A read-only control still shows the row.
         if (coluna == QLatin1String("flGeraAlertaDirecaoContinua"))
             QVERIFY(qobject_cast<QCheckBox*>(c)->isChecked());
+        if (coluna == QLatin1String("hrIniProibeNoturno"))
+            QCOMPARE(qobject_cast<QAbstractSpinBox*>(c)->text(), QStringLiteral("22:30"));
         if (coluna == QLatin1String("cdCliHalvex"))
             QCOMPARE(qobject_cast<QLineEdit*>(c)->text(), QStringLiteral("77"));
     }

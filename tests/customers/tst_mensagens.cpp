@@ -136,21 +136,43 @@ private slots:
 
     void cleanup() { amb_.reset(); }
 
+    // Every field of the list with its token, in list order.
     void tokens_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("token");
-        QTest::newRow("line break") << "Quebra de Linha"
-                                    << "QL";
-        QTest::newRow("AE number") << "Número da A.E."
-                                   << "CDVIAG";
-        QTest::newRow("driver") << "CPF e Nome do Motorista"
-                                << "DESCMOTORISTA";
-        QTest::newRow("recipient") << "Identificação do Destinatário"
-                                   << "NOMEDESTINATARIO";
-        QTest::newRow("cancel reason") << "Motivo Cancelamento da Viagem"
-                                       << "MOTIVOCANCELAMENTO";
-        QTest::newRow("last item") << "Tipo de Entrega"
-                                   << "TIPOENTREGA";
+        const char* const campos[][2] = {
+            {"Quebra de Linha", "QL"},
+            {"Nome do Cliente", "NOMECLIENTE"},
+            {"Número da A.E.", "CDVIAG"},
+            {"Controle de Carga", "NRCONTROLECARGA"},
+            {"Data Prevista Início A.E.", "DTPREVINI"},
+            {"Data Prevista Fim A.E.", "DTPREVFIM"},
+            {"Data Real Início A.E.", "DTINI"},
+            {"Data Real Fim A.E.", "DTFIM"},
+            {"Placa do Cavalo", "NRPLACACAVALO"},
+            {"Placa da Carreta", "NRPLACACARRETA"},
+            {"CPF e Nome do Motorista", "DESCMOTORISTA"},
+            {"Telefone Motorista", "NRFONECEL"},
+            {"Nome da Transportadora", "NOMETRANSPORTADORA"},
+            {"Nome do Embarcador", "NOMEEMBARCADOR"},
+            {"Cidade de Início da A.E.", "CIDADEORIGEM"},
+            {"Cidade de Fim da A.E.", "CIDADEDESTINO"},
+            {"Identificação da Rota", "DESCROTA"},
+            {"Número do Documento", "NUMERODOC"},
+            {"Valor do Documento", "VALORDOC"},
+            {"Data Prevista de Entrega", "PREVENTREGA"},
+            {"Cidade da Entrega", "CIDADEENTREGA"},
+            {"CNPJ do Destinatário", "CNPJDESTINATARIO"},
+            {"Identificação do Destinatário", "NOMEDESTINATARIO"},
+            {"Quantidade de Peças", "NUMPECAS"},
+            {"Quantidade de Volumes", "NUMVOLUMES"},
+            {"Motivo Cancelamento da Viagem", "MOTIVOCANCELAMENTO"},
+            {"Data de Cancelamento", "DATACANCELAMENTO"},
+            {"Tipo de Agendamento", "TIPOAGENDA"},
+            {"Tipo de Entrega", "TIPOENTREGA"},
+        };
+        for (const auto& [item, token] : campos)
+            QTest::newRow(token) << QString::fromUtf8(item) << QString::fromLatin1(token);
         QTest::newRow("name in another case") << "nome do cliente"
                                               << "";
         QTest::newRow("no item") << "Placa do Reboque"

@@ -158,6 +158,12 @@ private slots:
             << "Hora inicial da janela de atendimento para dias úteis não pode ser maior que a "
                "hora final."
             << "dhJanAtendInicialDiasUteis";
+        QTest::newRow("úteis invertida por meia hora")
+            << "10:00-09:30"
+            << "-"
+            << "Hora inicial da janela de atendimento para dias úteis não pode ser maior que a "
+               "hora final."
+            << "dhJanAtendInicialDiasUteis";
         // "Start at or before 00:00 and end at or after 23:30": an unset start is caught first.
         QTest::newRow("úteis 00:00-23:45") << "00:00-23:45"
                                            << "-" << inicialUteis << "dhJanAtendInicialDiasUteis";

@@ -290,6 +290,12 @@ private slots:
         QTest::newRow("tolerância 75") << "vlToleranciaAtraso = 10"
                                        << "vlToleranciaAtraso"
                                        << "75" << QVariant(60) << "";
+        QTest::newRow("tolerância 61") << "vlToleranciaAtraso = 10"
+                                       << "vlToleranciaAtraso"
+                                       << "61" << QVariant(60) << "";
+        QTest::newRow("tolerância 60") << "vlToleranciaAtraso = 10"
+                                       << "vlToleranciaAtraso"
+                                       << "60" << QVariant(60) << "";
         QTest::newRow("tolerância vazia") << "vlToleranciaAtraso = 10"
                                           << "vlToleranciaAtraso"
                                           << "" << QVariant(1) << "";

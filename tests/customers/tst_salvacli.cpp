@@ -586,6 +586,18 @@ private slots:
                      .toString(),
                  QStringLiteral("FOI ALTERADO O HORARIO PERMITIDO PARA RODAR. CONFIGURADO PARA QUE "
                                 "NAO TENHA RESTRICAO NO HORARIO."));
+
+        // From no restriction to hours: the note says there was none before.
+        edita(w, {{QStringLiteral("dtRodarIniCli"), hora(7, 0)},
+                  {QStringLiteral("dtRodarFimCli"), hora(17, 0)}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT dsDesc FROM MONITCHECKPOINT WHERE cdMonit = 4 ORDER "
+                                      "BY cdCheckPoint DESC"))
+                     .toString(),
+                 QStringLiteral("FOI ALTERADO O HORARIO PERMITIDO PARA RODAR.  ANTERIOR: DAS: SEM "
+                                "RESTRICAO PARA RODAR ; ATUAL: DAS: 07:00 ATE 17:00."));
     }
 
     // "Limpar" empties the interval and propagates nothing; nor does a customer whose start was

@@ -92,11 +92,20 @@ private slots:
             << "x";
         QTest::newRow("line ends are no text") << "{\\rtf1 a\r\nb\r\n}"
                                                << "ab";
+        // A plain text keeps its lines and drops what a formatted text cannot hold, so it reads
+        // the same once written.
+        QTest::newRow("plain text with control characters")
+            << QStringLiteral("A") + QChar(1) + QStringLiteral("B\nC") + QChar(0) +
+                   QStringLiteral("D")
+            << "AB\nCD";
     }
     void leTexto() {
         QFETCH(QString, rtf);
         QFETCH(QString, texto);
         QCOMPARE(plano(rtf), texto);
+        QTextDocument d;
+        readRtf(rtf, d);
+        QCOMPARE(plano(writeRtf(d)), d.toPlainText());
     }
 
     // The stored AE text: its lines, bold title in dark red, the bold firm name, the indented
