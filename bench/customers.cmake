@@ -11,3 +11,7 @@ kdv_bench(bench_customers_vinculos SOURCES customers/bench_vinculos.cpp
 # on the connection in one transaction.
 kdv_bench(bench_customers_subcadastro SOURCES customers/bench_subcadastro.cpp
   LIBS kdv_customers kdv_db)
+# Saving 2,000 selected shippers of a customer against the same delete and inserts prepared on
+# the connection in one transaction.
+kdv_bench(bench_customers_embarcadores SOURCES customers/bench_embarcadores.cpp
+  LIBS kdv_customers kdv_db)

@@ -1,13 +1,11 @@
 #include "contingency/uAreaRiscoConting.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSet>
 #include <QTabWidget>
 
 #include "core/lib/UDireitosAcesso.h"
@@ -32,10 +30,9 @@ using kdv::ui::MsgIcon;
 
 namespace {
 
-constexpr int kNome = 0;
-constexpr int kCodigo = 1;
-constexpr int kMarca = 2;
-constexpr int kPadrao = 3;
+using Listas = kdv::forms::ListasAreasRisco;
+constexpr int kNome = Listas::kNome;
+constexpr int kCodigo = Listas::kCodigo;
 constexpr int kQuantidadeMinima = 50;
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kDataVazia = QStringLiteral("  /  /    ");
@@ -57,15 +54,6 @@ QDate dataDe(const QLineEdit* e) {
 
 bool dataVazia(const QLineEdit* e) {
     return e->text() == kDataVazia || e->text().trimmed() == QStringLiteral("//");
-}
-
-QStringList codigos(const StringGrid& g, bool todas) {
-    QStringList l;
-    const QList<int> linhas = todas ? QList<int>() : g.selectedRowNumbers();
-    for (int r = 1; r < g.rows(); ++r)
-        if ((todas || linhas.contains(r)) && !g.cell(kCodigo, r).trimmed().isEmpty())
-            l << g.cell(kCodigo, r).trimmed();
-    return l;
 }
 
 }  // namespace
@@ -125,54 +113,13 @@ TFrmAreaRiscoConting::TFrmAreaRiscoConting(QWidget* owner) : TfrmBase(owner) {
 
 void TFrmAreaRiscoConting::montaAreas(QWidget* aba) {
     auto* layout = new QVBoxLayout(aba);
-    auto* filtros = new QGroupBox(QStringLiteral(" Filtros pesquisa "), aba);
-    filtros->setObjectName(QStringLiteral("gbFiltros"));
-    auto* g = new QHBoxLayout(filtros);
-    g->addWidget(new QLabel(QStringLiteral("Área de risco"), filtros));
-    edtAreaRisco = new QLineEdit(filtros);
-    edtAreaRisco->setObjectName(QStringLiteral("edtAreaRisco"));
-    g->addWidget(edtAreaRisco, 2);
-    g->addWidget(new QLabel(QStringLiteral("Embarcador"), filtros));
-    cbEmbarcador = new kdv::controls::CheckComboBox(filtros);
-    cbEmbarcador->setObjectName(QStringLiteral("cbEmbarcador"));
-    g->addWidget(cbEmbarcador, 2);
-    BtnPesquisar =
-        kdv::forms::newButton(filtros, "BtnPesquisar", QStringLiteral("    Filtrar"), "");
-    btnLimpar = kdv::forms::newButton(filtros, "btnLimpar", QStringLiteral("  Limpar"), "");
-    g->addWidget(BtnPesquisar);
-    g->addWidget(btnLimpar);
+    listas.monta(
+        aba, layout, [this](const PickerMove& m) { return antesDeMover(m); },
+        [this](const PickerMove& m) { depoisDeMover(m); });
     connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
     connect(btnLimpar, &QPushButton::clicked, this, [this] { btnLimparClick(); });
-    layout->addWidget(filtros);
-
-    kdv::controls::PickerDescriptor d;
-    d.headers = {QStringLiteral("Código"), QStringLiteral("Marca"), QStringLiteral("Padrão")};
-    d.widths = {540};
-    d.hidden = {kCodigo, kMarca};
-    d.source = {QStringLiteral("sgDisponiveis"),
-                QStringLiteral("Área de risco disponíveis"),
-                {},
-                QStringLiteral("Registros: ")};
-    kdv::controls::PickerTarget alvo;
-    alvo.list = {QStringLiteral("sgVinculadas"),
-                 QStringLiteral("Áreas de risco vinculadas"),
-                 {},
-                 QStringLiteral("Registros: ")};
-    // Names judge "already there"; unlinking all judges by code.
-    alvo.keyIn = alvo.keyOut = kNome;
-    alvo.keyAllOut = kCodigo;
-    alvo.oneIn = {QStringLiteral("Btnright"), {}};
-    alvo.allIn = {QStringLiteral("BtnAllright"), {}};
-    alvo.oneOut = {QStringLiteral("btnLeft"), {}};
-    alvo.allOut = {QStringLiteral("BtnAllLeft"), {}};
-    d.targets = {alvo};
-    d.before = [this](const PickerMove& m) { return antesDeMover(m); };
-    d.after = [this](const PickerMove& m) { depoisDeMover(m); };
-    picker = new TwoListPicker(std::move(d), aba);
-    picker->setObjectName(QStringLiteral("pkAreas"));
     sgDisponiveis = picker->source();
     sgVinculadas = picker->target(0);
-    layout->addWidget(picker, 1);
 }
 
 void TFrmAreaRiscoConting::montaHistorico(QWidget* aba) {
@@ -253,7 +200,7 @@ void TFrmAreaRiscoConting::FormCreate() {
     PermiteSalvar = kdv::PossuiDireitoAcesso(QStringLiteral("200146001"));
     pbSalva->setEnabled(PermiteSalvar);
     pgAreas->setCurrentIndex(0);
-    carregaEmbarcadores();
+    listas.carregaEmbarcadores();
 }
 
 void TFrmAreaRiscoConting::modoHistorico() {
@@ -261,20 +208,6 @@ void TFrmAreaRiscoConting::modoHistorico() {
     edtQtdHist->setEnabled(ultimas);
     edtDtIni->setEnabled(!ultimas);
     edtDtFim->setEnabled(!ultimas);
-}
-
-// Every shipper of the system with a name, for the filter.
-void TFrmAreaRiscoConting::carregaEmbarcadores() {
-    cbEmbarcador->clear();
-    if (kdv::SelectSQL(*consulta_,
-                       QStringLiteral("SELECT E.cdEmbarcador, P.dsNome FROM Embarcador E (NOLOCK) "
-                                      "INNER JOIN CadastroPFJ P (NOLOCK) ON P.cdPFJ = "
-                                      "E.cdEmbarcador WHERE LTRIM(RTRIM(ISNULL(P.dsNome, ''))) <> "
-                                      "'' ORDER BY P.dsNome")))
-        for (consulta_->first(); !consulta_->eof(); consulta_->next())
-            cbEmbarcador->addCheckItem(consulta_->field(1)->asString().trimmed(),
-                                       consulta_->field(0)->value());
-    cbEmbarcador->setEnabled(cbEmbarcador->count() > 0);
 }
 
 void TFrmAreaRiscoConting::CarregaRegra() {
@@ -290,24 +223,11 @@ void TFrmAreaRiscoConting::CarregaAreasDisponiveis() {
     // Sources: 1 the active non-default areas of no customer or of this one that the rule may
     // take (of its shippers, when it has any); 2 the active default areas; 3 the areas unlinked
     // in this window and not saved yet. 1 and 2 leave out what the linked list shows now.
-    QString filtroNome, filtroMarcados;
     Params p{{QStringLiteral("CLI"), CdCliente},
              {QStringLiteral("REGRA"), CdGerRiscoCli},
              {QStringLiteral("DESVINC"), AreasDesvinculadas.join(QLatin1Char(','))}};
-    if (const QString nome = edtAreaRisco->text().trimmed(); !nome.isEmpty()) {
-        filtroNome = QStringLiteral(" AND A.dsNomeAreaRisco LIKE :NOME ESCAPE '\\'");
-        p.set(QStringLiteral("NOME"),
-              QStringLiteral("%") + kdv::EscapaLike(nome) + QStringLiteral("%"));
-    }
-    QStringList marcados;
-    for (const QVariant& v : cbEmbarcador->checkedData())
-        marcados << v.toString();
-    if (!marcados.isEmpty()) {
-        filtroMarcados = QStringLiteral(
-            " AND EXISTS (SELECT 1 FROM AreaRiscoEmbarcador M WHERE M.cdAreaRisco = "
-            "A.cdAreaRisco AND M.cdEmbarcador IN (SELECT * FROM dbo.f_SplitChar(:MARCADOS, ',')))");
-        p.set(QStringLiteral("MARCADOS"), marcados.join(QLatin1Char(',')));
-    }
+    QString filtroNome, filtroMarcados;
+    listas.condicoes(p, filtroNome, filtroMarcados);
     const QString colunas = QStringLiteral(
         "SELECT A.cdAreaRisco, A.dsNomeAreaRisco, ISNULL(A.flPadrao, 0) AS "
         "flPadrao, %1 AS nrFonte FROM AreaRisco A (NOLOCK) WHERE ");
@@ -330,27 +250,7 @@ void TFrmAreaRiscoConting::CarregaAreasDisponiveis() {
         QStringLiteral(" UNION ALL ") + colunas.arg(3) +
         QStringLiteral("A.cdAreaRisco IN (SELECT * FROM dbo.f_SplitChar(:DESVINC, ','))") +
         filtroMarcados + filtroNome + QStringLiteral(" ORDER BY 2, 1");
-    QSet<QString> vinculadas;
-    for (int r = 1; r < sgVinculadas->rows(); ++r)
-        vinculadas.insert(sgVinculadas->cell(kCodigo, r).trimmed());
-    QList<QStringList> linhas;
-    QSet<QString> vistas;
-    if (kdv::SelectSQL(*consulta_, sql, p))
-        for (consulta_->first(); !consulta_->eof(); consulta_->next()) {
-            const QString codigo = consulta_->field(0)->asString().trimmed();
-            const QString nome = consulta_->field(1)->asString().trimmed();
-            if (nome.isEmpty() || vistas.contains(codigo) ||
-                (consulta_->field(3)->asInteger() != 3 && vinculadas.contains(codigo)))
-                continue;
-            vistas.insert(codigo);
-            linhas.append({nome, codigo, QStringLiteral("1"),
-                           consulta_->field(2)->asInteger() == 1 ? QStringLiteral("Sim")
-                                                                 : QStringLiteral("Não")});
-        }
-    TwoListPicker::clear(*sgDisponiveis);
-    for (const QStringList& l : linhas)
-        TwoListPicker::append(*sgDisponiveis, l);
-    AtualizaContadores();
+    listas.carregaDisponiveis(sql, p);
 }
 
 void TFrmAreaRiscoConting::CarregaAreasVinculadas() {
@@ -364,14 +264,9 @@ void TFrmAreaRiscoConting::CarregaAreasVinculadas() {
                            ":REGRA ORDER BY A.dsNomeAreaRisco"),
             Params{{QStringLiteral("CLI"), CdCliente}, {QStringLiteral("REGRA"), CdGerRiscoCli}}))
         for (consulta_->first(); !consulta_->eof(); consulta_->next()) {
-            const QString nome = consulta_->field(1)->asString().trimmed();
-            if (nome.isEmpty())
-                continue;
-            TwoListPicker::append(
-                *sgVinculadas,
-                {nome, consulta_->field(0)->asString().trimmed(), QStringLiteral("1"),
-                 consulta_->field(2)->asInteger() == 1 ? QStringLiteral("Sim")
-                                                       : QStringLiteral("Não")});
+            const QStringList l = Listas::linha(*consulta_);
+            if (!l[kNome].isEmpty())
+                TwoListPicker::append(*sgVinculadas, l);
         }
     AtualizaContadores();
 }
@@ -383,7 +278,7 @@ void TFrmAreaRiscoConting::AtualizaContadores() {
 bool TFrmAreaRiscoConting::antesDeMover(const PickerMove& m) {
     StringGrid& origem = m.inward ? *sgDisponiveis : *sgVinculadas;
     const bool temCodigo = !origem.cell(kCodigo, 1).trimmed().isEmpty();
-    movidos_ = codigos(origem, m.all);
+    movidos_ = Listas::codigos(origem, m.all);
     if (!m.inward && temCodigo && (m.all || !origem.selectedRowNumbers().isEmpty())) {
         const MsgButton resposta =
             m.all ? kdv::ui::showMessage(
@@ -415,8 +310,7 @@ void TFrmAreaRiscoConting::depoisDeMover(const PickerMove& m) {
 }
 
 void TFrmAreaRiscoConting::LimpaFiltros() {
-    edtAreaRisco->clear();
-    cbEmbarcador->setAllChecked(false);
+    listas.limpaFiltros();
 }
 
 void TFrmAreaRiscoConting::BtnPesquisarClick() {
@@ -442,7 +336,8 @@ void TFrmAreaRiscoConting::gravaAreas() {
                 "FROM GerRiscoCliAreaRisco WHERE cdCli = :CLI AND cdGerRiscoCli = :REGRA AND "
                 "cdAreaRisco IN (SELECT * FROM dbo.f_SplitChar(:CODIGOS, ','))");
             Params p = chave;
-            p.set(QStringLiteral("CODIGOS"), codigos(*sgDisponiveis, true).join(QLatin1Char(',')));
+            p.set(QStringLiteral("CODIGOS"),
+                  Listas::codigos(*sgDisponiveis, true).join(QLatin1Char(',')));
             p.set(QStringLiteral("ACAO"), kAcaoDesvinculacao);
             p.set(QStringLiteral("OP"), operador);
             banco.execute(QStringLiteral("INSERT INTO GerRiscoCliAreaRiscoHist (cdCli, "
@@ -454,7 +349,7 @@ void TFrmAreaRiscoConting::gravaAreas() {
             banco.execute(QStringLiteral("DELETE ") + fora, p);
         }
         if (!sgVinculadas->cell(kNome, 1).isEmpty())
-            for (const QString& codigo : codigos(*sgVinculadas, true)) {
+            for (const QString& codigo : Listas::codigos(*sgVinculadas, true)) {
                 Params p = chave;
                 p.set(QStringLiteral("AREA"), codigo.toInt());
                 p.set(QStringLiteral("OP"), operador);

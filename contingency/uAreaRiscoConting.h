@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "core/forms/ListasAreasRisco.h"
 #include "core/forms/UFrmBase.h"
 
 class QLabel;
@@ -60,11 +61,12 @@ public:
     QLineEdit* edtCliente;
     QLineEdit* edtRegra;
     QTabWidget* pgAreas;
-    QLineEdit* edtAreaRisco;
-    kdv::controls::CheckComboBox* cbEmbarcador;
-    QPushButton* BtnPesquisar;
-    QPushButton* btnLimpar;
-    kdv::controls::TwoListPicker* picker;
+    kdv::forms::ListasAreasRisco listas;
+    QLineEdit*& edtAreaRisco = listas.edtAreaRisco;
+    kdv::controls::CheckComboBox*& cbEmbarcador = listas.cbEmbarcador;
+    QPushButton*& BtnPesquisar = listas.BtnPesquisar;
+    QPushButton*& btnLimpar = listas.btnLimpar;
+    kdv::controls::TwoListPicker*& picker = listas.picker;
     kdv::controls::StringGrid* sgDisponiveis;
     kdv::controls::StringGrid* sgVinculadas;
     QRadioButton* rbUltimas;
@@ -81,7 +83,6 @@ public:
 private:
     void montaAreas(QWidget* aba);
     void montaHistorico(QWidget* aba);
-    void carregaEmbarcadores();
     bool antesDeMover(const kdv::controls::PickerMove& m);
     void depoisDeMover(const kdv::controls::PickerMove& m);
     void gravaAreas();

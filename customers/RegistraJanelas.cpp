@@ -14,11 +14,13 @@
 #include "customers/TiposRastreamento.h"
 #include "customers/UCadCli.h"
 #include "customers/UCadEmailCli.h"
+#include "customers/UCadEmbarcaCli.h"
 #include "customers/UCadTranspCli.h"
 #include "customers/UConCli.h"
 #include "customers/UraCliente.h"
 #include "customers/VinculosCliente.h"
 #include "customers/VinculosPesquisa.h"
+#include "customers/uAreaRiscoCliente.h"
 #include "customers/uCadCheckList.h"
 #include "customers/uCadPerfilConducaoCli.h"
 #include "customers/uCadTipoEmailNConf.h"
@@ -49,6 +51,8 @@ void removeJanelas() {
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConEmailCli"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadTipoEmailNConf"));
     forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmConHistTipoEmailNConf"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TfrmCadEmbarcaCli"));
+    forms::WindowRegistry::unregisterClass(QStringLiteral("TFrmAreaRiscoCliente"));
     for (const char* classe : {"TfrmCadTranspCli", "TfrmCadCorretora", "TfrmCadSeguradora",
                                "TfrmConCorretora", "TfrmConSeguradora", "TfrmCadCheckList"})
         forms::WindowRegistry::unregisterClass(QLatin1String(classe));
@@ -95,6 +99,10 @@ void registraJanelas() {
         QStringLiteral("TfrmCadTipoEmailNConf"));
     forms::WindowRegistry::registerClass<TfrmConHistTipoEmailNConf>(
         QStringLiteral("TfrmConHistTipoEmailNConf"));
+    // The customer's shippers and risk areas.
+    forms::WindowRegistry::registerClass<TfrmCadEmbarcaCli>(QStringLiteral("TfrmCadEmbarcaCli"));
+    forms::WindowRegistry::registerClass<TFrmAreaRiscoCliente>(
+        QStringLiteral("TFrmAreaRiscoCliente"));
     // The customer's carriers, and the broker and insurer registers with their searches.
     forms::WindowRegistry::registerClass<TfrmCadTranspCli>(QStringLiteral("TfrmCadTranspCli"));
     forms::WindowRegistry::registerClass<TfrmCadCorretora>(QStringLiteral("TfrmCadCorretora"));

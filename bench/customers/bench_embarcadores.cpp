@@ -1,0 +1,126 @@
+// "Salvar" of the customer's shippers with 2,000 selected (the customer's rows deleted and
+// written again, the rules checked for shippers that left) against the same delete and inserts
+// sent through the connection layer in one transaction in the same run (goal: at most 3).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "bench/BancoBench.h"
+#include "bench/CaixasNoConsole.h"
+#include "bench/TimeKeepingReporter.h"
+#include "core/lib/Parametros.h"
+#include "core/lib/UDireitosAcesso.h"
+#include "customers/RegistraJanelas.h"
+#include "customers/UCadEmbarcaCli.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/forms/PublishedFields.h"
+#include "platform/forms/WindowRegistry.h"
+
+namespace {
+
+constexpr int kEmbarcadores = 2000;
+QTemporaryDir* folder = nullptr;
+
+void buildDatabase() {
+    kdv::db::Connection& c = kdv::bench::criaBanco(
+        *folder, {"db", "AdoDbGeral", "ADOConnectDominio", "unidacConnection"});
+    c.beginTransaction();
+    c.execute(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (101, 1)"));
+    for (int i = 1; i <= kEmbarcadores; ++i) {
+        const kdv::db::Params p{
+            {QStringLiteral("c"), 1000 + i},
+            {QStringLiteral("n"), QStringLiteral("EMBARCADOR %1").arg(i, 5, 10, QLatin1Char('0'))},
+            {QStringLiteral("d"), QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0'))}};
+        c.execute(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                                 "VALUES (:c, 'J', :d, :n)"),
+                  p);
+        c.execute(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (:c)"), p);
+        c.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, CDOP, "
+                                 "FLINTEGRACAO, VLFREETIME, VLPROPCOMERCIAL) VALUES (101, :c, "
+                                 "'SIGLA', 1, 1, 60, 1234.56)"),
+                  p);
+    }
+    c.execute(
+        QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, flSituacao) VALUES "
+                       "(1, 101, 1)"));
+    c.commit();
+    kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
+    QStringList direitos;
+    for (int i = 1; i <= 5; ++i)
+        direitos << QStringLiteral("20021000%1").arg(i);
+    kdv::ListaDireitosAcesso() = direitos;
+}
+
+void gravaEmbarcadores(benchmark::State& state) {
+    kdv::bench::CaixasNoConsole caixas;
+    kdv::ui::MessageService::install(&caixas);
+    kdv::customers::registraJanelas();
+    kdv::forms::Form* f =
+        kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadEmbarcaCli"), nullptr);
+    kdv::forms::setWindowField(f, "CdCliente", QStringLiteral("101"));
+    kdv::forms::setWindowField(f, "CodOperador", 7);
+    kdv::forms::setWindowField(f, "CodModulo", 20);
+    f->show();
+    QCoreApplication::processEvents();
+    auto* w = qobject_cast<TfrmCadEmbarcaCli*>(f);
+    if (kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorDir) != kEmbarcadores)
+        qFatal("selected: %d", kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorDir));
+    for (auto _ : state)
+        if (!w->GravaEmbarcadores())
+            qFatal("save failed");
+    delete w;
+    QCoreApplication::processEvents();
+    kdv::ui::MessageService::install(nullptr);
+}
+
+// The same delete and inserts, prepared once, in one transaction.
+void instrucoes(benchmark::State& state) {
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    const QString sql = QStringLiteral(
+        "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
+        "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, :SIGLA, "
+        ":AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, :VLPROP)");
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        c.beginTransaction();
+        c.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"),
+                  {{QStringLiteral("CLI"), 101}});
+        for (int i = 1; i <= kEmbarcadores; ++i)
+            c.execute(sql, {{QStringLiteral("CLI"), 101},
+                            {QStringLiteral("EMB"), 1000 + i},
+                            {QStringLiteral("SIGLA"), QStringLiteral("SIGLA")},
+                            {QStringLiteral("AGORA"), agora},
+                            {QStringLiteral("OP"), 7},
+                            {QStringLiteral("INTEG"), 1},
+                            {QStringLiteral("FREE"), 60},
+                            {QStringLiteral("NRPROP"), QVariant()},
+                            {QStringLiteral("VLPROP"), 1234.56}});
+        c.commit();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    buildDatabase();
+    benchmark::RegisterBenchmark("shippers_save_2000", gravaEmbarcadores)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("delete_inserts_2000_one_transaction", instrucoes)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::Initialize(&argc, argv);
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("shippers save / statements", "shippers_save_2000/iterations:5",
+                   "delete_inserts_2000_one_transaction/iterations:5", 3);
+    kdv::db::Connection::removeAll();
+    return 0;
+}

@@ -1,0 +1,146 @@
+#include "core/forms/ListasAreasRisco.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+
+#include "core/lib/USQL.h"
+#include "platform/controls/CheckComboBox.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/data/DataSet.h"
+#include "platform/forms/Form.h"
+
+namespace kdv::forms {
+
+using controls::PickerMove;
+using controls::StringGrid;
+using controls::TwoListPicker;
+
+void ListasAreasRisco::monta(QWidget* aba, QVBoxLayout* layout,
+                             std::function<bool(const PickerMove&)> antes,
+                             std::function<void(const PickerMove&)> depois) {
+    auto* filtros = new QGroupBox(QStringLiteral(" Filtros pesquisa "), aba);
+    filtros->setObjectName(QStringLiteral("gbFiltros"));
+    auto* g = new QHBoxLayout(filtros);
+    g->addWidget(new QLabel(QStringLiteral("Área de risco"), filtros));
+    edtAreaRisco = new QLineEdit(filtros);
+    edtAreaRisco->setObjectName(QStringLiteral("edtAreaRisco"));
+    g->addWidget(edtAreaRisco, 2);
+    g->addWidget(new QLabel(QStringLiteral("Embarcador"), filtros));
+    cbEmbarcador = new controls::CheckComboBox(filtros);
+    cbEmbarcador->setObjectName(QStringLiteral("cbEmbarcador"));
+    g->addWidget(cbEmbarcador, 2);
+    BtnPesquisar = newButton(filtros, "BtnPesquisar", QStringLiteral("    Filtrar"), "");
+    btnLimpar = newButton(filtros, "btnLimpar", QStringLiteral("  Limpar"), "");
+    g->addWidget(BtnPesquisar);
+    g->addWidget(btnLimpar);
+    layout->addWidget(filtros);
+
+    controls::PickerDescriptor d;
+    d.headers = {QStringLiteral("Código"), QStringLiteral("Marca"), QStringLiteral("Padrão")};
+    d.widths = {540};
+    d.hidden = {kCodigo, 2};
+    d.source = {QStringLiteral("sgDisponiveis"),
+                QStringLiteral("Área de risco disponíveis"),
+                {},
+                QStringLiteral("Registros: ")};
+    controls::PickerTarget alvo;
+    alvo.list = {QStringLiteral("sgVinculadas"),
+                 QStringLiteral("Áreas de risco vinculadas"),
+                 {},
+                 QStringLiteral("Registros: ")};
+    // Names judge "already there"; unlinking all judges by code.
+    alvo.keyIn = alvo.keyOut = kNome;
+    alvo.keyAllOut = kCodigo;
+    alvo.oneIn = {QStringLiteral("Btnright"), {}};
+    alvo.allIn = {QStringLiteral("BtnAllright"), {}};
+    alvo.oneOut = {QStringLiteral("btnLeft"), {}};
+    alvo.allOut = {QStringLiteral("BtnAllLeft"), {}};
+    d.targets = {alvo};
+    d.before = std::move(antes);
+    d.after = std::move(depois);
+    picker = new TwoListPicker(std::move(d), aba);
+    picker->setObjectName(QStringLiteral("pkAreas"));
+    layout->addWidget(picker, 1);
+}
+
+void ListasAreasRisco::carregaEmbarcadores() {
+    cbEmbarcador->clear();
+    data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (SelectSQL(q, QStringLiteral("SELECT E.cdEmbarcador, P.dsNome FROM Embarcador E (NOLOCK) "
+                                    "INNER JOIN CadastroPFJ P (NOLOCK) ON P.cdPFJ = "
+                                    "E.cdEmbarcador WHERE LTRIM(RTRIM(ISNULL(P.dsNome, ''))) <> "
+                                    "'' ORDER BY P.dsNome")))
+        for (q.first(); !q.eof(); q.next())
+            cbEmbarcador->addCheckItem(q.field(1)->asString().trimmed(), q.field(0)->value());
+    cbEmbarcador->setEnabled(cbEmbarcador->count() > 0);
+}
+
+void ListasAreasRisco::condicoes(db::Params& valores, QString& porNome,
+                                 QString& porEmbarcador) const {
+    porNome.clear();
+    porEmbarcador.clear();
+    if (const QString nome = edtAreaRisco->text().trimmed(); !nome.isEmpty()) {
+        porNome = QStringLiteral(" AND A.dsNomeAreaRisco LIKE :NOME ESCAPE '\\'");
+        valores.set(QStringLiteral("NOME"),
+                    QStringLiteral("%") + EscapaLike(nome) + QStringLiteral("%"));
+    }
+    QStringList marcados;
+    for (const QVariant& v : cbEmbarcador->checkedData())
+        marcados << v.toString();
+    if (!marcados.isEmpty()) {
+        porEmbarcador = QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM AreaRiscoEmbarcador M WHERE M.cdAreaRisco = "
+            "A.cdAreaRisco AND M.cdEmbarcador IN (SELECT * FROM dbo.f_SplitChar(:MARCADOS, ',')))");
+        valores.set(QStringLiteral("MARCADOS"), marcados.join(QLatin1Char(',')));
+    }
+}
+
+void ListasAreasRisco::limpaFiltros() {
+    edtAreaRisco->clear();
+    cbEmbarcador->setAllChecked(false);
+}
+
+void ListasAreasRisco::carregaDisponiveis(const QString& sql, const db::Params& valores) {
+    StringGrid& disponiveis = *picker->source();
+    const StringGrid& vinculadas = *picker->target(0);
+    QSet<QString> mostradas;
+    for (int r = 1; r < vinculadas.rows(); ++r)
+        mostradas.insert(vinculadas.cell(kCodigo, r).trimmed());
+    QList<QStringList> linhas;
+    QSet<QString> vistas;
+    data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (SelectSQL(q, sql, valores))
+        for (q.first(); !q.eof(); q.next()) {
+            const QStringList l = linha(q);
+            if (l[kNome].isEmpty() || vistas.contains(l[kCodigo]) ||
+                (q.field(3)->asInteger() != 3 && mostradas.contains(l[kCodigo])))
+                continue;
+            vistas.insert(l[kCodigo]);
+            linhas.append(l);
+        }
+    TwoListPicker::clear(disponiveis);
+    for (const QStringList& l : linhas)
+        TwoListPicker::append(disponiveis, l);
+    picker->updateCounters();
+}
+
+QStringList ListasAreasRisco::codigos(const StringGrid& g, bool todas) {
+    QStringList l;
+    const QList<int> linhas = todas ? QList<int>() : g.selectedRowNumbers();
+    for (int r = 1; r < g.rows(); ++r)
+        if ((todas || linhas.contains(r)) && !g.cell(kCodigo, r).trimmed().isEmpty())
+            l << g.cell(kCodigo, r).trimmed();
+    return l;
+}
+
+QStringList ListasAreasRisco::linha(data::DataSet& q) {
+    return {q.field(1)->asString().trimmed(), q.field(0)->asString().trimmed(), QStringLiteral("1"),
+            q.field(2)->asInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não")};
+}
+
+}  // namespace kdv::forms

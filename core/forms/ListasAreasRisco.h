@@ -1,0 +1,61 @@
+#pragma once
+// The risk-area lists of a customer and of a customer's rule: the filter group (" Filtros
+// pesquisa ": a name the area's contains and the shippers the area belongs to) above the
+// available and linked lists, each row holding the area's name, code, a marker and "Padrão"
+// ("Sim" for a default area of the firm).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace kdv::controls {
+class CheckComboBox;
+class StringGrid;
+class TwoListPicker;
+struct PickerMove;
+}  // namespace kdv::controls
+namespace kdv::data {
+class DataSet;
+}
+namespace kdv::db {
+class Params;
+}
+
+namespace kdv::forms {
+
+struct ListasAreasRisco {
+    static constexpr int kNome = 0;
+    static constexpr int kCodigo = 1;
+    static constexpr int kPadrao = 3;
+
+    QLineEdit* edtAreaRisco = nullptr;
+    controls::CheckComboBox* cbEmbarcador = nullptr;
+    QPushButton* BtnPesquisar = nullptr;
+    QPushButton* btnLimpar = nullptr;
+    controls::TwoListPicker* picker = nullptr;
+
+    // The filter group and the lists into the layout; the hooks run before and after a move.
+    void monta(QWidget* aba, QVBoxLayout* layout,
+               std::function<bool(const controls::PickerMove&)> antes,
+               std::function<void(const controls::PickerMove&)> depois);
+    // Every shipper with a name, for the filter.
+    void carregaEmbarcadores();
+    // The name condition and the shippers' condition on "A", their values bound (empty: none).
+    void condicoes(db::Params& valores, QString& porNome, QString& porEmbarcador) const;
+    void limpaFiltros();
+    // The available list from a statement answering code, name, flPadrao and its source (3: the
+    // areas unlinked in the window, the only ones kept when the linked list shows them). Blank
+    // names and repeated codes are skipped.
+    void carregaDisponiveis(const QString& sql, const db::Params& valores);
+    // The codes of the selected rows, or of all rows.
+    static QStringList codigos(const controls::StringGrid& grade, bool todas);
+    // A row of a statement answering code, name and flPadrao.
+    static QStringList linha(data::DataSet& q);
+};
+
+}  // namespace kdv::forms

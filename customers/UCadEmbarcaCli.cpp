@@ -1,0 +1,700 @@
+#include "customers/UCadEmbarcaCli.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "core/lib/UDireitosAcesso.h"
+#include "core/lib/USQL.h"
+#include "platform/base/Clock.h"
+#include "platform/controls/InputFilters.h"
+#include "platform/controls/StringGrid.h"
+#include "platform/controls/TwoListPicker.h"
+#include "platform/data/DataSet.h"
+#include "platform/db/Connection.h"
+
+using kdv::controls::PickerMove;
+using kdv::controls::StringGrid;
+using kdv::controls::TwoListPicker;
+using kdv::db::Params;
+using kdv::ui::MsgButton;
+
+namespace {
+
+// Columns of both lists; the available list shows only the name and the CPF/CNPJ.
+enum Coluna {
+    kNome,
+    kCpfCnpj,
+    kSigla,
+    kCodigo,
+    kIntegracao,
+    kFreeTime,
+    kNrProposta,
+    kVlProposta,
+    kCpfCnpjBruto,
+    kFlIntegracao,
+    kVlPropostaBruto,
+    kColunas
+};
+
+const QString kSim = QStringLiteral("SIM");
+const QString kNao = QStringLiteral("NÃO");
+const QString kRemoveDasRegras = QStringLiteral("Desvinc.");
+
+QString textoInteiro(const QVariant& v) {
+    return QString::number(v.isNull() ? 0 : v.toLongLong());
+}
+
+// NULL for 0 or empty, as the link row keeps its numbers. The cells hold the value in the
+// program's own notation (a point before the cents), whatever the workstation shows.
+QVariant nuloSeZero(const QString& texto, bool dinheiro) {
+    if (dinheiro) {
+        const double v = texto.trimmed().toDouble();
+        return v == 0 ? QVariant() : QVariant(v);
+    }
+    const qint64 n = texto.trimmed().toLongLong();
+    return n == 0 ? QVariant() : QVariant(n);
+}
+
+}  // namespace
+
+TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
+    setObjectName(QStringLiteral("frmCadEmbarcaCli"));
+    setWindowTitle(QStringLiteral("Vincula Embarcador ao Cliente"));
+    auto* layout = new QVBoxLayout(client());
+
+    auto* cabecalho = new QHBoxLayout;
+    auto* titulo = new QLabel(QStringLiteral("Embarcador"), client());
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    titulo->setFont(f);
+    cabecalho->addWidget(titulo);
+    cabecalho->addStretch();
+    pbSalva = kdv::forms::newButton(client(), "pbSalva", QStringLiteral("Salvar"),
+                                    "Salvar registro|Consolida a operação de inclusão/alteração "
+                                    "do registro");
+    pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("Retornar"),
+                                      "Retornar|Retorna para a tela anterior");
+    cabecalho->addWidget(pbSalva);
+    cabecalho->addWidget(pbRetorna);
+    layout->addLayout(cabecalho);
+    connect(pbSalva, &QPushButton::clicked, this, [this] { GravaEmbarcadores(); });
+    connect(pbRetorna, &QPushButton::clicked, this, [this] { closeForm(); });
+    setDefaultButton(pbSalva);
+    setCancelButton(pbRetorna);
+
+    auto* pesquisas = new QHBoxLayout;
+    const auto pesquisa = [&](const char* nome, const QString& grupo) {
+        pesquisas->addWidget(new QLabel(grupo + QStringLiteral(" - Pesquisar"), client()));
+        auto* e = new QLineEdit(client());
+        e->setObjectName(QLatin1String(nome));
+        pesquisas->addWidget(e, 1);
+        return e;
+    };
+    edtPesquisarEsq = pesquisa("edtPesquisarEsq", QStringLiteral("Disponíveis"));
+    edtPesquisarDir = pesquisa("edtPesquisarDir", QStringLiteral("Selecionados"));
+    layout->addLayout(pesquisas);
+    connect(edtPesquisarEsq, &QLineEdit::textChanged, this, [this] { edtPesquisarEsqChange(); });
+    connect(edtPesquisarDir, &QLineEdit::textChanged, this, [this] { edtPesquisarDirChange(); });
+
+    kdv::controls::PickerDescriptor d;
+    d.headers = {QStringLiteral("CPF/CNPJ"),
+                 QStringLiteral("Sigla"),
+                 QString(),
+                 QStringLiteral("Integração"),
+                 QStringLiteral("Tmp.Carência"),
+                 QStringLiteral("Nº Proposta"),
+                 QStringLiteral("Valor Proposta"),
+                 QString(),
+                 QString(),
+                 QString()};
+    d.widths = {300, 130, 110};
+    d.hidden = {kCodigo, kCpfCnpjBruto, kFlIntegracao, kVlPropostaBruto};
+    d.source = {QStringLiteral("dbgEmbarcadorEsq"), QStringLiteral("Embarcador"), {}, {}};
+    kdv::controls::PickerTarget alvo;
+    alvo.list = {QStringLiteral("dbgEmbarcadorDir"), QStringLiteral("Embarcador"), {}, {}};
+    alvo.keyIn = alvo.keyOut = kCodigo;
+    alvo.oneIn = {QStringLiteral("btnEsqParaDir"), QStringLiteral("Adicionar embarcador")};
+    alvo.allIn = {QStringLiteral("btnEsqParaDirTodos"),
+                  QStringLiteral("Adicionar todos os embarcadores")};
+    alvo.oneOut = {QStringLiteral("btnDirParaEsq"), QStringLiteral("Remover embarcador")};
+    alvo.allOut = {QStringLiteral("btnDirParaEsqTodos"),
+                   QStringLiteral("Remover todos os embarcadores")};
+    d.targets = {alvo};
+    d.typeAhead = false;
+    // A double click moves only while its button is enabled; the moves are the window's own.
+    d.allowed = [this](const PickerMove& m) {
+        QPushButton* b = picker->button(0, m.inward, m.all);
+        return b && b->isEnabled();
+    };
+    d.before = [this](const PickerMove& m) {
+        if (m.all)
+            m.inward ? AdicionaTodos() : RemoveTodos();
+        else
+            m.inward ? AdicionaEmbarcador() : RemoveEmbarcador();
+        return false;
+    };
+    picker = new TwoListPicker(std::move(d), client());
+    picker->setObjectName(QStringLiteral("pkEmbarcadores"));
+    dbgEmbarcadorEsq = picker->source();
+    dbgEmbarcadorDir = picker->target(0);
+    for (int c : {kSigla, kIntegracao, kFreeTime, kNrProposta, kVlProposta})
+        dbgEmbarcadorEsq->setColumnHidden(c, true);
+    for (StringGrid* g : {dbgEmbarcadorEsq, dbgEmbarcadorDir}) {
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->viewport()->installEventFilter(this);
+        g->installEventFilter(this);
+    }
+    btnEsqParaDir = picker->button(0, true, false);
+    btnEsqParaDirTodos = picker->button(0, true, true);
+    btnDirParaEsq = picker->button(0, false, false);
+    btnDirParaEsqTodos = picker->button(0, false, true);
+    layout->addWidget(picker, 1);
+    connect(dbgEmbarcadorDir, &QTableWidget::currentCellChanged, this, [this] {
+        if (!editando_)
+            mostraLinha();
+    });
+    connect(dbgEmbarcadorDir->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) {
+                if (coluna == kIntegracao && pbSalva->isEnabled() &&
+                    TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0)
+                    MarcaIntegracaoTodos();
+            });
+
+    gbEdicao = new QGroupBox(QStringLiteral("Edição"), client());
+    gbEdicao->setObjectName(QStringLiteral("gbEdicao"));
+    auto* g = new QGridLayout(gbEdicao);
+    const auto caixa = [&](const char* nome, const QString& rotulo, int linha, int coluna) {
+        g->addWidget(new QLabel(rotulo, gbEdicao), linha, coluna);
+        auto* e = new QLineEdit(gbEdicao);
+        e->setObjectName(QLatin1String(nome));
+        g->addWidget(e, linha, coluna + 1);
+        return e;
+    };
+    edtEmbarcador = caixa("edtEmbarcador", QStringLiteral("Embarcador"), 0, 0);
+    edtCnpjCpf = caixa("edtCnpjCpf", QStringLiteral("CNPJ / CPF"), 0, 2);
+    edtEmbarcador->setReadOnly(true);
+    edtCnpjCpf->setReadOnly(true);
+    edtSigla = caixa("edtSigla", QStringLiteral("Sigla"), 1, 0);
+    edtSigla->setMaxLength(40);
+    edtFreeTime = caixa("edtFreeTime", QStringLiteral("Tempo Carência (min)"), 1, 2);
+    edtNrProposta = caixa("edtNrProposta", QStringLiteral("Nº Proposta Comercial"), 2, 0);
+    edtVlProposta = caixa("edtVlProposta", QStringLiteral("Valor Proposta Comercial"), 2, 2);
+    kdv::controls::KeyFilter::install(edtFreeTime, kdv::controls::isDigitKey);
+    kdv::controls::KeyFilter::install(edtNrProposta, kdv::controls::isDigitKey);
+    g->addWidget(new QLabel(QStringLiteral("Utiliza Integração"), gbEdicao), 3, 0);
+    cbIntegracao = new QComboBox(gbEdicao);
+    cbIntegracao->setObjectName(QStringLiteral("cbIntegracao"));
+    cbIntegracao->addItems({kSim, kNao});
+    g->addWidget(cbIntegracao, 3, 1);
+    btSalvaEditEmbarcador =
+        kdv::forms::newButton(gbEdicao, "btSalvaEditEmbarcador", QStringLiteral("Salvar"), "");
+    btCancelaEditEmbarcador =
+        kdv::forms::newButton(gbEdicao, "btCancelaEditEmbarcador", QStringLiteral("Cancelar"), "");
+    g->addWidget(btSalvaEditEmbarcador, 3, 2);
+    g->addWidget(btCancelaEditEmbarcador, 3, 3);
+    layout->addWidget(gbEdicao);
+    connect(btSalvaEditEmbarcador, &QPushButton::clicked, this,
+            [this] { btSalvaEditEmbarcadorClick(); });
+    connect(btCancelaEditEmbarcador, &QPushButton::clicked, this,
+            [this] { btCancelaEditEmbarcadorClick(); });
+    // The first change of a value puts the window in edit mode.
+    connect(edtSigla, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int pos = edtSigla->cursorPosition();
+        edtSigla->setText(t.toUpper());
+        edtSigla->setCursorPosition(pos);
+        modoEdicao();
+    });
+    for (QLineEdit* e : {edtFreeTime, edtNrProposta, edtVlProposta})
+        connect(e, &QLineEdit::textEdited, this, [this] { modoEdicao(); });
+    connect(cbIntegracao, &QComboBox::activated, this, [this] { modoEdicao(); });
+
+    paTransferindo = new QWidget(client());
+    paTransferindo->setObjectName(QStringLiteral("paTransferindo"));
+    auto* p = new QHBoxLayout(paTransferindo);
+    lblTransferindo = new QLabel(QStringLiteral("Transferindo..."), paTransferindo);
+    lblTransferindo->setObjectName(QStringLiteral("lblTransferindo"));
+    ggTransferindo = new QProgressBar(paTransferindo);
+    ggTransferindo->setObjectName(QStringLiteral("ggTransferindo"));
+    p->addWidget(lblTransferindo);
+    p->addWidget(ggTransferindo, 1);
+    paTransferindo->hide();
+    layout->addWidget(paTransferindo);
+}
+
+void TfrmCadEmbarcaCli::FormCreate() {
+    TfrmBase::FormCreate();
+    setFixedSize(940, 539);
+    modoLista();
+}
+
+bool TfrmCadEmbarcaCli::clienteValido() const {
+    return codigoCliente() > 0;
+}
+
+// Loaded once, when the window first shows: a later activation (after a box) keeps what the
+// operator moved.
+void TfrmCadEmbarcaCli::FormActivate() {
+    carrega();
+}
+
+void TfrmCadEmbarcaCli::showEvent(QShowEvent* event) {
+    TfrmBase::showEvent(event);
+    carrega();
+}
+
+void TfrmCadEmbarcaCli::carrega() {
+    if (carregado_)
+        return;
+    carregado_ = true;
+    if (clienteValido()) {
+        CarregaDisponiveis();
+        CarregaSelecionados();
+    }
+    AplicaDireitosAcesso();
+    edtPesquisarEsq->setFocus();
+}
+
+void TfrmCadEmbarcaCli::CarregaDisponiveis() {
+    TwoListPicker::clear(*dbgEmbarcadorEsq);
+    kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (!kdv::SelectSQL(q,
+                        QStringLiteral("SELECT P.CDPFJ, P.DSNOME, P.NRCGCCPF FROM EMBARCADOR E "
+                                       "(NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = "
+                                       "E.CDEMBARCADOR WHERE NOT EXISTS (SELECT 1 FROM EMBARCACLI "
+                                       "C (NOLOCK) WHERE C.CDCLI = :CLI AND C.CDEMBARCADOR = "
+                                       "P.CDPFJ) ORDER BY P.DSNOME"),
+                        Params{{QStringLiteral("CLI"), codigoCliente()}}))
+        return;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList l(kColunas);
+        l[kNome] = q.field(1)->asString();
+        l[kCpfCnpjBruto] = q.field(2)->asString();
+        l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
+        l[kCodigo] = q.field(0)->asString();
+        TwoListPicker::append(*dbgEmbarcadorEsq, l);
+    }
+}
+
+void TfrmCadEmbarcaCli::CarregaSelecionados() {
+    TwoListPicker::clear(*dbgEmbarcadorDir);
+    EmbarcadoresCarregados.clear();
+    kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+    if (kdv::SelectSQL(
+            q,
+            QStringLiteral("SELECT C.CDEMBARCADOR, P.NRCGCCPF, P.DSNOME, C.DSSIGLA, "
+                           "C.FLINTEGRACAO, C.VLFREETIME, C.NRPROPCOMERCIAL, C.VLPROPCOMERCIAL "
+                           "FROM EMBARCACLI C (NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON "
+                           "P.CDPFJ = C.CDEMBARCADOR WHERE C.CDCLI = :CLI ORDER BY P.DSNOME"),
+            Params{{QStringLiteral("CLI"), codigoCliente()}}))
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList l(kColunas);
+            l[kCodigo] = q.field(0)->asString();
+            l[kCpfCnpjBruto] = q.field(1)->asString();
+            l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
+            l[kNome] = q.field(2)->asString();
+            l[kSigla] = q.field(3)->asString();
+            l[kFlIntegracao] = textoInteiro(q.field(4)->value());
+            l[kIntegracao] = l[kFlIntegracao] == QLatin1String("1") ? kSim : kNao;
+            l[kFreeTime] = textoInteiro(q.field(5)->value());
+            l[kNrProposta] = textoInteiro(q.field(6)->value());
+            l[kVlPropostaBruto] =
+                QString::number(q.field(7)->isNull() ? 0.0 : q.field(7)->asFloat(), 'f', 2);
+            l[kVlProposta] = formataValor(l[kVlPropostaBruto].toDouble());
+            TwoListPicker::append(*dbgEmbarcadorDir, l);
+            EmbarcadoresCarregados.append(q.field(0)->asInteger());
+        }
+    if (TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0)
+        dbgEmbarcadorDir->setCurrentCell(0, kNome);
+    mostraLinha();
+}
+
+void TfrmCadEmbarcaCli::AplicaDireitosAcesso() {
+    const QString prefixo = CodModulo == 20 ? QStringLiteral("200210") : QStringLiteral("300210");
+    const auto direito = [&](const char* sufixo) {
+        return kdv::PossuiDireitoAcesso(prefixo + QLatin1String(sufixo));
+    };
+    // Without a customer nothing is offered.
+    const bool cliente = clienteValido();
+    DireitoSalvar = cliente && direito("005");
+    DireitoAdiciona = DireitoSalvar && direito("001");
+    DireitoAdicionaTodos = DireitoSalvar && direito("002");
+    DireitoRemove = DireitoSalvar && direito("003");
+    DireitoRemoveTodos = DireitoSalvar && direito("004");
+    modoLista();
+}
+
+void TfrmCadEmbarcaCli::modoLista() {
+    editando_ = false;
+    const bool livre = !transferindo_;
+    for (QWidget* w :
+         {static_cast<QWidget*>(dbgEmbarcadorEsq), static_cast<QWidget*>(dbgEmbarcadorDir),
+          static_cast<QWidget*>(edtPesquisarEsq), static_cast<QWidget*>(edtPesquisarDir)})
+        w->setEnabled(livre);
+    pbRetorna->setEnabled(livre);
+    pbSalva->setEnabled(livre && DireitoSalvar);
+    btnEsqParaDir->setEnabled(livre && DireitoAdiciona);
+    btnEsqParaDirTodos->setEnabled(livre && DireitoAdicionaTodos);
+    btnDirParaEsq->setEnabled(livre && DireitoRemove);
+    btnDirParaEsqTodos->setEnabled(livre && DireitoRemoveTodos);
+    btSalvaEditEmbarcador->setEnabled(false);
+    btCancelaEditEmbarcador->setEnabled(false);
+    const bool edita = livre && TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0;
+    for (QWidget* w : {static_cast<QWidget*>(edtSigla), static_cast<QWidget*>(edtFreeTime),
+                       static_cast<QWidget*>(edtNrProposta), static_cast<QWidget*>(edtVlProposta),
+                       static_cast<QWidget*>(cbIntegracao)})
+        w->setEnabled(edita);
+}
+
+void TfrmCadEmbarcaCli::modoEdicao() {
+    if (editando_ || mostrando_)
+        return;
+    editando_ = true;
+    for (QWidget* w :
+         {static_cast<QWidget*>(dbgEmbarcadorEsq), static_cast<QWidget*>(dbgEmbarcadorDir),
+          static_cast<QWidget*>(edtPesquisarEsq), static_cast<QWidget*>(edtPesquisarDir),
+          static_cast<QWidget*>(pbSalva), static_cast<QWidget*>(pbRetorna),
+          static_cast<QWidget*>(btnEsqParaDir), static_cast<QWidget*>(btnEsqParaDirTodos),
+          static_cast<QWidget*>(btnDirParaEsq), static_cast<QWidget*>(btnDirParaEsqTodos)})
+        w->setEnabled(false);
+    btSalvaEditEmbarcador->setEnabled(true);
+    btCancelaEditEmbarcador->setEnabled(true);
+}
+
+// The edit panel shows the selected list's current row.
+void TfrmCadEmbarcaCli::mostraLinha() {
+    mostrando_ = true;
+    const int r = dbgEmbarcadorDir->currentRow() + 1;
+    const bool tem = r >= 1 && !dbgEmbarcadorDir->cell(kNome, r).isEmpty();
+    const auto celula = [&](int c) { return tem ? dbgEmbarcadorDir->cell(c, r) : QString(); };
+    edtEmbarcador->setText(celula(kNome));
+    edtCnpjCpf->setText(celula(kCpfCnpj));
+    edtSigla->setText(celula(kSigla));
+    edtFreeTime->setText(celula(kFreeTime));
+    edtNrProposta->setText(celula(kNrProposta));
+    edtVlProposta->setText(tem ? formataValor(celula(kVlPropostaBruto).toDouble()) : QString());
+    cbIntegracao->setCurrentIndex(celula(kFlIntegracao) == QLatin1String("1") ? 0 : tem ? 1 : -1);
+    mostrando_ = false;
+}
+
+void TfrmCadEmbarcaCli::btSalvaEditEmbarcadorClick() {
+    const int r = dbgEmbarcadorDir->currentRow() + 1;
+    if (editando_ && r >= 1 && !dbgEmbarcadorDir->cell(kNome, r).isEmpty()) {
+        StringGrid& g = *dbgEmbarcadorDir;
+        g.setCell(kSigla, r, edtSigla->text().toUpper());
+        g.setCell(kFreeTime, r, textoInteiro(edtFreeTime->text().trimmed().toLongLong()));
+        g.setCell(kNrProposta, r, textoInteiro(edtNrProposta->text().trimmed().toLongLong()));
+        const QVariant valor = leValor(edtVlProposta->text());
+        const double v = valor.isNull() ? 0.0 : valor.toDouble();
+        g.setCell(kVlPropostaBruto, r, QString::number(v, 'f', 2));
+        g.setCell(kVlProposta, r, formataValor(v));
+        // Only "SIM" and "NÃO" change the flag.
+        if (cbIntegracao->currentText() == kSim || cbIntegracao->currentText() == kNao) {
+            const bool sim = cbIntegracao->currentText() == kSim;
+            g.setCell(kFlIntegracao, r, sim ? QStringLiteral("1") : QStringLiteral("0"));
+            g.setCell(kIntegracao, r, sim ? kSim : kNao);
+        }
+        Modificado = true;
+    }
+    modoLista();
+    mostraLinha();
+}
+
+void TfrmCadEmbarcaCli::btCancelaEditEmbarcadorClick() {
+    modoLista();
+    mostraLinha();
+}
+
+void TfrmCadEmbarcaCli::MarcaIntegracaoTodos() {
+    const int atual = dbgEmbarcadorDir->currentRow() + 1;
+    const bool usa = atual >= 1 &&
+                     dbgEmbarcadorDir->cell(kFlIntegracao, atual) != QLatin1String("0") &&
+                     !dbgEmbarcadorDir->cell(kFlIntegracao, atual).isEmpty();
+    const QString pergunta =
+        usa ? QStringLiteral(
+                  "Deseja marcar todos os embarcadores para não utilizarem a integração?")
+            : QStringLiteral("Deseja marcar todos os embarcadores para utilizarem a integração?");
+    if (Confirma(pergunta, QStringLiteral("ATENÇÃO"), 1) != MsgButton::Yes)
+        return;
+    for (int r = 1; r < dbgEmbarcadorDir->rows(); ++r) {
+        dbgEmbarcadorDir->setCell(kFlIntegracao, r,
+                                  usa ? QStringLiteral("0") : QStringLiteral("1"));
+        dbgEmbarcadorDir->setCell(kIntegracao, r, usa ? kNao : kSim);
+    }
+    Modificado = true;
+    mostraLinha();
+}
+
+// One row from the current row of one list to the end of the other.
+bool TfrmCadEmbarcaCli::moveUm(bool paraSelecionados) {
+    StringGrid& origem = paraSelecionados ? *dbgEmbarcadorEsq : *dbgEmbarcadorDir;
+    StringGrid& destino = paraSelecionados ? *dbgEmbarcadorDir : *dbgEmbarcadorEsq;
+    if (TwoListPicker::dataRows(origem) == 0)
+        return false;
+    const int r = std::max(1, origem.currentRow() + 1);
+    QStringList l(kColunas);
+    for (int c : {kNome, kCpfCnpj, kSigla, kCodigo, kCpfCnpjBruto})
+        l[c] = origem.cell(c, r);
+    // A shipper gained starts without link data; one given back loses it.
+    if (paraSelecionados) {
+        l[kFlIntegracao] = QStringLiteral("0");
+        l[kIntegracao] = kNao;
+        l[kFreeTime] = l[kNrProposta] = QStringLiteral("0");
+        l[kVlPropostaBruto] = QStringLiteral("0.00");
+        l[kVlProposta] = formataValor(0.0);
+    }
+    TwoListPicker::append(destino, l);
+    origem.deleteRow(r);
+    return true;
+}
+
+void TfrmCadEmbarcaCli::AdicionaEmbarcador() {
+    if (moveUm(true)) {
+        Modificado = true;
+        modoLista();
+    }
+}
+
+void TfrmCadEmbarcaCli::RemoveEmbarcador() {
+    if (moveUm(false)) {
+        Modificado = true;
+        modoLista();
+        mostraLinha();
+    }
+}
+
+void TfrmCadEmbarcaCli::AdicionaTodos() {
+    transfere(true);
+}
+
+void TfrmCadEmbarcaCli::RemoveTodos() {
+    transfere(false);
+}
+
+void TfrmCadEmbarcaCli::progresso(bool visivel, int maximo) {
+    transferindo_ = visivel;
+    ggTransferindo->setMaximum(std::max(maximo, 1));
+    ggTransferindo->setValue(0);
+    paTransferindo->setVisible(visivel);
+    modoLista();
+    if (!visivel)
+        mostraLinha();
+}
+
+// Every row of one list to the other, from the first, with the count still to go.
+void TfrmCadEmbarcaCli::transfere(bool paraSelecionados) {
+    StringGrid& origem = paraSelecionados ? *dbgEmbarcadorEsq : *dbgEmbarcadorDir;
+    const int total = TwoListPicker::dataRows(origem);
+    if (total == 0)
+        return;
+    progresso(true, total);
+    for (int i = 0; i < total; ++i) {
+        ggTransferindo->setValue(i + 1);
+        lblTransferindo->setText((paraSelecionados ? QStringLiteral("Transferindo...>> ")
+                                                   : QStringLiteral("Transferindo...<< ")) +
+                                 QString::number(TwoListPicker::dataRows(origem)));
+        origem.setCurrentCell(0, kNome);
+        moveUm(paraSelecionados);
+        QCoreApplication::processEvents();
+    }
+    Modificado = true;
+    progresso(false);
+}
+
+void TfrmCadEmbarcaCli::edtPesquisarEsqChange() {
+    const QString texto = edtPesquisarEsq->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    for (int r = 1; r < dbgEmbarcadorEsq->rows(); ++r)
+        if (dbgEmbarcadorEsq->cell(kNome, r).startsWith(texto, Qt::CaseInsensitive)) {
+            dbgEmbarcadorEsq->setCurrentCell(r - 1, kNome);
+            return;
+        }
+}
+
+void TfrmCadEmbarcaCli::edtPesquisarDirChange() {
+    const QString texto = edtPesquisarDir->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    for (int coluna : {int(kNome), int(kSigla)})
+        for (int r = 1; r < dbgEmbarcadorDir->rows(); ++r)
+            if (!dbgEmbarcadorDir->cell(kNome, r).isEmpty() &&
+                dbgEmbarcadorDir->cell(coluna, r).startsWith(texto, Qt::CaseInsensitive)) {
+                dbgEmbarcadorDir->setCurrentCell(r - 1, kNome);
+                return;
+            }
+}
+
+// The customer's rows written again from the selected list, and the shippers that left it taken
+// out of the customer's active rules, all in one transaction.
+bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
+    const int total = TwoListPicker::dataRows(*dbgEmbarcadorDir);
+    progresso(true, total);
+    lblTransferindo->setText(QStringLiteral("Desvinculando registros..."));
+    kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
+    const Params cliente{{QStringLiteral("CLI"), codigoCliente()}};
+    try {
+        banco.beginTransaction();
+        banco.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"), cliente);
+        const QDateTime agora = kdv::base::now();
+        QList<int> gravados;
+        for (int r = 1; r <= total; ++r) {
+            ggTransferindo->setValue(r);
+            lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
+            const StringGrid& g = *dbgEmbarcadorDir;
+            if (g.cell(kNome, r).trimmed().isEmpty())
+                continue;
+            Params p = cliente;
+            p.set(QStringLiteral("EMB"), g.cell(kCodigo, r).toInt());
+            p.set(QStringLiteral("SIGLA"), g.cell(kSigla, r));
+            p.set(QStringLiteral("AGORA"), agora);
+            p.set(QStringLiteral("OP"), CodOperador);
+            p.set(QStringLiteral("INTEG"), g.cell(kFlIntegracao, r).toInt());
+            p.set(QStringLiteral("FREE"), nuloSeZero(g.cell(kFreeTime, r), false));
+            p.set(QStringLiteral("NRPROP"), nuloSeZero(g.cell(kNrProposta, r), false));
+            p.set(QStringLiteral("VLPROP"), nuloSeZero(g.cell(kVlPropostaBruto, r), true));
+            banco.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, "
+                                         "DTINCL, DTALTER, CDOP, FLINTEGRACAO, VLFREETIME, "
+                                         "NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, "
+                                         ":SIGLA, :AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, "
+                                         ":VLPROP)"),
+                          p);
+            gravados.append(g.cell(kCodigo, r).toInt());
+            QCoreApplication::processEvents();
+        }
+        ggTransferindo->setValue(0);
+        lblTransferindo->setText(QStringLiteral("Finalizando... "));
+        QList<int> removidos;
+        for (int c : std::as_const(EmbarcadoresCarregados))
+            if (!gravados.contains(c) && !removidos.contains(c))
+                removidos.append(c);
+        DesvinculaEmbarcadoresRegras(removidos);
+        banco.commit();
+    } catch (const std::exception&) {
+        if (banco.inTransaction())
+            banco.rollback();
+        progresso(false);
+        MsgAviso(QStringLiteral("Não foi possível atualizar as Informações!"),
+                 QStringLiteral("Aviso"));
+        return false;
+    }
+    CarregaSelecionados();
+    lblTransferindo->setText(QStringLiteral("Processo finalizado."));
+    MsgAviso(
+        TwoListPicker::dataRows(*dbgEmbarcadorDir) != total
+            ? QStringLiteral("Alguns Embarcadores podem não terem sido atualizados corretamente.")
+            : QStringLiteral("Informações atualizadas com sucesso!"),
+        QStringLiteral("Aviso"));
+    Modificado = false;
+    progresso(false);
+    return true;
+}
+
+// Each shipper given leaves the shipper list of every active rule of the customer, with a
+// history row per rule. Runs inside the save's transaction.
+void TfrmCadEmbarcaCli::DesvinculaEmbarcadoresRegras(const QList<int>& removidos) {
+    if (removidos.isEmpty())
+        return;
+    QStringList codigos;
+    for (int c : removidos)
+        codigos << QString::number(c);
+    kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
+    const Params p{{QStringLiteral("CLI"), codigoCliente()},
+                   {QStringLiteral("CODIGOS"), codigos.join(QLatin1Char(','))},
+                   {QStringLiteral("OP"), CodOperador},
+                   {QStringLiteral("ACAO"), kRemoveDasRegras}};
+    const QString regras = QStringLiteral(
+        "cdEmbarcador IN (SELECT * FROM dbo.f_SplitChar(:CODIGOS, ',')) AND cdGerRiscoCli IN "
+        "(SELECT G.cdGerRiscoCli FROM GerRiscoCli G WHERE G.CdCli = :CLI AND G.flSituacao = 1)");
+    banco.execute(QStringLiteral("INSERT INTO GerRiscoCliEmbHist (cdGerRiscoCli, cdEmbarcador, "
+                                 "cdOp, dtIncl, dsAcao) SELECT cdGerRiscoCli, cdEmbarcador, :OP, "
+                                 "GETDATE(), :ACAO FROM GerRiscoCliEmb WHERE ") +
+                      regras,
+                  p);
+    banco.execute(QStringLiteral("DELETE FROM GerRiscoCliEmb WHERE ") + regras, p);
+}
+
+bool TfrmCadEmbarcaCli::FormCloseQuery() {
+    if (!pbSalva->isEnabled() || !Modificado)
+        return true;
+    switch (ConfirmaSimNaoCancela(
+        QStringLiteral("Este registro foi modificado!\r\nVocê deseja salvar estas alterações?"),
+        QStringLiteral("Aviso"))) {
+        case MsgButton::Yes:
+            GravaEmbarcadores();
+            return true;
+        case MsgButton::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString TfrmCadEmbarcaCli::formataValor(const QVariant& valor) {
+    const double v = valor.isNull() ? 0.0 : valor.toDouble();
+    return QLocale().toString(v, 'f', 2);
+}
+
+QVariant TfrmCadEmbarcaCli::leValor(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok) {
+        // The other separator: the last "," or "." is the decimal one.
+        QString s = t;
+        const int decimal =
+            std::max(s.lastIndexOf(QLatin1Char(',')), s.lastIndexOf(QLatin1Char('.')));
+        for (int i = s.size() - 1; i >= 0; --i)
+            if ((s[i] == QLatin1Char(',') || s[i] == QLatin1Char('.')) && i != decimal)
+                s.remove(i, 1);
+        if (decimal >= 0)
+            s.replace(QLatin1Char(','), QLatin1Char('.'));
+        v = s.toDouble(&ok);
+    }
+    return ok ? QVariant(v) : QVariant();
+}
+
+QString TfrmCadEmbarcaCli::formataCpfCnpj(const QString& numero) {
+    const QString n = numero.trimmed();
+    if (n.size() == 11)
+        return QStringLiteral("%1.%2.%3-%4")
+            .arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+    if (n.size() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
+    return numero;
+}
+
+// The wheel moves the active grid one row, as its arrow keys do; Ctrl+Del does nothing.
+bool TfrmCadEmbarcaCli::eventFilter(QObject* watched, QEvent* event) {
+    for (StringGrid* g : {dbgEmbarcadorEsq, dbgEmbarcadorDir}) {
+        if (watched == g->viewport() && event->type() == QEvent::Wheel && g->hasFocus()) {
+            const auto* roda = static_cast<QWheelEvent*>(event);
+            QKeyEvent aperto(QEvent::KeyPress,
+                             roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(g, &aperto);
+            return true;
+        }
+        if (watched == g && event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+    }
+    return TfrmBase::eventFilter(watched, event);
+}
