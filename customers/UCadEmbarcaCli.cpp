@@ -15,12 +15,14 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/USQL.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
 #include "platform/controls/InputFilters.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
+using kdv::base::Decimal;
 using kdv::controls::PickerMove;
 using kdv::controls::StringGrid;
 using kdv::controls::TwoListPicker;
@@ -57,8 +59,8 @@ QString textoInteiro(const QVariant& v) {
 // program's own notation (a point before the cents), whatever the workstation shows.
 QVariant nuloSeZero(const QString& texto, bool dinheiro) {
     if (dinheiro) {
-        const double v = texto.trimmed().toDouble();
-        return v == 0 ? QVariant() : QVariant(v);
+        const Decimal v = Decimal::parseEngine(texto.trimmed());
+        return v.isZero() ? QVariant() : QVariant::fromValue(v);
     }
     const qint64 n = texto.trimmed().toLongLong();
     return n == 0 ? QVariant() : QVariant(n);
@@ -308,9 +310,10 @@ void TfrmCadEmbarcaCli::CarregaSelecionados() {
             l[kIntegracao] = l[kFlIntegracao] == QLatin1String("1") ? kSim : kNao;
             l[kFreeTime] = textoInteiro(q.field(5)->value());
             l[kNrProposta] = textoInteiro(q.field(6)->value());
-            l[kVlPropostaBruto] =
-                QString::number(q.field(7)->isNull() ? 0.0 : q.field(7)->asFloat(), 'f', 2);
-            l[kVlProposta] = formataValor(l[kVlPropostaBruto].toDouble());
+            l[kVlPropostaBruto] = q.field(7)->isNull()
+                                      ? QStringLiteral("0")
+                                      : q.field(7)->value().value<Decimal>().toEngineText();
+            l[kVlProposta] = formataValor(l[kVlPropostaBruto]);
             TwoListPicker::append(*dbgEmbarcadorDir, l);
             EmbarcadoresCarregados.append(q.field(0)->asInteger());
         }
@@ -382,7 +385,7 @@ void TfrmCadEmbarcaCli::mostraLinha() {
     edtSigla->setText(celula(kSigla));
     edtFreeTime->setText(celula(kFreeTime));
     edtNrProposta->setText(celula(kNrProposta));
-    edtVlProposta->setText(tem ? formataValor(celula(kVlPropostaBruto).toDouble()) : QString());
+    edtVlProposta->setText(tem ? formataValor(celula(kVlPropostaBruto)) : QString());
     cbIntegracao->setCurrentIndex(celula(kFlIntegracao) == QLatin1String("1") ? 0 : tem ? 1 : -1);
     mostrando_ = false;
 }
@@ -395,9 +398,10 @@ void TfrmCadEmbarcaCli::btSalvaEditEmbarcadorClick() {
         g.setCell(kFreeTime, r, textoInteiro(edtFreeTime->text().trimmed().toLongLong()));
         g.setCell(kNrProposta, r, textoInteiro(edtNrProposta->text().trimmed().toLongLong()));
         const QVariant valor = leValor(edtVlProposta->text());
-        const double v = valor.isNull() ? 0.0 : valor.toDouble();
-        g.setCell(kVlPropostaBruto, r, QString::number(v, 'f', 2));
-        g.setCell(kVlProposta, r, formataValor(v));
+        const QString motor =
+            valor.isNull() ? QStringLiteral("0") : valor.value<Decimal>().toEngineText();
+        g.setCell(kVlPropostaBruto, r, motor);
+        g.setCell(kVlProposta, r, formataValor(motor));
         // Only "SIM" and "NÃO" change the flag.
         if (cbIntegracao->currentText() == kSim || cbIntegracao->currentText() == kNao) {
             const bool sim = cbIntegracao->currentText() == kSim;
@@ -450,8 +454,8 @@ bool TfrmCadEmbarcaCli::moveUm(bool paraSelecionados) {
         l[kFlIntegracao] = QStringLiteral("0");
         l[kIntegracao] = kNao;
         l[kFreeTime] = l[kNrProposta] = QStringLiteral("0");
-        l[kVlPropostaBruto] = QStringLiteral("0.00");
-        l[kVlProposta] = formataValor(0.0);
+        l[kVlPropostaBruto] = QStringLiteral("0");
+        l[kVlProposta] = formataValor(l[kVlPropostaBruto]);
     }
     TwoListPicker::append(destino, l);
     origem.deleteRow(r);
@@ -640,11 +644,12 @@ bool TfrmCadEmbarcaCli::FormCloseQuery() {
     }
 }
 
-QString TfrmCadEmbarcaCli::formataValor(const QVariant& valor) {
-    const double v = valor.isNull() ? 0.0 : valor.toDouble();
-    return QLocale().toString(v, 'f', 2);
+QString TfrmCadEmbarcaCli::formataValor(const QString& valorMotor) {
+    return Decimal::parseEngine(valorMotor).format(QStringLiteral("###,###,##0.00"));
 }
 
+// Typed with either separator: the workstation's form first, then the other one, where the
+// last "," or "." starts the cents.
 QVariant TfrmCadEmbarcaCli::leValor(const QString& texto) {
     const QString t = texto.trimmed();
     if (t.isEmpty())
@@ -654,18 +659,22 @@ QVariant TfrmCadEmbarcaCli::leValor(const QString& texto) {
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     if (!ok) {
-        // The other separator: the last "," or "." is the decimal one.
         QString s = t;
         const int decimal =
             std::max(s.lastIndexOf(QLatin1Char(',')), s.lastIndexOf(QLatin1Char('.')));
         for (int i = s.size() - 1; i >= 0; --i)
             if ((s[i] == QLatin1Char(',') || s[i] == QLatin1Char('.')) && i != decimal)
                 s.remove(i, 1);
-        if (decimal >= 0)
-            s.replace(QLatin1Char(','), QLatin1Char('.'));
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
         v = s.toDouble(&ok);
     }
-    return ok ? QVariant(v) : QVariant();
+    if (!ok)
+        return {};
+    try {
+        return QVariant::fromValue(Decimal::parseEngine(QString::number(v, 'f', 4)));
+    } catch (const kdv::base::DecimalError&) {
+        return {};
+    }
 }
 
 QString TfrmCadEmbarcaCli::formataCpfCnpj(const QString& numero) {

@@ -84,8 +84,9 @@ public:
     QProgressBar* ggTransferindo;
     QLabel* lblTransferindo;
 
-    // The money value as the edit box shows it, and back (NULL-able; either separator read).
-    static QString formataValor(const QVariant& valor);
+    // A money value in the engines' form ("1234.5") as the grid and the edit box show it.
+    static QString formataValor(const QString& valorMotor);
+    // The edit box's text as an amount (a Decimal), null when empty or no number.
     static QVariant leValor(const QString& texto);
     // A CPF or CNPJ with its mask; other lengths as stored.
     static QString formataCpfCnpj(const QString& numero);

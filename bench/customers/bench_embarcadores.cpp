@@ -14,6 +14,7 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "customers/RegistraJanelas.h"
 #include "customers/UCadEmbarcaCli.h"
+#include "platform/base/Decimal.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/forms/PublishedFields.h"
@@ -40,7 +41,7 @@ void buildDatabase() {
         c.execute(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (:c)"), p);
         c.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, CDOP, "
                                  "FLINTEGRACAO, VLFREETIME, VLPROPCOMERCIAL) VALUES (101, :c, "
-                                 "'SIGLA', 1, 1, 60, 1234.56)"),
+                                 "'SIGLA', 1, 1, 60, 12345600)"),
                   p);
     }
     c.execute(
@@ -97,7 +98,8 @@ void instrucoes(benchmark::State& state) {
                             {QStringLiteral("INTEG"), 1},
                             {QStringLiteral("FREE"), 60},
                             {QStringLiteral("NRPROP"), QVariant()},
-                            {QStringLiteral("VLPROP"), 1234.56}});
+                            {QStringLiteral("VLPROP"),
+                             QVariant::fromValue(kdv::base::Decimal::fromRaw(12345600))}});
         c.commit();
     }
 }

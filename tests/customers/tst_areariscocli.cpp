@@ -297,9 +297,10 @@ private slots:
         db().exec(
             QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES "
                            "(102, 3)"));
-        db().exec(QStringLiteral(
-            "CREATE TRIGGER trFalhaAreaCli BEFORE INSERT ON AreaRiscoCliente WHEN "
-            "NEW.cdAreaRisco = 7 BEGIN SELECT RAISE(ABORT, 'falha de teste'); END;"));
+        QCOMPARE(db().execNative(QStringLiteral(
+                     "CREATE TRIGGER trFalhaAreaCli BEFORE INSERT ON AreaRiscoCliente WHEN "
+                     "NEW.cdAreaRisco = 7 BEGIN SELECT RAISE(ABORT, 'falha de teste'); END;")),
+                 QString());
         TFrmAreaRiscoCliente* w = abre(102);
         const QString historico =
             QStringLiteral("SELECT COUNT(*) FROM AreaRiscoClienteHist WHERE cdCli = 102");

@@ -41,6 +41,16 @@ void vaiPara(StringGrid& g, const QString& nome) {
     QFAIL(qPrintable(QStringLiteral("no row ") + nome));
 }
 
+// A row's values as text: NULL, the texts, the numbers by value.
+QStringList textos(const QVariantList& linha) {
+    QStringList l;
+    for (const QVariant& v : linha)
+        l << (v.isNull()                         ? QStringLiteral("NULL")
+              : v.typeId() == QMetaType::QString ? v.toString()
+                                                 : QString::number(v.toDouble()));
+    return l;
+}
+
 }  // namespace
 
 class TestEmbarcaCli : public QObject {
@@ -115,7 +125,7 @@ private slots:
             "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
             "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES "
             "(102, 150, 'ALFA', '2020-01-01 00:00:00.000', '2020-01-01 00:00:00.000', 1, 1, 30, "
-            "77, 1500.25), (102, 151, 'BT', '2020-01-01 00:00:00.000', '2020-01-01 "
+            "77, 15002500), (102, 151, 'BT', '2020-01-01 00:00:00.000', '2020-01-01 "
             "00:00:00.000', 1, NULL, NULL, NULL, NULL), (101, 150, 'A', '2020-01-01 "
             "00:00:00.000', '2020-01-01 00:00:00.000', 1, 0, NULL, NULL, NULL)"));
         // 201 active and 202 inactive rules of HORIZONTE, 203 an active one of BOA MESA.
@@ -164,11 +174,12 @@ private slots:
                  2);
         QCOMPARE(
             db().value(QStringLiteral("SELECT CDOP FROM EMBARCACLI WHERE CDCLI = 101")).toInt(), 1);
-        QCOMPARE(db().rows(QStringLiteral("SELECT DSSIGLA, FLINTEGRACAO, VLFREETIME, "
-                                          "NRPROPCOMERCIAL, VLPROPCOMERCIAL FROM EMBARCACLI WHERE "
-                                          "CDCLI = 102 AND CDEMBARCADOR = 150"))
-                     .value(0),
-                 QVariantList({QStringLiteral("ALFA"), 1, 30, 77, 1500.25}));
+        QCOMPARE(textos(db().rows(QStringLiteral(
+                                      "SELECT DSSIGLA, FLINTEGRACAO, VLFREETIME, "
+                                      "NRPROPCOMERCIAL, VLPROPCOMERCIAL FROM EMBARCACLI WHERE "
+                                      "CDCLI = 102 AND CDEMBARCADOR = 150"))
+                            .value(0)),
+                 QStringList({"ALFA", "1", "30", "77", "1500.25"}));
         QCOMPARE(regras().size(), 6);
         QVERIFY(historico().isEmpty());
         QVERIFY(!w->Modificado);
@@ -225,10 +236,11 @@ private slots:
         QCOMPARE(kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorEsq), 0);
         salva(w);
         QCOMPARE(embarcadores(102), QStringList({"150", "151", "152", "153"}));
-        QCOMPARE(db().rows(QStringLiteral("SELECT DSSIGLA, FLINTEGRACAO, VLFREETIME FROM "
-                                          "EMBARCACLI WHERE CDCLI = 102 AND CDEMBARCADOR = 150"))
-                     .value(0),
-                 QVariantList({QStringLiteral("ALFA"), 0, QVariant()}));
+        QCOMPARE(
+            textos(db().rows(QStringLiteral("SELECT DSSIGLA, FLINTEGRACAO, VLFREETIME FROM "
+                                            "EMBARCACLI WHERE CDCLI = 102 AND CDEMBARCADOR = 150"))
+                       .value(0)),
+            QStringList({"ALFA", "0", "NULL"}));
         QVERIFY(historico().isEmpty());
         delete w;
     }
@@ -242,10 +254,11 @@ private slots:
                                  << "1.234,56";
         QTest::newRow("ponto") << "en_US"
                                << "1234.56"
-                               << "1,234.56";
+                               << "1.234,56";
     }
 
-    // Zeros stored NULL and shown 0; cents kept whatever the decimal separator.
+    // Zeros stored NULL and shown 0; cents kept whatever the decimal separator; the value shown
+    // in the program's one money form.
     void valorEZeros() {
         QFETCH(QString, locale);
         QFETCH(QString, digitado);
@@ -266,11 +279,12 @@ private slots:
         QVERIFY(w->pbSalva->isEnabled());
         QCOMPARE(w->dbgEmbarcadorDir->cell(7, 1), mostrado);
         salva(w);
-        QCOMPARE(db().rows(QStringLiteral("SELECT DSSIGLA, VLFREETIME, NRPROPCOMERCIAL, "
-                                          "VLPROPCOMERCIAL FROM EMBARCACLI WHERE CDCLI = 102 AND "
-                                          "CDEMBARCADOR = 150"))
-                     .value(0),
-                 QVariantList({QStringLiteral("ALFAX"), QVariant(), QVariant(), 1234.56}));
+        QCOMPARE(
+            textos(db().rows(QStringLiteral("SELECT DSSIGLA, VLFREETIME, NRPROPCOMERCIAL, "
+                                            "VLPROPCOMERCIAL FROM EMBARCACLI WHERE CDCLI = 102 AND "
+                                            "CDEMBARCADOR = 150"))
+                       .value(0)),
+            QStringList({"ALFAX", "NULL", "NULL", "1234.56"}));
         vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("ALFA ALIMENTOS"));
         QCOMPARE(w->edtFreeTime->text(), QStringLiteral("0"));
         QCOMPARE(w->edtVlProposta->text(), mostrado);
@@ -359,9 +373,11 @@ private slots:
 
     // An insert that fails leaves the customer's rows and the rules as they were.
     void insercaoFalhaNadaMuda() {
-        db().exec(QStringLiteral(
-            "CREATE TRIGGER trFalhaEmbarcaCli BEFORE INSERT ON EMBARCACLI WHEN NEW.CDEMBARCADOR "
-            "= 152 BEGIN SELECT RAISE(ABORT, 'falha de teste'); END;"));
+        QCOMPARE(db().execNative(
+                     QStringLiteral("CREATE TRIGGER trFalhaEmbarcaCli BEFORE INSERT ON EMBARCACLI "
+                                    "WHEN NEW.CDEMBARCADOR "
+                                    "= 152 BEGIN SELECT RAISE(ABORT, 'falha de teste'); END;")),
+                 QString());
         TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
         vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("ALFA ALIMENTOS"));
         w->btnDirParaEsq->click();
