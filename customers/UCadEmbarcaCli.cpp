@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -66,6 +68,35 @@ QVariant nuloSeZero(const QString& texto, bool dinheiro) {
     return n == 0 ? QVariant() : QVariant(n);
 }
 
+// The window answers the operator and repaints its progress during a long transfer, a few
+// times a second rather than after every row.
+// The gauge is the slow part: it repaints at once.
+void atendeJanela(QElapsedTimer& relogio, QProgressBar* medidor, int valor) {
+    if (relogio.elapsed() < 100)
+        return;
+    medidor->setValue(valor);
+    QCoreApplication::processEvents();
+    relogio.restart();
+}
+
+// The list holds the rows given: sized once, its cells written over (a reload after a save
+// finds them all in place) and repainted once.
+void preenche(StringGrid& grade, const QList<QStringList>& linhas) {
+    if (linhas.isEmpty()) {
+        TwoListPicker::clear(grade);
+        return;
+    }
+    grade.unselectAllRows();
+    grade.setRows(int(linhas.size()) + 1);
+    {
+        const QSignalBlocker bloqueio(grade.model());
+        for (int r = 0; r < linhas.size(); ++r)
+            for (int c = 0; c < linhas[r].size(); ++c)
+                grade.setCell(c, r + 1, linhas[r][c]);
+    }
+    grade.viewport()->update();
+}
+
 }  // namespace
 
 TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
@@ -119,7 +150,7 @@ TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
                  QString(),
                  QString(),
                  QString()};
-    d.widths = {300, 130, 110};
+    d.widths = {230, 125, 100};
     d.hidden = {kCodigo, kCpfCnpjBruto, kFlIntegracao, kVlPropostaBruto};
     d.source = {QStringLiteral("dbgEmbarcadorEsq"), QStringLiteral("Embarcador"), {}, {}};
     kdv::controls::PickerTarget alvo;
@@ -268,29 +299,29 @@ void TfrmCadEmbarcaCli::carrega() {
 }
 
 void TfrmCadEmbarcaCli::CarregaDisponiveis() {
-    TwoListPicker::clear(*dbgEmbarcadorEsq);
+    QList<QStringList> linhas;
     kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    if (!kdv::SelectSQL(q,
-                        QStringLiteral("SELECT P.CDPFJ, P.DSNOME, P.NRCGCCPF FROM EMBARCADOR E "
-                                       "(NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = "
-                                       "E.CDEMBARCADOR WHERE NOT EXISTS (SELECT 1 FROM EMBARCACLI "
-                                       "C (NOLOCK) WHERE C.CDCLI = :CLI AND C.CDEMBARCADOR = "
-                                       "P.CDPFJ) ORDER BY P.DSNOME"),
-                        Params{{QStringLiteral("CLI"), codigoCliente()}}))
-        return;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList l(kColunas);
-        l[kNome] = q.field(1)->asString();
-        l[kCpfCnpjBruto] = q.field(2)->asString();
-        l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
-        l[kCodigo] = q.field(0)->asString();
-        TwoListPicker::append(*dbgEmbarcadorEsq, l);
-    }
+    if (kdv::SelectSQL(q,
+                       QStringLiteral("SELECT P.CDPFJ, P.DSNOME, P.NRCGCCPF FROM EMBARCADOR E "
+                                      "(NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = "
+                                      "E.CDEMBARCADOR WHERE NOT EXISTS (SELECT 1 FROM EMBARCACLI "
+                                      "C (NOLOCK) WHERE C.CDCLI = :CLI AND C.CDEMBARCADOR = "
+                                      "P.CDPFJ) ORDER BY P.DSNOME"),
+                       Params{{QStringLiteral("CLI"), codigoCliente()}}))
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList l(kColunas);
+            l[kNome] = q.field(1)->asString();
+            l[kCpfCnpjBruto] = q.field(2)->asString();
+            l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
+            l[kCodigo] = q.field(0)->asString();
+            linhas.append(l);
+        }
+    preenche(*dbgEmbarcadorEsq, linhas);
 }
 
 void TfrmCadEmbarcaCli::CarregaSelecionados() {
-    TwoListPicker::clear(*dbgEmbarcadorDir);
     EmbarcadoresCarregados.clear();
+    QList<QStringList> linhas;
     kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
     if (kdv::SelectSQL(
             q,
@@ -314,9 +345,10 @@ void TfrmCadEmbarcaCli::CarregaSelecionados() {
                                       ? QStringLiteral("0")
                                       : q.field(7)->value().value<Decimal>().toEngineText();
             l[kVlProposta] = formataValor(l[kVlPropostaBruto]);
-            TwoListPicker::append(*dbgEmbarcadorDir, l);
+            linhas.append(l);
             EmbarcadoresCarregados.append(q.field(0)->asInteger());
         }
+    preenche(*dbgEmbarcadorDir, linhas);
     if (TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0)
         dbgEmbarcadorDir->setCurrentCell(0, kNome);
     mostraLinha();
@@ -502,14 +534,15 @@ void TfrmCadEmbarcaCli::transfere(bool paraSelecionados) {
     if (total == 0)
         return;
     progresso(true, total);
+    QElapsedTimer relogio;
+    relogio.start();
     for (int i = 0; i < total; ++i) {
-        ggTransferindo->setValue(i + 1);
         lblTransferindo->setText((paraSelecionados ? QStringLiteral("Transferindo...>> ")
                                                    : QStringLiteral("Transferindo...<< ")) +
                                  QString::number(TwoListPicker::dataRows(origem)));
         origem.setCurrentCell(0, kNome);
         moveUm(paraSelecionados);
-        QCoreApplication::processEvents();
+        atendeJanela(relogio, ggTransferindo, i + 1);
     }
     Modificado = true;
     progresso(false);
@@ -551,10 +584,10 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
         banco.beginTransaction();
         banco.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"), cliente);
         const QDateTime agora = kdv::base::now();
-        QList<int> gravados;
+        QSet<int> gravados;
+        QElapsedTimer relogio;
+        relogio.start();
         for (int r = 1; r <= total; ++r) {
-            ggTransferindo->setValue(r);
-            lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
             const StringGrid& g = *dbgEmbarcadorDir;
             if (g.cell(kNome, r).trimmed().isEmpty())
                 continue;
@@ -573,8 +606,10 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
                                          ":SIGLA, :AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, "
                                          ":VLPROP)"),
                           p);
-            gravados.append(g.cell(kCodigo, r).toInt());
-            QCoreApplication::processEvents();
+            gravados.insert(g.cell(kCodigo, r).toInt());
+            if (relogio.elapsed() >= 100)
+                lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
+            atendeJanela(relogio, ggTransferindo, r);
         }
         ggTransferindo->setValue(0);
         lblTransferindo->setText(QStringLiteral("Finalizando... "));

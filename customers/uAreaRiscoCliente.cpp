@@ -96,6 +96,7 @@ TFrmAreaRiscoCliente::TFrmAreaRiscoCliente(QWidget* owner) : TfrmBase(owner) {
     connect(pbRetorna, &QPushButton::clicked, this, [this] { closeForm(); });
     setCancelButton(pbRetorna);
     setMinimumSize(1359, 566);
+    resize(1359, 566);
 }
 
 void TFrmAreaRiscoCliente::montaAreas(QWidget* aba) {

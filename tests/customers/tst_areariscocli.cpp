@@ -15,6 +15,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/data/StoredProcedure.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -129,6 +130,7 @@ private slots:
         QCOMPARE(w->sgDisponiveis->cell(3, 1), QStringLiteral("Não"));
         QVERIFY(w->chkPadrao->isChecked());
         QCOMPARE(w->edtCliente->text(), QStringLiteral("101 - HORIZONTE"));
+        kdv::test::foto(*w, QStringLiteral("areasrisco"));
         caixas().answer(MsgButton::No, kSalvar);
         QVERIFY(w->closeForm());
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("Confirmação"));
@@ -352,6 +354,7 @@ private slots:
                 h.valueAt(r, h.fieldByName(QStringLiteral("dsNomeOpIncl")).index()).toString()};
         };
         QCOMPARE(h.rowCount(), 50);
+        kdv::test::foto(*w, QStringLiteral("areasrisco_historico"));
         QCOMPARE(linha(0), QStringList({QStringLiteral("Vinculação"), QStringLiteral("PORTO SECO"),
                                         QStringLiteral("OPERADOR SETE")}));
 

@@ -12,6 +12,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -159,6 +160,7 @@ private slots:
         QCOMPARE(w->cbIntegracao->currentText(), QStringLiteral("NÃO"));
         QCOMPARE(w->dbgEmbarcadorDir->cell(4, 2), QStringLiteral("NÃO"));
         QCOMPARE(w->dbgEmbarcadorDir->cell(4, 1), QStringLiteral("SIM"));
+        kdv::test::foto(*w, QStringLiteral("embarcadores"));
         delete w;
     }
 
