@@ -86,28 +86,13 @@ TFrmAreaRiscoConting::TFrmAreaRiscoConting(QWidget* owner) : TfrmBase(owner) {
     cabecalho->addWidget(edtRegra, 1);
     layout->addLayout(cabecalho);
 
-    pgAreas = new QTabWidget(client());
-    pgAreas->setObjectName(QStringLiteral("pgAreas"));
-    auto* abaAreas = new QWidget(pgAreas);
-    abaAreas->setObjectName(QStringLiteral("tsAreas"));
-    auto* abaHistorico = new QWidget(pgAreas);
-    abaHistorico->setObjectName(QStringLiteral("tsHistorico"));
-    pgAreas->addTab(abaAreas, QStringLiteral("Áreas de risco"));
-    pgAreas->addTab(abaHistorico, QStringLiteral("Histórico de Alterações"));
-    layout->addWidget(pgAreas, 1);
-    montaAreas(abaAreas);
-    montaHistorico(abaHistorico);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    pbSalva = kdv::forms::newButton(client(), "pbSalva", QStringLiteral("&Salvar"), "");
-    pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"), "");
-    botoes->addWidget(pbSalva);
-    botoes->addWidget(pbRetorna);
-    layout->addLayout(botoes);
+    const kdv::forms::PaginasAreasRisco paginas = kdv::forms::montaPaginasAreasRisco(*this, layout);
+    pgAreas = paginas.pgAreas;
+    pbSalva = paginas.pbSalva;
+    pbRetorna = paginas.pbRetorna;
+    montaAreas(paginas.abaAreas);
+    montaHistorico(paginas.abaHistorico);
     connect(pbSalva, &QPushButton::clicked, this, [this] { pbSalvaClick(); });
-    connect(pbRetorna, &QPushButton::clicked, this, [this] { closeForm(); });
-    setCancelButton(pbRetorna);
     resize(1180, 640);
 }
 
@@ -179,15 +164,7 @@ void TFrmAreaRiscoConting::montaHistorico(QWidget* aba) {
     connect(btnPesquisarHist, &QPushButton::clicked, this, [this] { PesquisaHistorico(); });
     modoHistorico();
 
-    grdHistorico = new kdv::controls::DBGrid(aba);
-    grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
-    grdHistorico->setDataSet(spHistorico);
-    grdHistorico->dataModel()->setColumns(
-        {{QStringLiteral("dsAcao"), QStringLiteral("Ação")},
-         {QStringLiteral("dsNomeAreaRisco"), QStringLiteral("Área de risco")},
-         {QStringLiteral("dtIncl"), QStringLiteral("Data")},
-         {QStringLiteral("dsNomeOpIncl"), QStringLiteral("Operador")}});
-    grdHistorico->horizontalHeader()->setStretchLastSection(true);
+    grdHistorico = kdv::forms::montaGradeHistoricoAreas(aba, spHistorico);
     layout->addWidget(grdHistorico, 1);
     connect(pgAreas, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1 && isVisible() && !historicoLido_)
@@ -393,18 +370,7 @@ void TFrmAreaRiscoConting::pbSalvaClick() {
 }
 
 bool TFrmAreaRiscoConting::FormCloseQuery() {
-    if (!PermiteSalvar || !Alterado)
-        return true;
-    switch (ConfirmaSimNaoCancela(QStringLiteral("Deseja salvar as modificações efetuadas?"),
-                                  QStringLiteral("Confirmação"))) {
-        case MsgButton::Yes:
-            pbSalvaClick();
-            return !Alterado;
-        case MsgButton::No:
-            return true;
-        default:
-            return false;
-    }
+    return kdv::forms::podeFecharAreas(*this, PermiteSalvar, Alterado, [this] { pbSalvaClick(); });
 }
 
 void TFrmAreaRiscoConting::normalizaQuantidade() {
@@ -441,23 +407,10 @@ void TFrmAreaRiscoConting::PesquisaHistorico() {
         normalizaQuantidade();
         quantidade = edtQtdHist->text().trimmed().toInt();
     }
-    try {
-        spHistorico->close();
-        spHistorico->setParam(QStringLiteral("cdCli"), CdCliente);
-        spHistorico->setParam(QStringLiteral("cdGerRiscoCli"), CdGerRiscoCli);
-        spHistorico->setParam(QStringLiteral("qtLinhas"), quantidade);
-        spHistorico->setParam(QStringLiteral("dtIni"), inicio);
-        spHistorico->setParam(QStringLiteral("dtFim"), fim);
-        spHistorico->open();
-        // The grid lays its columns out when the rows arrive.
-        grdHistorico->setColumnWidth(0, 180);
-        grdHistorico->setColumnWidth(1, 420);
-        grdHistorico->setColumnWidth(2, 150);
-    } catch (const std::exception& e) {
-        kdv::ui::showMessage(
-            MsgIcon::Warning, QStringLiteral("Atenção"),
-            QStringLiteral(
-                "Não foi possível carregar o histórico de alterações!\r\n\r\nExceção: ") +
-                QString::fromUtf8(e.what()));
-    }
+    kdv::forms::abreHistoricoAreas(*spHistorico, *grdHistorico,
+                                   {{QStringLiteral("cdCli"), CdCliente},
+                                    {QStringLiteral("cdGerRiscoCli"), CdGerRiscoCli},
+                                    {QStringLiteral("qtLinhas"), quantidade},
+                                    {QStringLiteral("dtIni"), inicio},
+                                    {QStringLiteral("dtFim"), fim}});
 }

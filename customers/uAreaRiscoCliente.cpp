@@ -73,28 +73,13 @@ TFrmAreaRiscoCliente::TFrmAreaRiscoCliente(QWidget* owner) : TfrmBase(owner) {
     cabecalho->addWidget(edtCliente, 1);
     layout->addLayout(cabecalho);
 
-    pgAreas = new QTabWidget(client());
-    pgAreas->setObjectName(QStringLiteral("pgAreas"));
-    auto* abaAreas = new QWidget(pgAreas);
-    abaAreas->setObjectName(QStringLiteral("tsAreas"));
-    auto* abaHistorico = new QWidget(pgAreas);
-    abaHistorico->setObjectName(QStringLiteral("tsHistorico"));
-    pgAreas->addTab(abaAreas, QStringLiteral("Áreas de risco"));
-    pgAreas->addTab(abaHistorico, QStringLiteral("Histórico de Alterações"));
-    layout->addWidget(pgAreas, 1);
-    montaAreas(abaAreas);
-    montaHistorico(abaHistorico);
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    pbSalva = kdv::forms::newButton(client(), "pbSalva", QStringLiteral("&Salvar"), "");
-    pbRetorna = kdv::forms::newButton(client(), "pbRetorna", QStringLiteral("&Retornar"), "");
-    botoes->addWidget(pbSalva);
-    botoes->addWidget(pbRetorna);
-    layout->addLayout(botoes);
+    const kdv::forms::PaginasAreasRisco paginas = kdv::forms::montaPaginasAreasRisco(*this, layout);
+    pgAreas = paginas.pgAreas;
+    pbSalva = paginas.pbSalva;
+    pbRetorna = paginas.pbRetorna;
+    montaAreas(paginas.abaAreas);
+    montaHistorico(paginas.abaHistorico);
     connect(pbSalva, &QPushButton::clicked, this, [this] { pbSalvaClick(); });
-    connect(pbRetorna, &QPushButton::clicked, this, [this] { closeForm(); });
-    setCancelButton(pbRetorna);
     setMinimumSize(1359, 566);
     resize(1359, 566);
 }
@@ -137,15 +122,7 @@ void TFrmAreaRiscoCliente::montaHistorico(QWidget* aba) {
     layout->addLayout(filtro);
     connect(btnPesquisarHist, &QPushButton::clicked, this, [this] { PesquisaHistorico(); });
 
-    grdHistorico = new kdv::controls::DBGrid(aba);
-    grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
-    grdHistorico->setDataSet(spHistorico);
-    grdHistorico->dataModel()->setColumns(
-        {{QStringLiteral("dsAcao"), QStringLiteral("Ação")},
-         {QStringLiteral("dsNomeAreaRisco"), QStringLiteral("Área de risco")},
-         {QStringLiteral("dtIncl"), QStringLiteral("Data")},
-         {QStringLiteral("dsNomeOpIncl"), QStringLiteral("Operador")}});
-    grdHistorico->horizontalHeader()->setStretchLastSection(true);
+    grdHistorico = kdv::forms::montaGradeHistoricoAreas(aba, spHistorico);
     grdHistorico->viewport()->installEventFilter(this);
     layout->addWidget(grdHistorico, 1);
     connect(pgAreas, &QTabWidget::currentChanged, this, [this](int i) {
@@ -422,18 +399,7 @@ void TFrmAreaRiscoCliente::pbSalvaClick() {
 }
 
 bool TFrmAreaRiscoCliente::FormCloseQuery() {
-    if (!PermiteSalvar || !Alterado)
-        return true;
-    switch (ConfirmaSimNaoCancela(QStringLiteral("Deseja salvar as modificações efetuadas?"),
-                                  QStringLiteral("Confirmação"))) {
-        case MsgButton::Yes:
-            pbSalvaClick();
-            return !Alterado;
-        case MsgButton::No:
-            return true;
-        default:
-            return false;
-    }
+    return kdv::forms::podeFecharAreas(*this, PermiteSalvar, Alterado, [this] { pbSalvaClick(); });
 }
 
 void TFrmAreaRiscoCliente::PesquisaHistorico() {
@@ -451,23 +417,11 @@ void TFrmAreaRiscoCliente::PesquisaHistorico() {
         fim = QDateTime(kdv::customers::BarraHistorico::data(barraHistorico->dfDataFim),
                         QTime(23, 59, 59));
     }
-    try {
-        spHistorico->close();
-        spHistorico->setParam(QStringLiteral("cdCli"), CdCliente);
-        spHistorico->setParam(QStringLiteral("qtLinhas"), quantidade);
-        spHistorico->setParam(QStringLiteral("dtIni"), inicio);
-        spHistorico->setParam(QStringLiteral("dtFim"), fim);
-        spHistorico->open();
-        grdHistorico->setColumnWidth(0, 180);
-        grdHistorico->setColumnWidth(1, 420);
-        grdHistorico->setColumnWidth(2, 150);
-    } catch (const std::exception& e) {
-        kdv::ui::showMessage(
-            MsgIcon::Warning, QStringLiteral("Atenção"),
-            QStringLiteral(
-                "Não foi possível carregar o histórico de alterações!\r\n\r\nExceção: ") +
-                QString::fromUtf8(e.what()));
-    }
+    kdv::forms::abreHistoricoAreas(*spHistorico, *grdHistorico,
+                                   {{QStringLiteral("cdCli"), CdCliente},
+                                    {QStringLiteral("qtLinhas"), quantidade},
+                                    {QStringLiteral("dtIni"), inicio},
+                                    {QStringLiteral("dtFim"), fim}});
 }
 
 // The wheel moves the active grid one row, as its arrow keys do.

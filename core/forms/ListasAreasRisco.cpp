@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTabWidget>
 
+#include "core/forms/UFrmBase.h"
 #include "core/lib/USQL.h"
 #include "platform/controls/CheckComboBox.h"
+#include "platform/controls/DBGrid.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/StoredProcedure.h"
 #include "platform/forms/Form.h"
 
 namespace kdv::forms {
@@ -141,6 +145,80 @@ QStringList ListasAreasRisco::codigos(const StringGrid& g, bool todas) {
 QStringList ListasAreasRisco::linha(data::DataSet& q) {
     return {q.field(1)->asString().trimmed(), q.field(0)->asString().trimmed(), QStringLiteral("1"),
             q.field(2)->asInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não")};
+}
+
+PaginasAreasRisco montaPaginasAreasRisco(TfrmBase& janela, QVBoxLayout* layout) {
+    PaginasAreasRisco p;
+    QWidget* pai = janela.client();
+    p.pgAreas = new QTabWidget(pai);
+    p.pgAreas->setObjectName(QStringLiteral("pgAreas"));
+    p.abaAreas = new QWidget(p.pgAreas);
+    p.abaAreas->setObjectName(QStringLiteral("tsAreas"));
+    p.abaHistorico = new QWidget(p.pgAreas);
+    p.abaHistorico->setObjectName(QStringLiteral("tsHistorico"));
+    p.pgAreas->addTab(p.abaAreas, QStringLiteral("Áreas de risco"));
+    p.pgAreas->addTab(p.abaHistorico, QStringLiteral("Histórico de Alterações"));
+    layout->addWidget(p.pgAreas, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    p.pbSalva = newButton(pai, "pbSalva", QStringLiteral("&Salvar"), "");
+    p.pbRetorna = newButton(pai, "pbRetorna", QStringLiteral("&Retornar"), "");
+    botoes->addWidget(p.pbSalva);
+    botoes->addWidget(p.pbRetorna);
+    layout->addLayout(botoes);
+    QObject::connect(p.pbRetorna, &QPushButton::clicked, &janela,
+                     [&janela] { janela.closeForm(); });
+    janela.setCancelButton(p.pbRetorna);
+    return p;
+}
+
+controls::DBGrid* montaGradeHistoricoAreas(QWidget* aba, data::StoredProcedure* historico) {
+    auto* grade = new controls::DBGrid(aba);
+    grade->setObjectName(QStringLiteral("grdHistorico"));
+    grade->setDataSet(historico);
+    grade->dataModel()->setColumns(
+        {{QStringLiteral("dsAcao"), QStringLiteral("Ação")},
+         {QStringLiteral("dsNomeAreaRisco"), QStringLiteral("Área de risco")},
+         {QStringLiteral("dtIncl"), QStringLiteral("Data")},
+         {QStringLiteral("dsNomeOpIncl"), QStringLiteral("Operador")}});
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
+}
+
+void abreHistoricoAreas(data::StoredProcedure& historico, controls::DBGrid& grade,
+                        const QList<std::pair<QString, QVariant>>& parametros) {
+    try {
+        historico.close();
+        for (const auto& [nome, valor] : parametros)
+            historico.setParam(nome, valor);
+        historico.open();
+        // The grid lays its columns out when the rows arrive.
+        grade.setColumnWidth(0, 180);
+        grade.setColumnWidth(1, 420);
+        grade.setColumnWidth(2, 150);
+    } catch (const std::exception& e) {
+        ui::showMessage(
+            ui::MsgIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral(
+                "Não foi possível carregar o histórico de alterações!\r\n\r\nExceção: ") +
+                QString::fromUtf8(e.what()));
+    }
+}
+
+bool podeFecharAreas(TfrmBase& janela, bool permiteSalvar, const bool& alterado,
+                     const std::function<void()>& salva) {
+    if (!permiteSalvar || !alterado)
+        return true;
+    switch (janela.ConfirmaSimNaoCancela(QStringLiteral("Deseja salvar as modificações efetuadas?"),
+                                         QStringLiteral("Confirmação"))) {
+        case ui::MsgButton::Yes:
+            salva();
+            return !alterado;
+        case ui::MsgButton::No:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace kdv::forms

@@ -10,18 +10,23 @@
 
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
+class QVariant;
 class QWidget;
+class TfrmBase;
 
 namespace kdv::controls {
 class CheckComboBox;
+class DBGrid;
 class StringGrid;
 class TwoListPicker;
 struct PickerMove;
 }  // namespace kdv::controls
 namespace kdv::data {
 class DataSet;
-}
+class StoredProcedure;
+}  // namespace kdv::data
 namespace kdv::db {
 class Params;
 }
@@ -57,5 +62,27 @@ struct ListasAreasRisco {
     // A row of a statement answering code, name and flPadrao.
     static QStringList linha(data::DataSet& q);
 };
+
+// The risk-area windows' frame: the pages "Áreas de risco" and "Histórico de Alterações" into
+// the layout and, below, "&Salvar" and "&Retornar" (Esc, closes the window).
+struct PaginasAreasRisco {
+    QTabWidget* pgAreas = nullptr;
+    QWidget* abaAreas = nullptr;
+    QWidget* abaHistorico = nullptr;
+    QPushButton* pbSalva = nullptr;
+    QPushButton* pbRetorna = nullptr;
+};
+PaginasAreasRisco montaPaginasAreasRisco(TfrmBase& janela, QVBoxLayout* layout);
+
+// The history grid ("Ação", "Área de risco", "Data", "Operador") over the procedure's rows.
+controls::DBGrid* montaGradeHistoricoAreas(QWidget* aba, data::StoredProcedure* historico);
+// The procedure opened again with those parameters; a failure is the operator's message.
+void abreHistoricoAreas(data::StoredProcedure& historico, controls::DBGrid& grade,
+                        const QList<std::pair<QString, QVariant>>& parametros);
+
+// The closing question of a window with links not saved: Yes saves and closes when the save
+// cleared the flag, No closes, Cancel stays. Without the right or changes it closes.
+bool podeFecharAreas(TfrmBase& janela, bool permiteSalvar, const bool& alterado,
+                     const std::function<void()>& salva);
 
 }  // namespace kdv::forms
