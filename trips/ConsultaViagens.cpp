@@ -84,7 +84,8 @@ QString listaSelecao() {
     for (const QString& c : colunasViagem())
         itens.append(QStringLiteral("v.") + c);
     for (const Calculada& c : kCalculadas)
-        itens.append(QLatin1String(c.expressao) + QStringLiteral(" AS ") + QLatin1String(c.nome));
+        itens.append(QString::fromUtf8(c.expressao) + QStringLiteral(" AS ") +
+                     QLatin1String(c.nome));
     return itens.join(QStringLiteral(", "));
 }
 

@@ -292,7 +292,7 @@ private slots:
             const QStringList fila = b.fila();
             QCOMPARE(fila.size(), 1);
             QVERIFY2(fila[0].startsWith(QLatin1String("45|")), qPrintable(fila[0]));
-            QVERIFY(!fila[0].contains(QLatin1String("Intervalo Posição")));
+            QVERIFY(!fila[0].contains(QStringLiteral("Intervalo Posição")));
             QCOMPARE(b.base.rowTexts(QStringLiteral("SELECT vlIntervMonit FROM MONITORACAO")),
                      QStringList{intervalo});
             for (const QString& n : b.notas())

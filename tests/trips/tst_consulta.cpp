@@ -166,9 +166,9 @@ private slots:
         QVERIFY(!w.QueryCons->isActive());
         if (mensagem == QLatin1String("Ao selecionar um cliente, preencha o periodo para pesquisa"))
             QVERIFY(w.dfDataIni->hasFocus());
-        if (mensagem == QLatin1String("Informe o período de Início/Fim para a pesquisa."))
+        if (mensagem == QStringLiteral("Informe o período de Início/Fim para a pesquisa."))
             QVERIFY(w.dfDataFim->hasFocus());
-        if (mensagem == QLatin1String("A data inicial não pode ser maior que a data final."))
+        if (mensagem == QStringLiteral("A data inicial não pode ser maior que a data final."))
             QCOMPARE(w.dfDataIni->selectedText(), w.dfDataIni->text());
     }
 
@@ -283,7 +283,12 @@ private slots:
         w.dfCavalo->setText("AAA1111");
         w.pbPesquisa->click();
         QCOMPARE(ViagensFixture::listadas(w), listadas);
-        QCOMPARE(coluna(w, "dsSituacaoViag").first(), QStringLiteral("NOVA"));
+        // Each listed trip shows its state's text, accented letters included.
+        const QStringList situacoes = {"NOVA", "NOVA", "EM ANDAMENTO", "CONCLUÍDA", "CANCELADA"};
+        QStringList esperadas;
+        for (int v : listadas)
+            esperadas << situacoes[v - 1];
+        QCOMPARE(coluna(w, "dsSituacaoViag"), esperadas);
     }
 
     // The period passes a trip not started or not ended; one with both ends passes when it
