@@ -23,7 +23,7 @@ class DBGrid;
 
 class TfrmCadRotaCli : public TfrmCadBaseM1 {
     Q_OBJECT
-    Q_PROPERTY(int CdCli MEMBER CdCli)
+    Q_PROPERTY(int CdCliente MEMBER CdCli)
 public:
     explicit TfrmCadRotaCli(QWidget* owner = nullptr);
 

@@ -22,7 +22,8 @@ class DBNavigator;
 
 class TfrmPApoioCliente : public TfrmCadBaseM1 {
     Q_OBJECT
-    Q_PROPERTY(int CdCli MEMBER CdCli)
+    Q_PROPERTY(int CdCliente MEMBER CdCli)
+    Q_PROPERTY(int CodOperador MEMBER CodOperador)
 public:
     explicit TfrmPApoioCliente(QWidget* owner = nullptr);
 

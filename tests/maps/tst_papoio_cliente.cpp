@@ -25,6 +25,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -45,7 +46,8 @@ class TestPApoioCliente : public kdv::test::PlacesFixture {
     TfrmPApoioCliente* abre(int cdCli, int modulo = 20) {
         auto* w = kdv::forms::WindowRegistry::create(QStringLiteral("TfrmPApoioCliente"), nullptr);
         w->setProperty("CodModulo", modulo);
-        w->setProperty("CdCli", cdCli);
+        // handed over as the customer window hands it over
+        kdv::forms::setWindowField(w, "CdCliente", cdCli);
         QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
         return qobject_cast<TfrmPApoioCliente*>(w);
     }

@@ -23,6 +23,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 #include "platform/report/Relatorio.h"
 #include "tests/maps/PlacesFixture.h"
@@ -48,7 +49,8 @@ class TestRotasCliente : public kdv::test::PlacesFixture {
     TfrmCadRotaCli* abre(int cdCli, int modulo = 20) {
         auto* w = kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadRotaCli"), nullptr);
         w->setProperty("CodModulo", modulo);
-        w->setProperty("CdCli", cdCli);
+        // handed over as the customer window hands it over
+        kdv::forms::setWindowField(w, "CdCliente", cdCli);
         QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
         return qobject_cast<TfrmCadRotaCli*>(w);
     }
