@@ -23,6 +23,7 @@ class DBGrid;
 
 class TfrmCadRotaCli : public TfrmCadBaseM1 {
     Q_OBJECT
+    // The customer window hands the customer over as CdCliente.
     Q_PROPERTY(int CdCliente MEMBER CdCli)
 public:
     explicit TfrmCadRotaCli(QWidget* owner = nullptr);

@@ -22,6 +22,8 @@ class DBNavigator;
 
 class TfrmPApoioCliente : public TfrmCadBaseM1 {
     Q_OBJECT
+    // The trip consultation hands the customer over as CdCli, the customer window as CdCliente.
+    Q_PROPERTY(int CdCli MEMBER CdCli)
     Q_PROPERTY(int CdCliente MEMBER CdCli)
     Q_PROPERTY(int CodOperador MEMBER CodOperador)
 public:

@@ -43,11 +43,11 @@ const QStringList kTodos{"200230001", "200230002", "200230004", "200230005",
 class TestPApoioCliente : public kdv::test::PlacesFixture {
     Q_OBJECT
 
-    TfrmPApoioCliente* abre(int cdCli, int modulo = 20) {
+    TfrmPApoioCliente* abre(int cdCli, int modulo = 20, const char* campo = "CdCliente") {
         auto* w = kdv::forms::WindowRegistry::create(QStringLiteral("TfrmPApoioCliente"), nullptr);
         w->setProperty("CodModulo", modulo);
         // handed over as the customer window hands it over
-        kdv::forms::setWindowField(w, "CdCliente", cdCli);
+        kdv::forms::setWindowField(w, campo, cdCli);
         QMetaObject::invokeMethod(w, "Inicializa", Qt::DirectConnection);
         return qobject_cast<TfrmPApoioCliente*>(w);
     }
@@ -468,6 +468,18 @@ private slots:
             QCOMPARE(b->isEnabled(), habilitado);
         QCOMPARE(w->pbSalva->isVisible(), habilitado);
         QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
+    }
+    // The customer window hands the customer over as CdCliente, the trip consultation as CdCli.
+    void customerFromEitherOpener_data() {
+        QTest::addColumn<QByteArray>("campo");
+        QTest::newRow("customer window") << QByteArray("CdCliente");
+        QTest::newRow("trip consultation") << QByteArray("CdCli");
+    }
+    void customerFromEitherOpener() {
+        QFETCH(QByteArray, campo);
+        auto* w = abre(101, 20, campo.constData());
+        QCOMPARE(w->CdCli, 101);
+        QCOMPARE(w->cbCliente->currentText(), QStringLiteral("BOA MESA"));
     }
     // Removal and the mandatory toggle ask with Yes and No.
     void confirmationsOfferYesNo() {
