@@ -40,8 +40,9 @@ ListaVinculos::ListaVinculos(DescricaoVinculos descricao, std::function<int()> d
 
 void ListaVinculos::limpa() {
     TwoListPicker::clear(*picker_->source());
-    for (int t = 0; t < d_.sqlVinculados.size(); ++t)
-        TwoListPicker::clear(*picker_->target(t));
+    // Every target, also those the window fills itself.
+    for (int t = 0; StringGrid* alvo = picker_->target(t); ++t)
+        TwoListPicker::clear(*alvo);
     picker_->updateCounters();
 }
 

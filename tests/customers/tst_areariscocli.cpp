@@ -279,6 +279,29 @@ private slots:
         delete w;
     }
 
+    // An area unlinked and linked again before the save is no longer offered after a reload,
+    // and keeps its link.
+    void desvinculadaEVinculadaDeNovo() {
+        db().exec(
+            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES "
+                           "(102, 3), (102, 7)"));
+        TFrmAreaRiscoCliente* w = abre(102);
+        escolhe(*w->sgVinculadas, QStringLiteral("PORTO SECO"));
+        caixas().answer(MsgButton::Yes, kConfirmaSel);
+        w->findChild<QPushButton*>(QStringLiteral("btnLeft"))->click();
+        escolhe(*w->sgDisponiveis, QStringLiteral("PORTO SECO"));
+        w->findChild<QPushButton*>(QStringLiteral("Btnright"))->click();
+        w->btnLimpar->click();
+        QCOMPARE(nomes(*w->sgDisponiveis),
+                 QStringList({QStringLiteral("CENTRO DE DISTRIBUICAO"),
+                              QStringLiteral("PADRAO NORTE"), QStringLiteral("PADRAO SUL")}));
+        QCOMPARE(nomes(*w->sgVinculadas),
+                 QStringList({QStringLiteral("GERAL RODOVIA"), QStringLiteral("PORTO SECO")}));
+        salva(w);
+        QCOMPARE(links(102), QStringList({"3", "7"}));
+        delete w;
+    }
+
     // Without the right the areas move but nothing saves and closing asks nothing.
     void semDireitoMoveMasNaoSalva() {
         kdv::ListaDireitosAcesso() = QStringList();

@@ -20,6 +20,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/Foto.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -331,6 +332,7 @@ private slots:
         QCOMPARE(nomes(a.grade("grdAtuadorEsquerda")), QStringLiteral("SIRENE"));
         QCOMPARE(nomes(a.grade("grdPerifericoEsquerda")), QStringLiteral("TECLADO"));
         QVERIFY(a.w->btnSalvar->isEnabled());
+        kdv::test::foto(*a.w, QStringLiteral("checklist"));
         // A suggested row moved keeps its colour; another moved over is not green.
         move(a, "grdSensorEsquerda", QStringLiteral("SENSOR ENGATE"), "btnSensorInserir");
         QCOMPARE(nomes(testar), QStringLiteral("SENSOR PORTA,SENSOR ENGATE"));
@@ -544,6 +546,34 @@ private slots:
                  QString());
         QCOMPARE(a.w->edtCdCli->text(), QString());
         QCOMPARE(a.w->lkcClientes->displayText(), QString());
+
+        // Another customer chosen with changes pending, "No": the shown customer stays.
+        a.w->edtNrCnpj->setText(QStringLiteral("11222333000181"));
+        QTest::keyClick(a.w->edtNrCnpj, Qt::Key_Return);
+        kdv::test::assenta();
+        QVERIFY(a.w->Alterado);
+        a.caixas->answer(MsgButton::No, kPendentes);
+        const int horizonte = a.w->lkcClientes->findText(QStringLiteral("HORIZONTE"));
+        QVERIFY(horizonte >= 0);
+        a.w->lkcClientes->setCurrentIndex(horizonte);
+        emit a.w->lkcClientes->activated(horizonte);
+        kdv::test::assenta();
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.w->CdCliente, 101);
+        QCOMPARE(a.w->lkcClientes->displayText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(nomes(a.grade("grdSensorDireita")), QStringLiteral("SENSOR PORTA"));
+        // A CNPJ with wrong check digits, "Yes" to drop the changes: nothing stays chosen.
+        a.caixas->answer(MsgButton::Yes, kPendentes);
+        a.caixas->answer(MsgButton::Ok);
+        a.w->edtNrCnpj->setText(QStringLiteral("11222333000182"));
+        QTest::keyClick(a.w->edtNrCnpj, Qt::Key_Return);
+        kdv::test::assenta();
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.w->CdCliente, -1111);
+        QCOMPARE(a.w->edtNrCnpj->text().remove(QRegularExpression(QStringLiteral("[./ -]"))),
+                 QString());
+        QCOMPARE(a.w->lkcClientes->displayText(), QString());
+        QCOMPARE(nomes(a.grade("grdSensorDireita")), QString());
     }
 
     void abertaPelaJanelaDoCliente() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "customers/UCadEmbarcaCli.h"
 #include "platform/controls/StringGrid.h"
@@ -304,6 +305,35 @@ private slots:
         QVERIFY(w->dbgEmbarcadorDir->isEnabled());
         QCOMPARE(w->edtFreeTime->text(), QStringLiteral("30"));
         QVERIFY(!w->Modificado);
+        delete w;
+    }
+
+    // The search boxes go to the first name starting with the text, any case; the selected
+    // list falls back to the sigla. The wheel on a focused grid moves one row.
+    void pesquisasERoda() {
+        TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
+        w->edtPesquisarEsq->setText(QStringLiteral("gama"));
+        QCOMPARE(w->dbgEmbarcadorEsq->currentRow(), 1);
+        w->edtPesquisarDir->setText(QStringLiteral("be"));
+        QCOMPARE(w->dbgEmbarcadorDir->currentRow(), 1);
+        w->edtPesquisarDir->setText(QStringLiteral("alf"));
+        QCOMPARE(w->dbgEmbarcadorDir->currentRow(), 0);
+        w->edtPesquisarDir->setText(QStringLiteral("bt"));
+        QCOMPARE(w->dbgEmbarcadorDir->currentRow(), 1);
+
+        StringGrid* g = w->dbgEmbarcadorDir;
+        g->setCurrentCell(0, 0);
+        g->setFocus();
+        const auto roda = [g](int delta) {
+            const QPointF meio = g->viewport()->rect().center();
+            QWheelEvent e(meio, g->viewport()->mapToGlobal(meio), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(g->viewport(), &e);
+        };
+        roda(-120);
+        QCOMPARE(g->currentRow(), 1);
+        roda(120);
+        QCOMPARE(g->currentRow(), 0);
         delete w;
     }
 
