@@ -150,7 +150,7 @@ TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
                  QString(),
                  QString(),
                  QString()};
-    d.widths = {230, 125, 100};
+    d.widths = {230, 145, 100};
     d.hidden = {kCodigo, kCpfCnpjBruto, kFlIntegracao, kVlPropostaBruto};
     d.source = {QStringLiteral("dbgEmbarcadorEsq"), QStringLiteral("Embarcador"), {}, {}};
     kdv::controls::PickerTarget alvo;
