@@ -353,14 +353,12 @@ void TfrmAlerta::Inicializa() {
     padraoIni_ = QDateTime(hoje.addDays(-7), QTime(0, 0));
     padraoFim_ = QDateTime(hoje, QTime(0, 0));
 
-    primeiraPesquisa_ = true;
     if (CdMonit > 0)
         pesquisa(true);
     preencheViagens();
 
     dfDtAlertaIni->setText(padraoIni_.toString(kFormatoData));
     dfDtAlertaFim->setText(padraoFim_.toString(kFormatoData));
-    primeiraPesquisa_ = false;
 
     const bool seleciona = kdv::PossuiDireitoAcesso(QStringLiteral("300003006")) &&
                            QueryNConf->isActive() && !QueryNConf->isEmpty();

@@ -219,7 +219,6 @@ private:
     QDateTime padraoFim_;
     int totalLinhas_ = 0;
     int qtdeViagens_ = 0;
-    bool primeiraPesquisa_ = true;
     bool listasCarregadas_ = false;
     bool camposLiberados_ = false;  // date and text of the action editable
     bool podeSalvar_ = false;       // rights and situation of the current alert allow a save
