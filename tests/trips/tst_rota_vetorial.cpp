@@ -412,14 +412,19 @@ private slots:
         QVERIFY(f().caixas.shown().isEmpty());
     }
 
-    // Without the load-route flag nothing of the route is read.
+    // Without the load-route flag nothing of the route is read; a trip without positions still
+    // shows its route-deviation reports.
     void semCarregarRota() {
         viagemComRota(2);
+        nconf(1, 16, inicio_.addSecs(900),
+              memo("15/12/2026 09:30:15", "23:06:00(S)", "046:06:00(O)", false));
         auto w = criaJanela();
         QVERIFY(w);
         abre(*w, 1, 5);
         QVERIFY(w->cmRota->Pontos().empty());
         QVERIFY(!w->cbRota->isChecked());
+        QCOMPARE(int(w->cmNConf->Pontos().size()), 1);
+        QCOMPARE(w->cmNConf->Pontos()[0].Y, -23.1);
     }
 
     // A polygonal route without points: its corridor as one polygon.
