@@ -276,12 +276,7 @@ bool TFrmAreaRiscoConting::antesDeMover(const PickerMove& m) {
 }
 
 void TFrmAreaRiscoConting::depoisDeMover(const PickerMove& m) {
-    for (const QString& c : std::as_const(movidos_)) {
-        if (m.inward)
-            AreasDesvinculadas.removeAll(c);
-        else if (!AreasDesvinculadas.contains(c))
-            AreasDesvinculadas.append(c);
-    }
+    Listas::anotaDesvinculadas(AreasDesvinculadas, movidos_, m.inward);
     movidos_.clear();
     Alterado = true;
 }
@@ -291,7 +286,7 @@ void TFrmAreaRiscoConting::LimpaFiltros() {
 }
 
 void TFrmAreaRiscoConting::BtnPesquisarClick() {
-    if (!edtAreaRisco->text().trimmed().isEmpty() || cbEmbarcador->checkedCount() > 0)
+    if (listas.temFiltro())
         CarregaAreasDisponiveis();
 }
 

@@ -278,12 +278,7 @@ bool TFrmAreaRiscoCliente::antesDeMover(const PickerMove& m) {
 }
 
 void TFrmAreaRiscoCliente::depoisDeMover(const PickerMove& m) {
-    for (const QString& c : std::as_const(movidos_)) {
-        if (m.inward)
-            AreasDesvinculadas.removeAll(c);
-        else if (!AreasDesvinculadas.contains(c))
-            AreasDesvinculadas.append(c);
-    }
+    Listas::anotaDesvinculadas(AreasDesvinculadas, movidos_, m.inward);
     movidos_.clear();
 }
 
@@ -322,7 +317,7 @@ void TFrmAreaRiscoCliente::LimpaFiltros() {
 }
 
 void TFrmAreaRiscoCliente::BtnPesquisarClick() {
-    if (!edtAreaRisco->text().trimmed().isEmpty() || cbEmbarcador->checkedCount() > 0)
+    if (listas.temFiltro())
         CarregaAreasDisponiveis();
 }
 

@@ -109,6 +109,20 @@ void ListasAreasRisco::limpaFiltros() {
     cbEmbarcador->setAllChecked(false);
 }
 
+bool ListasAreasRisco::temFiltro() const {
+    return !edtAreaRisco->text().trimmed().isEmpty() || cbEmbarcador->checkedCount() > 0;
+}
+
+void ListasAreasRisco::anotaDesvinculadas(QStringList& desvinculadas, const QStringList& movidas,
+                                          bool vinculando) {
+    for (const QString& c : movidas) {
+        if (vinculando)
+            desvinculadas.removeAll(c);
+        else if (!desvinculadas.contains(c))
+            desvinculadas.append(c);
+    }
+}
+
 void ListasAreasRisco::carregaDisponiveis(const QString& sql, const db::Params& valores) {
     StringGrid& disponiveis = *picker->source();
     const StringGrid& vinculadas = *picker->target(0);

@@ -53,12 +53,17 @@ struct ListasAreasRisco {
     // The name condition and the shippers' condition on "A", their values bound (empty: none).
     void condicoes(db::Params& valores, QString& porNome, QString& porEmbarcador) const;
     void limpaFiltros();
+    // True when the name or the shipper filter holds something to search by.
+    bool temFiltro() const;
     // The available list from a statement answering code, name, flPadrao and its source (3: the
     // areas unlinked in the window, the only ones kept when the linked list shows them). Blank
     // names and repeated codes are skipped.
     void carregaDisponiveis(const QString& sql, const db::Params& valores);
     // The codes of the selected rows, or of all rows.
     static QStringList codigos(const controls::StringGrid& grade, bool todas);
+    // Keeps the list of areas unlinked since the load up to date after a move of `movidas`.
+    static void anotaDesvinculadas(QStringList& desvinculadas, const QStringList& movidas,
+                                   bool vinculando);
     // A row of a statement answering code, name and flPadrao.
     static QStringList linha(data::DataSet& q);
 };
