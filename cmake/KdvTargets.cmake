@@ -34,7 +34,10 @@ function(kdv_use_pch target)
     target_precompile_headers(${target} PRIVATE ${headers})
     return()
   endif()
-  if("<QtWidgets/QWidget>" IN_LIST headers)
+  if("<QtTest>" IN_LIST headers)
+    set(kind tests)
+    set(qt ${KDV_TEST_QT})
+  elseif("<QtWidgets/QWidget>" IN_LIST headers)
     set(kind widgets)
     set(qt Qt6::Widgets)
   else()
@@ -47,7 +50,10 @@ function(kdv_use_pch target)
     add_library(kdv_pch_${kind} STATIC ${src})
     target_link_libraries(kdv_pch_${kind} PRIVATE ${qt})
     set_target_properties(kdv_pch_${kind} PROPERTIES AUTOMOC OFF)
-    if(kind STREQUAL "widgets")
+    if(kind STREQUAL "tests")
+      target_include_directories(kdv_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR})
+      target_precompile_headers(kdv_pch_${kind} PRIVATE ${KDV_PCH_TESTS})
+    elseif(kind STREQUAL "widgets")
       target_precompile_headers(kdv_pch_${kind} PRIVATE ${KDV_PCH_WIDGETS})
     else()
       target_precompile_headers(kdv_pch_${kind} PRIVATE ${KDV_PCH_CORE})
@@ -55,7 +61,19 @@ function(kdv_use_pch target)
   endif()
   # The header is valid only where the same Qt modules are defined (QT_GUI_LIB...).
   target_link_libraries(${target} PRIVATE ${qt})
+  if(kind STREQUAL "tests")
+    kdv_test_defines(kdv_pch_${kind})
+    kdv_test_defines(${target})
+  endif()
   target_precompile_headers(${target} REUSE_FROM kdv_pch_${kind})
+endfunction()
+
+# Qt Test's headers test QT_NETWORK_LIB and the test-case folders, which differ between test
+# folders: every test program gets the same, so one precompiled header serves them all. No test
+# looks its data up by folder (QFINDTESTDATA); they read KDV_SOURCE_DIR.
+set(KDV_TEST_QT Qt6::Test Qt6::Widgets Qt6::Network Qt6::Sql)
+function(kdv_test_defines target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 # Sources a test lists besides its own tst_*.cpp (fixtures such as tests/core/AuditDatabase.cpp)
@@ -78,7 +96,7 @@ function(kdv_test_sources out)
       target_link_libraries(${lib} PUBLIC ${A_LIBS} Qt6::Test)
       target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
       kdv_warnings(${lib})
-      kdv_use_pch(${lib} ${KDV_PCH_WIDGETS})
+      kdv_use_pch(${lib} ${KDV_PCH_TESTS})
     endif()
     list(APPEND shared ${lib})
   endforeach()
@@ -93,7 +111,7 @@ function(kdv_test name)
   add_executable(${name} ${src_OWN})
   target_link_libraries(${name} PRIVATE ${src_SHARED} ${A_LIBS} Qt6::Test Qt6::Widgets)
   kdv_warnings(${name})
-  kdv_use_pch(${name} ${KDV_PCH_WIDGETS})
+  kdv_use_pch(${name} ${KDV_PCH_TESTS})
   # Tests include their own moc output, so the generated moc unit is empty: loading the
   # precompiled header for it would cost more than compiling it bare.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
@@ -123,6 +141,17 @@ set(KDV_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash
     <QtCore/QDateTime> <QtCore/QObject> <memory> <vector> <string> <stdexcept> <functional>)
 set(KDV_PCH_WIDGETS ${KDV_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QMainWindow> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLineEdit>)
+# The tests' header also holds the whole of Qt Test, Widgets and Sql and the project headers most
+# tests include: each test unit then parses little more than its own code.
+set(KDV_PCH_TESTS ${KDV_PCH_WIDGETS} <QtTest> <QtWidgets> <QtSql>
+    [["platform/base/Clock.h"]] [["platform/db/Connection.h"]] [["platform/data/DataSet.h"]]
+    [["platform/forms/Forms.h"]] [["platform/forms/WindowRegistry.h"]]
+    [["platform/controls/DBGrid.h"]] [["platform/controls/DBEdit.h"]]
+    [["platform/controls/DBLookupComboBox.h"]] [["core/lib/Parametros.h"]]
+    [["core/lib/UDireitosAcesso.h"]] [["tests/support/ScriptedDialogs.h"]]
+    [["tests/support/ScriptedProcedure.h"]] [["tests/support/ScriptedFiles.h"]]
+    [["tests/support/FreshDatabase.h"]] [["tests/support/TempInstallation.h"]]
+    [["tests/support/Foto.h"]])
 
 # kdv_folder_library(name folder LIBS ... PCH ...): a static library of every .cpp in a folder
 # (new files are picked up at the next build).

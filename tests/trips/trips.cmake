@@ -2,7 +2,7 @@
 # start, finish and cancel of a trip with their procedures, and the database functions of the
 # trip list, offscreen on the embedded engine.
 kdv_library(kdv_trips_test_support SOURCES ViagensFixture.cpp CicloFixture.cpp
-  LIBS kdv_trips kdv_db kdv_test_support Qt6::Test PCH ${KDV_PCH_WIDGETS})
+  LIBS kdv_trips kdv_db kdv_test_support Qt6::Test PCH ${KDV_PCH_TESTS})
 kdv_test(test_trips_consulta SOURCES tst_consulta.cpp LIBS kdv_trips_test_support
          LABELS trips)
 kdv_test(test_trips_acoes SOURCES tst_acoes.cpp LIBS kdv_trips_test_support kdv_db LABELS trips)

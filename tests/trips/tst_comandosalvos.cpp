@@ -45,7 +45,7 @@ const QString kSemCodigo = QStringLiteral(
 
 // Trip 5 of the company on route 1 ("Rota Sul"), in progress, tractor ABC1D23 with unit 555,
 // planned to start on 10/03/2026 08:30; support point 11 POSTO A is its own.
-void base(ViagensFixture& f, int empresa, int capacidade = 30) {
+void preparaBase(ViagensFixture& f, int empresa, int capacidade = 30) {
     f.db.exec("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra) VALUES (1, 'REGRA UM')");
     f.insere("EmpRastreamento", {{"CdEmpRastrea", empresa}, {"vlInteligenciaEmb", capacidade}});
     f.db.exec("UPDATE rota SET dsRota = 'Rota Sul' WHERE cdRota = 1");
@@ -125,7 +125,7 @@ private slots:
     // capacity warning ends the action and the trip's targets state stays.
     void capacityWalk() {
         ViagensFixture f;
-        base(f, kAutoSat, 10);
+        preparaBase(f, kAutoSat, 10);
         aBordo(f, 11, 8);
         documento(f, 21, "LOJA A");
         documento(f, 22, "LOJA B");
@@ -148,7 +148,7 @@ private slots:
     // state becomes 1 and the boarding notice is queued with the route's name in capitals.
     void boardingNotice() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         documento(f, 21, "LOJA A ZERO", 0.0);
         documento(f, 22, QString::fromUtf8("LOJA D'ÁGUA"), -23.25,
                   {{"dsBairro", QString::fromUtf8("d'Água")},
@@ -187,7 +187,7 @@ private slots:
     // on the unit stay, the message names the error.
     void failingRecording() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         aBordo(f, 11, 1);
         documento(f, 21, "LOJA A");
         documento(f, 22, "LOJA B");
@@ -222,7 +222,7 @@ private slots:
         QFETCH(int, empresa);
         QFETCH(int, situacao);
         ViagensFixture f;
-        base(f, empresa);
+        preparaBase(f, empresa);
         documento(f, 21, "LOJA A");
         aBordo(f, 11, 1, 4);
         f.insere("AlvoEmbarcado", {{"cdViag", 5}, {"cdDoc", 21}, {"NRSEQ", 2}, {"flSituacao", 4}});
@@ -251,7 +251,7 @@ private slots:
     // The removal is one write: when clearing the trip's state fails, its targets stay too.
     void failingRemoval() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         aBordo(f, 11, 1, 4);
         f.db.exec("UPDATE VIAGEM SET flAlvos = '4', flSituacao = 1 WHERE cdViag = 5");
         QCOMPARE(f.db.execNative("CREATE TRIGGER falha BEFORE UPDATE OF flAlvos ON VIAGEM BEGIN "
@@ -275,7 +275,7 @@ private slots:
     void transmit() {
         QFETCH(bool, comAlvos);
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         documento(f, 21, "LOJA A");
         if (comAlvos)
             aBordo(f, 11, 1);
@@ -311,7 +311,7 @@ private slots:
     void noControlCode() {
         QFETCH(QString, botao);
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         documento(f, 21, "LOJA A");
         aBordo(f, 11, 1);
         auto w = abre(9);
@@ -331,7 +331,7 @@ private slots:
     // An empty list: nothing to record.
     void emptyList() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         f.db.exec("DELETE FROM PontosApoioViagem");
         auto w = abre();
         f.caixas.clear();
@@ -351,7 +351,7 @@ private slots:
     void supportPointsFile() {
         QFETCH(bool, salva);
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         f.db.exec(
             "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdcid, vllat, vllong, dsrua, nrnum, "
             "nrcep) VALUES (12, 'POSTO IGUAL', 1, -22.9, -47.25, 'RUA', '1234567', '1234567'), "
@@ -399,7 +399,7 @@ private slots:
     // The targets for Omnilink, from its sub-page: 299 characters a line.
     void targetsFile() {
         ViagensFixture f;
-        base(f, kOmnilink);
+        preparaBase(f, kOmnilink);
         documento(f, 21, "LOJA A", -23.5, {{"nrRua", "1234567"}, {"nrCEP", "1234567"}});
         auto w = abre();
         test::ScriptedFileChooser arquivos;
@@ -430,7 +430,7 @@ private slots:
     // another company writes nothing.
     void sascarFile() {
         ViagensFixture f;
-        base(f, kSascar);
+        preparaBase(f, kSascar);
         documento(f, 21, QString::fromUtf8("LOJA A SÃO"), -23.5, {{"cdpfj", 1}, {"vlRaio", 250}});
         documento(f, 22, "LOJA B", -23.5, {{"cdpfj", 1}});
         auto w = abre();
@@ -452,7 +452,7 @@ private slots:
 
     void sascarOtherCompany() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         auto w = abre();
         test::ScriptedFileChooser arquivos;
         w->btnExpAlvoSascarClick();
@@ -463,7 +463,7 @@ private slots:
     // and usable; the pictures are left in the temporary folder for a look.
     void operatorLook() {
         ViagensFixture f;
-        base(f, kOmnilink);
+        preparaBase(f, kOmnilink);
         documento(f, 21, "LOJA A");
         auto w = abre();
         w->show();
@@ -481,7 +481,7 @@ private slots:
     // The support-point grid as a spreadsheet.
     void supportPointsSpreadsheet() {
         ViagensFixture f;
-        base(f, kAutoSat);
+        preparaBase(f, kAutoSat);
         auto w = abre();
         w->PCAutEmbarque->setCurrentWidget(w->tsPontosApoio);
         test::ScriptedFileChooser arquivos;

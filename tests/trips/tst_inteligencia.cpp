@@ -43,7 +43,7 @@ const QString kMuitos = QStringLiteral(
 // Every company of the page with capacity 30; trip 5 of AutoSat (38315) runs route 1 and holds
 // support points 11 POSTO A and 12 POSTO B (latitude -1) and documents 21 NF-1 (not collected,
 // recipient 1) and 22 NF-2 (collected).
-void base(ViagensFixture& f, int empresa = 38315) {
+void preparaBase(ViagensFixture& f, int empresa = 38315) {
     f.db.exec("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra) VALUES (1, 'REGRA UM')");
     f.db.exec(
         "INSERT INTO EmpRastreamento (CdEmpRastrea, vlInteligenciaEmb) VALUES (37206, 30), "
@@ -143,7 +143,7 @@ private slots:
         QFETCH(QString, pagina);
         QFETCH(bool, situacao);
         ViagensFixture f;
-        base(f, empresa);
+        preparaBase(f, empresa);
         auto w = abre();
         QStringList visiveis;
         for (int i = 0; i < w->PCEmpresas->count(); ++i)
@@ -169,7 +169,7 @@ private slots:
         QFETCH(int, extras);
         QFETCH(bool, habilita);
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         documentos(f, extras);
         auto w = abre();
         QCOMPARE(f.caixas.texts(), habilita ? QStringList{} : QStringList{kMuitos});
@@ -187,7 +187,7 @@ private slots:
     // A trip without a route: the warning and no list.
     void noRoute() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec("UPDATE VIAGEM SET cdRota = NULL WHERE cdViag = 5");
         auto w = abre();
         QCOMPARE(f.caixas.texts(),
@@ -200,7 +200,7 @@ private slots:
     // "Visualizar ": documents or support points only.
     void viewFilter() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         auto w = abre();
         w->rgVisualizar->item(1)->click();
         QCOMPARE(ViagensFixture::linhasGrade(w->grdAlvos).size(), 2);
@@ -217,7 +217,7 @@ private slots:
     // with the warning.
     void roomOfFive() {
         ViagensFixture f;
-        base(f, 246925);
+        preparaBase(f, 246925);
         documentos(f, 4);
         f.db.exec(
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, NRSEQ, flSituacao) VALUES "
@@ -243,7 +243,7 @@ private slots:
     // to the question stops the warning for the next clicks.
     void invalidCoordinate() {
         ViagensFixture f;
-        base(f, 246925);
+        preparaBase(f, 246925);
         auto w = abre();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QVariant, flAlvos);
         QFETCH(QString, estados);
         ViagensFixture f;
-        base(f, 37206);
+        preparaBase(f, 37206);
         f.db.exec("UPDATE VIAGEM SET flAlvos = :F WHERE cdViag = 5", {{"F", flAlvos}});
         auto w = abre();
         const QList<QPushButton*> botoes = {w->btnAvisoEmb, w->btnTransAlvoAutoSat,
@@ -315,7 +315,7 @@ private slots:
     // Too many targets: both buttons off whatever the state.
     void autoSatButtonsOverCapacity() {
         ViagensFixture f;
-        base(f, 38315);
+        preparaBase(f, 38315);
         documentos(f, 26);
         auto w = abre();
         w->btnAvisoEmb->setEnabled(true);
@@ -358,7 +358,7 @@ private slots:
         QFETCH(int, extras);
         QFETCH(QStringList, cores);
         ViagensFixture f;
-        base(f, empresa);
+        preparaBase(f, empresa);
         documentos(f, extras);
         f.db.exec("UPDATE VIAGEM SET flAlvos = :F WHERE cdViag = 5", {{"F", flAlvos}});
         f.db.exec(
@@ -379,7 +379,7 @@ private slots:
     // Embarcados": state 2 selected (its sequence taken), state 1 not; unchecked, none.
     void selectTargets() {
         ViagensFixture f;
-        base(f, 246925);
+        preparaBase(f, 246925);
         f.db.exec(
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao) "
             "VALUES (1, 5, 11, NULL, 4, 1), (2, 5, NULL, 21, 6, 2)");
@@ -407,7 +407,7 @@ private slots:
     // For AutoSat a current row already on board is dropped and turns "Aviso de Embarque" off.
     void autoSatCurrentRowOnBoard() {
         ViagensFixture f;
-        base(f, 38315);
+        preparaBase(f, 38315);
         f.db.exec(
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, NRSEQ, flSituacao) VALUES "
             "(1, 5, 11, 1, 4)");
@@ -436,7 +436,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QStringList, depois);
         ViagensFixture f;
-        base(f, 38315);
+        preparaBase(f, 38315);
         auto w = abre();
         QVERIFY(!w->btnOpEfetuada->isEnabled());
         w->btnSelecionaAlvosClick();
@@ -452,7 +452,7 @@ private slots:
     // the row already has (list at capacity, nothing selected), a failing statement.
     void updateSituationRefused() {
         ViagensFixture f;
-        base(f, 38315);
+        preparaBase(f, 38315);
         const QStringList antes = situacoes(f);
         auto w = abre();
         w->btnOpEfetuadaClick();
@@ -490,7 +490,7 @@ private slots:
     // document's situation with that item disabled; pressing then is refused.
     void sameSituationRefused() {
         ViagensFixture f;
-        base(f, 246925);
+        preparaBase(f, 246925);
         documentos(f, 26);
         auto w = abre();
         vaiPara(*w, "LOJA UM");  // not collected
@@ -509,7 +509,7 @@ private slots:
     // with the navigator; a row without a number refused.
     void documentDetails() {
         ViagensFixture f;
-        base(f, 38315);
+        preparaBase(f, 38315);
         f.db.exec(
             "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('TPDOCUMENTO', 1, "
             "'NOTA FISCAL')");

@@ -31,7 +31,7 @@ namespace {
 // Support points 11 A, 12 B, 13 C (city 1), 14 with a blank name; customer 101's route 1 stops
 // at 11, a path point without a support point, 14, 12 and 13 in that order (13 mandatory, 12 on
 // the second stretch); route 2 has no stops. Trip 5 runs route 1 for customer 101.
-void base(ViagensFixture& f) {
+void preparaBase(ViagensFixture& f) {
     f.db.exec("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra) VALUES (1, 'REGRA UM')");
     f.db.exec(
         "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdcid, nrfone1, nrfone2, vllat, vllong) "
@@ -90,7 +90,7 @@ private slots:
     // is listed, a point of no stop (FLPARADA 0) and another customer's are not.
     void procedures() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         QCOMPARE(f.linhas("EXEC sp_GetPAsParadaRotaCli 101, 1, 0, 0", {}, "null"),
                  (QStringList{"501|-22.9|-47|null|7|11|1234|1234|1|1|POSTO A|null",
                               "502|null|null|null|7|null|100|1334|1|2|null|null",
@@ -139,7 +139,7 @@ private slots:
         QFETCH(bool, botao);
         QFETCH(QStringList, linhas);
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec("UPDATE CIDADE SET NRDDD = '19' WHERE cdCid = 1");
         f.db.exec("UPDATE CIDADE SET NRDDD = '13' WHERE cdCid = 2");
         if (!preparo.isEmpty())
@@ -156,7 +156,7 @@ private slots:
     // written again. The list skips the blank-named point and stays aligned with the rows.
     void addsInRouteOrder() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec(
             "INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq, vlDist) VALUES (5, 12, 1, "
             "2000)");
@@ -184,7 +184,7 @@ private slots:
     // Selecionados..." and "Inverter Seleção..." change the marks and the count.
     void popupSelectAll() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 13, 1)");
         auto w = abre(5);
         QList<int> contagens;
@@ -219,7 +219,7 @@ private slots:
     // renumbering either).
     void noneCheckedThenCancel() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 13, 7)");
         auto w = abre(5);
         int resultado = -1;
@@ -242,7 +242,7 @@ private slots:
     // it was: no renumbering, no other point; the error is shown.
     void failingWriteChangesNothing() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 12, 9)");
         auto w = abre(5);
         f.modal.expect([&](QDialog& d) {
@@ -292,7 +292,7 @@ private slots:
         QFETCH(int, tipo);
         QFETCH(QStringList, linhas);
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         if (proprios)
             f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 12, 1)");
         f.db.exec(

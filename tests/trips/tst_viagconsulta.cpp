@@ -42,7 +42,7 @@ const QStringList kTodos = {"300010001", "300010002", "300010003",
                             "300010004", "300010005", "300010006"};
 
 // Rule 1 (risk rule of every trip unless said), company 211 of capacity 50.
-void base(ViagensFixture& f) {
+void preparaBase(ViagensFixture& f) {
     f.db.exec(
         "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, dtRodarFim) "
         "VALUES (1, 'REGRA UM', '1899-12-30 22:00:00.000', '1899-12-30 06:00:00.000')");
@@ -87,7 +87,7 @@ private slots:
     // move among them.
     void tripsOfAMonitoring() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         for (int v : {4, 5, 6})
             f.viagem(v, {{"cdGerRiscoCli", v == 5 ? QVariant() : QVariant(1)}});
         f.viagem(7, {{"cdGerRiscoCli", 1}});  // another monitoring's
@@ -143,7 +143,7 @@ private slots:
         QFETCH(bool, noVeiculo);
         QFETCH(int, esperado);
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec(
             "INSERT INTO EmpRastreamento (CdEmpRastrea, vlInteligenciaEmb) VALUES (37206, "
             "30)");
@@ -161,7 +161,7 @@ private slots:
     // Pages hidden without a route or a capacity; the capacity kept from the previous trip.
     void pagesHidden() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"cdEmpRastrea", 999}});
         f.viagem(6, {{"cdGerRiscoCli", 1}, {"cdEmpRastrea", 211}, {"cdRota", 2}});
         auto w = abre(6);
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QStringList, direitos);
         QFETCH(QString, efeitos);
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}});
         auto w = abre(5, 0, direitos);
         QString obtidos;
@@ -210,7 +210,7 @@ private slots:
     // The 0800 label by the customer's service: none, not authorised, authorised.
     void label0800() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"CdCli", 999}});
         f.viagem(6, {{"cdGerRiscoCli", 1}, {"CdCli", 101}});
         f.viagem(7, {{"cdGerRiscoCli", 1}, {"CdCli", 102}});
@@ -229,7 +229,7 @@ private slots:
     // Each history page filled from its reader when shown.
     void historyPages() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flSituacao", 2}});
         f.db.exec(
             "INSERT INTO viaghistveic (cdViag, nrPlaca, dtIncl, cdOp) VALUES (5, 'AAA1111', "
@@ -265,7 +265,7 @@ private slots:
     // One view row per press of "Visualizar produtos da AE".
     void productsOnDemand() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.viagem(5, {{"cdGerRiscoCli", 1}});
         f.db.exec("INSERT INTO viagprod (cdViag, cdProd, vlProdCarga) VALUES (5, 1, 1000)");
         auto w = abre(5, 0, {});
@@ -285,7 +285,7 @@ private slots:
     // situation, rules with their tracking types, phones, links; the driver copies.
     void details() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         f.db.exec(
             "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento) VALUES (2, "
             "'RASTREAMENTO SIMPLES')");
@@ -385,7 +385,7 @@ private slots:
     // The consult's "Detalhe da Viagem" and "Pt.Apoio" open their windows by class name.
     void openedByClassName() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         trips::registraJanelas();
         forms::WindowRegistry::registerClass(
             QStringLiteral("TfrmPApoioCliente"), [](QWidget* owner) -> forms::Form* {
@@ -421,7 +421,7 @@ private slots:
     // The cancel reason opens only with a reason.
     void cancelReason() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         trips::registraJanelas();
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flSituacao", 3}});
         f.viagem(6, {{"cdGerRiscoCli", 1},
@@ -446,7 +446,7 @@ private slots:
     // type and its note written and the trip loaded again.
     void operationType() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         trips::registraJanelas();
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 2}});
         auto w = abre(5, 9);
@@ -494,7 +494,7 @@ private slots:
     // left open.
     void operationTypeFailure() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         trips::registraJanelas();
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 3}});
         auto w = abre(5, 9);
@@ -519,7 +519,7 @@ private slots:
     // A trip without a known type: nothing checked and nothing to confirm until one is picked.
     void operationTypeUnknown() {
         ViagensFixture f;
-        base(f);
+        preparaBase(f);
         trips::registraJanelas();
         f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", QVariant()}});
         auto w = abre(5, 9);
