@@ -18,9 +18,10 @@ function(kdv_library name)
   endif()
 endfunction()
 
-# With GCC every target shares one of two precompiled headers (Qt core, or Qt core and widgets)
-# instead of building its own: the Qt headers in them test none of the per-module macros
-# (QT_SQL_LIB, QT_TESTLIB_LIB...) that differ between targets, so one build is valid for all.
+# With GCC every target shares one of three precompiled headers (Qt core; Qt core and widgets;
+# the tests') instead of building its own: the Qt headers in them test none of the per-module
+# macros (QT_SQL_LIB, QT_TESTLIB_LIB...) that differ between targets, so one build is valid for
+# all.
 # Other compilers (clang checks every command-line macro) keep one per target.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(KDV_PCH_SHARED ON)
@@ -31,6 +32,10 @@ endif()
 function(kdv_use_pch target)
   set(headers ${ARGN})
   if(NOT KDV_PCH_SHARED)
+    # Built once per target there, the tests' large header would cost more than it saves.
+    if("<QtTest>" IN_LIST headers)
+      set(headers ${KDV_PCH_WIDGETS})
+    endif()
     target_precompile_headers(${target} PRIVATE ${headers})
     return()
   endif()
