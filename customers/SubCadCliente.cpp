@@ -10,7 +10,6 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -20,6 +19,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/FormHelpers.h"
+#include "platform/controls/WheelAsArrowKeys.h"
 #include "platform/db/Connection.h"
 
 using kdv::data::DataSet;
@@ -376,12 +376,7 @@ bool TfrmCadSubCliente::aplicaEmTransacao() {
 }
 
 bool TfrmCadSubCliente::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdPri->viewport() && event->type() == QEvent::Wheel) {
-        const auto* roda = static_cast<QWheelEvent*>(event);
-        const int tecla = roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
-        QKeyEvent aperto(QEvent::KeyPress, tecla, Qt::NoModifier);
-        QCoreApplication::sendEvent(grdPri, &aperto);
+    if (kdv::controls::wheelAsArrowKey(grdPri, watched, event))
         return true;
-    }
     return TfrmCadBaseIP1::eventFilter(watched, event);
 }

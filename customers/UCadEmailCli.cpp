@@ -18,7 +18,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/forms/Carimbos.h"
 #include "core/forms/Exportacao.h"
@@ -32,6 +31,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/FormHelpers.h"
+#include "platform/controls/WheelAsArrowKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 
@@ -865,13 +865,8 @@ bool TfrmCadEmails::eventFilter(QObject* watched, QEvent* event) {
         if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))
             return true;
     }
-    if (watched == grdPri->viewport() && event->type() == QEvent::Wheel) {
-        const auto* roda = static_cast<QWheelEvent*>(event);
-        QKeyEvent aperto(QEvent::KeyPress, roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(grdPri, &aperto);
+    if (kdv::controls::wheelAsArrowKey(grdPri, watched, event))
         return true;
-    }
     if (watched == grdPri->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* m = static_cast<QMouseEvent*>(event);
         const QModelIndex i = grdPri->indexAt(m->position().toPoint());

@@ -12,15 +12,16 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/lib/UDireitosAcesso.h"
+#include "core/lib/UDocumentos.h"
 #include "core/lib/USQL.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/controls/InputFilters.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
+#include "platform/controls/WheelAsArrowKeys.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -312,7 +313,7 @@ void TfrmCadEmbarcaCli::CarregaDisponiveis() {
             QStringList l(kColunas);
             l[kNome] = q.field(1)->asString();
             l[kCpfCnpjBruto] = q.field(2)->asString();
-            l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
+            l[kCpfCnpj] = kdv::FormataCPFCNPJ(l[kCpfCnpjBruto]);
             l[kCodigo] = q.field(0)->asString();
             linhas.append(l);
         }
@@ -334,7 +335,7 @@ void TfrmCadEmbarcaCli::CarregaSelecionados() {
             QStringList l(kColunas);
             l[kCodigo] = q.field(0)->asString();
             l[kCpfCnpjBruto] = q.field(1)->asString();
-            l[kCpfCnpj] = formataCpfCnpj(l[kCpfCnpjBruto]);
+            l[kCpfCnpj] = kdv::FormataCPFCNPJ(l[kCpfCnpjBruto]);
             l[kNome] = q.field(2)->asString();
             l[kSigla] = q.field(3)->asString();
             l[kFlIntegracao] = textoInteiro(q.field(4)->value());
@@ -712,28 +713,11 @@ QVariant TfrmCadEmbarcaCli::leValor(const QString& texto) {
     }
 }
 
-QString TfrmCadEmbarcaCli::formataCpfCnpj(const QString& numero) {
-    const QString n = numero.trimmed();
-    if (n.size() == 11)
-        return QStringLiteral("%1.%2.%3-%4")
-            .arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
-    if (n.size() == 14)
-        return QStringLiteral("%1.%2.%3/%4-%5")
-            .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
-    return numero;
-}
-
 // The wheel moves the active grid one row, as its arrow keys do; Ctrl+Del does nothing.
 bool TfrmCadEmbarcaCli::eventFilter(QObject* watched, QEvent* event) {
     for (StringGrid* g : {dbgEmbarcadorEsq, dbgEmbarcadorDir}) {
-        if (watched == g->viewport() && event->type() == QEvent::Wheel && g->hasFocus()) {
-            const auto* roda = static_cast<QWheelEvent*>(event);
-            QKeyEvent aperto(QEvent::KeyPress,
-                             roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(g, &aperto);
+        if (g->hasFocus() && kdv::controls::wheelAsArrowKey(g, watched, event))
             return true;
-        }
         if (watched == g && event->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier))

@@ -88,8 +88,6 @@ public:
     static QString formataValor(const QString& valorMotor);
     // The edit box's text as an amount (a Decimal), null when empty or no number.
     static QVariant leValor(const QString& texto);
-    // A CPF or CNPJ with its mask; other lengths as stored.
-    static QString formataCpfCnpj(const QString& numero);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QWheelEvent>
 
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/USQL.h"
@@ -19,6 +18,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
+#include "platform/controls/WheelAsArrowKeys.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/StoredProcedure.h"
 #include "platform/db/Connection.h"
@@ -421,17 +421,10 @@ void TFrmAreaRiscoCliente::PesquisaHistorico() {
 
 // The wheel moves the active grid one row, as its arrow keys do.
 bool TFrmAreaRiscoCliente::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel)
-        for (QAbstractItemView* g : {static_cast<QAbstractItemView*>(sgDisponiveis),
-                                     static_cast<QAbstractItemView*>(sgVinculadas),
-                                     static_cast<QAbstractItemView*>(grdHistorico)})
-            if (watched == g->viewport() && g->hasFocus()) {
-                const auto* roda = static_cast<QWheelEvent*>(event);
-                QKeyEvent aperto(QEvent::KeyPress,
-                                 roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down,
-                                 Qt::NoModifier);
-                QCoreApplication::sendEvent(g, &aperto);
-                return true;
-            }
+    for (QAbstractItemView* g : {static_cast<QAbstractItemView*>(sgDisponiveis),
+                                 static_cast<QAbstractItemView*>(sgVinculadas),
+                                 static_cast<QAbstractItemView*>(grdHistorico)})
+        if (g->hasFocus() && kdv::controls::wheelAsArrowKey(g, watched, event))
+            return true;
     return TfrmBase::eventFilter(watched, event);
 }

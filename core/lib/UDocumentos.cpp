@@ -1,5 +1,7 @@
 #include "core/lib/UDocumentos.h"
 
+#include <algorithm>
+
 #include "core/lib/NumberText.h"
 #include "platform/base/MessageService.h"
 
@@ -123,5 +125,18 @@ bool ValidaCGC(const QString& cgc) {
 }
 
 }  // namespace vrFuncV51
+
+QString FormataCPFCNPJ(const QString& numero) {
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || !std::all_of(n.begin(), n.end(), isAsciiDigit))
+        return numero;
+    if (n.size() == 11)
+        return QStringLiteral("%1.%2.%3-%4")
+            .arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
+    if (n.size() == 14)
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
+    return numero;
+}
 
 }  // namespace kdv

@@ -18,6 +18,10 @@ bool ValidaCPF(const QString& cpf);
 // otherwise tells the operator.
 bool ValidaCNPJ(const QString& cnpj);
 
+// 11 digits (blanks around them do not count) as a CPF "999.999.999-99", 14 as a CNPJ
+// "99.999.999/9999-99"; any other text as it is.
+QString FormataCPFCNPJ(const QString& numero);
+
 // The second utility unit's variants: the same checks with messages that tell a wrong length
 // from wrong check digits; its CPF check removes no blanks.
 namespace vrFuncV51 {

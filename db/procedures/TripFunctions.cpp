@@ -1,6 +1,7 @@
 // The database functions the trip lists call in their selects. Every one answers a text, never
 // NULL: an empty text for a null argument or a code that names no row.
 
+#include "core/lib/UDocumentos.h"
 #include "db/procedures/EmbeddedProcedures.h"
 
 namespace kdv::db {
@@ -9,13 +10,6 @@ namespace {
 
 QString texto(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
-}
-
-bool soDigitos(const QString& s) {
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
 }
 
 // f_RetornaProdutosDaViagem(cdViag): the names of the trip's products (viagprod) in name order,
@@ -37,17 +31,7 @@ QVariant produtosDaViagem(FunctionContext& c, const QVariantList& a) {
 // f_formatarCPFCGC(number): 11 digits as a CPF "999.999.999-99", 14 as a CNPJ
 // "99.999.999/9999-99" (blanks around the digits do not count); any other text as it is.
 QVariant formataCPFCGC(const QVariantList& a) {
-    const QString original = texto(a.value(0));
-    const QString n = original.trimmed();
-    if (!soDigitos(n))
-        return original;
-    if (n.size() == 11)
-        return QStringLiteral("%1.%2.%3-%4")
-            .arg(n.mid(0, 3), n.mid(3, 3), n.mid(6, 3), n.mid(9, 2));
-    if (n.size() == 14)
-        return QStringLiteral("%1.%2.%3/%4-%5")
-            .arg(n.mid(0, 2), n.mid(2, 3), n.mid(5, 3), n.mid(8, 4), n.mid(12, 2));
-    return original;
+    return FormataCPFCNPJ(texto(a.value(0)));
 }
 
 // The functions that answer the text of one row by its code; a city without a state ends at the

@@ -1,11 +1,29 @@
 #include "platform/controls/WheelAsArrowKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
 namespace kdv::controls {
+
+namespace {
+
+int setaDoGiro(const QWheelEvent* roda) {
+    return roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
+}
+
+}  // namespace
+
+bool wheelAsArrowKey(QAbstractItemView* view, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || watched != view->viewport())
+        return false;
+    QKeyEvent aperto(QEvent::KeyPress, setaDoGiro(static_cast<const QWheelEvent*>(event)),
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &aperto);
+    return true;
+}
 
 WheelAsArrowKeys::WheelAsArrowKeys(QObject* owner) : QObject(owner) {
     qApp->installEventFilter(this);
@@ -32,8 +50,7 @@ bool WheelAsArrowKeys::eventFilter(QObject* watched, QEvent* event) {
     ultimoGiro_ = roda->angleDelta();
     ultimoInstante_ = roda->timestamp();
     if (QWidget* foco = QApplication::focusWidget()) {
-        const int tecla = roda->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
-        QKeyEvent pressao(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QKeyEvent pressao(QEvent::KeyPress, setaDoGiro(roda), Qt::NoModifier);
         QCoreApplication::sendEvent(foco, &pressao);
     }
     return false;

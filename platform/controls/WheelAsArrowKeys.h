@@ -9,7 +9,14 @@
 #include <QPoint>
 #include <QPointF>
 
+class QAbstractItemView;
+
 namespace kdv::controls {
+
+// For a window's event filter: a turn of the wheel over the rows of `view` becomes a press of its
+// up arrow (turned away from the user) or down arrow, so the view moves one row and does not
+// scroll. True when `event`, sent to `watched`, was such a turn: it is spent.
+bool wheelAsArrowKey(QAbstractItemView* view, QObject* watched, QEvent* event);
 
 class WheelAsArrowKeys : public QObject {
 public:
