@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "platform/base/MessageService.h"
+#include "platform/controls/MaskedEditCaret.h"
 
 KdvApplication::KdvApplication(int& argc, char** argv) : QApplication(argc, argv) {
     kdv::ui::installQtDialogs();
+    kdv::controls::installMaskedEditCaret(*this);
     if (!kdv::ui::installQtTranslation())
         qWarning(
             "Korvid: Qt's Portuguese translation is not installed; Qt's own dialogs stay in "

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
@@ -16,7 +18,6 @@
 #include <QToolButton>
 
 #include "app/IconesBarra.h"
-#include "platform/forms/PublishedFields.h"
 #include "app/USobre.h"
 #include "app/dde/DdeMacro.h"
 #include "app/dde/DdeServer.h"
@@ -29,6 +30,7 @@
 #include "platform/base/MessageService.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
+#include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 
 static void initAppResources() {
@@ -98,6 +100,8 @@ TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
     initAppResources();
     frmModPrincPas = this;
     setObjectName(QStringLiteral("frmModPrincPas"));
+    // The program's own mark on every window and on the frame's children, not the toolkit's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/logo.png")));
     setWindowTitle(kCaption);
     // Maximised; without a window manager to honour the state, the screen's size.
     if (const QScreen* tela = QGuiApplication::primaryScreen())
@@ -240,15 +244,23 @@ void TfrmModPrincPas::montaListaJanelas() {
         if (action->property("janela").isValid() ||
             (action->isSeparator() && action != actions.first()))
             delete action;
-    const auto windows = mdiArea_->subWindowList();
+    // Only live windows: a sub-window whose window went with its owner is on its way out.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (sub->widget() && !sub->isHidden())
+            windows.append(sub);
     if (windows.isEmpty())
         return;
     mnJanela->addSeparator();
     int n = 0;
     for (QMdiSubWindow* sub : windows) {
+        QPointer<QMdiSubWindow> alvo(sub);
         QAction* action =
             mnJanela->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->widget()->windowTitle()),
-                                this, [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+                                this, [this, alvo] {
+                                    if (alvo && alvo->widget())
+                                        mdiArea_->setActiveSubWindow(alvo);
+                                });
         action->setProperty("janela", true);
         action->setCheckable(true);
         action->setChecked(sub == mdiArea_->activeSubWindow());

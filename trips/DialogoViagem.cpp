@@ -19,7 +19,9 @@ ResultadoDialogo AbreDialogoViagem(const PedidoDialogo& pedido) {
         if (botao)
             botao->setEnabled(true);
     });
-    forms::Form* criada = forms::WindowRegistry::create(pedido.classe, pedido.dono);
+    // a window of its own, run modally over its opener, whatever form its class designs
+    forms::Form* criada = forms::WindowRegistry::create(pedido.classe, pedido.dono,
+                                                        {.form = forms::WindowForm::Modal});
     if (!criada)
         return ResultadoDialogo::Indisponivel;
     // freed on every way out; the owner may already have taken it down with itself

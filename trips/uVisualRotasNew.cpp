@@ -384,7 +384,9 @@ void TFrmVisualRotasNew::bbtRefPosClick() {
         aviso(QStringLiteral("As coordenadas estão em branco."));
         return;
     }
-    QWidget* janela = WindowRegistry::create(kMonitLand, this);
+    // above the viewer and shown without waiting; it lives until the viewer is freed
+    QWidget* janela =
+        WindowRegistry::create(kMonitLand, this, {.form = kdv::forms::WindowForm::StayOnTop});
     if (!janela)
         return;
     const std::pair<const char*, QVariant> campos[] = {{"CdMonit", viagem_->Monitoracao},
@@ -399,8 +401,6 @@ void TFrmVisualRotasNew::bbtRefPosClick() {
     for (const auto& [campo, valor] : campos)
         kdv::forms::setWindowField(janela, campo, valor);
     kdv::forms::callWindowMethod(janela, "CarregaPosicoes");
-    janela->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    janela->show();
     posicoes_ = janela;
 }
 
@@ -425,14 +425,11 @@ void TFrmVisualRotasNew::abreCadastro(const QString& classe, int largura, int al
         if (dono)
             dono->setUpdatesEnabled(true);
     });
-    QPointer<kdv::forms::Form> janela = WindowRegistry::create(classe, this, {.modal = true});
+    QPointer<kdv::forms::Form> janela = WindowRegistry::create(
+        classe, this, {.modal = true, .form = kdv::forms::WindowForm::Modal});
     if (!janela)
         return;
     const auto apaga = qScopeGuard([janela] { delete janela.data(); });
-    janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint);
-    janela->hide();
     janela->resize(largura, altura);
     if (const QScreen* tela = janela->screen())
         janela->move(tela->availableGeometry().center() - QPoint(largura / 2, altura / 2));

@@ -48,7 +48,10 @@ TfrmBase::TfrmBase(QWidget* owner) : Form(owner) {
     sbar->setSizeGripEnabled(false);
     for (int i = 0; i < kPanelCount; ++i) {
         auto* label = new QLabel(QString::fromUtf8(kPanels[i].text), sbar);
-        label->setFixedWidth(kPanels[i].width);
+        label->setTextFormat(Qt::PlainText);
+        // The designed width at least; wider where this font needs it for the whole text.
+        label->setMinimumWidth(kPanels[i].width);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         label->setAlignment((kPanels[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignVCenter);
         sbar->addWidget(label);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -247,7 +248,32 @@ void DBGrid::setDataSet(data::DataSet* dataSet) {
     if (dataSet)
         connect(dataSet, &data::DataSet::dataChanged, this, [this] { followCursor(); });
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::followCursor);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::fitHeaders);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::fitHeaders);
     followCursor();
+    fitHeaders();
+}
+
+void DBGrid::fitHeaders() {
+    QStringList titles;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        titles.append(model_->headerData(c, Qt::Horizontal).toString());
+    if (titles == fittedTitles_)
+        return;
+    fittedTitles_ = titles;
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < titles.size(); ++c) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = c;
+        option.text = titles[c];
+        const int needed =
+            header->style()
+                ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+                .width();
+        if (header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
 }
 
 void DBGrid::followCursor() {

@@ -44,8 +44,11 @@ protected:
                                                          const QEvent* event) const override;
 
 private:
+    QStringList fittedTitles_;
     friend class VetoSelectionModel;
     void followCursor();
+    // Widens every column narrower than its title once per set of titles, so no header is cut.
+    void fitHeaders();
     void markRows(const QList<int>& rows, QItemSelectionModel::SelectionFlag how);
     void rowChosen(const QModelIndex& current);
     bool allowRowChange(int row);

@@ -212,10 +212,13 @@ void Form::watchSubWindow() {
 void Form::ownerGone() {
     // The classic owner frees what it owns: no close query, no close step.
     closed_ = true;
-    if (auto* sub = mdiSubWindow())
+    if (auto* sub = mdiSubWindow()) {
+        sub->hide();
         sub->deleteLater();
-    else
+    } else {
+        hide();
         deleteLater();
+    }
 }
 
 }  // namespace kdv::forms

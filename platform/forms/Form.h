@@ -11,6 +11,15 @@ class QMdiSubWindow;
 
 namespace kdv::forms {
 
+// The form an opener gives the window it makes.
+enum class WindowForm {
+    Designed,   // as the window's class sets itself up (MDI child, or a dialog of its owner)
+    MdiChild,   // a child of the frame, freed when it closes
+    Normal,     // a window of its own (not MDI), owned by the opener, shown without waiting
+    Modal,      // a window of its own, left hidden: the opener runs it modally and frees it
+    StayOnTop,  // as Normal, kept above the other windows
+};
+
 class Form : public QDialog {
     Q_OBJECT
 public:

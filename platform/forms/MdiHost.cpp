@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QSet>
 
+#include "platform/forms/Form.h"
+
 namespace kdv::forms {
 
 namespace {
@@ -27,6 +29,12 @@ QMdiSubWindow* MdiHost::add(QWidget* window) {
     window->setObjectName(uniqueName(window->objectName(), window));
     auto* sub = area_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window freed by its owner or its opener takes its frame with it, so the frame's window
+    // list never keeps an empty sub-window.
+    connect(window, &QObject::destroyed, sub, [sub] {
+        sub->hide();
+        sub->deleteLater();
+    });
     sub->show();
     return sub;
 }
@@ -50,9 +58,12 @@ QString MdiHost::uniqueName(const QString& name, const QWidget* except) const {
 
 QList<QWidget*> MdiHost::windows() const {
     QList<QWidget*> list;
-    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder))
-        if (sub->widget())
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+        // A window already closed (its owner went) is on its way out.
+        const auto* form = qobject_cast<const Form*>(sub->widget());
+        if (sub->widget() && !(form && form->isClosed()))
             list.append(sub->widget());
+    }
     return list;
 }
 

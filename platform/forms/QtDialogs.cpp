@@ -1,5 +1,6 @@
 #include "platform/base/MessageService.h"
 #include "platform/forms/FileServices.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/InputBox.h"
 
 #include <QApplication>
@@ -98,6 +99,9 @@ public:
 class QtModalRunner final : public ModalRunner {
 public:
     int run(QDialog& dialog) override {
+        // A window run modally is a window of its own: inside the frame it could take no input.
+        if (auto* form = qobject_cast<forms::Form*>(&dialog); form && form->mdiSubWindow())
+            forms::Forms::applyForm(form, forms::WindowForm::Modal);
         const GivesFocusBack focus;
         return dialog.exec();
     }

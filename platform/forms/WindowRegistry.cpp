@@ -41,6 +41,7 @@ Form* WindowRegistry::create(const QString& className, QWidget* owner,
     const auto it = table().constFind(className.toLower());
     if (it == table().constEnd() || !it->factory)
         return nullptr;
+    const Forms::FormScope scope(options.form);
     return it->factory(owner, options);
 }
 

@@ -15,6 +15,8 @@ namespace kdv::forms {
 // places and runs it.
 struct WindowOptions {
     bool modal = false;
+    // The form the opener gives the window (Forms::createAs).
+    WindowForm form = WindowForm::Designed;
 };
 
 class WindowRegistry {

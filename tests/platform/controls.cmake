@@ -6,3 +6,6 @@ kdv_test(test_platform_controls_helpers SOURCES tst_controls_helpers.cpp
 # double-click, Enter and type-ahead with the program clock held by the test.
 kdv_test(test_platform_picker SOURCES tst_picker.cpp
   LIBS kdv_platform_controls kdv_test_support LABELS platform)
+# Masked boxes: what is typed after a click lands in the first free place.
+kdv_test(test_platform_masked_caret SOURCES tst_masked_caret.cpp
+  LIBS kdv_platform_controls kdv_test_support LABELS platform)
