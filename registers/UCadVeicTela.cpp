@@ -158,6 +158,9 @@ QWidget* TfrmCadVeic::montaProprietario() {
 
     dfCGCCPF = controle<DBMaskEdit>(p, "dfCGCCPF", qProp, QStringLiteral("nrCGCCPF"));
     dfCGCCPF->setMaxLength(14);
+    // wide enough for a CNPJ with its points, bar and dash
+    dfCGCCPF->setMinimumWidth(
+        dfCGCCPF->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999/9999-99")) + 16);
     poe(g, 0, 0, QStringLiteral("CPF/CNPJ"), dfCGCCPF);
     dfNomeProp = controle<TvrDBEdit>(p, "dfNomeProp", qProp, QStringLiteral("dsNome"), 50);
     poe(g, 0, 1, QStringLiteral("Nome/Razão Social"), dfNomeProp, 3);

@@ -152,6 +152,8 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
         auto* e = new QLineEdit(pai);
         e->setObjectName(QLatin1String(nome));
         e->setReadOnly(true);
+        // a value longer than the box shows its beginning, not its end
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
         return e;
     };
     // A row of "label field" pairs in a grid; each field stretches by its weight.
@@ -178,9 +180,10 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
     auto* topo = new QGridLayout;
     linha(pagina, topo, 0, {{"Cliente", "strCalcNomeCli", 3}});
     linha(pagina, topo, 1, {{"Transportadora", "strCalcNomeTra", 3}});
-    linha(pagina, topo, 2, {{"Aut. Embarque", "cdViag"}, {"Rastreador", "cdEndRastr"}});
-    linha(pagina, topo, 3,
-          {{"Empresa Rastr.", "strCalcEmpRast"}, {"Situação da Viagem", "strCalcSitViag"}});
+    linha(pagina, topo, 2, {{"Aut. Embarque", "cdViag"}, {"Situação da Viagem", "strCalcSitViag"}});
+    // the tracking company's whole name, as wide as the customer's
+    linha(pagina, topo, 3, {{"Empresa Rastr.", "strCalcEmpRast", 3}});
+    linha(pagina, topo, 4, {{"Rastreador", "cdEndRastr"}});
     esquerda->addLayout(topo);
 
     pnlValores = new QWidget(pagina);
@@ -311,6 +314,9 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
         for (int c : {1, 3, 4})
             for (int m = 1; m <= 2; ++m)
                 g->itemAtPosition(m, c)->widget()->setMaximumWidth(105);
+        // a driver's full name
+        for (int m = 1; m <= 2; ++m)
+            g->itemAtPosition(m, 2)->widget()->setMinimumWidth(240);
         g->setColumnStretch(2, 1);
         g->setRowStretch(3, 1);
     }

@@ -265,6 +265,10 @@ void DBGrid::fitHeaders() {
     for (int c = 0; c < titles.size(); ++c) {
         QStyleOptionHeader option;
         option.initFrom(header);
+        // The titles of the selected row's columns are drawn in bold.
+        QFont bold = header->font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
         option.section = c;
         option.text = titles[c];
         const int needed =
