@@ -56,7 +56,8 @@ bool leCampos(const QStringList& argumentos, QList<CampoJanela>* campos, QString
     return true;
 }
 
-QWidget* abreJanela(const QString& classe, const QList<CampoJanela>& campos, QString* erro) {
+QWidget* abreJanela(const QString& classe, const QList<CampoJanela>& campos, QString* erro,
+                    const QStringList& metodos) {
     if (!forms::WindowRegistry::isRegistered(classe)) {
         *erro = QStringLiteral("A classe de janela \"%1\" não está registrada.").arg(classe);
         return nullptr;
@@ -84,7 +85,16 @@ QWidget* abreJanela(const QString& classe, const QList<CampoJanela>& campos, QSt
             return nullptr;
         }
     }
-    if (meta->indexOfMethod("Inicializa()") >= 0 && !forms::callInicializa(janela.get())) {
+    for (const QString& metodo : metodos) {
+        if (meta->indexOfMethod((metodo + QStringLiteral("()")).toLatin1().constData()) < 0) {
+            *erro = QStringLiteral("A janela \"%1\" não tem o método \"%2\".").arg(classe, metodo);
+            return nullptr;
+        }
+    }
+    for (const QString& metodo : metodos)
+        forms::callWindowMethod(janela.get(), metodo.toLatin1().constData());
+    if (metodos.isEmpty() && meta->indexOfMethod("Inicializa()") >= 0 &&
+        !forms::callInicializa(janela.get())) {
         *erro =
             QStringLiteral("A janela \"%1\" não tem o que mostrar com esses campos.").arg(classe);
         return nullptr;

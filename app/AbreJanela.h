@@ -21,9 +21,12 @@ struct CampoJanela {
 bool leCampos(const QStringList& argumentos, QList<CampoJanela>* campos, QString* erro);
 
 // Makes a window of the registered class without an owner (it stands alone), writes each field
-// converted to the field's type, calls `Inicializa` where the class has it and shows the window.
-// nullptr, with the reason, for an unknown class, a field the window does not publish, a value
-// the field cannot take or an `Inicializa` that found nothing to show; the window is then freed.
-QWidget* abreJanela(const QString& classe, const QList<CampoJanela>& campos, QString* erro);
+// converted to the field's type, then calls the window's invokable `metodos` in order (as openers
+// call `CarregaRegra` or `CarregaPosicoes`), or, when none is given, `Inicializa` where the class
+// has it, and shows the window. nullptr, with the reason, for an unknown class, a field the
+// window does not publish, a value the field cannot take, a method the window lacks or an
+// `Inicializa` that found nothing to show; the window is then freed.
+QWidget* abreJanela(const QString& classe, const QList<CampoJanela>& campos, QString* erro,
+                    const QStringList& metodos = {});
 
 }  // namespace kdv::app

@@ -26,7 +26,7 @@ enum Saida {
 };
 
 constexpr const char* kUsoCurto =
-    "uso: korvid-janela [--operador CÓDIGO NOME] CLASSE [campo=valor ...]\n"
+    "uso: korvid-janela [--operador CÓDIGO NOME] [--chama MÉTODO ...] CLASSE [campo=valor ...]\n"
     "     korvid-janela --help\n";
 
 constexpr const char* kAjuda =
@@ -35,20 +35,24 @@ constexpr const char* kAjuda =
     "(código e nome de acesso de um operador ativo, como o repasse de \"./kdv run 1 DEMO\";\n"
     "sem --operador, o DEMO da demonstração), cria a janela pelo nome da classe, grava os\n"
     "campos publicados dados (CodModulo, CdCliConsulta, FlModo, ...), chama o Inicializa\n"
-    "quando a classe o tem, mostra a janela e fica até ela ser fechada.\n"
+    "quando a classe o tem, mostra a janela e fica até ela ser fechada. Com --chama, chama\n"
+    "em vez do Inicializa o método que o módulo chama (CarregaRegra, CarregaPosicoes, ...).\n"
     "\n"
     "Instalação: a pasta de KDV_PROGRAM_DIR; sem ela, a pasta demo/ do projeto, criada como\n"
     "o ./kdv run a cria quando falta.\n"
     "\n"
     "Exemplo (o cliente 101 no cadastro de clientes):\n"
     "  korvid-janela TfrmCadCliente FlModo=C CdCliConsulta=101 CodModulo=20\n"
+    "As áreas de risco da regra 204 do cliente 102:\n"
+    "  korvid-janela --chama CarregaRegra TFrmAreaRiscoConting CdCliente=102 CdGerRiscoCli=204\n"
     "\n"
     "Códigos de saída:\n"
     "  0  a janela foi aberta e fechada\n"
     "  1  a instalação não pôde ser criada ou lida\n"
     "  2  uso incorreto\n"
     "  3  o operador não foi aceito\n"
-    "  4  classe desconhecida, campo que a janela não publica ou valor que ele não aceita\n"
+    "  4  classe desconhecida, campo que a janela não publica, valor que ele não aceita ou\n"
+    "     método que ela não tem\n"
     "\n"
     "Classes registradas:\n";
 
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
         args << QString::fromLocal8Bit(argv[i]);
     QString codigo = QStringLiteral("1");
     QString nome = QStringLiteral("DEMO");
+    QStringList metodos;
     while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
         const QString opcao = args.takeFirst();
         if (opcao == QLatin1String("--"))
@@ -75,6 +80,12 @@ int main(int argc, char** argv) {
             classes.sort(Qt::CaseInsensitive);
             std::printf("%s%s  %s\n", kUsoCurto, kAjuda, qPrintable(classes.join("\n  ")));
             return kFechada;
+        }
+        if (opcao == QLatin1String("--chama")) {
+            if (args.isEmpty())
+                return usoIncorreto(QStringLiteral("--chama pede o nome do método."));
+            metodos << args.takeFirst();
+            continue;
         }
         if (opcao != QLatin1String("--operador"))
             return usoIncorreto(QStringLiteral("opção desconhecida: %1.").arg(opcao));
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
     // tool reads every right of the operator's group.
     kdv::CarregaDireitosAcesso(codigo, QString());
 
-    QPointer<QWidget> janela = kdv::app::abreJanela(classe, campos, &erro);
+    QPointer<QWidget> janela = kdv::app::abreJanela(classe, campos, &erro, metodos);
     if (!janela) {
         std::fprintf(stderr, "korvid-janela: %s\n", qPrintable(erro));
         return kJanelaRecusada;

@@ -85,6 +85,28 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // A window its opener loads by another method: that method, not `Inicializa`.
+    void methodCalledByName() {
+        QString erro;
+        std::unique_ptr<QWidget> w(kdv::app::abreJanela(
+            QStringLiteral("TFrmAreaRiscoConting"),
+            campos({"CdCliente=102", "NomeCliente=DISTRIBUIDORA HORIZONTE LTDA",
+                    "CdGerRiscoCli=204", "NomeRegra=ALTO VALOR COM ESCOLTA"}),
+            &erro, {QStringLiteral("CarregaRegra")}));
+        QVERIFY2(w, qPrintable(erro));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("edtCliente"))->text(),
+                 QStringLiteral("102 - DISTRIBUIDORA HORIZONTE LTDA"));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("edtRegra"))->text(),
+                 QStringLiteral("204 - ALTO VALOR COM ESCOLTA"));
+
+        QVERIFY(!kdv::app::abreJanela(QStringLiteral("TFrmAreaRiscoConting"),
+                                      campos({"CdCliente=102"}), &erro,
+                                      {QStringLiteral("CarregaRegra"), QStringLiteral("Carrega")}));
+        QCOMPARE(erro,
+                 QStringLiteral("A janela \"TFrmAreaRiscoConting\" não tem o método \"Carrega\"."));
+    }
+
     void refused_data() {
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QStringList>("argumentos");
