@@ -175,8 +175,12 @@ private slots:
         f.messages.answer(MsgButton::Ok);
         f.runner.expect([](QDialog& inicio) {
             auto* confirma = filho(&inicio, "pbConfirma");
-            if (!confirma)
+            auto* data = filho<QLineEdit>(&inicio, "dfDataIni");
+            if (!confirma || !data)
                 return -1;
+            // after the trip's inclusion, which the demo dated to the millisecond a moment ago
+            data->setText(QDateTime::currentDateTime().addSecs(120).toString(
+                QStringLiteral("dd/MM/yyyy HH:mm:ss")));
             confirma->click();
             return inicio.result();
         });
