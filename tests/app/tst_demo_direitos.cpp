@@ -160,13 +160,23 @@ private slots:
                 return 0;
             });
             filho(&viewer, "bbtSup")->click();
+            // alerts of the monitoring under way: no new non-conformity, no new action
+            f.runner.expect([&](QDialog& alertas) {
+                vistos << QStringLiteral("%1 NConf %2 ação %3")
+                              .arg(alertas.metaObject()->className())
+                              .arg(filho(&alertas, "pbMaisNConf")->isEnabled())
+                              .arg(filho(&alertas, "pbMaisAcao")->isEnabled());
+                return 0;
+            });
+            filho(&viewer, "bbtAlerta")->click();
             return 0;
         });
         consulta->bbVisualRotas->click();
         QCOMPARE(f.runner.unexpected(), QStringList());
         QCOMPARE(vistos, (QStringList{"TFrmVisualRotasNew", "0,424 Km da Cidade CAMPINAS/SP (L)",
                                       "Posições 0, Referênc. 0", "TfrmMonitPPM pede 0 confirma 0",
-                                      "TfrmMonitAnotSuper leitura 0 confirma 0"}));
+                                      "TfrmMonitAnotSuper leitura 0 confirma 0",
+                                      "TfrmAlerta NConf 0 ação 0"}));
 
         // starting trip 602 of the same monitoring, from CAMPINAS: the vehicle is there, so
         // nothing is asked about the distance; the database refuses the start, 606 being under way
