@@ -143,40 +143,32 @@ private slots:
             vistos << QStringLiteral("Posições %1, Referênc. %2")
                           .arg(!pos->btnExportPosicoes->isHidden())
                           .arg(!pos->btnExportReferencias->isHidden());
-            // position rate and supervisor: their confirmations stay off
-            f.runner.expect([&](QDialog& ppm) {
-                vistos << QStringLiteral("%1 pede %2 confirma %3")
-                              .arg(ppm.metaObject()->className())
-                              .arg(filho(&ppm, "bbtPedePosicao")->isEnabled())
-                              .arg(filho(&ppm, "bbtConfirma")->isEnabled());
-                return 0;
-            });
-            filho(&viewer, "bbtPPM")->click();
-            f.runner.expect([&](QDialog& sup) {
-                vistos << QStringLiteral("%1 leitura %2 confirma %3")
-                              .arg(sup.metaObject()->className())
-                              .arg(filho(&sup, "btnLeituraBaixa")->isEnabled())
-                              .arg(filho(&sup, "bbtConfirma")->isEnabled());
-                return 0;
-            });
-            filho(&viewer, "bbtSup")->click();
-            // alerts of the monitoring under way: no new non-conformity, no new action
-            f.runner.expect([&](QDialog& alertas) {
-                vistos << QStringLiteral("%1 NConf %2 ação %3")
-                              .arg(alertas.metaObject()->className())
-                              .arg(filho(&alertas, "pbMaisNConf")->isEnabled())
-                              .arg(filho(&alertas, "pbMaisAcao")->isEnabled());
-                return 0;
-            });
-            filho(&viewer, "bbtAlerta")->click();
+            // position rate, supervisor and the alerts of the monitoring under way: their
+            // confirmations, new non-conformity and new action stay off
+            const auto abre = [&](const char* botao, QList<const char*> controles) {
+                f.runner.expect([&vistos, controles](QDialog& d) {
+                    QString estado = QString::fromLatin1(d.metaObject()->className());
+                    for (const char* c : controles)
+                        estado += QStringLiteral(" %1=%2")
+                                      .arg(QLatin1String(c))
+                                      .arg(filho(&d, c)->isEnabled());
+                    vistos << estado;
+                    return 0;
+                });
+                filho(&viewer, botao)->click();
+            };
+            abre("bbtPPM", {"bbtPedePosicao", "bbtConfirma"});
+            abre("bbtSup", {"btnLeituraBaixa", "bbtConfirma"});
+            abre("bbtAlerta", {"pbMaisNConf", "pbMaisAcao"});
             return 0;
         });
         consulta->bbVisualRotas->click();
         QCOMPARE(f.runner.unexpected(), QStringList());
         QCOMPARE(vistos, (QStringList{"TFrmVisualRotasNew", "0,424 Km da Cidade CAMPINAS/SP (L)",
-                                      "Posições 0, Referênc. 0", "TfrmMonitPPM pede 0 confirma 0",
-                                      "TfrmMonitAnotSuper leitura 0 confirma 0",
-                                      "TfrmAlerta NConf 0 ação 0"}));
+                                      "Posições 0, Referênc. 0",
+                                      "TfrmMonitPPM bbtPedePosicao=0 bbtConfirma=0",
+                                      "TfrmMonitAnotSuper btnLeituraBaixa=0 bbtConfirma=0",
+                                      "TfrmAlerta pbMaisNConf=0 pbMaisAcao=0"}));
 
         // starting trip 602 of the same monitoring, from CAMPINAS: the vehicle is there, so
         // nothing is asked about the distance; the database refuses the start, 606 being under way
