@@ -6,29 +6,15 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/ArquivosChromium.h"
+#include "app/Arranque.h"
 #include "app/KdvApplication.h"
 #include "app/MPrincPas.h"
-#include "app/RegistraJanelasSubsistemas.h"
 #include "app/Repasse.h"
 #include "core/data/EncerraAplicacao.h"
-#include "core/data/UDM.h"
-#include "core/data/UDataModuleUnidac.h"
-#include "core/data/USocketDM.h"
-#include "core/lib/AppIdentity.h"
+#include "core/data/ModulosDados.h"
 #include "core/login/ULoginM1.h"
-#include "db/DemoInstallation.h"
-#include "db/procedures/EmbeddedProcedures.h"
-#include "platform/base/MessageService.h"
-#include "platform/controls/GridHelpers.h"
 
 namespace {
-
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
 
 // The login window, modal, owned by the application; true when an operator logged in.
 bool executaLogin() {
@@ -50,50 +36,27 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!hasDisplay()) {
+    if (!kdv::app::temTela()) {
         std::fprintf(stderr,
                      "Korvid: no display. Start one, for example with\n"
                      "  xvfb-run -a ./kdv run\n"
                      "or run without a window system: QT_QPA_PLATFORM=offscreen ./kdv run\n");
         return 2;
     }
-    // The browser engine shares its GL contexts with the windows; it must be said before the
-    // application exists. Its sub-processes are QtWebEngineProcess, never this program.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kdv::app::preparaAplicacao();
     KdvApplication app(argc, argv);
     QuitWhenFirstWindowShown quitWhenShown;
     if (qEnvironmentVariableIsSet("KDV_QUIT_WHEN_SHOWN"))
         app.installEventFilter(&quitWhenShown);
 
-    auto& identity = kdv::AppIdentity::instance();
-    if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))
-        identity.setProgramDir(QCoreApplication::applicationDirPath());
-    kdv::controls::setProgramFileName(identity.exeFileName());
-
-    // The browser's runtime files beside the executable, then the browser pointed at them.
-    kdv::app::initBrowserRuntimeResources();
-    kdv::app::ExtraiArquivosChromium();
-    kdv::app::pointBrowserAtRuntimeFiles();
-
-    // The application's title; not Qt's display name, which would end every window's title.
-    kdv::ui::setApplicationTitle(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
-
     QString error;
-    if (!kdv::demo::ensureDemoInstallation(identity.programDir(), identity.settingsFilePath(),
-                                           &error)) {
+    if (!kdv::app::preparaPrograma(QCoreApplication::applicationDirPath(), &error)) {
         std::fprintf(stderr, "Korvid: could not create the demo installation: %s\n",
                      qPrintable(error));
         return 1;
     }
 
-    // The embedded engine's stored procedures; the SQL Server engine has them in the database.
-    kdv::db::registerEmbeddedProcedures();
-    // The windows of the subsystems, made by class name from the menus and the DDE macros.
-    kdv::app::registraJanelasSubsistemas();
-
-    auto dm = std::make_unique<kdv::data::Tdm>();
-    auto socketDM = std::make_unique<kdv::data::TSocketDM>();
-    auto unidacDM = std::make_unique<kdv::data::TunidacDM>();
+    auto modulos = std::make_unique<kdv::data::ModulosDados>();
     if (kdv::data::EncerramentoPedido())
         return 0;
 

@@ -35,12 +35,25 @@ bool PlateKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || event->type() != QEvent::KeyPress)
         return false;
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The window's own keys (Esc cancels, Return confirms, Tab moves on) are not typed into the
+    // plate: they go on to the window as in any other edit.
+    switch (key->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+    }
+    const QString typed = key->text();
     if (typed.size() != 1)
         return false;  // navigation and other keys without a character
-    QChar key = typed[0];
-    FiltraTeclaPlaca(edit, key);
-    return key.isNull();
+    QChar tecla = typed[0];
+    FiltraTeclaPlaca(edit, tecla);
+    return tecla.isNull();
 }
 
 }  // namespace kdv

@@ -25,12 +25,14 @@ INSERT INTO Produtos (cdProd, dsProd) VALUES
     (1, 'ALIMENTOS'), (2, 'BEBIDAS'), (3, 'ELETRÔNICOS'), (4, 'MEDICAMENTOS'),
     (5, 'PEÇAS AUTOMOTIVAS'), (6, 'PRODUTOS DE LIMPEZA');
 
+-- A monitoring's last position is its newest reported position (monithistpos): 2001 by Campinas
+-- (trips_posicoes.sql), 2002 on the Dutra (trips_vetorial.sql).
 INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, nrPlacaVeic, flSituacao, cdCli,
     vlUltPosLat, vlUltPosLong, dtUltPos, DTINIMONIT, DTFIMMONIT) VALUES
-    (2001, 606, 17803, '123456', 'ABC1D23', 1, 101, -23.9608, -46.8881,
-     DATEADD(MINUTE, -4, GETDATE()), DATEADD(day, -1, GETDATE()), DATEADD(day, 4, GETDATE())),
-    (2002, 607, 211, '2345678', 'QRS9012', 1, 102, -24.7150, -48.0120,
-     DATEADD(MINUTE, -7, GETDATE()), DATEADD(hour, -20, GETDATE()), DATEADD(day, 3, GETDATE())),
+    (2001, 606, 17803, '123456', 'ABC1D23', 1, 101, -22.9056, -47.0568,
+     DATEADD(MINUTE, -3, GETDATE()), DATEADD(day, -1, GETDATE()), DATEADD(day, 4, GETDATE())),
+    (2002, 607, 211, '2345678', 'QRS9012', 1, 102, -23.2300, -46.0000,
+     DATEADD(MINUTE, -10, GETDATE()), DATEADD(hour, -20, GETDATE()), DATEADD(day, 3, GETDATE())),
     (2003, 608, 211, '1234567', 'DEF4567', 2, 103, -22.7250, -45.1130,
      DATEADD(hour, -3, GETDATE()), DATEADD(day, -2, GETDATE()), DATEADD(day, 1, GETDATE())),
     (2004, 612, 37206, 'OM00012345', 'GHI8J90', 3, 101, NULL, NULL, NULL,

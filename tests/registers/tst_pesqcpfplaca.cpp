@@ -160,6 +160,54 @@ private slots:
         QCOMPARE(boxes.pending(), 0);
     }
 
+    // The dialog's keys in the edit, for every kind: Return acts as "&Pesquisar" (a plate the
+    // check refuses keeps the dialog open), Esc closes it with the cancel result.
+    void keysOfTheDialog_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("resultado");  // -1: stays open
+        QTest::addColumn<QString>("texto");
+        const int ret = Qt::Key_Return, esc = Qt::Key_Escape;
+        QTest::newRow("plate, Return") << 0 << "abc1d23" << ret << 1 << "ABC1D23";
+        QTest::newRow("plate, Enter") << 0 << "abc1d23" << int(Qt::Key_Enter) << 1 << "ABC1D23";
+        QTest::newRow("bad plate, Return") << 0 << "abc12" << ret << -1 << "";
+        QTest::newRow("plate, Esc") << 0 << "abc1d23" << esc << 0 << "ABC1D23";
+        QTest::newRow("empty plate, Esc") << 0 << "" << esc << 0 << "";
+        QTest::newRow("tracker, Return") << 1 << "12345678" << ret << 1 << "12345678";
+        QTest::newRow("tracker, Esc") << 1 << "123" << esc << 0 << "123";
+        QTest::newRow("CPF, Return") << 2 << "12345678909" << ret << 1 << "123.456.789-09";
+        QTest::newRow("CPF, Esc") << 2 << "1234" << esc << 0 << "123.4__.___-__";
+    }
+    void keysOfTheDialog() {
+        QFETCH(int, tipo);
+        QFETCH(QString, teclas);
+        QFETCH(int, tecla);
+        QFETCH(int, resultado);
+        QFETCH(QString, texto);
+        ScriptedMessages boxes;
+        if (resultado < 0)
+            boxes.answer(kdv::ui::MsgButton::Ok,
+                         QStringLiteral("A placa informada não é válida, favor verificar!"));
+        auto d = aberto();
+        botao(*d, tipo)->setChecked(true);
+        QTest::keyClicks(d->EdtPlaca, teclas);
+        QVERIFY(d->EdtPlaca->hasFocus());
+        int terminou = -1;
+        connect(d.get(), &QDialog::finished, this, [&terminou](int r) { terminou = r; });
+        QTest::keyClick(d->EdtPlaca, Qt::Key(tecla));
+        QCOMPARE(terminou, resultado);
+        QCOMPARE(d->isVisible(), resultado < 0);
+        if (resultado >= 0)
+            QCOMPARE(d->result(), resultado);
+        if (texto.contains(u'_'))
+            QCOMPARE(d->EdtPlaca->displayText(), texto);
+        else
+            QCOMPARE(d->Texto(), texto);
+        QCOMPARE(boxes.unexpected(), QStringList());
+        QCOMPARE(boxes.pending(), 0);
+    }
+
     // Executa runs the dialog through the modal runner and answers its result.
     void runsThroughTheModalRunner() {
         kdv::test::ScriptedModalRunner runner;

@@ -11,3 +11,6 @@ kdv_test(test_trips_posicoes SOURCES tst_posicoes.cpp LIBS kdv_trips_test_suppor
          LABELS trips)
 kdv_test(test_trips_posprocedimentos SOURCES tst_posprocedimentos.cpp
          LIBS kdv_trips_test_support LABELS trips)
+# The vehicle's distance from a city in the trip start and in the positions window.
+kdv_test(test_trips_distancias SOURCES tst_distancias.cpp LIBS kdv_trips_test_support
+         LABELS trips)

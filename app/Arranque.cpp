@@ -1,0 +1,48 @@
+#include "app/Arranque.h"
+
+#include <QCoreApplication>
+
+#include "app/ArquivosChromium.h"
+#include "app/RegistraJanelasSubsistemas.h"
+#include "core/lib/AppIdentity.h"
+#include "db/DemoInstallation.h"
+#include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/MessageService.h"
+#include "platform/controls/GridHelpers.h"
+
+namespace kdv::app {
+
+bool temTela() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void preparaAplicacao() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+bool preparaPrograma(const QString& pastaPadrao, QString* erro) {
+    auto& identity = AppIdentity::instance();
+    if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))
+        identity.setProgramDir(pastaPadrao);
+    controls::setProgramFileName(identity.exeFileName());
+
+    // The browser's runtime files beside the executable, then the browser pointed at them.
+    initBrowserRuntimeResources();
+    ExtraiArquivosChromium();
+    pointBrowserAtRuntimeFiles();
+
+    // The application's title; not Qt's display name, which would end every window's title.
+    ui::setApplicationTitle(QStringLiteral("KDV - Sistema de Gerenciamento Risco"));
+
+    if (!demo::ensureDemoInstallation(identity.programDir(), identity.settingsFilePath(), erro))
+        return false;
+    // The embedded engine's stored procedures; the SQL Server engine has them in the database.
+    db::registerEmbeddedProcedures();
+    // The windows of the subsystems, made by class name from the menus and the DDE macros.
+    registraJanelasSubsistemas();
+    return true;
+}
+
+}  // namespace kdv::app
