@@ -507,8 +507,13 @@ void TfrmMonitLand::abreRegistro(int coluna, int chave) {
         {trips::kColunaDest, "TfrmAtualizaDadosDest", "CdPfj", "Cadastro de Destinatário"}};
     const Registro* r = std::find_if(std::begin(kRegistros), std::end(kRegistros),
                                      [coluna](const Registro& x) { return x.coluna == coluna; });
-    // the registers are windows of their own, not children of this one
-    QWidget* janela = kdv::forms::WindowRegistry::create(QLatin1String(r->classe), nullptr);
+    // The registers are windows of their own, not children of this one. Opened from the route
+    // viewer, this window stays above it; the register it opens stays above both.
+    const bool acimaDoVisualizador = isWindow() && windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QWidget* janela = kdv::forms::WindowRegistry::create(
+        QLatin1String(r->classe), nullptr,
+        {.form = acimaDoVisualizador ? kdv::forms::WindowForm::StayOnTop
+                                     : kdv::forms::WindowForm::Designed});
     if (!janela)
         return;
     setWindowField(janela, r->campoChave, chave);
