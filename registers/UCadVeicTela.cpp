@@ -209,6 +209,7 @@ QWidget* TfrmCadVeic::montaProprietario() {
     edAlienadoDoc = new QLineEdit(alienador);
     edAlienadoDoc->setObjectName(QStringLiteral("edAlienadoDoc"));
     edAlienadoDoc->setMaxLength(14);
+    edAlienadoDoc->setMinimumWidth(dfCGCCPF->minimumWidth());
     poe(ga, 0, 0, QStringLiteral("CPF/CNPJ"), edAlienadoDoc);
     edAlienadoNome = new QLineEdit(alienador);
     edAlienadoNome->setObjectName(QStringLiteral("edAlienadoNome"));

@@ -311,12 +311,17 @@ void TfrmViagConsulta::montaDetalhes(QWidget* pagina) {
             g->addWidget(campoTexto(motoristas, "dddNrFoneCel"), m, 3);
             g->addWidget(campoTexto(motoristas, QByteArray("edVinculoMot" + n).constData()), m, 4);
         }
-        for (int c : {1, 3, 4})
+        // each box as wide as the longest value it holds: a CPF with its points and dash, a
+        // cell phone with its area code, a bond, a driver's full name
+        const QFontMetrics medida(motoristas->font());
+        const auto largura = [&medida](const char* modelo) {
+            return medida.horizontalAdvance(QString::fromUtf8(modelo)) + 16;
+        };
+        const int larguras[] = {largura("999.999.999-99"), largura("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                                largura("(99) 999999999"), largura("Funcionário")};
+        for (int c = 1; c <= 4; ++c)
             for (int m = 1; m <= 2; ++m)
-                g->itemAtPosition(m, c)->widget()->setMaximumWidth(105);
-        // a driver's full name
-        for (int m = 1; m <= 2; ++m)
-            g->itemAtPosition(m, 2)->widget()->setMinimumWidth(240);
+                g->itemAtPosition(m, c)->widget()->setMinimumWidth(larguras[c - 1]);
         g->setColumnStretch(2, 1);
         g->setRowStretch(3, 1);
     }
