@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,6 +84,35 @@ void cliqueNaJanela(QAbstractButton* botao) {
                       botao->mapTo(botao->window(), botao->rect().center()));
     QCoreApplication::processEvents();
 }
+
+// Runs every modal window as the program's runner would (application-modal, shown), notes the
+// form it came in, and closes it; a window with a step of its own gets it before it closes.
+class ModaisDoPrograma : public kdv::ui::ModalRunner {
+public:
+    struct Aberta {
+        QString nome;
+        bool noQuadro;  // a child of the frame, which the modal window above it blocks
+        bool livre;     // no modal window above it but its own
+    };
+    ModaisDoPrograma() { install(this); }
+    ~ModaisDoPrograma() override { install(nullptr); }
+
+    QHash<QString, std::function<void(QDialog&)>> passos;
+    QList<Aberta> abertas;
+
+    int run(QDialog& janela) override {
+        Aberta a{janela.objectName(),
+                 qobject_cast<QMdiSubWindow*>(janela.parentWidget()) != nullptr, false};
+        janela.setWindowModality(Qt::ApplicationModal);
+        janela.show();
+        a.livre = livreDeModal(&janela);
+        abertas << a;
+        if (const auto passo = passos.value(janela.objectName()))
+            passo(janela);
+        janela.hide();
+        return QDialog::Rejected;
+    }
+};
 
 }  // namespace
 
@@ -265,6 +295,47 @@ private slots:
         QCOMPARE(quadroDuranteApoio, QStringList{QStringLiteral("Consulta Alteração de Embarque")});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(listaJanelas(), QStringList{QStringLiteral("Consulta Alteração de Embarque")});
+    }
+
+    // Every button of the route viewer's bar: what it opens comes modal over the viewer as a
+    // window of its own, and nothing opens inside the frame while the viewer is up.
+    void barraDoVisualizador_data() {
+        QTest::addColumn<QString>("botao");
+        for (const char* b :
+             {"bbtDetalhesViag", "bbtNConfViag", "bbtAltRota", "bbtPPM", "bbtAnotacao",
+              "bbtVisPlanoConting", "bbtAlerta", "bbtCmdVeic", "bbtSup", "bbtBaixaDoc",
+              "bbtConsVeiculo", "bbtConsCarreta", "bbtConsCarreta2", "bbtConsMotorista"})
+            QTest::newRow(b) << QString::fromLatin1(b);
+    }
+    void barraDoVisualizador() {
+        QFETCH(QString, botao);
+        QWidget* consulta = consultaComViagem(606);
+        QVERIFY(consulta);
+        modais_.reset();
+        ModaisDoPrograma modais;
+        caixas_->answerAllWithDefault(true);
+        QStringList quadroDurante;
+        modais.passos.insert(QStringLiteral("FrmVisualRotasNew"), [&](QDialog& visualizador) {
+            QTest::qWaitFor([&] { return !filho(&visualizador, "pnlCarregando")->isVisible(); },
+                            20000);
+            cliqueNaJanela(filho<QAbstractButton>(&visualizador, qPrintable(botao)));
+            quadroDurante = titulosVivos();
+            // what opened without waiting takes input too
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && qobject_cast<Form*>(w) && w != &visualizador &&
+                    !livreDeModal(w))
+                    quadroDurante << QStringLiteral("bloqueada: ") + w->objectName();
+        });
+        QTest::mouseClick(filho<QPushButton>(consulta, "bbVisualRotas"), Qt::LeftButton);
+        QVERIFY(!modais.abertas.isEmpty());
+        QCOMPARE(modais.abertas.first().nome, QStringLiteral("FrmVisualRotasNew"));
+        for (const auto& a : modais.abertas) {
+            QVERIFY2(!a.noQuadro, qPrintable(a.nome));
+            QVERIFY2(a.livre, qPrintable(a.nome));
+        }
+        QCOMPARE(quadroDurante, QStringList{QStringLiteral("Consulta Alteração de Embarque")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(listaJanelas(), titulosVivos());
     }
 
     // Windows of the frame from the tool bar and the menus take the keyboard; closing an owner
