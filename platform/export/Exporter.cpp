@@ -2,20 +2,25 @@
 
 #include <xlsxwriter.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "platform/base/Decimal.h"
+#include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/export/ExportDialog.h"
 #include "platform/forms/FileServices.h"
 
 namespace kdv::exporting {
@@ -24,6 +29,8 @@ namespace {
 
 const QString kTituloDialogo = QStringLiteral("Gravar arquivo exportado");
 const QString kCriado = QStringLiteral("Criado: ");
+const QString kCopiados = QStringLiteral("Dados foram copiados para a memória");
+const QString kTituloMensagem = QStringLiteral("Informação!");
 constexpr int kMaxTextoCelula = 32767;  // the spreadsheet's limit for one cell
 
 struct FormatInfo {
@@ -49,7 +56,7 @@ QString html(const QString& t) {
     return t.toHtmlEscaped();
 }
 
-// RTF text: control characters escaped, everything beyond ASCII as \uN with a "?" fallback.
+// RTF text: control characters escaped, everything beyond ASCII as \uN with a one-byte fallback.
 QByteArray rtf(const QString& t) {
     QByteArray out;
     for (const QChar c : t) {
@@ -64,7 +71,11 @@ QByteArray rtf(const QString& t) {
         } else if (u < 0x80) {
             out += char(u);
         } else {
-            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+            // the fallback of older readers: the character itself in the code page where
+            // Latin-1 agrees with it, else "?"
+            const int fallback = u >= 0xA0 && u <= 0xFF ? u : '?';
+            out += "\\u" + QByteArray::number(qint16(u)) + "\\'" +
+                   QByteArray::number(fallback, 16).rightJustified(2, '0');
         }
     }
     return out;
@@ -81,6 +92,17 @@ QString separated(const QString& text, QChar sep) {
 
 QByteArray withBom(const QString& text) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool isTextFormat(ExportFormat format) {
+    return format == ExportFormat::Text || format == ExportFormat::Csv ||
+           format == ExportFormat::Tsv;
+}
+
+// One row written: the progress may stop the export.
+void rowDone(ExportProgress* progress, int rows) {
+    if (progress && !progress->step(rows))
+        throw ExportCancelled{};
 }
 
 void saveWhole(const QString& path, const QByteArray& bytes) {
@@ -103,7 +125,12 @@ void buildXlsx(const QString& path, const std::function<void(lxw_workbook*)>& fi
     lxw_workbook* book = workbook_new_opt(built.constData(), &wbOptions);
     if (!book)
         throw QStringLiteral("Não foi possível criar a planilha.");
-    fill(book);
+    try {
+        fill(book);
+    } catch (...) {
+        lxw_workbook_free(book);  // nothing of a stopped workbook is written
+        throw;
+    }
     if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
         throw QString::fromUtf8(lxw_strerror(closed));
     QFile source(QString::fromUtf8(built));
@@ -112,7 +139,8 @@ void buildXlsx(const QString& path, const std::function<void(lxw_workbook*)>& fi
     saveWhole(path, source.readAll());
 }
 
-void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path) {
+void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path,
+               ExportProgress* progress) {
     buildXlsx(path, [&](lxw_workbook* book) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
         if (options.xlsxColumnWidths && !table.captions.isEmpty())
@@ -128,8 +156,10 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
             }
         };
         row(0, table.captions);
-        for (int r = 0; r < table.rows.size(); ++r)
+        for (int r = 0; r < table.rows.size(); ++r) {
             row(r + 1, table.rows[r]);
+            rowDone(progress, r + 1);
+        }
     });
 }
 
@@ -305,6 +335,41 @@ ExportFormat formatOf(const QString& fileName) {
     return ExportFormat::Xlsx;
 }
 
+static const FormatInfo& infoOf(ExportFormat format) {
+    for (const FormatInfo& f : kFormats)
+        if (f.format == format)
+            return f;
+    return kFormats[0];
+}
+
+QList<ExportFormat> exportFormats() {
+    QList<ExportFormat> formats;
+    for (const FormatInfo& f : kFormats)
+        formats.append(f.format);
+    return formats;
+}
+
+QString formatDescription(ExportFormat format) {
+    return QString::fromUtf8(infoOf(format).description);
+}
+
+QString formatFilter(ExportFormat format) {
+    return formatDescription(format) + u'|' + QString::fromLatin1(infoOf(format).patterns);
+}
+
+QString formatSuffix(ExportFormat format) {
+    return QString::fromLatin1(infoOf(format).suffix);
+}
+
+QString withFormatSuffix(const QString& fileName, ExportFormat format) {
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    QString name = fileName;
+    if (!name.endsWith(u'.'))
+        name += u'.';
+    return name + formatSuffix(format);
+}
+
 QString exportFilter() {
     QStringList parts;
     for (const FormatInfo& f : kFormats)
@@ -325,7 +390,8 @@ ExportOptions Exporter::gridOptions() {
     return o;
 }
 
-QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const {
+QByteArray Exporter::render(const ExportTable& table, ExportFormat format,
+                            ExportProgress* progress) const {
     const QString created =
         kCriado + QDateTime::currentDateTime().toString(options_.dateTimeFormat);
     switch (format) {
@@ -340,8 +406,10 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
                 lines.append(fields.join(sep));
             };
             line(table.captions);
-            for (const QStringList& r : table.rows)
-                line(r);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                line(table.rows[r]);
+                rowDone(progress, r + 1);
+            }
             return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
         }
         case ExportFormat::Text: {
@@ -361,8 +429,10 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
             if (options_.headerLine && !table.title.isEmpty())
                 lines << table.title << QString();
             line(table.captions);
-            for (const QStringList& r : table.rows)
-                line(r);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                line(table.rows[r]);
+                rowDone(progress, r + 1);
+            }
             if (options_.footerLine)
                 lines << QString() << created;
             return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
@@ -379,11 +449,12 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
             for (const QString& c : table.captions)
                 out += QStringLiteral("<th>%1</th>").arg(html(c));
             out += QStringLiteral("</tr>\n");
-            for (const QStringList& r : table.rows) {
+            for (int r = 0; r < table.rows.size(); ++r) {
                 out += QStringLiteral("<tr>");
-                for (const QString& c : r)
+                for (const QString& c : table.rows[r])
                     out += QStringLiteral("<td>%1</td>").arg(html(c));
                 out += QStringLiteral("</tr>\n");
+                rowDone(progress, r + 1);
             }
             out += QStringLiteral("</table>\n");
             if (options_.footerLine)
@@ -393,7 +464,8 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
         }
         case ExportFormat::Rtf:
         case ExportFormat::Word: {
-            QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n");
+            QByteArray out(
+                "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n");
             if (options_.headerLine && !table.title.isEmpty())
                 out += "{\\b " + rtf(table.title) + "}\\par\\par\n";
             const auto row = [&](const QStringList& cells, bool bold) {
@@ -409,8 +481,10 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
                 out += "\\row\n";
             };
             row(table.captions, true);
-            for (const QStringList& r : table.rows)
-                row(r, false);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                row(table.rows[r], false);
+                rowDone(progress, r + 1);
+            }
             out += "\\pard";
             if (options_.footerLine)
                 out += "\\par " + rtf(created) + "\\par";
@@ -423,35 +497,107 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
     return {};
 }
 
-ExportResult Exporter::exportTable(const ExportTable& table, const QString& fileName,
-                                   const QString& folder) const {
+void Exporter::writeFile(const ExportTable& table, ExportFormat format, const QString& path,
+                         ExportProgress* progress) const {
+    if (format == ExportFormat::Xlsx)
+        writeXlsx(table, options_, path, progress);
+    else
+        saveWhole(path, render(table, format, progress));
+}
+
+void Exporter::copyToMemory(const ExportTable& table, ExportFormat format,
+                            ExportProgress* progress) const {
+    auto data = std::make_unique<QMimeData>();
+    // the plain text a spreadsheet or editor pastes: the format's own text, else tab-separated
+    QByteArray text = render(table, isTextFormat(format) ? format : ExportFormat::Tsv, progress);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    data->setText(QString::fromUtf8(text));
+    if (format == ExportFormat::Html || format == ExportFormat::Xlsx)
+        data->setHtml(QString::fromUtf8(render(table, ExportFormat::Html)));
+    else if (format == ExportFormat::Rtf || format == ExportFormat::Word)
+        data->setData(QStringLiteral("text/rtf"), render(table, format));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+ExportResult Exporter::exportChosen(const ExportTable& table, const ExportChoice& choice,
+                                    const QString& folder) const {
     ExportResult result;
-    result.fileName = fileName;
-    if (result.fileName.isEmpty()) {
+    if (choice.toFile) {
         ui::FileRequest request;
         request.mode = ui::FileDialogMode::Save;
         request.title = kTituloDialogo;
-        request.filters = ui::parseFileFilter(exportFilter());
+        request.filters = ui::parseFileFilter(formatFilter(choice.format));
         request.folder = folder;
-        request.defaultSuffix = QStringLiteral("xlsx");
-        result.fileName = ui::chooseFile(request);
+        request.defaultSuffix = formatSuffix(choice.format);
+        result.fileName = withFormatSuffix(ui::chooseFile(request), choice.format);
         if (result.fileName.isEmpty()) {
             result.error = ExportErrorKind::Cancelled;
             return result;
         }
+        const QFileInfo info(result.fileName);
+        if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
+            result.error = ExportErrorKind::InvalidFileName;
+            return result;
+        }
     }
-    const QFileInfo info(result.fileName);
+    try {
+        ProgressWindow progress;
+        progress.start(int(table.rows.size()));
+        if (choice.toFile)
+            writeFile(table, choice.format, result.fileName, &progress);
+        else
+            copyToMemory(table, choice.format, &progress);
+    } catch (const ExportCancelled&) {
+        result.error = ExportErrorKind::Cancelled;
+        return result;
+    } catch (const QString& reason) {
+        result.error = ExportErrorKind::Generic;
+        result.detail = reason;
+        return result;
+    }
+    if (choice.toFile) {
+        result.written = true;
+    } else {
+        result.copied = true;
+        ui::showMessage(ui::MsgIcon::Information, kTituloMensagem, kCopiados);
+    }
+    if (choice.preview) {
+        // the text formats as their text, the others as the page of the same table
+        const bool html = !isTextFormat(choice.format);
+        QByteArray shown = render(table, html ? ExportFormat::Html : choice.format);
+        if (shown.startsWith("\xEF\xBB\xBF"))
+            shown.remove(0, 3);
+        showPreview(QString::fromUtf8(shown), html);
+    }
+    return result;
+}
+
+ExportResult Exporter::exportTable(const ExportTable& table, const QString& fileName,
+                                   const QString& folder) const {
+    if (fileName.isEmpty()) {
+        const std::optional<ExportChoice> choice = chooseExport();
+        if (!choice) {
+            ExportResult cancelled;
+            cancelled.error = ExportErrorKind::Cancelled;
+            return cancelled;
+        }
+        return exportChosen(table, *choice, folder);
+    }
+    ExportResult result;
+    result.fileName = fileName;
+    const QFileInfo info(fileName);
     if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
         result.error = ExportErrorKind::InvalidFileName;
         return result;
     }
     try {
-        const ExportFormat format = formatOf(result.fileName);
-        if (format == ExportFormat::Xlsx)
-            writeXlsx(table, options_, result.fileName);
-        else
-            saveWhole(result.fileName, render(table, format));
+        ProgressWindow progress;
+        progress.start(int(table.rows.size()));
+        writeFile(table, formatOf(fileName), fileName, &progress);
         result.written = true;
+    } catch (const ExportCancelled&) {
+        result.error = ExportErrorKind::Cancelled;
     } catch (const QString& reason) {
         result.error = ExportErrorKind::Generic;
         result.detail = reason;
