@@ -621,7 +621,7 @@ private slots:
         QStringList recusas;
         modais_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->btnExportar->click();
-        QCOMPARE(modais_->ran().last(), QStringLiteral("ExportDialog"));
+        QVERIFY(modais_->ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(recusas, QStringList());
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -642,7 +642,7 @@ private slots:
         QCOMPARE(sit, situacoes);
         QCOMPARE(vinc, vinculos);
         QCOMPARE(arquivos_->pending(), 0);
-        QCOMPARE(modal.ran().last(), QStringLiteral("ExportDialog"));
+        QVERIFY(modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(recusas, QStringList());
     }
 
@@ -762,7 +762,7 @@ private slots:
         const QString arquivo = dir.filePath(QStringLiteral("vazio.csv"));
         arquivos_->answer(arquivo);
         kdv::customers::ImprimeRelacaoPF(nullptr, 101, QStringLiteral("BOA MESA"));
-        QCOMPARE(modal.ran().last(), QStringLiteral("ExportDialog"));
+        QVERIFY(modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(recusas, QStringList());
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));

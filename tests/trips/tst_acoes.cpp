@@ -369,7 +369,7 @@ private slots:
         QStringList recusas;
         f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w.btnExportarExcel->click();
-        QCOMPARE(f.modal.ran().last(), QStringLiteral("ExportDialog"));
+        QVERIFY(f.modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(f.caixas.texts(), QStringList{"Arquivo exportado com sucesso!"});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Sucesso"));
         QFile csv(arquivo);
@@ -406,6 +406,7 @@ private slots:
         QCOMPARE(arquivos.unexpected(), QStringList());
         QCOMPARE(arquivos.requests().size(), 3);
         QCOMPARE(recusas, QStringList());
+        QCOMPARE(f.modal.ran().count(QStringLiteral("ExportDialog")), 4);
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{"viagens.csv"});
     }
 

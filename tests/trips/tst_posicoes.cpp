@@ -577,7 +577,7 @@ private slots:
         QStringList recusas;
         f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->btnExportPosicoes->click();
-        QCOMPARE(f.modal.ran().last(), QStringLiteral("ExportDialog"));
+        QVERIFY(f.modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(recusas, QStringList());
         QFile csv(pasta.filePath("posicoes.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
