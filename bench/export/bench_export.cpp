@@ -63,6 +63,14 @@ void BM_ExporterSpreadsheet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The part of the exporter's time spent turning the values into the cells' texts.
+void BM_CellTexts(benchmark::State& state) {
+    const kdv::exporting::ExportOptions options = kdv::exporting::Exporter::dataSetOptions();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kdv::exporting::tableFromDataSet(dados(), options));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 // The same texts in the same cells, prepared before the measure, through the library alone.
 void BM_LibxlsxwriterStraight(benchmark::State& state) {
     QTemporaryDir dir;
@@ -102,6 +110,7 @@ void BM_LibxlsxwriterStraight(benchmark::State& state) {
 
 BENCHMARK(BM_ExporterSpreadsheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxlsxwriterStraight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

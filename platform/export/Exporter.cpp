@@ -254,19 +254,95 @@ void writeTypedXlsx(const TypedSheet& sheetData, const QString& path,
     });
 }
 
+namespace {
+
+void appendDigits(QString& out, int value, qsizetype width) {
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 10);
+    while (n < width)
+        buffer[n++] = '0';
+    while (n > 0)
+        out += QLatin1Char(buffer[--n]);
+}
+
+// A date and time in one of the exporter's formats (days, months, two- or four-digit years,
+// 24-hour hours, minutes, seconds and separators), without QDateTime::toString reading the
+// format again for every cell: a large export writes hundreds of thousands of them. Any other
+// format goes to Qt.
+QString dateTimeText(const QDate& date, const QTime& time, const QString& format) {
+    QString out;
+    out.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format[i].unicode();
+        qsizetype n = 1;
+        while (i + n < format.size() && format[i + n].unicode() == c)
+            ++n;
+        i += n;
+        switch (c) {
+            case u'd':
+                if (n > 2)
+                    return {};
+                appendDigits(out, date.day(), n);
+                break;
+            case u'M':
+                if (n > 2)
+                    return {};
+                appendDigits(out, date.month(), n);
+                break;
+            case u'y':
+                if ((n != 2 && n != 4) || date.year() < 0 || date.year() > 9999)
+                    return {};
+                appendDigits(out, n == 2 ? date.year() % 100 : date.year(), n);
+                break;
+            case u'h':
+            case u'H':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.hour(), n);
+                break;
+            case u'm':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.minute(), n);
+                break;
+            case u's':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.second(), n);
+                break;
+            default:
+                if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
+                    return {};
+                out += QString(n, QChar(c));
+        }
+    }
+    return out;
+}
+
+QString dateTimeText(const QDateTime& dt, const QString& format) {
+    const QString fast = dateTimeText(dt.date(), dt.time(), format);
+    return fast.isEmpty() && !format.isEmpty() ? dt.toString(format) : fast;
+}
+
+}  // namespace
+
 QString cellText(const QVariant& value, const ExportOptions& options) {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(options.dateFormat)
-                                            : dt.toString(options.dateTimeFormat);
+            return dateTimeText(
+                dt, dt.time() == QTime(0, 0) ? options.dateFormat : options.dateTimeFormat);
         }
         case QMetaType::QDate:
-            return value.toDate().toString(options.dateFormat);
+            return dateTimeText(value.toDate().startOfDay(), options.dateFormat);
         case QMetaType::QTime:
-            return value.toTime().toString(options.timeFormat);
+            return dateTimeText(QDateTime(QDate(2000, 1, 1), value.toTime()), options.timeFormat);
         default:
             return data::displayText(value);
     }
