@@ -2,8 +2,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 #include <QUrl>
 
 #include "platform/base/MessageService.h"
@@ -81,6 +83,10 @@ public:
                 dialog.setDefaultSuffix(suffix.isEmpty() ? request.defaultSuffix : suffix);
             });
         dialog.setProxyModel(new PortugueseFileList(&dialog));
+        // the list's columns as wide as their Portuguese texts and dates
+        if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+            for (int c = 1; c < list->header()->count(); ++c)
+                list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
         if (ModalRunner::current().run(dialog) != QDialog::Accepted)

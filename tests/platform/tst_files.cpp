@@ -11,6 +11,7 @@
 
 #include "platform/forms/FileServices.h"
 #include "platform/forms/InputBox.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
@@ -166,6 +167,9 @@ private slots:
                     celulas << m->index(r, c, lista->rootIndex()).data().toString();
                 linhas[celulas.first()] = celulas;
             }
+            d.resize(760, 420);
+            d.show();
+            test::foto(d, QStringLiteral("file_box"));
             QTest::keyClick(tipos, Qt::Key_Down);  // the second filter, as the operator picks it
             nome->setText(QStringLiteral("relatorio"));
             QMetaObject::invokeMethod(dialog, "accept");  // as the dialog's "Salvar" does
