@@ -143,6 +143,8 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
                ExportProgress* progress) {
     buildXlsx(path, [&](lxw_workbook* book) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format* right = workbook_add_format(book);
+        format_set_align(right, LXW_ALIGN_RIGHT);
         if (options.xlsxColumnWidths && !table.captions.isEmpty())
             worksheet_set_column(sheet, 0, lxw_col_t(table.captions.size() - 1),
                                  options.xlsxColumnWidth, nullptr);
@@ -152,7 +154,7 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
                     continue;
                 const QByteArray text = cells[c].left(kMaxTextoCelula).toUtf8();
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(),
-                                       nullptr);
+                                       r > 0 && table.alignedRight(c) ? right : nullptr);
             }
         };
         row(0, table.captions);
@@ -348,6 +350,12 @@ QString cellText(const QVariant& value, const ExportOptions& options) {
     }
 }
 
+// Numbers and amounts are aligned to the right, as their fields show them.
+static bool isNumber(data::FieldType type) {
+    return type == data::FieldType::Integer || type == data::FieldType::Float ||
+           type == data::FieldType::Decimal;
+}
+
 ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& options,
                              const QList<ExportColumn>& columns, const QStringList& hidden) {
     QList<ExportColumn> shown = columns;
@@ -359,8 +367,10 @@ ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& optio
     for (const ExportColumn& c : shown) {
         if (hidden.contains(c.fieldName, Qt::CaseInsensitive))
             continue;
-        indexes.append(ds.fieldByName(c.fieldName).index());
+        const data::Field& field = ds.fieldByName(c.fieldName);
+        indexes.append(field.index());
         table.captions.append(c.caption.isEmpty() ? c.fieldName : c.caption);
+        table.rightAligned.append(isNumber(field.dataType()));
     }
     for (int r = 0; r < ds.rowCount(); ++r) {
         QStringList cells;
@@ -391,6 +401,8 @@ ExportTable tableFromGrid(const controls::DBGrid& grid, const ExportOptions& opt
             fields.append(-1);
         else
             fields.append(ds->fieldByName(columns[c].fieldName).index());
+        table.rightAligned.append(fields.last() >= 0 &&
+                                  isNumber(ds->field(fields.last())->dataType()));
     }
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
@@ -496,17 +508,24 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format,
                 for (int c = 0; c < r.size() && c < widths.size(); ++c)
                     widths[c] = std::max(widths[c], int(r[c].size()));
             QStringList lines;
-            const auto line = [&](const QStringList& cells) {
+            // captions to the left; values as their column aligns them
+            const auto line = [&](const QStringList& cells, bool values) {
                 QString text;
-                for (int c = 0; c < cells.size(); ++c)
-                    text += cells[c].leftJustified(c + 1 < cells.size() ? widths[c] + 2 : 0);
+                for (int c = 0; c < cells.size(); ++c) {
+                    const bool last = c + 1 == cells.size();
+                    if (values && table.alignedRight(c))
+                        text += cells[c].rightJustified(widths[c]) +
+                                (last ? QString() : QStringLiteral("  "));
+                    else
+                        text += cells[c].leftJustified(last ? 0 : widths[c] + 2);
+                }
                 lines.append(text);
             };
             if (options_.headerLine && !table.title.isEmpty())
                 lines << table.title << QString();
-            line(table.captions);
+            line(table.captions, false);
             for (int r = 0; r < table.rows.size(); ++r) {
-                line(table.rows[r]);
+                line(table.rows[r], true);
                 rowDone(progress, r + 1);
             }
             if (options_.footerLine)
@@ -527,8 +546,11 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format,
             out += QStringLiteral("</tr>\n");
             for (int r = 0; r < table.rows.size(); ++r) {
                 out += QStringLiteral("<tr>");
-                for (const QString& c : table.rows[r])
-                    out += QStringLiteral("<td>%1</td>").arg(html(c));
+                const QStringList& cells = table.rows[r];
+                for (int c = 0; c < cells.size(); ++c)
+                    out += (table.alignedRight(c) ? QStringLiteral("<td align=\"right\">")
+                                                  : QStringLiteral("<td>")) +
+                           html(cells[c]) + QStringLiteral("</td>");
                 out += QStringLiteral("</tr>\n");
                 rowDone(progress, r + 1);
             }
@@ -551,9 +573,10 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format,
                         "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
                         QByteArray::number((c + 1) * 2000);
                 out += '\n';
-                for (const QString& c : cells)
-                    out +=
-                        "\\pard\\intbl " + QByteArray(bold ? "{\\b " : "{") + rtf(c) + "}\\cell\n";
+                for (int c = 0; c < cells.size(); ++c)
+                    out += QByteArray(!bold && table.alignedRight(c) ? "\\pard\\intbl\\qr "
+                                                                     : "\\pard\\intbl ") +
+                           (bold ? "{\\b " : "{") + rtf(cells[c]) + "}\\cell\n";
                 out += "\\row\n";
             };
             row(table.captions, true);

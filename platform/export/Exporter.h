@@ -55,6 +55,8 @@ struct ExportTable {
     QString title;
     QStringList captions;
     QList<QStringList> rows;
+    QList<bool> rightAligned;  // per column: numbers and amounts to the right; none: all left
+    bool alignedRight(qsizetype column) const { return rightAligned.value(column); }
 };
 
 // One column of a data-set export: a field and its caption (the field's name when empty).

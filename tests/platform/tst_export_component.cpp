@@ -162,6 +162,28 @@ QList<QStringList> htmlTable(const QString& html, QString* plain = nullptr) {
     return rows;
 }
 
+// The horizontal alignment of each cell of the first table's row, through Qt's reader.
+QList<Qt::Alignment> htmlAlignments(const QString& html, int row) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    QList<Qt::Alignment> alignments;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(f)) {
+            for (int c = 0; c < table->columns(); ++c)
+                alignments
+                    << (table->cellAt(row, c).firstCursorPosition().blockFormat().alignment() &
+                        Qt::AlignHorizontal_Mask);
+            break;
+        }
+    return alignments;
+}
+
+const char* kAlinhamentoXlsx = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([[str(c.alignment.horizontal) for c in ws[int(sys.argv[2])]]]))
+)";
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -289,6 +311,24 @@ private slots:
             for (int c = 0; c < e[r].size(); ++c)
                 QCOMPARE(linha.value(c), e[r][c]);
             QCOMPARE(linha.size(), e[r].size());
+        }
+        // the amount to the right, as its field shows it; texts and dates to the left
+        if (format == QLatin1String("html")) {
+            const QList<Qt::Alignment> a = htmlAlignments(QString::fromUtf8(bytesOf(arquivo)), 1);
+            QVERIFY(a.value(4).testFlag(Qt::AlignRight));
+            QVERIFY(!a.value(0).testFlag(Qt::AlignRight) && !a.value(3).testFlag(Qt::AlignRight));
+        } else if (format == QLatin1String("xlsx")) {
+            QCOMPARE(pythonRows(QString::fromLatin1(kAlinhamentoXlsx), {arquivo, "2"})
+                         .value(0)
+                         .mid(0, 5),
+                     (QStringList{"None", "None", "None", "None", "right"}));
+        } else if (format == QLatin1String("txt")) {
+            const QStringList l = texto.split(QStringLiteral("\r\n"));
+            const int linha = int(l.indexOf(QRegularExpression(QStringLiteral("Último.*"))));
+            QVERIFY(linha > 0);
+            const int valor = int(l[0].indexOf(QStringLiteral("Valor")));
+            const int nulo = int(l[0].indexOf(QStringLiteral("Nulo")));
+            QCOMPARE(l[linha].mid(valor, nulo - valor), QStringLiteral("   -0,50  "));
         }
         // the pages and the text end with the export date
         if (format == "html" || format == "txt" || format == "rtf" || format == "doc")
