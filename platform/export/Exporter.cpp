@@ -326,6 +326,8 @@ QString dateTimeText(const QDate& date, const QTime& time, const QString& format
 }
 
 QString dateTimeText(const QDateTime& dt, const QString& format) {
+    if (!dt.isValid())
+        return {};
     const QString fast = dateTimeText(dt.date(), dt.time(), format);
     return fast.isEmpty() && !format.isEmpty() ? dt.toString(format) : fast;
 }

@@ -504,7 +504,7 @@ private slots:
         auto d = dialogo(101);
         QStringList recusas;
         modais_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
-        d->btnExportPermitidosClick();
+        QTest::mouseClick(d->btnExportPermitidos, Qt::LeftButton);
         QCOMPARE(recusas, QStringList());
         QCOMPARE(modais_->unexpected(), QStringList());
         QCOMPARE(arquivos_->unexpected(), QStringList());

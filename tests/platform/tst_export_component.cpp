@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -432,6 +433,33 @@ private slots:
         QCOMPARE(rotulo, QStringLiteral("Processando..."));
         QVERIFY(pinturas >= 2);
         QVERIFY(QDir(dir_->path()).isEmpty());
+    }
+
+    // The progress window repaints (and lets events through) a few times a second, never once
+    // per row: 200,000 rows give a handful of passes, whatever the machine's speed.
+    void progressNotPerRow() {
+        kdv::db::ResultSet muitas = valores();
+        const QVariantList linha = muitas.rows.last();
+        for (int i = 0; i < 200000; ++i)
+            muitas.rows.append(linha);
+        TabelaFixa ds(muitas);
+        ds.open();
+        runner_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused_));
+        files_->answer(path(QStringLiteral("grande.csv")));
+        int passagens = 0;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("ExportProgress") && w->isVisible())
+                    ++passagens;
+        });
+        vigia.start(0);
+        QVERIFY(kdv::ExportaDataSet(ds, legendas()));
+        vigia.stop();
+        checkScripts();
+        QVERIFY(passagens >= 1);
+        QVERIFY2(passagens < 1000, qPrintable(QString::number(passagens)));
+        QVERIFY(QFileInfo(path(QStringLiteral("grande.csv"))).size() > 200000 * 40);
     }
 
     // "&Visualizar": the result in the program's preview window, the page of the table for
