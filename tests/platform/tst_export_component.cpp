@@ -77,6 +77,15 @@ kdv::db::ResultSet valores() {
     return r;
 }
 
+// The values followed by 200,000 copies of the first row: an export that takes a while.
+kdv::db::ResultSet muitasLinhas() {
+    kdv::db::ResultSet r = valores();
+    const QVariantList linha = r.rows.first();
+    for (int i = 0; i < 200000; ++i)
+        r.rows.append(linha);
+    return r;
+}
+
 QList<kdv::exporting::ExportColumn> legendas() {
     return {{QStringLiteral("TEXTO"), QStringLiteral("Descrição")},
             {QStringLiteral("DATA"), QStringLiteral("Data")},
@@ -396,11 +405,7 @@ private slots:
     }
     void cancelDuringProgress() {
         QFETCH(QString, format);
-        kdv::db::ResultSet muitas = valores();
-        const QVariantList linha = muitas.rows.first();
-        for (int i = 0; i < 200000; ++i)
-            muitas.rows.append(linha);
-        TabelaFixa ds(muitas);
+        TabelaFixa ds(muitasLinhas());
         ds.open();
         runner_->expect(kdv::test::answerExportDialog({format}, &refused_));
         files_->answer(path(QStringLiteral("grande.") + format));
@@ -438,11 +443,7 @@ private slots:
     // The progress window repaints (and lets events through) a few times a second, never once
     // per row: 200,000 rows give a handful of passes, whatever the machine's speed.
     void progressNotPerRow() {
-        kdv::db::ResultSet muitas = valores();
-        const QVariantList linha = muitas.rows.last();
-        for (int i = 0; i < 200000; ++i)
-            muitas.rows.append(linha);
-        TabelaFixa ds(muitas);
+        TabelaFixa ds(muitasLinhas());
         ds.open();
         runner_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused_));
         files_->answer(path(QStringLiteral("grande.csv")));
