@@ -269,22 +269,18 @@ void TfrmConsAutEmb::actPlanilhaExecute() {
                                  motivo);
     };
     try {
-        // the operator chooses format and file first; the wait is the writing
-        const QString arquivo = kdv::ui::chooseFileToSave(
-            QStringLiteral("Gravar arquivo exportado"), kdv::exporting::exportFilter());
-        if (arquivo.isEmpty())
-            return;
+        // the exporter's own dialog asks for format and destination; no captions are set
         const kdv::exporting::Exporter exportador(kdv::exporting::Exporter::dataSetOptions());
         kdv::exporting::ExportResult r;
         {
             const kdv::trips::Aguarde aguarde(pnlAguarde);
             r = exportador.exportTable(
-                kdv::exporting::tableFromDataSet(*QueryCons, exportador.options()), arquivo);
+                kdv::exporting::tableFromDataSet(*QueryCons, exportador.options()));
         }
-        if (r.written && QFileInfo::exists(arquivo))
+        if (r.written && QFileInfo::exists(r.fileName))
             kdv::ui::showMessage(MsgIcon::Information, QStringLiteral("Sucesso"),
                                  QStringLiteral("Arquivo exportado com sucesso!"));
-        else if (!r.written && r.error != kdv::exporting::ExportErrorKind::Cancelled)
+        else if (!r.done() && r.error != kdv::exporting::ExportErrorKind::Cancelled)
             // the system's reason, else the data module's text of the error kind
             falhou(r.detail.isEmpty() ? kdv::data::Tdm::TextoErroExportacao(int(r.error))
                                       : r.detail);

@@ -6,12 +6,13 @@ namespace kdv {
 
 namespace {
 
+// A copy to memory was already told by the exporter ("Dados foram copiados para a memória").
 bool conclui(const exporting::ExportResult& r, bool mensagemFim) {
     if (r.written)
         data::Tdm::mxExportSucesso(mensagemFim);
-    else
+    else if (!r.copied)
         data::Tdm::mxExportErro(int(r.error));
-    return r.written;
+    return r.done();
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace kdv {
 
-// The columns given (every field when none), without the hidden ones. An empty file name asks
-// the operator. True when the file was written.
+// The columns given (every field when none), without the hidden ones. An empty file name opens
+// the exporter's dialog. True when the file was written or the rows copied to memory.
 bool ExportaDataSet(const data::DataSet& ds, const QList<exporting::ExportColumn>& colunas = {},
                     const QStringList& ocultos = {}, const QString& arquivo = {},
                     bool mensagemFim = false);

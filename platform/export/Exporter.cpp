@@ -2,20 +2,25 @@
 
 #include <xlsxwriter.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "platform/base/Decimal.h"
+#include "platform/base/MessageService.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/export/ExportDialog.h"
 #include "platform/forms/FileServices.h"
 
 namespace kdv::exporting {
@@ -24,6 +29,8 @@ namespace {
 
 const QString kTituloDialogo = QStringLiteral("Gravar arquivo exportado");
 const QString kCriado = QStringLiteral("Criado: ");
+const QString kCopiados = QStringLiteral("Dados foram copiados para a memória");
+const QString kTituloMensagem = QStringLiteral("Informação!");
 constexpr int kMaxTextoCelula = 32767;  // the spreadsheet's limit for one cell
 
 struct FormatInfo {
@@ -49,7 +56,7 @@ QString html(const QString& t) {
     return t.toHtmlEscaped();
 }
 
-// RTF text: control characters escaped, everything beyond ASCII as \uN with a "?" fallback.
+// RTF text: control characters escaped, everything beyond ASCII as \uN with a one-byte fallback.
 QByteArray rtf(const QString& t) {
     QByteArray out;
     for (const QChar c : t) {
@@ -64,7 +71,11 @@ QByteArray rtf(const QString& t) {
         } else if (u < 0x80) {
             out += char(u);
         } else {
-            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+            // the fallback of older readers: the character itself in the code page where
+            // Latin-1 agrees with it, else "?"
+            const int fallback = u >= 0xA0 && u <= 0xFF ? u : '?';
+            out += "\\u" + QByteArray::number(qint16(u)) + "\\'" +
+                   QByteArray::number(fallback, 16).rightJustified(2, '0');
         }
     }
     return out;
@@ -81,6 +92,17 @@ QString separated(const QString& text, QChar sep) {
 
 QByteArray withBom(const QString& text) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool isTextFormat(ExportFormat format) {
+    return format == ExportFormat::Text || format == ExportFormat::Csv ||
+           format == ExportFormat::Tsv;
+}
+
+// One row written: the progress may stop the export.
+void rowDone(ExportProgress* progress, int rows) {
+    if (progress && !progress->step(rows))
+        throw ExportCancelled{};
 }
 
 void saveWhole(const QString& path, const QByteArray& bytes) {
@@ -103,7 +125,12 @@ void buildXlsx(const QString& path, const std::function<void(lxw_workbook*)>& fi
     lxw_workbook* book = workbook_new_opt(built.constData(), &wbOptions);
     if (!book)
         throw QStringLiteral("Não foi possível criar a planilha.");
-    fill(book);
+    try {
+        fill(book);
+    } catch (...) {
+        lxw_workbook_free(book);  // nothing of a stopped workbook is written
+        throw;
+    }
     if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
         throw QString::fromUtf8(lxw_strerror(closed));
     QFile source(QString::fromUtf8(built));
@@ -112,9 +139,12 @@ void buildXlsx(const QString& path, const std::function<void(lxw_workbook*)>& fi
     saveWhole(path, source.readAll());
 }
 
-void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path) {
+void writeXlsx(const ExportTable& table, const ExportOptions& options, const QString& path,
+               ExportProgress* progress) {
     buildXlsx(path, [&](lxw_workbook* book) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format* right = workbook_add_format(book);
+        format_set_align(right, LXW_ALIGN_RIGHT);
         if (options.xlsxColumnWidths && !table.captions.isEmpty())
             worksheet_set_column(sheet, 0, lxw_col_t(table.captions.size() - 1),
                                  options.xlsxColumnWidth, nullptr);
@@ -124,12 +154,14 @@ void writeXlsx(const ExportTable& table, const ExportOptions& options, const QSt
                     continue;
                 const QByteArray text = cells[c].left(kMaxTextoCelula).toUtf8();
                 worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(),
-                                       nullptr);
+                                       r > 0 && table.alignedRight(c) ? right : nullptr);
             }
         };
         row(0, table.captions);
-        for (int r = 0; r < table.rows.size(); ++r)
+        for (int r = 0; r < table.rows.size(); ++r) {
             row(r + 1, table.rows[r]);
+            rowDone(progress, r + 1);
+        }
     });
 }
 
@@ -224,22 +256,106 @@ void writeTypedXlsx(const TypedSheet& sheetData, const QString& path,
     });
 }
 
+namespace {
+
+void appendDigits(QString& out, int value, qsizetype width) {
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 10);
+    while (n < width)
+        buffer[n++] = '0';
+    while (n > 0)
+        out += QLatin1Char(buffer[--n]);
+}
+
+// A date and time in one of the exporter's formats (days, months, two- or four-digit years,
+// 24-hour hours, minutes, seconds and separators), without QDateTime::toString reading the
+// format again for every cell: a large export writes hundreds of thousands of them. Any other
+// format goes to Qt.
+QString dateTimeText(const QDate& date, const QTime& time, const QString& format) {
+    QString out;
+    out.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format[i].unicode();
+        qsizetype n = 1;
+        while (i + n < format.size() && format[i + n].unicode() == c)
+            ++n;
+        i += n;
+        switch (c) {
+            case u'd':
+                if (n > 2)
+                    return {};
+                appendDigits(out, date.day(), n);
+                break;
+            case u'M':
+                if (n > 2)
+                    return {};
+                appendDigits(out, date.month(), n);
+                break;
+            case u'y':
+                if ((n != 2 && n != 4) || date.year() < 0 || date.year() > 9999)
+                    return {};
+                appendDigits(out, n == 2 ? date.year() % 100 : date.year(), n);
+                break;
+            case u'h':
+            case u'H':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.hour(), n);
+                break;
+            case u'm':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.minute(), n);
+                break;
+            case u's':
+                if (n > 2)
+                    return {};
+                appendDigits(out, time.second(), n);
+                break;
+            default:
+                if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
+                    return {};
+                out += QString(n, QChar(c));
+        }
+    }
+    return out;
+}
+
+QString dateTimeText(const QDateTime& dt, const QString& format) {
+    if (!dt.isValid())
+        return {};
+    const QString fast = dateTimeText(dt.date(), dt.time(), format);
+    return fast.isEmpty() && !format.isEmpty() ? dt.toString(format) : fast;
+}
+
+}  // namespace
+
 QString cellText(const QVariant& value, const ExportOptions& options) {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(options.dateFormat)
-                                            : dt.toString(options.dateTimeFormat);
+            return dateTimeText(
+                dt, dt.time() == QTime(0, 0) ? options.dateFormat : options.dateTimeFormat);
         }
         case QMetaType::QDate:
-            return value.toDate().toString(options.dateFormat);
+            return dateTimeText(value.toDate().startOfDay(), options.dateFormat);
         case QMetaType::QTime:
-            return value.toTime().toString(options.timeFormat);
+            return dateTimeText(QDateTime(QDate(2000, 1, 1), value.toTime()), options.timeFormat);
         default:
             return data::displayText(value);
     }
+}
+
+// Numbers and amounts are aligned to the right, as their fields show them.
+static bool isNumber(data::FieldType type) {
+    return type == data::FieldType::Integer || type == data::FieldType::Float ||
+           type == data::FieldType::Decimal;
 }
 
 ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& options,
@@ -253,8 +369,10 @@ ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& optio
     for (const ExportColumn& c : shown) {
         if (hidden.contains(c.fieldName, Qt::CaseInsensitive))
             continue;
-        indexes.append(ds.fieldByName(c.fieldName).index());
+        const data::Field& field = ds.fieldByName(c.fieldName);
+        indexes.append(field.index());
         table.captions.append(c.caption.isEmpty() ? c.fieldName : c.caption);
+        table.rightAligned.append(isNumber(field.dataType()));
     }
     for (int r = 0; r < ds.rowCount(); ++r) {
         QStringList cells;
@@ -285,6 +403,8 @@ ExportTable tableFromGrid(const controls::DBGrid& grid, const ExportOptions& opt
             fields.append(-1);
         else
             fields.append(ds->fieldByName(columns[c].fieldName).index());
+        table.rightAligned.append(fields.last() >= 0 &&
+                                  isNumber(ds->field(fields.last())->dataType()));
     }
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
@@ -303,6 +423,41 @@ ExportFormat formatOf(const QString& fileName) {
             if (p.mid(2) == suffix)
                 return f.format;
     return ExportFormat::Xlsx;
+}
+
+static const FormatInfo& infoOf(ExportFormat format) {
+    for (const FormatInfo& f : kFormats)
+        if (f.format == format)
+            return f;
+    return kFormats[0];
+}
+
+QList<ExportFormat> exportFormats() {
+    QList<ExportFormat> formats;
+    for (const FormatInfo& f : kFormats)
+        formats.append(f.format);
+    return formats;
+}
+
+QString formatDescription(ExportFormat format) {
+    return QString::fromUtf8(infoOf(format).description);
+}
+
+QString formatFilter(ExportFormat format) {
+    return formatDescription(format) + u'|' + QString::fromLatin1(infoOf(format).patterns);
+}
+
+QString formatSuffix(ExportFormat format) {
+    return QString::fromLatin1(infoOf(format).suffix);
+}
+
+QString withFormatSuffix(const QString& fileName, ExportFormat format) {
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    QString name = fileName;
+    if (!name.endsWith(u'.'))
+        name += u'.';
+    return name + formatSuffix(format);
 }
 
 QString exportFilter() {
@@ -325,7 +480,8 @@ ExportOptions Exporter::gridOptions() {
     return o;
 }
 
-QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const {
+QByteArray Exporter::render(const ExportTable& table, ExportFormat format,
+                            ExportProgress* progress) const {
     const QString created =
         kCriado + QDateTime::currentDateTime().toString(options_.dateTimeFormat);
     switch (format) {
@@ -340,8 +496,10 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
                 lines.append(fields.join(sep));
             };
             line(table.captions);
-            for (const QStringList& r : table.rows)
-                line(r);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                line(table.rows[r]);
+                rowDone(progress, r + 1);
+            }
             return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
         }
         case ExportFormat::Text: {
@@ -352,17 +510,26 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
                 for (int c = 0; c < r.size() && c < widths.size(); ++c)
                     widths[c] = std::max(widths[c], int(r[c].size()));
             QStringList lines;
-            const auto line = [&](const QStringList& cells) {
+            // captions to the left; values as their column aligns them
+            const auto line = [&](const QStringList& cells, bool values) {
                 QString text;
-                for (int c = 0; c < cells.size(); ++c)
-                    text += cells[c].leftJustified(c + 1 < cells.size() ? widths[c] + 2 : 0);
+                for (int c = 0; c < cells.size(); ++c) {
+                    const bool last = c + 1 == cells.size();
+                    if (values && table.alignedRight(c))
+                        text += cells[c].rightJustified(widths[c]) +
+                                (last ? QString() : QStringLiteral("  "));
+                    else
+                        text += cells[c].leftJustified(last ? 0 : widths[c] + 2);
+                }
                 lines.append(text);
             };
             if (options_.headerLine && !table.title.isEmpty())
                 lines << table.title << QString();
-            line(table.captions);
-            for (const QStringList& r : table.rows)
-                line(r);
+            line(table.captions, false);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                line(table.rows[r], true);
+                rowDone(progress, r + 1);
+            }
             if (options_.footerLine)
                 lines << QString() << created;
             return withBom(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
@@ -379,11 +546,15 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
             for (const QString& c : table.captions)
                 out += QStringLiteral("<th>%1</th>").arg(html(c));
             out += QStringLiteral("</tr>\n");
-            for (const QStringList& r : table.rows) {
+            for (int r = 0; r < table.rows.size(); ++r) {
                 out += QStringLiteral("<tr>");
-                for (const QString& c : r)
-                    out += QStringLiteral("<td>%1</td>").arg(html(c));
+                const QStringList& cells = table.rows[r];
+                for (int c = 0; c < cells.size(); ++c)
+                    out += (table.alignedRight(c) ? QStringLiteral("<td align=\"right\">")
+                                                  : QStringLiteral("<td>")) +
+                           html(cells[c]) + QStringLiteral("</td>");
                 out += QStringLiteral("</tr>\n");
+                rowDone(progress, r + 1);
             }
             out += QStringLiteral("</table>\n");
             if (options_.footerLine)
@@ -393,7 +564,8 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
         }
         case ExportFormat::Rtf:
         case ExportFormat::Word: {
-            QByteArray out("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n");
+            QByteArray out(
+                "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n");
             if (options_.headerLine && !table.title.isEmpty())
                 out += "{\\b " + rtf(table.title) + "}\\par\\par\n";
             const auto row = [&](const QStringList& cells, bool bold) {
@@ -403,14 +575,17 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
                         "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
                         QByteArray::number((c + 1) * 2000);
                 out += '\n';
-                for (const QString& c : cells)
-                    out +=
-                        "\\pard\\intbl " + QByteArray(bold ? "{\\b " : "{") + rtf(c) + "}\\cell\n";
+                for (int c = 0; c < cells.size(); ++c)
+                    out += QByteArray(!bold && table.alignedRight(c) ? "\\pard\\intbl\\qr "
+                                                                     : "\\pard\\intbl ") +
+                           (bold ? "{\\b " : "{") + rtf(cells[c]) + "}\\cell\n";
                 out += "\\row\n";
             };
             row(table.captions, true);
-            for (const QStringList& r : table.rows)
-                row(r, false);
+            for (int r = 0; r < table.rows.size(); ++r) {
+                row(table.rows[r], false);
+                rowDone(progress, r + 1);
+            }
             out += "\\pard";
             if (options_.footerLine)
                 out += "\\par " + rtf(created) + "\\par";
@@ -423,35 +598,107 @@ QByteArray Exporter::render(const ExportTable& table, ExportFormat format) const
     return {};
 }
 
-ExportResult Exporter::exportTable(const ExportTable& table, const QString& fileName,
-                                   const QString& folder) const {
+void Exporter::writeFile(const ExportTable& table, ExportFormat format, const QString& path,
+                         ExportProgress* progress) const {
+    if (format == ExportFormat::Xlsx)
+        writeXlsx(table, options_, path, progress);
+    else
+        saveWhole(path, render(table, format, progress));
+}
+
+void Exporter::copyToMemory(const ExportTable& table, ExportFormat format,
+                            ExportProgress* progress) const {
+    auto data = std::make_unique<QMimeData>();
+    // the plain text a spreadsheet or editor pastes: the format's own text, else tab-separated
+    QByteArray text = render(table, isTextFormat(format) ? format : ExportFormat::Tsv, progress);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    data->setText(QString::fromUtf8(text));
+    if (format == ExportFormat::Html || format == ExportFormat::Xlsx)
+        data->setHtml(QString::fromUtf8(render(table, ExportFormat::Html)));
+    else if (format == ExportFormat::Rtf || format == ExportFormat::Word)
+        data->setData(QStringLiteral("text/rtf"), render(table, format));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+ExportResult Exporter::exportChosen(const ExportTable& table, const ExportChoice& choice,
+                                    const QString& folder) const {
     ExportResult result;
-    result.fileName = fileName;
-    if (result.fileName.isEmpty()) {
+    if (choice.toFile) {
         ui::FileRequest request;
         request.mode = ui::FileDialogMode::Save;
         request.title = kTituloDialogo;
-        request.filters = ui::parseFileFilter(exportFilter());
+        request.filters = ui::parseFileFilter(formatFilter(choice.format));
         request.folder = folder;
-        request.defaultSuffix = QStringLiteral("xlsx");
-        result.fileName = ui::chooseFile(request);
+        request.defaultSuffix = formatSuffix(choice.format);
+        result.fileName = withFormatSuffix(ui::chooseFile(request), choice.format);
         if (result.fileName.isEmpty()) {
             result.error = ExportErrorKind::Cancelled;
             return result;
         }
+        const QFileInfo info(result.fileName);
+        if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
+            result.error = ExportErrorKind::InvalidFileName;
+            return result;
+        }
     }
-    const QFileInfo info(result.fileName);
+    try {
+        ProgressWindow progress;
+        progress.start(int(table.rows.size()));
+        if (choice.toFile)
+            writeFile(table, choice.format, result.fileName, &progress);
+        else
+            copyToMemory(table, choice.format, &progress);
+    } catch (const ExportCancelled&) {
+        result.error = ExportErrorKind::Cancelled;
+        return result;
+    } catch (const QString& reason) {
+        result.error = ExportErrorKind::Generic;
+        result.detail = reason;
+        return result;
+    }
+    if (choice.toFile) {
+        result.written = true;
+    } else {
+        result.copied = true;
+        ui::showMessage(ui::MsgIcon::Information, kTituloMensagem, kCopiados);
+    }
+    if (choice.preview) {
+        // the text formats as their text, the others as the page of the same table
+        const bool html = !isTextFormat(choice.format);
+        QByteArray shown = render(table, html ? ExportFormat::Html : choice.format);
+        if (shown.startsWith("\xEF\xBB\xBF"))
+            shown.remove(0, 3);
+        showPreview(QString::fromUtf8(shown), html);
+    }
+    return result;
+}
+
+ExportResult Exporter::exportTable(const ExportTable& table, const QString& fileName,
+                                   const QString& folder) const {
+    if (fileName.isEmpty()) {
+        const std::optional<ExportChoice> choice = chooseExport();
+        if (!choice) {
+            ExportResult cancelled;
+            cancelled.error = ExportErrorKind::Cancelled;
+            return cancelled;
+        }
+        return exportChosen(table, *choice, folder);
+    }
+    ExportResult result;
+    result.fileName = fileName;
+    const QFileInfo info(fileName);
     if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
         result.error = ExportErrorKind::InvalidFileName;
         return result;
     }
     try {
-        const ExportFormat format = formatOf(result.fileName);
-        if (format == ExportFormat::Xlsx)
-            writeXlsx(table, options_, result.fileName);
-        else
-            saveWhole(result.fileName, render(table, format));
+        ProgressWindow progress;
+        progress.start(int(table.rows.size()));
+        writeFile(table, formatOf(fileName), fileName, &progress);
         result.written = true;
+    } catch (const ExportCancelled&) {
+        result.error = ExportErrorKind::Cancelled;
     } catch (const QString& reason) {
         result.error = ExportErrorKind::Generic;
         result.detail = reason;

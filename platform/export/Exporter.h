@@ -1,12 +1,14 @@
 #pragma once
 // The data-set and grid exporters: rows of a data set, or the columns a grid shows, written as a
 // spreadsheet (XLSX), an HTML page, an RTF or word-processor document, plain text, CSV or
-// tab-separated text. The operator picks format and file in the save dialog (the spreadsheet
-// first); the file is written whole or not at all.
+// tab-separated text. Without a file name the operator picks, in the exporter's own dialog
+// (ExportDialog), the format (the spreadsheet first) and whether the result goes to a file or to
+// memory (the clipboard), and may view it; the rows are written under a cancellable progress
+// window. A file is written whole or not at all.
 //
 //   exporting::Exporter exporter(exporting::Exporter::dataSetOptions());
 //   exporting::ExportTable table = exporting::tableFromDataSet(query, {{"DSNOME", "Nome"}});
-//   const exporting::ExportResult r = exporter.exportTable(table);   // asks for the file
+//   const exporting::ExportResult r = exporter.exportTable(table);   // the exporter's dialog
 //
 // Cells are texts in the workstation's forms (decimal comma); dates, times and date-times in
 // the exporter's formats. Hidden fields and columns are left out; captions come from the caller.
@@ -53,6 +55,8 @@ struct ExportTable {
     QString title;
     QStringList captions;
     QList<QStringList> rows;
+    QList<bool> rightAligned;  // per column: numbers and amounts to the right; none: all left
+    bool alignedRight(qsizetype column) const { return rightAligned.value(column); }
 };
 
 // One column of a data-set export: a field and its caption (the field's name when empty).
@@ -77,12 +81,38 @@ ExportTable tableFromGrid(const controls::DBGrid& grid, const ExportOptions& opt
 ExportFormat formatOf(const QString& fileName);
 // The save dialog's filter, the spreadsheet first.
 QString exportFilter();
+// Every format in the order the exporter offers them (the spreadsheet first), its name in the
+// dialog, the file box's filter of that format alone and the extension it adds.
+QList<ExportFormat> exportFormats();
+QString formatDescription(ExportFormat format);
+QString formatFilter(ExportFormat format);
+QString formatSuffix(ExportFormat format);
+// The name as typed, with the format's extension when it has none.
+QString withFormatSuffix(const QString& fileName, ExportFormat format);
+
+// What the operator chose in the exporter's dialog.
+struct ExportChoice {
+    ExportFormat format = ExportFormat::Xlsx;
+    bool toFile = true;    // a file; otherwise memory (the clipboard)
+    bool preview = false;  // the result also shown in the preview window
+};
+
+// Follows the rows as they are written; the export stops, writing nothing, when step() answers
+// false.
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    virtual void start(int rows) = 0;
+    virtual bool step(int rowsDone) = 0;
+};
 
 struct ExportResult {
-    bool written = false;
-    ExportErrorKind error = ExportErrorKind::Generic;  // when not written
+    bool written = false;                              // the file was written
+    bool copied = false;                               // the result went to memory
+    ExportErrorKind error = ExportErrorKind::Generic;  // when neither
     QString fileName;
     QString detail;  // the system's reason of a failure
+    bool done() const { return written || copied; }
 };
 
 // A spreadsheet of typed cells: numbers, dates and times go in as such, shown in their kind's
@@ -119,6 +149,9 @@ struct TypedSheetFormats {
 void writeTypedXlsx(const TypedSheet& sheet, const QString& path,
                     const TypedSheetFormats& formats = {});
 
+// Raised by a writer when its progress answers that the operator cancelled.
+struct ExportCancelled {};
+
 class Exporter {
 public:
     explicit Exporter(ExportOptions options) : options_(std::move(options)) {}
@@ -128,16 +161,27 @@ public:
     static ExportOptions gridOptions();
     const ExportOptions& options() const { return options_; }
 
-    // Writes the table to the file (its format by the extension); without a file name the
-    // operator chooses one ("Gravar arquivo exportado", in `folder`). A cancelled choice is the
-    // error kind Cancelled; nothing is ever half written.
+    // Writes the table to the file (its format by the extension) under the progress window;
+    // without a file name the exporter's dialog asks for format and destination, and the file
+    // box ("Gravar arquivo exportado", in `folder`) for the file. A cancel, in a dialog or
+    // during the progress, is the error kind Cancelled; nothing is ever half written.
     ExportResult exportTable(const ExportTable& table, const QString& fileName = {},
                              const QString& folder = {}) const;
 
-    // The file's bytes in a text format (every format but XLSX).
-    QByteArray render(const ExportTable& table, ExportFormat format) const;
+    // The steps of exportTable, each on its own: the file of the format (a failure raises its
+    // text as a QString, a stop of the progress ExportCancelled), and the bytes of a text format
+    // (every format but XLSX).
+    void writeFile(const ExportTable& table, ExportFormat format, const QString& path,
+                   ExportProgress* progress = nullptr) const;
+    QByteArray render(const ExportTable& table, ExportFormat format,
+                      ExportProgress* progress = nullptr) const;
 
 private:
+    ExportResult exportChosen(const ExportTable& table, const ExportChoice& choice,
+                              const QString& folder) const;
+    void copyToMemory(const ExportTable& table, ExportFormat format,
+                      ExportProgress* progress) const;
+
     ExportOptions options_;
 };
 

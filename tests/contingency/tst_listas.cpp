@@ -31,6 +31,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/TempInstallation.h"
 
@@ -501,7 +502,11 @@ private slots:
         const QString arquivo = pasta.filePath(QStringLiteral("produtos.csv"));
         arquivos_->answer(arquivo);
         auto d = dialogo(101);
-        d->btnExportPermitidosClick();
+        QStringList recusas;
+        modais_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
+        QTest::mouseClick(d->btnExportPermitidos, Qt::LeftButton);
+        QCOMPARE(recusas, QStringList());
+        QCOMPARE(modais_->unexpected(), QStringList());
         QCOMPARE(arquivos_->unexpected(), QStringList());
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));

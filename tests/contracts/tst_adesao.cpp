@@ -21,6 +21,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/contracts/CicloFixture.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
 
@@ -155,7 +156,11 @@ private slots:
         const QString caminho = pasta.filePath(QStringLiteral("transportadores.csv"));
         arquivos.answer(caminho);
         f.caixas.answerAllWithDefault(true);
+        QStringList recusas;
+        f.modais.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->abaTransportadores->btnExportarTranspCli->click();
+        QCOMPARE(f.modais.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(recusas, QStringList());
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QString conteudo = QString::fromUtf8(arquivo.readAll());

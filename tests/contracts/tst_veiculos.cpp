@@ -35,6 +35,7 @@
 #include "platform/forms/WindowRegistry.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
 
@@ -505,7 +506,11 @@ private slots:
         w->pgcPrincipal->setCurrentWidget(w->tsZup);
         const QString caminho = pasta.filePath(QStringLiteral("veiculos.csv"));
         arquivos.answer(caminho);
+        QStringList recusas;
+        f.modais.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->abaVeiculos->abaZup->btnExportar->click();
+        QCOMPARE(f.modais.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(recusas, QStringList());
         QFile arquivo(caminho);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QString cabecalho = QString::fromUtf8(arquivo.readLine()).trimmed();

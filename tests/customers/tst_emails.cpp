@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 
 using kdv::data::DataSetState;
@@ -617,7 +618,11 @@ private slots:
         arquivos.answer(arquivo);
         caixas().answer(MsgButton::Yes, pergunta);
         caixas().answer(MsgButton::Ok, QStringLiteral("Arquivo de exportação gerado com sucesso."));
+        QStringList recusas;
+        modais_->expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->btnExportar->click();
+        QVERIFY(modais_->ran().endsWith(QStringLiteral("ExportDialog")));
+        QCOMPARE(recusas, QStringList());
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());

@@ -35,6 +35,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/TempInstallation.h"
@@ -343,7 +344,14 @@ private slots:
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("clientes.csv"));
         arquivos_->answer(arquivo);
-        QTest::mouseClick(w->btnExportar, Qt::LeftButton);
+        {
+            kdv::test::ScriptedModalRunner modal;
+            QStringList recusas;
+            modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
+            QTest::mouseClick(w->btnExportar, Qt::LeftButton);
+            QCOMPARE(modal.ran(), QStringList{"ExportDialog"});
+            QCOMPARE(recusas, QStringList());
+        }
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());
@@ -528,7 +536,14 @@ private slots:
         const QString arquivo = dir.filePath(QStringLiteral("veiculos.csv"));
         arquivos_->answer(arquivo);
         QVERIFY(w->btnExportar->isEnabled());
-        QTest::mouseClick(w->btnExportar, Qt::LeftButton);
+        {
+            kdv::test::ScriptedModalRunner modal;
+            QStringList recusas;
+            modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
+            QTest::mouseClick(w->btnExportar, Qt::LeftButton);
+            QCOMPARE(modal.ran(), QStringList{"ExportDialog"});
+            QCOMPARE(recusas, QStringList());
+        }
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());
@@ -619,12 +634,16 @@ private slots:
             vinc = o->Vinculos;
             return 1;
         });
+        QStringList recusas;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         QTemporaryDir dir;
         arquivos_->answer(dir.filePath(QStringLiteral("pessoas.csv")));
         kdv::customers::ImprimeRelacaoPF(nullptr, 130, QStringLiteral("RENATA"));
         QCOMPARE(sit, situacoes);
         QCOMPARE(vinc, vinculos);
         QCOMPARE(arquivos_->pending(), 0);
+        QVERIFY(modal.ran().endsWith(QStringLiteral("ExportDialog")));
+        QCOMPARE(recusas, QStringList());
     }
 
     // Totals count the exact texts, "CADASTRO EXPIRADO" included and other spellings nowhere;
@@ -737,10 +756,14 @@ private slots:
             QTest::mouseClick(o->btnImprimir, Qt::LeftButton);
             return 1;
         });
+        QStringList recusas;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(QStringLiteral("vazio.csv"));
         arquivos_->answer(arquivo);
         kdv::customers::ImprimeRelacaoPF(nullptr, 101, QStringLiteral("BOA MESA"));
+        QVERIFY(modal.ran().endsWith(QStringLiteral("ExportDialog")));
+        QCOMPARE(recusas, QStringList());
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(),

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/lib/UBuscaID.h"
@@ -18,6 +19,9 @@
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
+#include "tests/support/ScriptedFiles.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -224,6 +228,36 @@ private slots:
         kdv::test::assenta();
         QCOMPARE(amb_->caixas->shown().size(), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // With carriers the list goes through the exporter's dialog, under the captions the window
+    // gives, in name order.
+    void exportaTransportadoras() {
+        auto* w = abreTransp();
+        kdv::test::ScriptedModalRunner modal;
+        kdv::test::ScriptedFileChooser arquivos;
+        QStringList recusas;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
+        QTemporaryDir dir;
+        arquivos.answer(dir.filePath(QStringLiteral("transportadoras.csv")));
+        w->btnExportaExcel->click();
+        QCOMPARE(modal.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(recusas, QStringList());
+        QCOMPARE(amb_->caixas->unexpected(), QStringList());
+        QFile f(dir.filePath(QStringLiteral("transportadoras.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas =
+            QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+        QCOMPARE(linhas.value(0),
+                 QStringLiteral("Transportadora;CNPJ;E-mails para envio de não conformidade;"
+                                "E-mails para envio de e-mail de fim de viagem;E-mails para envio "
+                                "de e-mail de início de viagem;Data de inclusão da transportadora;"
+                                "Data da última alteração"));
+        QVERIFY2(linhas.value(1).startsWith(
+                     QStringLiteral("ALFA CARGAS;11.444.777/0001-61;a@alfa.com.br;;;")),
+                 qPrintable(linhas.value(1)));
+        QVERIFY(linhas.value(2).startsWith(QStringLiteral("BETA LOG;")));
+        QVERIFY(linhas.value(3).startsWith(QStringLiteral("GAMA TRANSP;")));
     }
 
     // A carrier removed also drops the links of the customer's carriers that point at it; the

@@ -14,6 +14,7 @@
 #include "platform/controls/DBGrid.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
 
@@ -242,8 +243,13 @@ private slots:
     void exportaLista() {
         TfrmCadAlvoCli* w = janela();
         const QString caminho = dir_->filePath(QStringLiteral("lista.csv"));
+        kdv::test::ScriptedModalRunner runner;
+        QStringList recusas;
+        runner.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         files_->answer(caminho);
         w->btnExportar->click();
+        QCOMPARE(runner.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(recusas, QStringList());
         const QByteArray texto = le(caminho);
         QVERIFY(texto.contains("CLIENTE RIO"));
         QVERIFY(texto.contains("POSTO CENTRAL"));

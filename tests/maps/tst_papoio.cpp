@@ -22,6 +22,7 @@
 #include "platform/forms/WindowRegistry.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 
 using kdv::maps::OrigemAutotrac;
@@ -296,6 +297,35 @@ private slots:
         QVERIFY(!s->cbAveriguar->isChecked());
         QVERIFY(s->dfNomeFantasia->text().isEmpty());
         checkAll();
+    }
+
+    // "Exportar Pontos": the grid as shown (its titles, every row found) through the exporter's
+    // own dialog.
+    void exportPointsThroughTheDialog() {
+        auto* s = pesquisa(registro());
+        s->pbPesq->click();
+        QVERIFY(s->btnExportarPontos->isEnabled());
+        kdv::test::ScriptedModalRunner modal;
+        QStringList refused;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("tsv")}, &refused));
+        QTemporaryDir dir;
+        files_->answer(dir.filePath(QStringLiteral("pontos.tsv")));
+        s->btnExportarPontos->click();
+        QCOMPARE(modal.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(refused, QStringList());
+        checkAll();
+        QFile f(dir.filePath(QStringLiteral("pontos.tsv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll())
+                                      .remove(QChar(0xFEFF))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), s->QueryCons->rowCount() + 1);
+        const QAbstractItemModel* grid = s->DBGrid1->model();
+        QStringList titles;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!s->DBGrid1->isColumnHidden(c))
+                titles << grid->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(lines.first(), titles.join(QLatin1Char('\t')));
     }
 
     // Without a customer: the warning, the focus on the list, no dialog.

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -30,6 +32,8 @@
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
+#include "tests/support/ScriptedFiles.h"
 
 using kdv::ui::MsgButton;
 
@@ -327,6 +331,35 @@ private slots:
                  (QList<QVariantList>{{1, 1, QVariant(), 1, 7}, {3, 0, 0, QVariant(), 7}}));
         QVERIFY(!w->pbSalva->isEnabled());
         checkBoxes();
+    }
+
+    // "Exportar": the customer's points, every column of the list, through the exporter's own
+    // dialog.
+    void exportThroughTheDialog() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 3, 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->btnExportar->isEnabled());
+        kdv::test::ScriptedModalRunner modal;
+        kdv::test::ScriptedFileChooser files;
+        QStringList refused;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused));
+        QTemporaryDir dir;
+        files.answer(dir.filePath(QStringLiteral("pontos.csv")));
+        w->btnExportar->click();
+        QCOMPARE(modal.ran(), QStringList{"ExportDialog"});
+        QCOMPARE(refused, QStringList());
+        checkBoxes();
+        QFile f(dir.filePath(QStringLiteral("pontos.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll())
+                                      .remove(QChar(0xFEFF))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first().split(u';').size(), w->qryPontos->fieldCount());
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("AUTO POSTO A")));
+        QVERIFY(lines.join(u'|').contains(QStringLiteral("PRF C")));
     }
 
     // "Ponto fixo" changes only for a customer that routes dynamically; no column changes

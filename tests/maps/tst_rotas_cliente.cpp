@@ -29,6 +29,8 @@
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
+#include "tests/support/ScriptedFiles.h"
 
 using kdv::ui::MsgButton;
 
@@ -451,6 +453,48 @@ private slots:
                        QStringLiteral("Não há pontos permitidos para este cliente nesta rota!"));
         QTest::mouseClick(x->btnPtosPermitidos, Qt::LeftButton);
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação!"));
+        checkBoxes();
+    }
+
+    // Both exports of the window reach the exporter's own dialog: the customer's active routes
+    // under the window's captions, and the permitted points of the current route.
+    void exportsThroughTheDialog() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, VLSEQ, FLPARADA) "
+            "VALUES (1, 101, 1, 2, 10, 1), (2, 101, 1, 1, 20, 1)"));
+        auto* w = abre(101);
+        w->Pesquisa();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDROTA")}, {1}));
+        kdv::test::ScriptedModalRunner modal;
+        kdv::test::ScriptedFileChooser files;
+        QStringList refused;
+        QTemporaryDir dir;
+        const auto read = [&](const QString& name) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(f.readAll())
+                .remove(QChar(0xFEFF))
+                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        };
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused));
+        files.answer(dir.filePath(QStringLiteral("rotas.csv")));
+        QTest::mouseClick(w->btnExportaRotasCli, Qt::LeftButton);
+        QCOMPARE(read(QStringLiteral("rotas.csv")),
+                 (QStringList{"NOME DO CLIENTE;CÓDIGO ROTA;NOME DA ROTA", "BOA MESA;1;ROTA A",
+                              "BOA MESA;3;ROTA C"}));
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused));
+        files.answer(dir.filePath(QStringLiteral("permitidos.csv")));
+        QTest::mouseClick(w->btnPtosPermitidos, Qt::LeftButton);
+        const QStringList permitted = read(QStringLiteral("permitidos.csv"));
+        QCOMPARE(permitted.size(), 3);
+        QCOMPARE(permitted.first(), QStringLiteral("PONTO;CIDADE;UF;LATITUDE;LONGITUDE"));
+        QVERIFY2(permitted.at(1).startsWith(QStringLiteral("RESTAURANTE DOIS;")),
+                 qPrintable(permitted.at(1)));
+        QVERIFY2(permitted.at(2).startsWith(QStringLiteral("POSTO UM;")),
+                 qPrintable(permitted.at(2)));
+        QCOMPARE(modal.ran(), (QStringList{"ExportDialog", "ExportDialog"}));
+        QCOMPARE(refused, QStringList());
+        QCOMPARE(files.unexpected(), QStringList());
         checkBoxes();
     }
 

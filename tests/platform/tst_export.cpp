@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "tests/platform/DataSetFixture.h"
 #include "tests/support/PacoteZip.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 
 using kdv::ui::MsgButton;
@@ -74,6 +76,7 @@ class TestExport : public QObject {
     std::unique_ptr<kdv::test::DataSetFixture> db_;
     std::unique_ptr<kdv::test::ScriptedMessages> boxes_;
     std::unique_ptr<kdv::test::ScriptedFileChooser> files_;
+    std::unique_ptr<kdv::test::ScriptedModalRunner> runner_;
     std::unique_ptr<kdv::data::DataSet> ds_;
     std::unique_ptr<QTemporaryDir> dir_;
 
@@ -82,6 +85,11 @@ class TestExport : public QObject {
         QCOMPARE(boxes_->unexpected(), QStringList());
         QCOMPARE(boxes_->pending(), 0);
         QCOMPARE(files_->unexpected(), QStringList());
+        QCOMPARE(runner_->unexpected(), QStringList());
+    }
+    // The exporter's dialog picks the format of the file's extension.
+    void exportsAs(const QString& file) {
+        runner_->expect(kdv::test::answerExportDialog({QFileInfo(file).suffix()}));
     }
     const QList<kdv::exporting::ExportColumn> colunas() const {
         return {{QStringLiteral("ID"), QStringLiteral("Código")},
@@ -103,9 +111,11 @@ private slots:
         ds_->open(QStringLiteral("SELECT ID, NOME, VALOR, DTINCL, ATIVO FROM TESTE ORDER BY ID"));
         boxes_ = std::make_unique<kdv::test::ScriptedMessages>();
         files_ = std::make_unique<kdv::test::ScriptedFileChooser>();
+        runner_ = std::make_unique<kdv::test::ScriptedModalRunner>();
     }
     void cleanup() {
         ds_.reset();
+        runner_.reset();
         files_.reset();
         boxes_.reset();
         db_.reset();
@@ -125,13 +135,15 @@ private slots:
     }
     void dataSetInEachFormat() {
         QFETCH(QString, file);
+        exportsAs(file);
         files_->answer(path(file));
         boxes_->answer(MsgButton::Ok, QStringLiteral("Arquivo de exportação gerado com sucesso."));
         QVERIFY(kdv::ExportaDataSet(*ds_, colunas(), {QStringLiteral("valor")}, {}, true));
         checkBoxes();
         const auto& pedido = files_->requests().at(0);
         QCOMPARE(pedido.title, QStringLiteral("Gravar arquivo exportado"));
-        QVERIFY(pedido.filters.at(0).patterns.contains(QStringLiteral("*.xlsx")));
+        QVERIFY(pedido.filters.at(0).patterns.contains(QStringLiteral("*.") +
+                                                       QFileInfo(file).suffix()));
         QCOMPARE(boxes_->shown().at(0).caption, QStringLiteral("Informação!"));
 
         const QList<QStringList> esperado{{"Código", "Nome do Cliente", "Inclusão"},
@@ -182,7 +194,7 @@ private slots:
         } else {
             QVERIFY(texto.startsWith(QLatin1String("{\\rtf1")));
             QVERIFY(texto.contains(QLatin1String("{\\b Nome do Cliente}\\cell")));
-            QVERIFY(texto.contains(QLatin1String("{JOS\\u201? & FILHOS; <LTDA>}\\cell")));
+            QVERIFY(texto.contains(QLatin1String("{JOS\\u201\\'c9 & FILHOS; <LTDA>}\\cell")));
             QVERIFY(texto.contains(QLatin1String("{14:07 05/03/2024}\\cell")));
         }
     }
@@ -201,6 +213,7 @@ private slots:
                                        {QStringLiteral("VALOR"), QStringLiteral("Valor")},
                                        {QStringLiteral("DTINCL"), QStringLiteral("Data")}});
         grade.setColumnHidden(2, true);
+        exportsAs(QStringLiteral("grade.csv"));
         files_->answer(path(QStringLiteral("grade.csv")));
         QVERIFY(kdv::ExportaGrade(grade));
         checkBoxes();
@@ -224,6 +237,7 @@ private slots:
     void cancelAndErrorMessages() {
         QFETCH(QString, answer);
         QFETCH(QString, kind);
+        exportsAs(answer.isEmpty() ? QStringLiteral("x.csv") : answer);
         files_->answer(answer.isEmpty() || answer.startsWith(u'/') ? answer : path(answer));
         boxes_->answer(MsgButton::Ok,
                        QStringLiteral("Ocorreu um erro e o arquivo não pode ser gerado. Dados não "
@@ -237,6 +251,7 @@ private slots:
 
     // The end message only when the caller asks for it.
     void endMessageOnlyWhenAsked() {
+        exportsAs(QStringLiteral("x.html"));
         files_->answer(path(QStringLiteral("x.html")));
         QVERIFY(kdv::ExportaDataSet(*ds_));
         checkBoxes();

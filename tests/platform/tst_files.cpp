@@ -1,6 +1,9 @@
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -8,6 +11,7 @@
 
 #include "platform/forms/FileServices.h"
 #include "platform/forms/InputBox.h"
+#include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
@@ -124,6 +128,69 @@ private slots:
         runner.expect([](QDialog&) { return int(QDialog::Rejected); });
         QCOMPARE(ui::chooseFile(r), QString());
         QCOMPARE(runner.unexpected(), QStringList());
+    }
+
+    // Qt's own file box reads Portuguese whatever the machine's locale: the list's headers,
+    // kinds, sizes and dates; a name typed without an extension takes the one of the filter
+    // the operator chose.
+    void qtChooserInPortuguese() {
+        QVERIFY(ui::installQtTranslation());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Relatorios")));
+        {
+            QFile f(dir.filePath(QStringLiteral("dados.xlsx")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1500, 'x'));
+            f.flush();
+            QVERIFY(f.setFileTime(QDateTime(QDate(2024, 12, 20), QTime(10, 30)),
+                                  QFileDevice::FileModificationTime));
+        }
+        ui::installQtFileServices();
+        test::ScriptedModalRunner runner;
+        QStringList cabecalho;
+        QMap<QString, QStringList> linhas;
+        runner.expect([&](QDialog& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            auto* lista = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* tipos = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* nome = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!dialog || !lista || !tipos || !nome)
+                return int(QDialog::Rejected);
+            const QAbstractItemModel* m = lista->model();
+            if (!QTest::qWaitFor([&] { return m->rowCount(lista->rootIndex()) >= 2; }, 10000))
+                return int(QDialog::Rejected);
+            for (int c = 0; c < 4; ++c)
+                cabecalho << m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < m->rowCount(lista->rootIndex()); ++r) {
+                QStringList celulas;
+                for (int c = 0; c < 4; ++c)
+                    celulas << m->index(r, c, lista->rootIndex()).data().toString();
+                linhas[celulas.first()] = celulas;
+            }
+            d.resize(760, 420);
+            d.show();
+            test::foto(d, QStringLiteral("file_box"));
+            QTest::keyClick(tipos, Qt::Key_Down);  // the second filter, as the operator picks it
+            nome->setText(QStringLiteral("relatorio"));
+            QMetaObject::invokeMethod(dialog, "accept");  // as the dialog's "Salvar" does
+            return dialog->result();
+        });
+        ui::FileRequest r;
+        r.mode = FileDialogMode::Save;
+        r.title = QStringLiteral("Gravar arquivo exportado");
+        r.filters =
+            ui::parseFileFilter(QStringLiteral("Planilha do Excel|*.xlsx|Arquivo CSV|*.csv"));
+        r.folder = dir.path();
+        r.defaultSuffix = QStringLiteral("xlsx");
+        const QString chosen = ui::chooseFile(r);
+        QCOMPARE(runner.unexpected(), QStringList());
+        QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("relatorio.csv"));
+        QCOMPARE(cabecalho, (QStringList{"Nome", "Tamanho", "Tipo", "Data de modificação"}));
+        QCOMPARE(linhas.value(QStringLiteral("Relatorios")).value(2), QStringLiteral("Pasta"));
+        const QStringList dados = linhas.value(QStringLiteral("dados.xlsx"));
+        QCOMPARE(dados.value(1), QStringLiteral("1,46 KiB"));
+        QCOMPARE(dados.value(2), QStringLiteral("Arquivo XLSX"));
+        QCOMPARE(dados.value(3), QStringLiteral("20/12/2024 10:30"));
     }
 
     // Missing folders and files never reach the opener; the opener's refusal is told apart.

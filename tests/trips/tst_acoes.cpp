@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
@@ -365,7 +366,10 @@ private slots:
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath("viagens.csv");
         arquivos.answer(arquivo);
+        QStringList recusas;
+        f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w.btnExportarExcel->click();
+        QVERIFY(f.modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(f.caixas.texts(), QStringList{"Arquivo exportado com sucesso!"});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Sucesso"));
         QFile csv(arquivo);
@@ -379,6 +383,7 @@ private slots:
 
         f.caixas.clear();
         arquivos.answer(pasta.filePath("falta/viagens.csv"));
+        f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w.btnExportarExcel->click();
         QCOMPARE(f.caixas.shown().size(), 1);
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Erro"));
@@ -390,12 +395,19 @@ private slots:
         QCOMPARE(w.QueryCons->recNo(), 2);
         QVERIFY(!QApplication::overrideCursor());
 
-        // cancelled: nothing written, nothing said
+        // cancelled, in the file box or in the exporter's dialog: nothing written, nothing said
         f.caixas.clear();
         arquivos.answer(QString());
+        f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
+        w.btnExportarExcel->click();
+        f.modal.expect(test::cancelExportDialog(&recusas));
         w.btnExportarExcel->click();
         QCOMPARE(f.caixas.texts(), QStringList());
         QCOMPARE(arquivos.unexpected(), QStringList());
+        QCOMPARE(arquivos.requests().size(), 3);
+        QCOMPARE(recusas, QStringList());
+        QCOMPARE(f.modal.ran().count(QStringLiteral("ExportDialog")), 4);
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{"viagens.csv"});
     }
 
     // The picker finds natural persons by the beginning of the CPF (digits) or of the name;

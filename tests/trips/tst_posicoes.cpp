@@ -26,6 +26,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/WebEngineTestMain.h"
 #include "tests/trips/ViagensFixture.h"
@@ -573,7 +574,11 @@ private slots:
         w->pbPesq->click();
         QTemporaryDir pasta;
         f.arquivos.answer(pasta.filePath("posicoes.csv"));
+        QStringList recusas;
+        f.modal.expect(test::answerExportDialog({QStringLiteral("csv")}, &recusas));
         w->btnExportPosicoes->click();
+        QVERIFY(f.modal.ran().endsWith(QStringLiteral("ExportDialog")));
+        QCOMPARE(recusas, QStringList());
         QFile csv(pasta.filePath("posicoes.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QString conteudo = QString::fromUtf8(csv.readAll());
