@@ -14,6 +14,7 @@
 #include "core/forms/VelocidadesTipoVeic.h"
 #include "core/lib/PerfilConducao.h"
 #include "core/lib/USQL.h"
+#include "core/lib/USessao.h"
 #include "customers/EditHoraMinuto.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
@@ -40,10 +41,11 @@ const std::pair<const char*, const char*> kPares[] = {
     {"vlVelocMaxSemChuvaVazio", "vlVelocMinSemChuvaVazio"},
 };
 
-const QString kCampos = QStringLiteral(
-    "dsPerfilConducaoCli, CdCli, vlVelocMaxSemChuva, vlVelocMaxSemChuvaVazio, vlVelocMinSemChuva, "
+// The row's own columns; the customer and the audit columns are the shared writer's.
+const QString kCamposPerfil = QStringLiteral(
+    "dsPerfilConducaoCli, vlVelocMaxSemChuva, vlVelocMaxSemChuvaVazio, vlVelocMinSemChuva, "
     "vlVelocMinSemChuvaVazio, vlVelocMaxComChuva, vlVelocMaxComChuvaVazio, vlVelocMinComChuva, "
-    "vlVelocMinComChuvaVazio, cdOpIncl, cdOpAlter, dtIncl, dtAlter, cdRestrCaracter");
+    "vlVelocMinComChuvaVazio, cdRestrCaracter");
 
 // The five alert-setting members: the grid's field and the column's prefix and suffix.
 struct Membro {
@@ -111,21 +113,6 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
     qryAlertas = lista("qryAlertas");
     qryAlertas->setCachedUpdates(true);
     qryHistorico = lista("qryHistorico");
-
-    auto& upd = QueryPri->updateStatements();
-    QStringList valores;
-    for (const QString& c : kCampos.split(QStringLiteral(", ")))
-        valores << QLatin1Char(':') + c;
-    // The insert answers the key it generated.
-    upd.setInsertSql(QStringLiteral("INSERT INTO PerfilConducaoCli (") + kCampos +
-                     QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
-                     QStringLiteral(")\nSELECT SCOPE_IDENTITY() AS cdPerfilConducaoCli"));
-    QStringList sets;
-    for (const QString& c : kCampos.split(QStringLiteral(", ")))
-        sets << c + QStringLiteral(" = :") + c;
-    upd.setModifySql(QStringLiteral("UPDATE PerfilConducaoCli SET ") +
-                     sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE cdPerfilConducaoCli = :OLD_cdPerfilConducaoCli"));
 
     auto* layout = new QVBoxLayout(Panel1);
     auto* topo = new QHBoxLayout;
@@ -756,25 +743,17 @@ bool TfrmCadPerfilConducaoCli::PostRegistro() {
     try {
         int perfil = perfilAtual();
         if (QueryPri->updatesPending()) {
-            if (QueryPri->updateStatus() == kdv::data::UpdateStatus::Inserted) {
-                QStringList nomes;
-                QVariantList valores;
-                for (int i = 0; i < QueryPri->fieldCount(); ++i) {
-                    nomes << QueryPri->field(i)->fieldName();
-                    valores << QueryPri->field(i)->value();
-                }
-                const auto st = QueryPri->updateStatements().build(kdv::data::UpdateKind::Insert,
-                                                                   nomes, valores, {});
-                const kdv::db::ExecResult r = banco.execute(st.sql, st.params);
-                perfil = r.resultSets.isEmpty() || r.resultSets.first().rows.isEmpty()
-                             ? 0
-                             : r.resultSets.first().rows.first().value(0).toInt();
-                if (perfil <= 0)
-                    throw kdv::data::DataSetError(
-                        QStringLiteral("o código do perfil não foi gerado."));
-            } else {
-                QueryPri->applyUpdatesKept();
-            }
+            QList<std::pair<QString, QVariant>> colunas;
+            for (const QString& c : kCamposPerfil.split(QStringLiteral(", ")))
+                colunas.append({c, QueryPri->fieldByName(c).value()});
+            const QVariant operador = QueryPri->fieldByName(QStringLiteral("cdOpAlter")).value();
+            const QVariant quando = QueryPri->fieldByName(QStringLiteral("dtAlter")).value();
+            perfil = kdv::GravaPerfilConducaoCli(
+                banco, QueryPri->fieldByName(QStringLiteral("CdCli")).asInteger(), colunas,
+                operador.isNull() ? kdv::CodigoUsuario().toInt() : operador.toInt(),
+                quando.isNull() ? QDateTime::currentDateTime() : quando.toDateTime());
+            if (perfil <= 0)
+                throw kdv::data::DataSetError(QStringLiteral("o código do perfil não foi gerado."));
         }
         if (listaPendente)
             GravaExcessoVelocidade(perfil);

@@ -292,6 +292,42 @@ private slots:
         QVERIFY(!w->pbNovo->isEnabled());
     }
 
+    // The customer window stored the customer's times after this window found no profile: "Novo"
+    // and the save write onto that row, never a second one.
+    void novoSobrePerfilDeOutraJanela() {
+        auto* w = abre(102);
+        QVERIFY(w->pbNovo->isEnabled());
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
+            "cdOpIncl) VALUES (77, 102, 480, 3)"));
+        w->pbNovo->click();
+        poe(w->QueryPri, QStringLiteral("vlVelocMaxSemChuva"), 88);
+        poe(w->QueryPri, QStringLiteral("vlVelocMinSemChuva"), 40);
+        QVERIFY(poeTempo(w, QStringLiteral("TEMPO MÍNIMO DE DESCANSO"), QStringLiteral("00:30")));
+        amb_->caixas->answer(MsgButton::Yes, kVazio);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        // the ten times come from the grid, so the working day loaded empty is written empty
+        QCOMPARE(amb_->db->rows(QStringLiteral(
+                     "SELECT cdPerfilConducaoCli, vlVelocMaxSemChuva, vlVelocMinSemChuva, "
+                     "vlTempoDescanso, ISNULL(vlJornadaTrabalho, -1), cdOpIncl, cdOpAlter FROM "
+                     "PerfilConducaoCli WHERE cdCli = 102")),
+                 (QList<QVariantList>{{77, 88, 40, 30, -1, 3, 7}}));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdPerfilConducaoCli")).asInteger(), 77);
+        QVERIFY(!w->pbNovo->isEnabled());
+    }
+
+    // The database refuses a second profile of one customer.
+    void umPerfilPorCliente() {
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception,
+            amb_->db->exec(QStringLiteral("INSERT INTO PerfilConducaoCli (cdCli) VALUES (101)")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM PerfilConducaoCli WHERE cdCli = 101"))
+                     .toInt(),
+                 1);
+    }
+
     // The checks before a save: the non-conformity type, then the first of the time rules.
     void regrasDosTempos_data() {
         QTest::addColumn<QStringList>("tempos");  // description=hh:mm
