@@ -58,7 +58,9 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     nome.somenteLeitura = true;
     auto vinculo = colunaSub(QStringLiteral("flVinculo"), QStringLiteral("Vínculo"));
     vinculo.escolha = QStringLiteral("Vinculo");
-    d.lista.colunas = {colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF")), nome, vinculo};
+    d.lista.colunas = {colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF"),
+                                 {.mask = QStringLiteral("999.999.999-99;0; ")}),
+                       nome, vinculo};
     d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
     d.campoRepetido = QStringLiteral("cdpfj");
     d.legendaRepetido = kTitulo;

@@ -88,6 +88,7 @@ kdv::forms::DescricaoSubCadastro descricaoVelocidades() {
     d.chavePai = QStringLiteral("CDPERFILCONDUCAOCLI");
     d.chave = QStringLiteral("CDCONTROLEVELTIPOVEIC");
     d.colunas = kdv::forms::colunasVelocidadesTipoVeic();
+    d.colunas[1].digitacao.maxLength = 3;  // the speed
     d.escolhas = {{QStringLiteral("TipoVeic"),
                    QStringLiteral("SELECT cdTpVeic, dsTpVeic FROM TipoVeic (NOLOCK) WHERE "
                                   "flAtivo = 1 ORDER BY dsTpVeic"),
@@ -218,6 +219,7 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
                                         QStringLiteral("Tipo de Alerta")};
     kdv::controls::GridColumn tempo{QStringLiteral("vlTempo"), QStringLiteral("Tempo")};
     tempo.editable = sempre;
+    tempo.cellEdit.mask = QStringLiteral("!90:00;1;_");
     tempo.assign = [this](Field& campo, const QString& texto) {
         return atribuiTempo(campo, texto);
     };

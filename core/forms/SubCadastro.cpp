@@ -147,6 +147,7 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
                 return antes(r) && na(r);
             };
         g.checkBox = c.caixa;
+        g.cellEdit = c.digitacao;
         g.bold = [this](const data::RecordView& r) { return negrito && negrito(r); };
         g.background = [this](const data::RecordView& r) { return fundo ? fundo(r) : QColor(); };
         g.foreground = [this](const data::RecordView& r) { return letra ? letra(r) : QColor(); };

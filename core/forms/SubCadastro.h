@@ -13,6 +13,7 @@
 
 #include "core/forms/Carimbos.h"
 #include "platform/base/MessageService.h"
+#include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -55,6 +56,8 @@ struct ColunaSubCadastro {
     bool caixa = false;
     // Editable in that row (with the rules above); none: always.
     std::function<bool(const data::RecordView&)> editavelNaLinha;
+    // How the cell is typed: mask, length, capitals, accepted text.
+    controls::GridCellEdit digitacao;
 };
 
 // When the list's changes reach the database.

@@ -18,6 +18,20 @@ struct GridLookup {
     QString listField;
 };
 
+// How the operator types into a column's cells: through a classic edit mask ("999.999.999-99;0; "),
+// at most so many characters, in capitals, and only a text the expression accepts whole ("\\d{0,2}"
+// for a two-digit area code). A text the mask, the limit or the expression does not allow cannot be
+// typed; one handed to the model otherwise is refused.
+struct GridCellEdit {
+    QString mask;
+    int maxLength = 0;  // 0: no limit
+    bool upperCase = false;
+    QString accepted;  // a regular expression; empty: any text
+    bool any() const {
+        return !mask.isEmpty() || maxLength > 0 || upperCase || !accepted.isEmpty();
+    }
+};
+
 struct GridColumn {
     QString fieldName;
     QString title;  // the field name when empty
@@ -39,6 +53,7 @@ struct GridColumn {
     std::function<bool(const data::RecordView&)> bold = {};
     // A read-only check mark in the cell, from its row.
     std::function<bool(const data::RecordView&)> checked = {};
+    GridCellEdit cellEdit = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

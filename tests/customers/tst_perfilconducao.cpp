@@ -12,6 +12,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
@@ -512,6 +513,59 @@ private slots:
                      "vlTempoDirecao, flGeraAlertaJornadaTrabalho FROM "
                      "PerfilConducaoCli")),
                  (QList<QVariantList>{{-1, -1, 310, 0}}));
+    }
+
+    // "Tempo" typed through its mask "!90:00;1;_": digits only, blanks read as zeros, hours and
+    // minutes checked with their texts; the speed of a vehicle type takes three characters.
+    void digitacaoDoTempo_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("tempo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("08:30") << "0830"
+                               << "08:30"
+                               << "";
+        QTest::newRow("sem letras") << "x08y30"
+                                    << "08:30"
+                                    << "";
+        QTest::newRow("23:59") << "2359"
+                               << "23:59"
+                               << "";
+        QTest::newRow("24 horas") << "2400"
+                                  << "04:00"
+                                  << "As horas deve estar entre 00 e 23.";
+        QTest::newRow("60 minutos") << "0760"
+                                    << "04:00"
+                                    << "Os minutos devem estar entre 00 e 59.";
+        QTest::newRow("um dígito") << "3"
+                                   << "04:00"
+                                   << "As horas deve estar entre 00 e 23.";
+    }
+    void digitacaoDoTempo() {
+        QFETCH(QString, teclas);
+        QFETCH(QString, tempo);
+        QFETCH(QString, mensagem);
+        auto* w = abre(101);
+        w->pgcPerfilConducao->setCurrentWidget(w->tsAlertas);
+        if (!mensagem.isEmpty())
+            amb_->caixas->answer(MsgButton::Ok, mensagem);
+        QVERIFY(kdv::test::digitaNaCelula(w->grdAlertas, 0, QStringLiteral("vlTempo"), teclas,
+                                          QStringLiteral("tempo_") + QTest::currentDataTag()));
+        confereCaixas();
+        QCOMPARE(
+            w->qryAlertas->valueAt(0, w->qryAlertas->fieldByName(QStringLiteral("vlTempo")).index())
+                .toString(),
+            tempo);
+    }
+
+    void velocidadeDeTresCaracteres() {
+        auto* w = abre(101);
+        QVERIFY(kdv::test::digitaNaCelula(w->ExcessoVelocidade->grade(), 0,
+                                          QStringLiteral("VLVELOCEXCESSO"),
+                                          QStringLiteral("1234")));
+        QCOMPARE(
+            w->ExcessoVelocidade->dados()->fieldByName(QStringLiteral("VLVELOCEXCESSO")).value(),
+            QVariant(123));
+        confereCaixas();
     }
 
     // No to the empty-time question: nothing is written.

@@ -17,6 +17,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 
 using kdv::data::DataSetState;
@@ -359,6 +360,71 @@ private slots:
                      QStringLiteral("Pessoa Física no Cliente"));
         QCOMPARE(campo(w, "dsnome"), nome);
         QCOMPARE(campo(w, "nrcgccpf"), nome.isEmpty() ? QString() : cpf);
+    }
+
+    // Cells typed as their columns say: a mask takes its characters only, a limit stops the
+    // text at its length (both sides), capitals where the column keeps them.
+    void digitacaoNasCelulas_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("valor");
+        const QString cinquenta(50, QLatin1Char('a'));
+        QTest::newRow("CPF pela máscara") << "TfrmCadPFCli"
+                                          << "nrcgccpf"
+                                          << "111.444.777-35"
+                                          << "11144477735";
+        QTest::newRow("CPF sem letras nem excesso") << "TfrmCadPFCli"
+                                                    << "nrcgccpf"
+                                                    << "111x44477735999"
+                                                    << "11144477735";
+        QTest::newRow("nome do contato, 50") << "TfrmCadContato"
+                                             << "dscontcli" << cinquenta << cinquenta.toUpper();
+        QTest::newRow("nome do contato, 51")
+            << "TfrmCadContato"
+            << "dscontcli" << cinquenta + "b" << cinquenta.toUpper();
+        QTest::newRow("setor, 41") << "TfrmCadContato"
+                                   << "dssetor" << QString(41, 'c') << QString(40, 'C');
+        QTest::newRow("DDD de dois dígitos") << "TfrmCadContato"
+                                             << "nrddd"
+                                             << "119"
+                                             << "11";
+        QTest::newRow("DDD sem letras") << "TfrmCadContato"
+                                        << "nrddd"
+                                        << "x4y"
+                                        << "4";
+        QTest::newRow("telefone pela máscara") << "TfrmCadContato"
+                                               << "nrfone1"
+                                               << "98765x4321"
+                                               << "987654321";
+        QTest::newRow("telefone, um dígito além") << "TfrmCadContato"
+                                                  << "nrfone2"
+                                                  << "9876543210"
+                                                  << "987654321";
+        QTest::newRow("email do contato, 51") << "TfrmCadContato"
+                                              << "dsemail" << QString(51, 'e') << QString(50, 'e');
+        QTest::newRow("email do gestor, 255")
+            << "TfrmCadGerFrota"
+            << "dsEmail" << QString(255, 'g') << QString(254, 'g');
+        QTest::newRow("documento do cooperado, 17") << "TfrmCadCooperCli"
+                                                    << "nrcgccpf"
+                                                    << "44455566600024999"
+                                                    << "";
+    }
+    void digitacaoNasCelulas() {
+        QFETCH(QString, janela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, teclas);
+        QFETCH(QString, valor);
+        auto* w = abre(janela, 101);
+        QVERIFY(w);
+        // a 16-character document is looked up unchecked, and there is no such firm
+        if (janela == QLatin1String("TfrmCadCooperCli"))
+            amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Pessoa Física não cadastrada"));
+        QVERIFY(kdv::test::digitaNaCelula(w->grdPri, w->QueryPri->recNo() - 1, coluna, teclas,
+                                          QStringLiteral("celula_") + QTest::currentDataTag()));
+        QCOMPARE(w->QueryPri->fieldByName(coluna).asString(), valor);
+        confereCaixas();
     }
 
     // "F" only when the person is no other customer's employee; "A" always.
