@@ -33,6 +33,9 @@ struct ListaEscolha {
     QString sql;    // may take parameters (see SubCadastro::abreEscolha)
     QString chave;  // the value taken
     QString texto;  // the text of the drop-down
+    // A drop-down of several columns (the texto field among them, `mostrada`); none: one.
+    QList<controls::LookupColumn> colunas = {};
+    int mostrada = 0;
 };
 
 struct ColunaSubCadastro {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
@@ -53,10 +54,12 @@ public:
         const data::DataSet* list = lookup->list;
         const data::Field* k = list->findField(lookup->keyField);
         const data::Field* t = list->findField(lookup->listField);
-        if (list->isActive() && k && t)
+        if (list->isActive() && k && t) {
             for (int r = 0; r < list->rowCount(); ++r)
                 combo->addItem(data::displayText(list->valueAt(r, t->index())),
                                list->valueAt(r, k->index()));
+            setDropDownColumns(combo, *list, lookup->columns, lookup->shown);
+        }
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {

@@ -7,15 +7,19 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/controls/LookupColumn.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::controls {
 
-// A column whose field holds a key of a list data set: the cell shows and picks the list's text.
+// A column whose field holds a key of a list data set: the cell shows and picks the list's text,
+// from a drop-down of several columns when they are given (the list field among them, `shown`).
 struct GridLookup {
     QPointer<data::DataSet> list;
     QString keyField;
     QString listField;
+    QList<LookupColumn> columns = {};
+    int shown = 0;
 };
 
 // How the operator types into a column's cells: through a classic edit mask ("999.999.999-99;0; "),

@@ -857,6 +857,29 @@ private slots:
             QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
     }
 
+    // The NC types that cancel an alert drop down under "Classe NC" and "Tipo Não Conformidade",
+    // by class; the cell shows the type's description.
+    void anulaTiposEmDuasColunas() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+                           "(170, 'ATRASO', 200), (171, '  ', 110), (172, 'FORA', 201)"));
+        auto* w =
+            abre<TfrmCadCliNConfAnulaAlerta>(QStringLiteral("TfrmCadCliNConfAnulaAlerta"), 101);
+        w->actIncluir->trigger();
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, 0, 1);
+        QVERIFY(lista);
+        const QStringList linhas = kdv::test::linhasDaLista(lista);
+        QCOMPARE(linhas, (QStringList{"Classe NC | Tipo Não Conformidade", "120 | AVARIA",
+                                      "150 | ATRASO", "200 | ATRASO"}));
+        lista->showPopup();
+        kdv::test::foto(*lista->view()->window(), QStringLiteral("anula_tipos"));
+        lista->hidePopup();
+        kdv::test::escolheNaLista(w->grdPri, lista, 2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdTpNConf")).value().toInt(), 170);
+        QCOMPARE(w->grdPri->model()->index(0, 1).data().toString(), QStringLiteral("ATRASO"));
+        confereCaixas();
+    }
+
     // Each justification keeps the alert picked on its own row.
     void justificativaMantemAlerta() {
         amb_->db->exec(

@@ -1,7 +1,9 @@
 #pragma once
-// Keys typed into a grid cell's own editor, then committed as the grid commits it.
+// Keys typed into a grid cell's own editor, or a row chosen from a look-up cell's drop-down, then
+// committed as the grid commits it; the rows of a drop-down as the operator reads them.
 
 #include <QAbstractItemDelegate>
+#include <QComboBox>
 #include <QTest>
 
 #include "platform/controls/DBGrid.h"
@@ -21,7 +23,7 @@ inline bool digitaNaCelula(controls::DBGrid* g, int linha, const QString& campo,
     const QModelIndex celula = g->model()->index(linha, c);
     g->setCurrentIndex(celula);
     g->edit(celula);
-    auto* editor = g->viewport()->findChild<controls::DBMaskEdit*>();
+    auto* editor = qobject_cast<controls::DBMaskEdit*>(g->indexWidget(celula));
     if (!editor)
         return false;
     editor->setFocus();
@@ -33,6 +35,38 @@ inline bool digitaNaCelula(controls::DBGrid* g, int linha, const QString& campo,
     emit g->itemDelegate()->closeEditor(editor);
     QCoreApplication::processEvents();
     return true;
+}
+
+// The drop-down editor of a look-up cell, open (nullptr: the cell has none).
+inline QComboBox* abreListaDaCelula(controls::DBGrid* g, int linha, int coluna) {
+    const QModelIndex celula = g->model()->index(linha, coluna);
+    g->setCurrentIndex(celula);
+    g->edit(celula);
+    return qobject_cast<QComboBox*>(g->indexWidget(celula));
+}
+
+// The drop-down's row chosen and committed.
+inline void escolheNaLista(controls::DBGrid* g, QComboBox* lista, int item) {
+    lista->setCurrentIndex(item);
+    emit g->itemDelegate()->commitData(lista);
+    emit g->itemDelegate()->closeEditor(lista);
+    QCoreApplication::processEvents();
+}
+
+// The titles of a drop-down's columns, then each row, its columns' texts joined by " | ".
+inline QStringList linhasDaLista(const QComboBox* lista) {
+    const QAbstractItemModel* m = lista->model();
+    QStringList titulos, linhas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    linhas << titulos.join(QStringLiteral(" | "));
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            celulas << m->index(r, c).data().toString();
+        linhas << celulas.join(QStringLiteral(" | "));
+    }
+    return linhas;
 }
 
 }  // namespace kdv::test
