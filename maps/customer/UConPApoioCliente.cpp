@@ -34,8 +34,26 @@ TfrmConPApoioCliente::TfrmConPApoioCliente(QWidget* owner) : TfrmConPApoio(owner
     dfForaRaio->setMaximumWidth(80);
     linha->addWidget(dfForaRaio);
     linha->addWidget(new QLabel(QStringLiteral("Km"), pnCriterios));
-    linha->addStretch();
-    static_cast<QGridLayout*>(pnCriterios->layout())->addLayout(linha, 6, 0, 1, 2);
+    // "Localização do Ponto": the coordinates and the two distances around them or the city.
+    auto* grade = static_cast<QGridLayout*>(pnCriterios->layout());
+    if (auto* localizacao = pnCriterios->findChild<QGroupBox*>(QStringLiteral("gbCoordenadas"))) {
+        localizacao->setTitle(QStringLiteral("Localização do Ponto"));
+        auto* dentro = static_cast<QBoxLayout*>(localizacao->layout());
+        // the radius line leaves the grid for the group
+        for (int i = 0; i < grade->count(); ++i) {
+            QLayout* l = grade->itemAt(i)->layout();
+            if (l && l->indexOf(dfRaio) >= 0) {
+                grade->removeItem(l);
+                l->setParent(nullptr);
+                dentro->insertLayout(dentro->count() - 1, l);
+                break;
+            }
+        }
+        dentro->insertLayout(dentro->count() - 1, linha);
+        grade->addWidget(localizacao, 5, 0, 1, 2);
+    } else {
+        grade->addLayout(linha, 6, 0, 1, 2);
+    }
     btnVinculaTodos = kdv::forms::newButton(
         pnCriterios, "btnVinculaTodos", QStringLiteral("Vincula Todos"),
         "Vincula todos os pontos listados no Grid ao cliente selecionado na tela anterior.");

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/maps/PlacesFixture.h"
+#include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -684,6 +686,22 @@ private slots:
                                    s->QueryCons->fieldByName(QStringLiteral("DSFANTASIA")).index())
                          .toString();
         QCOMPARE(nomes.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", ")));
+        checkBoxes();
+    }
+
+    // The coordinates and both distances stand in the group "Localização do Ponto".
+    void searchLocationGroup() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        auto* grupo = s->findChild<QGroupBox*>(QStringLiteral("gbCoordenadas"));
+        QVERIFY(grupo);
+        QCOMPARE(grupo->title(), QStringLiteral("Localização do Ponto"));
+        for (QWidget* c :
+             {static_cast<QWidget*>(s->edLatitude), static_cast<QWidget*>(s->edLongitude),
+              static_cast<QWidget*>(s->dfRaio), static_cast<QWidget*>(s->dfForaRaio)})
+            QVERIFY2(grupo->isAncestorOf(c), qPrintable(c->objectName()));
+        s->show();
+        kdv::test::foto(*s, QStringLiteral("papoio_cliente_pesquisa"));
         checkBoxes();
     }
 
