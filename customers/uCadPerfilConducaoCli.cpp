@@ -1,5 +1,6 @@
 #include "customers/uCadPerfilConducaoCli.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -254,6 +255,7 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
         b->hide();
     PrimeiroCampo = ls_cliente;
 
+    ls_cliente->installEventFilter(this);
     connect(ls_cliente, &kdv::controls::DBLookupComboBox::closedUp, this,
             [this] { kdv::forms::guarded([this] { CarregaPerfis(); }); });
     connect(ls_cliente, &kdv::controls::DBLookupComboBox::keyValueChanged, this,
@@ -330,6 +332,26 @@ void TfrmCadPerfilConducaoCli::Inicializa() {
             ls_cliente->setKeyValue(qryClientes->fieldByName(QStringLiteral("cdpfj")).value());
     }
     CarregaPerfis();
+}
+
+// Entering the customer look-up takes its whole text; after each key released in it the profile
+// list is open exactly while the look-up shows a customer.
+bool TfrmCadPerfilConducaoCli::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ls_cliente) {
+        if (event->type() == QEvent::FocusIn)
+            ls_cliente->selectAllText();
+        else if (event->type() == QEvent::KeyRelease) {
+            const bool comTexto = !ls_cliente->currentText().isEmpty();
+            if (!comTexto && QueryPri->isActive()) {
+                QueryPri->close();
+                carregaDependentes();
+                pbNovo->setEnabled(false);  // no customer to make a profile for
+            } else if (comTexto && !QueryPri->isActive()) {
+                CarregaPerfis();
+            }
+        }
+    }
+    return TfrmCadBaseM1::eventFilter(watched, event);
 }
 
 int TfrmCadPerfilConducaoCli::perfilAtual() const {

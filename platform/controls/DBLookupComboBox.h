@@ -50,6 +50,8 @@ public:
     void setDropDownOnTyping(bool on) { dropDownOnTyping_ = on; }
     // The key that empties the control (no key by default).
     void setClearKey(int key) { clearKey_ = key; }
+    // The shown text taken whole: the next typed character starts a new search.
+    void selectAllText() { searchText_.clear(); }
 
     void hidePopup() override;
 

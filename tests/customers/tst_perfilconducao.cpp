@@ -9,6 +9,7 @@
 
 #include "core/forms/SubCadastro.h"
 #include "customers/uCadPerfilConducaoCli.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
@@ -119,6 +120,33 @@ private slots:
         QCOMPARE(outro->qryAlertas->valueAt(7, 0).toString(),
                  QStringLiteral("JORNADA DE TRABALHO"));
         QVERIFY(outro->qryAlertas->valueAt(0, 2).isNull());
+        confereCaixas();
+    }
+
+    // Entering the customer look-up takes its whole text: a letter typed starts a new search
+    // however soon it follows; after a key the profile list is open exactly while a customer is
+    // shown.
+    void consultaDoCliente() {
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->isActive());
+        w->ls_cliente->setKeyValue(QVariant());
+        QTest::keyRelease(w->ls_cliente, Qt::Key_Shift);
+        QVERIFY(!w->QueryPri->isActive());
+        QVERIFY(!w->pbNovo->isEnabled());
+        const auto entra = [w] {
+            QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w->ls_cliente, &foco);
+        };
+        entra();
+        QTest::keyClick(w->ls_cliente, 'H');
+        QCOMPARE(w->ls_cliente->currentText(), QStringLiteral("HORIZONTE"));
+        QVERIFY(w->QueryPri->isActive());
+        QVERIFY(w->pbNovo->isEnabled());  // HORIZONTE has no profile
+        entra();
+        QTest::keyClick(w->ls_cliente, 'B');
+        QCOMPARE(w->ls_cliente->currentText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdPerfilConducaoCli")).asInteger(), 40);
         confereCaixas();
     }
 
