@@ -427,6 +427,36 @@ private slots:
         confereCaixas();
     }
 
+    // The persons window's second customer box lies over the first and chooses only when it is
+    // left with a customer; then both boxes, the CNPJ and the rows follow.
+    void pessoasPelaSegundaCaixa() {
+        auto* w = abre<TfrmCadPFCli>(QStringLiteral("TfrmCadPFCli"), 0);
+        QVERIFY(w && w->cbbCliente);
+        QVERIFY(w->cbbCliente->isEnabled());
+        w->show();
+        kdv::test::assenta();
+        QCOMPARE(w->cbbCliente->geometry(), w->cmbCli->geometry());
+        QVERIFY(w->cbbCliente->isVisible());
+        const auto sai = [w] {
+            QFocusEvent foco(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w->cbbCliente, &foco);
+        };
+        sai();  // left blank: nothing
+        QVERIFY(!w->pbMais->isEnabled());
+        const int i = w->cbbCliente->findText(QStringLiteral("BOA MESA"));
+        QVERIFY(i >= 0);
+        w->cbbCliente->setCurrentIndex(i);
+        emit w->cbbCliente->activated(i);
+        QVERIFY(!w->pbMais->isEnabled());
+        QCOMPARE(w->CdCliente, 0);
+        sai();
+        QCOMPARE(w->CdCliente, 101);
+        QVERIFY(w->pbMais->isEnabled());
+        QCOMPARE(w->cmbCli->currentText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(w->dfCNPJ->text(), QStringLiteral("11.222.333/0001-81"));
+        confereCaixas();
+    }
+
     // "F" only when the person is no other customer's employee; "A" always.
     void vinculoFuncionario_data() {
         QTest::addColumn<QString>("cpf");
