@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
@@ -39,6 +40,16 @@ public:
             if (!regra->accepted.isEmpty())
                 edit->setValidator(
                     new QRegularExpressionValidator(QRegularExpression(regra->accepted), edit));
+            if (regra->caretAtEnd) {
+                // The view selects an editor's whole text as it opens it: undone once, so the
+                // key that opened the cell is added after the text.
+                auto primeira = std::make_shared<QMetaObject::Connection>();
+                *primeira = connect(edit, &QLineEdit::selectionChanged, edit, [edit, primeira] {
+                    QObject::disconnect(*primeira);
+                    edit->deselect();
+                    edit->end(false);
+                });
+            }
             return edit;
         }
         if (dateField(index)) {

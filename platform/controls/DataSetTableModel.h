@@ -30,9 +30,10 @@ struct GridCellEdit {
     QString mask;
     int maxLength = 0;  // 0: no limit
     bool upperCase = false;
-    QString accepted;  // a regular expression; empty: any text
+    QString accepted;         // a regular expression; empty: any text
+    bool caretAtEnd = false;  // entering the cell puts the caret after its text, nothing selected
     bool any() const {
-        return !mask.isEmpty() || maxLength > 0 || upperCase || !accepted.isEmpty();
+        return !mask.isEmpty() || maxLength > 0 || upperCase || !accepted.isEmpty() || caretAtEnd;
     }
 };
 
