@@ -567,10 +567,11 @@ void TfrmPApoioCliente::IncluiTodos(const QList<int>& cdApoios) {
             ligados.insert(cdApoio);
             novos << cdApoio;
         }
+        const QSet<int> novosPontos(novos.cbegin(), novos.cend());
         QList<kdv::maps::NovaParada> paradas;
         for (const kdv::maps::NovaParada& p :
              kdv::maps::ParadasQueFaltam(b, CdCli, {}, CodOperador))
-            if (novos.contains(p.cdApoio.toInt()))
+            if (novosPontos.contains(p.cdApoio.toInt()))
                 paradas << p;
         kdv::maps::ReservaChaves(paradas);
         const QVariant semHora{QMetaType(QMetaType::QString)};
