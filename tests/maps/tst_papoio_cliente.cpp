@@ -689,7 +689,8 @@ private slots:
         checkBoxes();
     }
 
-    // The coordinates and both distances stand in the group "Localização do Ponto".
+    // The coordinates, both distances, the city and the state stand in the group "Localização do
+    // Ponto".
     void searchLocationGroup() {
         auto* w = abre(101);
         auto* s = w->AbrePesquisa();
@@ -698,7 +699,8 @@ private slots:
         QCOMPARE(grupo->title(), QStringLiteral("Localização do Ponto"));
         for (QWidget* c :
              {static_cast<QWidget*>(s->edLatitude), static_cast<QWidget*>(s->edLongitude),
-              static_cast<QWidget*>(s->dfRaio), static_cast<QWidget*>(s->dfForaRaio)})
+              static_cast<QWidget*>(s->dfRaio), static_cast<QWidget*>(s->dfForaRaio),
+              static_cast<QWidget*>(s->cbCidade), static_cast<QWidget*>(s->cbEstado)})
             QVERIFY2(grupo->isAncestorOf(c), qPrintable(c->objectName()));
         s->show();
         kdv::test::foto(*s, QStringLiteral("papoio_cliente_pesquisa"));
