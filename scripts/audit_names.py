@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Compares the table.column names that markdown documents give with db/schema.
 
-Usage: audit_names.py DOC.md... [--schema db/schema]
+Usage: audit_names.py DOC.md... [--schema db/schema] [--code DIR]
 Reads the SQL texts in double quotes (aliases resolved), `TABLE.column` names, column tables
 headed by a table and "`TABLE` (key ...): `col`, ..." lists. Prints the columns the documents
 name that the schema's table lacks (case-insensitive), where they come from and the schema's
-nearest columns; then the tables the documents name that the schema lacks.
+nearest columns; then the tables the documents name that the schema lacks. With --code, the
+qualified names of the program's own statements (C++ string literals) too.
 """
 import difflib, glob, os, re, sys
 from collections import defaultdict
@@ -15,6 +16,8 @@ schema_dir = 'db/schema'
 if '--schema' in sys.argv:
     schema_dir = sys.argv[sys.argv.index('--schema') + 1]
     args.remove(schema_dir)
+if '--code' in sys.argv:
+    args.remove(sys.argv[sys.argv.index('--code') + 1])
 
 tables = {}  # lower name -> {lower col: col}
 names = {}
@@ -137,3 +140,23 @@ for path in args:
 for t, places in sorted(seen.items(), key=lambda x: x[0].lower()):
     if t.lower() not in tables and t.lower() not in SQLKW:
         print(f'TABLE {t}\t{"; ".join(sorted(places)[:3])}')
+
+# --code DIR: the program's own statements (adjacent string literals joined), qualified names
+# checked through their aliases.
+if '--code' in sys.argv:
+    root = sys.argv[sys.argv.index('--code') + 1]
+    for path in sorted(glob.glob(os.path.join(root, '**', '*.cpp'), recursive=True)):
+        if '/build' in path or '/tests/' in path or '/bench/' in path:
+            continue
+        text = open(path, encoding='utf-8', errors='replace').read()
+        # a statement: string literals separated only by blanks, comments or "+"
+        for m in re.finditer(r'(?:"(?:[^"\\\n]|\\.)*"\s*)+', text):
+            sql = ''.join(re.findall(r'"((?:[^"\\\n]|\\.)*)"', m.group(0)))
+            if not re.search(r'(?i)\b(select|update|insert|delete)\b.*\b(from|into|set)\b', sql):
+                continue
+            al = sql_aliases(sql)
+            line = text.count('\n', 0, m.start()) + 1
+            for q in re.finditer(r'\b(\w+)\.(\w+)\b', sql):
+                t = al.get(q.group(1).lower())
+                if t and q.group(2).lower() not in tables[t.lower()] and q.group(2) != '*':
+                    print(f'CODE {t}.{q.group(2)}\t{os.path.relpath(path, root)}:{line}')
