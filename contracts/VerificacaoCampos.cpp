@@ -26,7 +26,9 @@ void VerificacaoCampos::verifica(bool falhou, const QList<QWidget*>& controles,
     for (QWidget* controle : controles) {
         if (falhou)
             falhos_.insert(controle);
-        pintaControle(controle, falhos_.contains(controle) ? kCorFalha : kCorNormal);
+        pintaControle(controle, falhos_.contains(controle)
+                                    ? kCorFalha
+                                    : corAoPassar_.value(controle, kCorNormal));
     }
     if (falhou)
         mensagem_ += linha + QLatin1Char('\r');

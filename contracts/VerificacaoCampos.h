@@ -5,6 +5,7 @@
 // line remains.
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // save failed stays red.
     void verifica(bool falhou, const QList<QWidget*>& controles, const QString& linha);
 
+    // The colour a passing control of that kind is painted in instead of white.
+    void corAoPassar(QWidget* controle, const QColor& cor) { corAoPassar_.insert(controle, cor); }
+
     bool falhou() const { return !mensagem_.isEmpty(); }
     const QString& mensagem() const { return mensagem_; }
 
@@ -34,6 +38,7 @@ public:
 private:
     QString mensagem_;
     QSet<QWidget*> falhos_;
+    QHash<QWidget*, QColor> corAoPassar_;
 };
 
 // Paints a control's field (light red or white).

@@ -40,10 +40,12 @@ const QString kCliente =
 
 namespace kdv::customers {
 
-forms::ColunaSubCadastro colunaSub(const QString& campo, const QString& titulo) {
+forms::ColunaSubCadastro colunaSub(const QString& campo, const QString& titulo,
+                                   controls::GridCellEdit digitacao) {
     forms::ColunaSubCadastro c;
     c.campo = campo;
     c.titulo = titulo;
+    c.digitacao = std::move(digitacao);
     return c;
 }
 

@@ -63,7 +63,8 @@ struct DescricaoSubCliente {
     bool auditoria = true;
 };
 
-forms::ColunaSubCadastro colunaSub(const QString& campo, const QString& titulo);
+forms::ColunaSubCadastro colunaSub(const QString& campo, const QString& titulo,
+                                   controls::GridCellEdit digitacao = {});
 // A choice list of fixed codes and texts (chave, texto): the statement built from the pairs.
 forms::ListaEscolha listaFixa(const QString& nome,
                               const QList<std::pair<QVariant, QString>>& itens);

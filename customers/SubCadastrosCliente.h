@@ -11,7 +11,15 @@ class TfrmCadPFCli : public TfrmCadSubCliente {
     Q_OBJECT
 public:
     explicit TfrmCadPFCli(QWidget* owner = nullptr);
+    Q_INVOKABLE void Inicializa() override;
     void pbImprimeClick();
+
+    // A second customer box over the same list, lying over cmbCli: it chooses the customer only
+    // when it is left with a choice.
+    kdv::controls::DBLookupComboBox* cbbCliente;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TfrmCadCooperCli : public TfrmCadSubCliente {

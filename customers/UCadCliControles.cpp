@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 
+#include "core/lib/PerfilConducao.h"
 #include "core/lib/USQL.h"
 #include "core/lib/USessao.h"
 #include "customers/ColunasCliente.h"
@@ -395,29 +396,12 @@ void TfrmCadCliente::GravaPerfilConducao(int cdCli, kdv::db::Connection& banco) 
         const std::optional<int> m = e->minutos();
         return m ? QVariant(*m) : QVariant();
     };
-    const QDateTime agora = QDateTime::currentDateTime();
-    const int operador = kdv::CodigoUsuario().toInt();
     try {
-        if (CdPerfilConducao > 0)
-            banco.execute(
-                QStringLiteral("UPDATE PerfilConducaoCli SET vlJornadaTrabalho = :JORNADA, "
-                               "vlTempoMinPernoite = :PERNOITE, cdOpAlter = :CDOP, "
-                               "dtAlter = :AGORA WHERE cdPerfilConducaoCli = :CD"),
-                Params{{QStringLiteral("JORNADA"), valor(edJornadaTrabalho)},
-                       {QStringLiteral("PERNOITE"), valor(edTempoMinPernoite)},
-                       {QStringLiteral("CDOP"), operador},
-                       {QStringLiteral("AGORA"), agora},
-                       {QStringLiteral("CD"), CdPerfilConducao}});
-        else
-            banco.execute(
-                QStringLiteral("INSERT INTO PerfilConducaoCli (cdCli, vlJornadaTrabalho, "
-                               "vlTempoMinPernoite, cdOpIncl, dtIncl, cdOpAlter, dtAlter) VALUES "
-                               "(:CDCLI, :JORNADA, :PERNOITE, :CDOP, :AGORA, :CDOP, :AGORA)"),
-                Params{{QStringLiteral("CDCLI"), cdCli},
-                       {QStringLiteral("JORNADA"), valor(edJornadaTrabalho)},
-                       {QStringLiteral("PERNOITE"), valor(edTempoMinPernoite)},
-                       {QStringLiteral("CDOP"), operador},
-                       {QStringLiteral("AGORA"), agora}});
+        CdPerfilConducao = kdv::GravaPerfilConducaoCli(
+            banco, cdCli,
+            {{QStringLiteral("vlJornadaTrabalho"), valor(edJornadaTrabalho)},
+             {QStringLiteral("vlTempoMinPernoite"), valor(edTempoMinPernoite)}},
+            kdv::CodigoUsuario().toInt(), QDateTime::currentDateTime());
     } catch (const std::exception&) {
         kdv::ui::showMessage(MsgIcon::Warning, QStringLiteral("Atenção"),
                              QStringLiteral("Problemas durante a tentativa de atualização das "

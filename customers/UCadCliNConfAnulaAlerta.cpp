@@ -32,11 +32,15 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     d.lista.escolhas = {
         kdv::customers::listaAlertasCliente(),
         {QStringLiteral("TipoNConf"),
-         QStringLiteral("SELECT cdTpNConf, CONCAT(cdClasseNConf, ' - ', dsTipoNConf) AS dsTexto "
-                        "FROM TipoNConf (NOLOCK) WHERE cdClasseNConf BETWEEN 100 AND 200 AND "
+         QStringLiteral("SELECT cdClasseNConf, cdTpNConf, dsTipoNConf FROM TipoNConf (NOLOCK) "
+                        "WHERE cdClasseNConf BETWEEN 100 AND 200 AND "
                         "LTRIM(RTRIM(ISNULL(dsTipoNConf, ''))) <> '' ORDER BY cdClasseNConf, "
                         "dsTipoNConf"),
-         QStringLiteral("cdTpNConf"), QStringLiteral("dsTexto")}};
+         QStringLiteral("cdTpNConf"),
+         QStringLiteral("dsTipoNConf"),
+         {{QStringLiteral("cdClasseNConf"), QStringLiteral("Classe NC"), 9},
+          {QStringLiteral("dsTipoNConf"), QStringLiteral("Tipo Não Conformidade"), 40}},
+         1}};
     auto alerta =
         colunaSub(QStringLiteral("cdCliGeraNConfAlerta"), QStringLiteral("Alerta do Cliente"));
     alerta.escolha = QStringLiteral("Alertas");

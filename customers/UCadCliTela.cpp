@@ -256,10 +256,8 @@ void TfrmCadCliente::montaCadastro(QWidget* pagina) {
     dfCEP->setDataSource(QueryPri, QStringLiteral("nrcep"));
     cmbCid->setDataSource(QueryPri, QStringLiteral("cdcid"));
     cmbCid->setListSource(QueryCid, QStringLiteral("cdCid"), QStringLiteral("dsNomeCid"));
-    cmbCid->setListText([](const kdv::data::RecordView& r) {
-        return r.value(QStringLiteral("dsNomeCid")).toString() + QStringLiteral(" - ") +
-               r.value(QStringLiteral("dsSiglaUf")).toString();
-    });
+    cmbCid->setListColumns({{QStringLiteral("dsNomeCid"), QStringLiteral("Nome da cidade"), 40},
+                            {QStringLiteral("dsSiglaUf"), QStringLiteral("UF"), 2}});
     dfNomeFantasia->setDataSource(QueryPJ, QStringLiteral("dsnomefantasia"));
     dfInscEst->setDataSource(QueryPJ, QStringLiteral("nrinscrest"));
 

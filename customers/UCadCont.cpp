@@ -40,13 +40,18 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
                                                    {4, QStringLiteral("FINANCEIRO")}})};
     auto tipo = colunaSub(QStringLiteral("fltipocontato"), QStringLiteral("Tipo de Contato"));
     tipo.escolha = QStringLiteral("TipoContato");
-    d.lista.colunas = {colunaSub(QStringLiteral("dscontcli"), QStringLiteral("Nome")),
-                       colunaSub(QStringLiteral("dssetor"), QStringLiteral("Setor*")),
-                       tipo,
-                       colunaSub(QStringLiteral("nrddd"), QStringLiteral("DDD")),
-                       colunaSub(QStringLiteral("nrfone1"), QStringLiteral("Telefone (1.o)")),
-                       colunaSub(QStringLiteral("nrfone2"), QStringLiteral("Telefone (2.o)")),
-                       colunaSub(QStringLiteral("dsemail"), QStringLiteral("Email"))};
+    const QString fone = QStringLiteral("##999-9999;0; ");
+    d.lista.colunas = {
+        colunaSub(QStringLiteral("dscontcli"), QStringLiteral("Nome"),
+                  {.maxLength = 50, .upperCase = true}),
+        colunaSub(QStringLiteral("dssetor"), QStringLiteral("Setor*"),
+                  {.maxLength = 40, .upperCase = true}),
+        tipo,
+        colunaSub(QStringLiteral("nrddd"), QStringLiteral("DDD"),
+                  {.accepted = QStringLiteral("\\d{0,2}")}),
+        colunaSub(QStringLiteral("nrfone1"), QStringLiteral("Telefone (1.o)"), {.mask = fone}),
+        colunaSub(QStringLiteral("nrfone2"), QStringLiteral("Telefone (2.o)"), {.mask = fone}),
+        colunaSub(QStringLiteral("dsemail"), QStringLiteral("Email"), {.maxLength = 50})};
     d.campoCliente = QStringLiteral("cdcli");
     d.chave = kdv::customers::ChaveSubCliente::Contador;
     d.campoChave = QStringLiteral("cdcontcli");
@@ -61,11 +66,6 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
 
 TfrmCadContato::TfrmCadContato(QWidget* owner) : TfrmCadSubCliente(owner, descricaoTela()) {
     pbRetorna->setText(QStringLiteral("Fecha&r"));
-    for (const char* campo : {"dscontcli", "dssetor"})
-        validaColuna(QLatin1String(campo), [](kdv::data::Field& f, const QString& texto) {
-            f.setValue(texto.isEmpty() ? QVariant() : QVariant(texto.toUpper()));
-            return true;
-        });
 }
 
 bool TfrmCadContato::podeAdicionar() {

@@ -35,7 +35,8 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
         "DELETE FROM cooperado WHERE CdCli = :OLD_CdCli AND CdCooperado = :OLD_CdCooperado");
     auto nome = colunaSub(QStringLiteral("dsnome"), QStringLiteral("Nome da Pessoa Física"));
     nome.somenteLeitura = true;
-    d.lista.colunas = {colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF/CNPJ")), nome};
+    d.lista.colunas = {
+        colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF/CNPJ"), {.maxLength = 16}), nome};
     d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
     d.campoRepetido = QStringLiteral("CdCooperado");
     d.legendaRepetido = QStringLiteral("Pessoa/Empresa no Cliente");

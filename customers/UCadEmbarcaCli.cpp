@@ -126,17 +126,13 @@ TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
     setDefaultButton(pbSalva);
     setCancelButton(pbRetorna);
 
-    auto* pesquisas = new QHBoxLayout;
-    const auto pesquisa = [&](const char* nome, const QString& grupo) {
-        pesquisas->addWidget(new QLabel(grupo + QStringLiteral(" - Pesquisar"), client()));
+    const auto pesquisa = [&](const char* nome) {
         auto* e = new QLineEdit(client());
         e->setObjectName(QLatin1String(nome));
-        pesquisas->addWidget(e, 1);
         return e;
     };
-    edtPesquisarEsq = pesquisa("edtPesquisarEsq", QStringLiteral("Disponíveis"));
-    edtPesquisarDir = pesquisa("edtPesquisarDir", QStringLiteral("Selecionados"));
-    layout->addLayout(pesquisas);
+    edtPesquisarEsq = pesquisa("edtPesquisarEsq");
+    edtPesquisarDir = pesquisa("edtPesquisarDir");
     connect(edtPesquisarEsq, &QLineEdit::textChanged, this, [this] { edtPesquisarEsqChange(); });
     connect(edtPesquisarDir, &QLineEdit::textChanged, this, [this] { edtPesquisarDirChange(); });
 
@@ -237,7 +233,27 @@ TfrmCadEmbarcaCli::TfrmCadEmbarcaCli(QWidget* owner) : TfrmBase(owner) {
         kdv::forms::newButton(gbEdicao, "btCancelaEditEmbarcador", QStringLiteral("Cancelar"), "");
     g->addWidget(btSalvaEditEmbarcador, 3, 2);
     g->addWidget(btCancelaEditEmbarcador, 3, 3);
-    layout->addWidget(gbEdicao);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    // Each list in its group with its search box; the edit panel under the selected ones.
+    const auto agrupa = [this](const char* nome, const QString& titulo, StringGrid* grade,
+                               QLineEdit* busca, QWidget* abaixo) {
+        auto* grupo = new QGroupBox(titulo, picker);
+        grupo->setObjectName(QLatin1String(nome));
+        delete picker->layout()->replaceWidget(grade, grupo);
+        auto* v = new QVBoxLayout(grupo);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(QStringLiteral("Pesquisar"), grupo));
+        linha->addWidget(busca, 1);
+        v->addLayout(linha);
+        v->addWidget(grade, 1);
+        if (abaixo)
+            v->addWidget(abaixo);
+    };
+    agrupa("gbDisponiveis", QStringLiteral("Disponíveis"), dbgEmbarcadorEsq, edtPesquisarEsq,
+           nullptr);
+    agrupa("gbSelecionados", QStringLiteral("Selecionados"), dbgEmbarcadorDir, edtPesquisarDir,
+           gbEdicao);
     connect(btSalvaEditEmbarcador, &QPushButton::clicked, this,
             [this] { btSalvaEditEmbarcadorClick(); });
     connect(btCancelaEditEmbarcador, &QPushButton::clicked, this,

@@ -1,6 +1,10 @@
 // The natural persons working for a customer, with their link kind (PFCLI); "Imprimir" prints or
 // exports the customer's persons.
 
+#include <QEvent>
+#include <QGridLayout>
+#include <QLineEdit>
+
 #include "core/lib/UDocumentos.h"
 #include "core/lib/USQL.h"
 #include "customers/SubCadastrosCliente.h"
@@ -58,7 +62,9 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     nome.somenteLeitura = true;
     auto vinculo = colunaSub(QStringLiteral("flVinculo"), QStringLiteral("Vínculo"));
     vinculo.escolha = QStringLiteral("Vinculo");
-    d.lista.colunas = {colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF")), nome, vinculo};
+    d.lista.colunas = {colunaSub(QStringLiteral("nrcgccpf"), QStringLiteral("CPF"),
+                                 {.mask = QStringLiteral("999.999.999-99;0; ")}),
+                       nome, vinculo};
     d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
     d.campoRepetido = QStringLiteral("cdpfj");
     d.legendaRepetido = kTitulo;
@@ -105,6 +111,36 @@ TfrmCadPFCli::TfrmCadPFCli(QWidget* owner) : TfrmCadSubCliente(owner, descricaoT
         return false;
     };
     kdv::forms::connectGuarded(pbImprime, this, [this] { pbImprimeClick(); });
+
+    cbbCliente = new kdv::controls::DBLookupComboBox(cmbCli->parentWidget());
+    cbbCliente->setObjectName(QStringLiteral("cbbCliente"));
+    cbbCliente->setListSource(QueryCli, QStringLiteral("CDPFJ"), QStringLiteral("DSNOME"));
+    if (auto* grade = qobject_cast<QGridLayout*>(cmbCli->parentWidget()->layout())) {
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        grade->getItemPosition(grade->indexOf(cmbCli), &linha, &coluna, &linhas, &colunas);
+        grade->addWidget(cbbCliente, linha, coluna, linhas, colunas);
+    }
+    cbbCliente->raise();
+    cbbCliente->installEventFilter(this);
+    // a customer found by its CNPJ shows in both boxes
+    connect(dfCNPJ, &QLineEdit::editingFinished, this,
+            [this] { cbbCliente->setKeyValue(cmbCli->keyValue()); });
+}
+
+void TfrmCadPFCli::Inicializa() {
+    TfrmCadSubCliente::Inicializa();
+    cbbCliente->setKeyValue(cmbCli->keyValue());
+    cbbCliente->setEnabled(cmbCli->isEnabled());
+}
+
+bool TfrmCadPFCli::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbbCliente && event->type() == QEvent::FocusOut &&
+        !cbbCliente->keyValue().isNull() && cbbCliente->keyValue() != cmbCli->keyValue())
+        kdv::forms::guarded([this] {
+            cmbCli->setKeyValue(cbbCliente->keyValue());
+            cmbCliExit();
+        });
+    return TfrmCadSubCliente::eventFilter(watched, event);
 }
 
 void TfrmCadPFCli::pbImprimeClick() {

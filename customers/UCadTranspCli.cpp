@@ -140,10 +140,16 @@ TfrmCadTranspCli::TfrmCadTranspCli(QWidget* owner) : TfrmCadBaseIP1(owner) {
         return QueryPri->state() == DataSetState::Insert || QueryPri->state() == DataSetState::Edit;
     };
     kdv::controls::GridColumn nome{QStringLiteral("CDTRANSP"), QStringLiteral("TRANSPORTADORA")};
-    nome.lookup = {qryTransp, QStringLiteral("CDPFJ"), QStringLiteral("DSNOME")};
+    const kdv::controls::LookupColumn colunaNome{QStringLiteral("DSNOME"),
+                                                 QStringLiteral("TRANSPORTADORA"), 40};
+    const kdv::controls::LookupColumn colunaCnpj{QStringLiteral("NRCGCCPF"), QStringLiteral("CNPJ"),
+                                                 18};
+    nome.lookup = {
+        qryTransp, QStringLiteral("CDPFJ"), QStringLiteral("DSNOME"), {colunaNome, colunaCnpj}};
     nome.editable = editando;
     kdv::controls::GridColumn cnpj{QStringLiteral("CDTRANSP"), QStringLiteral("CNPJ")};
-    cnpj.lookup = {qryTransp, QStringLiteral("CDPFJ"), QStringLiteral("NRCGCCPF")};
+    cnpj.lookup = {
+        qryTransp, QStringLiteral("CDPFJ"), QStringLiteral("NRCGCCPF"), {colunaCnpj, colunaNome}};
     cnpj.editable = editando;
     gtvPrincipal->dataModel()->setColumns({nome, cnpj});
     gtvPrincipal->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -58,8 +58,9 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
     site.caixa = true;
     auto frota = colunaSub(QStringLiteral("nrfrota"), QStringLiteral("Frota"));
     frota.somenteLeitura = true;
-    d.lista.colunas = {colunaSub(QStringLiteral("nrplaca"), QStringLiteral("Placa")), cooper, tipo,
-                       site, frota};
+    d.lista.colunas = {colunaSub(QStringLiteral("nrplaca"), QStringLiteral("Placa"),
+                                 {.maxLength = 9, .upperCase = true}),
+                       cooper, tipo, site, frota};
     d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
     d.campoRepetido = QStringLiteral("cdVeic");
     d.legendaRepetido = kTitulo;
@@ -74,7 +75,7 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
 
 TfrmCadVeicCli::TfrmCadVeicCli(QWidget* owner) : TfrmCadSubCliente(owner, descricaoTela()) {
     validaColuna(QStringLiteral("nrplaca"), [this](kdv::data::Field& campo, const QString& texto) {
-        const QString placa = texto.trimmed().toUpper().left(9);
+        const QString placa = texto.trimmed().toUpper();
         if (placa.isEmpty())
             return false;
         if (!kdv::PlacaValida(placa)) {

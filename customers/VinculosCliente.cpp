@@ -148,9 +148,9 @@ DescricaoVinculos gruposUsuario(TfrmCadCliente& j) {
                              "Remover todos os grupos")};
     buscaAproximada(d.picker, j);
     const QString lista = QStringLiteral(
-        "Select dsgrupo, cdGrupo from grupousuario gu (nolock) where gu.cdGrupo %1 (select "
+        "Select dsNomeGrupo, cdGrupo from grupousuario gu (nolock) where gu.cdGrupo %1 (select "
         "cdGrupo from GrupoUsuarioCli where cdCli = :CDCLI) and gu.cdGrupo > 0 and "
-        "rtrim(gu.dsgrupo) > '' order by gu.dsgrupo ");
+        "rtrim(gu.dsNomeGrupo) > '' order by gu.dsNomeGrupo ");
     d.sqlDisponiveis = lista.arg(QStringLiteral("not in"));
     d.sqlVinculados = {lista.arg(QStringLiteral("in"))};
     const MovimentoVinculos inclui = escrita(

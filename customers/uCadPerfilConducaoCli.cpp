@@ -1,5 +1,6 @@
 #include "customers/uCadPerfilConducaoCli.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "core/forms/VelocidadesTipoVeic.h"
 #include "core/lib/PerfilConducao.h"
 #include "core/lib/USQL.h"
+#include "core/lib/USessao.h"
 #include "customers/EditHoraMinuto.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
@@ -40,10 +42,11 @@ const std::pair<const char*, const char*> kPares[] = {
     {"vlVelocMaxSemChuvaVazio", "vlVelocMinSemChuvaVazio"},
 };
 
-const QString kCampos = QStringLiteral(
-    "dsPerfilConducaoCli, CdCli, vlVelocMaxSemChuva, vlVelocMaxSemChuvaVazio, vlVelocMinSemChuva, "
+// The row's own columns; the customer and the audit columns are the shared writer's.
+const QString kCamposPerfil = QStringLiteral(
+    "dsPerfilConducaoCli, vlVelocMaxSemChuva, vlVelocMaxSemChuvaVazio, vlVelocMinSemChuva, "
     "vlVelocMinSemChuvaVazio, vlVelocMaxComChuva, vlVelocMaxComChuvaVazio, vlVelocMinComChuva, "
-    "vlVelocMinComChuvaVazio, cdOpIncl, cdOpAlter, dtIncl, dtAlter, cdRestrCaracter");
+    "vlVelocMinComChuvaVazio, cdRestrCaracter");
 
 // The five alert-setting members: the grid's field and the column's prefix and suffix.
 struct Membro {
@@ -86,6 +89,7 @@ kdv::forms::DescricaoSubCadastro descricaoVelocidades() {
     d.chavePai = QStringLiteral("CDPERFILCONDUCAOCLI");
     d.chave = QStringLiteral("CDCONTROLEVELTIPOVEIC");
     d.colunas = kdv::forms::colunasVelocidadesTipoVeic();
+    d.colunas[1].digitacao.maxLength = 3;  // the speed
     d.escolhas = {{QStringLiteral("TipoVeic"),
                    QStringLiteral("SELECT cdTpVeic, dsTpVeic FROM TipoVeic (NOLOCK) WHERE "
                                   "flAtivo = 1 ORDER BY dsTpVeic"),
@@ -111,21 +115,6 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
     qryAlertas = lista("qryAlertas");
     qryAlertas->setCachedUpdates(true);
     qryHistorico = lista("qryHistorico");
-
-    auto& upd = QueryPri->updateStatements();
-    QStringList valores;
-    for (const QString& c : kCampos.split(QStringLiteral(", ")))
-        valores << QLatin1Char(':') + c;
-    // The insert answers the key it generated.
-    upd.setInsertSql(QStringLiteral("INSERT INTO PerfilConducaoCli (") + kCampos +
-                     QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
-                     QStringLiteral(")\nSELECT SCOPE_IDENTITY() AS cdPerfilConducaoCli"));
-    QStringList sets;
-    for (const QString& c : kCampos.split(QStringLiteral(", ")))
-        sets << c + QStringLiteral(" = :") + c;
-    upd.setModifySql(QStringLiteral("UPDATE PerfilConducaoCli SET ") +
-                     sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE cdPerfilConducaoCli = :OLD_cdPerfilConducaoCli"));
 
     auto* layout = new QVBoxLayout(Panel1);
     auto* topo = new QHBoxLayout;
@@ -231,6 +220,7 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
                                         QStringLiteral("Tipo de Alerta")};
     kdv::controls::GridColumn tempo{QStringLiteral("vlTempo"), QStringLiteral("Tempo")};
     tempo.editable = sempre;
+    tempo.cellEdit.mask = QStringLiteral("!90:00;1;_");
     tempo.assign = [this](Field& campo, const QString& texto) {
         return atribuiTempo(campo, texto);
     };
@@ -265,6 +255,7 @@ TfrmCadPerfilConducaoCli::TfrmCadPerfilConducaoCli(QWidget* owner) : TfrmCadBase
         b->hide();
     PrimeiroCampo = ls_cliente;
 
+    ls_cliente->installEventFilter(this);
     connect(ls_cliente, &kdv::controls::DBLookupComboBox::closedUp, this,
             [this] { kdv::forms::guarded([this] { CarregaPerfis(); }); });
     connect(ls_cliente, &kdv::controls::DBLookupComboBox::keyValueChanged, this,
@@ -341,6 +332,26 @@ void TfrmCadPerfilConducaoCli::Inicializa() {
             ls_cliente->setKeyValue(qryClientes->fieldByName(QStringLiteral("cdpfj")).value());
     }
     CarregaPerfis();
+}
+
+// Entering the customer look-up takes its whole text; after each key released in it the profile
+// list is open exactly while the look-up shows a customer.
+bool TfrmCadPerfilConducaoCli::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ls_cliente) {
+        if (event->type() == QEvent::FocusIn)
+            ls_cliente->selectAllText();
+        else if (event->type() == QEvent::KeyRelease) {
+            const bool comTexto = !ls_cliente->currentText().isEmpty();
+            if (!comTexto && QueryPri->isActive()) {
+                QueryPri->close();
+                carregaDependentes();
+                pbNovo->setEnabled(false);  // no customer to make a profile for
+            } else if (comTexto && !QueryPri->isActive()) {
+                CarregaPerfis();
+            }
+        }
+    }
+    return TfrmCadBaseM1::eventFilter(watched, event);
 }
 
 int TfrmCadPerfilConducaoCli::perfilAtual() const {
@@ -756,25 +767,17 @@ bool TfrmCadPerfilConducaoCli::PostRegistro() {
     try {
         int perfil = perfilAtual();
         if (QueryPri->updatesPending()) {
-            if (QueryPri->updateStatus() == kdv::data::UpdateStatus::Inserted) {
-                QStringList nomes;
-                QVariantList valores;
-                for (int i = 0; i < QueryPri->fieldCount(); ++i) {
-                    nomes << QueryPri->field(i)->fieldName();
-                    valores << QueryPri->field(i)->value();
-                }
-                const auto st = QueryPri->updateStatements().build(kdv::data::UpdateKind::Insert,
-                                                                   nomes, valores, {});
-                const kdv::db::ExecResult r = banco.execute(st.sql, st.params);
-                perfil = r.resultSets.isEmpty() || r.resultSets.first().rows.isEmpty()
-                             ? 0
-                             : r.resultSets.first().rows.first().value(0).toInt();
-                if (perfil <= 0)
-                    throw kdv::data::DataSetError(
-                        QStringLiteral("o código do perfil não foi gerado."));
-            } else {
-                QueryPri->applyUpdatesKept();
-            }
+            QList<std::pair<QString, QVariant>> colunas;
+            for (const QString& c : kCamposPerfil.split(QStringLiteral(", ")))
+                colunas.append({c, QueryPri->fieldByName(c).value()});
+            const QVariant operador = QueryPri->fieldByName(QStringLiteral("cdOpAlter")).value();
+            const QVariant quando = QueryPri->fieldByName(QStringLiteral("dtAlter")).value();
+            perfil = kdv::GravaPerfilConducaoCli(
+                banco, QueryPri->fieldByName(QStringLiteral("CdCli")).asInteger(), colunas,
+                operador.isNull() ? kdv::CodigoUsuario().toInt() : operador.toInt(),
+                quando.isNull() ? QDateTime::currentDateTime() : quando.toDateTime());
+            if (perfil <= 0)
+                throw kdv::data::DataSetError(QStringLiteral("o código do perfil não foi gerado."));
         }
         if (listaPendente)
             GravaExcessoVelocidade(perfil);

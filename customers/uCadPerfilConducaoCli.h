@@ -69,6 +69,9 @@ public:
     void pbSalvaClick() override;
     void btnSalvarExecVelocClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int perfilAtual() const;
     const kdv::EventoPerfilConducao& eventoDaLinha(int linha) const;

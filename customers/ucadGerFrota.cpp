@@ -28,7 +28,9 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
                          QStringLiteral("cdtipocar"), QStringLiteral("dstipocar")}};
     auto tipo = colunaSub(QStringLiteral("cdTipoCar"), QStringLiteral("Tipo Carroceria"));
     tipo.escolha = QStringLiteral("TipoCar");
-    d.lista.colunas = {colunaSub(QStringLiteral("dsEmail"), QStringLiteral("Email Gestor")), tipo};
+    d.lista.colunas = {
+        colunaSub(QStringLiteral("dsEmail"), QStringLiteral("Email Gestor"), {.maxLength = 254}),
+        tipo};
     d.chave = kdv::customers::ChaveSubCliente::Contador;
     d.campoChave = QStringLiteral("cdGestor");
     d.contador = QStringLiteral("CDGESTOR");

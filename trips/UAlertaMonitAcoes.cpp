@@ -94,6 +94,7 @@ void TfrmAlerta::montaAcoes(QWidget* pai) {
     tipo.editable = aberto;
     kdv::controls::GridColumn descricao{QStringLiteral("dsAcao"), QStringLiteral("Descrição")};
     descricao.editable = liberado;
+    descricao.cellEdit.caretAtEnd = true;
     descricao.assign = [](kdv::data::Field& campo, const QString& texto) {
         campo.setValue(texto.isEmpty() ? QVariant() : QVariant(texto.toUpper()));
         return true;

@@ -49,7 +49,7 @@ void buildDatabase() {
     c.execute(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (101, 1)"));
     for (int i = 1; i <= kGrupos; ++i)
         c.execute(
-            QStringLiteral("INSERT INTO grupousuario (cdgrupo, dsgrupo) VALUES (:c, :n)"),
+            QStringLiteral("INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (:c, :n)"),
             {{QStringLiteral("c"), i},
              {QStringLiteral("n"), QStringLiteral("GRUPO %1").arg(i, 5, 10, QLatin1Char('0'))}});
     c.commit();

@@ -53,7 +53,7 @@ void buildDatabase() {
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QString::number(kOperador));
     auto run = [&c](const QString& sql, const kdv::db::Params& p = {}) { c.execute(sql, p); };
     c.beginTransaction();
-    run(QStringLiteral("INSERT INTO grupousuario (dsgrupo) VALUES ('BENCH')"));
+    run(QStringLiteral("INSERT INTO grupousuario (dsNomeGrupo) VALUES ('BENCH')"));
     run(
         QStringLiteral("INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, DSNOMEOP) VALUES (7, 1, "
                        "'SETE', 'OPERADOR SETE')"));

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -307,7 +308,8 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     par(edValor, QStringLiteral("Valor"), 2);
     ++linha;
     par(edQtProdutoServico, QStringLiteral("Quantidade"));
-    par(edSeqPedido, QStringLiteral("Seq Pedido/NF"), 2);
+    if (sabor.tituloPagador.isEmpty())
+        par(edSeqPedido, QStringLiteral("Seq Pedido/NF"), 2);
     ++linha;
     par(cmbNaoConformidade, QStringLiteral("Não conformidade"));
     par(cmbClasseNaoConformidade, QStringLiteral("Classe de não conformidade"), 2);
@@ -325,10 +327,25 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     par(cmbUnidadeTransbordo, QStringLiteral("Unidade"));
     par(edValorTransbordo, QStringLiteral("Valor"), 2);
     ++linha;
-    par(cmbFontePagadora, QStringLiteral("Fonte pagadora"));
-    ++linha;
-    par(cmbClientePagador, QStringLiteral("Cliente pagador"));
-    grade->addWidget(lbCNPJ, linha, 2, 1, 2);
+    // The payer: framed under its title where the flavour gives one.
+    QWidget* gbPagador =
+        sabor.tituloPagador.isEmpty() ? new QWidget(aba) : new QGroupBox(sabor.tituloPagador, aba);
+    gbPagador->setObjectName(QStringLiteral("gbPagador"));
+    auto* pagador = new QGridLayout(gbPagador);
+    if (sabor.tituloPagador.isEmpty())
+        pagador->setContentsMargins(0, 0, 0, 0);
+    pagador->addWidget(novoRotulo(cmbFontePagadora, QStringLiteral("Fonte pagadora")), 0, 0);
+    pagador->addWidget(cmbFontePagadora, 0, 1);
+    pagador->addWidget(novoRotulo(cmbClientePagador, QStringLiteral("Cliente pagador")), 1, 0);
+    pagador->addWidget(cmbClientePagador, 1, 1);
+    pagador->addWidget(lbCNPJ, 1, 2, 1, 2);
+    if (!sabor.tituloPagador.isEmpty()) {
+        // the order sequence is the excess billing's
+        pagador->addWidget(novoRotulo(edSeqPedido, QStringLiteral("Seq Pedido/NF")), 2, 0);
+        pagador->addWidget(edSeqPedido, 2, 1);
+    }
+    pagador->setColumnStretch(1, 1);
+    grade->addWidget(gbPagador, linha, 0, 1, 4);
     ++linha;
     auto* prazos = new QGridLayout(gbPrazos);
     prazos->addWidget(lblTituloPrazos, 0, 0, 1, 6);
@@ -338,8 +355,8 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     prazos->addWidget(edtAgregado, 1, 3);
     prazos->addWidget(novoRotulo(edtTerceiro, QStringLiteral("Terceiro")), 1, 4);
     prazos->addWidget(edtTerceiro, 1, 5);
-    grade->addWidget(gbPrazos, linha, 0, 1, 4);
-    ++linha;
+    grade->addWidget(gbPrazos, linha, 0, 1, 4, Qt::AlignTop);
+    // The discount group takes the terms group's place, which the terms group gets back.
     auto* desconto = new QGridLayout(gbDesconto);
     desconto->addWidget(new QLabel(QStringLiteral("Detalhamento do Desconto"), gbDesconto), 0, 0, 1,
                         4);
@@ -347,7 +364,7 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     desconto->addWidget(edtWorkFlow, 1, 1);
     desconto->addWidget(novoRotulo(cbMotivoReduzido, QStringLiteral("Motivo Reduzido")), 1, 2);
     desconto->addWidget(cbMotivoReduzido, 1, 3);
-    grade->addWidget(gbDesconto, linha, 0, 1, 4);
+    grade->addWidget(gbDesconto, linha, 0, 1, 4, Qt::AlignTop);
     ++linha;
     grade->addWidget(edtUtilizaProRata, linha, 0, 1, 2);
     grade->addWidget(ckItemAdicional, linha, 2, 1, 2);
@@ -977,6 +994,10 @@ bool EditorServico::verificaCampos() {
     const QString inicio = inicioPermitido_.toString(QStringLiteral("dd/MM/yyyy"));
     const QString fim = fimPermitido_.toString(QStringLiteral("dd/MM/yyyy"));
     kdv::contracts::VerificacaoCampos v;
+    if (sabor_.servicoNaCorDaDica)
+        for (QWidget* servico :
+             {static_cast<QWidget*>(dblServico), static_cast<QWidget*>(dblCdProdutoFaturamento)})
+            v.corAoPassar(servico, palette().color(QPalette::ToolTipBase));
     for (const kdv::contracts::LinhaVerificacao& linha : sabor_.verificacoes) {
         QList<QWidget*> controles;
         for (const QString& nome : linha.controles)

@@ -319,6 +319,7 @@ const SaborEditorServico& saborItem() {
         s.rotuloSeguradoraERP = QStringLiteral("Seguradora pagadora - Protheus");
         s.regrasPrazosItem = true;
         s.regrasUnidadeItem = true;
+        s.servicoNaCorDaDica = true;
         s.tituloPrazos = QStringLiteral("Prazo de expiração das pesquisas (em meses)");
         s.valoresNovos = {{QStringLiteral("FLITEMADICIONAL"), 0},
                           {QStringLiteral("FLTRANSBORDOFRANQUIA"), 0},
@@ -378,6 +379,7 @@ const SaborEditorServico& saborPacote() {
         s.rotuloSeguradoraERP = QStringLiteral("Seguradora pagadora (Protheus)");
         s.regraInstrucao = true;
         s.regraValorPacote = true;
+        s.tituloPagador = QStringLiteral("Faturamento do excedente");
         s.tituloPrazos = QStringLiteral("Prazo de expiração das pesquisas (em meses)");
         s.travadosFaturado = kTravadosComuns + QStringList{"cmbClientePagador"};
         s.travadosSomenteLeitura =

@@ -63,11 +63,13 @@ struct SaborEditorServico {
     std::function<QString(int empresa)> tabelaERP;
     QString rotuloSeguradoraERP;
     // The rules that differ.
-    bool regrasPrazosItem = false;   // FLCONSULTAVEIC branch and the terms services
-    bool regraInstrucao = false;     // excess or quantity by the service's INSTRUCAO
-    bool regraValorPacote = false;   // a new service against the package item's value
-    bool regrasUnidadeItem = false;  // quantity and bands by the unit's flags
-    QString tituloPrazos;            // the terms group's title on show
+    bool regrasPrazosItem = false;    // FLCONSULTAVEIC branch and the terms services
+    bool regraInstrucao = false;      // excess or quantity by the service's INSTRUCAO
+    bool regraValorPacote = false;    // a new service against the package item's value
+    bool regrasUnidadeItem = false;   // quantity and bands by the unit's flags
+    QString tituloPrazos;             // the terms group's title on show
+    QString tituloPagador;            // the payer group's title (empty: no frame)
+    bool servicoNaCorDaDica = false;  // the service look-ups pass a check in the info-tip colour
     // Columns a new record starts with, beyond those both flavours set.
     QList<std::pair<QString, QVariant>> valoresNovos;
     // Locks by object name: an invoiced row, a read-only one.

@@ -147,13 +147,14 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
                 return antes(r) && na(r);
             };
         g.checkBox = c.caixa;
+        g.cellEdit = c.digitacao;
         g.bold = [this](const data::RecordView& r) { return negrito && negrito(r); };
         g.background = [this](const data::RecordView& r) { return fundo ? fundo(r) : QColor(); };
         g.foreground = [this](const data::RecordView& r) { return letra ? letra(r) : QColor(); };
         if (!c.escolha.isEmpty()) {
             for (const ListaEscolha& e : descricao_.escolhas)
                 if (e.nome == c.escolha)
-                    g.lookup = {escolha(e.nome), e.chave, e.texto};
+                    g.lookup = {escolha(e.nome), e.chave, e.texto, e.colunas, e.mostrada};
             if (!c.mostra.isEmpty())
                 g.calculated = [mostra = c.mostra](const data::RecordView& r) {
                     return data::displayText(r.value(mostra));

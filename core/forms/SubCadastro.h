@@ -13,6 +13,7 @@
 
 #include "core/forms/Carimbos.h"
 #include "platform/base/MessageService.h"
+#include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -32,6 +33,9 @@ struct ListaEscolha {
     QString sql;    // may take parameters (see SubCadastro::abreEscolha)
     QString chave;  // the value taken
     QString texto;  // the text of the drop-down
+    // A drop-down of several columns (the texto field among them, `mostrada`); none: one.
+    QList<controls::LookupColumn> colunas = {};
+    int mostrada = 0;
 };
 
 struct ColunaSubCadastro {
@@ -55,6 +59,8 @@ struct ColunaSubCadastro {
     bool caixa = false;
     // Editable in that row (with the rules above); none: always.
     std::function<bool(const data::RecordView&)> editavelNaLinha;
+    // How the cell is typed: mask, length, capitals, accepted text.
+    controls::GridCellEdit digitacao;
 };
 
 // When the list's changes reach the database.

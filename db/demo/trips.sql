@@ -8,7 +8,7 @@
 
 INSERT INTO GRUPOUSUARIOCLI (cdGrupo, cdCli)
 SELECT g.cdgrupo, c.cdCli FROM grupousuario g, Cliente c
-WHERE g.dsgrupo = 'DEMONSTRAÇÃO' AND c.cdCli IN (10, 101, 102, 103);
+WHERE g.dsNomeGrupo = 'DEMONSTRAÇÃO' AND c.cdCli IN (10, 101, 102, 103);
 
 -- Customer 10 (the command demo's) is an active customer too.
 UPDATE Cliente SET flsituacao = 1 WHERE cdCli = 10 AND flsituacao IS NULL;
@@ -129,5 +129,5 @@ INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES
     (0, '300013003'), (0, '300013004'), (0, '300013011'), (0, '300013013'), (0, '300013014'),
     (0, '300013015'), (0, '300013016'), (0, '300013017'), (0, '300013018'), (0, '300013020'),
     (0, '300013040'), (0, '300014001'), (0, '300014002');
-UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO')
+UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsNomeGrupo = 'DEMONSTRAÇÃO')
 WHERE CDGRUPO = 0;

@@ -33,6 +33,6 @@ INSERT INTO fatfaturaclidet (cdFaturaCli, cdProduto, cdNConf)
 SELECT MAX(CDFATURACLI), 5, 201 FROM FATFATURACLI WHERE CDCLI = 101;
 
 INSERT INTO NConfPermiteBaixar (cdGrupoUsuario, cdtpnconf)
-SELECT cdgrupo, 1 FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO';
+SELECT cdgrupo, 1 FROM grupousuario WHERE dsNomeGrupo = 'DEMONSTRAÇÃO';
 INSERT INTO nConfPermiteReagendar (cdGrupoUsuario, cdtpnconf)
-SELECT cdgrupo, 8 FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO';
+SELECT cdgrupo, 8 FROM grupousuario WHERE dsNomeGrupo = 'DEMONSTRAÇÃO';

@@ -73,7 +73,7 @@ INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES
     (0, '200001032'), (0, '200001033'), (0, '200001034'), (0, '200001035'), (0, '200001036'),
     (0, '200001038'), (0, '200001039'), (0, '200001040'), (0, '200001041'), (0, '200001042'),
     (0, '200280004'), (0, '200400001');
-UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsgrupo = 'DEMONSTRAÇÃO')
+UPDATE APLGRUPO SET CDGRUPO = (SELECT cdgrupo FROM grupousuario WHERE dsNomeGrupo = 'DEMONSTRAÇÃO')
 WHERE CDGRUPO = 0;
 
 -- The natural-person customer's vehicles in every research situation and link kind (fleet, own,
@@ -169,7 +169,7 @@ INSERT INTO GrupoCliente (cdgrupocli, dsnomegrupocli) VALUES
     (1, 'ALIMENTOS'), (2, 'BEBIDAS'), (3, 'ELETRÔNICOS'), (4, 'FARMACÊUTICOS');
 INSERT INTO GrupoClienteCli (cdGrupoCli, CdCli, dtIncl, dtAlter, CdOp) VALUES
     (1, 101, GETDATE(), GETDATE(), 1), (2, 102, GETDATE(), GETDATE(), 1);
-INSERT INTO grupousuario (dsgrupo, FLRAMALLOGIN) VALUES
+INSERT INTO grupousuario (dsNomeGrupo, FLRAMALLOGIN) VALUES
     ('CENTRAL DE MONITORAMENTO', 0), ('GERENCIAMENTO DE RISCO', 0), ('PRONTA RESPOSTA', 0);
 INSERT INTO CliCMDNaoPerm (cdCli, cdCMD, dtIncl, cdOpIncl) VALUES (101, 15, GETDATE(), 1);
 INSERT INTO CMDNaoPermitidosLogistica (cdCli, cdCMD, cdOpIncl) VALUES (101, 10, 1);

@@ -2,7 +2,7 @@
 
 CREATE TABLE grupousuario (
     cdgrupo INT IDENTITY(1,1) NOT NULL,
-    dsgrupo VARCHAR(60) NOT NULL,
+    dsNomeGrupo VARCHAR(60) NOT NULL,
     FLRAMALLOGIN SMALLINT NULL,
     CONSTRAINT PK_grupousuario PRIMARY KEY (cdgrupo)
 );

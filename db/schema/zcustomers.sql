@@ -354,7 +354,8 @@ CREATE TABLE PerfilConducaoCli (
     cdOpAlter INT NULL,
     dtAlter DATETIME NULL
 );
-CREATE INDEX IX_PERFILCONDUCAOCLI_CLI ON PerfilConducaoCli (cdCli);
+-- A customer has at most one driving profile.
+CREATE UNIQUE INDEX UX_PERFILCONDUCAOCLI_CLI ON PerfilConducaoCli (cdCli);
 
 -- Invoice sending of a customer (at most one row per customer): by e-mail (0) or FTP (1), the
 -- connection, the web-service login, and the delivery hour and service windows the delivery

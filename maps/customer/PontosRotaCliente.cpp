@@ -73,101 +73,89 @@ int GravaParada(db::Connection& banco, const NovaParada& p) {
     return chave;
 }
 
-namespace {
-
-// The stops the customer's routes lack for their support points (one point when cdApoio > 0):
-// one per route and point, at the point's first passage; by point, in route order.
-QHash<int, QList<NovaParada>> paradasDosPontos(db::Connection& banco, int cdCli, int cdApoio,
-                                               int cdOp, bool respeitaApenasPontoRota) {
-    QString sql = QStringLiteral(
-        "SELECT R.CDROTA, TR.CDTRECHO, PT.CDPONTO, TR.VLSEQ AS SEQTRECHO, PT.VLSEQ AS SEQPONTO, "
-        "PT.CDAPOIO FROM ROTACLI R (NOLOCK) "
-        "JOIN TRECHOSROTA TR (NOLOCK) ON TR.CDROTA = R.CDROTA "
-        "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO "
-        "WHERE R.CDCLI = :CDCLI AND PT.FLTIPOPONTO = 1 AND PT.CDAPOIO IS NOT NULL "
-        "AND NOT EXISTS (SELECT 1 FROM PONTOSROTACLI P (NOLOCK) WHERE P.CDCLI = R.CDCLI "
-        "AND P.CDROTA = R.CDROTA AND P.CDAPOIO = PT.CDAPOIO) ");
+QList<NovaParada> ParadasQueFaltam(db::Connection& banco, int cdCli, const Passagens& f, int cdOp,
+                                   const QDateTime& momento) {
+    QString sql =
+        QStringLiteral(
+            "SELECT TR.CDROTA, TR.CDTRECHO, PT.CDPONTO, PT.CDAPOIO, TR.VLSEQ, PT.VLSEQ, %1 "
+            "FROM TRECHOSROTA TR (NOLOCK) "
+            "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO AND PT.FLTIPOPONTO = 1 AND "
+            "PT.CDAPOIO IS NOT NULL ")
+            .arg(f.soPontosDoCliente ? QStringLiteral("PAC.FLPARADA") : QStringLiteral("1"));
     db::Params params{{QStringLiteral("CDCLI"), cdCli}};
-    if (cdApoio > 0) {
+    if (f.soPontosDoCliente)
+        sql += QStringLiteral(
+            "JOIN PONTOAPOIOCLIENTE PAC (NOLOCK) ON PAC.CDCLI = :CDCLI AND "
+            "PAC.CDAPOIO = PT.CDAPOIO ");
+    if (f.semNaoLiberados)
+        sql += QStringLiteral(
+            "JOIN PONTOAPOIO PA (NOLOCK) ON PA.CDAPOIO = PT.CDAPOIO AND "
+            "ISNULL(PA.FLSITUACAO, 0) <> 4 ");
+    sql += QStringLiteral(
+        "WHERE NOT EXISTS (SELECT 1 FROM PONTOSROTACLI P (NOLOCK) WHERE P.CDCLI = :CDCLI AND "
+        "P.CDROTA = TR.CDROTA AND P.CDTRECHO = PT.CDTRECHO AND P.CDAPOIO = PT.CDAPOIO) ");
+    if (f.cdRota > 0) {
+        // the route being saved: its customer row may not be written yet
+        sql += QStringLiteral("AND TR.CDROTA = :CDROTA ");
+        params.set(QStringLiteral("CDROTA"), f.cdRota);
+    } else {
+        sql += QStringLiteral(
+            "AND TR.CDROTA IN (SELECT RC.cdrota FROM ROTACLI RC (NOLOCK) WHERE RC.cdcli = :CDCLI");
+        if (f.respeitaApenasPontoRota)
+            sql += QStringLiteral(" AND ISNULL(RC.FLAPENASPONTOROTA, 0) <> 1");
+        sql += QStringLiteral(") ");
+    }
+    if (f.excetoRota > 0) {
+        sql += QStringLiteral("AND TR.CDROTA <> :EXCETO ");
+        params.set(QStringLiteral("EXCETO"), f.excetoRota);
+    }
+    if (f.cdApoio > 0) {
         sql += QStringLiteral("AND PT.CDAPOIO = :CDAPOIO ");
-        params.set(QStringLiteral("CDAPOIO"), cdApoio);
+        params.set(QStringLiteral("CDAPOIO"), f.cdApoio);
     }
-    if (respeitaApenasPontoRota)
-        sql += QStringLiteral("AND ISNULL(R.FLAPENASPONTOROTA, 0) <> 1 ");
-    sql += QStringLiteral("ORDER BY R.CDROTA, TR.VLSEQ, PT.VLSEQ");
-    QHash<int, QList<NovaParada>> porPonto;
-    QSet<QPair<int, int>> feitas;  // a route passing twice by a point gets one stop
+    sql += QStringLiteral("ORDER BY TR.CDROTA, TR.VLSEQ, PT.VLSEQ");
+    QList<NovaParada> paradas;
+    QSet<QString> feitas;  // route, stretch and support point
     for (const QVariantList& r : linhas(banco.execute(sql, params))) {
-        const int cdRota = r.at(0).toInt();
-        const int apoio = r.at(5).toInt();
-        if (feitas.contains({cdRota, apoio}))
+        const QString passagem = QStringLiteral("%1/%2/%3")
+                                     .arg(r.at(0).toInt())
+                                     .arg(r.at(1).toInt())
+                                     .arg(r.at(3).toInt());
+        if (feitas.contains(passagem))
             continue;
-        feitas.insert({cdRota, apoio});
-        porPonto[apoio].append({.cdCli = cdCli,
-                                .cdRota = cdRota,
-                                .cdTrecho = r.at(1),
-                                .cdPonto = r.at(2),
-                                .cdApoio = apoio,
-                                .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
-                                .cdOp = cdOp});
+        feitas.insert(passagem);
+        paradas.append({.cdCli = cdCli,
+                        .cdRota = r.at(0).toInt(),
+                        .cdTrecho = r.at(1),
+                        .cdPonto = r.at(2),
+                        .cdApoio = r.at(3),
+                        .flParada = r.at(6).toInt() == 2 ? 2 : 1,
+                        .vlSeq = SequenciaParada(r.at(4).toInt(), r.at(5).toInt()),
+                        .cdOp = cdOp,
+                        .momento = momento});
     }
-    return porPonto;
-}
-
-}  // namespace
-
-QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
-                                 bool respeitaApenasPontoRota) {
-    return paradasDosPontos(banco, cdCli, cdApoio, cdOp, respeitaApenasPontoRota).value(cdApoio);
-}
-
-QHash<int, QList<NovaParada>> ParadasDosPontos(db::Connection& banco, int cdCli, int cdOp,
-                                               bool respeitaApenasPontoRota) {
-    return paradasDosPontos(banco, cdCli, 0, cdOp, respeitaApenasPontoRota);
+    return paradas;
 }
 
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                         bool respeitaApenasPontoRota) {
-    const QList<NovaParada> paradas =
-        ParadasDoPonto(banco, cdCli, cdApoio, cdOp, respeitaApenasPontoRota);
+    const QList<NovaParada> paradas = ParadasQueFaltam(
+        banco, cdCli, {.cdApoio = cdApoio, .respeitaApenasPontoRota = respeitaApenasPontoRota},
+        cdOp);
     for (const NovaParada& p : paradas)
         GravaParada(banco, p);
     return int(paradas.size());
 }
 
 QList<NovaParada> ParadasDoClienteNaRota(db::Connection& banco, int cdCli, int cdRota, int cdOp) {
-    const auto lidos = linhas(banco.execute(
-        QStringLiteral(
-            "SELECT TR.CDTRECHO, PT.CDPONTO, PT.CDAPOIO, TR.VLSEQ, PT.VLSEQ, PAC.FLPARADA "
-            "FROM TRECHOSROTA TR (NOLOCK) "
-            "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO AND PT.FLTIPOPONTO = 1 "
-            "JOIN PONTOAPOIOCLIENTE PAC (NOLOCK) ON PAC.CDCLI = :CDCLI AND "
-            "PAC.CDAPOIO = PT.CDAPOIO "
-            "WHERE TR.CDROTA = :CDROTA AND NOT EXISTS (SELECT 1 FROM PONTOSROTACLI P (NOLOCK) "
-            "WHERE P.CDCLI = :CDCLI AND P.CDROTA = :CDROTA AND P.CDTRECHO = PT.CDTRECHO AND "
-            "P.CDAPOIO = PT.CDAPOIO) ORDER BY TR.VLSEQ, PT.VLSEQ"),
-        {{QStringLiteral("CDCLI"), cdCli}, {QStringLiteral("CDROTA"), cdRota}}));
-    QList<NovaParada> paradas;
-    if (lidos.isEmpty())
+    QList<NovaParada> paradas =
+        ParadasQueFaltam(banco, cdCli, {.cdRota = cdRota, .soPontosDoCliente = true}, cdOp);
+    if (paradas.isEmpty())
         return paradas;
     const auto hora = linhas(banco.execute(QStringLiteral("SELECT GETDATE()")));
     const QDateTime agora = hora.isEmpty() ? QDateTime() : hora.first().first().toDateTime();
-    QSet<QPair<int, int>> feitos;  // stretch and support point
-    for (const QVariantList& r : lidos) {
-        const QPair<int, int> chave{r.at(0).toInt(), r.at(2).toInt()};
-        if (feitos.contains(chave))
-            continue;
-        feitos.insert(chave);
-        paradas.append({.cdCli = cdCli,
-                        .cdRota = cdRota,
-                        .cdTrecho = r.at(0),
-                        .cdPonto = r.at(1),
-                        .cdApoio = r.at(2),
-                        .flParada = r.at(5).toInt() == 2 ? 2 : 1,
-                        .vlSeq = SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
-                        .cdOp = cdOp,
-                        .momento = agora});
-    }
+    for (NovaParada& p : paradas)
+        p.momento = agora;
     ReservaChaves(paradas);
     return paradas;
 }

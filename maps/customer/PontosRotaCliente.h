@@ -42,22 +42,32 @@ void ReservaChaves(QList<NovaParada>& paradas);
 // Writes the stop (drawing its key when it has none); answers the key. A database error throws.
 int GravaParada(db::Connection& banco, const NovaParada& parada);
 
-// Adds the point to the customer's routes: one stop per route of the customer whose stretches
-// hold the point and that has no stop of this customer and point yet. With
+// The passages of the customer's routes that lack their stop. A passage is a support point on a
+// stretch of a route (a type-1 point of the stretch); it has its stop when the customer's route
+// holds a stop of that stretch and support point, whatever its kind. A route that passes a point
+// on two stretches has two passages, so two stops; a stretch holding the point twice, one.
+struct Passagens {
+    int cdRota = 0;      // this route only (the customer's or about to be); 0: the customer's
+    int excetoRota = 0;  // leaves this route out
+    int cdApoio = 0;     // this support point only; 0: any
+    bool soPontosDoCliente = false;        // the customer's own points, with their stop type
+    bool respeitaApenasPontoRota = false;  // skips routes marked flApenasPontoRota = 1 (cdRota 0)
+    bool semNaoLiberados = false;          // skips support points of situation 4
+};
+
+// The stops those passages get (permitted, or the customer's stop type), in route order, with
+// VLSEQ by the stretch's and the point's sequence; no keys drawn, nothing written.
+QList<NovaParada> ParadasQueFaltam(db::Connection& banco, int cdCli, const Passagens& filtro,
+                                   int cdOp, const QDateTime& momento = {});
+
+// Adds the point to the customer's routes, one stop per passage lacking one; with
 // respeitaApenasPontoRota, routes marked flApenasPontoRota = 1 are skipped. Answers the number of
 // stops written.
 int IncluiPontoNasRotas(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
                         bool respeitaApenasPontoRota);
-// The stops IncluiPontoNasRotas would write, without keys; nothing written.
-QList<NovaParada> ParadasDoPonto(db::Connection& banco, int cdCli, int cdApoio, int cdOp,
-                                 bool respeitaApenasPontoRota);
-// The same for every support point on the customer's routes at once, by point.
-QHash<int, QList<NovaParada>> ParadasDosPontos(db::Connection& banco, int cdCli, int cdOp,
-                                               bool respeitaApenasPontoRota);
 
-// The stops a route gets from the customer's own support points on its stretches: the
-// customer's stop type for each point, once per stretch and support point not yet a stop,
-// whatever flApenasPontoRota; the server's time read once; keys drawn.
+// The stops a route gets from the customer's own support points on its stretches, whatever
+// flApenasPontoRota, stamped with the server's time read once; keys drawn.
 QList<NovaParada> ParadasDoClienteNaRota(db::Connection& banco, int cdCli, int cdRota, int cdOp);
 
 }  // namespace kdv::maps

@@ -943,29 +943,10 @@ void TfrmCadRotaCli::IncluiEmTodasAsRotas() {
     QList<kdv::maps::NovaParada> paradas{
         paradaDe(*qryDisponiveis, qryDisponiveis->recNo() - 1, CdCli, cdRota, CodOperador, agora)};
     try {
-        const auto outras = linhas(banco().execute(
-            QStringLiteral(
-                "SELECT RC.cdrota, PT.CDTRECHO, PT.CDPONTO, TR.VLSEQ, PT.VLSEQ FROM ROTACLI RC "
-                "(NOLOCK) JOIN TRECHOSROTA TR (NOLOCK) ON TR.CDROTA = RC.cdrota "
-                "JOIN PONTOSTRECHO PT (NOLOCK) ON PT.CDTRECHO = TR.CDTRECHO AND "
-                "PT.FLTIPOPONTO = 1 AND PT.CDAPOIO = :CDAPOIO "
-                "JOIN PONTOAPOIO PA (NOLOCK) ON PA.CDAPOIO = PT.CDAPOIO AND "
-                "ISNULL(PA.FLSITUACAO, 0) <> 4 "
-                "WHERE RC.cdcli = :CDCLI AND RC.cdrota <> :CDROTA AND NOT EXISTS (SELECT 1 FROM "
-                "PONTOSROTACLI P (NOLOCK) WHERE P.CDCLI = :CDCLI AND P.CDROTA = RC.cdrota AND "
-                "P.CDAPOIO = :CDAPOIO) ORDER BY RC.cdrota, TR.VLSEQ, PT.VLSEQ"),
-            {{QStringLiteral("CDCLI"), CdCli},
-             {QStringLiteral("CDROTA"), cdRota},
-             {QStringLiteral("CDAPOIO"), cdApoio}}));
-        for (const QVariantList& r : outras)
-            paradas.append({.cdCli = CdCli,
-                            .cdRota = r.at(0).toInt(),
-                            .cdTrecho = r.at(1),
-                            .cdPonto = r.at(2),
-                            .cdApoio = cdApoio,
-                            .vlSeq = kdv::maps::SequenciaParada(r.at(3).toInt(), r.at(4).toInt()),
-                            .cdOp = CodOperador,
-                            .momento = agora});
+        paradas += kdv::maps::ParadasQueFaltam(
+            banco(), CdCli,
+            {.excetoRota = cdRota, .cdApoio = cdApoio.toInt(), .semNaoLiberados = true},
+            CodOperador, agora);
     } catch (const std::exception& e) {
         kdv::MostraErroBanco(e);
         return;

@@ -34,8 +34,53 @@ TfrmConPApoioCliente::TfrmConPApoioCliente(QWidget* owner) : TfrmConPApoio(owner
     dfForaRaio->setMaximumWidth(80);
     linha->addWidget(dfForaRaio);
     linha->addWidget(new QLabel(QStringLiteral("Km"), pnCriterios));
-    linha->addStretch();
-    static_cast<QGridLayout*>(pnCriterios->layout())->addLayout(linha, 6, 0, 1, 2);
+    // "Localização do Ponto": the coordinates, the two distances around them or the city, the
+    // city and the state.
+    auto* grade = static_cast<QGridLayout*>(pnCriterios->layout());
+    if (auto* localizacao = pnCriterios->findChild<QGroupBox*>(QStringLiteral("gbCoordenadas"))) {
+        localizacao->setTitle(QStringLiteral("Localização do Ponto"));
+        // two lines: the coordinates with the distances, then the city and the state
+        auto* dentro = new QHBoxLayout;
+        QLayout* velho = localizacao->layout();
+        while (QLayoutItem* item = velho->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                dentro->addWidget(w);
+                delete item;
+            } else {
+                dentro->addItem(item);
+            }
+        }
+        delete velho;
+        auto* cidadeEstado = new QHBoxLayout;
+        for (QWidget* caixa : {static_cast<QWidget*>(cbCidade), static_cast<QWidget*>(cbEstado)}) {
+            for (QLabel* rotulo : pnCriterios->findChildren<QLabel*>())
+                if (rotulo->buddy() == caixa) {
+                    if (caixa == cbEstado)
+                        rotulo->setText(QStringLiteral("Estado"));
+                    grade->removeWidget(rotulo);
+                    cidadeEstado->addWidget(rotulo);
+                }
+            grade->removeWidget(caixa);
+            cidadeEstado->addWidget(caixa, 1);
+        }
+        auto* linhas = new QVBoxLayout(localizacao);
+        linhas->addLayout(dentro);
+        linhas->addLayout(cidadeEstado);
+        // the radius line leaves the grid for the group
+        for (int i = 0; i < grade->count(); ++i) {
+            QLayout* l = grade->itemAt(i)->layout();
+            if (l && l->indexOf(dfRaio) >= 0) {
+                grade->removeItem(l);
+                l->setParent(nullptr);
+                dentro->insertLayout(dentro->count() - 1, l);
+                break;
+            }
+        }
+        dentro->insertLayout(dentro->count() - 1, linha);
+        grade->addWidget(localizacao, 5, 0, 1, 2);
+    } else {
+        grade->addLayout(linha, 6, 0, 1, 2);
+    }
     btnVinculaTodos = kdv::forms::newButton(
         pnCriterios, "btnVinculaTodos", QStringLiteral("Vincula Todos"),
         "Vincula todos os pontos listados no Grid ao cliente selecionado na tela anterior.");

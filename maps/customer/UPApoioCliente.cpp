@@ -560,16 +560,19 @@ void TfrmPApoioCliente::IncluiTodos(const QList<int>& cdApoios) {
         if (!ja.resultSets.isEmpty())
             for (const QVariantList& r : ja.resultSets.first().rows)
                 ligados.insert(r.first().toInt());
-        const auto paradasDoCliente = kdv::maps::ParadasDosPontos(b, CdCli, CodOperador, false);
         QList<int> novos;
-        QList<kdv::maps::NovaParada> paradas;
         for (int cdApoio : cdApoios) {
             if (ligados.contains(cdApoio))
                 continue;
             ligados.insert(cdApoio);
             novos << cdApoio;
-            paradas += paradasDoCliente.value(cdApoio);
         }
+        const QSet<int> novosPontos(novos.cbegin(), novos.cend());
+        QList<kdv::maps::NovaParada> paradas;
+        for (const kdv::maps::NovaParada& p :
+             kdv::maps::ParadasQueFaltam(b, CdCli, {}, CodOperador))
+            if (novosPontos.contains(p.cdApoio.toInt()))
+                paradas << p;
         kdv::maps::ReservaChaves(paradas);
         const QVariant semHora{QMetaType(QMetaType::QString)};
         const QVariant semRestricao{QMetaType(QMetaType::Int)};

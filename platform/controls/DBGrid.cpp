@@ -5,11 +5,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 
+#include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
 
@@ -17,13 +21,38 @@ namespace kdv::controls {
 
 namespace {
 
-// The drop-down of a lookup column: the list's texts, each with its key.
+// The drop-down of a lookup column: the list's texts, each with its key; a column with its own
+// typing rules is typed into a masked edit.
 class LookupDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
+        if (const GridCellEdit* regra = cellEditOf(index)) {
+            auto* edit = new DBMaskEdit(parent);
+            edit->setFrame(false);
+            if (!regra->mask.isEmpty())
+                edit->setEditMask(regra->mask);
+            if (regra->maxLength > 0)
+                edit->setMaxLength(regra->maxLength);
+            if (regra->upperCase)
+                edit->setCharCase(CharCase::Upper);
+            if (!regra->accepted.isEmpty())
+                edit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(regra->accepted), edit));
+            if (regra->caretAtEnd) {
+                // The view selects an editor's whole text as it opens it: undone once, so the
+                // key that opened the cell is added after the text.
+                auto primeira = std::make_shared<QMetaObject::Connection>();
+                *primeira = connect(edit, &QLineEdit::selectionChanged, edit, [edit, primeira] {
+                    QObject::disconnect(*primeira);
+                    edit->deselect();
+                    edit->end(false);
+                });
+            }
+            return edit;
+        }
         if (dateField(index)) {
             auto* picker = new QDateEdit(parent);
             picker->setCalendarPopup(true);
@@ -37,13 +66,19 @@ public:
         const data::DataSet* list = lookup->list;
         const data::Field* k = list->findField(lookup->keyField);
         const data::Field* t = list->findField(lookup->listField);
-        if (list->isActive() && k && t)
+        if (list->isActive() && k && t) {
             for (int r = 0; r < list->rowCount(); ++r)
                 combo->addItem(data::displayText(list->valueAt(r, t->index())),
                                list->valueAt(r, k->index()));
+            setDropDownColumns(combo, *list, lookup->columns, lookup->shown);
+        }
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<DBMaskEdit*>(editor); edit && cellEditOf(index)) {
+            edit->setText(index.data(Qt::EditRole).toString());
+            return;
+        }
         if (auto* picker = qobject_cast<QDateEdit*>(editor); picker && dateField(index)) {
             const data::Field* f = dateField(index);
             const QDateTime stored = f->dataSet().valueAt(index.row(), f->index()).toDateTime();
@@ -62,6 +97,19 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
+        if (auto* edit = qobject_cast<DBMaskEdit*>(editor); edit && cellEditOf(index)) {
+            // A masked cell hands its value as the mask keeps it, or the shown text when the
+            // mask keeps its literals (blanks as the mask's blank); an untouched mask is empty.
+            QString texto = edit->text();
+            if (!edit->editMask().isEmpty()) {
+                const EditMask mascara = translateEditMask(edit->editMask());
+                texto = mascara.isBlank(edit->displayText())
+                            ? QString()
+                            : (mascara.saveLiterals ? edit->displayText() : edit->maskedValue());
+            }
+            model->setData(index, texto);
+            return;
+        }
         if (auto* picker = qobject_cast<QDateEdit*>(editor); picker && dateField(index)) {
             model->setData(index, QDateTime(picker->date(), QTime(0, 0)));
             return;
@@ -84,6 +132,16 @@ private:
             return nullptr;
         const data::Field* f = model->dataSet()->findField(column.fieldName);
         return f && f->dataType() == data::FieldType::DateTime ? f : nullptr;
+    }
+    // The typing rules of a plain column (lookups, check boxes and calculated columns have none).
+    static const GridCellEdit* cellEditOf(const QModelIndex& index) {
+        const auto* model = qobject_cast<const DataSetTableModel*>(index.model());
+        if (!model || index.column() >= model->columns().size())
+            return nullptr;
+        const GridColumn& column = model->columns()[index.column()];
+        if (column.lookup.list || column.checkBox || !column.cellEdit.any())
+            return nullptr;
+        return &column.cellEdit;
     }
     static const GridLookup* lookupOf(const QModelIndex& index) {
         const auto* model = qobject_cast<const DataSetTableModel*>(index.model());

@@ -2,9 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include "platform/base/Clock.h"
 #include "platform/data/Values.h"
@@ -44,6 +48,59 @@ int indexOfKey(const QVariantList& keys, const QVariant& key) {
 
 }  // namespace
 
+void setDropDownColumns(QComboBox* combo, const data::DataSet& list,
+                        const QList<LookupColumn>& columns, int shown) {
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model || columns.size() < 2)
+        return;
+    auto* table = qobject_cast<QTableView*>(combo->view());
+    if (!table) {
+        table = new QTableView;
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setShowGrid(false);
+        table->verticalHeader()->hide();
+        table->horizontalHeader()->setHighlightSections(false);
+        table->horizontalHeader()->setStretchLastSection(true);
+        combo->setView(table);
+    }
+    model->setColumnCount(int(columns.size()));
+    QStringList titles;
+    QList<int> fields;
+    for (const LookupColumn& c : columns) {
+        titles << c.title;
+        const data::Field* f = list.findField(c.field);
+        fields << (f ? f->index() : -1);
+    }
+    model->setHorizontalHeaderLabels(titles);
+    const int rows = std::min(model->rowCount(), list.isActive() ? list.rowCount() : 0);
+    for (int r = 0; r < rows; ++r) {
+        const QVariant key = model->index(r, 0).data(Qt::UserRole);
+        for (int c = 0; c < columns.size(); ++c) {
+            QStandardItem* item = model->item(r, c);
+            if (!item) {
+                item = new QStandardItem;
+                model->setItem(r, c, item);
+            }
+            if (fields[c] >= 0)
+                item->setText(data::displayText(list.valueAt(r, fields[c])));
+            item->setData(key, Qt::UserRole);
+        }
+    }
+    combo->setModelColumn(shown);
+    const QFontMetrics metrics(table->font());
+    int width = table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].chars > 0)
+            table->setColumnWidth(c, metrics.averageCharWidth() * columns[c].chars + 12);
+        else
+            table->resizeColumnToContents(c);
+        width += table->columnWidth(c);
+    }
+    table->setMinimumWidth(width);
+}
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.onRefresh = [this] { showField(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::userChose);
@@ -75,6 +132,12 @@ void DBLookupComboBox::setListText(std::function<QString(const data::RecordView&
 }
 
 // The list shows every row of the list data set, without moving its cursor.
+void DBLookupComboBox::setListColumns(const QList<LookupColumn>& columns, int shown) {
+    listColumns_ = columns;
+    shownColumn_ = shown;
+    reloadList();
+}
+
 void DBLookupComboBox::reloadList() {
     const QSignalBlocker block(this);
     clear();
@@ -101,6 +164,10 @@ void DBLookupComboBox::reloadList() {
                     values.append(list_->valueAt(r, c));
                 addItem(listText_(data::RecordView(*list_, values)));
             }
+        if (listColumns_.size() > 1) {
+            setDropDownColumns(this, *list_, listColumns_, shownColumn_);
+            view()->installEventFilter(this);
+        }
     }
     showField();
 }

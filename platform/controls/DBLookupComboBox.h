@@ -11,8 +11,15 @@
 #include <functional>
 
 #include "platform/controls/FieldDataLink.h"
+#include "platform/controls/LookupColumn.h"
 
 namespace kdv::controls {
+
+// Lays a combo box's drop-down out in columns under their titles, so that rows of one name are
+// told apart (a carrier by its CNPJ, a city by its state). The combo's rows are the list's rows
+// in order, each with its key as item data; the box keeps showing the column `shown`.
+void setDropDownColumns(QComboBox* combo, const data::DataSet& list,
+                        const QList<LookupColumn>& columns, int shown = 0);
 
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
@@ -27,6 +34,8 @@ public:
     // The shown text of each row made from the row (a calculated list field); without it, the
     // list field's text.
     void setListText(std::function<QString(const data::RecordView&)> text);
+    // A drop-down of several columns (setDropDownColumns); the box shows the column `shown`.
+    void setListColumns(const QList<LookupColumn>& columns, int shown = 0);
 
     // Without a data source the control is unbound and keeps its own key.
     bool isBound() const { return link_.dataSet() != nullptr; }
@@ -41,6 +50,8 @@ public:
     void setDropDownOnTyping(bool on) { dropDownOnTyping_ = on; }
     // The key that empties the control (no key by default).
     void setClearKey(int key) { clearKey_ = key; }
+    // The shown text taken whole: the next typed character starts a new search.
+    void selectAllText() { searchText_.clear(); }
 
     void hidePopup() override;
 
@@ -70,6 +81,8 @@ private:
     QString keyField_;
     QString listField_;
     std::function<QString(const data::RecordView&)> listText_;
+    QList<LookupColumn> listColumns_;
+    int shownColumn_ = 0;
     QVariantList keys_;
     // The first row of each key while every key is a whole number or null (the usual codes):
     // the choice follows a moving data set without a pass over a long list.

@@ -1,8 +1,10 @@
 #include "platform/controls/DataSetTableModel.h"
 
+#include <QRegularExpression>
+
+#include <QFont>
 #include "platform/controls/FieldDataLink.h"
 #include "platform/data/Values.h"
-#include <QFont>
 
 namespace kdv::controls {
 
@@ -147,14 +149,28 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
         if (dataSet_->state() == data::DataSetState::Browse)
             dataSet_->edit();
         data::Field* field = dataSet_->field(fieldIndex(index.column()));
+        QVariant valor = value;
+        if (!coluna.checkBox && coluna.cellEdit.any() && !coluna.lookup.list) {
+            const GridCellEdit& regra = coluna.cellEdit;
+            QString texto = value.toString();
+            if (regra.upperCase)
+                texto = texto.toUpper();
+            if ((regra.maxLength > 0 && texto.size() > regra.maxLength) ||
+                (!regra.accepted.isEmpty() &&
+                 !QRegularExpression(QRegularExpression::anchoredPattern(regra.accepted))
+                      .match(texto)
+                      .hasMatch()))
+                return false;
+            valor = texto;
+        }
         if (coluna.checkBox)
-            field->setValue(value.toInt() == Qt::Checked ? 1 : 0);
+            field->setValue(valor.toInt() == Qt::Checked ? 1 : 0);
         else if (coluna.assign)
-            return coluna.assign(*field, value.toString());
+            return coluna.assign(*field, valor.toString());
         else
-            field->setValue(value.typeId() == QMetaType::QString && value.toString().isEmpty()
+            field->setValue(valor.typeId() == QMetaType::QString && valor.toString().isEmpty()
                                 ? QVariant()
-                                : value);
+                                : valor);
         return true;
     } catch (const std::exception& error) {
         showControlError(error);

@@ -7,15 +7,34 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/controls/LookupColumn.h"
 #include "platform/data/DataSet.h"
 
 namespace kdv::controls {
 
-// A column whose field holds a key of a list data set: the cell shows and picks the list's text.
+// A column whose field holds a key of a list data set: the cell shows and picks the list's text,
+// from a drop-down of several columns when they are given (the list field among them, `shown`).
 struct GridLookup {
     QPointer<data::DataSet> list;
     QString keyField;
     QString listField;
+    QList<LookupColumn> columns = {};
+    int shown = 0;
+};
+
+// How the operator types into a column's cells: through a classic edit mask ("999.999.999-99;0; "),
+// at most so many characters, in capitals, and only a text the expression accepts whole ("\\d{0,2}"
+// for a two-digit area code). A text the mask, the limit or the expression does not allow cannot be
+// typed; one handed to the model otherwise is refused.
+struct GridCellEdit {
+    QString mask;
+    int maxLength = 0;  // 0: no limit
+    bool upperCase = false;
+    QString accepted;         // a regular expression; empty: any text
+    bool caretAtEnd = false;  // entering the cell puts the caret after its text, nothing selected
+    bool any() const {
+        return !mask.isEmpty() || maxLength > 0 || upperCase || !accepted.isEmpty() || caretAtEnd;
+    }
 };
 
 struct GridColumn {
@@ -39,6 +58,7 @@ struct GridColumn {
     std::function<bool(const data::RecordView&)> bold = {};
     // A read-only check mark in the cell, from its row.
     std::function<bool(const data::RecordView&)> checked = {};
+    GridCellEdit cellEdit = {};
 };
 
 class DataSetTableModel : public QAbstractTableModel {

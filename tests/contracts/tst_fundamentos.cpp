@@ -201,7 +201,7 @@ private slots:
             valor(QStringLiteral("SELECT CAMINHOARQUIVO FROM FATCONTRATOANEXO")).toString()));
         // the demo group holds the header editor's right
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM APLGRUPO A INNER JOIN grupousuario G "
-                                      "ON G.cdgrupo = A.CDGRUPO WHERE G.dsgrupo = "
+                                      "ON G.cdgrupo = A.CDGRUPO WHERE G.dsNomeGrupo = "
                                       "'DEMONSTRAÇÃO' AND A.CDAPL = '090008005'"))
                      .toInt(),
                  1);

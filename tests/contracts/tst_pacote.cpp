@@ -254,6 +254,20 @@ private slots:
         QCOMPARE(w->cmbClasseNaoConformidade->count(), 1);
     }
 
+    // The payer and the order sequence stand in the group "Faturamento do excedente".
+    void excessBillingGroup() {
+        Fixture f;
+        auto w = novoServico(31);
+        auto* grupo = w->findChild<QGroupBox*>(QStringLiteral("gbPagador"));
+        QVERIFY(grupo);
+        QCOMPARE(grupo->title(), QStringLiteral("Faturamento do excedente"));
+        for (QWidget* c :
+             {static_cast<QWidget*>(w->cmbFontePagadora),
+              static_cast<QWidget*>(w->cmbClientePagador), static_cast<QWidget*>(w->edSeqPedido)})
+            QVERIFY2(grupo->isAncestorOf(c), qPrintable(c->objectName()));
+        QCOMPARE(w->rotulo(w->edSeqPedido)->parentWidget(), grupo);
+    }
+
     // The same service twice in one package is asked whatever the periods.
     void duplicateQuestion() {
         Fixture f;

@@ -1,6 +1,7 @@
 // The service item editor and its value bands, offscreen on the embedded engine with scripted
 // boxes, rights loaded and the server's time on a manual clock.
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -258,11 +259,16 @@ private slots:
         QVERIFY(!w->isClosed());
         if (QByteArray(QTest::currentDataTag()).startsWith("16-18"))
             test::foto(*w, QStringLiteral("item_verificacao"));
-        for (QWidget* c : controlesVerificados(*w))
+        // a passing check paints white, the service look-ups in the info-tip colour
+        for (QWidget* c : controlesVerificados(*w)) {
+            const bool servico = c == w->dblServico || c == w->dblCdProdutoFaturamento;
             QVERIFY2(kdv::contracts::VerificacaoCampos::corDe(c) ==
-                         (vermelhos.contains(c->objectName()) ? QColor(255, 117, 117)
-                                                              : QColor(Qt::white)),
+                         (vermelhos.contains(c->objectName())
+                              ? QColor(255, 117, 117)
+                              : (servico ? w->palette().color(QPalette::ToolTipBase)
+                                         : QColor(Qt::white))),
                      qPrintable(c->objectName()));
+        }
     }
 
     // Amounts as typed: whole-number rounding half away from zero, values a package, a unit by
@@ -503,10 +509,21 @@ private slots:
         QVERIFY(!w->gbDesconto->isHidden());
         QVERIFY(w->gbPrazos->isHidden());
         QVERIFY(w->ItemDesconto);
+        // the discount group takes the terms group's place in the editor's grid
+        const auto lugar = [](QWidget* grupo) {
+            auto* grade = qobject_cast<QGridLayout*>(grupo->parentWidget()->layout());
+            int linha = -1, coluna = -1, linhas = 0, colunas = 0;
+            if (grade)
+                grade->getItemPosition(grade->indexOf(grupo), &linha, &coluna, &linhas, &colunas);
+            return QList<int>{linha, coluna, linhas, colunas};
+        };
+        QVERIFY(lugar(w->gbPrazos).first() >= 0);
+        QCOMPARE(lugar(w->gbDesconto), lugar(w->gbPrazos));
         // the 100% discount is not asked for a workflow
         campo(*w, "CDPRODUTOFATURAMENTO").setValue(999);
         QVERIFY(w->gbDesconto->isHidden());
         QVERIFY(!w->ItemDesconto);
+        QVERIFY(!w->gbPrazos->isHidden());
     }
 
     // --- value bands -------------------------------------------------------------------------

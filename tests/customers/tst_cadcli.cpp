@@ -38,6 +38,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -203,6 +204,29 @@ private slots:
         caixas_.reset();
         db_.reset();
         inst_.reset();
+    }
+
+    // Cities of one name are told apart by the state the drop-down lists beside the name; the
+    // box shows the name and a choice writes that city.
+    void cidadesEmDuasColunas() {
+        exec(QStringLiteral(
+            "INSERT INTO estado (cdUF, dsSiglaUF) VALUES (1, 'SP'), (2, 'GO'), (3, 'MG')"));
+        exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (10, 1, "
+                           "'CAMPINAS'), (11, 2, 'CAMPINAS'), (12, 3, 'ARAXÁ')"));
+        auto* w = abre(20, 101);
+        QVERIFY(w);
+        QCOMPARE(
+            kdv::test::linhasDaLista(w->cmbCid),
+            (QStringList{"Nome da cidade | UF", "ARAXÁ | MG", "CAMPINAS | GO", "CAMPINAS | SP"}));
+        w->cmbCid->showPopup();
+        kdv::test::foto(*w->cmbCid->view()->window(), QStringLiteral("cliente_cidades"));
+        w->cmbCid->hidePopup();
+        w->cmbCid->setCurrentIndex(1);
+        emit w->cmbCid->activated(1);
+        QCOMPARE(w->cmbCid->currentText(), QStringLiteral("CAMPINAS"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdcid")).value().toInt(), 11);
+        QCOMPARE(caixas_->unexpected(), QStringList());
     }
 
     // --- the column table ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // data, the integration marking, the rights and a failing save.
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,19 @@ private slots:
         QCOMPARE(w->cbIntegracao->currentText(), QStringLiteral("NÃO"));
         QCOMPARE(w->dbgEmbarcadorDir->cell(4, 2), QStringLiteral("NÃO"));
         QCOMPARE(w->dbgEmbarcadorDir->cell(4, 1), QStringLiteral("SIM"));
+        // the lists stand in "Disponíveis" and "Selecionados", each with its search box, the
+        // edit panel under the selected ones
+        for (auto [grupo, titulo, grade, busca] :
+             {std::tuple{"gbDisponiveis", "Disponíveis", w->dbgEmbarcadorEsq, w->edtPesquisarEsq},
+              std::tuple{"gbSelecionados", "Selecionados", w->dbgEmbarcadorDir,
+                         w->edtPesquisarDir}}) {
+            auto* g = w->findChild<QGroupBox*>(QLatin1String(grupo));
+            QVERIFY(g);
+            QCOMPARE(g->title(), QString::fromUtf8(titulo));
+            QVERIFY(g->isAncestorOf(grade) && g->isAncestorOf(busca));
+        }
+        QVERIFY(
+            w->findChild<QGroupBox*>(QStringLiteral("gbSelecionados"))->isAncestorOf(w->gbEdicao));
         kdv::test::foto(*w, QStringLiteral("embarcadores"));
         delete w;
     }

@@ -9,9 +9,11 @@
 
 #include "core/forms/SubCadastro.h"
 #include "customers/uCadPerfilConducaoCli.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 
 using kdv::ui::MsgButton;
@@ -118,6 +120,33 @@ private slots:
         QCOMPARE(outro->qryAlertas->valueAt(7, 0).toString(),
                  QStringLiteral("JORNADA DE TRABALHO"));
         QVERIFY(outro->qryAlertas->valueAt(0, 2).isNull());
+        confereCaixas();
+    }
+
+    // Entering the customer look-up takes its whole text: a letter typed starts a new search
+    // however soon it follows; after a key the profile list is open exactly while a customer is
+    // shown.
+    void consultaDoCliente() {
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+        auto* w = abre(101);
+        QVERIFY(w->QueryPri->isActive());
+        w->ls_cliente->setKeyValue(QVariant());
+        QTest::keyRelease(w->ls_cliente, Qt::Key_Shift);
+        QVERIFY(!w->QueryPri->isActive());
+        QVERIFY(!w->pbNovo->isEnabled());
+        const auto entra = [w] {
+            QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w->ls_cliente, &foco);
+        };
+        entra();
+        QTest::keyClick(w->ls_cliente, 'H');
+        QCOMPARE(w->ls_cliente->currentText(), QStringLiteral("HORIZONTE"));
+        QVERIFY(w->QueryPri->isActive());
+        QVERIFY(w->pbNovo->isEnabled());  // HORIZONTE has no profile
+        entra();
+        QTest::keyClick(w->ls_cliente, 'B');
+        QCOMPARE(w->ls_cliente->currentText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdPerfilConducaoCli")).asInteger(), 40);
         confereCaixas();
     }
 
@@ -290,6 +319,42 @@ private slots:
                      .toInt(),
                  0);
         QVERIFY(!w->pbNovo->isEnabled());
+    }
+
+    // The customer window stored the customer's times after this window found no profile: "Novo"
+    // and the save write onto that row, never a second one.
+    void novoSobrePerfilDeOutraJanela() {
+        auto* w = abre(102);
+        QVERIFY(w->pbNovo->isEnabled());
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
+            "cdOpIncl) VALUES (77, 102, 480, 3)"));
+        w->pbNovo->click();
+        poe(w->QueryPri, QStringLiteral("vlVelocMaxSemChuva"), 88);
+        poe(w->QueryPri, QStringLiteral("vlVelocMinSemChuva"), 40);
+        QVERIFY(poeTempo(w, QStringLiteral("TEMPO MÍNIMO DE DESCANSO"), QStringLiteral("00:30")));
+        amb_->caixas->answer(MsgButton::Yes, kVazio);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        // the ten times come from the grid, so the working day loaded empty is written empty
+        QCOMPARE(amb_->db->rows(QStringLiteral(
+                     "SELECT cdPerfilConducaoCli, vlVelocMaxSemChuva, vlVelocMinSemChuva, "
+                     "vlTempoDescanso, ISNULL(vlJornadaTrabalho, -1), cdOpIncl, cdOpAlter FROM "
+                     "PerfilConducaoCli WHERE cdCli = 102")),
+                 (QList<QVariantList>{{77, 88, 40, 30, -1, 3, 7}}));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdPerfilConducaoCli")).asInteger(), 77);
+        QVERIFY(!w->pbNovo->isEnabled());
+    }
+
+    // The database refuses a second profile of one customer.
+    void umPerfilPorCliente() {
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception,
+            amb_->db->exec(QStringLiteral("INSERT INTO PerfilConducaoCli (cdCli) VALUES (101)")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM PerfilConducaoCli WHERE cdCli = 101"))
+                     .toInt(),
+                 1);
     }
 
     // The checks before a save: the non-conformity type, then the first of the time rules.
@@ -476,6 +541,59 @@ private slots:
                      "vlTempoDirecao, flGeraAlertaJornadaTrabalho FROM "
                      "PerfilConducaoCli")),
                  (QList<QVariantList>{{-1, -1, 310, 0}}));
+    }
+
+    // "Tempo" typed through its mask "!90:00;1;_": digits only, blanks read as zeros, hours and
+    // minutes checked with their texts; the speed of a vehicle type takes three characters.
+    void digitacaoDoTempo_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("tempo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("08:30") << "0830"
+                               << "08:30"
+                               << "";
+        QTest::newRow("sem letras") << "x08y30"
+                                    << "08:30"
+                                    << "";
+        QTest::newRow("23:59") << "2359"
+                               << "23:59"
+                               << "";
+        QTest::newRow("24 horas") << "2400"
+                                  << "04:00"
+                                  << "As horas deve estar entre 00 e 23.";
+        QTest::newRow("60 minutos") << "0760"
+                                    << "04:00"
+                                    << "Os minutos devem estar entre 00 e 59.";
+        QTest::newRow("um dígito") << "3"
+                                   << "04:00"
+                                   << "As horas deve estar entre 00 e 23.";
+    }
+    void digitacaoDoTempo() {
+        QFETCH(QString, teclas);
+        QFETCH(QString, tempo);
+        QFETCH(QString, mensagem);
+        auto* w = abre(101);
+        w->pgcPerfilConducao->setCurrentWidget(w->tsAlertas);
+        if (!mensagem.isEmpty())
+            amb_->caixas->answer(MsgButton::Ok, mensagem);
+        QVERIFY(kdv::test::digitaNaCelula(w->grdAlertas, 0, QStringLiteral("vlTempo"), teclas,
+                                          QStringLiteral("tempo_") + QTest::currentDataTag()));
+        confereCaixas();
+        QCOMPARE(
+            w->qryAlertas->valueAt(0, w->qryAlertas->fieldByName(QStringLiteral("vlTempo")).index())
+                .toString(),
+            tempo);
+    }
+
+    void velocidadeDeTresCaracteres() {
+        auto* w = abre(101);
+        QVERIFY(kdv::test::digitaNaCelula(w->ExcessoVelocidade->grade(), 0,
+                                          QStringLiteral("VLVELOCEXCESSO"),
+                                          QStringLiteral("1234")));
+        QCOMPARE(
+            w->ExcessoVelocidade->dados()->fieldByName(QStringLiteral("VLVELOCEXCESSO")).value(),
+            QVariant(123));
+        confereCaixas();
     }
 
     // No to the empty-time question: nothing is written.

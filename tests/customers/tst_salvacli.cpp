@@ -521,6 +521,26 @@ private slots:
                  (QList<QVariantList>{{101, 600}}));
     }
 
+    // The profile window made the customer's profile after this window loaded it empty: the
+    // times go onto that row, which keeps its speeds and its insert stamp.
+    void perfilCriadoDepoisDeCarregar() {
+        auto* w = abre();
+        QCOMPARE(w->CdPerfilConducao, 0);
+        exec(
+            QStringLiteral("INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, "
+                           "vlVelocMaxSemChuva, cdOpIncl) VALUES (55, 101, 90, 3)"));
+        digitaESai(w->edJornadaTrabalho, QStringLiteral("0930"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(
+            linhas(QStringLiteral("SELECT cdPerfilConducaoCli, vlVelocMaxSemChuva, "
+                                  "vlJornadaTrabalho, ISNULL(vlTempoMinPernoite, -1), cdOpIncl, "
+                                  "cdOpAlter FROM PerfilConducaoCli WHERE cdCli = 101")),
+            (QList<QVariantList>{{55, 90, 570, -1, 3, 7}}));
+        QCOMPARE(w->CdPerfilConducao, 55);
+    }
+
     // --- allowed hours of the running monitorings -----------------------------------------
 
     void propagacaoFixture() {

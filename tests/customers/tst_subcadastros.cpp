@@ -17,6 +17,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 
 using kdv::data::DataSetState;
@@ -359,6 +360,101 @@ private slots:
                      QStringLiteral("Pessoa Física no Cliente"));
         QCOMPARE(campo(w, "dsnome"), nome);
         QCOMPARE(campo(w, "nrcgccpf"), nome.isEmpty() ? QString() : cpf);
+    }
+
+    // Cells typed as their columns say: a mask takes its characters only, a limit stops the
+    // text at its length (both sides), capitals where the column keeps them.
+    void digitacaoNasCelulas_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("valor");
+        const QString cinquenta(50, QLatin1Char('a'));
+        QTest::newRow("CPF pela máscara") << "TfrmCadPFCli"
+                                          << "nrcgccpf"
+                                          << "111.444.777-35"
+                                          << "11144477735";
+        QTest::newRow("CPF sem letras nem excesso") << "TfrmCadPFCli"
+                                                    << "nrcgccpf"
+                                                    << "111x44477735999"
+                                                    << "11144477735";
+        QTest::newRow("nome do contato, 50") << "TfrmCadContato"
+                                             << "dscontcli" << cinquenta << cinquenta.toUpper();
+        QTest::newRow("nome do contato, 51")
+            << "TfrmCadContato"
+            << "dscontcli" << cinquenta + "b" << cinquenta.toUpper();
+        QTest::newRow("setor, 41") << "TfrmCadContato"
+                                   << "dssetor" << QString(41, 'c') << QString(40, 'C');
+        QTest::newRow("DDD de dois dígitos") << "TfrmCadContato"
+                                             << "nrddd"
+                                             << "119"
+                                             << "11";
+        QTest::newRow("DDD sem letras") << "TfrmCadContato"
+                                        << "nrddd"
+                                        << "x4y"
+                                        << "4";
+        QTest::newRow("telefone pela máscara") << "TfrmCadContato"
+                                               << "nrfone1"
+                                               << "98765x4321"
+                                               << "987654321";
+        QTest::newRow("telefone, um dígito além") << "TfrmCadContato"
+                                                  << "nrfone2"
+                                                  << "9876543210"
+                                                  << "987654321";
+        QTest::newRow("email do contato, 51") << "TfrmCadContato"
+                                              << "dsemail" << QString(51, 'e') << QString(50, 'e');
+        QTest::newRow("email do gestor, 255")
+            << "TfrmCadGerFrota"
+            << "dsEmail" << QString(255, 'g') << QString(254, 'g');
+        QTest::newRow("documento do cooperado, 17") << "TfrmCadCooperCli"
+                                                    << "nrcgccpf"
+                                                    << "44455566600024999"
+                                                    << "";
+    }
+    void digitacaoNasCelulas() {
+        QFETCH(QString, janela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, teclas);
+        QFETCH(QString, valor);
+        auto* w = abre(janela, 101);
+        QVERIFY(w);
+        // a 16-character document is looked up unchecked, and there is no such firm
+        if (janela == QLatin1String("TfrmCadCooperCli"))
+            amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Pessoa Física não cadastrada"));
+        QVERIFY(kdv::test::digitaNaCelula(w->grdPri, w->QueryPri->recNo() - 1, coluna, teclas,
+                                          QStringLiteral("celula_") + QTest::currentDataTag()));
+        QCOMPARE(w->QueryPri->fieldByName(coluna).asString(), valor);
+        confereCaixas();
+    }
+
+    // The persons window's second customer box lies over the first and chooses only when it is
+    // left with a customer; then both boxes, the CNPJ and the rows follow.
+    void pessoasPelaSegundaCaixa() {
+        auto* w = abre<TfrmCadPFCli>(QStringLiteral("TfrmCadPFCli"), 0);
+        QVERIFY(w && w->cbbCliente);
+        QVERIFY(w->cbbCliente->isEnabled());
+        w->show();
+        kdv::test::assenta();
+        QCOMPARE(w->cbbCliente->geometry(), w->cmbCli->geometry());
+        QVERIFY(w->cbbCliente->isVisible());
+        const auto sai = [w] {
+            QFocusEvent foco(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(w->cbbCliente, &foco);
+        };
+        sai();  // left blank: nothing
+        QVERIFY(!w->pbMais->isEnabled());
+        const int i = w->cbbCliente->findText(QStringLiteral("BOA MESA"));
+        QVERIFY(i >= 0);
+        w->cbbCliente->setCurrentIndex(i);
+        emit w->cbbCliente->activated(i);
+        QVERIFY(!w->pbMais->isEnabled());
+        QCOMPARE(w->CdCliente, 0);
+        sai();
+        QCOMPARE(w->CdCliente, 101);
+        QVERIFY(w->pbMais->isEnabled());
+        QCOMPARE(w->cmbCli->currentText(), QStringLiteral("BOA MESA"));
+        QCOMPARE(w->dfCNPJ->text(), QStringLiteral("11.222.333/0001-81"));
+        confereCaixas();
     }
 
     // "F" only when the person is no other customer's employee; "A" always.
@@ -789,6 +885,29 @@ private slots:
                  mensagem.isEmpty() ? 1 : 0);
         if (!mensagem.isEmpty())
             QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+    }
+
+    // The NC types that cancel an alert drop down under "Classe NC" and "Tipo Não Conformidade",
+    // by class; the cell shows the type's description.
+    void anulaTiposEmDuasColunas() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+                           "(170, 'ATRASO', 200), (171, '  ', 110), (172, 'FORA', 201)"));
+        auto* w =
+            abre<TfrmCadCliNConfAnulaAlerta>(QStringLiteral("TfrmCadCliNConfAnulaAlerta"), 101);
+        w->actIncluir->trigger();
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, 0, 1);
+        QVERIFY(lista);
+        const QStringList linhas = kdv::test::linhasDaLista(lista);
+        QCOMPARE(linhas, (QStringList{"Classe NC | Tipo Não Conformidade", "120 | AVARIA",
+                                      "150 | ATRASO", "200 | ATRASO"}));
+        lista->showPopup();
+        kdv::test::foto(*lista->view()->window(), QStringLiteral("anula_tipos"));
+        lista->hidePopup();
+        kdv::test::escolheNaLista(w->grdPri, lista, 2);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdTpNConf")).value().toInt(), 170);
+        QCOMPARE(w->grdPri->model()->index(0, 1).data().toString(), QStringLiteral("ATRASO"));
+        confereCaixas();
     }
 
     // Each justification keeps the alert picked on its own row.

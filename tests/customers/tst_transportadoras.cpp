@@ -18,6 +18,7 @@
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedExport.h"
@@ -102,6 +103,38 @@ private slots:
         carregaTransportadoras();
     }
     void cleanup() { amb_.reset(); }
+
+    // Two carriers of one name are told apart by the CNPJ their drop-downs list beside the name;
+    // the CNPJ column lists the CNPJ first.
+    void transportadorasDeUmNome() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+                           "(305, 'J', '77888999000100', 'BETA LOG')"));
+        amb_->db->exec(QStringLiteral("INSERT INTO Transp (cdTransp) VALUES (305)"));
+        auto* w = abreTransp();
+        w->pbMais->click();
+        const int linha = w->QueryPri->recNo() - 1;
+        QComboBox* nome = kdv::test::abreListaDaCelula(w->gtvPrincipal, linha, 0);
+        QVERIFY(nome);
+        const QStringList linhas = kdv::test::linhasDaLista(nome);
+        QCOMPARE(linhas.first(), QStringLiteral("TRANSPORTADORA | CNPJ"));
+        QVERIFY(linhas.contains(QStringLiteral("BETA LOG | 33444555000181")));
+        QVERIFY(linhas.contains(QStringLiteral("BETA LOG | 77888999000100")));
+        nome->showPopup();
+        kdv::test::foto(*nome->view()->window(), QStringLiteral("transportadoras_nome"));
+        nome->hidePopup();
+        kdv::test::escolheNaLista(
+            w->gtvPrincipal, nome,
+            int(linhas.indexOf(QStringLiteral("BETA LOG | 77888999000100"))) - 1);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTRANSP")).value().toInt(), 305);
+        QComboBox* cnpj = kdv::test::abreListaDaCelula(w->gtvPrincipal, linha, 1);
+        QVERIFY(cnpj);
+        QCOMPARE(kdv::test::linhasDaLista(cnpj).first(), QStringLiteral("CNPJ | TRANSPORTADORA"));
+        QVERIFY(
+            kdv::test::linhasDaLista(cnpj).contains(QStringLiteral("33444555000181 | BETA LOG")));
+        QCOMPARE(cnpj->currentText(), QStringLiteral("77888999000100"));
+        confereCaixas();
+    }
 
     // Lengths are checked on all three lists before any address: a bad address in the first
     // list does not hide an over-long third list; exactly 8000 passes.

@@ -35,7 +35,7 @@ void semeia(const AmbienteCliente& a) {
     for (const char* sql : {
              "INSERT INTO GrupoCliente (cdgrupocli, dsnomegrupocli) VALUES (1, 'ALFA'), "
              "(2, 'BETA'), (3, 'GAMA')",
-             "INSERT INTO grupousuario (cdgrupo, dsgrupo) VALUES (1, 'ALFA'), (2, 'BETA'), "
+             "INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (1, 'ALFA'), (2, 'BETA'), "
              "(3, 'GAMA')",
              "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo) VALUES (1, 'ALFA', 0), (2, 'BETA', 1), "
              "(3, 'GAMA', 0)",
@@ -335,7 +335,7 @@ private slots:
         AmbienteCliente a;
         semeia(a);
         for (const char* sql :
-             {"INSERT INTO grupousuario (cdgrupo, dsgrupo) VALUES (0, 'ZERO'), (9, '   ')",
+             {"INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (0, 'ZERO'), (9, '   ')",
               "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo) VALUES (9, '  ', 0)",
               "INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES (9, '  ')",
               "INSERT INTO TipoPontoApoioNaoImp (cdCli, cdTipoApoio) VALUES (101, 9)",

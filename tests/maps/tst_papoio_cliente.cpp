@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/maps/PlacesFixture.h"
+#include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedExport.h"
@@ -717,6 +719,24 @@ private slots:
                                    s->QueryCons->fieldByName(QStringLiteral("DSFANTASIA")).index())
                          .toString();
         QCOMPARE(nomes.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", ")));
+        checkBoxes();
+    }
+
+    // The coordinates, both distances, the city and the state stand in the group "Localização do
+    // Ponto".
+    void searchLocationGroup() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        auto* grupo = s->findChild<QGroupBox*>(QStringLiteral("gbCoordenadas"));
+        QVERIFY(grupo);
+        QCOMPARE(grupo->title(), QStringLiteral("Localização do Ponto"));
+        for (QWidget* c :
+             {static_cast<QWidget*>(s->edLatitude), static_cast<QWidget*>(s->edLongitude),
+              static_cast<QWidget*>(s->dfRaio), static_cast<QWidget*>(s->dfForaRaio),
+              static_cast<QWidget*>(s->cbCidade), static_cast<QWidget*>(s->cbEstado)})
+            QVERIFY2(grupo->isAncestorOf(c), qPrintable(c->objectName()));
+        s->show();
+        kdv::test::foto(*s, QStringLiteral("papoio_cliente_pesquisa"));
         checkBoxes();
     }
 

@@ -19,6 +19,7 @@
 
 #include "maps/customer/RegistraJanelas.h"
 #include "maps/customer/UCadRotaCli.h"
+#include "maps/customer/UPApoioCliente.h"
 #include "maps/customer/uCopiarPontosApoio.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/db/Connection.h"
@@ -237,6 +238,79 @@ private slots:
         QTest::mouseClick(w->ckAtiva, Qt::LeftButton);
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         QCOMPARE(paradas().size(), 2);
+        checkBoxes();
+    }
+
+    // Route E passes by point 1 on stretch 53 (twice, positions 7 and 10) and on stretch 54: one
+    // stop per stretch, whichever window writes them, and no writer adds a second one.
+    void paradaPorPassagem_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<int>("flParada");
+        QTest::newRow("gravação da rota") << "rota" << 2;
+        QTest::newRow("vínculo do ponto ao cliente") << "vinculo" << 1;
+        QTest::newRow("ponto em todas as rotas") << "todas" << 1;
+    }
+    void paradaPorPassagem() {
+        QFETCH(QString, caminho);
+        QFETCH(int, flParada);
+        exec(QStringLiteral("INSERT INTO TRECHOSROTA (CDTRECHO, CDROTA, VLSEQ) VALUES (54, 5, 4)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, CDAPOIO, FLRISCO) "
+            "VALUES (914, 54, 2, 1, 1, 0)"));
+        const QString daRotaE = QStringLiteral("CDROTA = 5 AND CDAPOIO = 1");
+        const auto trechos = [&] {
+            return rows(QStringLiteral("SELECT CDTRECHO, CDPONTO, VLSEQ, FLPARADA FROM "
+                                       "PONTOSROTACLI WHERE %1 ORDER BY VLSEQ")
+                            .arg(daRotaE));
+        };
+        auto* w = abre(101);
+        if (caminho == QLatin1String("rota")) {
+            w->Pesquisa();
+            QTest::mouseClick(w->btnMais, Qt::LeftButton);
+            choose(w->cbRota, QStringLiteral("ROTA E"));
+            QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        } else {
+            exec(
+                QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES "
+                               "(101, 5, 1, 'E1')"));
+            if (caminho == QLatin1String("vinculo")) {
+                exec(
+                    QStringLiteral("DELETE FROM PONTOAPOIOCLIENTE WHERE cdcli = 101 AND "
+                                   "cdapoio = 1"));
+                auto* pontos = qobject_cast<TfrmPApoioCliente*>(kdv::forms::WindowRegistry::create(
+                    QStringLiteral("TfrmPApoioCliente"), nullptr));
+                QVERIFY(pontos);
+                kdv::forms::setWindowField(pontos, "CdCliente", 101);
+                QMetaObject::invokeMethod(pontos, "Inicializa", Qt::DirectConnection);
+                pontos->IncluiPonto(1);
+            } else {
+                visualiza(w, 1);
+                QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1}));
+                boxes_->answer(
+                    MsgButton::Yes,
+                    QStringLiteral("Habilitar este ponto em todas as rotas do Cliente?"));
+                QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+            }
+        }
+        const QList<QVariantList> esperadas{{53, 910, 30007, flParada}, {54, 914, 40002, flParada}};
+        QCOMPARE(trechos(), esperadas);
+
+        // the other writers find nothing missing
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) SELECT 101, "
+                           "1, 2 WHERE NOT EXISTS (SELECT 1 FROM PONTOAPOIOCLIENTE WHERE cdcli = "
+                           "101 AND cdapoio = 1)"));
+        visualiza(w, 5);
+        QVERIFY(!coluna(w->qryDisponiveis, "CDAPOIO").contains(QStringLiteral("1")));
+        QTest::mouseClick(w->ckAtiva, Qt::LeftButton);
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        visualiza(w, 1);
+        if (w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1})) {
+            boxes_->answer(MsgButton::Yes,
+                           QStringLiteral("Habilitar este ponto em todas as rotas do Cliente?"));
+            QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+        }
+        QCOMPARE(trechos(), esperadas);
         checkBoxes();
     }
 

@@ -33,9 +33,9 @@ private slots:
             QVERIFY2(names.contains(QLatin1String(t)), t);
         QVERIFY(!names.contains(QStringLiteral("dominio")));
         // every program connection reaches the same file
-        fresh.exec(QStringLiteral("INSERT INTO grupousuario (dsgrupo) VALUES ('Operação')"));
+        fresh.exec(QStringLiteral("INSERT INTO grupousuario (dsNomeGrupo) VALUES ('Operação')"));
         QCOMPARE(fresh.connection(QStringLiteral("unidacConnection"))
-                     .execute(QStringLiteral("SELECT cdgrupo FROM grupousuario WHERE dsgrupo = "
+                     .execute(QStringLiteral("SELECT cdgrupo FROM grupousuario WHERE dsNomeGrupo = "
                                              "'OPERAçãO'"))
                      .resultSets.first()
                      .rows.value(0)

@@ -31,7 +31,7 @@ bool ConectaDemo(const QTemporaryDir& pasta, QString* erro) {
 ViagensFixture::ViagensFixture() {
     caixas.answerAllWithDefault(true);
     Parametros().setValue(QStringLiteral("CODUSR"), QString::number(kOperador));
-    db.exec("INSERT INTO grupousuario (dsgrupo) VALUES ('UM'), ('DOIS')");
+    db.exec("INSERT INTO grupousuario (dsNomeGrupo) VALUES ('UM'), ('DOIS')");
     db.exec(
         "INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, DSNOMEOP) VALUES (7, 1, 'SETE', 'OPERADOR "
         "SETE'), (8, 2, 'OITO', 'OPERADOR OITO')");

@@ -269,6 +269,30 @@ private slots:
     }
 
     // Leaving an alert with an unsaved action: Cancel stays, No discards, Yes saves first.
+    // Choosing the type fills an empty description with the type's text and moves to it;
+    // entering the description puts the caret after its text, so typing goes on from there.
+    void descriptionTypedAfterItsText() {
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0);
+        const Janela w = abre(f);
+        w->pbMaisAcao->click();
+        QVERIFY(poe(*w, TfrmAlerta::ColTipo, 1));
+        const QModelIndex celula = w->grdAcao->currentIndex();
+        QCOMPARE(celula.column(), int(TfrmAlerta::ColDescricao));
+        QCOMPARE(w->QueryAcao->fieldByName(QStringLiteral("dsAcao")).asString(),
+                 QStringLiteral("LIGUEI PARA: "));
+        w->grdAcao->edit(celula);
+        auto* editor = qobject_cast<QLineEdit*>(w->grdAcao->indexWidget(celula));
+        QVERIFY(editor);
+        QVERIFY(!editor->hasSelectedText());
+        QCOMPARE(editor->cursorPosition(), int(editor->text().size()));
+        QTest::keyClicks(editor, QStringLiteral("jose"));
+        emit w->grdAcao->itemDelegate()->commitData(editor);
+        emit w->grdAcao->itemDelegate()->closeEditor(editor);
+        QCOMPARE(w->QueryAcao->fieldByName(QStringLiteral("dsAcao")).asString(),
+                 QStringLiteral("LIGUEI PARA: JOSE"));
+    }
+
     void leavingAnAlertWithAnUnsavedAction_data() {
         QTest::addColumn<MsgButton>("resposta");
         QTest::addColumn<int>("linha");
