@@ -273,8 +273,20 @@ private slots:
         else if (item == QLatin1String("future"))
             a.servico(QStringLiteral("2026-01-01"), QStringLiteral("2025-05-01"));
         a.direito(direito);
-        for (const QString& c : caixas)
-            a.caixas->answer(MsgButton::Yes, c);
+        // Yes to the reactivation question; the other boxes are notices with OK alone.
+        for (const QString& c : caixas) {
+            if (c == kReativa)
+                a.caixas->answer(MsgButton::Yes, c);
+            else if (c == kSemPrivilegio)
+                a.caixas->answer(MsgButton::Ok, {.text = c,
+                                                 .icon = kdv::ui::MsgIcon::Information,
+                                                 .caption = QStringLiteral("Atenção"),
+                                                 .buttons = MsgButton::Ok});
+            else
+                a.caixas->answer(
+                    MsgButton::Ok,
+                    {.text = c, .caption = QStringLiteral("Informação"), .buttons = MsgButton::Ok});
+        }
         a.abre();
         CONFERE_CAIXAS(a);
         QCOMPARE(a.caixas->texts(), caixas);

@@ -316,8 +316,12 @@ private slots:
                 "Não foi possível gerar o código de controle externo.\rComando não foi "
                 "enviado. Por favor, tente enviar novamente.");
         }
+        // The questions are answered No; the notices offer OK alone.
         for (const QString& c : caixas)
-            b.caixas.answer(MsgButton::No, c);
+            b.caixas.answer(caso == QLatin1String("nada") || caso == QLatin1String("codigo")
+                                ? MsgButton::Ok
+                                : MsgButton::No,
+                            c);
 
         bool fechou = false;
         bool habilitado = false;
@@ -480,8 +484,9 @@ private slots:
         const QString padrao = QStringLiteral("TfrmMonitEnviaCmdPadrao");
         const int sim = int(MsgButton::Yes);
         const int nao = int(MsgButton::No);
+        const int ok = int(MsgButton::Ok);  // the refusals are notices
         QTest::newRow("standard, 10 min, no right: refused, only Retornar left")
-            << padrao << 48780 << 10 << false << recusa10 << 0 << false << false << false;
+            << padrao << 48780 << 10 << false << recusa10 << ok << false << false << false;
         QTest::newRow("standard, 10 min, right, Yes")
             << padrao << 48780 << 10 << true << kPerguntaReenvio << sim << true << true << true;
         QTest::newRow("standard, 10 min, right, No: closes unsent")
@@ -489,18 +494,18 @@ private slots:
         QTest::newRow("standard, 11 min")
             << padrao << 48780 << 11 << false << "" << 0 << true << true << true;
         QTest::newRow("Jabur, 6 min: refused and closed")
-            << "TfrmMonitEnviaCmdJabur" << 17803 << 6 << true << recusa5 << 0 << false << true
+            << "TfrmMonitEnviaCmdJabur" << 17803 << 6 << true << recusa5 << ok << false << true
             << true;
         QTest::newRow("Jabur, 7 min")
             << "TfrmMonitEnviaCmdJabur" << 17803 << 7 << true << "" << 0 << true << true << true;
         QTest::newRow("JaburSpy, 6 min: refused, window open")
-            << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << 6 << true << recusa5 << 0 << false << false
-            << false;
+            << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << 6 << true << recusa5 << ok << false
+            << false << false;
         QTest::newRow("Omnilink, 6 min, right, Yes")
             << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << true << kPerguntaReenvio << sim << true
             << true << true;
         QTest::newRow("Omnilink, 6 min, no right: refused and closed")
-            << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << false << recusa10 << 0 << false << true
+            << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << false << recusa10 << ok << false << true
             << true;
         QTest::newRow("Omnilink, 7 min") << "TfrmMonitEnviaCmdOmnilink" << 37206 << 7 << false << ""
                                          << 0 << true << true << true;
@@ -597,8 +602,9 @@ private slots:
                 QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
                                "(1001, 9, DATEADD(MINUTE, -2, GETDATE()))"));
         ListaDireitosAcesso() = direitos;
+        // Yes to the questions; the refusals are notices with OK alone.
         for (const QString& c : caixas)
-            b.caixas.answer(MsgButton::Yes, c);
+            b.caixas.answer(c.endsWith(u'?') ? MsgButton::Yes : MsgButton::Ok, c);
         b.abre(
             classe,
             [&](Janela& j) {
