@@ -8,12 +8,12 @@ namespace kdv::test {
 
 namespace {
 
-QString rendered(const QVariant& v) {
+QString rendered(const QVariant& v, const QDateTime& now) {
     if (v.isNull())
         return QStringLiteral("~");
     if (v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime t = v.toDateTime();
-        if (qAbs(t.secsTo(QDateTime::currentDateTime())) <= 120)
+        if (qAbs(t.secsTo(now)) <= 120)
             return QStringLiteral("agora");
         return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     }
@@ -29,10 +29,10 @@ QStringList columnNames(const RowKind& kind) {
 
 }  // namespace
 
-QString rowText(const QVariantList& values) {
+QString rowText(const QVariantList& values, const QDateTime& now) {
     QStringList fields;
     for (const QVariant& v : values)
-        fields << rendered(v);
+        fields << rendered(v, now);
     return fields.join(QLatin1Char('|'));
 }
 
@@ -44,24 +44,27 @@ QString selectOf(const RowKind& kind, const QString& where) {
              QLatin1String(kind.order));
 }
 
-QStringList texts(const QList<QVariantList>& rows) {
+// "Now" is the database's clock, which a test may have set.
+QStringList texts(const db::ExecResult& result, const db::ExecResult& clock) {
     QStringList list;
-    for (const QVariantList& r : rows)
-        list << rowText(r);
+    const QDateTime now = clock.resultSets.value(0).rows.value(0).value(0).toDateTime();
+    for (const QVariantList& r : result.resultSets.value(0).rows)
+        list << rowText(r, now);
     return list;
 }
 
 }  // namespace
 
 QStringList readRows(const RowKind& kind, const QString& where, const db::Params& params) {
-    const db::ExecResult r =
-        db::Connection::named(QStringLiteral("db")).execute(selectOf(kind, where), params);
-    return texts(r.resultSets.isEmpty() ? QList<QVariantList>() : r.resultSets.first().rows);
+    db::Connection& c = db::Connection::named(QStringLiteral("db"));
+    return texts(c.execute(selectOf(kind, where), params),
+                 c.execute(QStringLiteral("SELECT GETDATE()")));
 }
 
 QStringList readRows(const FreshDatabase& db, const RowKind& kind, const QString& where,
                      const db::Params& params) {
-    return texts(db.rows(selectOf(kind, where), params));
+    return texts(db.exec(selectOf(kind, where), params),
+                 db.exec(QStringLiteral("SELECT GETDATE()")));
 }
 
 bool sameRows(const RowKind& kind, const QStringList& actual, const QStringList& expected,

@@ -1,9 +1,10 @@
 #pragma once
 // Whole rows read back. For each kind of row the program writes, every column its writers fill,
 // in one fixed order, read as "a|b|c" texts: "~" is the database NULL, a time within two minutes
-// of now reads "agora", any other time "yyyy-MM-dd hh:mm:ss.zzz". A test states the whole row it
-// expects, so a value written into the wrong column or left out shows.
+// of the database clock's now reads "agora", any other time "yyyy-MM-dd hh:mm:ss.zzz". A test
+// states the whole row it expects, so a value written into the wrong column or left out shows.
 
+#include <QDateTime>
 #include <QStringList>
 
 #include "platform/db/Connection.h"
@@ -54,8 +55,9 @@ QStringList readRows(const RowKind& kind, const QString& where = QStringLiteral(
                      const db::Params& params = {});
 QStringList readRows(const FreshDatabase& db, const RowKind& kind,
                      const QString& where = QStringLiteral("1 = 1"), const db::Params& params = {});
-// A row's values as one text, in the kind's column order, rendered as readRows renders them.
-QString rowText(const QVariantList& values);
+// A row's values as one text, in the kind's column order, rendered as readRows renders them
+// against the database's clock reading now.
+QString rowText(const QVariantList& values, const QDateTime& now);
 // Whether the rows read match the rows expected; otherwise why, column by column by name.
 bool sameRows(const RowKind& kind, const QStringList& actual, const QStringList& expected,
               QString* why);
@@ -63,8 +65,9 @@ bool sameRows(const RowKind& kind, const QStringList& actual, const QStringList&
 }  // namespace kdv::test
 
 // Compares rows read by readRows with the expected texts, naming the columns that differ.
-#define KDV_COMPARE_ROWS(kind, actual, expected)                                              \
-    do {                                                                                      \
-        QString kdvWhy_;                                                                      \
-        QVERIFY2(kdv::test::sameRows(kind, actual, expected, &kdvWhy_), qPrintable(kdvWhy_)); \
+#define KDV_COMPARE_ROWS(kind, actual, expected)                    \
+    do {                                                            \
+        QString kdvWhy_;                                            \
+        if (!kdv::test::sameRows(kind, actual, expected, &kdvWhy_)) \
+            QFAIL(qPrintable(kdvWhy_));                             \
     } while (false)

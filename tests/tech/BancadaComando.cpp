@@ -1,5 +1,7 @@
 #include "tests/tech/BancadaComando.h"
 
+#include "tests/support/WrittenRows.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "core/lib/UVerificaEnvio.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
+#include "tests/support/WrittenRows.h"
 
 namespace kdv::test {
 
@@ -182,10 +185,17 @@ QStringList BancadaComando::notas() const {
 }
 
 QStringList BancadaComando::filaNova() const {
-    return base.rowTexts(
-        QStringLiteral("SELECT cdEmpRastrea, dsComando, dsComandoBin, nrNivelOBC, cdComando, "
-                       "cdmonit, cdviag FROM CMDVEIC WHERE idExterno IS NOT NULL ORDER BY "
-                       "cdCmdVeic"));
+    return readRows(base, rows::CmdVeic, QStringLiteral("idExterno IS NOT NULL"));
+}
+
+void BancadaComando::confereResto(QStringList& lista, const QString& onde, const char* colunas,
+                                  const QString& esperado) const {
+    const QStringList resto = readRows(base, RowKind{"CMDVEIC", colunas, "cdCmdVeic"}, onde);
+    if (resto.size() != lista.size())
+        lista << QStringLiteral("%1 rows, %2 read whole").arg(lista.size()).arg(resto.size());
+    for (int i = 0; i < lista.size() && i < resto.size(); ++i)
+        if (resto[i] != esperado)
+            lista[i] += QStringLiteral(" / ") + resto[i];
 }
 
 }  // namespace kdv::test

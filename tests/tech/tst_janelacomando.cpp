@@ -21,6 +21,7 @@
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -96,6 +97,20 @@ const QString kNenhumComando = QStringLiteral("Não foi selecionado nenhum coman
 const QString kNaoEnviado = QStringLiteral(
     "O comando não foi enviado. Verifique se o veículo possui monitoração ativa e tente "
     "novamente.");
+
+// The whole queue row of a command the window sent for the bench's vehicle 201 (KDV1A01,
+// tracker 300100) on monitoring 1001 of trip 501: operator 44, waiting for the gateway, the
+// first external code (101), no confirmation asked (the bench's commands do not support one).
+QString linhaDeComando(int empresa, const QString& dsComando, const QString& dsComandoBin,
+                       const QString& nivel, int cdComando) {
+    return QStringLiteral(
+               "201|44|0|%1|%2|agora|agora|agora|agora|0|1001|501|101|KDV1A01|%3|"
+               "300100|%4|%5|3|~|~")
+        .arg(dsComando, dsComandoBin)
+        .arg(empresa)
+        .arg(nivel)
+        .arg(cdComando);
+}
 
 }  // namespace
 
@@ -221,9 +236,9 @@ private slots:
             QCOMPARE(b.caixas.shown().at(i).icon, icones.at(i));
         QVERIFY(fechou);
         QCOMPARE(retorno, std::optional<int>(1));
-        QCOMPARE(b.filaNova(), QStringList{QStringLiteral("%1|BLOQUEIO VEíCULO|BIN5|%2|5|1001|501")
-                                               .arg(empresa)
-                                               .arg(nivelFila)});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{linhaDeComando(empresa, QStringLiteral("BLOQUEIO VEíCULO"),
+                                                    QStringLiteral("BIN5"), nivelFila, 5)});
 
         const QStringList tags = notas.split(QLatin1Char(' '));
         const QStringList gravadas = b.notas();
@@ -669,10 +684,10 @@ private slots:
                 continue;
             }
             QCOMPARE(b.caixas.texts(), QStringList());
-            QCOMPARE(
-                b.filaNova(),
-                QStringList{
-                    QStringLiteral("%1|CONTRA-SENHA LIBERA|7731|N1|30|1001|501").arg(empresa)});
+            KDV_COMPARE_ROWS(
+                test::rows::CmdVeic, b.filaNova(),
+                QStringList{linhaDeComando(empresa, QStringLiteral("CONTRA-SENHA LIBERA"),
+                                           QStringLiteral("7731"), "N1", 30)});
             QVERIFY(fechou);
             for (const QString& n : b.notas())
                 QVERIFY2(!n.contains(senha), qPrintable(n));
@@ -999,10 +1014,10 @@ private slots:
             QCOMPARE(topoSem, topoSemPartes);
         }
         QCOMPARE(retorno, std::optional<int>(1));
-        QCOMPARE(
-            b.filaNova(),
-            QStringList{
-                QStringLiteral("%1|BLOQUEIO TOTAL - (COMPOSTO)|BIN21|~|21|1001|501").arg(empresa)});
+        KDV_COMPARE_ROWS(
+            test::rows::CmdVeic, b.filaNova(),
+            QStringList{linhaDeComando(empresa, QStringLiteral("BLOQUEIO TOTAL - (COMPOSTO)"),
+                                       QStringLiteral("BIN21"), QStringLiteral("~"), 21)});
     }
 
     // The counter-password family shows the box below the parts: 527 x 397, box at 202.
