@@ -190,6 +190,8 @@ private slots:
             << QStringLiteral("tsParametros") << QStringLiteral("edtVlDuracaoAe");
         QTest::newRow("duração 60") << Valores{{QStringLiteral("vlDuracaoAe"), 60}} << QString()
                                     << QString() << QString() << QString();
+        QTest::newRow("duração 1") << Valores{{QStringLiteral("vlDuracaoAe"), 1}} << QString()
+                                   << QString() << QString() << QString();
         // On a tab not shown, the field cannot take the focus.
         QTest::newRow("tolerância 16") << Valores{{QStringLiteral("vlToleranciaAtraso"), 16}}
                                        << tolerancia << aviso << QString() << QString();
@@ -197,6 +199,8 @@ private slots:
                                        << QString() << QString() << QString() << QString();
         QTest::newRow("tolerância 0") << Valores{{QStringLiteral("vlToleranciaAtraso"), 0}}
                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("tolerância -1") << Valores{{QStringLiteral("vlToleranciaAtraso"), -1}}
+                                       << tolerancia << aviso << QString() << QString();
         QTest::newRow("tolerância vazia")
             << Valores{{QStringLiteral("vlToleranciaAtraso"), QVariant()}} << QString() << QString()
             << QString() << QString();
@@ -205,6 +209,19 @@ private slots:
                                 << QStringLiteral("edtIntervMonitBloq");
         QTest::newRow("taxa 32767") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32767}}
                                     << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa 1") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 1}}
+                                << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa 32768")
+            << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << ppm << atencao
+            << QStringLiteral("tsRastreamento") << QStringLiteral("edtIntervMonitBloq");
+        // Without "Rastreamento" the rate is not checked.
+        const Valores semRastr{{QStringLiteral("flRastr"), 0}};
+        QTest::newRow("taxa 0 sem rastreamento")
+            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("taxa 32768 sem rastreamento")
+            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << QString()
+            << QString() << QString() << QString();
         QTest::newRow("permanência 0")
             << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}}
             << QStringLiteral(
@@ -242,6 +259,14 @@ private slots:
                                           "11"))
                          .toString(),
                      QStringLiteral("5"));
+            // Every value typed is stored as typed.
+            for (const auto& [campo, v] : valores)
+                if (!v.isNull())
+                    QCOMPARE(valor(QStringLiteral("SELECT %1 FROM GerRiscoCli WHERE "
+                                                  "cdGerRiscoCli = 11")
+                                       .arg(campo))
+                                 .toString(),
+                             v.toString());
             // An empty tolerance is stored as 0.
             int tolerancia = 0;
             for (const auto& [campo, v] : valores)

@@ -264,6 +264,62 @@ private slots:
         }
     }
 
+    // The restricted types, whole: 4, 11, 12 and 14 refused as the new type and as the type a
+    // point had, without the rights; every other type saved.
+    void restrictedTypesWhole_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("restrito");
+        for (int tipo : {3, 4, 5, 10, 11, 12, 13, 14, 15, 30})
+            QTest::addRow("type %d", tipo)
+                << tipo << (tipo == 4 || tipo == 11 || tipo == 12 || tipo == 14);
+    }
+    void restrictedTypesWhole() {
+        QFETCH(int, tipo);
+        QFETCH(bool, restrito);
+        exec(QStringLiteral("INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) SELECT %1, "
+                            "'TIPO %1' WHERE NOT EXISTS (SELECT 1 FROM TIPOPONTOAPOIO WHERE "
+                            "cdtipoapoio = %1)")
+                 .arg(tipo));
+        const QString nome =
+            db_->value(QStringLiteral("SELECT dstipoapoio FROM TIPOPONTOAPOIO WHERE "
+                                      "cdtipoapoio = %1")
+                           .arg(tipo))
+                .toString();
+        // As the new type of a new point.
+        auto* w = abre();
+        novoPonto(w, tipo, 1);
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"),
+              restrito ? QStringLiteral("Você não tem direitos para criar/alterar o ponto de apoio "
+                                        "do tipo: \n%1\nFavor conversar com o departamento de "
+                                        "inteligência.")
+                             .arg(nome)
+                       : QString());
+        checkBoxes();
+        QCOMPARE(pontos(QStringLiteral("CDTIPOAPOIO = %1 AND DSFANTASIA = 'POSTO NOVO'").arg(tipo)),
+                 restrito ? 0 : 1);
+        // Leaving the refused point: No to saving it leaves nothing behind.
+        if (restrito)
+            boxes_->answer(MsgButton::No,
+                           QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        w->close();
+        settle();
+        checkBoxes();
+        QCOMPARE(pontos(QStringLiteral("DSFANTASIA = 'POSTO NOVO'")), restrito ? 0 : 1);
+        // As the type a point had, changed to a free one.
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET CDTIPOAPOIO = %1 WHERE CDAPOIO = 51").arg(tipo));
+        auto* x = abre(51);
+        poe(x, "CDTIPOAPOIO", 2);
+        salva(x, QStringLiteral("Confirma ALTERAÇÃO?"),
+              restrito
+                  ? QStringLiteral("Você não tem direitos para alterar o ponto de apoio do tipo: "
+                                   "\nPOLÍCIA\nFavor conversar com o departamento de inteligência.")
+                  : QString());
+        checkBoxes();
+        QCOMPARE(db_->value(QStringLiteral("SELECT CDTIPOAPOIO FROM PONTOAPOIO WHERE CDAPOIO = 51"))
+                     .toInt(),
+                 restrito ? tipo : 2);
+    }
+
     void aKeyBelowOneStopsTheSave() {
         auto* w = abre();
         novoPonto(w);
