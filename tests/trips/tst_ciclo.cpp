@@ -523,6 +523,51 @@ private slots:
         QVERIFY(f.campoViagem(5, "dtFim").isNull());
     }
 
+    // A supervisor notice blocks the finish while it is waiting or read (situation 0 or 1) and
+    // lacks its reading or its release; a notice read and released, or of another situation,
+    // lets the trip finish.
+    void supervisorNoticeAndTheFinish_data() {
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<bool>("lida");
+        QTest::addColumn<bool>("baixada");
+        QTest::addColumn<bool>("bloqueia");
+        QTest::newRow("waiting, neither") << 0 << false << false << true;
+        QTest::newRow("waiting, read only") << 0 << true << false << true;
+        QTest::newRow("waiting, released only") << 0 << false << true << true;
+        QTest::newRow("waiting, read and released") << 0 << true << true << false;
+        QTest::newRow("situation 1, read only") << 1 << true << false << true;
+        QTest::newRow("situation 1, read and released") << 1 << true << true << false;
+        QTest::newRow("situation 2, neither") << 2 << false << false << false;
+    }
+    void supervisorNoticeAndTheFinish() {
+        QFETCH(int, situacao);
+        QFETCH(bool, lida);
+        QFETCH(bool, baixada);
+        QFETCH(bool, bloqueia);
+        CicloFixture f;
+        emAndamento(f);
+        f.db.exec(
+            QStringLiteral("INSERT INTO MONITHISTSUPER (cdmonitHistSuper, cdMonit, "
+                           "flSituacao, dtLeitura, dtBaixa) VALUES (1, 900, %1, %2, %3)")
+                .arg(situacao)
+                .arg(lida ? QStringLiteral("'2024-05-10 08:00:00'") : QStringLiteral("NULL"),
+                     baixada ? QStringLiteral("'2024-05-10 08:30:00'") : QStringLiteral("NULL")));
+        auto w = abreFim(0, 0, 696234);
+        if (bloqueia)
+            f.caixas.answer(
+                MsgButton::Ok,
+                {.text = QStringLiteral("A Monitoração (900) da AE que está sendo finalizada "
+                                        "possui registro não Lido/Baixado no Supervisor. Por "
+                                        "favor, verifique e trate esta situação antes de "
+                                        "efetuar a finalização da Viagem!"),
+                 .caption = QStringLiteral("Atenção!")});
+        w->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), bloqueia ? 1 : 2);
+        QCOMPARE(fechou(*w), bloqueia ? 0 : 1);
+    }
+
     // A later new trip of the monitoring goes to the procedure as the next one: the monitoring
     // is kept and follows it.
     void nextTripKeepsMonitoring() {
