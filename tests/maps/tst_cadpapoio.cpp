@@ -26,6 +26,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
 #include "tests/maps/FakePage.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -318,6 +319,34 @@ private slots:
         QCOMPARE(db_->value(QStringLiteral("SELECT CDTIPOAPOIO FROM PONTOAPOIO WHERE CDAPOIO = 51"))
                      .toInt(),
                  restrito ? tipo : 2);
+    }
+
+    // Typed and stored through "&Salvar": names upper case, the CNPJ and the postal code
+    // without their masks' literals, the situation 1 and both boxes 0 when left empty, the
+    // creating operator and the times set.
+    void typedAndStored() {
+        auto* w = abre();
+        w->pbNovo->click();
+        type(w->dfFantasia, QStringLiteral("posto são joão"));
+        type(w->dfRazaoSoc, QStringLiteral("auto posto são joão ltda"));
+        type(w->dfCGC, QStringLiteral("11222333000181"));
+        type(w->dfCEP, QStringLiteral("13010001"));
+        poe(w, "CDCID", 3509502);
+        poe(w, "CDTIPOAPOIO", 2);
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:00:00(O)"));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        checkBoxes();
+        const QList<QVariantList> r = db_->rows(QStringLiteral(
+            "SELECT DSFANTASIA, DSRAZAOSOC, NRCGC, NRCEP, FLSITUACAO, FLEXISTEPC, FLINTERNET, "
+            "CDOPINCL, CDTIPOAPOIO, CDCID, FLATIVO, DTINCL FROM PONTOAPOIO WHERE CDAPOIO = 101"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].mid(0, 11),
+                 (QVariantList{QStringLiteral("POSTO SÃO JOÃO"),
+                               QStringLiteral("AUTO POSTO SÃO JOÃO LTDA"),
+                               QStringLiteral("11222333000181"), QStringLiteral("13010001"), 1, 0,
+                               0, 7, 2, 3509502, 1}));
+        QVERIFY(r[0][11].toDateTime().isValid());
     }
 
     void aKeyBelowOneStopsTheSave() {
