@@ -181,6 +181,20 @@ QStringList BancadaComando::notas() const {
     for (const QVariantList& r :
          base.rows(QStringLiteral("SELECT dsDesc FROM MONITCHECKPOINT ORDER BY cdCheckPoint")))
         lista << r.value(0).toString();
+    // The rest of each note: the bench's monitoring and operator (0 for the writers' note of a
+    // row not written), no point or city, origin 0, included now. (The note's own time is the
+    // workstation's or the server's, and the command window's notes carry no change time, as
+    // their writers say.)
+    const QStringList resto =
+        readRows(base, RowKind{"MONITCHECKPOINT", "cdMonit, CdOp, cdPonto, CdCid, flOrigem, dtIncl",
+                               "cdCheckPoint"});
+    for (int i = 0; i < lista.size() && i < resto.size(); ++i) {
+        const bool naoEnviado =
+            lista[i].contains(QLatin1String("o foi possivel enviar o comando "));
+        if (resto[i] != (naoEnviado ? QLatin1String("1001|0|~|~|0|agora")
+                                    : QLatin1String("1001|44|~|~|0|agora")))
+            lista[i] += QStringLiteral(" / ") + resto[i];
+    }
     return lista;
 }
 
