@@ -549,13 +549,11 @@ private slots:
         QFETCH(int, grid);
         const QString file = path(QStringLiteral("clique%1.cgf").arg(grid));
         // Large regions, many overlapping: clicks often fall in several boxes.
-        MapSetOptions o;
-        o.Seed = 29;
+        MapSetOptions o = generated(29, grid);
         o.Regions = 300;
+        o.Roads = o.Points = o.Texts = 0;
         o.MinRegionSize = 0.05;
         o.MaxRegionSize = 0.2;
-        o.Columns = grid;
-        o.Rows = grid;
         MapSetGenerator::write(o, file);
         TCGFTable t;
         t.setDiskLocation(file);
