@@ -469,7 +469,7 @@ private slots:
         confereCaixas();
         const QList<QVariantList> linhas = db_->rows(QStringLiteral(
             "SELECT dsDe, dsPara, dsAssunto, flSituacao, dsTexto, dsModulo, CdOp, flFormato, "
-            "vlQtdeEnvio, dtIncl, cdEmail FROM EnvioEmail"));
+            "vlQtdeEnvio, dtIncl, cdEmail, dsCopia, dsArqAnexos, arAnexo FROM EnvioEmail"));
         if (assunto.isEmpty()) {
             QCOMPARE(linhas.size(), 0);
             return;
@@ -488,6 +488,8 @@ private slots:
         QCOMPARE(l.mid(5, 4), (QVariantList{QStringLiteral("Quintar"), 7, 1, 3}));
         QVERIFY(!l[9].isNull());
         QVERIFY(l[10].toInt() > 0);
+        // No copy and no attachment.
+        QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
     // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,

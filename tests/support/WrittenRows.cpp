@@ -1,5 +1,6 @@
 #include "tests/support/WrittenRows.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 
 #include "tests/support/FreshDatabase.h"
@@ -16,6 +17,12 @@ QString rendered(const QVariant& v, const QDateTime& now) {
         if (qAbs(t.secsTo(now)) <= 120)
             return QStringLiteral("agora");
         return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    }
+    if (v.metaType().id() == QMetaType::QByteArray) {
+        const QByteArray b = v.toByteArray();
+        return QStringLiteral("%1 bytes %2")
+            .arg(b.size())
+            .arg(QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()));
     }
     return v.toString();
 }

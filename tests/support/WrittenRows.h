@@ -42,6 +42,13 @@ inline constexpr RowKind MonitEvento{
     "cdMonit, cdEvento, cdViag, cdNConf, cdMsg, dtEvt, dtPos, dsDados, cdop, cdtpalvo, cdalvo, "
     "cdMot1, cdMot2",
     "cdMonitEvento"};
+// The mail queue: every column its writers fill (the rule-change notice also vlQtdeEnvio); a
+// stored attachment reads as its bytes' length and MD5.
+inline constexpr RowKind EnvioEmail{
+    "EnvioEmail",
+    "cdEmail, dsDe, dsPara, dsCopia, dsAssunto, dsTexto, dsArqAnexos, dsModulo, dtIncl, CdOp, "
+    "flFormato, flsituacao, arAnexo, vlQtdeEnvio",
+    "cdEmail"};
 // The status log of persons, written before each update of a person's PF row.
 inline constexpr RowKind LogKorvid{"log_korvid",
                                    "cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, flsitveicant, "
