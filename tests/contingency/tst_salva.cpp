@@ -222,6 +222,16 @@ private slots:
         QTest::newRow("taxa 32768 sem rastreamento")
             << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << QString()
             << QString() << QString() << QString();
+        // The minutes without position that block the authorization: 0 refused, 1 saved.
+        const Valores bloqueio =
+            rastr + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 1}};
+        QTest::newRow("minutos sem posição 0")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 0}}
+            << QStringLiteral("Valor inválido campo Tempo Estipulado.") << aviso << QString()
+            << QString();
+        QTest::newRow("minutos sem posição 1")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 1}} << QString()
+            << QString() << QString() << QString();
         QTest::newRow("permanência 0")
             << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}}
             << QStringLiteral(
