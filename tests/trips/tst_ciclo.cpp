@@ -158,12 +158,17 @@ private slots:
         QTest::addColumn<double>("lat");
         QTest::addColumn<MsgButton>("resposta");  // None: no question
         QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<QString>("km");  // as the question and the note write it
         QTest::newRow("25.9 km, Yes")
             << aoNorte(-22, 25900) << MsgButton::Yes
-            << QStringList{"VIAGEM 5 INICIADA HA 25KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."};
-        QTest::newRow("25.9 km, No") << aoNorte(-22, 25900) << MsgButton::No << QStringList();
-        QTest::newRow("19.99 km") << aoNorte(-22, 19990) << MsgButton::None << QStringList();
-        QTest::newRow("position unknown") << 0.0 << MsgButton::None << QStringList();
+            << QStringList{"VIAGEM 5 INICIADA HA 25KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."} << "25";
+        QTest::newRow("25.9 km, No")
+            << aoNorte(-22, 25900) << MsgButton::No << QStringList() << "25";
+        QTest::newRow("20.01 km, Yes")
+            << aoNorte(-22, 20010) << MsgButton::Yes
+            << QStringList{"VIAGEM 5 INICIADA HA 20KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."} << "20";
+        QTest::newRow("19.99 km") << aoNorte(-22, 19990) << MsgButton::None << QStringList() << "";
+        QTest::newRow("position unknown") << 0.0 << MsgButton::None << QStringList() << "";
     }
     void farFromOrigin() {
         QFETCH(double, lat);
@@ -171,9 +176,11 @@ private slots:
         QFETCH(QStringList, notas);
         CicloFixture f;
         f.viagemDaMonitoracao(5);
+        QFETCH(QString, km);
         const QString pergunta =
-            "O veículo está há 25km (+ de 20km) da cidade de ORIGEM. Verifique se a AE que está "
-            "sendo iniciada não é a de retorno. Confirma o início da viagem?";
+            "O veículo está há " + km +
+            "km (+ de 20km) da cidade de ORIGEM. Verifique se a AE que está sendo iniciada não é "
+            "a de retorno. Confirma o início da viagem?";
         if (resposta != MsgButton::None)
             f.caixas.answer(resposta, pergunta);
         auto w = abreInicio(lat, lat == 0 ? 0 : -47);
