@@ -391,6 +391,13 @@ private slots:
                                   << "O veículo está há 25,9km (+ de 20km) cidade de DESTINO. "
                                      "Viagem não pode ser finalizada!"
                                   << false;
+        QTest::newRow("20.01 km, no right")
+            << aoNorte(-24, 20010) << false << MsgButton::None
+            << "O veículo está há 20,0km (+ de 20km) cidade de DESTINO. Viagem não pode ser "
+               "finalizada!"
+            << false;
+        QTest::newRow("19.99 km") << aoNorte(-24, 19990) << false << MsgButton::None << QString()
+                                  << true;
         QTest::newRow("near") << aoNorte(-24, 19000) << false << MsgButton::None << QString()
                               << true;
         QTest::newRow("position unknown") << 0.0 << false << MsgButton::None << QString() << true;
