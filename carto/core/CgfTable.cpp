@@ -658,10 +658,12 @@ int TCGFTable::FindObjectAt(double x, double y, double tolerance) {
     bool warned = false;
     m_file->visitPointCandidates({x, y}, tolerance * PointWidth,
                                  [&](std::int32_t, const CgfRecord& r) {
+                                     // A box that holds the point around a shape that
+                                     // misses it hides nothing: the search goes on.
                                      if (!hitTestOrWarn(r, x, y, tolerance, warned))
-                                         return true;
+                                         return false;
                                      found = r.ObjectId;
-                                     return false;
+                                     return true;
                                  });
     return found;
 }

@@ -623,12 +623,15 @@ void TfrmCadRotaCli::Adiciona() {
     grRotas->setFocus();
 }
 
-// Every post: the row belongs to the window's customer and records the operator of the change;
-// then the base's audit row.
+// Every post: the row belongs to the window's customer and records the operator and the time of
+// the change (the base stamps DTALTER only beside CDOPALTER, which this table lacks); then the
+// base's audit row.
 void TfrmCadRotaCli::QueryPriBeforePost() {
     if (QueryPri->fieldByName(QStringLiteral("CDCLI")).value().isNull())
         QueryPri->fieldByName(QStringLiteral("CDCLI")).setValue(CdCli);
     QueryPri->fieldByName(QStringLiteral("CDOP")).setValue(CodOperador);
+    if (QueryPri->state() == kdv::data::DataSetState::Edit)
+        QueryPri->fieldByName(QStringLiteral("DTALTER")).setValue(kdv::DataHoraServidor());
     TfrmCadBaseM1::QueryPriBeforePost();
 }
 

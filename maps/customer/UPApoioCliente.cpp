@@ -689,15 +689,18 @@ void TfrmPApoioCliente::AlteraColuna(const QString& campo, int valor) {
         return;
     if (valor == 1 && kTiposSemRestricao.contains(
                           qryPontos->fieldByName(QStringLiteral("CDTIPOAPOIO")).value().toInt())) {
+        const auto recusa = [](const QString& texto) {
+            kdv::ui::showMessage(kdv::ui::MsgIcon::Warning, QStringLiteral("Atenção"), texto);
+        };
         if (c == QLatin1String("FLVALIDARESTRPARADAREGRA")) {
-            Mensagem(QStringLiteral("Para este tipo de ponto de apoio não é permitido validar a "
-                                    "restrição de parada da regra!"),
-                     1);
+            recusa(
+                QStringLiteral("Para este tipo de ponto de apoio não é permitido validar a "
+                               "restrição de parada da regra!"));
             valor = 0;
         } else if (c == QLatin1String("FLRESTRPARADAAREARISCO")) {
-            Mensagem(QStringLiteral("Para este tipo de ponto de apoio não é permitido validar a "
-                                    "restrição de parada da área de risco!"),
-                     1);
+            recusa(
+                QStringLiteral("Para este tipo de ponto de apoio não é permitido validar a "
+                               "restrição de parada da área de risco!"));
             valor = 0;
         }
     }

@@ -2,6 +2,7 @@
 // reopened, drawing, selection and custom pictures.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -534,6 +535,74 @@ private slots:
         QCOMPARE(t.FindObjectAt(44, 22, 0.01), 3);
         // The corner of the ellipse's box lies outside the ellipse.
         QVERIFY(!t.IsObjectAt(3, 40.2, 23.8));
+    }
+
+    // A click finds an object whose shape holds the point whenever there is one, also where an
+    // earlier object's box holds the point but its shape does not: random clicks over a generated
+    // map, indexed and not, each answer checked against every object's own hit test.
+    void clickFindsAShapeBehindAnotherBox_data() {
+        QTest::addColumn<int>("grid");
+        QTest::newRow("unindexed") << 0;
+        QTest::newRow("indexed") << 4;
+    }
+    void clickFindsAShapeBehindAnotherBox() {
+        QFETCH(int, grid);
+        const QString file = path(QStringLiteral("clique%1.cgf").arg(grid));
+        // Large regions, many overlapping: clicks often fall in several boxes.
+        MapSetOptions o = generated(29, grid);
+        o.Regions = 300;
+        o.Roads = o.Points = o.Texts = 0;
+        o.MinRegionSize = 0.05;
+        o.MaxRegionSize = 0.2;
+        MapSetGenerator::write(o, file);
+        TCGFTable t;
+        t.setDiskLocation(file);
+        t.setActive(true);
+        QCOMPARE(t.file()->indexed(), grid != 0);
+        TFloatRect e;
+        t.GetTableExtents(e);
+        QRandomGenerator random(7);
+        int behindABox = 0;
+        for (int i = 0; i < 400; ++i) {
+            const double x = e.Left + random.generateDouble() * (e.Right - e.Left);
+            const double y = e.Bottom + random.generateDouble() * (e.Top - e.Bottom);
+            QList<int> hits;
+            bool boxMissed = false;
+            for (int id = 1; id <= t.GetLastObjectId(); ++id) {
+                if (t.IsObjectAt(id, x, y)) {
+                    hits << id;
+                } else if (hits.isEmpty()) {
+                    TFloatRect b;
+                    t.GetObjectExtents(id, b);
+                    boxMissed |= x >= b.Left && x <= b.Right && y >= b.Bottom && y <= b.Top;
+                }
+            }
+            behindABox += !hits.isEmpty() && boxMissed;
+            const int found = t.FindObjectAt(x, y, 0);
+            QVERIFY2(hits.isEmpty() ? found == 0 : hits.contains(found),
+                     qPrintable(QStringLiteral("click %1,%2 found %3, shapes there: %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(found)
+                                    .arg(hits.size())));
+        }
+        QVERIFY2(behindABox > 20, qPrintable(QString::number(behindABox)));
+    }
+
+    // A small case: the triangle's box holds the click, its shape does not; the square does.
+    void clickPassesOverATriangleBox() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        CanvasPen pen;
+        CanvasBrush brush;
+        ByteStream triangle(vertices({P(0, 0), P(10, 0), P(0, 10), P(0, 0)}));
+        ByteStream square(vertices({P(6, 6), P(12, 6), P(12, 12), P(6, 12), P(6, 6)}));
+        QCOMPARE(t.AddPolygonPen(triangle, pen, brush), 1);
+        QCOMPARE(t.AddPolygonPen(square, pen, brush), 2);
+        QCOMPARE(t.FindObjectAt(8, 8, 0), 2);
+        QCOMPARE(t.FindObjectAt(2, 2, 0), 1);
+        QCOMPARE(t.FindObjectAt(9.5, 5, 0), 0);
     }
 
     // A record damaged on disk is passed over by selections and clicks, with one warning that

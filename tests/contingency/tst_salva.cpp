@@ -190,6 +190,8 @@ private slots:
             << QStringLiteral("tsParametros") << QStringLiteral("edtVlDuracaoAe");
         QTest::newRow("duração 60") << Valores{{QStringLiteral("vlDuracaoAe"), 60}} << QString()
                                     << QString() << QString() << QString();
+        QTest::newRow("duração 1") << Valores{{QStringLiteral("vlDuracaoAe"), 1}} << QString()
+                                   << QString() << QString() << QString();
         // On a tab not shown, the field cannot take the focus.
         QTest::newRow("tolerância 16") << Valores{{QStringLiteral("vlToleranciaAtraso"), 16}}
                                        << tolerancia << aviso << QString() << QString();
@@ -197,6 +199,8 @@ private slots:
                                        << QString() << QString() << QString() << QString();
         QTest::newRow("tolerância 0") << Valores{{QStringLiteral("vlToleranciaAtraso"), 0}}
                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("tolerância -1") << Valores{{QStringLiteral("vlToleranciaAtraso"), -1}}
+                                       << tolerancia << aviso << QString() << QString();
         QTest::newRow("tolerância vazia")
             << Valores{{QStringLiteral("vlToleranciaAtraso"), QVariant()}} << QString() << QString()
             << QString() << QString();
@@ -205,6 +209,29 @@ private slots:
                                 << QStringLiteral("edtIntervMonitBloq");
         QTest::newRow("taxa 32767") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32767}}
                                     << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa 1") << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 1}}
+                                << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa 32768")
+            << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << ppm << atencao
+            << QStringLiteral("tsRastreamento") << QStringLiteral("edtIntervMonitBloq");
+        // Without "Rastreamento" the rate is not checked.
+        const Valores semRastr{{QStringLiteral("flRastr"), 0}};
+        QTest::newRow("taxa 0 sem rastreamento")
+            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("taxa 32768 sem rastreamento")
+            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << QString()
+            << QString() << QString() << QString();
+        // The minutes without position that block the authorization: 0 refused, 1 saved.
+        const Valores bloqueio =
+            rastr + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 1}};
+        QTest::newRow("minutos sem posição 0")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 0}}
+            << QStringLiteral("Valor inválido campo Tempo Estipulado.") << aviso << QString()
+            << QString();
+        QTest::newRow("minutos sem posição 1")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 1}} << QString()
+            << QString() << QString() << QString();
         QTest::newRow("permanência 0")
             << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}}
             << QStringLiteral(
@@ -242,6 +269,14 @@ private slots:
                                           "11"))
                          .toString(),
                      QStringLiteral("5"));
+            // Every value typed is stored as typed.
+            for (const auto& [campo, v] : valores)
+                if (!v.isNull())
+                    QCOMPARE(valor(QStringLiteral("SELECT %1 FROM GerRiscoCli WHERE "
+                                                  "cdGerRiscoCli = 11")
+                                       .arg(campo))
+                                 .toString(),
+                             v.toString());
             // An empty tolerance is stored as 0.
             int tolerancia = 0;
             for (const auto& [campo, v] : valores)
@@ -444,7 +479,7 @@ private slots:
         confereCaixas();
         const QList<QVariantList> linhas = db_->rows(QStringLiteral(
             "SELECT dsDe, dsPara, dsAssunto, flSituacao, dsTexto, dsModulo, CdOp, flFormato, "
-            "vlQtdeEnvio, dtIncl, cdEmail FROM EnvioEmail"));
+            "vlQtdeEnvio, dtIncl, cdEmail, dsCopia, dsArqAnexos, arAnexo FROM EnvioEmail"));
         if (assunto.isEmpty()) {
             QCOMPARE(linhas.size(), 0);
             return;
@@ -463,6 +498,8 @@ private slots:
         QCOMPARE(l.mid(5, 4), (QVariantList{QStringLiteral("Quintar"), 7, 1, 3}));
         QVERIFY(!l[9].isNull());
         QVERIFY(l[10].toInt() > 0);
+        // No copy and no attachment.
+        QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
     // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,

@@ -428,6 +428,50 @@ private slots:
         QCOMPARE(f.item(701, "FLITEMADICIONAL").toInt(), 1);
     }
 
+    // The period rule of the question, at both ends: an item of the service (not additional)
+    // from 10/06 23:59:59 to 20/06 00:00 meets a new item ending on the 10th (at its 23:59:59) or
+    // starting on the 20th (at its 00:00), not one ending on the 9th or starting on the 21st. The
+    // additional item 22 of the same service, whose period covers them all, never asks.
+    void duplicateQuestionPeriod_data() {
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<QDate>("fim");
+        QTest::addColumn<bool>("pergunta");
+        QTest::newRow("ends the day before") << QDate(2024, 6, 1) << QDate(2024, 6, 9) << false;
+        QTest::newRow("ends the day it starts") << QDate(2024, 6, 1) << QDate(2024, 6, 10) << true;
+        QTest::newRow("starts the day it ends") << QDate(2024, 6, 20) << QDate(2024, 6, 30) << true;
+        QTest::newRow("starts the day after") << QDate(2024, 6, 21) << QDate(2024, 6, 30) << false;
+        QTest::newRow("inside") << QDate(2024, 6, 12) << QDate(2024, 6, 14) << true;
+    }
+    void duplicateQuestionPeriod() {
+        QFETCH(QDate, inicio);
+        QFETCH(QDate, fim);
+        QFETCH(bool, pergunta);
+        Fixture f;
+        f.base.exec(
+            QStringLiteral("UPDATE FATITEMCONTRATO SET DTVIGENCIA = '2024-06-10 "
+                           "23:59:59.000', DTTERMINO = '2024-06-20 00:00:00.000' WHERE "
+                           "CDITEMCONTRATO = 20"));
+        auto w = novoItem();
+        campo(*w, "DTVIGENCIA").setValue(QDateTime(inicio, QTime(0, 0)));
+        campo(*w, "DTTERMINO").setValue(QDateTime(fim, QTime(0, 0)));
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("10"));
+        if (pergunta)
+            f.caixas.answer(MsgButton::No,
+                            {.text = QStringLiteral("Já existe este serviço cadastrado no "
+                                                    "contrato dentro do mesmo período. Deseja "
+                                                    "realmente cadastrá-lo novamente?"),
+                             .icon = {},
+                             .caption = QStringLiteral("Atenção"),
+                             .buttons = MsgButton::Yes | MsgButton::No,
+                             .defaultButton = MsgButton::No});
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), pergunta ? 6 : 7);
+    }
+
     // What an invoiced item, or one copied from a shipper, lets the operator change.
     void locks_data() {
         QTest::addColumn<int>("item");

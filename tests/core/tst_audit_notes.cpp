@@ -7,6 +7,7 @@
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using kdv::test::AuditDatabase;
@@ -30,23 +31,18 @@ private slots:
             QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, %1)")
                 .arg(viagemDaMonit.isNull() ? QStringLiteral("NULL") : viagemDaMonit.toString()));
         lib::GravaHistoricoViag(7, 12, quando_, 0, -1, 3, QStringLiteral("Nota de ação"));
-        const QVariantList cp =
-            base.rows(QStringLiteral("SELECT CdOp, cdPonto, CdCid, dtCheckPoint, dsDesc, flOrigem "
-                                     "FROM MONITCHECKPOINT"))
-                .value(0);
-        QCOMPARE(cp.value(0).toInt(), 12);
-        QVERIFY(cp.value(1).isNull() && cp.value(2).isNull());
-        QCOMPARE(cp.value(3).toDateTime(), quando_);
-        QCOMPARE(cp.value(4).toString(), QStringLiteral("Nota de ação"));
-        QCOMPARE(cp.value(5).toInt(), 3);
-        const QVariantList h =
-            base.rows(QStringLiteral("SELECT CDVIAG, FLTIPOHIST, DSHIST, CDOP FROM MONITHIST"))
-                .value(0);
-        QCOMPARE(h.value(0).isNull(), viagemDaMonit.isNull());
-        if (!viagemDaMonit.isNull())
-            QCOMPARE(h.value(0).toInt(), 55);
-        QCOMPARE(h.value(1).toInt(), 1);
-        QCOMPARE(h.value(2).toString(), QStringLiteral("Nota de ação"));
+        // Both rows whole: point 0 and city -1 are none, the note's own time, the origin, the
+        // server's time for inclusion and change; the history of type 1 with the monitoring's
+        // trip (NULL when it has none) and the operator.
+        KDV_COMPARE_ROWS(
+            test::rows::MonitCheckPoint, test::readRows(base, test::rows::MonitCheckPoint),
+            QStringList{
+                QStringLiteral("7|12|~|~|2026-12-14 09:30:15.000|Nota de ação|3|agora|agora")});
+        KDV_COMPARE_ROWS(test::rows::MonitHist, test::readRows(base, test::rows::MonitHist),
+                         QStringList{QStringLiteral("7|2026-12-14 09:30:15.000|1|Nota de ação|%1|"
+                                                    "agora|agora|12")
+                                         .arg(viagemDaMonit.isNull() ? QStringLiteral("~")
+                                                                     : QStringLiteral("55"))});
     }
 
     void failedCheckpointIsLoggedAndTheHistoryStillWritten() {

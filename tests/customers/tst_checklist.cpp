@@ -273,8 +273,20 @@ private slots:
         else if (item == QLatin1String("future"))
             a.servico(QStringLiteral("2026-01-01"), QStringLiteral("2025-05-01"));
         a.direito(direito);
-        for (const QString& c : caixas)
-            a.caixas->answer(MsgButton::Yes, c);
+        // Yes to the reactivation question; the other boxes are notices with OK alone.
+        for (const QString& c : caixas) {
+            if (c == kReativa)
+                a.caixas->answer(MsgButton::Yes, c);
+            else if (c == kSemPrivilegio)
+                a.caixas->answer(MsgButton::Ok, {.text = c,
+                                                 .icon = kdv::ui::MsgIcon::Information,
+                                                 .caption = QStringLiteral("Atenção"),
+                                                 .buttons = MsgButton::Ok});
+            else
+                a.caixas->answer(
+                    MsgButton::Ok,
+                    {.text = c, .caption = QStringLiteral("Informação"), .buttons = MsgButton::Ok});
+        }
         a.abre();
         CONFERE_CAIXAS(a);
         QCOMPARE(a.caixas->texts(), caixas);
@@ -513,6 +525,38 @@ private slots:
         QVERIFY(a.w->rbValidaCheckList[1]->isChecked());
         QVERIFY(a.w->Alterado);
     }
+
+    // The history row of either answer fails: the situation, the types and the days stay as
+    // they were, and the connection is left without a transaction.
+    void reativacaoComFalha() {
+        QFETCH(bool, sim);
+        Ambiente a;
+        a.configuracao(0);
+        a.servico();
+        a.direito(true);
+        const QString antes = db(a,
+                                 "SELECT CONCAT(flSituacaoCheckList, '/', qtDiasCkLCarrAgre, '/', "
+                                 "flCkLCarrAgre, '/', flValidaCheckList) FROM CLIENTE WHERE cdCli "
+                                 "= 101");
+        const int tipos = a.conta(QStringLiteral("SELECT COUNT(*) FROM ClienteTipoAcessorio"));
+        QVERIFY(tipos > 0);
+        a.db->execNative(QStringLiteral(
+            "CREATE TRIGGER falha BEFORE INSERT ON HistClienteTipoAcessorio BEGIN SELECT "
+            "RAISE(ABORT, 'recusado'); END"));
+        a.caixas->answer(sim ? MsgButton::Yes : MsgButton::No, kReativa);
+        a.caixas->answerAllWithDefault(true);  // the database error's box
+        a.abre();
+        QVERIFY(a.caixas->texts().size() >= 2);
+        QVERIFY(a.caixas->texts().at(1).contains(QStringLiteral("recusado")));
+        QVERIFY(!kdv::lib::conexaoDb().inTransaction());
+        QCOMPARE(db(a,
+                    "SELECT CONCAT(flSituacaoCheckList, '/', qtDiasCkLCarrAgre, '/', "
+                    "flCkLCarrAgre, '/', flValidaCheckList) FROM CLIENTE WHERE cdCli = 101"),
+                 antes);
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM ClienteTipoAcessorio")), tipos);
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM HistClienteTipoAcessorio")), 0);
+    }
+    void reativacaoComFalha_data() { reativacao_data(); }
 
     void cnpjForaDaLista() {
         Ambiente a;

@@ -26,6 +26,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
+#include "platform/controls/DBMaskEdit.h"
 #include "tests/maps/FakePage.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -262,6 +263,90 @@ private slots:
             QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Information);
             QCOMPARE(tipoGravado, ponto ? 12 : 0);
         }
+    }
+
+    // The restricted types, whole: 4, 11, 12 and 14 refused as the new type and as the type a
+    // point had, without the rights; every other type saved.
+    void restrictedTypesWhole_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("restrito");
+        for (int tipo : {3, 4, 5, 10, 11, 12, 13, 14, 15, 30})
+            QTest::addRow("type %d", tipo)
+                << tipo << (tipo == 4 || tipo == 11 || tipo == 12 || tipo == 14);
+    }
+    void restrictedTypesWhole() {
+        QFETCH(int, tipo);
+        QFETCH(bool, restrito);
+        exec(QStringLiteral("INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) SELECT %1, "
+                            "'TIPO %1' WHERE NOT EXISTS (SELECT 1 FROM TIPOPONTOAPOIO WHERE "
+                            "cdtipoapoio = %1)")
+                 .arg(tipo));
+        const QString nome =
+            db_->value(QStringLiteral("SELECT dstipoapoio FROM TIPOPONTOAPOIO WHERE "
+                                      "cdtipoapoio = %1")
+                           .arg(tipo))
+                .toString();
+        // As the new type of a new point.
+        auto* w = abre();
+        novoPonto(w, tipo, 1);
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"),
+              restrito ? QStringLiteral("Você não tem direitos para criar/alterar o ponto de apoio "
+                                        "do tipo: \n%1\nFavor conversar com o departamento de "
+                                        "inteligência.")
+                             .arg(nome)
+                       : QString());
+        checkBoxes();
+        QCOMPARE(pontos(QStringLiteral("CDTIPOAPOIO = %1 AND DSFANTASIA = 'POSTO NOVO'").arg(tipo)),
+                 restrito ? 0 : 1);
+        // Leaving the refused point: No to saving it leaves nothing behind.
+        if (restrito)
+            boxes_->answer(MsgButton::No,
+                           QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        w->close();
+        settle();
+        checkBoxes();
+        QCOMPARE(pontos(QStringLiteral("DSFANTASIA = 'POSTO NOVO'")), restrito ? 0 : 1);
+        // As the type a point had, changed to a free one.
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET CDTIPOAPOIO = %1 WHERE CDAPOIO = 51").arg(tipo));
+        auto* x = abre(51);
+        poe(x, "CDTIPOAPOIO", 2);
+        salva(x, QStringLiteral("Confirma ALTERAÇÃO?"),
+              restrito
+                  ? QStringLiteral("Você não tem direitos para alterar o ponto de apoio do tipo: "
+                                   "\nPOLÍCIA\nFavor conversar com o departamento de inteligência.")
+                  : QString());
+        checkBoxes();
+        QCOMPARE(db_->value(QStringLiteral("SELECT CDTIPOAPOIO FROM PONTOAPOIO WHERE CDAPOIO = 51"))
+                     .toInt(),
+                 restrito ? tipo : 2);
+    }
+
+    // Typed and stored through "&Salvar": names upper case, the CNPJ and the postal code
+    // without their masks' literals, the situation 1 and both boxes 0 when left empty, the
+    // creating operator and the times set.
+    void typedAndStored() {
+        auto* w = abre();
+        w->pbNovo->click();
+        type(w->dfFantasia, QStringLiteral("posto são joão"));
+        type(w->dfRazaoSoc, QStringLiteral("auto posto são joão ltda"));
+        type(w->dfCGC, QStringLiteral("11222333000181"));
+        type(w->dfCEP, QStringLiteral("13010001"));
+        poe(w, "CDCID", 3509502);
+        poe(w, "CDTIPOAPOIO", 2);
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:00:00(O)"));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        checkBoxes();
+        const QList<QVariantList> r = db_->rows(QStringLiteral(
+            "SELECT DSFANTASIA, DSRAZAOSOC, NRCGC, NRCEP, FLSITUACAO, FLEXISTEPC, FLINTERNET, "
+            "CDOPINCL, CDTIPOAPOIO, CDCID, FLATIVO, DTINCL FROM PONTOAPOIO WHERE CDAPOIO = 101"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].mid(0, 11),
+                 (QVariantList{QStringLiteral("POSTO SÃO JOÃO"),
+                               QStringLiteral("AUTO POSTO SÃO JOÃO LTDA"),
+                               QStringLiteral("11222333000181"), QStringLiteral("13010001"), 1, 0,
+                               0, 7, 2, 3509502, 1}));
+        QVERIFY(r[0][11].toDateTime().isValid());
     }
 
     void aKeyBelowOneStopsTheSave() {

@@ -78,6 +78,16 @@ class TestPApoioCliente : public kdv::test::PlacesFixture {
                 .arg(cdCli)
                 .arg(cdApoio));
     }
+    // The grid cell of a point's link under a column title; invalid when either is missing.
+    static QModelIndex celula(TfrmPApoioCliente* w, int cdApoio, const char* titulo) {
+        if (!w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {cdApoio}))
+            return {};
+        auto* m = w->grPontos->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return m->index(w->qryPontos->recNo() - 1, c);
+        return {};
+    }
     void seleciona(TfrmPApoioCliente* w, const QList<int>& linhas) {
         w->grPontos->clearSelection();
         for (int l : linhas)
@@ -303,17 +313,10 @@ private slots:
         auto* w = abre(101);
         // The operator picks "Sim" in a flag cell: the grid hands the choice to the column.
         const auto escolhe = [w](int cdApoio, const char* titulo, int valor) {
-            QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {cdApoio}));
-            const int linha = w->qryPontos->recNo() - 1;
-            auto* m = w->grPontos->model();
-            int coluna = -1;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
-                    coluna = c;
-            QVERIFY2(coluna >= 0, titulo);
-            const QModelIndex i = m->index(linha, coluna);
-            QVERIFY2(m->flags(i) & Qt::ItemIsEditable, titulo);
-            QVERIFY(m->setData(i, valor));
+            const QModelIndex i = celula(w, cdApoio, titulo);
+            QVERIFY2(i.isValid(), titulo);
+            QVERIFY2(i.flags() & Qt::ItemIsEditable, titulo);
+            QVERIFY(w->grPontos->model()->setData(i, valor));
         };
         boxes_->answer(MsgButton::Ok, QStringLiteral("Para este tipo de ponto de apoio não é "
                                                      "permitido validar a restrição de parada da "
@@ -362,6 +365,58 @@ private slots:
         QCOMPARE(lines.first().split(u';').size(), w->qryPontos->fieldCount());
         QVERIFY(lines.join(u'|').contains(QStringLiteral("AUTO POSTO A")));
         QVERIFY(lines.join(u'|').contains(QStringLiteral("PRF C")));
+    }
+
+    // The types without stop restrictions, whole: a point of a listed type is linked with both
+    // restriction flags 0 and refuses "Sim" in either column; any other type is linked with 1
+    // and keeps the "Sim" the operator picks after a "Não".
+    void restrictionTypesWhole_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("semRestricao");
+        for (int tipo : {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 29, 30, 31})
+            QTest::addRow("type %d", tipo)
+                << tipo << QList<int>{3, 4, 10, 11, 12, 14, 30}.contains(tipo);
+    }
+    void restrictionTypesWhole() {
+        QFETCH(int, tipo);
+        QFETCH(bool, semRestricao);
+        exec(QStringLiteral("INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) SELECT %1, "
+                            "'TIPO %1' WHERE NOT EXISTS (SELECT 1 FROM TIPOPONTOAPOIO WHERE "
+                            "cdtipoapoio = %1)")
+                 .arg(tipo));
+        exec(QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
+                            "vllat, vllong, flativo) VALUES (60, 'PONTO 60', %1, 3509502, -22.7, "
+                            "-47.2, 1)")
+                 .arg(tipo));
+        auto* w = abre(101);
+        w->IncluiPonto(60);
+        const QString flags = QStringLiteral(
+            "SELECT flValidaRestrParadaRegra, flRestrParadaAreaRisco FROM PONTOAPOIOCLIENTE "
+            "WHERE cdcli = 101 AND cdapoio = 60");
+        const int inicial = semRestricao ? 0 : 1;
+        QCOMPARE(linhas(flags), (QList<QVariantList>{{inicial, inicial}}));
+        auto* m = w->grPontos->model();
+        for (const char* titulo : {"Valida restrição de parada da regra",
+                                   "Valida restrição de parada da área de risco"}) {
+            const QModelIndex i = celula(w, 60, titulo);
+            QVERIFY2(i.isValid(), titulo);
+            if (!semRestricao)
+                QVERIFY(m->setData(i, 0));
+            if (semRestricao)
+                boxes_->answer(MsgButton::Ok,
+                               {.text = QStringLiteral("Para este tipo de ponto de apoio não é "
+                                                       "permitido validar a restrição de parada "
+                                                       "da %1!")
+                                            .arg(QString::fromUtf8(titulo).contains(u"regra")
+                                                     ? QStringLiteral("regra")
+                                                     : QStringLiteral("área de risco")),
+                                .caption = QStringLiteral("Atenção")});
+            QVERIFY(m->setData(i, 1));
+        }
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        const int final = semRestricao ? 0 : 1;
+        QCOMPARE(linhas(flags), (QList<QVariantList>{{final, final}}));
+        checkBoxes();
     }
 
     // "Ponto fixo" changes only for a customer that routes dynamically; no column changes
@@ -636,8 +691,14 @@ private slots:
                          .toString(),
                      QStringLiteral("01:30"));
         }
-        boxes_->answer(MsgButton::No);
+        // A valid time again, then No: the rule shows its stored times.
+        type(w->edRegra[5], QStringLiteral("0900"));
+        boxes_->answer(MsgButton::No,
+                       QStringLiteral("As alterações irão modificar os \"Dados Adicionais\" dos "
+                                      "pontos de apoio deste cliente onde o tipo do ponto de apoio "
+                                      "seja igual ao que esta sendo alterado. Deseja continuar?"));
         QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        QCOMPARE(w->edRegra[5]->text(), QStringLiteral("01:30"));
 
         boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja excluir o item selecionado?"));
         QTest::mouseClick(w->btnExcluiTipo, Qt::LeftButton);

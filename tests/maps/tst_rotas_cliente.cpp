@@ -220,6 +220,60 @@ private slots:
         checkBoxes();
     }
 
+    // Changing "Ativa", "Código Cliente" or "Motivo" of a saved link records the time and the
+    // operator of the change; the inclusion stays as it was. The whole row is read back.
+    void editingALinkStampsTheChange_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariantList>("esperado");  // flativo, cdrotacli, flmotalter
+        QTest::newRow("Ativa") << "Ativa" << QVariantList{0, QStringLiteral("A1"), QVariant()};
+        QTest::newRow("Código Cliente")
+            << "Código Cliente" << QVariantList{1, QStringLiteral("A1-NOVO"), QVariant()};
+        QTest::newRow("Motivo") << "Motivo" << QVariantList{1, QStringLiteral("A1"), 2};
+    }
+    void editingALinkStampsTheChange() {
+        QFETCH(QString, campo);
+        QFETCH(QVariantList, esperado);
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('MOTALTERROTA', 1, 'CORRECAO'), ('MOTALTERROTA', 2, 'MUDANCA')"));
+        exec(
+            QStringLiteral("UPDATE ROTACLI SET flApenasPontoRota = 0, cdop = 3, cdopincl = 4, "
+                           "dtincl = '2020-01-02 03:04:05.000', dtalter = '2021-02-03 "
+                           "04:05:06.000' WHERE cdcli = 101 AND cdrota = 1"));
+        auto* w = abre(101);
+        w->Pesquisa();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDROTA")).value().toInt(), 1);
+        if (campo == QLatin1String("Ativa"))
+            QTest::mouseClick(w->ckAtiva, Qt::LeftButton);
+        else if (campo == QLatin1String("Motivo"))
+            choose(w->cbMotivo, QStringLiteral("MUDANCA"));
+        else
+            type(w->edCodCliente, QStringLiteral("A1-NOVO"));
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        const QDateTime depois = QDateTime::currentDateTime().addSecs(1);
+        const QList<QVariantList> linha = rows(QStringLiteral(
+            "SELECT flativo, cdrotacli, flmotalter, flApenasPontoRota, cdop, cdopincl, dtincl, "
+            "dtalter FROM ROTACLI WHERE cdcli = 101 AND cdrota = 1"));
+        QCOMPARE(linha.size(), 1);
+        const QVariantList& r = linha[0];
+        QCOMPARE(r[0].toInt(), esperado[0].toInt());
+        QCOMPARE(r[1].toString(), esperado[1].toString());
+        QCOMPARE(r[2].isNull(), esperado[2].isNull());
+        QCOMPARE(r[2].toInt(), esperado[2].toInt());
+        QCOMPARE(r[3].toInt(), 0);
+        QCOMPARE(r[4].toInt(), 7);
+        QCOMPARE(r[5].toInt(), 4);
+        QCOMPARE(r[6].toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        const QDateTime alterada = r[7].toDateTime();
+        QVERIFY2(alterada >= antes && alterada <= depois,
+                 qPrintable(alterada.toString(Qt::ISODate)));
+        // The list shows the new time too.
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DTALTER")).value().toDateTime(),
+                 alterada);
+        checkBoxes();
+    }
+
     // After a save: stops at the customer's own points only, with its stop type, VLSEQ by
     // stretch and position, once per stretch and point, whatever "Apenas pontos na rota".
     void stopsAfterSave() {

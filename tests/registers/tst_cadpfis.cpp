@@ -21,6 +21,7 @@
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -458,6 +459,11 @@ private slots:
     // The research page saves the person through the register: PF's fields, its log row and
     // nothing else pending is lost; a refused check leaves the PF row as it was.
     void paginaDePesquisaSalvaAPessoa() {
+        // Every old value differs from its new one: situation 2 to 0, an old research date to
+        // now, operator 7 to 1.
+        executa(
+            QStringLiteral("UPDATE PF SET CdOp = 7, flSitPF = 2, dtUltPesq = '2023-04-05 "
+                           "06:07:08.000' WHERE CdPFJ = 10"));
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
         const QDateTime agora = QDateTime::currentDateTime();
         db::Connection::named("db").beginTransaction();
@@ -467,9 +473,9 @@ private slots:
         QVERIFY(db::Connection::named("db").inTransaction());  // the page commits
         db::Connection::named("db").commit();
         QCOMPARE(valor(QStringLiteral("SELECT flSitPF FROM PF WHERE CdPFJ = 10")).toInt(), 0);
-        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM log_korvid WHERE flsitpf = 0 AND "
-                                         "flsitpfant = 2")),
-                 1);
+        KDV_COMPARE_ROWS(
+            test::rows::LogKorvid, test::readRows(test::rows::LogKorvid),
+            QStringList{QStringLiteral("10|0|2|~|~|~|agora|2023-04-05 06:07:08.000|agora|7|1")});
         QVERIFY(!w->Modificado);
 
         w->QueryPri->edit();

@@ -23,6 +23,7 @@
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -432,6 +433,11 @@ private slots:
     // A person found by the document becomes the owner with its data; a change to its PF row
     // writes the status-log row. A customer's data are read-only.
     void donoPorDocumento() {
+        // The stored row's operator differs from the one saving (1); the owner page carries the
+        // PF columns it does not show unchanged, the operator among them.
+        executa(
+            QStringLiteral("UPDATE PF SET CdOp = 7, flSitPF = 2, dtUltPesq = '2023-04-05 "
+                           "06:07:08.000' WHERE CdPFJ = 1"));
         TfrmCadVeic* w = abrePorPlaca(QStringLiteral("BRA2E19"));  // owner: person 3
         w->pg->setCurrentWidget(w->tbProprietario);
         entra(w->dfCGCCPF);
@@ -450,11 +456,10 @@ private slots:
                  1);
         QCOMPARE(valor(QStringLiteral("SELECT dsMae FROM PF WHERE CdPFJ = 1")).toString(),
                  QStringLiteral("ANA MARIA PEREIRA LIMA"));
-        const QList<QVariantList> log =
-            linhas(QStringLiteral("SELECT cdpfj, cdopalter FROM log_korvid"));
-        QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0][0].toInt(), 1);
-        QCOMPARE(log[0][1].toInt(), 1);
+        // The status-log row whole: situation, research date and operator kept.
+        KDV_COMPARE_ROWS(test::rows::LogKorvid, test::readRows(test::rows::LogKorvid),
+                         QStringList{QStringLiteral("1|2|2|~|~|~|2023-04-05 06:07:08.000|"
+                                                    "2023-04-05 06:07:08.000|agora|7|7")});
 
         // Person 10 is a customer: its data are the customer register's.
         entra(w->dfCGCCPF);

@@ -1,10 +1,13 @@
 #pragma once
 // Scripted stand-ins for the message service and the modal runner: every box is recorded and
-// answered from a queue; a box with no answer queued is recorded as unexpected.
+// answered from a queue; a box with no answer queued is recorded as unexpected. A queued answer
+// the box does not offer fails the running test, as does a box whose kind, caption, buttons or
+// default button differ from what the test expects of it.
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/base/MessageService.h"
 
@@ -18,13 +21,29 @@ struct ShownBox {
     ui::MsgButton defaultButton;
 };
 
+// What a test knows of the next box; what is left out is not checked.
+struct ExpectedBox {
+    QString text;
+    std::optional<ui::MsgIcon> icon;
+    std::optional<QString> caption;
+    std::optional<ui::MsgButtons> buttons;
+    std::optional<ui::MsgButton> defaultButton;  // the button Enter presses
+};
+
+// The button Enter presses on a box: its named default, else the first of OK, Yes, No, Cancel.
+ui::MsgButton effectiveDefault(ui::MsgButtons buttons, ui::MsgButton defaultButton);
+
 class ScriptedMessages : public ui::MessageService {
 public:
     ScriptedMessages();  // installs itself
     ~ScriptedMessages() override;
 
-    // Queues the answer to the next box; an expected text, when given, must match exactly.
+    // Queues the answer to the next box; an expected text, when given, must match exactly. The
+    // box must offer the button: an answer it does not offer fails the test, and the box gets
+    // its default button instead.
     void answer(ui::MsgButton button, const QString& expectedText = {});
+    // The same, checking the box's kind, caption, buttons and default button where given.
+    void answer(ui::MsgButton button, const ExpectedBox& expected);
     // Answers every box that has no queued answer with its default button (or OK).
     void answerAllWithDefault(bool on) { answerDefault_ = on; }
 
@@ -39,8 +58,9 @@ public:
 private:
     struct Answer {
         ui::MsgButton button;
-        QString expectedText;
+        ExpectedBox expected;
     };
+    void mismatch(const QString& what);
     QList<Answer> queue_;
     QList<ShownBox> shown_;
     QStringList unexpected_;

@@ -1,5 +1,7 @@
 #include "tests/tech/BancadaComando.h"
 
+#include "tests/support/WrittenRows.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "core/lib/UVerificaEnvio.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
+#include "tests/support/WrittenRows.h"
 
 namespace kdv::test {
 
@@ -178,14 +181,35 @@ QStringList BancadaComando::notas() const {
     for (const QVariantList& r :
          base.rows(QStringLiteral("SELECT dsDesc FROM MONITCHECKPOINT ORDER BY cdCheckPoint")))
         lista << r.value(0).toString();
+    // The rest of each note: the bench's monitoring and operator (0 for the writers' note of a
+    // row not written), no point or city, origin 0, included now. (The note's own time is the
+    // workstation's or the server's, and the command window's notes carry no change time, as
+    // their writers say.)
+    const QStringList resto =
+        readRows(base, RowKind{"MONITCHECKPOINT", "cdMonit, CdOp, cdPonto, CdCid, flOrigem, dtIncl",
+                               "cdCheckPoint"});
+    for (int i = 0; i < lista.size() && i < resto.size(); ++i) {
+        const bool naoEnviado =
+            lista[i].contains(QLatin1String("o foi possivel enviar o comando "));
+        if (resto[i] != (naoEnviado ? QLatin1String("1001|0|~|~|0|agora")
+                                    : QLatin1String("1001|44|~|~|0|agora")))
+            lista[i] += QStringLiteral(" / ") + resto[i];
+    }
     return lista;
 }
 
 QStringList BancadaComando::filaNova() const {
-    return base.rowTexts(
-        QStringLiteral("SELECT cdEmpRastrea, dsComando, dsComandoBin, nrNivelOBC, cdComando, "
-                       "cdmonit, cdviag FROM CMDVEIC WHERE idExterno IS NOT NULL ORDER BY "
-                       "cdCmdVeic"));
+    return readRows(base, rows::CmdVeic, QStringLiteral("idExterno IS NOT NULL"));
+}
+
+void BancadaComando::confereResto(QStringList& lista, const QString& onde, const char* colunas,
+                                  const QString& esperado) const {
+    const QStringList resto = readRows(base, RowKind{"CMDVEIC", colunas, "cdCmdVeic"}, onde);
+    if (resto.size() != lista.size())
+        lista << QStringLiteral("%1 rows, %2 read whole").arg(lista.size()).arg(resto.size());
+    for (int i = 0; i < lista.size() && i < resto.size(); ++i)
+        if (resto[i] != esperado)
+            lista[i] += QStringLiteral(" / ") + resto[i];
 }
 
 }  // namespace kdv::test

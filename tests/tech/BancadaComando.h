@@ -66,8 +66,14 @@ struct BancadaComando {
 
     // The rows written: notes (dsDesc, in order), queue rows since the bench was filled.
     QStringList notas() const;
-    // empresa|dsComando|dsComandoBin|nrNivelOBC|cdComando|cdmonit|cdviag, "~" for NULL.
+    // The queue rows the window wrote (those with an external code), whole
+    // (tests/support/WrittenRows).
     QStringList filaNova() const;
+    // The other columns of the queue rows meeting the condition (as many rows as lista, in write
+    // order), which every row of a test shares: appended after " / " to each row of lista whose
+    // columns differ from the expected text (tests/support/WrittenRows renders them).
+    void confereResto(QStringList& lista, const QString& onde, const char* colunas,
+                      const QString& esperado) const;
 
     int empresa;
     QString nivel;

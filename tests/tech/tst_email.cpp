@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include "core/lib/Parametros.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -42,22 +44,17 @@ void servidorDaBase(const AuditDatabase& base, const QVariant& host) {
               db::Params{{QStringLiteral("h"), host}});
 }
 
-// The stored CMDVEIC rows: cdVeic|CdOp|flsituacao|dsComando|the columns that stay unset.
+// The stored CMDVEIC rows, whole (tests/support/WrittenRows).
 QStringList filaEmail(const AuditDatabase& base) {
-    QStringList linhas;
-    for (const QVariantList& r : base.rows(QStringLiteral(
-             "SELECT cdVeic, CdOp, flsituacao, dsComando, cdmonit, cdviag, nrPlacaVeic, "
-             "cdEmpRastrea, cdEndRastr, cdComando, dsComandoBin, idExterno, dtComando, dtEnvio, "
-             "dtIncl, dtAlter FROM CMDVEIC ORDER BY cdCmdVeic"))) {
-        QStringList campos;
-        for (int i = 0; i < 12; ++i)
-            campos << (r.value(i).isNull() ? QStringLiteral("~") : r.value(i).toString());
-        for (int i = 12; i < 16; ++i)
-            if (r.value(i).isNull())
-                campos << QStringLiteral("sem data");
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
+    return test::readRows(base, test::rows::CmdVeic);
+}
+
+// A command logged as sent by e-mail: the vehicle, the operator, sent, the command's name, the
+// four times now and every other column left to its default.
+QString linhaEmail(int cdVeic, const QString& comando) {
+    return QStringLiteral("%1|31|1|%2|~|agora|agora|agora|agora|~|~|~|~|~|~|~|~|~|~|~|~")
+        .arg(cdVeic)
+        .arg(comando);
 }
 
 const QString kKorvidLog = QStringLiteral("Korvid.log");
@@ -179,7 +176,8 @@ private slots:
 
         QVERIFY(EnviaEmailTRM(QStringLiteral("5001"), QStringLiteral("Bloqueio"),
                               QStringLiteral(">CMD;BLQ1<"), 31));
-        QCOMPARE(filaEmail(base), QStringList{"1|31|1|BLOQUEIO|~|~|~|~|~|~|~|~"});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, filaEmail(base),
+                         QStringList{linhaEmail(1, QStringLiteral("BLOQUEIO"))});
         QCOMPARE(reserva.recebidas().size(), 1);
         const SmtpTestServer::Mensagem m = reserva.recebidas().first();
         QCOMPARE(m.remetente, QStringLiteral("central@kdv.com.br"));
@@ -254,7 +252,7 @@ private slots:
         QTest::newRow("GuardianCar unit")
             << true << "7002"
             << "gc.7002@gc.com.br"
-            << "gc@kdv.com.br" << QStringList{"2|31|1|TRAVA BAú|~|~|~|~|~|~|~|~"};
+            << "gc@kdv.com.br" << QStringList{linhaEmail(2, QStringLiteral("TRAVA BAú"))};
         QTest::newRow("GuardianCar unit registered under 46081")
             << true << "7003"
             << "gc.7003@gc.com.br"
@@ -276,7 +274,7 @@ private slots:
                          : EnviaEmailTRM(unidade, comando, QStringLiteral("x"), 31));
         QCOMPARE(servidor.recebidas().value(0).destinatarios, QStringList{destinatario});
         QCOMPARE(servidor.recebidas().value(0).remetente, remetente);
-        QCOMPARE(filaEmail(base), fila);
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, filaEmail(base), fila);
     }
 
     // A queue row that cannot be written is noted on the unit's newest open monitoring.
@@ -309,29 +307,29 @@ private slots:
                            QStringLiteral("copia@x.com"), QStringLiteral("Assunto Misto"),
                            QStringLiteral("<b>Corpo</b> ação"), caminho,
                            QStringLiteral("Korvid.exe"), QStringLiteral("1"), guarda));
-        const QVariantList r =
-            base.rows(
-                    QStringLiteral("SELECT cdEmail, dsDe, dsPara, dsCopia, dsAssunto, dsTexto, "
-                                   "dsArqAnexos, dsModulo, "
-                                   "dtIncl, CdOp, flFormato, flsituacao, arAnexo FROM EnvioEmail"))
-                .value(0);
-        QCOMPARE(r.value(0).toInt(), 71);
-        QCOMPARE(r.value(1).toString(), QStringLiteral("NC@Kdv.com.br"));
-        QCOMPARE(r.value(2).toString(), QStringLiteral("Cliente@x.com"));
-        QCOMPARE(r.value(3).toString(), QStringLiteral("copia@x.com"));
-        QCOMPARE(r.value(4).toString(), QStringLiteral("Assunto Misto"));
-        QCOMPARE(r.value(5).toString(), QStringLiteral("<b>Corpo</b> ação"));
-        QCOMPARE(r.value(6).isNull(), guarda);
-        if (!guarda)
-            QCOMPARE(r.value(6).toString(), caminho);
-        QCOMPARE(r.value(7).toString(), QStringLiteral("Korvid.exe"));
-        QVERIFY(r.value(8).toDateTime().isValid());
-        QCOMPARE(r.value(9).toInt(), 44);
-        QCOMPARE(r.value(10).toInt(), 1);
-        QCOMPARE(r.value(11).toInt(), 0);
-        QCOMPARE(r.value(12).isNull(), !guarda);
-        if (guarda)
-            QCOMPARE(r.value(12).toByteArray(), bytes);
+        // The whole row: exactly one of the path and the stored bytes.
+        const QString anexo =
+            QStringLiteral("%1 bytes %2")
+                .arg(bytes.size())
+                .arg(QString::fromLatin1(
+                    QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+        const QString esperada = QStringList{"71",
+                                             "NC@Kdv.com.br",
+                                             "Cliente@x.com",
+                                             "copia@x.com",
+                                             "Assunto Misto",
+                                             "<b>Corpo</b> ação",
+                                             guarda ? "~" : caminho,
+                                             "Korvid.exe",
+                                             "agora",
+                                             "44",
+                                             "1",
+                                             "0",
+                                             guarda ? anexo : "~",
+                                             "~"}
+                                     .join(QLatin1Char('|'));
+        KDV_COMPARE_ROWS(test::rows::EnvioEmail, test::readRows(base, test::rows::EnvioEmail),
+                         QStringList{esperada});
     }
 
     void mailQueueFailures_data() {

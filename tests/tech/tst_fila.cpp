@@ -9,6 +9,7 @@
 #include "tech/lib/UFuncIntegracao.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -50,15 +51,6 @@ void fixture(const AuditDatabase& base) {
                        "('cdMsgAutoTrac', 100)"));
 }
 
-// A stored row: cdVeic|CdOp|dsComando|dsComandoBin|cdmonit|cdviag|idExterno|nrPlacaVeic|
-// nrNivelOBC|cdComando|flTipoCmd|nrMacro|nrVersao|flConfirma, "~" for the database NULL.
-QStringList linhasFila(const AuditDatabase& base) {
-    return base.rowTexts(QStringLiteral(
-        "SELECT cdVeic, CdOp, dsComando, dsComandoBin, cdmonit, cdviag, idExterno, nrPlacaVeic, "
-        "nrNivelOBC, cdComando, flTipoCmd, nrMacro, nrVersao, flConfirma FROM CMDVEIC ORDER BY "
-        "cdCmdVeic"));
-}
-
 void garanteIdExternoUnico(const AuditDatabase& base, int ocupado) {
     base.exec(QStringLiteral("CREATE UNIQUE INDEX IX_TESTE ON CMDVEIC (idExterno)"));
     base.exec(QStringLiteral("INSERT INTO CMDVEIC (idExterno) VALUES (%1)").arg(ocupado));
@@ -83,8 +75,8 @@ const QString kSemParte =
 const QString kSemCodigo = QStringLiteral(
     "Não foi possível gerar o código de controle externo.\rComando não foi enviado. "
     "Por favor, tente enviar novamente.");
-const QString kOcupado55 = QStringLiteral("~|~|~|~|~|~|55|~|~|~|~|~|~|~");
-const QString kOcupado101 = QStringLiteral("~|~|~|~|~|~|101|~|~|~|~|~|~|~");
+const QString kOcupado55 = QStringLiteral("~|~|~|~|~|~|~|~|~|~|~|~|55|~|~|~|~|~|~|~|~");
+const QString kOcupado101 = QStringLiteral("~|~|~|~|~|~|~|~|~|~|~|~|101|~|~|~|~|~|~|~|~");
 
 struct Caso {
     const char* nome;
@@ -152,7 +144,7 @@ const QList<Caso>& casos() {
              return EnviaMensagemVeic("oi", 31, 211, "777", cod(56), "", "");
          },
          R::Enfileirado,
-         {"~|31|OI|OI|9|22|56|GHI9012||~|0|~|~|~"},
+         {"~|31|0|OI|OI|agora|agora|agora|agora|~|9|22|56|GHI9012|211|777||~|0|~|~"},
          {},
          {},
          {}},
@@ -163,7 +155,7 @@ const QList<Caso>& casos() {
                                      0);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIO|BLQ|7|20|55|ABC1234|~|50|3|~|~|0"},
+         {"3|31|0|BLOQUEIO|BLQ|agora|agora|agora|agora|0|7|20|55|ABC1234|211|999|~|50|3|~|~"},
          {"31", "32"},
          {},
          {}},
@@ -174,7 +166,7 @@ const QList<Caso>& casos() {
                                      "ZZZ0000", 7, 20);
          },
          R::Enfileirado,
-         {"~|31|BLOQUEIO|BLQ|7|20|55|ZZZ0000|~|50|3|~|~|1"},
+         {"~|31|0|BLOQUEIO|BLQ|agora|agora|agora|agora|1|7|20|55|ZZZ0000|211|999|~|50|3|~|~"},
          {"31", "32"},
          {},
          {}},
@@ -182,7 +174,7 @@ const QList<Caso>& casos() {
          nada,
          [] { return EnviaMacroVeic("Macro", "", 211, "555", true, cod(57), "12", 3, ""); },
          R::Enfileirado,
-         {"-1|44|Macro|~|11|23|57|NOV0001|~|~|2|12|3|1"},
+         {"-1|44|0|Macro|~|agora|agora|agora|agora|1|11|23|57|NOV0001|211|555|~|~|2|12|3"},
          {},
          {"44:Macro"},
          {}},
@@ -190,7 +182,7 @@ const QList<Caso>& casos() {
          nada,
          [] { return EnviaMensagemVeic("ok", 31, 211, "555", cod(58), "", ""); },
          R::Enfileirado,
-         {"~|31|OK|OK|11|23|58|NOV0001||~|0|~|~|~"},
+         {"~|31|0|OK|OK|agora|agora|agora|agora|~|11|23|58|NOV0001|211|555||~|0|~|~"},
          {},
          {},
          {}},
@@ -201,7 +193,7 @@ const QList<Caso>& casos() {
                                      "ABC1234", 7, 0);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIO|BLQ|7|~|55|ABC1234|~|50|3|~|~|1"},
+         {"3|31|0|BLOQUEIO|BLQ|agora|agora|agora|agora|1|7|~|55|ABC1234|211|999|~|50|3|~|~"},
          {"31", "32"},
          {},
          {}},
@@ -212,9 +204,9 @@ const QList<Caso>& casos() {
                                              "ABC1234", "2", 7, 20, 1);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIA|B1|7|20|55|ABC1234|2|51|3|~|~|1",
-          "3|31|TRAVA BAU|T1|7|20|101|ABC1234|2|52|3|~|~|1",
-          "3|31|SIRENE|S1|7|20|102|ABC1234|2|53|3|~|~|1"},
+         {"3|31|0|BLOQUEIA|B1|agora|agora|agora|agora|1|7|20|55|ABC1234|211|999|2|51|3|~|~",
+          "3|31|0|TRAVA BAU|T1|agora|agora|agora|agora|1|7|20|101|ABC1234|211|999|2|52|3|~|~",
+          "3|31|0|SIRENE|S1|agora|agora|agora|agora|1|7|20|102|ABC1234|211|999|2|53|3|~|~"},
          {"33", "33", "33"},
          {"31:Veículo Bloqueado as "},
          {}},
@@ -225,8 +217,8 @@ const QList<Caso>& casos() {
                                              "ABC1234", "7", 12, 24, 1);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIA|OB1|12|24|55|ABC1234||51|3|~|~|0",
-          "3|31|TRAVA BAU|OT1|12|24|101|ABC1234||52|3|~|~|0"},
+         {"3|31|0|BLOQUEIA|OB1|agora|agora|agora|agora|0|12|24|55|ABC1234|37206|222||51|3|~|~",
+          "3|31|0|TRAVA BAU|OT1|agora|agora|agora|agora|0|12|24|101|ABC1234|37206|222||52|3|~|~"},
          {"33", "33"},
          {"31:Veículo Bloqueado as "},
          {}},
@@ -237,7 +229,7 @@ const QList<Caso>& casos() {
                                              "ABC1234", "", 13, 25, 1);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIA|JB1|13|25|55|ABC1234|NULL|51|3|~|~|0"},
+         {"3|31|0|BLOQUEIA|JB1|agora|agora|agora|agora|0|13|25|55|ABC1234|17803|333|NULL|51|3|~|~"},
          {"33"},
          {"31:Veículo Bloqueado as "},
          {}},
@@ -258,7 +250,8 @@ const QList<Caso>& casos() {
              return EnviaMensagemVeic("Atenção: não 'pare' já", 31, 211, "999", cod(59), "", "");
          },
          R::Enfileirado,
-         {"3|31|ATENCAO: NAO PARE JA|ATENCAO: NAO PARE JA|7|20|59|ABC1234||~|0|~|~|~"},
+         {"3|31|0|ATENCAO: NAO PARE JA|ATENCAO: NAO PARE "
+          "JA|agora|agora|agora|agora|~|7|20|59|ABC1234|211|999||~|0|~|~"},
          {},
          {},
          {}},
@@ -269,7 +262,8 @@ const QList<Caso>& casos() {
                                    cod(60), "7", 1, "ABC1234");
          },
          R::Enfileirado,
-         {"3|44|Chegada a area dentrega|Bin cao|7|20|60|ABC1234|~|~|2|7|1|0"},
+         {"3|44|0|Chegada a area dentrega|Bin "
+          "cao|agora|agora|agora|agora|0|7|20|60|ABC1234|211|999|~|~|2|7|1"},
          {},
          {"44:Chegada a area dentrega"},
          {}},
@@ -277,7 +271,8 @@ const QList<Caso>& casos() {
          nada,
          [] { return EnviaMensagemVeic("Olá", 31, 38315, "444", cod(61), "", "n5"); },
          R::Enfileirado,
-         {"3|31|MSG LIVRE - OLA|MSGGSM;OLA|14|26|61|ABC1234|N5|~|0|~|~|~"},
+         {"3|31|0|MSG LIVRE - "
+          "OLA|MSGGSM;OLA|agora|agora|agora|agora|~|14|26|61|ABC1234|38315|444|N5|~|0|~|~"},
          {},
          {},
          {}},
@@ -307,7 +302,7 @@ const QList<Caso>& casos() {
          nada,
          [] { return EnviaMensagemVeic("oi", 31, 211, "999", IdExterno::Nenhum(), "ABC1234", ""); },
          R::Enfileirado,
-         {"3|31|OI|OI|7|20|0|ABC1234||~|0|~|~|~"},
+         {"3|31|0|OI|OI|agora|agora|agora|agora|~|7|20|0|ABC1234|211|999||~|0|~|~"},
          {},
          {},
          {}},
@@ -318,7 +313,7 @@ const QList<Caso>& casos() {
                                              IdExterno::ASortear(), 50, "ABC1234", "", 7, 20, -1);
          },
          R::Enfileirado,
-         {"3|31|BLOQUEIO|BLQ|7|20|101|ABC1234|NULL|50|3|~|~|1"},
+         {"3|31|0|BLOQUEIO|BLQ|agora|agora|agora|agora|1|7|20|101|ABC1234|211|999|NULL|50|3|~|~"},
          {"31", "32"},
          {},
          {}},
@@ -375,12 +370,18 @@ private slots:
         c.preparo(base);
 
         QCOMPARE(int(c.envia()), int(c.resultado));
-        QCOMPARE(linhasFila(base), c.linhas);
+        const QStringList fila = test::readRows(base, test::rows::CmdVeic);
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, fila, c.linhas);
+        // Each event of the customer's command: the monitoring, the trip (NULL when none) and
+        // the operator of the queue row, at the queued time.
         QStringList eventos;
-        for (const QVariantList& r :
-             base.rows(QStringLiteral("SELECT cdEvento FROM MonitEvento ORDER BY cdMonitEvento")))
-            eventos << r.value(0).toString();
-        QCOMPARE(eventos, c.eventos);
+        for (const QString& e : c.eventos) {
+            const QStringList f = c.linhas.value(0).split(QLatin1Char('|'));
+            eventos << QStringLiteral("%1|%2|%3|~|~|agora|~|~|%4|~|~|~|~")
+                           .arg(f.value(10), e, f.value(11), f.value(1));
+        }
+        KDV_COMPARE_ROWS(test::rows::MonitEvento, test::readRows(base, test::rows::MonitEvento),
+                         eventos);
         const QList<QVariantList> notas = base.rows(
             QStringLiteral("SELECT CdOp, dsDesc FROM MONITCHECKPOINT ORDER BY cdCheckPoint"));
         QCOMPARE(notas.size(), c.notas.size());

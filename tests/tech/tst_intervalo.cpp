@@ -7,6 +7,7 @@
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/UnidadesRastreadas.h"
 
 using namespace kdv;
@@ -71,6 +72,13 @@ void fixture(const AuditDatabase& base) {
     base.exec(
         QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)"));
 }
+
+// The columns of a queued row beside those fila reads.
+constexpr test::RowKind kRestoDaFila{
+    "CMDVEIC",
+    "cdVeic, CdOp, flsituacao, dtComando, dtEnvio, dtIncl, dtAlter, flConfirma, cdmonit, cdviag, "
+    "nrPlacaVeic, cdEmpRastrea, cdEndRastr, flTipoCmd, nrMacro, nrVersao",
+    "cdCmdVeic"};
 
 // The queued rows: cdComando|dsComandoBin|idExterno|nrNivelOBC.
 QStringList fila(const AuditDatabase& base) {
@@ -246,11 +254,43 @@ private slots:
             EnviaAlteraPPM(empresa, rastreador, placa, 0, 0, 0, intervalo, 31, mostra, duracao),
             resultado);
         QCOMPARE(fila(base), linhas);
+        // The other columns of every row queued: the unit's vehicle, monitoring and trip, the
+        // operator, waiting for the gateway, queued now, no confirmation, plate, company and
+        // tracker as given, a command.
+        int veiculo = 0;
+        for (const test::UnidadeRastreada& u : kUnidades)
+            if (u.empresa == empresa && QLatin1String(u.rastreador) == rastreador)
+                veiculo = u.cdVeic;
+        const QString resto =
+            QStringLiteral("%1|31|0|agora|agora|agora|agora|0|%2|%3|%4|%5|%6|3|~|~")
+                .arg(veiculo)
+                .arg(100 + veiculo)
+                .arg(200 + veiculo)
+                .arg(placa)
+                .arg(empresa)
+                .arg(rastreador);
+        KDV_COMPARE_ROWS(kRestoDaFila, test::readRows(base, kRestoDaFila),
+                         QStringList(linhas.size(), resto));
         QCOMPARE(::monitoracao(base, rastreador), monitoracao);
         QCOMPARE(textos(mensagens), caixas);
         for (const test::ShownBox& b : mensagens.shown())
             QVERIFY(b.icon == ui::MsgIcon::Error);
         QCOMPARE(base.monitoringNotes(), QStringList());
+    }
+
+    // A monitoring without a trip queues its row with the trip NULL, not 0.
+    void intervaloSemViagem() {
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral("UPDATE MONITORACAO SET cdViag = 0 WHERE cdMonit = 105"));
+        test::ScriptedMessages mensagens;
+        mensagens.answerAllWithDefault(true);
+        QVERIFY(EnviaAlteraPPM(177608, QStringLiteral("17701"), QStringLiteral("CEL0001"), 0, 0, 0,
+                               60, 31, true, -1));
+        KDV_COMPARE_ROWS(
+            kRestoDaFila, test::readRows(base, kRestoDaFila),
+            QStringList{QStringLiteral("5|31|0|agora|agora|agora|agora|0|105|~|CEL0001|"
+                                       "177608|17701|3|~|~")});
     }
 
     // The whole row, for the unit's active monitoring and trip found by the dispatch.

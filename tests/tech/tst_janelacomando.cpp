@@ -21,6 +21,7 @@
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -96,6 +97,20 @@ const QString kNenhumComando = QStringLiteral("Não foi selecionado nenhum coman
 const QString kNaoEnviado = QStringLiteral(
     "O comando não foi enviado. Verifique se o veículo possui monitoração ativa e tente "
     "novamente.");
+
+// The whole queue row of a command the window sent for the bench's vehicle 201 (KDV1A01,
+// tracker 300100) on monitoring 1001 of trip 501: operator 44, waiting for the gateway, the
+// first external code (101), no confirmation asked (the bench's commands do not support one).
+QString linhaDeComando(int empresa, const QString& dsComando, const QString& dsComandoBin,
+                       const QString& nivel, int cdComando) {
+    return QStringLiteral(
+               "201|44|0|%1|%2|agora|agora|agora|agora|0|1001|501|101|KDV1A01|%3|"
+               "300100|%4|%5|3|~|~")
+        .arg(dsComando, dsComandoBin)
+        .arg(empresa)
+        .arg(nivel)
+        .arg(cdComando);
+}
 
 }  // namespace
 
@@ -221,9 +236,9 @@ private slots:
             QCOMPARE(b.caixas.shown().at(i).icon, icones.at(i));
         QVERIFY(fechou);
         QCOMPARE(retorno, std::optional<int>(1));
-        QCOMPARE(b.filaNova(), QStringList{QStringLiteral("%1|BLOQUEIO VEíCULO|BIN5|%2|5|1001|501")
-                                               .arg(empresa)
-                                               .arg(nivelFila)});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{linhaDeComando(empresa, QStringLiteral("BLOQUEIO VEíCULO"),
+                                                    QStringLiteral("BIN5"), nivelFila, 5)});
 
         const QStringList tags = notas.split(QLatin1Char(' '));
         const QStringList gravadas = b.notas();
@@ -316,8 +331,12 @@ private slots:
                 "Não foi possível gerar o código de controle externo.\rComando não foi "
                 "enviado. Por favor, tente enviar novamente.");
         }
+        // The questions are answered No; the notices offer OK alone.
         for (const QString& c : caixas)
-            b.caixas.answer(MsgButton::No, c);
+            b.caixas.answer(caso == QLatin1String("nada") || caso == QLatin1String("codigo")
+                                ? MsgButton::Ok
+                                : MsgButton::No,
+                            c);
 
         bool fechou = false;
         bool habilitado = false;
@@ -480,8 +499,9 @@ private slots:
         const QString padrao = QStringLiteral("TfrmMonitEnviaCmdPadrao");
         const int sim = int(MsgButton::Yes);
         const int nao = int(MsgButton::No);
+        const int ok = int(MsgButton::Ok);  // the refusals are notices
         QTest::newRow("standard, 10 min, no right: refused, only Retornar left")
-            << padrao << 48780 << 10 << false << recusa10 << 0 << false << false << false;
+            << padrao << 48780 << 10 << false << recusa10 << ok << false << false << false;
         QTest::newRow("standard, 10 min, right, Yes")
             << padrao << 48780 << 10 << true << kPerguntaReenvio << sim << true << true << true;
         QTest::newRow("standard, 10 min, right, No: closes unsent")
@@ -489,18 +509,18 @@ private slots:
         QTest::newRow("standard, 11 min")
             << padrao << 48780 << 11 << false << "" << 0 << true << true << true;
         QTest::newRow("Jabur, 6 min: refused and closed")
-            << "TfrmMonitEnviaCmdJabur" << 17803 << 6 << true << recusa5 << 0 << false << true
+            << "TfrmMonitEnviaCmdJabur" << 17803 << 6 << true << recusa5 << ok << false << true
             << true;
         QTest::newRow("Jabur, 7 min")
             << "TfrmMonitEnviaCmdJabur" << 17803 << 7 << true << "" << 0 << true << true << true;
         QTest::newRow("JaburSpy, 6 min: refused, window open")
-            << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << 6 << true << recusa5 << 0 << false << false
-            << false;
+            << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << 6 << true << recusa5 << ok << false
+            << false << false;
         QTest::newRow("Omnilink, 6 min, right, Yes")
             << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << true << kPerguntaReenvio << sim << true
             << true << true;
         QTest::newRow("Omnilink, 6 min, no right: refused and closed")
-            << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << false << recusa10 << 0 << false << true
+            << "TfrmMonitEnviaCmdOmnilink" << 37206 << 6 << false << recusa10 << ok << false << true
             << true;
         QTest::newRow("Omnilink, 7 min") << "TfrmMonitEnviaCmdOmnilink" << 37206 << 7 << false << ""
                                          << 0 << true << true << true;
@@ -597,8 +617,9 @@ private slots:
                 QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
                                "(1001, 9, DATEADD(MINUTE, -2, GETDATE()))"));
         ListaDireitosAcesso() = direitos;
+        // Yes to the questions; the refusals are notices with OK alone.
         for (const QString& c : caixas)
-            b.caixas.answer(MsgButton::Yes, c);
+            b.caixas.answer(c.endsWith(u'?') ? MsgButton::Yes : MsgButton::Ok, c);
         b.abre(
             classe,
             [&](Janela& j) {
@@ -663,10 +684,10 @@ private slots:
                 continue;
             }
             QCOMPARE(b.caixas.texts(), QStringList());
-            QCOMPARE(
-                b.filaNova(),
-                QStringList{
-                    QStringLiteral("%1|CONTRA-SENHA LIBERA|7731|N1|30|1001|501").arg(empresa)});
+            KDV_COMPARE_ROWS(
+                test::rows::CmdVeic, b.filaNova(),
+                QStringList{linhaDeComando(empresa, QStringLiteral("CONTRA-SENHA LIBERA"),
+                                           QStringLiteral("7731"), "N1", 30)});
             QVERIFY(fechou);
             for (const QString& n : b.notas())
                 QVERIFY2(!n.contains(senha), qPrintable(n));
@@ -993,10 +1014,10 @@ private slots:
             QCOMPARE(topoSem, topoSemPartes);
         }
         QCOMPARE(retorno, std::optional<int>(1));
-        QCOMPARE(
-            b.filaNova(),
-            QStringList{
-                QStringLiteral("%1|BLOQUEIO TOTAL - (COMPOSTO)|BIN21|~|21|1001|501").arg(empresa)});
+        KDV_COMPARE_ROWS(
+            test::rows::CmdVeic, b.filaNova(),
+            QStringList{linhaDeComando(empresa, QStringLiteral("BLOQUEIO TOTAL - (COMPOSTO)"),
+                                       QStringLiteral("BIN21"), QStringLiteral("~"), 21)});
     }
 
     // The counter-password family shows the box below the parts: 527 x 397, box at 202.

@@ -18,6 +18,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -125,9 +126,14 @@ struct Bancada {
                (r[0][1].isNull() ? QStringLiteral("|~") : QStringLiteral("|data"));
     }
     // cdVeic|dsComando of the queue rows.
-    QStringList fila() const {
-        return base.rowTexts(
-            QStringLiteral("SELECT cdVeic, dsComando FROM CMDVEIC ORDER BY cdCmdVeic"));
+    // The queue rows whole (tests/support/WrittenRows).
+    QStringList fila() const { return test::readRows(base, test::rows::CmdVeic); }
+    // A command logged as sent by e-mail: the vehicle, the operator, sent, the command's name,
+    // the four times now, every other column left to its default.
+    static QString enviado(int cdVeic, const char* comando) {
+        return QStringLiteral("%1|44|1|%2|~|agora|agora|agora|agora|~|~|~|~|~|~|~|~|~|~|~|~")
+            .arg(cdVeic)
+            .arg(QLatin1String(comando));
     }
 
     AuditDatabase base;
@@ -257,7 +263,8 @@ private slots:
                  QStringList{"trm12-345@gw-trm.com.br"});
         QCOMPARE(b.servidor.recebidas().first().corpo(), QByteArray("6\r\n"));
         QCOMPARE(b.bloqueio(10), QStringLiteral("1|data"));
-        QCOMPARE(b.fila(), QStringList{"1|CORTAR COMBUSTIVEL"});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.fila(),
+                         QStringList{Bancada::enviado(1, "CORTAR COMBUSTIVEL")});
         const QStringList notas = b.base.monitoringNotes();
         QCOMPARE(notas.size(), 1);
         QVERIFY2(notas[0].startsWith(QStringLiteral("10|44|Veículo Bloqueado as ")),
@@ -353,7 +360,8 @@ private slots:
         QCOMPARE(b.servidor.recebidas().size(), 1);
         QCOMPARE(b.servidor.recebidas().first().destinatarios, QStringList{"gc7-002@gc.com.br"});
         QCOMPARE(b.bloqueio(20), QStringLiteral("1|data"));
-        QCOMPARE(b.fila(), QStringList{"2|BLOQUEIA VEICULO"});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.fila(),
+                         QStringList{Bancada::enviado(2, "BLOQUEIA VEICULO")});
 
         // Unblocking needs no check.
         b.caixas.clear();

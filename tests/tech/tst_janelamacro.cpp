@@ -21,6 +21,7 @@
 #include "tech/forms/UMonitEnviaMacroPadrao.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -113,11 +114,19 @@ void preenche(Janela& j, const QStringList& textos) {
 }
 
 // The macro rows queued: empresa|dsComando|dsComandoBin|idExterno|nrMacro|nrVersao|cdVeic|
-// cdmonit|cdviag|CdOp, "~" for NULL.
+// cdmonit|cdviag|CdOp, "~" for NULL. The other columns a macro row has are the same for every
+// macro of the bench and checked here: waiting for the gateway, queued now, no confirmation
+// asked (0, or left NULL by Autotrac's own insert), the monitoring's plate and the unit's address,
+// no level, no command code; when they differ, they are appended after " / ".
 QStringList fila(const BancadaComando& b) {
-    return b.base.rowTexts(QStringLiteral(
+    QStringList lista = b.base.rowTexts(QStringLiteral(
         "SELECT cdEmpRastrea, dsComando, dsComandoBin, idExterno, nrMacro, nrVersao, cdVeic, "
         "cdmonit, cdviag, CdOp FROM CMDVEIC WHERE flTipoCmd = 2 ORDER BY cdCmdVeic"));
+    b.confereResto(lista, QStringLiteral("flTipoCmd = 2"),
+                   "flsituacao, dtComando, dtEnvio, dtIncl, dtAlter, ISNULL(flConfirma, 0), "
+                   "nrPlacaVeic, cdEndRastr, nrNivelOBC, cdComando",
+                   QStringLiteral("0|agora|agora|agora|agora|0|KDV1A01|300100|~|~"));
+    return lista;
 }
 
 const QString kLinhas = QStringLiteral("Parada\r\nRetorno\r\n");

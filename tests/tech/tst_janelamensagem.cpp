@@ -19,8 +19,8 @@
 
 using namespace kdv;
 using namespace kdv::tech;
-using kdv::test::foto;
 using kdv::test::BancadaComando;
+using kdv::test::foto;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 using Janela = TfrmMonitEnviaMsg;
@@ -101,12 +101,19 @@ void envia(Janela& j) {
 }
 
 // The message rows queued: empresa|dsComando|dsComandoBin|idExterno|nrNivelOBC|cdmonit|cdviag|
-// cdVeic|CdOp, "~" for NULL.
+// cdVeic|CdOp, "~" for NULL. The other columns every message of the bench shares are checked
+// too (waiting for the gateway, queued now, no confirmation column, the monitoring's plate and
+// the unit's address, no command code, no macro); when they differ they are appended after " / ".
 QStringList fila(const BancadaComando& b) {
-    return b.base.rowTexts(
+    QStringList lista = b.base.rowTexts(
         QStringLiteral("SELECT cdEmpRastrea, dsComando, dsComandoBin, idExterno, nrNivelOBC, "
                        "cdmonit, cdviag, cdVeic, CdOp FROM CMDVEIC WHERE flTipoCmd = 0 ORDER BY "
                        "cdCmdVeic"));
+    b.confereResto(lista, QStringLiteral("flTipoCmd = 0"),
+                   "flsituacao, dtComando, dtEnvio, dtIncl, dtAlter, flConfirma, nrPlacaVeic, "
+                   "cdEndRastr, cdComando, nrMacro, nrVersao",
+                   QStringLiteral("0|agora|agora|agora|agora|~|KDV1A01|300100|~|~|~"));
+    return lista;
 }
 
 }  // namespace

@@ -80,12 +80,22 @@ struct Bancada : BancadaComando {
             lista << b.caption + QStringLiteral(": ") + b.text;
         return lista;
     }
-    // Every queue row: cdComando|dsComando|dsComandoBin|cdviag|idExterno|nrNivelOBC|CdOp.
+    // Every queue row: cdComando|dsComando|dsComandoBin|cdviag|idExterno|nrNivelOBC|CdOp. The
+    // other columns, the same for every row of the bench (its vehicle, monitoring, plate,
+    // company and unit, waiting, queued now, no confirmation, a command), are appended after
+    // " / " when they differ.
     QStringList fila() const {
-        return base.rowTexts(
+        const QString onde = QStringLiteral("dtComando > DATEADD(MINUTE, -1, GETDATE())");
+        QStringList lista = base.rowTexts(
             QStringLiteral("SELECT cdComando, dsComando, dsComandoBin, cdviag, idExterno, "
-                           "nrNivelOBC, CdOp FROM CMDVEIC WHERE dtComando > DATEADD(MINUTE, -1, "
-                           "GETDATE()) ORDER BY cdCmdVeic"));
+                           "nrNivelOBC, CdOp FROM CMDVEIC WHERE %1 ORDER BY cdCmdVeic")
+                .arg(onde));
+        confereResto(lista, onde,
+                     "cdVeic, flsituacao, dtComando, dtEnvio, dtIncl, dtAlter, flConfirma, "
+                     "cdmonit, nrPlacaVeic, cdEmpRastrea, cdEndRastr, flTipoCmd, nrMacro, nrVersao",
+                     QStringLiteral("201|0|agora|agora|agora|agora|0|1001|KDV1A01|%1|300100|3|~|~")
+                         .arg(empresa));
+        return lista;
     }
 };
 

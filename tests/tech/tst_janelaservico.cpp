@@ -16,6 +16,7 @@
 #include "tech/lib/ServicosProvedores.h"
 #include "tests/support/Foto.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -302,10 +303,11 @@ private slots:
             "<USUARIO>geo</USUARIO> <SENHA>pw</SENHA> <VEICULOS></VEICULOS>"));
         QVERIFY(recebidas[1].corpo.contains("<VEICULOS>77</VEICULOS>"));
         QVERIFY(b.caixas.unexpected().isEmpty());
-        const QStringList fila = b.filaNova();
-        QCOMPARE(fila.size(), 1);
-        QVERIFY2(fila[0].startsWith(QStringLiteral("148246|LIGA SAíDA SIRENE|LIGA SAíDA SIRENE|")),
-                 qPrintable(fila[0]));
+        // The item's whole text is both the name and what is sent; command 41 of output 1.
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{QStringLiteral(
+                             "201|44|0|LIGA SAíDA SIRENE|LIGA SAíDA SIRENE|agora|agora|agora|agora|"
+                             "0|1001|501|101|KDV1A01|148246|300100|~|41|3|~|~")});
         QCOMPARE(b.notas(), QStringList{"O COMANDO LIGA SAíDA SIRENE FOI ENVIADO FORA DO HORáRIO "
                                         "PERMITIDO PARA RODAR."});
     }

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/tech/UnidadesRastreadas.h"
 
 using namespace kdv;
@@ -57,6 +58,18 @@ QStringList fila(const AuditDatabase& base) {
         QStringLiteral("SELECT dsComando, dsComandoBin, cdComando, CdOp, idExterno, cdVeic, "
                        "nrPlacaVeic, nrNivelOBC, flConfirma, cdmonit, cdviag, flsituacao FROM "
                        "CMDVEIC ORDER BY cdCmdVeic"));
+}
+
+// The whole row (tests/support/WrittenRows) of a row given as fila gives it, with the unit's
+// company and tracker, queued now as a command.
+QString linhaInteira(const QString& linha, int empresa, const QString& rastreador) {
+    const QStringList f = linha.split(QLatin1Char('|'));
+    return QStringList{f[5],       f[3],    f[11],   f[0],    f[1],
+                       "agora",    "agora", "agora", "agora", f[8],
+                       f[9],       f[10],   f[4],    f[6],    QString::number(empresa),
+                       rastreador, f[7],    f[2],    "3",     "~",
+                       "~"}
+        .join(QLatin1Char('|'));
 }
 
 void configuraSmtp(const QString& padrao, const QString& reserva) {
@@ -136,7 +149,9 @@ private slots:
         fixture(base);
         test::ScriptedMessages mensagens;
         QCOMPARE(EnviaPosicaoAdicional(empresa, rastreador, 0, 0, true), resultado);
-        QCOMPARE(fila(base), linha.isEmpty() ? QStringList() : QStringList{linha});
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, test::readRows(base, test::rows::CmdVeic),
+                         linha.isEmpty() ? QStringList()
+                                         : QStringList{linhaInteira(linha, empresa, rastreador)});
         QVERIFY(mensagens.shown().isEmpty());
         QCOMPARE(base.monitoringNotes(), QStringList());
     }

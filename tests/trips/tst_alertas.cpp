@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -159,7 +160,28 @@ private slots:
         QVERIFY(w->pbPesquisa->isEnabled());
 
         w->ckBaixados->click();
+        // Every criterion filled, then "&Limpar": the lists and the four dates empty.
+        const QList<QComboBox*> listas{w->cmbTpAlerta, w->cmbOpInc, w->cmbOpBai};
+        for (QComboBox* c : listas) {
+            if (c->count() == 0)
+                c->addItem(QStringLiteral("x"), 1);
+            c->setCurrentIndex(c->count() - 1);
+        }
+        const QList<QLineEdit*> datas{w->dfDtAlertaIni, w->dfDtAlertaFim, w->dfDtBaixaIni,
+                                      w->dfDtBaixaFim};
+        for (QLineEdit* e : datas)
+            e->setText(QStringLiteral("01/01/2023"));
         w->pbLimpar->click();
+        for (QComboBox* c : listas)
+            QVERIFY2(c->currentIndex() == -1, qPrintable(c->objectName()));
+        // The close dates empty; the alert box, checked again with the pending situations,
+        // refills its own with the default range.
+        for (QLineEdit* e : {w->dfDtBaixaIni, w->dfDtBaixaFim})
+            QVERIFY2(!e->text().contains(QRegularExpression(QStringLiteral("[0-9]"))),
+                     qPrintable(e->objectName()));
+        for (QLineEdit* e : {w->dfDtAlertaIni, w->dfDtAlertaFim})
+            QVERIFY2(!e->text().startsWith(QStringLiteral("01/01/2023")),
+                     qPrintable(e->objectName()));
         QVERIFY(w->ckNovos->isChecked() && w->ckEmAndamento->isChecked() &&
                 w->ckReagendados->isChecked());
         QVERIFY(!w->ckBaixados->isChecked());

@@ -158,12 +158,17 @@ private slots:
         QTest::addColumn<double>("lat");
         QTest::addColumn<MsgButton>("resposta");  // None: no question
         QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<QString>("km");  // as the question and the note write it
         QTest::newRow("25.9 km, Yes")
             << aoNorte(-22, 25900) << MsgButton::Yes
-            << QStringList{"VIAGEM 5 INICIADA HA 25KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."};
-        QTest::newRow("25.9 km, No") << aoNorte(-22, 25900) << MsgButton::No << QStringList();
-        QTest::newRow("19.99 km") << aoNorte(-22, 19990) << MsgButton::None << QStringList();
-        QTest::newRow("position unknown") << 0.0 << MsgButton::None << QStringList();
+            << QStringList{"VIAGEM 5 INICIADA HA 25KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."} << "25";
+        QTest::newRow("25.9 km, No")
+            << aoNorte(-22, 25900) << MsgButton::No << QStringList() << "25";
+        QTest::newRow("20.01 km, Yes")
+            << aoNorte(-22, 20010) << MsgButton::Yes
+            << QStringList{"VIAGEM 5 INICIADA HA 20KM (MAIS DE 20KM) DA CIDADE DE ORIGEM."} << "20";
+        QTest::newRow("19.99 km") << aoNorte(-22, 19990) << MsgButton::None << QStringList() << "";
+        QTest::newRow("position unknown") << 0.0 << MsgButton::None << QStringList() << "";
     }
     void farFromOrigin() {
         QFETCH(double, lat);
@@ -171,9 +176,11 @@ private slots:
         QFETCH(QStringList, notas);
         CicloFixture f;
         f.viagemDaMonitoracao(5);
+        QFETCH(QString, km);
         const QString pergunta =
-            "O veículo está há 25km (+ de 20km) da cidade de ORIGEM. Verifique se a AE que está "
-            "sendo iniciada não é a de retorno. Confirma o início da viagem?";
+            "O veículo está há " + km +
+            "km (+ de 20km) da cidade de ORIGEM. Verifique se a AE que está sendo iniciada não é "
+            "a de retorno. Confirma o início da viagem?";
         if (resposta != MsgButton::None)
             f.caixas.answer(resposta, pergunta);
         auto w = abreInicio(lat, lat == 0 ? 0 : -47);
@@ -384,6 +391,13 @@ private slots:
                                   << "O veículo está há 25,9km (+ de 20km) cidade de DESTINO. "
                                      "Viagem não pode ser finalizada!"
                                   << false;
+        QTest::newRow("20.01 km, no right")
+            << aoNorte(-24, 20010) << false << MsgButton::None
+            << "O veículo está há 20,0km (+ de 20km) cidade de DESTINO. Viagem não pode ser "
+               "finalizada!"
+            << false;
+        QTest::newRow("19.99 km") << aoNorte(-24, 19990) << false << MsgButton::None << QString()
+                                  << true;
         QTest::newRow("near") << aoNorte(-24, 19000) << false << MsgButton::None << QString()
                               << true;
         QTest::newRow("position unknown") << 0.0 << false << MsgButton::None << QString() << true;
@@ -521,6 +535,51 @@ private slots:
         QVERIFY(!w->FlAlterou);
         QCOMPARE(fechou(*w), 0);
         QVERIFY(f.campoViagem(5, "dtFim").isNull());
+    }
+
+    // A supervisor notice blocks the finish while it is waiting or read (situation 0 or 1) and
+    // lacks its reading or its release; a notice read and released, or of another situation,
+    // lets the trip finish.
+    void supervisorNoticeAndTheFinish_data() {
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<bool>("lida");
+        QTest::addColumn<bool>("baixada");
+        QTest::addColumn<bool>("bloqueia");
+        QTest::newRow("waiting, neither") << 0 << false << false << true;
+        QTest::newRow("waiting, read only") << 0 << true << false << true;
+        QTest::newRow("waiting, released only") << 0 << false << true << true;
+        QTest::newRow("waiting, read and released") << 0 << true << true << false;
+        QTest::newRow("situation 1, read only") << 1 << true << false << true;
+        QTest::newRow("situation 1, read and released") << 1 << true << true << false;
+        QTest::newRow("situation 2, neither") << 2 << false << false << false;
+    }
+    void supervisorNoticeAndTheFinish() {
+        QFETCH(int, situacao);
+        QFETCH(bool, lida);
+        QFETCH(bool, baixada);
+        QFETCH(bool, bloqueia);
+        CicloFixture f;
+        emAndamento(f);
+        f.db.exec(
+            QStringLiteral("INSERT INTO MONITHISTSUPER (cdmonitHistSuper, cdMonit, "
+                           "flSituacao, dtLeitura, dtBaixa) VALUES (1, 900, %1, %2, %3)")
+                .arg(situacao)
+                .arg(lida ? QStringLiteral("'2024-05-10 08:00:00'") : QStringLiteral("NULL"),
+                     baixada ? QStringLiteral("'2024-05-10 08:30:00'") : QStringLiteral("NULL")));
+        auto w = abreFim(0, 0, 696234);
+        if (bloqueia)
+            f.caixas.answer(
+                MsgButton::Ok,
+                {.text = QStringLiteral("A Monitoração (900) da AE que está sendo finalizada "
+                                        "possui registro não Lido/Baixado no Supervisor. Por "
+                                        "favor, verifique e trate esta situação antes de "
+                                        "efetuar a finalização da Viagem!"),
+                 .caption = QStringLiteral("Atenção!")});
+        w->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), bloqueia ? 1 : 2);
+        QCOMPARE(fechou(*w), bloqueia ? 0 : 1);
     }
 
     // A later new trip of the monitoring goes to the procedure as the next one: the monitoring

@@ -19,6 +19,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCons.h"
@@ -34,6 +35,14 @@ using ui::MsgButton;
 namespace {
 
 constexpr int kAutoSat = 38315;
+
+// The command queue's row whole, the external code read as "cod" when one was drawn.
+constexpr test::RowKind kFila{
+    "CMDVEIC",
+    "cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, dtComando, dtEnvio, dtIncl, dtAlter, "
+    "flConfirma, cdmonit, cdviag, CASE WHEN idExterno > 0 THEN 'cod' END, nrPlacaVeic, "
+    "cdEmpRastrea, cdEndRastr, nrNivelOBC, cdComando, flTipoCmd, nrMacro, nrVersao",
+    "cdCmdVeic"};
 constexpr int kOmnilink = 37206;
 constexpr int kSascar = 164048;
 
@@ -174,13 +183,10 @@ private slots:
                              QString::fromUtf8("|d'Água|RUA DA SAO JOAO  5|12|13010000|-23.25|"
                                                "-46.5|2|3|7|5|com")});
         QCOMPARE(flAlvos(f), QStringLiteral("1"));
-        QCOMPARE(f.linhas("SELECT cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, flConfirma, "
-                          "cdmonit, cdviag, nrPlacaVeic, cdEmpRastrea, cdEndRastr, cdComando, "
-                          "flTipoCmd, CASE WHEN IdExterno > 0 THEN 'cod' END, CASE WHEN "
-                          "dtComando IS NULL OR dtEnvio IS NULL OR dtIncl IS NULL OR dtAlter IS "
-                          "NULL THEN 'sem' ELSE 'com' END FROM CMDVEIC"),
-                 QStringList{"4|7|0|CADASTRA AVISO DE EMBARQUE|5;ABC1D23;ROTA SUL;9;10/03/2026 "
-                             "08:30:00;5;0;3;0|0|9|5|ABC1D23|38315|555|364|3|cod|com"});
+        KDV_COMPARE_ROWS(kFila, test::readRows(f.db, kFila),
+                         QStringList{"4|7|0|CADASTRA AVISO DE EMBARQUE|5;ABC1D23;ROTA SUL;9;"
+                                     "10/03/2026 08:30:00;5;0;3;0|agora|agora|agora|agora|0|9|5|"
+                                     "cod|ABC1D23|38315|555|~|364|3|~|~"});
     }
 
     // Writing fails on the second new target: this action's rows go back, the targets already
@@ -285,18 +291,18 @@ private slots:
         f.caixas.clear();
         w->btnTransAlvoAutoSat->click();
         QCOMPARE(f.caixas.texts(), QStringList());
-        const QStringList comando = f.linhas(
-            "SELECT dsComando, ISNULL(dsComandoBin, ''), CdOp, cdEmpRastrea, cdEndRastr, "
-            "flConfirma, cdComando, cdmonit, cdviag, nrPlacaVeic, CASE WHEN IdExterno "
-            "> 0 THEN 'cod' END FROM CMDVEIC");
+        const QStringList comando = test::readRows(f.db, kFila);
         if (!comAlvos) {
             QCOMPARE(comando, QStringList());
             QCOMPARE(alvos(f), QStringList());
             QCOMPARE(flAlvos(f), QStringLiteral("2"));
             return;
         }
-        QCOMPARE(comando,
-                 QStringList{"TRANSMITE ALVOS DE EMBARQUE||7|38315|555|0|10001|9|5|ABC1D23|cod"});
+        KDV_COMPARE_ROWS(kFila, comando,
+                         // Through the shared writer: the vehicle by the plate (none has it
+                         // here), the binary text as given (empty).
+                         QStringList{"~|7|0|TRANSMITE ALVOS DE EMBARQUE||agora|agora|agora|agora|"
+                                     "0|9|5|cod|ABC1D23|38315|555|~|10001|3|~|~"});
         QCOMPARE(alvos(f), (QStringList{"1|11|2", "2|21|0"}));
         QCOMPARE(flAlvos(f), QStringLiteral("3"));
     }

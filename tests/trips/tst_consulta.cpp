@@ -605,7 +605,18 @@ private slots:
         w.pbProdutos->click();
         w.btnAdicionaTodos->click();
         ViagensFixture::escolheCliente(w, 101);
-        w.cmbEmpRast->setCurrentIndex(0);
+        // The six lookups, each with a choice.
+        w.btnTransp->click();
+        w.btnCidOrigem->click();
+        w.btnCidDestino->click();
+        w.btnRotas->click();
+        const QList<QComboBox*> listas{w.cmbEmpRast, w.cmbCli,     w.cmbTra,
+                                       w.cmbCidOrig, w.cmbCidDest, w.cmbRota};
+        for (QComboBox* c : listas) {
+            QVERIFY2(c->count() > 0, qPrintable(c->objectName()));
+            if (c->currentIndex() < 0)
+                c->setCurrentIndex(0);
+        }
         for (QLineEdit* e : {w.dfAutEmb, w.dfCpfMot, w.dfNomeMot, w.dfCavalo, w.dfCarreta,
                              w.dfNumRast, w.dfValorIni, w.dfValorFim})
             e->setText("1");
@@ -617,8 +628,9 @@ private slots:
                              w.dfNumRast, w.dfValorIni, w.dfValorFim})
             QCOMPARE(e->text(), QString());
         QVERIFY(!w.dfDataIni->text().contains(QRegularExpression("[0-9]")));
-        QCOMPARE(w.cmbCli->currentIndex(), -1);
-        QCOMPARE(w.cmbEmpRast->currentIndex(), -1);
+        QVERIFY(!w.dfDataFim->text().contains(QRegularExpression("[0-9]")));
+        for (QComboBox* c : listas)
+            QVERIFY2(c->currentIndex() == -1, qPrintable(c->objectName()));
         QCOMPARE(w.sgSrc->rows(), 4);
         QVERIFY(w.sgDst->cell(0, 1).isEmpty());
         QVERIFY(w.ckCan->isChecked());

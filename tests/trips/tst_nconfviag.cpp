@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -259,6 +260,32 @@ private slots:
         QVERIFY(!d->FlInseriu);
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), 0);
         QCOMPARE(f.emails(), 0);
+    }
+
+    // "&Limpar" empties every criterion: the three lists and the four dates; both situations
+    // are checked again.
+    void clearEmptiesEveryCriterion() {
+        NConfFixture f;
+        const Lista w = lista(kTodos);
+        const QList<QComboBox*> listas{w->cbTipo, w->cbOperador, w->cbClasse};
+        for (QComboBox* c : listas) {
+            if (c->count() == 0)
+                c->addItem(QStringLiteral("x"), 1);
+            c->setCurrentIndex(c->count() - 1);
+        }
+        const QList<QLineEdit*> datas{w->dfDtNConfIni, w->dfDtNConfFim, w->dfDtInclIni,
+                                      w->dfDtInclFim};
+        for (QLineEdit* e : datas)
+            e->setText("01/01/2023");
+        w->ckEnviadas->setChecked(false);
+        w->ckNaoEnviadas->setChecked(false);
+        w->pbLimpar->click();
+        for (QComboBox* c : listas)
+            QVERIFY2(c->currentIndex() == -1, qPrintable(c->objectName()));
+        for (QLineEdit* e : datas)
+            QVERIFY2(!e->text().contains(QRegularExpression("[0-9]")), qPrintable(e->objectName()));
+        QVERIFY(w->ckEnviadas->isChecked());
+        QVERIFY(w->ckNaoEnviadas->isChecked());
     }
 
     // Without dates only what was included in the last 30 days; an inclusion range reaches

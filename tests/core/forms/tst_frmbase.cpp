@@ -85,8 +85,17 @@ private slots:
     void messageBoxes() {
         QFETCH(Call, call);
         QFETCH(int, arg);
+        QFETCH(MsgButtons, buttons);
+        QFETCH(MsgButton, preselected);
+        // A button the box offers other than its default, so the answer shows it came back.
+        MsgButton reply = MsgButton::Ok;
+        for (MsgButton b : {MsgButton::Yes, MsgButton::No, MsgButton::Cancel, MsgButton::Ok})
+            if (buttons.testFlag(b) && b != preselected) {
+                reply = b;
+                break;
+            }
         ScriptedMessages boxes;
-        boxes.answer(MsgButton::Yes);
+        boxes.answer(reply);
         TfrmBase w;
         const QString t = QStringLiteral("Texto");
         const QString c = QStringLiteral("Título");
@@ -109,10 +118,10 @@ private slots:
                 break;
             case Call::Obrigatorio:
                 QVERIFY(w.MsgPreenchimentoObrigatorio(QStringLiteral("Placa"), nullptr));
-                answer = MsgButton::Yes;
+                answer = reply;
                 break;
         }
-        QCOMPARE(answer, MsgButton::Yes);  // what the box answered comes back
+        QCOMPARE(answer, reply);  // what the box answered comes back
         QCOMPARE(boxes.shown().size(), 1);
         const auto& box = boxes.shown().first();
         QTEST(box.icon, "icon");

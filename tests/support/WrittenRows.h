@@ -1,0 +1,80 @@
+#pragma once
+// Whole rows read back. For each kind of row the program writes, every column its writers fill,
+// in one fixed order, read as "a|b|c" texts: "~" is the database NULL, a time within two minutes
+// of the database clock's now reads "agora", any other time "yyyy-MM-dd hh:mm:ss.zzz". A test
+// states the whole row it expects, so a value written into the wrong column or left out shows.
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "platform/db/Connection.h"
+
+namespace kdv::test {
+
+class FreshDatabase;
+
+struct RowKind {
+    const char* table;
+    const char* columns;  // as in a select list, in the order of the texts
+    const char* order;    // the order of the rows: the order they were written
+};
+
+namespace rows {
+// The command queue: commands, macros and messages for an on-board unit.
+inline constexpr RowKind CmdVeic{
+    "CMDVEIC",
+    "cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, dtComando, dtEnvio, dtIncl, dtAlter, "
+    "flConfirma, cdmonit, cdviag, idExterno, nrPlacaVeic, cdEmpRastrea, cdEndRastr, nrNivelOBC, "
+    "cdComando, flTipoCmd, nrMacro, nrVersao",
+    "cdCmdVeic"};
+// Monitoring notes (checkpoints).
+inline constexpr RowKind MonitCheckPoint{
+    "MONITCHECKPOINT",
+    "cdMonit, CdOp, cdPonto, CdCid, dtCheckPoint, dsDesc, flOrigem, dtIncl, dtAlter",
+    "cdCheckPoint"};
+// Monitoring history.
+inline constexpr RowKind MonitHist{
+    "MONITHIST", "CDMONIT, DTHIST, FLTIPOHIST, DSHIST, CDVIAG, DTALTER, DTINCL, CDOP",
+    "CDMONITHIST"};
+// Monitoring events.
+inline constexpr RowKind MonitEvento{
+    "MonitEvento",
+    "cdMonit, cdEvento, cdViag, cdNConf, cdMsg, dtEvt, dtPos, dsDados, cdop, cdtpalvo, cdalvo, "
+    "cdMot1, cdMot2",
+    "cdMonitEvento"};
+// The mail queue: every column its writers fill (the rule-change notice also vlQtdeEnvio); a
+// stored attachment reads as its bytes' length and MD5.
+inline constexpr RowKind EnvioEmail{
+    "EnvioEmail",
+    "cdEmail, dsDe, dsPara, dsCopia, dsAssunto, dsTexto, dsArqAnexos, dsModulo, dtIncl, CdOp, "
+    "flFormato, flsituacao, arAnexo, vlQtdeEnvio",
+    "cdEmail"};
+// The status log of persons, written before each update of a person's PF row.
+inline constexpr RowKind LogKorvid{"log_korvid",
+                                   "cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, flsitveicant, "
+                                   "dtultpesq, dtultpesqant, dtalter, cdopant, cdopalter",
+                                   "dtalter, cdpfj"};
+}  // namespace rows
+
+// The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
+// read on the program's connection "db" (the test's fresh database, when it has one).
+QStringList readRows(const RowKind& kind, const QString& where = QStringLiteral("1 = 1"),
+                     const db::Params& params = {});
+QStringList readRows(const FreshDatabase& db, const RowKind& kind,
+                     const QString& where = QStringLiteral("1 = 1"), const db::Params& params = {});
+// A row's values as one text, in the kind's column order, rendered as readRows renders them
+// against the database's clock reading now.
+QString rowText(const QVariantList& values, const QDateTime& now);
+// Whether the rows read match the rows expected; otherwise why, column by column by name.
+bool sameRows(const RowKind& kind, const QStringList& actual, const QStringList& expected,
+              QString* why);
+
+}  // namespace kdv::test
+
+// Compares rows read by readRows with the expected texts, naming the columns that differ.
+#define KDV_COMPARE_ROWS(kind, actual, expected)                    \
+    do {                                                            \
+        QString kdvWhy_;                                            \
+        if (!kdv::test::sameRows(kind, actual, expected, &kdvWhy_)) \
+            QFAIL(qPrintable(kdvWhy_));                             \
+    } while (false)
