@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "bench/TimeKeepingReporter.h"
+
 namespace {
 
 bool startOnce(const QString& programDir) {
@@ -50,4 +52,13 @@ BENCHMARK(BM_FirstStartWritingRuntimeFiles)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto inicio = reporter.times.find("BM_StartToFirstWindow");
+    if (inicio != reporter.times.end())
+        kdv::bench::metaLinha("start to the login window", inicio->second / 1000.0, 0.3, "s", 2);
+    benchmark::Shutdown();
+    return 0;
+}

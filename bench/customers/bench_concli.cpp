@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/USQL.h"
 #include "customers/UConCli.h"
 #include "db/EmbeddedSchema.h"
@@ -184,7 +185,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("customer search window / bare select", "BM_PesquisaJanela", "BM_BareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "customers/SubCadastrosCliente.h"
 #include "platform/data/DataSet.h"
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
     kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("sub-register save / prepared inserts", "BM_SalvaJanela", "BM_InsertsPreparados",
+                   3);
     benchmark::Shutdown();
     return 0;
 }

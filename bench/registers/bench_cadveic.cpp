@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/USQL.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
@@ -213,7 +214,12 @@ BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("plate lookup data sets / bare statements", "BM_PlacaDataSets",
+                   "BM_PlacaBareSQLite", 2);
+    reporter.razao("tracker look-up data sets / bare statements", "BM_RastreadorDataSets",
+                   "BM_RastreadorBareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }
