@@ -622,7 +622,8 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
     progresso(true, total);
     lblTransferindo->setText(QStringLiteral("Desvinculando registros..."));
     kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
-    const Params cliente{{QStringLiteral("CLI"), codigoCliente()}};
+    const QVariant cdCliente = codigoCliente();
+    const Params cliente{{QStringLiteral("CLI"), cdCliente}};
     QHash<int, QStringList> gravados;  // the rows written, by shipper code
     try {
         banco.beginTransaction();
@@ -640,15 +641,12 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
             const QVariant freeTime = nuloSeZero(g.cell(kFreeTime, r), false);
             const QVariant nrProposta = nuloSeZero(g.cell(kNrProposta, r), false);
             const QVariant vlProposta = nuloSeZero(g.cell(kVlPropostaBruto, r), true);
-            Params p = cliente;
-            p.set(QStringLiteral("EMB"), codigo);
-            p.set(QStringLiteral("SIGLA"), sigla);
-            p.set(QStringLiteral("AGORA"), agora);
-            p.set(QStringLiteral("OP"), CodOperador);
-            p.set(QStringLiteral("INTEG"), integracao);
-            p.set(QStringLiteral("FREE"), freeTime);
-            p.set(QStringLiteral("NRPROP"), nrProposta);
-            p.set(QStringLiteral("VLPROP"), vlProposta);
+            const Params p{
+                {QStringLiteral("CLI"), cdCliente},    {QStringLiteral("EMB"), codigo},
+                {QStringLiteral("SIGLA"), sigla},      {QStringLiteral("AGORA"), agora},
+                {QStringLiteral("OP"), CodOperador},   {QStringLiteral("INTEG"), integracao},
+                {QStringLiteral("FREE"), freeTime},    {QStringLiteral("NRPROP"), nrProposta},
+                {QStringLiteral("VLPROP"), vlProposta}};
             banco.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, "
                                          "DTINCL, DTALTER, CDOP, FLINTEGRACAO, VLFREETIME, "
                                          "NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, "

@@ -127,9 +127,12 @@ void StringGrid::setCell(int col, int row, const QString& text) {
     }
     if (row > rowCount())
         setRowCount(row);
-    if (QTableWidgetItem* it = item(row - 1, col))
-        it->setText(text);
-    else
+    if (QTableWidgetItem* it = item(row - 1, col)) {
+        // The same text again changes nothing: the item is left alone without a comparison of
+        // variants.
+        if (it->type() != Celula::Tipo || static_cast<const Celula*>(it)->texto() != text)
+            it->setText(text);
+    } else
         setItem(row - 1, col, new Celula(text));
 }
 
