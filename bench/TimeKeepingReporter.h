@@ -14,6 +14,10 @@
 
 namespace kdv::bench {
 
+// A window action that reads or writes the database (search, list, open a record, move between
+// lists, save) costs at most this many times the bare statements it runs, in the same run.
+constexpr double kMetaAcaoJanela = 1.5;
+
 // Prints one goal line: "<legenda>: <medido>[ <unidade>] (goal: at most <meta>[ <unidade>])".
 inline void metaLinha(const char* legenda, double medido, double meta, const char* unidade,
                       int casas) {

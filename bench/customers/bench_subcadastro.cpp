@@ -1,7 +1,7 @@
 // Saving 1,000 new rows of a customer sub-register window (the cooperated persons): the rows
 // typed and posted beforehand, the window's save timed (the duplicate walk, the rows written in
 // one transaction, the cache settled), against the same inserts prepared on the connection in one
-// transaction, in the same run (goal: a ratio of at most 3).
+// transaction, in the same run (goal: a ratio of at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("sub-register save / prepared inserts", "BM_SalvaJanela", "BM_InsertsPreparados",
-                   3);
+                   kdv::bench::kMetaAcaoJanela);
     benchmark::Shutdown();
     return 0;
 }

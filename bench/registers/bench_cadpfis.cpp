@@ -1,7 +1,8 @@
 // The person register's lookup by CPF and the load of the person found (person, PF, licence,
 // photo and validated names) on 100,000 generated persons: the window's statements through its
 // data sets against the same statements on the bare SQLite C API, in the same run (goal: a
-// ratio of at most 2); and the whole lookup on the window, offscreen.
+// ratio of at most 2); and the whole lookup on the window, offscreen, against the same bare
+// statements (goal: at most 2).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("person lookup data sets / bare statements", "BM_DataSets", "BM_BareSQLite", 2);
+    // Open of a record: the whole lookup on the window against the bare statements it runs.
+    reporter.razao("person window lookup / bare statements", "BM_Janela", "BM_BareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }
