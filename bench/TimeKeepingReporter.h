@@ -1,6 +1,9 @@
 #pragma once
 // A console reporter that keeps each benchmark's real time per iteration, so that a program can
 // close its report with the ratio of two of them.
+//
+// Every goal a benchmark holds is printed on a line of its own, in the one form bench/run reads:
+//   <what>: <measured>[ <unit>] (goal: at most <goal>[ <unit>])
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +14,30 @@
 
 namespace kdv::bench {
 
+// A window action that reads or writes the database (search, list, open a record, move between
+// lists, save) costs at most this many times the bare statements it runs, in the same run.
+constexpr double kMetaAcaoJanela = 1.5;
+
+// Prints one goal line: "<legenda>: <medido>[ <unidade>] (goal: at most <meta>[ <unidade>])".
+inline void metaLinha(const char* legenda, double medido, double meta, const char* unidade,
+                      int casas) {
+    if (unidade && *unidade)
+        std::printf("%s: %.*f %s (goal: at most %g %s)\n", legenda, casas, medido, unidade, meta,
+                    unidade);
+    else
+        std::printf("%s: %.*f (goal: at most %g)\n", legenda, casas, medido, meta);
+    std::fflush(stdout);
+}
+
 class TimeKeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
+                // By the full name ("x/iterations:5") and by the registered name alone.
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;  // by benchmark name
@@ -27,8 +48,7 @@ public:
         const auto a = times.find(medido);
         const auto b = times.find(referencia);
         if (a != times.end() && b != times.end() && a->second > 0 && b->second > 0)
-            std::printf("%s: %.*f (goal: at most %g)\n", legenda, casas, a->second / b->second,
-                        meta);
+            metaLinha(legenda, a->second / b->second, meta, nullptr, casas);
     }
 };
 

@@ -2,14 +2,20 @@
 // files already beside the executable and with a bare program folder that gets them all.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench/TimeKeepingReporter.h"
 
 namespace {
+
+long picoKb = 0;  // the largest resident memory of a start to the login window
 
 bool startOnce(const QString& programDir) {
     QProcess korvid;
@@ -29,6 +35,9 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     for (auto _ : state)
         if (!startOnce(dir.path()))
             state.SkipWithError("Korvid did not come up");
+    rusage uso{};
+    if (getrusage(RUSAGE_CHILDREN, &uso) == 0)
+        picoKb = uso.ru_maxrss;
 }
 BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -50,4 +59,15 @@ BENCHMARK(BM_FirstStartWritingRuntimeFiles)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto inicio = reporter.times.find("BM_StartToFirstWindow");
+    if (inicio != reporter.times.end())
+        kdv::bench::metaLinha("start to the login window", inicio->second / 1000.0, 0.3, "s", 2);
+    if (picoKb > 0)
+        std::printf("peak resident memory at the login window: %.0f MB\n", picoKb / 1024.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -394,11 +394,13 @@ bool TfrmCadContingencia::avisoTipoRastreamento() {
                         Params{{QStringLiteral("CODIGOS"), codigos}}))
         return true;
     const kdv::data::Field& daRegra = QueryPri->fieldByName(QStringLiteral("cdTipoRastreamento"));
-    auto aviso = std::make_unique<TfrmCadContingNewAvisoTpRastr>();
+    std::unique_ptr<TfrmCadContingNewAvisoTpRastr> aviso;  // made when a type differs
     for (tipos.first(); !tipos.eof(); tipos.next()) {
         const kdv::data::Field* t = tipos.field(0);
         if (t->isNull() || (!daRegra.isNull() && t->asInteger() == daRegra.asInteger()))
             continue;
+        if (!aviso)
+            aviso = std::make_unique<TfrmCadContingNewAvisoTpRastr>();
         if (!aviso->PreparaAviso(codigos))
             continue;
         return kdv::ui::ModalRunner::current().run(*aviso) == TfrmCadContingNewAvisoTpRastr::Sim;

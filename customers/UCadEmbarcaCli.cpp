@@ -336,35 +336,77 @@ void TfrmCadEmbarcaCli::CarregaDisponiveis() {
     preenche(*dbgEmbarcadorEsq, linhas);
 }
 
-void TfrmCadEmbarcaCli::CarregaSelecionados() {
+namespace {
+
+// A selected shipper's row of the list from its link row's values. Row `r` of `grade`, when
+// given, is the same shipper shown: its formatted texts are kept where their values are the same.
+QStringList linhaSelecionada(const QString& codigo, const QString& cpfCnpjBruto,
+                             const QString& nome, const QString& sigla, const QVariant& integracao,
+                             const QVariant& freeTime, const QVariant& nrProposta,
+                             const QVariant& vlProposta, const StringGrid* grade = nullptr,
+                             int r = 0) {
+    QStringList l(kColunas);
+    l[kCodigo] = codigo;
+    l[kCpfCnpjBruto] = cpfCnpjBruto;
+    l[kCpfCnpj] = grade && grade->cell(kCpfCnpjBruto, r) == cpfCnpjBruto
+                      ? grade->cell(kCpfCnpj, r)
+                      : kdv::FormataCPFCNPJ(cpfCnpjBruto);
+    l[kNome] = nome;
+    l[kSigla] = sigla;
+    l[kFlIntegracao] = textoInteiro(integracao);
+    l[kIntegracao] = l[kFlIntegracao] == QLatin1String("1") ? kSim : kNao;
+    l[kFreeTime] = textoInteiro(freeTime);
+    l[kNrProposta] = textoInteiro(nrProposta);
+    l[kVlPropostaBruto] =
+        vlProposta.isNull() ? QStringLiteral("0") : vlProposta.value<Decimal>().toEngineText();
+    l[kVlProposta] = grade && grade->cell(kVlPropostaBruto, r) == l[kVlPropostaBruto]
+                         ? grade->cell(kVlProposta, r)
+                         : TfrmCadEmbarcaCli::formataValor(l[kVlPropostaBruto]);
+    return l;
+}
+
+}  // namespace
+
+// The customer's link rows in the list, in the database's order. After a save, `escritas` holds
+// the rows it wrote by shipper code: only the order is read then, and a row the save does not
+// know has the whole list read again.
+void TfrmCadEmbarcaCli::CarregaSelecionados(const QHash<int, QStringList>& escritas) {
     EmbarcadoresCarregados.clear();
     QList<QStringList> linhas;
     kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
-    if (kdv::SelectSQL(
-            q,
-            QStringLiteral("SELECT C.CDEMBARCADOR, P.NRCGCCPF, P.DSNOME, C.DSSIGLA, "
-                           "C.FLINTEGRACAO, C.VLFREETIME, C.NRPROPCOMERCIAL, C.VLPROPCOMERCIAL "
-                           "FROM EMBARCACLI C (NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON "
-                           "P.CDPFJ = C.CDEMBARCADOR WHERE C.CDCLI = :CLI ORDER BY P.DSNOME"),
-            Params{{QStringLiteral("CLI"), codigoCliente()}}))
+    const Params cliente{{QStringLiteral("CLI"), codigoCliente()}};
+    if (!escritas.isEmpty()) {
+        if (kdv::SelectSQL(q,
+                           QStringLiteral("SELECT C.CDEMBARCADOR FROM EMBARCACLI C (NOLOCK) INNER "
+                                          "JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = "
+                                          "C.CDEMBARCADOR WHERE C.CDCLI = :CLI ORDER BY P.DSNOME"),
+                           cliente))
+            for (q.first(); !q.eof(); q.next()) {
+                const int codigo = int(q.field(0)->asInteger());
+                const auto l = escritas.constFind(codigo);
+                if (l == escritas.cend()) {
+                    CarregaSelecionados();
+                    return;
+                }
+                linhas.append(*l);
+                EmbarcadoresCarregados.append(codigo);
+            }
+    } else if (kdv::SelectSQL(
+                   q,
+                   QStringLiteral("SELECT C.CDEMBARCADOR, P.NRCGCCPF, P.DSNOME, C.DSSIGLA, "
+                                  "C.FLINTEGRACAO, C.VLFREETIME, C.NRPROPCOMERCIAL, "
+                                  "C.VLPROPCOMERCIAL FROM EMBARCACLI C (NOLOCK) INNER JOIN "
+                                  "CADASTROPFJ P (NOLOCK) ON P.CDPFJ = C.CDEMBARCADOR WHERE "
+                                  "C.CDCLI = :CLI ORDER BY P.DSNOME"),
+                   cliente)) {
         for (q.first(); !q.eof(); q.next()) {
-            QStringList l(kColunas);
-            l[kCodigo] = q.field(0)->asString();
-            l[kCpfCnpjBruto] = q.field(1)->asString();
-            l[kCpfCnpj] = kdv::FormataCPFCNPJ(l[kCpfCnpjBruto]);
-            l[kNome] = q.field(2)->asString();
-            l[kSigla] = q.field(3)->asString();
-            l[kFlIntegracao] = textoInteiro(q.field(4)->value());
-            l[kIntegracao] = l[kFlIntegracao] == QLatin1String("1") ? kSim : kNao;
-            l[kFreeTime] = textoInteiro(q.field(5)->value());
-            l[kNrProposta] = textoInteiro(q.field(6)->value());
-            l[kVlPropostaBruto] = q.field(7)->isNull()
-                                      ? QStringLiteral("0")
-                                      : q.field(7)->value().value<Decimal>().toEngineText();
-            l[kVlProposta] = formataValor(l[kVlPropostaBruto]);
-            linhas.append(l);
+            linhas.append(linhaSelecionada(q.field(0)->asString(), q.field(1)->asString(),
+                                           q.field(2)->asString(), q.field(3)->asString(),
+                                           q.field(4)->value(), q.field(5)->value(),
+                                           q.field(6)->value(), q.field(7)->value()));
             EmbarcadoresCarregados.append(q.field(0)->asInteger());
         }
+    }
     preenche(*dbgEmbarcadorDir, linhas);
     if (TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0)
         dbgEmbarcadorDir->setCurrentCell(0, kNome);
@@ -596,34 +638,42 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
     progresso(true, total);
     lblTransferindo->setText(QStringLiteral("Desvinculando registros..."));
     kdv::db::Connection& banco = kdv::db::Connection::named(QStringLiteral("db"));
-    const Params cliente{{QStringLiteral("CLI"), codigoCliente()}};
+    const QVariant cdCliente = codigoCliente();
+    const Params cliente{{QStringLiteral("CLI"), cdCliente}};
+    QHash<int, QStringList> gravados;  // the rows written, by shipper code
     try {
         banco.beginTransaction();
         banco.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"), cliente);
         const QDateTime agora = kdv::base::now();
-        QSet<int> gravados;
         QElapsedTimer relogio;
         relogio.start();
         for (int r = 1; r <= total; ++r) {
             const StringGrid& g = *dbgEmbarcadorDir;
             if (g.cell(kNome, r).trimmed().isEmpty())
                 continue;
-            Params p = cliente;
-            p.set(QStringLiteral("EMB"), g.cell(kCodigo, r).toInt());
-            p.set(QStringLiteral("SIGLA"), g.cell(kSigla, r));
-            p.set(QStringLiteral("AGORA"), agora);
-            p.set(QStringLiteral("OP"), CodOperador);
-            p.set(QStringLiteral("INTEG"), g.cell(kFlIntegracao, r).toInt());
-            p.set(QStringLiteral("FREE"), nuloSeZero(g.cell(kFreeTime, r), false));
-            p.set(QStringLiteral("NRPROP"), nuloSeZero(g.cell(kNrProposta, r), false));
-            p.set(QStringLiteral("VLPROP"), nuloSeZero(g.cell(kVlPropostaBruto, r), true));
+            const int codigo = g.cell(kCodigo, r).toInt();
+            const QString sigla = g.cell(kSigla, r);
+            const QVariant integracao = g.cell(kFlIntegracao, r).toInt();
+            const QVariant freeTime = nuloSeZero(g.cell(kFreeTime, r), false);
+            const QVariant nrProposta = nuloSeZero(g.cell(kNrProposta, r), false);
+            const QVariant vlProposta = nuloSeZero(g.cell(kVlPropostaBruto, r), true);
+            const Params p{
+                {QStringLiteral("CLI"), cdCliente},    {QStringLiteral("EMB"), codigo},
+                {QStringLiteral("SIGLA"), sigla},      {QStringLiteral("AGORA"), agora},
+                {QStringLiteral("OP"), CodOperador},   {QStringLiteral("INTEG"), integracao},
+                {QStringLiteral("FREE"), freeTime},    {QStringLiteral("NRPROP"), nrProposta},
+                {QStringLiteral("VLPROP"), vlProposta}};
             banco.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, "
                                          "DTINCL, DTALTER, CDOP, FLINTEGRACAO, VLFREETIME, "
                                          "NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, "
                                          ":SIGLA, :AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, "
                                          ":VLPROP)"),
                           p);
-            gravados.insert(g.cell(kCodigo, r).toInt());
+            // The row as the list reads it back, so that the list needs no reload.
+            gravados.insert(
+                codigo, linhaSelecionada(QString::number(codigo), g.cell(kCpfCnpjBruto, r),
+                                         g.cell(kNome, r), sigla, integracao, freeTime, nrProposta,
+                                         vlProposta, &g, r));
             if (relogio.elapsed() >= 100)
                 lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
             atendeJanela(relogio, ggTransferindo, r);
@@ -644,7 +694,7 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
                  QStringLiteral("Aviso"));
         return false;
     }
-    CarregaSelecionados();
+    CarregaSelecionados(gravados);
     lblTransferindo->setText(QStringLiteral("Processo finalizado."));
     MsgAviso(
         TwoListPicker::dataRows(*dbgEmbarcadorDir) != total

@@ -4,8 +4,10 @@
 // written to EMBARCACLI by "Salvar" at once. A shipper that leaves the customer leaves the
 // shipper lists of the customer's active contingency rules too.
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "core/forms/UFrmBase.h"
 
@@ -44,7 +46,7 @@ public:
     bool FormCloseQuery() override;
 
     void CarregaDisponiveis();
-    void CarregaSelecionados();
+    void CarregaSelecionados(const QHash<int, QStringList>& escritas = {});
     void AplicaDireitosAcesso();
     void AdicionaEmbarcador();
     void AdicionaTodos();

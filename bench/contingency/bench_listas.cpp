@@ -1,7 +1,7 @@
 // The rule window's two-list parts under load.
 // - An "all" move of 20,000 products into a list of 10,000 (names interleaved, so the list is
 //   ordered again), against filling a grid with the same 20,000 rows in the same run (goal: at
-//   most 2).
+//   most 1.5).
 // - Saving a new rule with 2,000 products and 300 transporters, moved in with the "all" buttons,
 //   against the same statements sent straight through the connection layer in one transaction
 //   (goal: at most 1.5).
@@ -277,9 +277,9 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("all move / grid fill", "picker_all_20000_into_10000/iterations:5",
-                   "grid_fill_20000/iterations:5", 2);
+                   "grid_fill_20000/iterations:5", kdv::bench::kMetaAcaoJanela);
     reporter.razao("rule save / statements", "save_2000_products_300_transporters/iterations:5",
-                   "statements_2000_300/iterations:5", 1.5);
+                   "statements_2000_300/iterations:5", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Moving through the 500 rules of one customer and validity date with the rule window's next
 // button, each move running the registered list parts, against the same reads sent straight
-// through the connection layer in the same run (goal: at most 2).
+// through the connection layer in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("rule window next through 500 rules / reads", "window_next_500/iterations:5",
-                   "reads_500/iterations:5", 2);
+                   "reads_500/iterations:5", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

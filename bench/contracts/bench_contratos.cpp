@@ -1,6 +1,6 @@
 // A customer's 3,000 contracts read into the contracts window's list (its joins, the situation
 // function, the date text and the attachment flag), against the same statement stepped on the
-// bare SQLite C API in the same run (goal: at most 2).
+// bare SQLite C API in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("contract list / bare select", "contract_list/iterations:20",
-                   "bare_select/iterations:20", 2);
+                   "bare_select/iterations:20", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -1,5 +1,5 @@
 // A customer with 500 contracts of 20 items, every fourth item a package with two package
-// services: the services summary of a month read through its tab (goal: at most 2 against the
+// services: the services summary of a month read through its tab (goal: at most 1.5 against the
 // same union stepped on the bare SQLite C API), and the processing of the month's invoice
 // (goal: at most 5 against the same items read and their lines written on the bare API).
 
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("summary tab / bare summary", "summary_tab/iterations:5",
-                   "bare_summary/iterations:5", 2);
+                   "bare_summary/iterations:5", kdv::bench::kMetaAcaoJanela);
     reporter.razao("processing / bare processing", "processing/iterations:5",
                    "bare_processing/iterations:5", 5);
     kdv::db::Connection::removeAll();

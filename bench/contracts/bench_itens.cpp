@@ -1,7 +1,7 @@
 // The items tab's list of a contract with 2,000 items: the list procedure (descriptions, flags
 // and sub-item counts), the managed-vehicle pass and the colour rules of every row, into the
 // grid; against the same select stepped on the bare SQLite C API in the same run (goal: at most
-// 2).
+// 1.5).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("items tab / bare select", "items_tab/iterations:10",
-                   "bare_select/iterations:10", 2);
+                   "bare_select/iterations:10", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

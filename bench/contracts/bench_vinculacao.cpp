@@ -1,6 +1,6 @@
 // The binding dialog's list of a customer's service items: 1,000 contracts of 20 items each read
 // through FATSPCONTRATOSERVICOSCLIENTELISTA into the tick grid, against the same select stepped on
-// the bare SQLite C API in the same run (goal: at most 2).
+// the bare SQLite C API in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("binding grid / bare select", "binding_grid/iterations:10",
-                   "bare_select/iterations:10", 2);
+                   "bare_select/iterations:10", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -1,7 +1,7 @@
 // The customer search by the beginning of the name ("CLIENTE 0471" finds ten of 100,000
 // persons, each with a customer row and a city): the statement TfrmConCliente builds, run
 // through its data set, against the same statement stepped on the bare SQLite C API in the same
-// run (goal: a ratio of at most 2); and the bare statement on a copy of the database without the
+// run (goal: a ratio of at most 1.5); and the bare statement on a copy of the database without the
 // name index, which shows the index is used.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/USQL.h"
 #include "customers/UConCli.h"
 #include "db/EmbeddedSchema.h"
@@ -184,7 +185,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("customer search window / bare select", "BM_PesquisaJanela", "BM_BareSQLite",
+                   kdv::bench::kMetaAcaoJanela);
     benchmark::Shutdown();
     return 0;
 }

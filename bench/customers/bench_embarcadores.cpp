@@ -1,6 +1,6 @@
 // "Salvar" of the customer's shippers with 2,000 selected (the customer's rows deleted and
 // written again, the rules checked for shippers that left) against the same delete and inserts
-// sent through the connection layer in one transaction in the same run (goal: at most 3).
+// sent through the connection layer in one transaction in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("shippers save / statements", "shippers_save_2000/iterations:5",
-                   "delete_inserts_2000_one_transaction/iterations:5", 3);
+                   "delete_inserts_2000_one_transaction/iterations:5", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Saving 1,000 new rows of a customer sub-register window (the cooperated persons): the rows
 // typed and posted beforehand, the window's save timed (the duplicate walk, the rows written in
 // one transaction, the cache settled), against the same inserts prepared on the connection in one
-// transaction, in the same run (goal: a ratio of at most 3).
+// transaction, in the same run (goal: a ratio of at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "customers/SubCadastrosCliente.h"
 #include "platform/data/DataSet.h"
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
     kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("sub-register save / prepared inserts", "BM_SalvaJanela", "BM_InsertsPreparados",
+                   kdv::bench::kMetaAcaoJanela);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,6 @@
 // "Adicionar todos os grupos" of the customer window's user-group tab with 5,000 groups on offer
 // (the inserts in one transaction and the rows moved on screen), against the same inserts sent
-// through the connection layer in one transaction in the same run (goal: at most 3).
+// through the connection layer in one transaction in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("add all / inserts", "user_groups_add_all_5000/iterations:5",
-                   "inserts_5000_one_transaction/iterations:5", 3);
+                   "inserts_5000_one_transaction/iterations:5", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

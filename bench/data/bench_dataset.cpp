@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/TimeKeepingReporter.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
@@ -84,7 +85,10 @@ BENCHMARK(BM_DataSetOpenAndScroll)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("data set open and scroll / bare engine", "BM_DataSetOpenAndScroll",
+                   "BM_BareEngine", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,5 @@
 // 100,000 single-row reads by key through Connection::execute, and the same reads on the bare
-// SQLite C API, in one run; the ratio of their times closes the report.
+// SQLite C API, in one run; the ratio of their times closes the report (goal: at most 1.15).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("connection / bare SQLite", "connection_reads/iterations:100000",
-                   "bare_sqlite_reads/iterations:100000", 1.5);
+                   "bare_sqlite_reads/iterations:100000", 1.15);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -109,12 +109,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double viewport = reporter.times["redesenho_viewport"];
-    const double painter = reporter.times["redesenho_qpainter"];
-    if (viewport > 0 && painter > 0)
-        std::printf(
-            "viewport redraw / QPainter loop: %.2f (goal: at most 3); rebuild of the "
-            "route: %.1f ms\n",
-            viewport / painter, reporter.times["reconstrucao_rota"]);
+    reporter.razao("viewport redraw / QPainter loop", "redesenho_viewport", "redesenho_qpainter",
+                   3);
+    std::printf("rebuild of the route: %.1f ms\n", reporter.times["reconstrucao_rota"]);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Linking all listed support points to a customer: TfrmPApoioCliente's link-all (each link with
 // its route stops through IncluiPontoNasRotas, keys from the counter) for 2,000 points on the
 // demo database, against the same rows written by plain prepared inserts in one transaction on
-// the connection, in the same run (goal: a ratio of at most 3).
+// the connection, in the same run (goal: a ratio of at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("link-all of 2,000 points / plain inserts in one transaction",
                    "BM_VinculaTodos/iterations:5/real_time",
-                   "BM_InsercoesPreparadas/iterations:5/real_time", 3);
+                   "BM_InsercoesPreparadas/iterations:5/real_time", kdv::bench::kMetaAcaoJanela);
     benchmark::Shutdown();
     kdv::db::Connection::removeAll();
     return 0;

@@ -1,7 +1,8 @@
 // The person register's lookup by CPF and the load of the person found (person, PF, licence,
 // photo and validated names) on 100,000 generated persons: the window's statements through its
 // data sets against the same statements on the bare SQLite C API, in the same run (goal: a
-// ratio of at most 2); and the whole lookup on the window, offscreen.
+// ratio of at most 2); and the whole lookup on the window, offscreen, against the same bare
+// statements (goal: at most 2).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDocumentos.h"
 #include "core/lib/USQL.h"
@@ -43,11 +45,12 @@ QString arquivo() {
     if (!kdv::db::createEmbeddedDatabase(file, kdv::db::DatabaseKind::Business, &erro))
         qFatal("schema: %s", qPrintable(erro));
     auto& conn = kdv::db::Connection::named(QStringLiteral("db"));
-    conn.setConnectionString(kdv::db::ConnectionData::embedded(dir.path(), QStringLiteral("pessoas.db"))
-                                 .toString());
+    conn.setConnectionString(
+        kdv::db::ConnectionData::embedded(dir.path(), QStringLiteral("pessoas.db")).toString());
     kdv::db::registerEmbeddedProcedures();
-    conn.execute(QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD) VALUES "
-                                "(3550308, 35, 'SÃO PAULO', '11'), (3509502, 35, 'CAMPINAS', '19')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD) VALUES "
+                       "(3550308, 35, 'SÃO PAULO', '11'), (3509502, 35, 'CAMPINAS', '19')"));
     conn.beginTransaction();
     const QDateTime hoje = QDateTime::currentDateTime();
     for (int n = 1; n <= kPessoas; ++n) {
@@ -57,20 +60,23 @@ QString arquivo() {
                                 {QStringLiteral("cid"), n % 2 ? 3550308 : 3509502},
                                 {QStringLiteral("cnh"), 10000000000LL + n},
                                 {QStringLiteral("d"), hoje}};
-        conn.execute(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
-                                    "dsRua, nrRua, CdCid, nrDDD1, nrFone1, cdPaisOrigem, DtIncl, "
-                                    "CdOp) VALUES (:cd, 'F', :cpf, :nome, 'RUA DAS FLORES', '10', "
-                                    ":cid, '11', '33334444', 1, :d, 1)"),
-                     p);
-        conn.execute(QStringLiteral("INSERT INTO PF (CdPFJ, nrIdent, DtNasc, CdCid, CdProfis, dsPai, "
-                                    "dsMae, flSexo, flSitPF, dtUltPesq, vlDiasExpir, DtIncl, CdOp) "
-                                    "VALUES (:cd, '1234567', :d, :cid, 1, 'PAI', 'MAE', 'M', 2, :d, "
-                                    "365, :d, 1)"),
-                     p);
-        conn.execute(QStringLiteral("INSERT INTO MOTORISTA (CdMot, CdUFCNH, nrCNH, dsCatCNH, "
-                                    "dtEmisCNH, dtVctoCNH, nrRegisCNH, DtIncl, CdOp) VALUES (:cd, 35, "
-                                    ":cnh, 'E', :d, :d, '01234567890', :d, 1)"),
-                     p);
+        conn.execute(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
+                           "dsRua, nrRua, CdCid, nrDDD1, nrFone1, cdPaisOrigem, DtIncl, "
+                           "CdOp) VALUES (:cd, 'F', :cpf, :nome, 'RUA DAS FLORES', '10', "
+                           ":cid, '11', '33334444', 1, :d, 1)"),
+            p);
+        conn.execute(
+            QStringLiteral("INSERT INTO PF (CdPFJ, nrIdent, DtNasc, CdCid, CdProfis, dsPai, "
+                           "dsMae, flSexo, flSitPF, dtUltPesq, vlDiasExpir, DtIncl, CdOp) "
+                           "VALUES (:cd, '1234567', :d, :cid, 1, 'PAI', 'MAE', 'M', 2, :d, "
+                           "365, :d, 1)"),
+            p);
+        conn.execute(
+            QStringLiteral("INSERT INTO MOTORISTA (CdMot, CdUFCNH, nrCNH, dsCatCNH, "
+                           "dtEmisCNH, dtVctoCNH, nrRegisCNH, DtIncl, CdOp) VALUES (:cd, 35, "
+                           ":cnh, 'E', :d, :d, '01234567890', :d, 1)"),
+            p);
     }
     conn.commit();
     pronto = true;
@@ -102,8 +108,10 @@ struct Bare {
             "CAD.CDCID WHERE CAD.CDPFJ = ?1",
             "SELECT * FROM PF WHERE CdPFJ = ?1",
             "SELECT CdMot, CdUFCNH, dsObs, CAST(nrCNH AS TEXT) AS nrCNH, dsCatCNH, dtEmisCNH, "
-            "dtVctoCNH, nrRegisCNH, CdOp, flSitMot, DtIncl, DtAlter, DtUltPesq, nrINSS, dtVctoMOOP, "
-            "dtVctoASO, dtVctoRec, dtVctoPsi, nrMOPP, cdEntidadeMOPP FROM MOTORISTA WHERE CdMot = ?1",
+            "dtVctoCNH, nrRegisCNH, CdOp, flSitMot, DtIncl, DtAlter, DtUltPesq, nrINSS, "
+            "dtVctoMOOP, "
+            "dtVctoASO, dtVctoRec, dtVctoPsi, nrMOPP, cdEntidadeMOPP FROM MOTORISTA WHERE CdMot = "
+            "?1",
             "SELECT * FROM FotoPF WHERE CdPFJ = ?1",
             "SELECT (SELECT H.DSNOMERF FROM HISTCONSULTACPFRECFED H WHERE H.CDPFJ = S.CDPFJ ORDER "
             "BY H.cdHistConsultaRF DESC LIMIT 1) AS NOMERF, S.DTULTPESQRECFED AS DTCONSULTAFR, "
@@ -129,7 +137,7 @@ struct Bare {
         while (sqlite3_step(s) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(s); ++c)
                 total += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                                   : sqlite3_column_int64(s, c);
+                                                                  : sqlite3_column_int64(s, c);
         sqlite3_reset(s);
         return total;
     }
@@ -212,7 +220,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("person lookup data sets / bare statements", "BM_DataSets", "BM_BareSQLite", 2);
+    // Open of a record: the whole lookup on the window against the bare statements it runs.
+    reporter.razao("person window lookup / bare statements", "BM_Janela", "BM_BareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }

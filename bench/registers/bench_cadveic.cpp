@@ -6,16 +6,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/TimeKeepingReporter.h"
+#include "core/lib/Parametros.h"
 #include "core/lib/USQL.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/forms/Forms.h"
 #include "registers/SqlVeiculo.h"
+#include "registers/UCadVeic.h"
 #include "registers/ValidaRastreadores.h"
 
 namespace {
@@ -203,17 +207,47 @@ void BM_RastreadorDataSets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The whole open of a vehicle by its plate on the window: its data sets, controls, lists and
+// research list.
+void BM_Janela(benchmark::State& state) {
+    arquivo();
+    kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("1"));
+    auto* w = kdv::forms::Forms::create<TfrmCadVeic>(nullptr);
+    w->setProperty("CodModulo", 20);
+    w->Inicializa();
+    w->resize(910, 625);
+    w->show();
+    Sorteio sorteio;
+    for (auto _ : state) {
+        w->CarregaVeiculoPorPlaca(placaDe(sorteio.proximo()));
+        benchmark::DoNotOptimize(w->codigoVeiculo());
+    }
+    state.SetItemsProcessed(state.iterations());
+    w->closeForm();
+    delete w;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlacaBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Janela)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kdv::bench::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.razao("plate lookup data sets / bare statements", "BM_PlacaDataSets",
+                   "BM_PlacaBareSQLite", 2);
+    reporter.razao("tracker look-up data sets / bare statements", "BM_RastreadorDataSets",
+                   "BM_RastreadorBareSQLite", 2);
+    // Open of a record: the whole open on the window against the bare plate statements.
+    reporter.razao("vehicle window open by plate / bare statements", "BM_Janela",
+                   "BM_PlacaBareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }

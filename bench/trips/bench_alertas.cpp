@@ -1,6 +1,6 @@
 // The alert list of a monitoring with 2,000 alerts among 100,000: the alert window's search
 // through RastrSPAlertasMonit into its list, against the equivalent select stepped on the bare
-// SQLite C API in the same run (goal: at most 2).
+// SQLite C API in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("alert window search / bare select", "alert_window_search/iterations:20",
-                   "bare_select/iterations:20", 2);
+                   "bare_select/iterations:20", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

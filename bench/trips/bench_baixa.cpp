@@ -1,6 +1,6 @@
 // Closing 500 selected alerts among 20,000: the alert window's close batch (one transaction, the
 // not-yet-closed guard and its count check), against the same update with 500 bound codes on the
-// bare SQLite C API in the same run (goal: at most 2). The alerts are reopened, untimed, before
+// bare SQLite C API in the same run (goal: at most 1.5). The alerts are reopened, untimed, before
 // each close.
 
 #include <benchmark/benchmark.h>
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("alert close batch / bare update", "alert_close_batch/iterations:50",
-                   "bare_close/iterations:50", 2);
+                   "bare_close/iterations:50", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -1,5 +1,5 @@
 // The trip-authorization list over 10,000 trips: the consult's re-query into its grid against
-// the same statement stepped on the bare SQLite C API (goal: at most 2), and that statement,
+// the same statement stepped on the bare SQLite C API (goal: at most 1.5), and that statement,
 // whose texts come from database functions, against one that joins the tables instead, both on
 // the bare API (goal: at most 3).
 
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("ReexecutaConsulta / bare statement", "reexecuta_consulta/iterations:10",
-                   "bare_with_functions/iterations:10", 2);
+                   "bare_with_functions/iterations:10", kdv::bench::kMetaAcaoJanela);
     reporter.razao("functions / joins, bare", "bare_with_functions/iterations:10",
                    "bare_with_joins/iterations:10", 3);
     kdv::db::Connection::removeAll();

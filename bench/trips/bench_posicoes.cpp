@@ -2,7 +2,7 @@
 // points, the customer's recipients) around a position, over 5,000 cities, 20,000 support points
 // and 2,000 recipients, through the window's queries and procedure; against the same box queries
 // on the bare SQLite C API with the distance and direction computed in place, in the same run
-// (goal: at most 2).
+// (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("place search / bare queries", "place_search_window/iterations:50",
-                   "place_search_bare/iterations:50", 2);
+                   "place_search_bare/iterations:50", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

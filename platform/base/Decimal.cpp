@@ -176,12 +176,29 @@ QString Decimal::toText() const {
     return QString(reinterpret_cast<const QChar*>(texto + pos), qsizetype(std::size(texto)) - pos);
 }
 
+// Written from the right into one buffer, as toText: lists write it for every row they fill.
 QString Decimal::toEngineText() const {
-    auto [inteiro, frac] = partes(absoluto(raw_));
-    while (!frac.isEmpty() && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    return (raw_ < 0 ? QStringLiteral("-") : QString()) + inteiro +
-           (frac.isEmpty() ? QString() : QLatin1Char('.') + frac);
+    const Wide a = absoluto(raw_);
+    auto inteiro = quint64(a / kScale);
+    int frac = int(a % kScale);
+    int casas = 4;  // trailing zeros dropped, and the point with them
+    while (casas > 0 && frac % 10 == 0) {
+        frac /= 10;
+        --casas;
+    }
+    char16_t texto[48];
+    int pos = int(std::size(texto));
+    for (int i = 0; i < casas; ++i, frac /= 10)
+        texto[--pos] = char16_t(u'0' + frac % 10);
+    if (casas > 0)
+        texto[--pos] = u'.';
+    do {
+        texto[--pos] = char16_t(u'0' + int(inteiro % 10));
+        inteiro /= 10;
+    } while (inteiro > 0);
+    if (raw_ < 0)
+        texto[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(texto + pos), qsizetype(std::size(texto)) - pos);
 }
 
 QString Decimal::format(const QString& mask) const {

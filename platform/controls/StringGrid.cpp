@@ -9,38 +9,81 @@ namespace kdv::controls {
 
 namespace {
 
+// The text as QString::toDouble reads it, without its cost for the common texts: a word that
+// cannot start a number, and a run of up to 15 digits (exact in a double).
+double comoNumero(const QString& texto, bool* numero) {
+    const qsizetype n = texto.size();
+    if (n > 0 && n <= 15) {
+        double v = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = texto[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            v = v * 10 + (c - u'0');
+        }
+        if (i == n) {
+            *numero = true;
+            return v;
+        }
+    }
+    if (n > 0) {
+        // A number may start with blanks, a sign, a digit, a point, or be "inf" or "nan".
+        const char16_t c = texto[0].unicode();
+        const bool pode = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' ||
+                          c == u'i' || c == u'I' || c == u'n' || c == u'N' || QChar(c).isSpace();
+        if (!pode) {
+            *numero = false;
+            return 0;
+        }
+    }
+    return texto.toDouble(numero);
+}
+
 // A cell that orders as the grid sorts: two numbers by value, anything else by its letters. Its
-// text and number are kept when the text is set, so that a sort reads no variant.
+// text is kept when the text is set and read as a number only when the cell is first compared,
+// so that filling a grid converts nothing and a sort reads no variant.
 class Celula : public QTableWidgetItem {
 public:
     static constexpr int Tipo = QTableWidgetItem::UserType + 1;
-    explicit Celula(const QString& text) : QTableWidgetItem(text, Tipo) { le(text); }
+    explicit Celula(const QString& text) : QTableWidgetItem(text, Tipo), texto_(text) {}
     QTableWidgetItem* clone() const override { return new Celula(texto_); }
     void setData(int role, const QVariant& value) override {
         QTableWidgetItem::setData(role, value);
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            le(value.toString());
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            texto_ = value.toString();
+            lido_ = false;
+        }
     }
     bool operator<(const QTableWidgetItem& other) const override {
         if (other.type() != Tipo)
             return texto_ < other.text();
         const auto& o = static_cast<const Celula&>(other);
-        if (numero_ && o.numero_)
+        if (numero() && o.numero())
             return valor_ < o.valor_;
         return texto_ < o.texto_;
     }
     const QString& texto() const { return texto_; }
-    double valor() const { return valor_; }
-    bool numero() const { return numero_; }
+    double valor() const {
+        le();
+        return valor_;
+    }
+    bool numero() const {
+        le();
+        return numero_;
+    }
 
 private:
-    void le(const QString& text) {
-        texto_ = text;
-        valor_ = text.toDouble(&numero_);
+    void le() const {
+        if (lido_)
+            return;
+        valor_ = comoNumero(texto_, &numero_);
+        lido_ = true;
     }
     QString texto_;
-    double valor_ = 0;
-    bool numero_ = false;
+    mutable double valor_ = 0;
+    mutable bool numero_ = false;
+    mutable bool lido_ = false;
 };
 
 bool menor(const QTableWidgetItem* a, const QTableWidgetItem* b) {
@@ -84,9 +127,12 @@ void StringGrid::setCell(int col, int row, const QString& text) {
     }
     if (row > rowCount())
         setRowCount(row);
-    if (QTableWidgetItem* it = item(row - 1, col))
-        it->setText(text);
-    else
+    if (QTableWidgetItem* it = item(row - 1, col)) {
+        // The same text again changes nothing: the item is left alone without a comparison of
+        // variants.
+        if (it->type() != Celula::Tipo || static_cast<const Celula*>(it)->texto() != text)
+            it->setText(text);
+    } else
         setItem(row - 1, col, new Celula(text));
 }
 
@@ -183,7 +229,7 @@ void StringGrid::sortRows() {
             c = {cel->texto(), cel->valor(), cel->numero()};
         } else {
             c.texto = it->text();
-            c.valor = c.texto.toDouble(&c.numero);
+            c.valor = comoNumero(c.texto, &c.numero);
         }
     }
     const auto menorChave = [&](int a, int b) {

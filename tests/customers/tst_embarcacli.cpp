@@ -54,6 +54,18 @@ QStringList textos(const QVariantList& linha) {
     return l;
 }
 
+// Every cell of the grid's data rows, row by row.
+QList<QStringList> celulas(const StringGrid& g) {
+    QList<QStringList> l;
+    for (int r = 1; r < g.rows(); ++r) {
+        QStringList linha;
+        for (int c = 0; c < g.cols(); ++c)
+            linha << g.cell(c, r);
+        l << linha;
+    }
+    return l;
+}
+
 }  // namespace
 
 class TestEmbarcaCli : public QObject {
@@ -259,6 +271,35 @@ private slots:
                        .value(0)),
             QStringList({"ALFA", "0", "NULL"}));
         QVERIFY(historico().isEmpty());
+        delete w;
+    }
+
+    // After a save the list is what the window reads when it opens: the shippers by name, the
+    // values as stored (an added shipper's link data, a typed value, a flag and zeros).
+    void listaAposGravarComoAoAbrir() {
+        TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
+        w->btnEsqParaDirTodos->click();
+        QCOMPARE(nomes(*w->dbgEmbarcadorDir),
+                 QStringList({"ALFA ALIMENTOS", "BETA TRANSPORTES", "DELTA", "GAMA GRAOS"}));
+        vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("GAMA GRAOS"));
+        QTest::keyClicks(w->edtSigla, QStringLiteral("gm"));
+        w->edtVlProposta->clear();
+        QTest::keyClicks(w->edtVlProposta, QStringLiteral("0010"));
+        w->btSalvaEditEmbarcador->click();
+        // Orders the list as a move leaves it: the names no longer sorted.
+        vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("ALFA ALIMENTOS"));
+        w->btnDirParaEsq->click();
+        vaiPara(*w->dbgEmbarcadorEsq, QStringLiteral("ALFA ALIMENTOS"));
+        w->btnEsqParaDir->click();
+        salva(w);
+        QCOMPARE(nomes(*w->dbgEmbarcadorDir),
+                 QStringList({"ALFA ALIMENTOS", "BETA TRANSPORTES", "DELTA", "GAMA GRAOS"}));
+        TfrmCadEmbarcaCli* nova = abre(QStringLiteral("102"));
+        QCOMPARE(celulas(*w->dbgEmbarcadorDir), celulas(*nova->dbgEmbarcadorDir));
+        vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("GAMA GRAOS"));
+        QCOMPARE(w->edtSigla->text(), QStringLiteral("GM"));
+        QCOMPARE(w->edtVlProposta->text(), QStringLiteral("10,00"));
+        delete nova;
         delete w;
     }
 

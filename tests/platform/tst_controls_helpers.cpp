@@ -306,6 +306,40 @@ private slots:
         QCOMPARE(gridRows(to), destinationAfter);
     }
 
+    // Numbers order by value, texts by their letters; a cell written again is read anew.
+    void gridSortsNumbersByValue_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("digits") << QStringList{"10", "9", "000100", "0"}
+                                << QStringList{"0", "9", "10", "000100"};
+        QTest::newRow("signs, points, blanks and exponents")
+            << QStringList{"1e3", "-3", " 7", "2.5", "+4"}
+            << QStringList{"-3", "2.5", "+4", " 7", "1e3"};
+        QTest::newRow("sixteen digits and more")
+            << QStringList{"12345678901234567", "9999999999999999", "123"}
+            << QStringList{"123", "9999999999999999", "12345678901234567"};
+        QTest::newRow("texts by letters") << QStringList{"PRODUTO 10", "PRODUTO 9", "ABC"}
+                                          << QStringList{"ABC", "PRODUTO 10", "PRODUTO 9"};
+        QTest::newRow("a number's text beside words")
+            << QStringList{"b", "a", "12a"} << QStringList{"12a", "a", "b"};
+    }
+    void gridSortsNumbersByValue() {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, sorted);
+        StringGrid g(1);
+        // Written first as other texts and compared, then written again with the keys.
+        for (int i = 0; i < keys.size(); ++i)
+            g.setCell(0, i + 1, QString::number(keys.size() - i));
+        g.sortRows();
+        for (int i = 0; i < keys.size(); ++i)
+            g.setCell(0, i + 1, keys[i]);
+        g.sortRows();
+        QStringList got;
+        for (int r = 1; r < g.rows(); ++r)
+            got << g.cell(0, r);
+        QCOMPARE(got, sorted);
+    }
+
     void palvorinMovesFromAnEmptySource() {
         StringGrid from(2);
         StringGrid to(2);

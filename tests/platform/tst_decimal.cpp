@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("negative") << "-0.5" << qint64(-5000) << "-0.5";
         QTest::newRow("whole") << "0" << qint64(0) << "0";
         QTest::newRow("zeros past the fourth") << "2.500000" << qint64(25000) << "2.5";
+        QTest::newRow("zeros inside the decimals") << "10.0102" << qint64(100102) << "10.0102";
+        QTest::newRow("negative whole") << "-120.0" << qint64(-1200000) << "-120";
     }
     void engineText() {
         QFETCH(QString, texto);
