@@ -1,6 +1,7 @@
 #include "platform/base/MessageService.h"
 #include "platform/forms/FileServices.h"
 #include "platform/forms/InputBox.h"
+#include "platform/forms/PlainText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,6 +70,7 @@ public:
         const GivesFocusBack focus;
         QMessageBox box(focus.opener());
         box.setWindowTitle(request.caption);
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.text);
         box.setIcon(boxIcon(request.icon));
         QMessageBox::StandardButtons buttons;
@@ -112,6 +114,7 @@ void installQtDialogs() {
     ModalRunner::install(&runner);
     installQtFileServices();
     installQtInputBox();
+    installPlainTextLabels();
 }
 
 bool installQtTranslation() {

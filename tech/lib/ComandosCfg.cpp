@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/SettingsText.h"
@@ -40,11 +42,16 @@ QString NomeUnidadeCfg(const QString& endRastr) {
 }
 
 std::optional<QString> ArquivoComandosCfg(const QString& pasta, const QString& endRastr) {
+    // a plain name in the folder: no other folder, drive or program resource (":...")
+    static const QRegularExpression proibido(
+        QStringLiteral("[/\\\\:\\x00-\\x1f\\x7f]|\\.\\.|^\\.$"));
     const QString nome = NomeUnidadeCfg(endRastr);
-    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
-        nome.contains(QStringLiteral("..")))
+    if (nome.isEmpty() || nome.contains(proibido))
         return std::nullopt;
-    return QDir(pasta).filePath(nome + QStringLiteral(".cfg"));
+    const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".cfg"));
+    if (QDir::cleanPath(QFileInfo(caminho).absolutePath()) != QDir(pasta).absolutePath())
+        return std::nullopt;
+    return caminho;
 }
 
 QStringList LeComandosCfg(const QStringList& linhas) {

@@ -163,6 +163,22 @@ private slots:
                                    << "";
         QTest::newRow("parent folder after the hyphen") << "1-../../x"
                                                         << "";
+        // a name starting with ":" would be one of the program's own resources
+        QTest::newRow("resource") << ":/trm/x"
+                                  << "";
+        QTest::newRow("resource without a slash") << ":comandos"
+                                                  << "";
+        QTest::newRow("resource after the hyphen") << "1-:x"
+                                                   << "";
+        QTest::newRow("drive") << "C:x"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("control character") << QStringLiteral("AB%1C").arg(QChar(0)) << "";
+        QTest::newRow("dot name") << "."
+                                  << "";
+        QTest::newRow("dots inside a name") << "A.B"
+                                            << "A.B.cfg";
     }
     void nomeDoArquivo() {
         QFETCH(QString, endRastr);
