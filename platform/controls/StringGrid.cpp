@@ -43,10 +43,6 @@ private:
     bool numero_ = false;
 };
 
-bool menor(const QTableWidgetItem* a, const QTableWidgetItem* b) {
-    return *a < *b;
-}
-
 }  // namespace
 
 StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(1, columns, parent) {

@@ -16,6 +16,7 @@ namespace {
 const QByteArray kCrLf("\r\n");
 // SMTP's limit on a line of the message, line end excluded.
 constexpr int kMaxLinhaSmtp = 998;
+constexpr int kMaxEndereco = 254;
 
 void iniciaCurl() {
     static std::once_flag once;
@@ -142,6 +143,9 @@ bool isSafeAddress(const QString& address) {
 QString addressFault(const QString& address) {
     if (address.trimmed().isEmpty())
         return QStringLiteral("endereço vazio");
+    // SMTP's limit on a path, its angle brackets included
+    if (address.size() > kMaxEndereco)
+        return QStringLiteral("endereço com mais de %1 caracteres").arg(kMaxEndereco);
     for (const QChar c : address) {
         if (c < u' ' || c == u'\x7f')
             return QStringLiteral("caractere de controle %1 no endereço")

@@ -44,9 +44,9 @@ struct SmtpResult {
 // Sends the message. Nothing is thrown: failures come back in the result.
 SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits);
 
-// An address that can travel in the envelope and the headers as the same bytes: not blank,
-// printable ASCII only (no control character, NUL, tab or DEL, nothing outside ASCII), and
-// holding neither "<" nor ">".
+// An address that can travel in the envelope and the headers as the same bytes: not blank, at
+// most 254 characters, printable ASCII only (no control character, NUL, tab or DEL, nothing outside
+// ASCII), and holding neither "<" nor ">".
 bool isSafeAddress(const QString& address);
 // Why an address cannot travel, in Portuguese for the failure note; empty when it can.
 QString addressFault(const QString& address);

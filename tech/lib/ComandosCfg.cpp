@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/SettingsText.h"
@@ -42,12 +41,15 @@ QString NomeUnidadeCfg(const QString& endRastr) {
 }
 
 std::optional<QString> ArquivoComandosCfg(const QString& pasta, const QString& endRastr) {
-    // a plain name in the folder: no other folder, drive or program resource (":...")
-    static const QRegularExpression proibido(
-        QStringLiteral("[/\\\\:\\x00-\\x1f\\x7f]|\\.\\.|^\\.$"));
+    // a plain name in the folder: no other folder, drive or program resource (":..."), and
+    // nothing a file system cannot hold (a control character, half a surrogate pair)
     const QString nome = NomeUnidadeCfg(endRastr);
-    if (nome.isEmpty() || nome.contains(proibido))
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome.contains(QLatin1String("..")) ||
+        !nome.isValidUtf16())
         return std::nullopt;
+    for (const QChar c : nome)
+        if (c == u'/' || c == u'\\' || c == u':' || c < u' ' || c == u'\x7f')
+            return std::nullopt;
     const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".cfg"));
     if (QDir::cleanPath(QFileInfo(caminho).absolutePath()) != QDir(pasta).absolutePath())
         return std::nullopt;

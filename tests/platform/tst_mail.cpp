@@ -169,6 +169,9 @@ private slots:
         QTest::newRow("recipient outside Latin-1") << ""
                                                    << "central@kdv.com.br"
                                                    << "ivan@почта.рф";
+        QTest::newRow("recipient of 255 characters")
+            << ""
+            << "central@kdv.com.br" << QString(QString(242, u'a') + "@gw.com.br.xy");
         QTest::newRow("accented sender") << ""
                                          << "joão@kdv.com.br"
                                          << "a@gw.com.br";
@@ -214,14 +217,16 @@ private slots:
     void addressIsTheSameInEnvelopeAndHeaders() {
         SmtpTestServer servidor;
         QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
-        SmtpMessage m = mensagem(servidor.host(), {QStringLiteral("a.b+c@gw.com.br")});
+        // the longest address SMTP carries, beside a short one
+        SmtpMessage m = mensagem(servidor.host(), {QString(241, u'a') + "@gw.com.br.xy",
+                                                   QStringLiteral("a.b+c@gw.com.br")});
         m.sender = QStringLiteral("central_1@kdv.com.br");
         QVERIFY(sendMail(m, kLimites).sent);
         const SmtpTestServer::Mensagem e = servidor.recebidas().value(0);
         QCOMPARE(e.remetente, m.sender);
         QCOMPARE(e.destinatarios, m.recipients);
         QCOMPARE(e.cabecalhosLidos.value("From"), m.sender);
-        QCOMPARE(e.cabecalhosLidos.value("To"), m.recipients.first());
+        QCOMPARE(e.cabecalhosLidos.value("To"), m.recipients.join(QStringLiteral(", ")));
     }
 
     // A control character of the subject, NUL included, is encoded: no header line holds a

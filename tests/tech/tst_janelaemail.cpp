@@ -98,7 +98,8 @@ struct Bancada {
         modal.expect([operador](QDialog& d) {
             auto& janela = static_cast<TfrmMonitEnviaCmdEmail&>(d);
             janela.show();
-            QTest::qWaitForWindowExposed(&janela);
+            if (!QTest::qWaitForWindowExposed(&janela))
+                qWarning("the window was not shown");
             operador(janela);
             return 0;
         });
@@ -175,6 +176,11 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
         QTest::newRow("control character") << QStringLiteral("AB%1C").arg(QChar(0)) << "";
+        // a tracker number cut inside a surrogate pair after the hyphen
+        QTest::newRow("half a surrogate pair")
+            << QStringLiteral("-..:x.Ad%1").arg(QString::fromUtf8("\xf0\x9f\x98\x80")) << "";
+        QTest::newRow("half a surrogate pair, no other fault")
+            << QStringLiteral("1-ABCDEFGHI%1").arg(QString::fromUtf8("\xf0\x9f\x98\x80")) << "";
         QTest::newRow("dot name") << "."
                                   << "";
         QTest::newRow("dots inside a name") << "A.B"

@@ -19,8 +19,8 @@
 
 using namespace kdv;
 using namespace kdv::tech;
-using kdv::test::foto;
 using kdv::test::BancadaComando;
+using kdv::test::foto;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 using Janela = TfrmMonitEnviaMsg;
@@ -566,13 +566,15 @@ private slots:
         b.modal.expect([&](QDialog& d) {
             auto& escolha = static_cast<TfrmMonitPadrao&>(d);
             escolha.show();
-            QTest::qWaitForWindowExposed(&escolha);
+            if (!QTest::qWaitForWindowExposed(&escolha))
+                qWarning("the window was not shown");
             foto(escolha, QStringLiteral("escolha-sascar"));
             b.modal.expect([&](QDialog& m) {
                 auto& j = static_cast<Janela&>(m);
                 mensagemMostrada = true;
                 j.show();
-                QTest::qWaitForWindowExposed(&j);
+                if (!QTest::qWaitForWindowExposed(&j))
+                    qWarning("the window was not shown");
                 digitaLinhas(j, QStringLiteral("Bom dia\nRetorno 14h"));
                 foto(j, QStringLiteral("mensagem-sascar"));
                 envia(j);
