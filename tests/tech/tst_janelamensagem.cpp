@@ -521,7 +521,7 @@ private slots:
             QString texto;
             abre(
                 b, classe,
-                [&](Janela& j) {
+                [&, classe = classe](Janela& j) {
                     visivel = j.mmLembrete && j.mmLembrete->isVisible();
                     texto = j.mmLembrete ? j.mmLembrete->toPlainText() : QString();
                     foto(j, QStringLiteral("mensagem-lembrete-") + classe);
