@@ -258,7 +258,7 @@ void TfrmCadContingencia::montaOpcoesServico() {
 
     // The position rate is refused where it is typed when the column cannot hold it.
     auto* ppm = edit("vlIntervMonitBloq");
-    ppm->setInputFilter([this, ppm](const QString& texto) {
+    ppm->setInputFilter([ppm](const QString& texto) {
         bool ok = false;
         const long long v = texto.trimmed().toLongLong(&ok);
         if (!ok || v <= kPPMMaximo)

@@ -130,7 +130,7 @@ void TFrmAreaRiscoConting::montaHistorico(QWidget* aba) {
         e->setMaximumWidth(100);
         e->setText(kdv::DataHoraServidor().date().toString(kFormatoData));
         e->setProperty("ultimaValida", e->text());
-        kdv::controls::ExitCheck::install(e, [this, e](QWidget*&) {
+        kdv::controls::ExitCheck::install(e, [e](QWidget*&) {
             if (dataVazia(e) || dataDe(e).isValid()) {
                 e->setProperty("ultimaValida", e->text());
                 return true;

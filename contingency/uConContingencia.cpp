@@ -113,7 +113,7 @@ TfrmConContingencia::TfrmConContingencia(QWidget* owner, bool modal) : TfrmPesqM
         QAction* percentual = e->addAction(QIcon(), QLineEdit::TrailingPosition);
         percentual->setText(QStringLiteral("%"));
         percentual->setToolTip(kDicaPercentual);
-        connect(percentual, &QAction::triggered, this, [e] { AjustaPercentualSelecao(e); });
+        connect(percentual, &QAction::triggered, this, [e = e] { AjustaPercentualSelecao(e); });
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this] { RedefinePesquisa(); });
         g->addWidget(rotulo(QString::fromUtf8(legenda)), linha, 0);

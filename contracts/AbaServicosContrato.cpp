@@ -317,7 +317,7 @@ QVariant AbaServicosContrato::celula(const QModelIndex& indice, int CamposCor::*
 
 void AbaServicosContrato::montaCores() {
     const auto semSubItens = [this](int CamposCor::*flag, int CamposCor::*quantidade) {
-        return [=](const QModelIndex& i) {
+        return [=, this](const QModelIndex& i) {
             return celula(i, flag).toInt() == 1 && celula(i, quantidade).toInt() <= 0;
         };
     };

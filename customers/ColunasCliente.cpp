@@ -20,7 +20,6 @@ constexpr const char* kSeg = "Seguros/Pesquisa";
 constexpr const char* kExp = "Expirados";
 constexpr const char* kAMM = "Alertas/Macros/Mensagens";
 constexpr const char* kZup = "ZUP/PPA";
-constexpr const char* kMsg = "Mensagens Parametrizadas";
 constexpr const char* kDePara = "De\\Para Operação Docto";
 constexpr const char* kDash = "Dashboard";
 

@@ -464,7 +464,7 @@ private:
     }
 
     void montaGrupos(TfrmCadCliente& j) {
-        const auto liga = [this, &j](const char* coluna, std::function<void(bool)> regra) {
+        const auto liga = [&j](const char* coluna, std::function<void(bool)> regra) {
             auto* ck = qobject_cast<controls::DBCheckBox*>(j.controle(QLatin1String(coluna)));
             QObject::connect(ck, &QCheckBox::clicked, ck, [regra] { roda([&] { regra(true); }); });
             QObject::connect(ck, &controls::DBCheckBox::fieldShown, ck,

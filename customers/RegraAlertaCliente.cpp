@@ -22,7 +22,7 @@ TfrmCadRegraAlertaCli::TfrmCadRegraAlertaCli(QWidget* owner,
         a->setToolTip(dica);
         botao->setToolTip(dica);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, botao] {
+        connect(a, &QAction::triggered, this, [botao] {
             if (botao->isEnabled())
                 botao->click();
         });

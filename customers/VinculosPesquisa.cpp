@@ -259,7 +259,8 @@ private:
             pendentes_.removeAt(incluido);
         else
             pendentes_.append(
-                {cd, vinculos_->fieldByName(QStringLiteral("vinculoAnterior")).asInteger(), 0});
+                {cd, int(vinculos_->fieldByName(QStringLiteral("vinculoAnterior")).asInteger()),
+                 0});
         vinculos_->deleteRecord();
         modificado();
     }

@@ -225,7 +225,7 @@ bool TFrmAreaRiscoCliente::antesDeMover(const PickerMove& m) {
     movidos_ = Listas::codigos(origem, m.all);
     if (m.inward || vazia || MovimentoInterno)
         return true;
-    const auto pergunta = [this](const QString& texto, const QString& titulo) {
+    const auto pergunta = [](const QString& texto, const QString& titulo) {
         return kdv::ui::showMessage(MsgIcon::Question, titulo, texto,
                                     MsgButton::Yes | MsgButton::No) == MsgButton::Yes;
     };

@@ -171,7 +171,7 @@ public:
     bool pbPesquisaClick() override;
     void pbNovoClick() override;
     // The delete button, relabelled "Cancelar": discards the pending changes.
-    void pbExcluiClick();
+    void pbExcluiClick() override;
 
     // A database error of this window: one about the licence number ("NRCNH") gets its own box
     // and the licence number the focus; any other the usual box. True when it was shown.

@@ -22,10 +22,6 @@ using namespace kdv::registers::sql;
 namespace {
 const QString kDesejaCancelar = QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?");
 
-bool editando(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 // The code of the vehicle with that plate; 0 when none.
 int veiculoDaPlaca(const QString& placa) {
     DataSet busca(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));

@@ -176,7 +176,7 @@ public:
     bool pbPesquisaClick() override;
     void pbNovoClick() override;
     // The delete button, relabelled "&Cancelar": discards the pending changes.
-    void pbExcluiClick();
+    void pbExcluiClick() override;
 
     // ResearchHost
     int codigoPesquisa() const override;

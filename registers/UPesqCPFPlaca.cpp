@@ -61,7 +61,7 @@ TFrmPesqCPFPlaca::TFrmPesqCPFPlaca(QWidget* owner) : QDialog(owner) {
         tipos_->addButton(botao, tipo);
         botao->setEnabled(false);  // the opener enables the kinds it offers
         // Checking a button in code runs the same handler as a click.
-        connect(botao, &QRadioButton::toggled, this, [this, tipo](bool marcado) {
+        connect(botao, &QRadioButton::toggled, this, [this, tipo = tipo](bool marcado) {
             if (marcado)
                 rbPlacaClick(tipo);
         });

@@ -4,6 +4,8 @@
 #include "carto/core/Errors.h"
 #include "carto/core/LayerList.h"
 
+#include <QLocale>
+
 namespace kdv::carto {
 
 namespace {

@@ -39,28 +39,28 @@ struct ListaEscolha {
 };
 
 struct ColunaSubCadastro {
-    QString campo;
-    QString titulo;
+    QString campo{};
+    QString titulo{};
     // A choice list: the cell is picked from its drop-down.
-    QString escolha;
+    QString escolha{};
     // The row's field the cell shows instead of the value (the choice's text read with the
     // row); without one a choice column shows the choice list's text for the value.
-    QString mostra;
+    QString mostra{};
     // Choice-list fields copied into the row's fields when a value is picked (list, row).
-    QList<std::pair<QString, QString>> copia;
+    QList<std::pair<QString, QString>> copia{};
     // Editable only on rows not saved yet (the parent key still empty).
     bool soEmNovas = false;
     // A pick posts the row at once.
     bool postaAoEscolher = false;
     // Shown only: a text made from the row (the field is not edited).
-    std::function<QVariant(const data::RecordView&)> calculada;
+    std::function<QVariant(const data::RecordView&)> calculada{};
     bool somenteLeitura = false;
     // Shown as a check box: 1 checked, 0 unchecked.
     bool caixa = false;
     // Editable in that row (with the rules above); none: always.
-    std::function<bool(const data::RecordView&)> editavelNaLinha;
+    std::function<bool(const data::RecordView&)> editavelNaLinha{};
     // How the cell is typed: mask, length, capitals, accepted text.
-    controls::GridCellEdit digitacao;
+    controls::GridCellEdit digitacao{};
 };
 
 // When the list's changes reach the database.
@@ -100,16 +100,20 @@ struct DuplicidadeSubCadastro {
 
 // The texts of a question the list asks before it acts (empty: not asked).
 struct PerguntaSubCadastro {
-    QString titulo;
-    QString vazia;     // the warning on an empty list
-    QString confirma;  // the Yes/No question
-    QString sucesso;   // the information after it was done
-    QString falha;     // the prefix of an error's text (a line break between)
+    QString titulo{};
+    QString vazia{};     // the warning on an empty list
+    QString confirma{};  // the Yes/No question
+    QString sucesso{};   // the information after it was done
+    QString falha{};     // the prefix of an error's text (a line break between)
 };
 
 // The hints of the list's buttons (empty: the button is not shown, "+" and "-" always are).
 struct BotoesSubCadastro {
-    QString adiciona, remove, salva, cancela, exporta;
+    QString adiciona{};
+    QString remove{};
+    QString salva{};
+    QString cancela{};
+    QString exporta{};
 };
 
 struct DescricaoSubCadastro {

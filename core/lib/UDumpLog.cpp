@@ -159,9 +159,33 @@ QString doClientDataSet(const CampoLog& c, OperacaoLog operacao) {
 
 }  // namespace
 
+bool campoSecreto(const QString& nome) {
+    return nome.startsWith(QLatin1String("dsSenha"), Qt::CaseInsensitive);
+}
+
+namespace {
+
+// A secret is written by its name alone, in the changes only when it changed: the audit shows
+// that a password was set, never the password.
+bool acrescentaSecreto(DumpsLog& d, const CampoLog& c, OperacaoLog operacao) {
+    if (!campoSecreto(c.nome))
+        return false;
+    const QString par = c.nome + QLatin1Char(';');
+    d.primeiro += par;
+    if (operacao != OperacaoLog::Alteracao || diferem(c))
+        d.segundo += par;
+    return true;
+}
+
+}  // namespace
+
 DumpsLog dumpsDeQuery(const QList<CampoLog>& campos, OperacaoLog operacao) {
     DumpsLog d;
     for (const CampoLog& c : campos) {
+        if (operacao == OperacaoLog::Alteracao && nomeComRow(c))
+            continue;
+        if (acrescentaSecreto(d, c, operacao))
+            continue;
         switch (operacao) {
             case OperacaoLog::Inclusao:
                 acrescentaPar(d.segundo, c, kNuloQuery,
@@ -180,7 +204,7 @@ DumpsLog dumpsDeQuery(const QList<CampoLog>& campos, OperacaoLog operacao) {
         }
     }
     if (operacao != OperacaoLog::Alteracao)
-        d.primeiro = d.segundo;
+        d.primeiro = d.segundo;  // the secrets are in both already
     tiraUltimo(d.primeiro);
     tiraUltimo(d.segundo);
     return d;
@@ -189,6 +213,8 @@ DumpsLog dumpsDeQuery(const QList<CampoLog>& campos, OperacaoLog operacao) {
 DumpsLog dumpsDeClientDataSet(const QList<CampoLog>& campos, OperacaoLog operacao) {
     DumpsLog d;
     for (const CampoLog& c : campos) {
+        if (acrescentaSecreto(d, c, operacao))
+            continue;
         const QString par = c.nome + doClientDataSet(c, operacao) + QLatin1Char(';');
         d.primeiro += par;
         if (operacao != OperacaoLog::Alteracao || (!binarioOuMemo(c) && diferem(c)))

@@ -26,6 +26,10 @@ struct DumpsLog {
     QString segundo;
 };
 
+// A column holding a secret (a password, "dsSenha..."): the dumps carry its name, never its
+// value.
+bool campoSecreto(const QString& nome);
+
 // Dumps of a window on a query: a null value reads "=null".
 DumpsLog dumpsDeQuery(const QList<CampoLog>& campos, OperacaoLog operacao);
 // Dumps of a window on a client data set: a null value reads "= NULL".

@@ -1,5 +1,4 @@
 #include "db/procedures/AuditProcedures.h"
-#include "db/procedures/ProcedureTransaction.h"
 
 namespace kdv::db {
 

@@ -1,5 +1,4 @@
 #include "db/procedures/EmbeddedProcedures.h"
-#include "db/procedures/ProcedureTransaction.h"
 
 namespace kdv::db {
 
@@ -14,7 +13,7 @@ ProcResult deletaPontoApoio(ProcedureContext& context, QList<ProcParam>& params)
                                          "parameter '@CDAPOIO', which was not supplied."),
                           201);
     const Params p{{QStringLiteral("CDAPOIO"), codigo.toInt()}};
-    return inTransaction(context, [&] {
+    return withWriteLock(context, [&] {
         context.execute(QStringLiteral("DELETE FROM PONTOAPOIOCLIENTE WHERE cdapoio = :CDAPOIO"),
                         p);
         context.execute(QStringLiteral("DELETE FROM PONTOSROTACLI WHERE CDAPOIO = :CDAPOIO"), p);

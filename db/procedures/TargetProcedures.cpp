@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "carto/core/Segment.h"
-#include "db/procedures/ProcedureTransaction.h"
 
 namespace kdv::db {
 
@@ -89,7 +88,7 @@ ProcResult gravaPoligono(ProcedureContext& context, QList<ProcParam>& params) {
     if (arestasCruzam(*anel))
         return codigoErro(1);
     const Params p{{QStringLiteral("CDALVO"), alvo.toInt()}};
-    return inTransaction(context, [&] {
+    return withWriteLock(context, [&] {
         const ExecResult existe =
             context.execute(QStringLiteral("SELECT CDALVO FROM ALVO WHERE CDALVO = :CDALVO"), p);
         if (existe.resultSets.isEmpty() || existe.resultSets.first().rows.isEmpty())

@@ -382,7 +382,7 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
 
     tsServicos = pagina("tsServicos", QStringLiteral("Serviços"));
     auto* cs = new QVBoxLayout(tsServicos);
-    const auto hora = [this](kdv::data::Field& campo, const QString& t) {
+    const auto hora = [](kdv::data::Field& campo, const QString& t) {
         if (kdv::controls::AtribuiDataCampo(campo, t))
             return true;
         kdv::ui::showMessage(MsgIcon::Warning, QStringLiteral("Aviso"),

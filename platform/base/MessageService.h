@@ -61,7 +61,7 @@ public:
 
 // Installs the production services: QMessageBox, QDialog::exec and the file dialogs and opener
 // (platform/forms). The boxes' buttons read Portuguese; the window that opened a box or dialog
-// gets the keyboard back.
+// gets the keyboard back. Boxes, labels and tool tips show their texts as plain text.
 void installQtDialogs();
 
 // Loads Qt's Portuguese translation for Qt's own dialogs (file chooser, progress, input box),

@@ -11,6 +11,7 @@ class DBLabel : public QLabel {
     Q_OBJECT
 public:
     explicit DBLabel(QWidget* parent = nullptr) : QLabel(parent), link_(this) {
+        setTextFormat(Qt::PlainText);  // a stored value is never markup
         link_.onRefresh = [this] {
             const data::Field* f = link_.field();
             setText(f ? f->asString() : QString());

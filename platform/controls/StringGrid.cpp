@@ -86,10 +86,6 @@ private:
     mutable bool lido_ = false;
 };
 
-bool menor(const QTableWidgetItem* a, const QTableWidgetItem* b) {
-    return *a < *b;
-}
-
 }  // namespace
 
 StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(1, columns, parent) {

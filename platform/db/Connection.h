@@ -14,8 +14,8 @@
 namespace kdv::db {
 
 struct Column {
-    QString name;
-    QString declType;  // as declared in the table ("datetime", "varchar(40)", ...), may be empty
+    QString name{};
+    QString declType{};  // as declared in the table ("datetime", "varchar(40)", ...), may be empty
     QMetaType::Type type = QMetaType::UnknownType;  // the Qt type values come back as
 };
 

@@ -208,6 +208,19 @@ void attachOutside(SqliteDatabase& db, const StatementPlan::OutsideDatabase& out
                           QStringLiteral("42S02"));
 }
 
+// Runs step; the engine's "busy" becomes the server's lock time-out.
+template <typename Step>
+void busyIsLockTimeout(Step step) {
+    try {
+        step();
+    } catch (const EngineError& e) {
+        if ((e.nativeCode() & 0xff) != SQLITE_BUSY)
+            throw;
+        throw EngineError(QStringLiteral("Lock request time out period exceeded."), 1222,
+                          QStringLiteral("HYT00"));
+    }
+}
+
 // Gives a prepared statement back to the cache on every way out.
 struct StatementLease {
     SqliteDatabase& db;
@@ -324,6 +337,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     };
     bindAll(stmt);
     db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
+    db.takeInserted();
     const int columnCount = int(lease.statement->columns.size());
     ResultSet* rows = nullptr;
     if (columnCount > 0) {
@@ -366,12 +380,20 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
                        [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
     }
+    // @@IDENTITY follows the last row given an identity, a trigger's included; SCOPE_IDENTITY()
+    // and the new row's key only the statement's own rows
+    const auto inserted = db.takeInserted();
+    for (auto row = inserted.crbegin(); row != inserted.crend(); ++row)
+        if (db.hasIdentity(row->first)) {
+            sessionIdentity_ = row->second;
+            break;
+        }
     switch (plan.kind) {
         case StatementPlan::Insert:
             result.rowsAffected = sqlite3_changes(db.handle());
             if (result.rowsAffected > 0 && db.hasIdentity(plan.table)) {
-                sessionIdentity_ = scopeIdentity_ = sqlite3_last_insert_rowid(db.handle());
-                result.lastInsertId = qlonglong(sessionIdentity_);
+                scopeIdentity_ = sqlite3_last_insert_rowid(db.handle());
+                result.lastInsertId = qlonglong(scopeIdentity_);
             }
             break;
         case StatementPlan::Update:
@@ -458,7 +480,8 @@ void EmbeddedEngine::beginTransaction() {
             QStringLiteral("A transaction is already active; nested transactions are not "
                            "supported."),
             0, QStringLiteral("25000"));
-    execRaw(db.handle(), "BEGIN IMMEDIATE");
+    // another workstation holding the write lock past the time-out: the server's error
+    busyIsLockTimeout([&] { execRaw(db.handle(), "BEGIN IMMEDIATE"); });
     db.transactionOwner = this;
 }
 
@@ -469,14 +492,7 @@ void EmbeddedEngine::commit() {
         throw EngineError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
                                          "BEGIN TRANSACTION."),
                           3902, QStringLiteral("25000"));
-    try {
-        execRaw(db.handle(), "COMMIT");
-    } catch (const EngineError& e) {
-        if ((e.nativeCode() & 0xff) != SQLITE_BUSY)
-            throw;
-        throw EngineError(QStringLiteral("Lock request time out period exceeded."), 1222,
-                          QStringLiteral("HYT00"));
-    }
+    busyIsLockTimeout([&] { execRaw(db.handle(), "COMMIT"); });
     db.transactionOwner = nullptr;
 }
 

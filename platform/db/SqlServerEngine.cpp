@@ -123,6 +123,16 @@ void drain(QSqlQuery& query, QList<ResultSet>& sets, qint64* rowsAffected) {
 
 }  // namespace
 
+QString sqlServerBatch(const QString& statement, bool* asksIdentity) {
+    *asksIdentity = statement.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive);
+    if (!*asksIdentity)
+        return statement;
+    QString batch = statement.trimmed();
+    while (batch.endsWith(QLatin1Char(';')))
+        batch.chop(1);
+    return batch + QStringLiteral("\n;SELECT SCOPE_IDENTITY()");
+}
+
 QString odbcValue(const QString& value) {
     static const QRegularExpression reserved(QStringLiteral("[;{}=]|^\\s|\\s$"));
     if (!value.contains(reserved))
@@ -215,7 +225,8 @@ bool SqlServerEngine::isOpen() const {
 ExecResult SqlServerEngine::execute(const QString& sql, const Params& params) {
     QSqlDatabase db = QSqlDatabase::database(qtName_, false);
     QVariantList values;
-    const QString text = positionalSql(sql, params, &values);
+    bool asksIdentity = false;
+    const QString text = sqlServerBatch(positionalSql(sql, params, &values), &asksIdentity);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -234,12 +245,10 @@ ExecResult SqlServerEngine::execute(const QString& sql, const Params& params) {
     if (!ok)
         throw serverError(query.lastError(), data_.password());
     drain(query, result.resultSets, &result.rowsAffected);
-    if (text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
-        // a batch of its own is another scope: only @@IDENTITY still sees the insert
-        QSqlQuery identity(db);
-        if (identity.exec(QStringLiteral("SELECT @@IDENTITY")) && identity.next() &&
-            !identity.value(0).isNull())
-            result.lastInsertId = identity.value(0).toLongLong();
+    if (asksIdentity && !result.resultSets.isEmpty()) {
+        const ResultSet identity = result.resultSets.takeLast();
+        if (!identity.rows.isEmpty() && !identity.rows.first().value(0).isNull())
+            result.lastInsertId = identity.rows.first().value(0).toLongLong();
     }
     return result;
 }

@@ -19,6 +19,11 @@ OdbcConnectInfo odbcConnectInfo(const ConnectionData& data);
 // An ODBC attribute value, in braces when it holds characters the string syntax reserves.
 QString odbcValue(const QString& value);
 
+// The text sent for a statement: an INSERT asks in the same batch for SCOPE_IDENTITY(), the
+// statement's own new key (a trigger's insert changes @@IDENTITY, and another batch is another
+// scope), as one more result.
+QString sqlServerBatch(const QString& statement, bool* asksIdentity);
+
 class SqlServerEngine : public Engine {
 public:
     SqlServerEngine(ConnectionData data, const QString& connectionName);

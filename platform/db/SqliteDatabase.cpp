@@ -146,6 +146,17 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
     sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
     registerTsqlFunctions(database->db_, &database->identity);
     database->addUserFunctions();
+    sqlite3_update_hook(
+        database->db_,
+        [](void* self, int op, const char*, const char* table, sqlite3_int64 rowid) {
+            if (op != SQLITE_INSERT)
+                return;
+            auto& rows = static_cast<SqliteDatabase*>(self)->inserted_;
+            const QString name = QString::fromUtf8(table);
+            rows.removeIf([&](const auto& row) { return row.first == name; });
+            rows.append({name, rowid});
+        },
+        database.get());
     return database;
 }
 

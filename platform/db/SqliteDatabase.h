@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/db/Connection.h"
 #include "platform/db/TsqlFunctions.h"
@@ -59,6 +60,10 @@ public:
     void schemaChanged();
     void setBusyTimeout(int milliseconds);
 
+    // The tables that got rows since the last call, with each one's last row id, the latest
+    // last: a statement's own rows and those of the triggers it fired.
+    QList<std::pair<QString, qint64>> takeInserted() { return std::exchange(inserted_, {}); }
+
     // The connection whose transaction is open on the handle, if any.
     const void* transactionOwner = nullptr;
     // What the identity functions answer; set by the connection whose statement runs.
@@ -73,6 +78,7 @@ private:
     std::recursive_mutex mutex_;
     QHash<QByteArray, CachedStatement*> idle_;
     QHash<QString, bool> identity_;
+    QList<std::pair<QString, qint64>> inserted_;
     QHash<QString, QString> attached_;  // schema (upper case) -> file
     int userFunctions_ = 0;             // functions of the registry already on the handle
 

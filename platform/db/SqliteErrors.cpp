@@ -35,6 +35,10 @@ QString sqlServerWording(const QString& message, int* nativeCode) {
         return QStringLiteral("'%1' is not a recognized built-in function name.")
             .arg(m.captured(1));
     }
+    if (message == QLatin1String("Divide by zero error encountered.")) {
+        *nativeCode = 8134;
+        return message;
+    }
     if (message == QLatin1String("incomplete input")) {
         *nativeCode = 102;
         return QStringLiteral("Incorrect syntax near the end of the statement.");

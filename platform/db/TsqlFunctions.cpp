@@ -941,6 +941,17 @@ void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& fu
     }
 }
 
+// The right side of "/" and "%": zero is the server's error 8134 (ARITHABORT is on), where SQLite
+// would answer NULL.
+void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    const int type = sqlite3_value_numeric_type(v);
+    if ((type == SQLITE_INTEGER && sqlite3_value_int64(v) == 0) ||
+        (type == SQLITE_FLOAT && sqlite3_value_double(v) == 0.0))
+        return resultError(ctx, QStringLiteral("Divide by zero error encountered."));
+    sqlite3_result_value(ctx, v);
+}
+
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
     struct Def {
         const char* name;
@@ -966,6 +977,7 @@ void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
         {"tsql_datediff", 3, datediff, true},
         {"tsql_convert", 2, convert, true},
         {"tsql_convert", 3, convert, true},
+        {"tsql_divisor", 1, divisor, true},
     };
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
     for (const Def& d : defs)

@@ -85,6 +85,12 @@ int matchingParen(const QString& sql, const Tokens& t, int i, int end) {
                       QStringLiteral("42000"));
 }
 
+// Whether the token after i is of the kind and starts where i ends.
+bool adjacent(const Tokens& t, int i, SqlToken::Kind kind) {
+    return i + 1 < int(t.size()) && t[i + 1].kind == kind &&
+           t[i + 1].start == t[i].start + t[i].length;
+}
+
 void refuseSqliteOnly(const QString& sql, const Tokens& t) {
     static const QSet<QString> words = {QStringLiteral("LIMIT"),
                                         QStringLiteral("IFNULL"),
@@ -129,6 +135,12 @@ void refuseSqliteOnly(const QString& sql, const Tokens& t) {
             const QStringView p = tok.text(sql);
             if (p == QLatin1String("||") || p == QLatin1String("==") || p == QLatin1String("`"))
                 refuse(p.toString());
+            // SQLite's "$name" parameter ("$5" is the server's money literal)
+            if (p == QLatin1String("$") && adjacent(t, i, SqlToken::Word))
+                refuse(QStringLiteral("$") + t[i + 1].text(sql).toString());
+        } else if (tok.kind == SqlToken::Positional && adjacent(t, i, SqlToken::Number)) {
+            // SQLite's numbered parameter: it would take another mark's value
+            refuse(QStringLiteral("?") + t[i + 1].text(sql).toString());
         }
     }
 }
@@ -313,8 +325,10 @@ public:
         : sql_(sql), t_(t), begin_(begin), end_(end), positional_(positional), plan_(plan) {}
 
     void run() {
-        for (int i = begin_; i < end_; ++i)
+        for (int i = begin_; i < end_; ++i) {
             i = emitToken(i);
+            closeDivisors(i);
+        }
         flushLimits(-1);
         plan_.sql = out_.trimmed().toUtf8();
     }
@@ -348,6 +362,59 @@ private:
             if (l.hasParam)
                 plan_.params.append(l.param);
         }
+    }
+
+    // The last token of the operand starting at i, as "*", "/" and "%" bind it: signs, then a
+    // value, a name, a call, a bracketed expression or a CASE; -1 for anything else.
+    int operandEnd(int i) const {
+        while (punctAt(i, "-") || punctAt(i, "+") || punctAt(i, "~"))
+            i = next(i);
+        if (i >= end_)
+            return -1;
+        const SqlToken& tok = t_[i];
+        if (punctAt(i, "("))
+            return matchingParen(sql_, t_, i, end_) < end_ ? matchingParen(sql_, t_, i, end_) : -1;
+        if (punctAt(i, "$"))
+            return adjacent(t_, i, SqlToken::Number) ? i + 1 : -1;
+        switch (tok.kind) {
+            case SqlToken::Number:
+            case SqlToken::String:
+            case SqlToken::Named:
+            case SqlToken::Positional:
+                return i;
+            case SqlToken::Word:
+            case SqlToken::Quoted:
+                break;
+            default:
+                return -1;
+        }
+        if (tok.isWord(sql_, QLatin1String("CASE"))) {
+            int depth = 0;
+            for (int k = i; k < end_; k = next(k)) {
+                if (t_[k].isWord(sql_, QLatin1String("CASE")))
+                    ++depth;
+                else if (t_[k].isWord(sql_, QLatin1String("END")) && --depth == 0)
+                    return k;
+            }
+            return -1;
+        }
+        int last = i;
+        while (punctAt(next(last), ".") && next(next(last)) < end_ &&
+               (t_[next(next(last))].kind == SqlToken::Word ||
+                t_[next(next(last))].kind == SqlToken::Quoted))
+            last = next(next(last));
+        if (punctAt(next(last), "(")) {
+            const int close = matchingParen(sql_, t_, next(last), end_);
+            return close < end_ ? close : -1;
+        }
+        return last;
+    }
+    void closeDivisors(int emitted) {
+        for (int k = int(divisors_.size()) - 1; k >= 0; --k)
+            if (divisors_[k] <= emitted) {
+                out_ += QLatin1Char(')');
+                divisors_.removeAt(k);
+            }
     }
 
     // "SELECT [DISTINCT] TOP n" / "TOP (n)": index of the last token of the TOP clause, or -1.
@@ -524,6 +591,22 @@ private:
                 addParam(tok);
                 return i;
             case SqlToken::Punct:
+                if (tok.isPunct(sql_, QLatin1String("/")) ||
+                    tok.isPunct(sql_, QLatin1String("%"))) {
+                    // a zero divisor stops the statement, as on the server (ARITHABORT)
+                    const int last = operandEnd(next(i));
+                    if (last >= 0) {
+                        out_ += tok.text(sql_);
+                        out_ += QStringLiteral(" tsql_divisor(");
+                        divisors_.append(last);
+                        return i;
+                    }
+                } else if (tok.isPunct(sql_, QLatin1String("$")) &&
+                           adjacent(t_, i, SqlToken::Number)) {
+                    // the server's money literal: the amount itself
+                    space();
+                    return i;
+                }
                 if (tok.isPunct(sql_, QLatin1String("("))) {
                     const int hintEnd = tableHintEnd(sql_, t_, i, end_);
                     if (hintEnd >= 0)
@@ -627,6 +710,7 @@ private:
     int depth_ = 0;
     QList<Limit> limits_;
     QHash<int, int> skips_;
+    QList<int> divisors_;  // last tokens of the divisors wrapped so far, not yet closed
 };
 
 QString objectName(const QString& sql, const Tokens& t, int i, int end) {

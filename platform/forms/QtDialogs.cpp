@@ -2,6 +2,7 @@
 #include "platform/forms/FileServices.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/InputBox.h"
+#include "platform/forms/PlainText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,7 @@ public:
         const GivesFocusBack focus;
         QMessageBox box(focus.opener());
         box.setWindowTitle(request.caption);
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.text);
         box.setIcon(boxIcon(request.icon));
         QMessageBox::StandardButtons buttons;
@@ -116,6 +118,7 @@ void installQtDialogs() {
     ModalRunner::install(&runner);
     installQtFileServices();
     installQtInputBox();
+    installPlainTextLabels();
 }
 
 bool installQtTranslation() {

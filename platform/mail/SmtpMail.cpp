@@ -16,6 +16,7 @@ namespace {
 const QByteArray kCrLf("\r\n");
 // SMTP's limit on a line of the message, line end excluded.
 constexpr int kMaxLinhaSmtp = 998;
+constexpr int kMaxEndereco = 254;
 
 void iniciaCurl() {
     static std::once_flag once;
@@ -136,12 +137,26 @@ QString dominioDoRemetente(const QString& sender) {
 }  // namespace
 
 bool isSafeAddress(const QString& address) {
+    return addressFault(address).isEmpty();
+}
+
+QString addressFault(const QString& address) {
     if (address.trimmed().isEmpty())
-        return false;
-    for (const QChar c : address)
-        if (c == u'\r' || c == u'\n' || c == u'<' || c == u'>')
-            return false;
-    return true;
+        return QStringLiteral("endereço vazio");
+    // SMTP's limit on a path, its angle brackets included
+    if (address.size() > kMaxEndereco)
+        return QStringLiteral("endereço com mais de %1 caracteres").arg(kMaxEndereco);
+    for (const QChar c : address) {
+        if (c < u' ' || c == u'\x7f')
+            return QStringLiteral("caractere de controle %1 no endereço")
+                .arg(QStringLiteral("0x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper());
+        // the envelope and the headers carry an address as the same ASCII bytes
+        if (c > u'\x7e')
+            return QStringLiteral("caractere \"%1\" fora do ASCII no endereço").arg(c);
+        if (c == u'<' || c == u'>')
+            return QStringLiteral("sinal \"%1\" no endereço").arg(c);
+    }
+    return {};
 }
 
 bool parseHost(const QString& text, QString& host, int& port) {
@@ -195,7 +210,7 @@ QByteArray encodedWords(const QString& text, int firstLineUsed) {
         const uchar c = uchar(ch);
         QByteArray peca;
         if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::strchr("!*+-/", c) != nullptr)
+            (c != 0 && std::strchr("!*+-/", c) != nullptr))
             peca = QByteArray(1, ch);
         else if (c == ' ')
             peca = "_";
@@ -220,11 +235,11 @@ QByteArray composeMessage(const SmtpMessage& message, const QDateTime& date,
     const bool codifica = precisaCodificar(linhas);
     QByteArray m;
     m += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kCrLf;
-    m += "From: " + message.sender.toLatin1() + kCrLf;
-    m += "Sender: " + message.sender.toLatin1() + kCrLf;
+    m += "From: " + message.sender.toUtf8() + kCrLf;
+    m += "Sender: " + message.sender.toUtf8() + kCrLf;
     QList<QByteArray> para;
     for (const QString& r : message.recipients)
-        para << r.toLatin1();
+        para << r.toUtf8();
     m += "To: " + para.join(",\r\n ") + kCrLf;
     const QByteArray assunto("Subject: ");
     m += assunto + encodedWords(message.subject, int(assunto.size())) + kCrLf;
@@ -251,8 +266,16 @@ SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits) {
         r.error = QStringLiteral("Servidor SMTP inválido: ") + message.host;
         return r;
     }
-    if (!isSafeAddress(message.sender)) {
-        r.error = QStringLiteral("Remetente inválido: ") + message.sender;
+    // an address shown in a note with its control characters made visible
+    const auto legivel = [](QString a) {
+        for (QChar& c : a)
+            if (c < u' ' || c == u'\x7f')
+                c = u'?';
+        return a;
+    };
+    if (const QString falha = addressFault(message.sender); !falha.isEmpty()) {
+        r.error = QStringLiteral("Remetente inválido: ") + legivel(message.sender) +
+                  QStringLiteral(" (") + falha + QLatin1Char(')');
         return r;
     }
     if (message.recipients.isEmpty()) {
@@ -260,8 +283,9 @@ SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits) {
         return r;
     }
     for (const QString& d : message.recipients) {
-        if (!isSafeAddress(d)) {
-            r.error = QStringLiteral("Destinatário inválido: ") + d;
+        if (const QString falha = addressFault(d); !falha.isEmpty()) {
+            r.error = QStringLiteral("Destinatário inválido: ") + legivel(d) +
+                      QStringLiteral(" (") + falha + QLatin1Char(')');
             return r;
         }
     }

@@ -44,9 +44,12 @@ struct SmtpResult {
 // Sends the message. Nothing is thrown: failures come back in the result.
 SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits);
 
-// An address that can travel in the envelope and the headers: not blank, and holding none of
-// CR, LF, "<" and ">".
+// An address that can travel in the envelope and the headers as the same bytes: not blank, at
+// most 254 characters, printable ASCII only (no control character, NUL, tab or DEL, nothing outside
+// ASCII), and holding neither "<" nor ">".
 bool isSafeAddress(const QString& address);
+// Why an address cannot travel, in Portuguese for the failure note; empty when it can.
+QString addressFault(const QString& address);
 
 // The host and port of a "host[:port]" text; false when the text is not a host name, an IPv4
 // address or a bracketed IPv6 address with an optional port from 1 to 65535.

@@ -305,7 +305,7 @@ private:
         const IdExterno id = idSorteado_ ? IdExterno::Sorteado(idExterno_) : IdExterno::Nenhum();
         const bool confirma = j_.ckConf->isChecked();
         const int cdViag = d_.viagemNoEscritor ? j_.CdViag : 0;
-        ResultadoFila resultado;
+        ResultadoFila resultado = ResultadoFila::Falhou;
         switch (d_.escritor) {
             case EscritorFila::Comando:
                 resultado =

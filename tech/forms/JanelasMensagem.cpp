@@ -51,7 +51,6 @@ constexpr ChecagemVeiculo kChecagemAutotracWeb = {
 };
 
 using T = Tecnologia;
-constexpr const char* kVeiculo = "Envia Mensagem para o veículo";
 
 const DescricaoJanelaMensagem kJanelas[] = {
     {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include "core/lib/AppIdentity.h"
@@ -40,11 +41,19 @@ QString NomeUnidadeCfg(const QString& endRastr) {
 }
 
 std::optional<QString> ArquivoComandosCfg(const QString& pasta, const QString& endRastr) {
+    // a plain name in the folder: no other folder, drive or program resource (":..."), and
+    // nothing a file system cannot hold (a control character, half a surrogate pair)
     const QString nome = NomeUnidadeCfg(endRastr);
-    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
-        nome.contains(QStringLiteral("..")))
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome.contains(QLatin1String("..")) ||
+        !nome.isValidUtf16())
         return std::nullopt;
-    return QDir(pasta).filePath(nome + QStringLiteral(".cfg"));
+    for (const QChar c : nome)
+        if (c == u'/' || c == u'\\' || c == u':' || c < u' ' || c == u'\x7f')
+            return std::nullopt;
+    const QString caminho = QDir(pasta).filePath(nome + QStringLiteral(".cfg"));
+    if (QDir::cleanPath(QFileInfo(caminho).absolutePath()) != QDir(pasta).absolutePath())
+        return std::nullopt;
+    return caminho;
 }
 
 QStringList LeComandosCfg(const QStringList& linhas) {

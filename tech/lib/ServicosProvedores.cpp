@@ -1,6 +1,7 @@
 #include "tech/lib/ServicosProvedores.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UConexoes.h"
@@ -218,6 +219,29 @@ QByteArray RequisicaoSitrack(const QString& usuario, const QString& senha,
 }
 
 bool LeXmlServico(const QByteArray& corpo, QDomDocument& documento, QString& erro) {
+    if (corpo.size() > kMaxBytesXmlServico) {
+        erro = QStringLiteral("resposta do serviço com %1 bytes, acima do limite de %2 bytes")
+                   .arg(corpo.size())
+                   .arg(kMaxBytesXmlServico);
+        return false;
+    }
+    // the depth is measured by a streaming pass, which holds one path and no tree
+    QXmlStreamReader leitor(corpo);
+    int nivel = 0;
+    while (!leitor.atEnd() && !leitor.hasError()) {
+        const QXmlStreamReader::TokenType t = leitor.readNext();
+        if (t == QXmlStreamReader::StartElement && ++nivel > kMaxNiveisXmlServico) {
+            erro = QStringLiteral(
+                       "resposta do serviço com mais de %1 níveis de elementos "
+                       "(linha %2, coluna %3)")
+                       .arg(kMaxNiveisXmlServico)
+                       .arg(leitor.lineNumber())
+                       .arg(leitor.columnNumber());
+            return false;
+        }
+        if (t == QXmlStreamReader::EndElement)
+            --nivel;
+    }
     int linha = 0;
     int coluna = 0;
     if (documento.setContent(corpo, &erro, &linha, &coluna))

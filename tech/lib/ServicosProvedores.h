@@ -75,7 +75,13 @@ QByteArray RequisicaoSitrack(const QString& usuario, const QString& senha, const
 
 // --- answers
 
-// Parses an answer; false with the parser's message when it is no XML document.
+// What an answer may be: the providers' answers are a few levels deep; a deeper or larger one
+// is refused before it is built into a document.
+inline constexpr int kMaxNiveisXmlServico = 64;
+inline constexpr qsizetype kMaxBytesXmlServico = 8 * 1024 * 1024;
+
+// Parses an answer; false with the parser's message when it is no XML document, or with the
+// limit passed when it is deeper or larger than the limits above.
 bool LeXmlServico(const QByteArray& corpo, QDomDocument& documento, QString& erro);
 
 // GeoControl's vehicle list: the provider's id (PK_IDVEICULO) of the first vehicle whose unit

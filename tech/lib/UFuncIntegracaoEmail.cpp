@@ -128,8 +128,8 @@ bool GravaEmail(const QString& remetente, const QString& destinatarios, const QS
     QDateTime dtIncl;
     try {
         dtIncl = DataHoraServidor();
-        const QVariant textoNulo(QMetaType(QMetaType::QString));
-        const QVariant blobNulo(QMetaType(QMetaType::QByteArray));
+        const QVariant textoNulo{QMetaType(QMetaType::QString)};
+        const QVariant blobNulo{QMetaType(QMetaType::QByteArray)};
         db::Params p{
             {QStringLiteral("pCdEmail"), cdEmail},
             {QStringLiteral("pDsDe"), remetente},

@@ -1,6 +1,7 @@
 // The e-mail notice of a non-conformity: who receives it, when it may go, and its HTML body,
 // queued in the mail queue for the outside mail service.
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 #include "core/lib/AppIdentity.h"
@@ -186,12 +187,26 @@ QString corpoNotificacao(const Notificacao& n) {
                                                       {"[MOTORISTA]", n.motorista},
                                                       {"[TELEFONE]", n.telefone},
                                                       {"[CONTROLECARGA]", n.controleCarga}};
+    // Each mark is looked for in the template line only: a value holding a mark's text (a
+    // phone "[TELEFONE]") stays as it is.
     for (QString& linha : l) {
-        for (const auto& [marca, valor] : marcas) {
-            const qsizetype i = linha.indexOf(QLatin1String(marca));
-            if (i >= 0)
-                linha.replace(i, qsizetype(std::strlen(marca)), html(valor));
+        QList<std::pair<qsizetype, const std::pair<const char*, QString>*>> lugares;
+        for (const auto& m : marcas)
+            if (const qsizetype i = linha.indexOf(QLatin1String(m.first)); i >= 0)
+                lugares.append({i, &m});
+        if (lugares.isEmpty())
+            continue;
+        std::sort(lugares.begin(), lugares.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        QString montada;
+        qsizetype de = 0;
+        for (const auto& [i, m] : lugares) {
+            montada += QStringView(linha).mid(de, i - de);
+            montada += html(m->second);
+            de = i + qsizetype(std::strlen(m->first));
         }
+        montada += QStringView(linha).mid(de);
+        linha = montada;
     }
 
     l << QStringLiteral("<br>") << QStringLiteral(" <table>") << QStringLiteral("   <thead>")

@@ -501,7 +501,7 @@ private slots:
         QFETCH(QString, receiver);
         QFETCH(QString, argument);
         QFETCH(QString, answer);
-        const auto make = [this](const QString& kind) -> std::unique_ptr<TSpatialObjE2> {
+        const auto make = [](const QString& kind) -> std::unique_ptr<TSpatialObjE2> {
             if (kind == "point")
                 return std::make_unique<TPointD2>(0.2, 0.1);
             if (kind == "ellipse")

@@ -575,7 +575,7 @@ private slots:
                 {onde,
                  QStringLiteral("teste"),
                  {},
-                 [&, onde, nome](TfrmCadContingencia&, kdv::db::Connection& banco) {
+                 [&, nome](TfrmCadContingencia&, kdv::db::Connection& banco) {
                      // The row is already written when the steps run.
                      const QString lida =
                          banco

@@ -100,13 +100,6 @@ struct ComTransportadores : Fixture {
     }
 };
 
-QPushButton* botao(QWidget& w, const char* nome) {
-    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(nome));
-    if (!b)
-        qFatal("no button %s", nome);
-    return b;
-}
-
 void tecla(QWidget* w, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w, &press);

@@ -110,6 +110,51 @@ private slots:
             << "CD=4;SALDO"
             << "CD=4;SALDO";
     }
+    // A password column is written by its name alone: its value reaches no dump.
+    void secretsStayOutOfTheDumps_data() {
+        QTest::addColumn<bool>("cds");
+        QTest::addColumn<QList<CampoLog>>("campos");
+        QTest::addColumn<OperacaoLog>("op");
+        QTest::addColumn<QString>("primeiro");
+        QTest::addColumn<QString>("segundo");
+        const QList<CampoLog> novo{campo("CDCLI", 1, 1), campo("dsSenha", kNulo, "Segr3do!")};
+        const QList<CampoLog> trocada{campo("CDCLI", 1, 1),
+                                      campo("dsSenha", "Antiga#1", "Segr3do!")};
+        const QList<CampoLog> outra{campo("CDCLI", 1, 1), campo("DSSENHA", "Segr3do!", "Segr3do!"),
+                                    campo("dsUsuario", "ANA", "BIA")};
+        QTest::newRow("query insert")
+            << false << novo << OperacaoLog::Inclusao << "CDCLI=null;dsSenha"
+            << "CDCLI=null;dsSenha";
+        QTest::newRow("query update of the password")
+            << false << trocada << OperacaoLog::Alteracao << "CDCLI=1;dsSenha"
+            << "dsSenha";
+        QTest::newRow("query update of another column")
+            << false << outra << OperacaoLog::Alteracao << "CDCLI=1;DSSENHA;dsUsuario=ANA"
+            << "dsUsuario=ANA";
+        QTest::newRow("query delete")
+            << false << trocada << OperacaoLog::Exclusao << "CDCLI=1;dsSenha"
+            << "CDCLI=1;dsSenha";
+        QTest::newRow("cds insert") << true << novo << OperacaoLog::Inclusao << "CDCLI=1;dsSenha"
+                                    << "CDCLI=1;dsSenha";
+        QTest::newRow("cds update of the password")
+            << true << trocada << OperacaoLog::Alteracao << "CDCLI=1;dsSenha"
+            << "dsSenha";
+        QTest::newRow("cds delete")
+            << true << outra << OperacaoLog::Exclusao << "CDCLI=1;DSSENHA;dsUsuario=ANA"
+            << "CDCLI=1;DSSENHA;dsUsuario=ANA";
+    }
+    void secretsStayOutOfTheDumps() {
+        dumps();
+        QFETCH(bool, cds);
+        QFETCH(QList<CampoLog>, campos);
+        QFETCH(OperacaoLog, op);
+        const DumpsLog d = cds ? dumpsDeClientDataSet(campos, op) : dumpsDeQuery(campos, op);
+        for (const QString& dump : {d.primeiro, d.segundo}) {
+            QVERIFY(!dump.contains(QLatin1String("Segr3do")));
+            QVERIFY(!dump.contains(QLatin1String("Antiga")));
+        }
+    }
+
     void dumps() {
         QFETCH(bool, cds);
         QFETCH(QList<CampoLog>, campos);

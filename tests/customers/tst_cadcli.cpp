@@ -121,14 +121,6 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-// Focus moves from one control to another as the operator's Tab would.
-void sai(QWidget* de, QWidget* para) {
-    de->setFocus();
-    settle();
-    para->setFocus();
-    settle();
-}
-
 }  // namespace
 
 // The customer search stands in for its own window until it is built: registered under its class

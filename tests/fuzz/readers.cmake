@@ -5,3 +5,7 @@ kdv_fuzz_target(carto_object SOURCES fuzz_carto_object.cpp LIBS kdv_carto_core)
 kdv_fuzz_target(connection_string SOURCES fuzz_connection_string.cpp LIBS kdv_platform_db)
 kdv_fuzz_target(filter_expression SOURCES fuzz_filter_expression.cpp LIBS kdv_platform_data)
 kdv_fuzz_target(dbf_table SOURCES fuzz_dbf_table.cpp LIBS kdv_maps_vector)
+# The providers' web-service answers, the e-mail technologies' command files, outgoing mail.
+kdv_fuzz_target(provider_xml SOURCES fuzz_provider_xml.cpp LIBS kdv_tech_lib)
+kdv_fuzz_target(command_file SOURCES fuzz_command_file.cpp LIBS kdv_tech_lib)
+kdv_fuzz_target(mail_compose SOURCES fuzz_mail_compose.cpp LIBS kdv_platform_mail)

@@ -171,9 +171,11 @@ private slots:
         modal.expect([&](QDialog& d) {
             d.resize(1000, 700);
             d.show();
-            QTest::qWaitForWindowExposed(&d);
+            if (!QTest::qWaitForWindowExposed(&d))
+                qWarning("the window was not shown");
             if (auto* m = qobject_cast<kdv::maps::vector::TfrmMapaPonto*>(&d))
-                QTest::qWaitFor([m] { return !m->gv->NeedsRedraw(); });
+                if (!QTest::qWaitFor([m] { return !m->gv->NeedsRedraw(); }))
+                    qWarning("the map was not drawn");
             QTest::qWait(500);
             d.grab().save(pasta + QStringLiteral("/cadalvo_mapa.png"));
             d.hide();

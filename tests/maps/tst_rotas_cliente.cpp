@@ -759,10 +759,9 @@ private slots:
         QStringList textos;
         for (const auto& t : paginas.first().textos)
             textos << t.texto;
-        for (const QString& t :
-             {"Distância Entre Pontos", "Página: 1", "Cliente:", "BOA MESA", "Rota:", "ROTA A",
-              "Nome Fantasia", "Distância (Mts.)", "3.180,00"})
-            QVERIFY2(textos.contains(t), qPrintable(t));
+        for (const char* t : {"Distância Entre Pontos", "Página: 1", "Cliente:", "BOA MESA",
+                              "Rota:", "ROTA A", "Nome Fantasia", "Distância (Mts.)", "3.180,00"})
+            QVERIFY2(textos.contains(QString::fromUtf8(t)), t);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("distancia.pdf"));
         QVERIFY(kdv::report::gravaPdf(visto, pdf));

@@ -175,6 +175,13 @@ private slots:
             "ok");
         row("else of a case",
             "SELECT CASE WHEN cd = 1 THEN 'um' ELSE 'outro' END FROM CLI WHERE cd = 2", "outro");
+        row("division", "SELECT 7 / 2, 7 % 4, 1.0 / 4", "3,3,0.25");
+        row("division binds the next term",
+            "SELECT 1 + 12 / -CASE WHEN cd = 1 THEN 2 ELSE 5 END * 3 - 1, 12 / (1 + 2) * 2 "
+            "FROM CLI WHERE cd = 1",
+            "-18,8");
+        row("divide by a null", "SELECT 1 / NULL, valor / 2 FROM CLI WHERE cd = 3", "NULL,NULL");
+        row("money literal", "SELECT $5 + 1, $2.5, - $3", "6,2.5,-3");
         row("insert select then select",
             "INSERT INTO PAI (cd, nome)\nSELECT 20, 'x'\n"
             "SELECT COUNT(*) FROM PAI",
@@ -212,6 +219,10 @@ private slots:
                                 << "substr";
         QTest::newRow("pragma") << "PRAGMA table_info(CLI)"
                                 << "PRAGMA";
+        QTest::newRow("dollar parameter") << "SELECT $a, :b"
+                                          << "$a";
+        QTest::newRow("numbered parameter") << "SELECT nome FROM CLI WHERE cd = ?1"
+                                            << "?1";
     }
     void refusesSqliteSyntax() {
         QFETCH(QString, sql);
@@ -261,6 +272,17 @@ private slots:
                "The conflict occurred in database \"teste\", table \"dbo.FILHO\", column "
                "'cdPai'.";
         QTest::newRow("syntax") << "SELEC 1" << 102 << "Incorrect syntax near 'SELEC'.";
+        const char* divide = "Divide by zero error encountered.";
+        QTest::newRow("divide by zero") << "SELECT 1/0" << 8134 << divide;
+        QTest::newRow("modulo by zero") << "SELECT cd % 0 FROM CLI" << 8134 << divide;
+        QTest::newRow("divide by a zero expression")
+            << "SELECT 10 / (cd - 1) + 1 FROM CLI" << 8134 << divide;
+        QTest::newRow("divide by a zero call")
+            << "SELECT cd / ISNULL(valor, 0.0) FROM CLI" << 8134 << divide;
+        QTest::newRow("divide by a negated zero case")
+            << "SELECT 1 / -CASE WHEN cd > 0 THEN 0 END FROM CLI" << 8134 << divide;
+        QTest::newRow("divide by zero in an update")
+            << "UPDATE PAI SET nome = CONCAT(nome, cd / (cd - 2))" << 8134 << divide;
         QTest::newRow("unknown table")
             << "SELECT * FROM NAOEXISTE" << 208 << "Invalid object name 'NAOEXISTE'.";
         QTest::newRow("unknown column")
@@ -347,6 +369,13 @@ private slots:
         }
         QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM PAI"))),
                  QStringLiteral("2"));
+    }
+
+    // "$5" is an amount, not a mark: each parameter keeps its own value.
+    void moneyLiteralTakesNoParameter() {
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT $5, :a, :b"),
+                                       {{QStringLiteral("a"), 7}, {QStringLiteral("b"), 9}})),
+                 QStringLiteral("5,7,9"));
     }
 
     void duplicateValueFromParameters() {

@@ -17,6 +17,14 @@ class TestDbEngine : public QObject {
 private:
     std::unique_ptr<kdv::test::ScratchDatabase> scratch_;
     Connection& db() { return scratch_->db(); }
+    // A trigger in SQLite's own words, as the schema scripts plant theirs.
+    void plantTrigger(const char* sql) {
+        sqlite3* other = nullptr;
+        const QByteArray file = (scratch_->folder() + QStringLiteral("/teste.db")).toUtf8();
+        QCOMPARE(sqlite3_open(file.constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
 
 private slots:
     void init() {
@@ -191,6 +199,39 @@ private slots:
                  QStringLiteral("NULL,NULL"));
     }
 
+    // A trigger's insert into another identity table is what @@IDENTITY then answers; the
+    // statement's own row stays SCOPE_IDENTITY() and the new row's key.
+    void identityOfATriggersInsert() {
+        db().execute(QStringLiteral(
+            "CREATE TABLE HIST (cdHist int IDENTITY(1,1) NOT NULL CONSTRAINT PK_HIST PRIMARY KEY, "
+            "cd int NULL)"));
+        db().execute(QStringLiteral("CREATE TABLE NOTA (cd int NULL, ds varchar(10) NULL)"));
+        for (int i = 0; i < 5; ++i)
+            db().execute(QStringLiteral("INSERT INTO HIST (cd) VALUES (NULL)"));
+        plantTrigger(
+            "CREATE TRIGGER trHistT AFTER INSERT ON T FOR EACH ROW BEGIN "
+            "INSERT INTO HIST (cd) VALUES (NEW.cd); "
+            "INSERT INTO NOTA (cd, ds) VALUES (NEW.cd, 'x'); END");
+        const QString both = QStringLiteral("SELECT @@IDENTITY, SCOPE_IDENTITY()");
+        const ExecResult r =
+            db().execute(QStringLiteral("INSERT INTO T (nome) VALUES ('a')\n") + both);
+        QCOMPARE(r.lastInsertId.toLongLong(), 1);
+        QCOMPARE(rowsText(r), QStringLiteral("6,1"));
+        QCOMPARE(rowsText(db().execute(both)), QStringLiteral("6,NULL"));
+        QCOMPARE(rowsText(db().execute(
+                     QStringLiteral("INSERT INTO T (nome) VALUES ('b'), ('c')\n") + both)),
+                 QStringLiteral("8,3"));
+        // an update whose trigger inserts moves @@IDENTITY alone
+        plantTrigger(
+            "CREATE TRIGGER trHistU AFTER UPDATE ON T FOR EACH ROW BEGIN "
+            "INSERT INTO HIST (cd) VALUES (OLD.cd); END");
+        QCOMPARE(
+            rowsText(db().execute(QStringLiteral("UPDATE T SET nome = 'z' WHERE cd = 2\n") + both)),
+            QStringLiteral("9,NULL"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM HIST"))),
+                 QStringLiteral("9"));
+    }
+
     void missingProcedureParameters() {
         int runs = 0;
         ProcedureRegistry::instance().add(
@@ -232,7 +273,15 @@ private slots:
         QCOMPARE(runs, 2);
     }
 
+    // Another workstation holds the write lock past the time-out: a write, and BEGIN
+    // TRANSACTION too, fail in the server's words and leave no transaction open.
+    void lockTimeoutIsReportedInServerWords_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("insert") << "INSERT INTO SEMID (a) VALUES ('x')";
+        QTest::newRow("begin transaction") << "BEGIN TRANSACTION";
+    }
     void lockTimeoutIsReportedInServerWords() {
+        QFETCH(QString, sql);
         // another program holds the write lock on the file
         sqlite3* rival = nullptr;
         const QByteArray file = (scratch_->folder() + QStringLiteral("/teste.db")).toUtf8();
@@ -240,12 +289,13 @@ private slots:
         QCOMPARE(sqlite3_exec(rival, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         db().execute(QStringLiteral("SET LOCK_TIMEOUT 50"));
         try {
-            db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('x')"));
+            db().execute(sql);
             QFAIL("written under a lock");
         } catch (const EngineError& e) {
             QCOMPARE(e.message(), QStringLiteral("Lock request time out period exceeded."));
             QCOMPARE(e.nativeCode(), 1222);
         }
+        QVERIFY(!db().inTransaction());
         sqlite3_exec(rival, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(rival);
         db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('x')"));

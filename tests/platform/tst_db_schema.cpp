@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QtTest>
 
 #include <QRegularExpression>
@@ -5,6 +7,7 @@
 #include "db/DemoInstallation.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/db/SqliteDatabase.h"
 #include "tests/support/FreshDatabase.h"
 
 using namespace kdv::db;
@@ -146,6 +149,62 @@ private slots:
         QVERIFY(kdv::demo::ensureDemoInstallation(dir.path(), settings, &error));
         QVERIFY(QFile::exists(business + QStringLiteral(".bak")));
         QCOMPARE(countOf(business), 0);
+    }
+
+    // Another workstation holds the write lock past the time-out and lets it go just after: a
+    // procedure's save fails whole with the lock error and leaves the stored vertices as they
+    // were, even when a later insert of it would have failed.
+    void procedureSaveUnderAnotherWorkstationsLock() {
+        kdv::test::FreshDatabase fresh;
+        fresh.exec(QStringLiteral("INSERT INTO ALVO (dsNomeAlvo) VALUES ('PATIO')"));
+        const QString quadrado =
+            QStringLiteral("-46.6 -23.5,-46.5 -23.5,-46.5 -23.4,-46.6 -23.4,-46.6 -23.5,");
+        QCOMPARE(fresh.value(QStringLiteral("EXEC SPGRAVAPOLIGONO 1, '%1'").arg(quadrado)).toInt(),
+                 0);
+        const auto vertices = [&] {
+            QStringList v;
+            for (const QVariantList& row :
+                 fresh.rows(QStringLiteral("SELECT NRORDEM, VLLAT, VLLONG FROM ALVOPOLIGONO "
+                                           "WHERE CDALVO = 1 ORDER BY NRORDEM")))
+                v << QStringLiteral("%1:%2:%3")
+                         .arg(row[0].toInt())
+                         .arg(row[1].toDouble())
+                         .arg(row[2].toDouble());
+            return v.join(QLatin1Char(' '));
+        };
+        const QString antes = vertices();
+        QCOMPARE(antes, QStringLiteral("1:-23.5:-46.6 2:-23.5:-46.5 3:-23.4:-46.5 4:-23.4:-46.6"));
+        QCOMPARE(fresh.execNative(QStringLiteral(
+                     "CREATE TRIGGER falha BEFORE INSERT ON ALVOPOLIGONO WHEN NEW.NRORDEM = 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'segundo vertice recusado'); END")),
+                 QString());
+        sqlite3* rival = nullptr;
+        QCOMPARE(sqlite3_open(fresh.file().toUtf8().constData(), &rival), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(rival, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // the rival lets go the moment this workstation gives up waiting
+        const auto shared = SqliteDatabase::open(fresh.file());
+        sqlite3_busy_handler(
+            shared->handle(),
+            [](void* other, int) {
+                sqlite3_exec(static_cast<sqlite3*>(other), "ROLLBACK", nullptr, nullptr, nullptr);
+                return 0;
+            },
+            rival);
+        try {
+            fresh.exec(
+                QStringLiteral("EXEC SPGRAVAPOLIGONO 1, '-46.6 -23.5,-46.5 -23.5,-46.6 "
+                               "-23.4,-46.6 -23.5,'"));
+            QFAIL("saved under another workstation's lock");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.nativeCode(), 1222);
+            QCOMPARE(e.message(), QStringLiteral("Lock request time out period exceeded."));
+        }
+        sqlite3_close(rival);
+        fresh.exec(QStringLiteral("SET LOCK_TIMEOUT 5000"));
+        QCOMPARE(vertices(), antes);
+        QCOMPARE(fresh.value(QStringLiteral("SELECT DSCOORDPOLIGONO FROM ALVO WHERE CDALVO = 1"))
+                     .toByteArray(),
+                 quadrado.toUtf8());
     }
 
 private:

@@ -134,6 +134,33 @@ private slots:
         Connection::removeAll();
     }
 
+    // A new row's key is SCOPE_IDENTITY() of the insert's own batch: a trigger's insert moves
+    // @@IDENTITY, and a batch of its own is another scope.
+    void insertAsksItsOwnScopeIdentity_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("insert") << "INSERT INTO T (a) VALUES (?)" << true;
+        QTest::newRow("insert with a closing mark") << "  insert into T (a) VALUES (1);" << true;
+        QTest::newRow("insert with a comment") << "INSERT INTO T (a) VALUES (1) -- fim" << true;
+        QTest::newRow("update") << "UPDATE T SET a = 1" << false;
+    }
+    void insertAsksItsOwnScopeIdentity() {
+        QFETCH(QString, statement);
+        QFETCH(bool, asks);
+        bool asksIdentity = !asks;
+        const QString batch = sqlServerBatch(statement, &asksIdentity);
+        QCOMPARE(asksIdentity, asks);
+        QVERIFY(!batch.contains(QLatin1String("@@IDENTITY")));
+        if (!asks) {
+            QCOMPARE(batch, statement);
+            return;
+        }
+        QVERIFY(batch.startsWith(statement.trimmed().remove(QLatin1Char(';'))));
+        // the question is a statement of its own, after the insert and outside its comment
+        const QString last = batch.section(QLatin1Char('\n'), -1);
+        QCOMPARE(last, QStringLiteral(";SELECT SCOPE_IDENTITY()"));
+    }
+
     void loggableFormHidesThePassword() {
         const auto data = ConnectionData::parse(
             QStringLiteral("Provider=SQLOLEDB.1;User ID=sa;Password=Pw9x;Data Source=srv"));

@@ -6,11 +6,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
@@ -120,6 +122,52 @@ private slots:
         QCOMPARE(got, answer);
         QCOMPARE(caption, QStringLiteral("Confirmação"));
         QCOMPARE(text, QStringLiteral("Deseja continuar?"));
+    }
+
+    // A stored name holding markup shows its characters in a box, a label and a tool tip; none
+    // turns red, big, into a picture or a link.
+    void storedTextIsShownAsPlainText() {
+        const QString nome = QStringLiteral(
+            "ACME <font color=red size=7>VENCIDO</font> "
+            "<img src=\"x.png\"><a href=\"http://x\">aqui</a>");
+        Qt::TextFormat boxFormat = Qt::RichText;
+        QString shown;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            boxFormat = box->textFormat();
+            for (QLabel* l : box->findChildren<QLabel*>())
+                if (l->text() == nome)
+                    shown = l->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(kdv::ui::showMessage(MsgIcon::Warning, QStringLiteral("Atenção"), nome),
+                 MsgButton::Ok);
+        QCOMPARE(boxFormat, Qt::PlainText);
+        QCOMPARE(shown, nome);
+
+        QWidget window;
+        auto* label = new QLabel(&window);
+        label->setText(nome);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // a label whose code chose rich text keeps it
+        QLabel chosen;
+        chosen.setTextFormat(Qt::RichText);
+        chosen.setText(QStringLiteral("<b>Total</b>"));
+        chosen.show();
+        QCOMPARE(chosen.textFormat(), Qt::RichText);
+
+        QToolTip::showText(window.mapToGlobal(QPoint(1, 1)), nome, &window);
+        QLabel* tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+                        for (QWidget* w : QApplication::topLevelWidgets())
+                            if (w->inherits("QTipLabel") && w->isVisible())
+                                return qobject_cast<QLabel*>(w);
+                        return static_cast<QLabel*>(nullptr);
+                    }()) != nullptr);
+        QCOMPARE(tip->text(), nome);
+        QCOMPARE(tip->textFormat(), Qt::PlainText);
+        QToolTip::hideText();
     }
 
     // "Sim" and "Não" answer their initial letter, as the classic boxes do.

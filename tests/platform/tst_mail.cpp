@@ -155,6 +155,26 @@ private slots:
         QTest::newRow("LF in the sender") << ""
                                           << "central@kdv.com.br\nBcc: x@fora.com"
                                           << "a@gw.com.br";
+        QTest::newRow("NUL in a recipient")
+            << ""
+            << "central@kdv.com.br" << QStringLiteral("a@gw.com.br%1x").arg(QChar(0));
+        QTest::newRow("BEL in the sender")
+            << "" << QStringLiteral("central%1@kdv.com.br").arg(QChar(7)) << "a@gw.com.br";
+        QTest::newRow("tab in a recipient") << ""
+                                            << "central@kdv.com.br"
+                                            << "a@gw.com.br\tBcc: x@fora.com";
+        QTest::newRow("DEL in a recipient") << ""
+                                            << "central@kdv.com.br"
+                                            << "a\x7f@gw.com.br";
+        QTest::newRow("recipient outside Latin-1") << ""
+                                                   << "central@kdv.com.br"
+                                                   << "ivan@почта.рф";
+        QTest::newRow("recipient of 255 characters")
+            << ""
+            << "central@kdv.com.br" << QString(QString(242, u'a') + "@gw.com.br.xy");
+        QTest::newRow("accented sender") << ""
+                                         << "joão@kdv.com.br"
+                                         << "a@gw.com.br";
         QTest::newRow("blank recipient") << ""
                                          << "central@kdv.com.br"
                                          << "  ";
@@ -180,6 +200,57 @@ private slots:
         QVERIFY(!r.sent);
         QVERIFY(!r.error.isEmpty());
         QVERIFY(servidor.recebidas().isEmpty());
+        // the note names the address with nothing of it that could break a log line
+        if (host.isEmpty() && destinatario.trimmed().size() > 0) {
+            QVERIFY2(r.error.startsWith(remetente == QLatin1String("central@kdv.com.br")
+                                            ? QStringLiteral("Destinatário inválido: ")
+                                            : QStringLiteral("Remetente inválido: ")),
+                     qPrintable(r.error));
+            for (const QChar c : r.error)
+                QVERIFY2(c >= u' ' && c != u'\x7f', qPrintable(r.error));
+        }
+        if (host.isEmpty())
+            QVERIFY(!isSafeAddress(remetente) || !isSafeAddress(destinatario));
+    }
+
+    // Accepted addresses go as the same bytes in the envelope and the headers.
+    void addressIsTheSameInEnvelopeAndHeaders() {
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        // the longest address SMTP carries, beside a short one
+        SmtpMessage m = mensagem(servidor.host(), {QString(241, u'a') + "@gw.com.br.xy",
+                                                   QStringLiteral("a.b+c@gw.com.br")});
+        m.sender = QStringLiteral("central_1@kdv.com.br");
+        QVERIFY(sendMail(m, kLimites).sent);
+        const SmtpTestServer::Mensagem e = servidor.recebidas().value(0);
+        QCOMPARE(e.remetente, m.sender);
+        QCOMPARE(e.destinatarios, m.recipients);
+        QCOMPARE(e.cabecalhosLidos.value("From"), m.sender);
+        QCOMPARE(e.cabecalhosLidos.value("To"), m.recipients.join(QStringLiteral(", ")));
+    }
+
+    // A control character of the subject, NUL included, is encoded: no header line holds a
+    // byte below the blank, and the subject reads back whole.
+    void subjectControlCharactersAreEncoded() {
+        const QString assunto =
+            QStringLiteral("Aviso%1fim%2x%3y").arg(QChar(0), QChar(7), QChar(9));
+        SmtpMessage m = mensagem(QStringLiteral("127.0.0.1"), {QStringLiteral("a@gw.com.br")});
+        m.subject = assunto;
+        const QByteArray texto =
+            composeMessage(m, QDateTime::currentDateTime(), QStringLiteral("1@kdv.com.br"));
+        const QByteArray cabecalho = texto.left(texto.indexOf("\r\n\r\n"));
+        for (const QByteArray& linha : cabecalho.split('\n')) {
+            const QByteArray l = linha.endsWith('\r') ? linha.chopped(1) : linha;
+            for (const char c : l)
+                QVERIFY2(uchar(c) >= 0x20, l.toHex().constData());
+        }
+        QVERIFY(cabecalho.contains("=00"));
+        QVERIFY(cabecalho.contains("=07"));
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        m.host = servidor.host();
+        QVERIFY(sendMail(m, kLimites).sent);
+        QCOMPARE(servidor.recebidas().value(0).cabecalhosLidos.value("Subject"), assunto);
     }
 
     void subjectCannotBreakTheHeaders() {

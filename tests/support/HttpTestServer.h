@@ -16,11 +16,11 @@ class HttpTestServer {
 public:
     struct Resposta {
         int status = 200;
-        QByteArray corpo;
+        QByteArray corpo{};
         QByteArray tipo = "text/xml";
-        int atrasoMs = 0;    // waits that long before answering
-        bool muda = false;   // reads the request and never answers
-        QByteArray destino;  // a Location header (for a redirect)
+        int atrasoMs = 0;      // waits that long before answering
+        bool muda = false;     // reads the request and never answers
+        QByteArray destino{};  // a Location header (for a redirect)
     };
 
     struct Requisicao {

@@ -140,7 +140,8 @@ std::optional<int> BancadaComando::abreJanela(
         janela.show();
         janela.activateWindow();
         if (!QTest::qWaitForWindowActive(&janela, 2000))
-            QTest::qWaitForWindowExposed(&janela);  // a display without a window manager
+            if (!QTest::qWaitForWindowExposed(&janela))
+                qWarning("the window was not shown");  // a display without a window manager
         operador(janela);
         return 0;
     });

@@ -99,7 +99,8 @@ struct Bancada {
         modal.expect([operador](QDialog& d) {
             auto& janela = static_cast<TfrmMonitEnviaCmdEmail&>(d);
             janela.show();
-            QTest::qWaitForWindowExposed(&janela);
+            if (!QTest::qWaitForWindowExposed(&janela))
+                qWarning("the window was not shown");
             operador(janela);
             return 0;
         });
@@ -169,6 +170,27 @@ private slots:
                                    << "";
         QTest::newRow("parent folder after the hyphen") << "1-../../x"
                                                         << "";
+        // a name starting with ":" would be one of the program's own resources
+        QTest::newRow("resource") << ":/trm/x"
+                                  << "";
+        QTest::newRow("resource without a slash") << ":comandos"
+                                                  << "";
+        QTest::newRow("resource after the hyphen") << "1-:x"
+                                                   << "";
+        QTest::newRow("drive") << "C:x"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("control character") << QStringLiteral("AB%1C").arg(QChar(0)) << "";
+        // a tracker number cut inside a surrogate pair after the hyphen
+        QTest::newRow("half a surrogate pair")
+            << QStringLiteral("-..:x.Ad%1").arg(QString::fromUtf8("\xf0\x9f\x98\x80")) << "";
+        QTest::newRow("half a surrogate pair, no other fault")
+            << QStringLiteral("1-ABCDEFGHI%1").arg(QString::fromUtf8("\xf0\x9f\x98\x80")) << "";
+        QTest::newRow("dot name") << "."
+                                  << "";
+        QTest::newRow("dots inside a name") << "A.B"
+                                            << "A.B.cfg";
     }
     void nomeDoArquivo() {
         QFETCH(QString, endRastr);

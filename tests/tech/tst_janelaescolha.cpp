@@ -94,7 +94,8 @@ struct Bancada {
             mostrada = true;
             auto& j = static_cast<TfrmMonitPadrao&>(d);
             j.show();
-            QTest::qWaitForWindowExposed(&j);
+            if (!QTest::qWaitForWindowExposed(&j))
+                qWarning("the window was not shown");
             operador(j);
             return 0;
         });

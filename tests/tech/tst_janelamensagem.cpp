@@ -528,7 +528,7 @@ private slots:
             QString texto;
             abre(
                 b, classe,
-                [&](Janela& j) {
+                [&, classe = classe](Janela& j) {
                     visivel = j.mmLembrete && j.mmLembrete->isVisible();
                     texto = j.mmLembrete ? j.mmLembrete->toPlainText() : QString();
                     foto(j, QStringLiteral("mensagem-lembrete-") + classe);
@@ -573,13 +573,15 @@ private slots:
         b.modal.expect([&](QDialog& d) {
             auto& escolha = static_cast<TfrmMonitPadrao&>(d);
             escolha.show();
-            QTest::qWaitForWindowExposed(&escolha);
+            if (!QTest::qWaitForWindowExposed(&escolha))
+                qWarning("the window was not shown");
             foto(escolha, QStringLiteral("escolha-sascar"));
             b.modal.expect([&](QDialog& m) {
                 auto& j = static_cast<Janela&>(m);
                 mensagemMostrada = true;
                 j.show();
-                QTest::qWaitForWindowExposed(&j);
+                if (!QTest::qWaitForWindowExposed(&j))
+                    qWarning("the window was not shown");
                 digitaLinhas(j, QStringLiteral("Bom dia\nRetorno 14h"));
                 foto(j, QStringLiteral("mensagem-sascar"));
                 envia(j);

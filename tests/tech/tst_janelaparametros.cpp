@@ -376,7 +376,7 @@ private slots:
                     QTest::keyClicks(pnAux(j).dfPeriodo, QStringLiteral("30"));
                     BancadaComando::envia(j);
                 },
-                [cdOp](TechnologyWindow& w) { w.CdOp = cdOp; });
+                [cdOp = cdOp](TechnologyWindow& w) { w.CdOp = cdOp; });
             const QStringList fila = b.fila();
             QCOMPARE(fila.size(), 1);
             QCOMPARE(fila[0].section(QLatin1Char('|'), 6, 6), esperado);

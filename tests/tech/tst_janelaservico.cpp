@@ -161,6 +161,42 @@ private slots:
         QVERIFY(!LeRespostaCielo("<R><sem fim>", r, erro));
     }
 
+    // An answer deeper or larger than any provider's is refused with the limit it passed,
+    // before a document is built; one at the limits is read.
+    void respostaForaDosLimites_data() {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<bool>("lida");
+        QTest::addColumn<QString>("motivo");
+        const auto aninhada = [](int niveis) {
+            return QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+        };
+        QTest::newRow("64 levels") << aninhada(64) << true << "";
+        QTest::newRow("65 levels") << aninhada(65) << false << "mais de 64 níveis";
+        QTest::newRow("600 KB deep") << aninhada(600 * 1024 / 7) << false << "mais de 64 níveis";
+        QTest::newRow("deep and unclosed")
+            << QByteArray("<a>").repeated(200000) << false << "mais de 64 níveis";
+        const QByteArray grande = "<r>" + QByteArray(8 * 1024 * 1024 - 7, 'x') + "</r>";
+        QTest::newRow("8 MB") << grande << true << "";
+        QTest::newRow("8 MB and a byte")
+            << QByteArray("<r> ") + grande.mid(3) << false << "acima do limite de 8388608 bytes";
+    }
+    void respostaForaDosLimites() {
+        QFETCH(QByteArray, corpo);
+        QFETCH(bool, lida);
+        QFETCH(QString, motivo);
+        QDomDocument d;
+        QString erro;
+        QCOMPARE(LeXmlServico(corpo, d, erro), lida);
+        if (lida) {
+            QVERIFY(!d.documentElement().isNull());
+            return;
+        }
+        QVERIFY2(erro.contains(motivo), qPrintable(erro));
+        QVERIFY(d.documentElement().isNull());
+        QStringList codigos;
+        QVERIFY(!LeRespostaSitrack(corpo, codigos, erro));
+    }
+
     // Sitrack's answer: the first element of the list is no command.
     void respostaSitrack() {
         QStringList codigos;

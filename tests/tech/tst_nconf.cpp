@@ -186,6 +186,26 @@ private slots:
                                            "<TRANSPORTES> \"SA\"]"));
     }
 
+    // A stored value holding a mark's text keeps it: each mark of the body is replaced once,
+    // in the body's own text.
+    void marksAreReplacedOnce() {
+        AuditDatabase base;
+        fixture(base);
+        base.exec(
+            QStringLiteral("UPDATE CADASTROPFJ SET dsNome = 'BOA [TELEFONE] [MOTORISTA] "
+                           "[EMPRESA]' WHERE CdPFJ = 101"));
+        base.exec(
+            QStringLiteral("UPDATE VEICULO SET nrFrota = '[CONTROLECARGA]' WHERE cdVeic = 1"));
+        QVERIFY(notifica());
+        const Fila f = fila(base).value(0);
+        QVERIFY2(f.texto.contains(QStringLiteral("<td>BOA [TELEFONE] [MOTORISTA] [EMPRESA]</td>")),
+                 qPrintable(f.texto));
+        QVERIFY(f.texto.contains(QStringLiteral("<td>[CONTROLECARGA]</td>")));
+        QVERIFY(f.texto.contains(QStringLiteral("<td>(11) 98765-4321</td>")));
+        QVERIFY(f.texto.contains(QStringLiteral("<td>CC-778</td>")));
+        QCOMPARE(f.texto.count(QStringLiteral("98765-4321")), 1);
+    }
+
     // Who receives the notice, and who gets the copy.
     void recipients_data() {
         QTest::addColumn<QString>("preparo");

@@ -103,7 +103,8 @@ TfrmConsAutEmb* ViagensFixture::abre() {
     // shown and active, as the operator has it: shortcuts and focus work
     janela_->show();
     janela_->activateWindow();
-    QTest::qWaitForWindowActive(janela_);
+    if (!QTest::qWaitForWindowActive(janela_))
+        qWarning("the window did not become active");
     return janela_;
 }
 

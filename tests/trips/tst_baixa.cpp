@@ -80,7 +80,7 @@ Janela abre(NConfFixture& f) {
 // The entry dialog, as the operator fills it: the type already offered (or the one named), a
 // driver shown, "C&onfirma" (whose question the test answers).
 void scriptEntraNConf(NConfFixture& f, const QString& tipo = {}) {
-    f.modal.expect([&f, tipo](QDialog& d) {
+    f.modal.expect([tipo](QDialog& d) {
         auto& inc = static_cast<TfrmNConfViagInc&>(d);
         inc.show();
         if (!tipo.isEmpty())
