@@ -27,10 +27,10 @@ struct GridLookup {
 // for a two-digit area code). A text the mask, the limit or the expression does not allow cannot be
 // typed; one handed to the model otherwise is refused.
 struct GridCellEdit {
-    QString mask;
+    QString mask{};
     int maxLength = 0;  // 0: no limit
     bool upperCase = false;
-    QString accepted;         // a regular expression; empty: any text
+    QString accepted{};       // a regular expression; empty: any text
     bool caretAtEnd = false;  // entering the cell puts the caret after its text, nothing selected
     bool any() const {
         return !mask.isEmpty() || maxLength > 0 || upperCase || !accepted.isEmpty() || caretAtEnd;

@@ -221,10 +221,12 @@ private slots:
         modais_->expect([&](QDialog& visualizador) {
             visualizador.setWindowModality(Qt::ApplicationModal);
             visualizador.show();
-            QTest::qWaitForWindowExposed(&visualizador);
+            if (!QTest::qWaitForWindowExposed(&visualizador))
+                qWarning("o visualizador não apareceu");
             // the route page loaded, the viewer holds its trip
-            QTest::qWaitFor([&] { return !filho(&visualizador, "pnlCarregando")->isVisible(); },
-                            20000);
+            // (a page that never loads shows in the checks below)
+            (void)QTest::qWaitFor(
+                [&] { return !filho(&visualizador, "pnlCarregando")->isVisible(); }, 20000);
             cliqueNaJanela(filho<QAbstractButton>(&visualizador, "bbtRefPos"));
             for (QWidget* w : QApplication::allWidgets())
                 if (w->objectName() == QLatin1String("frmMonitLand"))
@@ -278,7 +280,8 @@ private slots:
             apoioNoQuadro = qobject_cast<QMdiSubWindow*>(apoio.parentWidget()) != nullptr;
             apoio.setWindowModality(Qt::ApplicationModal);
             apoio.show();
-            QTest::qWaitForWindowExposed(&apoio);
+            if (!QTest::qWaitForWindowExposed(&apoio))
+                qWarning("os pontos de apoio não apareceram");
             quadroDuranteApoio = titulosVivos();
             auto* filtro = apoio.findChild<QLineEdit*>();
             apoioLivre =
@@ -316,8 +319,9 @@ private slots:
         caixas_->answerAllWithDefault(true);
         QStringList quadroDurante;
         modais.passos.insert(QStringLiteral("FrmVisualRotasNew"), [&](QDialog& visualizador) {
-            QTest::qWaitFor([&] { return !filho(&visualizador, "pnlCarregando")->isVisible(); },
-                            20000);
+            // (a page that never loads shows in the checks below)
+            (void)QTest::qWaitFor(
+                [&] { return !filho(&visualizador, "pnlCarregando")->isVisible(); }, 20000);
             cliqueNaJanela(filho<QAbstractButton>(&visualizador, qPrintable(botao)));
             quadroDurante = titulosVivos();
             // what opened without waiting takes input too

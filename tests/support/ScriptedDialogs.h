@@ -23,11 +23,11 @@ struct ShownBox {
 
 // What a test knows of the next box; what is left out is not checked.
 struct ExpectedBox {
-    QString text;
-    std::optional<ui::MsgIcon> icon;
-    std::optional<QString> caption;
-    std::optional<ui::MsgButtons> buttons;
-    std::optional<ui::MsgButton> defaultButton;  // the button Enter presses
+    QString text{};
+    std::optional<ui::MsgIcon> icon{};
+    std::optional<QString> caption{};
+    std::optional<ui::MsgButtons> buttons{};
+    std::optional<ui::MsgButton> defaultButton{};  // the button Enter presses
 };
 
 // The button Enter presses on a box: its named default, else the first of OK, Yes, No, Cancel.
