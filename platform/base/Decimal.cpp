@@ -152,37 +152,17 @@ Decimal Decimal::rounded(int decimals) const {
 }
 
 // Written from the right into one buffer: a bound edit shows it on every move of its data set.
-QString Decimal::toText() const {
-    const Wide a = absoluto(raw_);
-    auto inteiro = quint64(a / kScale);
-    int frac = int(a % kScale);
-    int casas = 4;  // trailing zeros dropped down to two decimals
-    while (casas > 2 && frac % 10 == 0) {
-        frac /= 10;
-        --casas;
-    }
-    char16_t texto[48];
-    int pos = int(std::size(texto));
-    for (int i = 0; i < casas; ++i, frac /= 10)
-        texto[--pos] = char16_t(u'0' + frac % 10);
-    texto[--pos] = u',';
-    for (int n = 0; n == 0 || inteiro > 0; ++n, inteiro /= 10) {
-        if (n > 0 && n % 3 == 0)
-            texto[--pos] = u'.';
-        texto[--pos] = char16_t(u'0' + int(inteiro % 10));
-    }
-    if (raw_ < 0)
-        texto[--pos] = u'-';
-    return QString(reinterpret_cast<const QChar*>(texto + pos), qsizetype(std::size(texto)) - pos);
-}
+namespace {
 
-// Written from the right into one buffer, as toText: lists write it for every row they fill.
-QString Decimal::toEngineText() const {
-    const Wide a = absoluto(raw_);
-    auto inteiro = quint64(a / kScale);
-    int frac = int(a % kScale);
-    int casas = 4;  // trailing zeros dropped, and the point with them
-    while (casas > 0 && frac % 10 == 0) {
+// The value written from the right into one buffer: trailing zeros of the four decimals dropped
+// down to `minCasas`, the decimal mark (none when no decimal is left), and the whole part with
+// `milhar` between thousands (none when null). Lists write it for every row they fill.
+QString textoDecimal(qint64 raw, int minCasas, char16_t marca, char16_t milhar) {
+    const Wide a = absoluto(raw);
+    auto inteiro = quint64(a / Decimal::kScale);
+    int frac = int(a % Decimal::kScale);
+    int casas = 4;
+    while (casas > minCasas && frac % 10 == 0) {
         frac /= 10;
         --casas;
     }
@@ -191,14 +171,26 @@ QString Decimal::toEngineText() const {
     for (int i = 0; i < casas; ++i, frac /= 10)
         texto[--pos] = char16_t(u'0' + frac % 10);
     if (casas > 0)
-        texto[--pos] = u'.';
-    do {
+        texto[--pos] = marca;
+    for (int n = 0; n == 0 || inteiro > 0; ++n, inteiro /= 10) {
+        if (milhar && n > 0 && n % 3 == 0)
+            texto[--pos] = milhar;
         texto[--pos] = char16_t(u'0' + int(inteiro % 10));
-        inteiro /= 10;
-    } while (inteiro > 0);
-    if (raw_ < 0)
+    }
+    if (raw < 0)
         texto[--pos] = u'-';
     return QString(reinterpret_cast<const QChar*>(texto + pos), qsizetype(std::size(texto)) - pos);
+}
+
+}  // namespace
+
+QString Decimal::toText() const {
+    return textoDecimal(raw_, 2, u',', u'.');
+}
+
+// As the engine keeps an amount: point for decimals, no thousands, trailing zeros dropped.
+QString Decimal::toEngineText() const {
+    return textoDecimal(raw_, 0, u'.', 0);
 }
 
 QString Decimal::format(const QString& mask) const {

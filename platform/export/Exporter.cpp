@@ -284,37 +284,37 @@ QString dateTimeText(const QDate& date, const QTime& time, const QString& format
         while (i + n < format.size() && format[i + n].unicode() == c)
             ++n;
         i += n;
+        // day, month, hour, minute and second: one or two digits
+        int campo = -1;
         switch (c) {
             case u'd':
-                if (n > 2)
-                    return {};
-                appendDigits(out, date.day(), n);
+                campo = date.day();
                 break;
             case u'M':
-                if (n > 2)
-                    return {};
-                appendDigits(out, date.month(), n);
+                campo = date.month();
                 break;
+            case u'h':
+            case u'H':
+                campo = time.hour();
+                break;
+            case u'm':
+                campo = time.minute();
+                break;
+            case u's':
+                campo = time.second();
+                break;
+        }
+        if (campo >= 0) {
+            if (n > 2)
+                return {};
+            appendDigits(out, campo, n);
+            continue;
+        }
+        switch (c) {
             case u'y':
                 if ((n != 2 && n != 4) || date.year() < 0 || date.year() > 9999)
                     return {};
                 appendDigits(out, n == 2 ? date.year() % 100 : date.year(), n);
-                break;
-            case u'h':
-            case u'H':
-                if (n > 2)
-                    return {};
-                appendDigits(out, time.hour(), n);
-                break;
-            case u'm':
-                if (n > 2)
-                    return {};
-                appendDigits(out, time.minute(), n);
-                break;
-            case u's':
-                if (n > 2)
-                    return {};
-                appendDigits(out, time.second(), n);
                 break;
             default:
                 if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
