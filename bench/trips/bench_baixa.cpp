@@ -68,9 +68,12 @@ void reabre(sqlite3* db) {
                  nullptr, nullptr, nullptr);
 }
 
+// A handle that commits as the program's connections do: to the log, without waiting for the
+// disk (the program's handles run synchronous=NORMAL on their write-ahead log).
 sqlite3* abreBanco() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 5000);
     return db;
 }

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <cstring>
 #include <map>
 
 namespace kdv::db {
@@ -44,7 +45,9 @@ qsizetype Params::position(const QString& name) const {
     for (qsizetype i = 0; i < named_.size(); ++i) {
         const QString& k = named_[i].first;
         // names that differ in length never match, and most given names match exactly
-        if (k.size() == name.size() && (k == name || k.compare(name, Qt::CaseInsensitive) == 0))
+        if (k.size() == name.size() &&
+            (std::memcmp(k.constData(), name.constData(), size_t(k.size()) * sizeof(QChar)) == 0 ||
+             k.compare(name, Qt::CaseInsensitive) == 0))
             return i;
     }
     return -1;
@@ -52,14 +55,24 @@ qsizetype Params::position(const QString& name) const {
 
 Params& Params::set(const QString& name, const QVariant& value) {
     QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    if (!positions_.isEmpty()) {
+        // the folded name looked up once: found, or kept for the name appended
+        const qsizetype names = positions_.size();
+        qsizetype& at = positions_[key.toCaseFolded()];
+        if (positions_.size() == names) {
+            named_[at].second = value;
+            return *this;
+        }
+        at = named_.size();
+        named_.append({std::move(key), value});
+        return *this;
+    }
     if (const qsizetype i = position(key); i >= 0) {
         named_[i].second = value;
         return *this;
     }
-    named_.append({key, value});
-    if (!positions_.isEmpty())
-        positions_.insert(key.toCaseFolded(), named_.size() - 1);
-    else if (named_.size() >= kIndexedFrom)
+    named_.append({std::move(key), value});
+    if (named_.size() >= kIndexedFrom)
         index();
     return *this;
 }

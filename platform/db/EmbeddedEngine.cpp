@@ -357,27 +357,27 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     for (int i = int(plan.params.size()); i < lease.statement->parameters; ++i)
         sqlite3_bind_null(stmt, i + 1);
     db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
-    db.takeInserted();
+    db.clearInserted();
     const int columnCount = int(lease.statement->columns.size());
     ResultSet* rows = nullptr;
     if (columnCount > 0) {
-        result.resultSets.append(ResultSet{lease.statement->columns, {}});
-        rows = &result.resultSets.last();
+        rows = &result.resultSets.emplaceBack();
+        rows->columns = lease.statement->columns;
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
+        // each row made in place, its values moved in
+        QVariantList& row = rows->rows.emplaceBack();
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
-            row.append(readValue(stmt, i, kinds[i]));
-        if (rows->rows.isEmpty()) {
+            row.emplaceBack(readValue(stmt, i, kinds[i]));
+        if (rows->rows.size() == 1) {
             // columns without a declared type take the type of their first value
             for (int i = 0; i < columnCount; ++i)
-                if (kinds[i] == ValueKind::Auto && !row[i].isNull())
-                    rows->columns[i].type = QMetaType::Type(row[i].typeId());
+                if (kinds[i] == ValueKind::Auto && !row.at(i).isNull())
+                    rows->columns[i].type = QMetaType::Type(row.at(i).typeId());
         }
-        rows->rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         const QVariantList bound = [&] {

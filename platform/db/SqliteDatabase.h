@@ -66,6 +66,7 @@ public:
     // The tables that got rows since the last call, with each one's last row id, the latest
     // last: a statement's own rows and those of the triggers it fired.
     QList<std::pair<QString, qint64>> takeInserted() { return std::exchange(inserted_, {}); }
+    void clearInserted() { inserted_.clear(); }
 
     // The connection whose transaction is open on the handle, if any.
     const void* transactionOwner = nullptr;
