@@ -28,13 +28,17 @@ void aviso(const QString& texto, MsgIcon icone = MsgIcon::Warning,
 
 // ":p0, :p1, ..." with the codes bound.
 QString marcadores(const QList<int>& codigos, const QString& prefixo, db::Params& params) {
-    QStringList m;
+    QString lista;
+    lista.reserve(codigos.size() * (prefixo.size() + 8));
     for (int i = 0; i < codigos.size(); ++i) {
         const QString nome = prefixo + QString::number(i);
-        m << u':' + nome;
+        if (i > 0)
+            lista += QLatin1String(", ");
+        lista += u':';
+        lista += nome;
         params.set(nome, codigos[i]);
     }
-    return m.join(QStringLiteral(", "));
+    return lista;
 }
 
 const QString kAberto = QStringLiteral("(FLSITUACAO IS NULL OR FLSITUACAO <> 10)");

@@ -1,7 +1,7 @@
 // Closing 500 selected alerts among 20,000: the alert window's close batch (one transaction, the
 // not-yet-closed guard and its count check), against the same update with 500 bound codes on the
 // bare SQLite C API in the same run (goal: at most 1.5). The alerts are reopened, untimed, before
-// each close.
+// each close, through another handle on both sides.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -68,9 +68,12 @@ void reabre(sqlite3* db) {
                  nullptr, nullptr, nullptr);
 }
 
+// A handle that commits as the program's connections do: to the log, without waiting for the
+// disk (the program's handles run synchronous=NORMAL on their write-ahead log).
 sqlite3* abreBanco() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 5000);
     return db;
 }
@@ -87,9 +90,12 @@ void bareClose(benchmark::State& state) {
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
     const QList<int> codigos = selecionados();
+    // reopened through a handle of its own, as the window's alerts are: the closing handle
+    // finds the file changed by another, as the window's connection does
+    sqlite3* outro = abreBanco();
     for (auto _ : state) {
         state.PauseTiming();
-        reabre(db);
+        reabre(outro);
         state.ResumeTiming();
         const QByteArray agora = QDateTime::currentDateTime()
                                      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
@@ -106,6 +112,7 @@ void bareClose(benchmark::State& state) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(stmt);
+    sqlite3_close_v2(outro);
     sqlite3_close_v2(db);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <cstring>
 #include <map>
 
 namespace kdv::db {
@@ -20,16 +21,59 @@ int ResultSet::columnIndex(const QString& name) const {
     return -1;
 }
 
-Params::Params(std::initializer_list<std::pair<QString, QVariant>> named) : named_(named) {}
+namespace {
+// Names in a list from which the positions are kept in a hash rather than scanned for.
+constexpr qsizetype kIndexedFrom = 16;
+}  // namespace
+
+Params::Params(std::initializer_list<std::pair<QString, QVariant>> named) : named_(named) {
+    if (named_.size() >= kIndexedFrom)
+        index();
+}
+
+void Params::index() {
+    positions_.clear();
+    positions_.reserve(named_.size());
+    // from the last: a name given twice keeps its first position
+    for (qsizetype i = named_.size() - 1; i >= 0; --i)
+        positions_.insert(named_[i].first.toCaseFolded(), i);
+}
+
+qsizetype Params::position(const QString& name) const {
+    if (!positions_.isEmpty())
+        return positions_.value(name.toCaseFolded(), -1);
+    for (qsizetype i = 0; i < named_.size(); ++i) {
+        const QString& k = named_[i].first;
+        // names that differ in length never match, and most given names match exactly
+        if (k.size() == name.size() &&
+            (std::memcmp(k.constData(), name.constData(), size_t(k.size()) * sizeof(QChar)) == 0 ||
+             k.compare(name, Qt::CaseInsensitive) == 0))
+            return i;
+    }
+    return -1;
+}
 
 Params& Params::set(const QString& name, const QVariant& value) {
     QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    for (auto& [k, v] : named_)
-        if (k.compare(key, Qt::CaseInsensitive) == 0) {
-            v = value;
+    if (!positions_.isEmpty()) {
+        // the folded name looked up once: found, or kept for the name appended
+        const qsizetype names = positions_.size();
+        qsizetype& at = positions_[key.toCaseFolded()];
+        if (positions_.size() == names) {
+            named_[at].second = value;
             return *this;
         }
-    named_.append({key, value});
+        at = named_.size();
+        named_.append({std::move(key), value});
+        return *this;
+    }
+    if (const qsizetype i = position(key); i >= 0) {
+        named_[i].second = value;
+        return *this;
+    }
+    named_.append({std::move(key), value});
+    if (named_.size() >= kIndexedFrom)
+        index();
     return *this;
 }
 
@@ -38,16 +82,16 @@ Params& Params::add(const QVariant& positional) {
     return *this;
 }
 
+const QVariant* Params::find(const QString& name) const {
+    const qsizetype i = position(name);
+    return i < 0 ? nullptr : &named_[i].second;
+}
+
 QVariant Params::value(const QString& name, bool* found) const {
-    for (const auto& [k, v] : named_)
-        if (k.compare(name, Qt::CaseInsensitive) == 0) {
-            if (found)
-                *found = true;
-            return v;
-        }
+    const QVariant* v = find(name);
     if (found)
-        *found = false;
-    return {};
+        *found = v != nullptr;
+    return v ? *v : QVariant();
 }
 
 Connection& Connection::named(const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Named database connections ("db", "AdoDbGeral", "ADOConnectDominio", ...) over the two engines.
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -42,12 +43,20 @@ public:
     bool isEmpty() const { return named_.isEmpty() && positional_.isEmpty(); }
     // Value of a named parameter; std::nullopt-like: found says whether it was given.
     QVariant value(const QString& name, bool* found = nullptr) const;
+    // The named parameter's value in place; null when it was not given.
+    const QVariant* find(const QString& name) const;
     const QList<std::pair<QString, QVariant>>& named() const { return named_; }
     const QVariantList& positional() const { return positional_; }
 
 private:
+    qsizetype position(const QString& name) const;  // in named_ (the first of a name); -1
+    void index();
+
     QList<std::pair<QString, QVariant>> named_;
     QVariantList positional_;
+    // Each case-folded name's position in named_, kept once the list is long enough for a scan
+    // to cost more (an IN list of hundreds of codes); empty for a short list.
+    QHash<QString, qsizetype> positions_;
 };
 
 // A stored-procedure parameter. Names are given without "@" and matched without regard to case.

@@ -17,23 +17,41 @@
 
 namespace kdv::db {
 
+namespace {
+// The value a variant of type T holds, read in place.
+template <typename T>
+const T& held(const QVariant& value) {
+    return *static_cast<const T*>(value.constData());
+}
+
+void bindText(sqlite3_stmt* stmt, int index, const QString& value) {
+    const QByteArray text = value.toUtf8();
+    sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+}  // namespace
+
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
-    if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
-        // an amount is stored as its count of ten-thousandths
-        sqlite3_bind_int64(stmt, index, value.value<base::Decimal>().raw());
-        return;
-    }
     switch (value.typeId()) {
+        case QMetaType::Int:
+            sqlite3_bind_int(stmt, index, held<int>(value));
+            return;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(stmt, index, held<qlonglong>(value));
+            return;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, held<double>(value));
+            return;
+        case QMetaType::QString:
+            bindText(stmt, index, held<QString>(value));
+            return;
         case QMetaType::Bool:
             sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
             return;
-        case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
@@ -44,36 +62,31 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
         case QMetaType::UChar:
             sqlite3_bind_int64(stmt, index, value.toLongLong());
             return;
-        case QMetaType::Double:
         case QMetaType::Float:
             sqlite3_bind_double(stmt, index, value.toDouble());
             return;
         case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
+            const QByteArray& bytes = held<QByteArray>(value);
             sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             return;
         }
-        case QMetaType::QDateTime: {
-            const QByteArray text = storedDateText(value.toDateTime()).toUtf8();
-            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        case QMetaType::QDateTime:
+            bindText(stmt, index, storedDateText(held<QDateTime>(value)));
             return;
-        }
-        case QMetaType::QDate: {
-            const QByteArray text = storedDateText(value.toDate()).toUtf8();
-            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        case QMetaType::QDate:
+            bindText(stmt, index, storedDateText(held<QDate>(value)));
             return;
-        }
-        case QMetaType::QTime: {
-            const QByteArray text =
-                value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
-            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        case QMetaType::QTime:
+            bindText(stmt, index, held<QTime>(value).toString(QStringLiteral("HH:mm:ss.zzz")));
             return;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        default:
+            if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
+                // an amount is stored as its count of ten-thousandths
+                sqlite3_bind_int64(stmt, index, held<base::Decimal>(value).raw());
+                return;
+            }
+            bindText(stmt, index, value.toString());
             return;
-        }
     }
 }
 
@@ -156,7 +169,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
 }
 
-QVariant paramValue(const ParamRef& ref, const Params& params) {
+const QVariant& paramValue(const ParamRef& ref, const Params& params) {
     if (ref.name.isEmpty()) {
         if (ref.position < 0 || ref.position >= params.positional().size())
             throw EngineError(
@@ -164,12 +177,11 @@ QVariant paramValue(const ParamRef& ref, const Params& params) {
                 QStringLiteral("07002"));
         return params.positional().at(ref.position);
     }
-    bool found = false;
-    QVariant v = params.value(ref.name, &found);
-    if (!found)
+    const QVariant* v = params.find(ref.name);
+    if (!v)
         throw EngineError(QStringLiteral("No value given for parameter '%1'.").arg(ref.name), 0,
                           QStringLiteral("07002"));
-    return v;
+    return *v;
 }
 
 // Statements a procedure body runs share the caller's engine and transaction.
@@ -278,8 +290,13 @@ bool EmbeddedEngine::createDatabaseFile(const QString& file, QString* error) {
 
 ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
     SqliteDatabase& db = database();
-    const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
     std::lock_guard lock(db.mutex());
+    // a loop runs one text again and again: its plan is looked up once
+    if (!lastPlan_ || sql != lastSql_) {
+        lastPlan_ = planTsql(sql);
+        lastSql_ = sql;
+    }
+    const std::shared_ptr<const BatchPlan> plan = lastPlan_;
     for (const StatementPlan& statement : plan->statements)
         for (const StatementPlan::OutsideDatabase& outside : statement.outside)
             attachOutside(db, outside);
@@ -336,28 +353,31 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             bindValue(target, i + 1, paramValue(plan.params[i], params));
     };
     bindAll(stmt);
+    // a mark without a parameter of the plan reads null, not the value of an earlier run
+    for (int i = int(plan.params.size()); i < lease.statement->parameters; ++i)
+        sqlite3_bind_null(stmt, i + 1);
     db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
-    db.takeInserted();
+    db.clearInserted();
     const int columnCount = int(lease.statement->columns.size());
     ResultSet* rows = nullptr;
     if (columnCount > 0) {
-        result.resultSets.append(ResultSet{lease.statement->columns, {}});
-        rows = &result.resultSets.last();
+        rows = &result.resultSets.emplaceBack();
+        rows->columns = lease.statement->columns;
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
+        // each row made in place, its values moved in
+        QVariantList& row = rows->rows.emplaceBack();
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
-            row.append(readValue(stmt, i, kinds[i]));
-        if (rows->rows.isEmpty()) {
+            row.emplaceBack(readValue(stmt, i, kinds[i]));
+        if (rows->rows.size() == 1) {
             // columns without a declared type take the type of their first value
             for (int i = 0; i < columnCount; ++i)
-                if (kinds[i] == ValueKind::Auto && !row[i].isNull())
-                    rows->columns[i].type = QMetaType::Type(row[i].typeId());
+                if (kinds[i] == ValueKind::Auto && !row.at(i).isNull())
+                    rows->columns[i].type = QMetaType::Type(row.at(i).typeId());
         }
-        rows->rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE) {
         const QVariantList bound = [&] {

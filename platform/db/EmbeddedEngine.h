@@ -9,6 +9,7 @@ namespace kdv::db {
 
 class SqliteDatabase;
 struct StatementPlan;
+struct BatchPlan;
 
 class EmbeddedEngine : public Engine {
 public:
@@ -46,6 +47,9 @@ private:
     qint64 sessionIdentity_ = 0;
     qint64 scopeIdentity_ = 0;
     int procedureDepth_ = 0;
+    // The last batch's text and plan.
+    QString lastSql_;
+    std::shared_ptr<const BatchPlan> lastPlan_;
 };
 
 }  // namespace kdv::db

@@ -161,7 +161,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
 }
 
 SqliteDatabase::~SqliteDatabase() {
-    for (CachedStatement* s : std::as_const(idle_)) {
+    for (CachedStatement* s : std::as_const(statements_)) {
         sqlite3_finalize(s->stmt);
         delete s;
     }
@@ -181,8 +181,16 @@ void SqliteDatabase::addUserFunctions() {
 }
 
 CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
-    if (CachedStatement* cached = idle_.take(sql))
-        return cached;
+    // a loop runs one text again and again: the last one released first, without hashing
+    if (recent_ && !recent_->busy && recent_->sql == sql) {
+        recent_->busy = true;
+        return recent_;
+    }
+    const auto kept = statements_.constFind(sql);
+    if (kept != statements_.cend() && !(*kept)->busy) {
+        (*kept)->busy = true;
+        return *kept;
+    }
     addUserFunctions();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -199,6 +207,7 @@ CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
             102, QStringLiteral("42000"));
     }
     auto* s = new CachedStatement{sql, stmt, {}, {}};
+    s->parameters = sqlite3_bind_parameter_count(stmt);
     const int count = sqlite3_column_count(stmt);
     s->columns.reserve(count);
     s->kinds.reserve(count);
@@ -211,18 +220,24 @@ CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
         s->columns.append(c);
         s->kinds.append(kind);
     }
+    s->busy = true;
+    // a second run of a text whose kept statement is busy (a nested run) gets one of its own
+    if (kept == statements_.cend() && statements_.size() < kStatementCacheSize) {
+        s->kept = true;
+        statements_.insert(sql, s);
+    }
     return s;
 }
 
 void SqliteDatabase::release(CachedStatement* statement) {
     sqlite3_reset(statement->stmt);
-    sqlite3_clear_bindings(statement->stmt);
-    if (idle_.contains(statement->sql) || idle_.size() >= kStatementCacheSize) {
-        sqlite3_finalize(statement->stmt);
-        delete statement;
+    if (statement->kept) {
+        statement->busy = false;
+        recent_ = statement;
         return;
     }
-    idle_.insert(statement->sql, statement);
+    sqlite3_finalize(statement->stmt);
+    delete statement;
 }
 
 bool SqliteDatabase::hasIdentity(const QString& table) {

@@ -30,6 +30,9 @@ struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     QList<Column> columns;
     QList<ValueKind> kinds;
+    int parameters = 0;  // its "?" marks
+    bool kept = false;   // the cache's, for the next run of the text
+    bool busy = false;   // acquired and not yet released
 };
 
 class SqliteDatabase {
@@ -48,7 +51,7 @@ public:
     std::recursive_mutex& mutex() { return mutex_; }
 
     // A prepared statement for the text, from the cache when one is idle; give it back with
-    // release (which resets it).
+    // release (which resets it). Bindings are left to the next run, which binds every mark.
     CachedStatement* acquire(const QByteArray& sql);
     void release(CachedStatement* statement);
 
@@ -63,6 +66,7 @@ public:
     // The tables that got rows since the last call, with each one's last row id, the latest
     // last: a statement's own rows and those of the triggers it fired.
     QList<std::pair<QString, qint64>> takeInserted() { return std::exchange(inserted_, {}); }
+    void clearInserted() { inserted_.clear(); }
 
     // The connection whose transaction is open on the handle, if any.
     const void* transactionOwner = nullptr;
@@ -76,7 +80,8 @@ private:
     QString file_;
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
-    QHash<QByteArray, CachedStatement*> idle_;
+    QHash<QByteArray, CachedStatement*> statements_;  // the kept ones, idle or busy
+    CachedStatement* recent_ = nullptr;               // the last kept one released
     QHash<QString, bool> identity_;
     QList<std::pair<QString, qint64>> inserted_;
     QHash<QString, QString> attached_;  // schema (upper case) -> file

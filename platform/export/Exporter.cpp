@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
 
 #include "platform/base/Decimal.h"
 #include "platform/base/MessageService.h"
@@ -258,40 +259,46 @@ void writeTypedXlsx(const TypedSheet& sheetData, const QString& path,
 
 namespace {
 
-void appendDigits(QString& out, int value, qsizetype width) {
-    char buffer[12];
-    int n = 0;
-    do {
-        buffer[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && n < 10);
-    while (n < width)
-        buffer[n++] = '0';
-    while (n > 0)
-        out += QLatin1Char(buffer[--n]);
-}
-
 // A date and time in one of the exporter's formats (days, months, two- or four-digit years,
 // 24-hour hours, minutes, seconds and separators), without QDateTime::toString reading the
-// format again for every cell: a large export writes hundreds of thousands of them. Any other
-// format goes to Qt.
+// format again for every cell: a large export writes hundreds of thousands of them. The text is
+// put together in place and made a string once. Any other format goes to Qt (an empty answer).
 QString dateTimeText(const QDate& date, const QTime& time, const QString& format) {
-    QString out;
-    out.reserve(format.size() + 2);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    char16_t out[64];
+    qsizetype size = 0;
+    // the value's digits, at least width of them (zeros before)
+    const auto digits = [&](int value, qsizetype width) {
+        char16_t reversed[12];
+        qsizetype n = 0;
+        do {
+            reversed[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 10);
+        while (n < width)
+            reversed[n++] = u'0';
+        while (n > 0)
+            out[size++] = reversed[--n];
+    };
     for (qsizetype i = 0; i < format.size();) {
         const char16_t c = format[i].unicode();
         qsizetype n = 1;
         while (i + n < format.size() && format[i + n].unicode() == c)
             ++n;
         i += n;
+        if (size + n + 10 > qsizetype(std::size(out)))
+            return {};
         // day, month, hour, minute and second: one or two digits
         int campo = -1;
         switch (c) {
             case u'd':
-                campo = date.day();
+                campo = day;
                 break;
             case u'M':
-                campo = date.month();
+                campo = month;
                 break;
             case u'h':
             case u'H':
@@ -307,22 +314,23 @@ QString dateTimeText(const QDate& date, const QTime& time, const QString& format
         if (campo >= 0) {
             if (n > 2)
                 return {};
-            appendDigits(out, campo, n);
+            digits(campo, n);
             continue;
         }
         switch (c) {
             case u'y':
-                if ((n != 2 && n != 4) || date.year() < 0 || date.year() > 9999)
+                if ((n != 2 && n != 4) || year < 0 || year > 9999)
                     return {};
-                appendDigits(out, n == 2 ? date.year() % 100 : date.year(), n);
+                digits(n == 2 ? year % 100 : year, n);
                 break;
             default:
                 if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
                     return {};
-                out += QString(n, QChar(c));
+                for (qsizetype k = 0; k < n; ++k)
+                    out[size++] = c;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out), size);
 }
 
 QString dateTimeText(const QDateTime& dt, const QString& format) {
@@ -339,9 +347,9 @@ QString cellText(const QVariant& value, const ExportOptions& options) {
         return {};
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            return dateTimeText(
-                dt, dt.time() == QTime(0, 0) ? options.dateFormat : options.dateTimeFormat);
+            const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
+            const bool midnight = dt.time().msecsSinceStartOfDay() == 0;
+            return dateTimeText(dt, midnight ? options.dateFormat : options.dateTimeFormat);
         }
         case QMetaType::QDate:
             return dateTimeText(value.toDate().startOfDay(), options.dateFormat);
@@ -374,11 +382,13 @@ ExportTable tableFromDataSet(const data::DataSet& ds, const ExportOptions& optio
         table.captions.append(c.caption.isEmpty() ? c.fieldName : c.caption);
         table.rightAligned.append(isNumber(field.dataType()));
     }
+    table.rows.reserve(ds.rowCount());
     for (int r = 0; r < ds.rowCount(); ++r) {
         QStringList cells;
+        cells.reserve(indexes.size());
         for (int f : indexes)
             cells.append(cellText(ds.valueAt(r, f), options));
-        table.rows.append(cells);
+        table.rows.append(std::move(cells));
     }
     return table;
 }

@@ -1,9 +1,9 @@
 #include "tech/forms/UspGerMonit.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "core/lib/USessao.h"
 #include "platform/base/MessageService.h"
@@ -94,21 +94,70 @@ std::span<const LinhaTecnologia> LinhasTecnologia() {
     return kLinhas;
 }
 
-const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea) {
-    // Each catalogue code to its technology's row, built once; any other code gets the generic
-    // row (last).
-    static const QHash<int, const LinhaTecnologia*> porCodigo = [] {
+namespace {
+
+// The catalogue's codes to their rows by a multiplicative hash without collisions, found once:
+// a code's slot is the top bits of code * multiplier and holds one catalogue code with its row;
+// any other code that falls on a slot, and every code on a free one, gets the generic row. One
+// multiplication, and the comparison picks the row by index rather than by a branch.
+struct IndiceCodigos {
+    struct Vaga {
+        int codigo = 0;
+        const LinhaTecnologia* linhas[2] = {nullptr, nullptr};  // other codes', the code's
+    };
+    std::vector<Vaga> vagas;
+    quint32 multiplicador = 0;
+    int deslocamento = 0;
+
+    size_t vagaDe(int codigo) const { return (quint32(codigo) * multiplicador) >> deslocamento; }
+
+    IndiceCodigos() {
+        const LinhaTecnologia* generica = &std::end(kLinhas)[-1];
         std::array<const LinhaTecnologia*, kNumTecnologias> porTecnologia;
-        porTecnologia.fill(&std::end(kLinhas)[-1]);
+        porTecnologia.fill(generica);
         for (const LinhaTecnologia& linha : kLinhas)
             if (linha.tecnologia)
                 porTecnologia[static_cast<size_t>(*linha.tecnologia)] = &linha;
-        QHash<int, const LinhaTecnologia*> indice;
-        for (const EmpresaRastreamento& empresa : EmpresasRastreamento())
-            indice.insert(empresa.codigo, porTecnologia[static_cast<size_t>(empresa.tecnologia)]);
-        return indice;
-    }();
-    return *porCodigo.value(cdEmpRastrea, &std::end(kLinhas)[-1]);
+        const std::span<const EmpresaRastreamento> empresas = EmpresasRastreamento();
+        // eight slots a code or more: a multiplier without collisions comes within a few tries
+        for (int bits = 8; bits <= 20; ++bits) {
+            if ((size_t(1) << bits) < 8 * empresas.size())
+                continue;
+            deslocamento = 32 - bits;
+            quint32 tentativa = 0x9E3779B1u;  // odd, as every multiplier tried
+            for (int n = 0; n < 1000; ++n, tentativa += 0x6A09E668u) {
+                multiplicador = tentativa;
+                vagas.assign(size_t(1) << bits, Vaga{});
+                bool colide = false;
+                for (const EmpresaRastreamento& empresa : empresas) {
+                    Vaga& vaga = vagas[vagaDe(empresa.codigo)];
+                    if (vaga.linhas[1] && vaga.codigo != empresa.codigo) {
+                        colide = true;
+                        break;
+                    }
+                    vaga.codigo = empresa.codigo;
+                    vaga.linhas[1] = porTecnologia[static_cast<size_t>(empresa.tecnologia)];
+                }
+                if (colide)
+                    continue;
+                for (Vaga& vaga : vagas) {
+                    vaga.linhas[0] = generica;
+                    if (!vaga.linhas[1])
+                        vaga.linhas[1] = generica;
+                }
+                return;
+            }
+        }
+        throw std::logic_error("the tracking-company codes have no index");
+    }
+};
+
+}  // namespace
+
+const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea) {
+    static const IndiceCodigos indice;
+    const IndiceCodigos::Vaga& vaga = indice.vagas[indice.vagaDe(cdEmpRastrea)];
+    return *vaga.linhas[vaga.codigo == cdEmpRastrea];
 }
 
 std::optional<JanelaTecnologia> JanelaDaTecnologia(int cdEmpRastrea, int tipoTela) {

@@ -116,6 +116,62 @@ private slots:
                  QStringLiteral(":a,?"));
     }
 
+    // A list of named values as long as an IN list of selected codes: names matched without
+    // regard to case and with or without ":", a name set again replaced, not added.
+    void longNamedParameterLists_data() {
+        QTest::addColumn<int>("count");
+        for (const int n : {1, 15, 16, 17, 500})
+            QTest::addRow("%d", n) << n;
+    }
+    void longNamedParameterLists() {
+        QFETCH(int, count);
+        db().beginTransaction();
+        for (int i = 1; i <= count + 3; ++i)
+            db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('nao', ?)"),
+                         Params().add(i));
+        db().commit();
+        Params p;
+        QStringList marks;
+        for (int i = 0; i < count; ++i) {
+            marks << QStringLiteral(":c%1").arg(i);
+            p.set(QStringLiteral("C%1").arg(i), -1);
+        }
+        for (int i = 0; i < count; ++i)
+            p.set(QStringLiteral(":c%1").arg(i), count - i);
+        QCOMPARE(p.named().size(), count);
+        p.set(QStringLiteral("Marca"), QStringLiteral("sim"));
+        const ExecResult r = db().execute(
+            QStringLiteral("UPDATE SEMID SET a = :MARCA WHERE b IN (") + marks.join(u',') + u')',
+            p);
+        QCOMPARE(r.rowsAffected, count);
+        QCOMPARE(rowsText(db().execute(
+                     QStringLiteral("SELECT COUNT(*), MIN(b), MAX(b) FROM SEMID WHERE a = 'sim'"))),
+                 QStringLiteral("%1,1,%1").arg(count));
+        QCOMPARE(p.value(QStringLiteral("c0")).toInt(), count);
+        QVERIFY_THROWS_EXCEPTION(EngineError,
+                                 db().execute(QStringLiteral("SELECT :c0, :falta FROM SEMID"), p));
+    }
+
+    // A statement whose function runs the same statement again, while the first still steps:
+    // each run has its own bindings and rows, and the text runs as well afterwards.
+    void sameStatementRunsInsideItself() {
+        db().execute(
+            QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 1), ('y', 2), ('z', 3)"));
+        const QString sql =
+            QStringLiteral("SELECT a, fnAninha(b) FROM SEMID WHERE b >= :b ORDER BY a");
+        FunctionRegistry::instance().add(
+            QStringLiteral("fnAninha"), 1, [this, sql](const QVariantList& a) -> QVariant {
+                if (a[0].toInt() >= 3)
+                    return QStringLiteral("fim");
+                return rowsText(db().execute(sql, {{QStringLiteral("b"), a[0].toInt() + 1}}));
+            });
+        for (int run = 0; run < 2; ++run)
+            QCOMPARE(rowsText(db().execute(sql, {{QStringLiteral("b"), 2}})),
+                     QStringLiteral("y,z,fim|z,fim"));
+        QCOMPARE(rowsText(db().execute(sql, {{QStringLiteral("b"), 1}})),
+                 QStringLiteral("x,y,z,fim|z,fim|y,z,fim|z,fim"));
+    }
+
     void transactionsAreSharedByTheFileAndNotNested() {
         Connection& other = Connection::named(QStringLiteral("ADOConnectDominio"));
         other.setConnectionString(  // the same file, its path spelt another way

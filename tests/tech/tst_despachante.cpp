@@ -2,6 +2,7 @@
 // every window class stood in by a recording window.
 
 #include <QtTest>
+#include <limits>
 
 #include "core/lib/Parametros.h"
 #include "platform/forms/WindowRegistry.h"
@@ -166,6 +167,28 @@ private slots:
     void cadaEmpresaTemSuaLinha() {
         for (const EmpresaRastreamento& e : EmpresasRastreamento())
             QVERIFY2(LinhaDaTecnologia(e.codigo).tecnologia == e.tecnologia, e.nome);
+    }
+
+    // A code the catalogue does not hold opens the generic windows: the neighbours of every
+    // catalogue code, zero, negative codes and the ends of the range.
+    void codigoDesconhecidoTemLinhaGenerica() {
+        QList<int> conhecidos;
+        for (const EmpresaRastreamento& e : EmpresasRastreamento())
+            conhecidos << e.codigo;
+        QList<int> codigos{0, -1, -211, std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()};
+        for (const int c : conhecidos)
+            for (int d = -3000; d <= 3000; ++d)
+                codigos << c + d << c * 2 + d << c * 256 + d;
+        for (int c = 0; c < 2000000; c += 7)
+            codigos << c;
+        for (const int c : std::as_const(codigos)) {
+            if (conhecidos.contains(c))
+                continue;
+            const LinhaTecnologia& linha = LinhaDaTecnologia(c);
+            QVERIFY2(!linha.tecnologia, qPrintable(QString::number(c)));
+            QCOMPARE(linha.janelas[0].classe, "TfrmMonitPadrao");
+        }
     }
 
     void nadaAbre_data() {
