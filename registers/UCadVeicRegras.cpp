@@ -301,14 +301,12 @@ void TfrmCadVeic::BloqueiaNomeCliente(const QString& documento) {
 // The mask follows the document's length; the PF group is open only for a CPF.
 void TfrmCadVeic::mascaraDocumento() {
     const QString documento = valor(*qProp, "nrCGCCPF").toString().trimmed();
-    if (documento.isEmpty()) {
-        dfCGCCPF->setEditMask(QString());
-        gbPerfil->setEnabled(true);
-        return;
-    }
     const bool cpf = documento.size() == 11;
-    dfCGCCPF->setEditMask(cpf ? kMascaraCPF : kMascaraCNPJ);
-    gbPerfil->setEnabled(cpf);
+    const QString mascara = documento.isEmpty() ? QString() : cpf ? kMascaraCPF : kMascaraCNPJ;
+    // Setting a mask parses it anew and lays the text out again: only when it changes.
+    if (dfCGCCPF->editMask() != mascara)
+        dfCGCCPF->setEditMask(mascara);
+    gbPerfil->setEnabled(documento.isEmpty() || cpf);
     if (cpf)
         regraDoClientePF();
 }

@@ -170,12 +170,13 @@ void BM_PlacaBareSQLite(benchmark::State& state) {
 }
 
 // What the window's open of a vehicle by its plate reads, bare: the plate's code, the vehicle,
-// its owner with the owner's PF row, the lists the record shows (accessories, sensors,
-// actuators, customer links) and its research list.
+// its owner with the owner's PF row and whether the owner is a customer, the lists the record shows
+// (accessories, sensors, actuators, customer links) and its research list.
 void BM_JanelaBareSQLite(benchmark::State& state) {
     Bare bare;
     kdv::bench::SelectsPorCodigo dono(bare.db,
                                       {kSelectPessoa + kWherePessoa, kdv::registers::SelectPF()});
+    kdv::bench::SelectsPorCodigo cliente(bare.db, {kClientePorCodigo});
     kdv::bench::SelectsPorCodigo listas(
         bare.db, {kdv::registers::DescricaoAcessorios().select,
                   kdv::registers::DescricaoSensores(false).select,
@@ -202,6 +203,8 @@ void BM_JanelaBareSQLite(benchmark::State& state) {
         }
         sqlite3_reset(bare.veiculo);
         total += dono.le(proprietario);
+        if (proprietario > 0)
+            total += cliente.le(proprietario);
         total += listas.le(codigo);
         benchmark::DoNotOptimize(total);
     }

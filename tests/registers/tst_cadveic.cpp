@@ -163,6 +163,7 @@ private slots:
             QStringList niveis;
             const char* nivel;
             QList<int> acessorios;
+            const char* documento;  // the owner's, in its mask
         } passos[] = {
             {"QRS9012",
              {"G 410", "R 450"},
@@ -171,7 +172,8 @@ private slots:
              "",
              {"BÁSICO - 1", "AVANÇADO - 2"},
              "BÁSICO - 1",
-             {3, 6, 7, 8, 19, 47}},
+             {3, 6, 7, 8, 19, 47},
+             "11.222.333/0001-81"},
             {"ABC1D23",
              {"G 410", "R 450"},
              "R 450",
@@ -179,7 +181,8 @@ private slots:
              "",
              {"PADRÃO - 0", "INTELIGENTE - 06", "INTELIGENTE PLUS - 08"},
              "INTELIGENTE - 06",
-             {3, 6, 7, 8, 19, 47}},
+             {3, 6, 7, 8, 19, 47},
+             "345.678.912-28"},
             {"GHI8J90",
              {"ACTROS 2651", "ATEGO 2426"},
              "ATEGO 2426",
@@ -187,7 +190,8 @@ private slots:
              "BAÚ",
              {"NÍVEL 44 - 44", "NÍVEL A - A", "NÍVEL B - B"},
              "NÍVEL 44 - 44",
-             {1, 2, 3, 5, 6, 19}},
+             {1, 2, 3, 5, 6, 19},
+             "678.912.345-82"},
             {"MNO6P78",
              {"FH 540", "VM 270"},
              "VM 270",
@@ -195,7 +199,8 @@ private slots:
              "SIDER",
              {"BÁSICO - 1", "AVANÇADO - 2"},
              "AVANÇADO - 2",
-             {2, 3, 5, 6, 19}},
+             {2, 3, 5, 6, 19},
+             "11.222.333/0001-81"},
             {"JKL2345",
              {"CONSTELLATION 24.280", "DELIVERY 11.180"},
              "CONSTELLATION 24.280",
@@ -203,7 +208,8 @@ private slots:
              "BAÚ FRIGORÍFICO",
              {"PADRÃO - 0", "INTELIGENTE - 06", "INTELIGENTE PLUS - 08"},
              "PADRÃO - 0",
-             {1, 2, 3, 5, 6, 19}},
+             {1, 2, 3, 5, 6, 19},
+             "11.222.333/0001-81"},
             {"QRS9012",
              {"G 410", "R 450"},
              "G 410",
@@ -211,7 +217,8 @@ private slots:
              "",
              {"BÁSICO - 1", "AVANÇADO - 2"},
              "BÁSICO - 1",
-             {3, 6, 7, 8, 19, 47}},
+             {3, 6, 7, 8, 19, 47},
+             "11.222.333/0001-81"},
         };
         TfrmCadVeic* w = abreVeiculo();
         for (const auto& p : passos) {
@@ -219,6 +226,9 @@ private slots:
             QVERIFY(sai(w->dfPlaca));
             assenta();
             QCOMPARE(w->dfPlaca->text(), QString::fromLatin1(p.placa));
+            QCOMPARE(w->dfCGCCPF->text(), QString::fromLatin1(p.documento));
+            // The person group is open for an owner with a CPF only.
+            QCOMPARE(w->gbPerfil->isEnabled(), qstrlen(p.documento) == 14);
             QCOMPARE(itens(w->cbModelo), p.modelos);
             QCOMPARE(w->cbModelo->currentText(), QString::fromUtf8(p.modelo));
             QCOMPARE(itens(w->cbCarroceria), p.carrocerias);
