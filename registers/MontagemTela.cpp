@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/lib/USQL.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/ExitCheck.h"
@@ -61,6 +62,16 @@ data::DataSet* consulta(QObject* dono, const QString& nome, bool cache) {
     ds->setObjectName(nome);
     ds->setCachedUpdates(cache);
     return ds;
+}
+
+bool abertaCom(data::DataSet& lista, const db::Params& valores) {
+    return lista.isActive() && lista.params().named() == valores.named() &&
+           lista.params().positional() == valores.positional();
+}
+
+void abreLista(data::DataSet& lista, const QString& sql, const db::Params& valores) {
+    if (lista.sql() != sql || !abertaCom(lista, valores))
+        SelectSQL(lista, sql, valores);
 }
 
 void telefones(QWidget* grupo, QGridLayout* g, data::DataSet* ds,

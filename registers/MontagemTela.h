@@ -17,6 +17,9 @@ class QTabWidget;
 namespace kdv::data {
 class DataSet;
 }
+namespace kdv::db {
+class Params;
+}
 namespace kdv::controls {
 class DBDateText;
 class DBEdit;
@@ -53,6 +56,12 @@ QWidget* pagina(QTabWidget* pg, const char* nome, const QString& titulo);
 
 // A data set of the window on "db" (cached updates for the ones the window writes).
 data::DataSet* consulta(QObject* dono, const QString& nome, bool cache);
+
+// Whether the data set is open with these parameter values.
+bool abertaCom(data::DataSet& lista, const db::Params& valores);
+// A look-up list that follows a key of the record: read with SelectSQL unless it is open already
+// with the same statement and values (the lists it feeds are then not refilled for nothing).
+void abreLista(data::DataSet& lista, const QString& sql, const db::Params& valores);
 
 // The contact group's row: DDD and number of "Tel 1", "Tel 2/Cel" and "Fax" (the fields nrDDD1,
 // nrFone1, nrDDD2, nrFone2, nrDDDFax, nrFax), made into the six pointers in that order.

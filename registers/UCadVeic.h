@@ -232,6 +232,7 @@ private:
     void limpaEmpresa(int qual);
     void regraDoCliente();
     void regraDoClientePF();
+    bool donoCliente(int codigo);
     void mascaraDocumento();
     void preencheDDDs();
     void alienadoAlterado();
@@ -259,6 +260,13 @@ private:
     QString documentoCarregado_;      // the owner document the owner shown was read or started by
     QString rastreadorCarregado_[2];  // the tracker numbers as loaded
     QString placaCarregada_;          // the plate of the vehicle shown, as loaded or started
+    // Whether the owner read is a customer, asked once per reading of the owner (its rules run
+    // after the owner's and its PF row's opening and scrolling).
+    struct ClienteDoDono {
+        quint64 leitura = 0;  // the owner data set's fields version
+        int codigo = 0;
+        bool cliente = false;
+    } clienteDoDono_;
     bool paginaEmTroca_ = false;
     bool trocandoTipo_ = false;  // the type goes back after the operator's No
 };

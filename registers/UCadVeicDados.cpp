@@ -115,7 +115,7 @@ void TfrmCadVeic::reabreModelos() {
         qModelo->close();
         return;
     }
-    kdv::SelectSQL(*qModelo, kSelectModelos, {{QStringLiteral("marca"), marca}});
+    kdv::registers::tela::abreLista(*qModelo, kSelectModelos, {{QStringLiteral("marca"), marca}});
 }
 
 void TfrmCadVeic::reabreCarrocerias() {
@@ -124,13 +124,15 @@ void TfrmCadVeic::reabreCarrocerias() {
         qCarroceria->close();
         return;
     }
-    kdv::SelectSQL(*qCarroceria, kSelectCarrocerias, {{QStringLiteral("tipo"), tipo}});
+    kdv::registers::tela::abreLista(*qCarroceria, kSelectCarrocerias,
+                                    {{QStringLiteral("tipo"), tipo}});
 }
 
 void TfrmCadVeic::reabreNiveis() {
     const QVariant empresa = valor(*QueryPri, "cdEmpRastrea");
-    kdv::SelectSQL(*qNivelSeg, kSelectNiveis,
-                   {{QStringLiteral("empresa"), empresa.isNull() ? QVariant(-1) : empresa}});
+    kdv::registers::tela::abreLista(
+        *qNivelSeg, kSelectNiveis,
+        {{QStringLiteral("empresa"), empresa.isNull() ? QVariant(-1) : empresa}});
 }
 
 // After the vehicle is read: the alienator edits, the model and body-type lists.

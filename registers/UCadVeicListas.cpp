@@ -123,10 +123,11 @@ void TfrmCadVeic::abreEscolhasDasListas() {
 
 // The accessory types follow the vehicle type and the body type.
 void TfrmCadVeic::reabreTiposAcessorio() {
-    const QVariant carroceria = valor(*QueryPri, "cdTipoCar");
-    scAcessorios->abreEscolha(listas::kTipoAcessorio,
-                              {{QStringLiteral("tipo"), tipoDe(valor(*QueryPri, "cdTpVeic"))},
-                               {QStringLiteral("carroceria"), tipoDe(carroceria)}});
+    const kdv::db::Params valores{
+        {QStringLiteral("tipo"), tipoDe(valor(*QueryPri, "cdTpVeic"))},
+        {QStringLiteral("carroceria"), tipoDe(valor(*QueryPri, "cdTipoCar"))}};
+    if (!kdv::registers::tela::abertaCom(*scAcessorios->escolha(listas::kTipoAcessorio), valores))
+        scAcessorios->abreEscolha(listas::kTipoAcessorio, valores);
 }
 
 // The groups of sensors and actuators are open while a principal tracker is set.

@@ -301,24 +301,30 @@ void TfrmCadVeic::BloqueiaNomeCliente(const QString& documento) {
 // The mask follows the document's length; the PF group is open only for a CPF.
 void TfrmCadVeic::mascaraDocumento() {
     const QString documento = valor(*qProp, "nrCGCCPF").toString().trimmed();
-    if (documento.isEmpty()) {
-        dfCGCCPF->setEditMask(QString());
-        gbPerfil->setEnabled(true);
-        return;
-    }
     const bool cpf = documento.size() == 11;
-    dfCGCCPF->setEditMask(cpf ? kMascaraCPF : kMascaraCNPJ);
-    gbPerfil->setEnabled(cpf);
+    const QString mascara = documento.isEmpty() ? QString() : cpf ? kMascaraCPF : kMascaraCNPJ;
+    // Setting a mask parses it anew and lays the text out again: only when it changes.
+    if (dfCGCCPF->editMask() != mascara)
+        dfCGCCPF->setEditMask(mascara);
+    gbPerfil->setEnabled(documento.isEmpty() || cpf);
     if (cpf)
         regraDoClientePF();
+}
+
+bool TfrmCadVeic::donoCliente(int codigo) {
+    ClienteDoDono& c = clienteDoDono_;
+    if (c.leitura != qProp->fieldsVersion() || c.codigo != codigo) {
+        c = {qProp->fieldsVersion(), codigo,
+             contagem(kClientePorCodigo, {{QStringLiteral("codigo"), codigo}}) > 0};
+    }
+    return c.cliente;
 }
 
 // A customer's own data are kept by the customer register: shown here read-only.
 void TfrmCadVeic::regraDoCliente() {
     const int codigo = codigoProprietario();
     const bool nome = !valor(*qProp, "dsNome").toString().trimmed().isEmpty();
-    const bool cliente = codigo != 0 && nome &&
-                         contagem(kClientePorCodigo, {{QStringLiteral("codigo"), codigo}}) > 0;
+    const bool cliente = codigo != 0 && nome && donoCliente(codigo);
     for (QWidget* w : {static_cast<QWidget*>(dfNomeProp), static_cast<QWidget*>(dfRua),
                        static_cast<QWidget*>(dfNrRua), static_cast<QWidget*>(dfComplRua),
                        static_cast<QWidget*>(dfBairro), static_cast<QWidget*>(dfCEP),
@@ -337,8 +343,7 @@ void TfrmCadVeic::regraDoCliente() {
 
 void TfrmCadVeic::regraDoClientePF() {
     const int codigo = codigoProprietario();
-    const bool cliente =
-        codigo != 0 && contagem(kClientePorCodigo, {{QStringLiteral("codigo"), codigo}}) > 0;
+    const bool cliente = codigo != 0 && donoCliente(codigo);
     for (QWidget* w : {static_cast<QWidget*>(dfDtNasc), static_cast<QWidget*>(cbNaturalidade),
                        static_cast<QWidget*>(dfRG), static_cast<QWidget*>(cbOrgaoEmissor),
                        static_cast<QWidget*>(dfDtExped), static_cast<QWidget*>(dfMae),

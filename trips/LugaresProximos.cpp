@@ -1,6 +1,7 @@
 #include "trips/LugaresProximos.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "core/lib/UCriterioRaio.h"
@@ -34,6 +35,25 @@ struct Fonte {
 
 enum class Falha { Silenciosa, Caixa };
 
+// The columns of a source's rows, each looked up by name once per read.
+class Colunas {
+public:
+    explicit Colunas(const DataSet& q) : q_(q) {}
+    const data::Field& campo(const char* nome) {
+        for (const auto& [visto, f] : vistos_)
+            if (qstrcmp(visto, nome) == 0)
+                return *f;
+        const data::Field& f = q_.fieldByName(QLatin1String(nome));
+        vistos_.append({nome, &f});
+        return f;
+    }
+    QString texto(const char* nome) { return campo(nome).asString(); }
+
+private:
+    const DataSet& q_;
+    QVarLengthArray<std::pair<const char*, const data::Field*>, 8> vistos_;
+};
+
 template <class Linha>
 void percorre(const Fonte& f, double latitude, double longitude, double raio, Falha falha,
               Linha linha) {
@@ -60,15 +80,13 @@ void percorre(const Fonte& f, double latitude, double longitude, double raio, Fa
             return;
         }
     }
+    Colunas colunas(q);
+    const data::Field& distancia = colunas.campo("vDistancia");
     for (q.first(); !q.eof(); q.next()) {
-        const double d = q.fieldByName(QStringLiteral("vDistancia")).asFloat();
+        const double d = distancia.asFloat();
         if (std::trunc(d) <= raio)
-            linha(q, d);
+            linha(colunas, d);
     }
-}
-
-QString texto(const DataSet& q, const char* campo) {
-    return q.fieldByName(QLatin1String(campo)).asString();
 }
 
 }  // namespace
@@ -89,13 +107,12 @@ QString ChaveDistancia(double metros) {
 
 QList<LugarProximo> BuscaLugares(double latitude, double longitude, const CriteriosLugares& c) {
     QList<LugarProximo> lugares;
-    const auto junta = [&lugares](const DataSet& q, double d, const QString& txt, int coluna,
+    const auto junta = [&lugares](Colunas& c, double d, const QString& txt, int coluna,
                                   const char* chave) {
-        lugares.append(
-            {TextoKm(d) + txt, d, coluna, int(q.fieldByName(QLatin1String(chave)).asInteger())});
+        lugares.append({TextoKm(d) + txt, d, coluna, int(c.campo(chave).asInteger())});
     };
-    const auto rumo = [](const DataSet& q) {
-        return QStringLiteral(" (") + texto(q, "ptoCardeal") + QLatin1Char(')');
+    const auto rumo = [](Colunas& c) {
+        return QStringLiteral(" (") + c.texto("ptoCardeal") + QLatin1Char(')');
     };
     if (c.cidades)
         percorre(Fonte{QStringLiteral("SELECT c.cdcid, c.dsnomecid, e.dssiglauf, %1 FROM cidade c "
@@ -104,10 +121,10 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
                        QStringLiteral("c.vllat"),
                        QStringLiteral("c.vllong"),
                        {}},
-                 latitude, longitude, c.raio, Falha::Silenciosa, [&](const DataSet& q, double d) {
-                     junta(q, d,
-                           QStringLiteral(" Km da Cidade ") + texto(q, "dsnomecid") +
-                               QLatin1Char('/') + texto(q, "dssiglauf") + rumo(q),
+                 latitude, longitude, c.raio, Falha::Silenciosa, [&](Colunas& l, double d) {
+                     junta(l, d,
+                           QStringLiteral(" Km da Cidade ") + l.texto("dsnomecid") +
+                               QLatin1Char('/') + l.texto("dssiglauf") + rumo(l),
                            kColunaCidade, "cdcid");
                  });
     if (c.pontosRef)
@@ -116,8 +133,8 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
                        QStringLiteral("r.vllat"),
                        QStringLiteral("r.vllong"),
                        {}},
-                 latitude, longitude, c.raio, Falha::Silenciosa, [&](const DataSet& q, double d) {
-                     junta(q, d, QStringLiteral(" Km do P.R. ") + texto(q, "dsnome") + rumo(q),
+                 latitude, longitude, c.raio, Falha::Silenciosa, [&](Colunas& l, double d) {
+                     junta(l, d, QStringLiteral(" Km do P.R. ") + l.texto("dsnome") + rumo(l),
                            kColunaRef, "cdref");
                  });
     if (c.pontosApoio) {
@@ -137,10 +154,10 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
                 "pc.cdcli = :CDCLI)");
             f.extras.set(QStringLiteral("CDCLI"), c.cdCli);
         }
-        percorre(f, latitude, longitude, c.raio, Falha::Caixa, [&](const DataSet& q, double d) {
-            junta(q, d,
-                  QStringLiteral(" Km do PA ") + texto(q, "dsfantasia") + QStringLiteral(" - ") +
-                      texto(q, "dsnomecid") + QLatin1Char('/') + texto(q, "dssiglauf") + rumo(q),
+        percorre(f, latitude, longitude, c.raio, Falha::Caixa, [&](Colunas& l, double d) {
+            junta(l, d,
+                  QStringLiteral(" Km do PA ") + l.texto("dsfantasia") + QStringLiteral(" - ") +
+                      l.texto("dsnomecid") + QLatin1Char('/') + l.texto("dssiglauf") + rumo(l),
                   kColunaApoio, "cdapoio");
         });
     }
@@ -170,13 +187,16 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
         q.setSql(sql);
         q.setParams(p);
         q.open();  // a failure reaches the application's error box and ends the search
+        if (q.isEmpty())
+            return lugares;
+        const data::Field& destino = q.fieldByName(QStringLiteral("cdDest"));
         for (q.first(); !q.eof(); q.next()) {
             const QString nome = q.field(0)->asString();
             const double d = q.field(3)->asFloat();
             if (nome.isEmpty() || d > c.raio)
                 continue;
             lugares.append({TextoKm(d) + QStringLiteral(" Km de ") + nome, d, kColunaDest,
-                            int(q.fieldByName(QStringLiteral("cdDest")).asInteger())});
+                            int(destino.asInteger())});
         }
     }
     return lugares;

@@ -1,8 +1,8 @@
 // The person register's lookup by CPF and the load of the person found (person, PF, licence,
 // photo and validated names) on 100,000 generated persons: the window's statements through its
 // data sets against the same statements on the bare SQLite C API, in the same run (goal: a
-// ratio of at most 2); and the whole lookup on the window, offscreen, against the same bare
-// statements (goal: at most 2).
+// ratio of at most 2); and the whole lookup on the window, offscreen, against every statement it
+// runs on the bare API: those, the record's lists and its research list (goal: at most 2).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/SelectsPorCodigo.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDocumentos.h"
@@ -21,8 +22,11 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "registers/GravacaoPF.h"
+#include "registers/ResearchProfile.h"
 #include "registers/SqlPessoa.h"
+#include "registers/SubListas.h"
 #include "registers/UCadPFis.h"
+#include "registers/UTrataAnexos.h"
 
 namespace {
 
@@ -131,33 +135,48 @@ struct Bare {
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
-    // Runs a statement for one key and reads every column of every row.
-    qint64 le(sqlite3_stmt* s) {
-        qint64 total = 0;
-        while (sqlite3_step(s) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                total += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                                  : sqlite3_column_int64(s, c);
-        sqlite3_reset(s);
-        return total;
-    }
 };
+
+// The lookup by CPF and the person's own statements; the code found.
+sqlite3_int64 lePessoa(Bare& bare, const QString& cpf, qint64& total) {
+    const QByteArray texto = cpf.toUtf8();
+    sqlite3_bind_text(bare.st[0], 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+    sqlite3_int64 codigo = -6666;
+    if (sqlite3_step(bare.st[0]) == SQLITE_ROW)
+        codigo = sqlite3_column_int64(bare.st[0], 0);
+    sqlite3_reset(bare.st[0]);
+    for (size_t i = 1; i < bare.st.size(); ++i) {
+        sqlite3_bind_int64(bare.st[i], 1, codigo);
+        total += kdv::bench::leTudo(bare.st[i]);
+    }
+    return codigo;
+}
 
 void BM_BareSQLite(benchmark::State& state) {
     Bare bare;
     Sorteio sorteio;
     for (auto _ : state) {
-        const QByteArray cpf = cpfDe(sorteio.proximo()).toUtf8();
-        sqlite3_bind_text(bare.st[0], 1, cpf.constData(), int(cpf.size()), SQLITE_TRANSIENT);
-        sqlite3_int64 codigo = -6666;
-        if (sqlite3_step(bare.st[0]) == SQLITE_ROW)
-            codigo = sqlite3_column_int64(bare.st[0], 0);
-        sqlite3_reset(bare.st[0]);
         qint64 total = 0;
-        for (size_t i = 1; i < bare.st.size(); ++i) {
-            sqlite3_bind_int64(bare.st[i], 1, codigo);
-            total += bare.le(bare.st[i]);
-        }
+        lePessoa(bare, cpfDe(sorteio.proximo()), total);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What the window's open of a person reads, bare: the person's statements, then the lists the
+// record shows (references, bank accounts, customer links) and its research list.
+void BM_JanelaBareSQLite(benchmark::State& state) {
+    Bare bare;
+    kdv::bench::SelectsPorCodigo listas(
+        bare.db,
+        {kdv::registers::DescricaoReferencias().select, kdv::registers::DescricaoContas().select,
+         kdv::registers::DescricaoVinculosPessoa().select,
+         kdv::registers::perfilPesquisa(kdv::kAnexoPessoa).sqlOrigem});
+    Sorteio sorteio;
+    for (auto _ : state) {
+        qint64 total = 0;
+        const sqlite3_int64 codigo = lePessoa(bare, cpfDe(sorteio.proximo()), total);
+        total += listas.le(codigo);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations());
@@ -214,6 +233,7 @@ void BM_Janela(benchmark::State& state) {
 
 BENCHMARK(BM_BareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JanelaBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Janela)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -224,7 +244,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("person lookup data sets / bare statements", "BM_DataSets", "BM_BareSQLite", 2);
     // Open of a record: the whole lookup on the window against the bare statements it runs.
-    reporter.razao("person window lookup / bare statements", "BM_Janela", "BM_BareSQLite", 2);
+    reporter.razao("person window lookup / bare statements", "BM_Janela", "BM_JanelaBareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }

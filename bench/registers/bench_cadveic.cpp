@@ -1,7 +1,9 @@
 // The vehicle register's plate lookup (the plate's code, then the vehicle with its brand and
 // type) and its tracker-sharing look-up (another vehicle holding a tracker in either pair) on
 // 100,000 generated vehicles: the window's statements through its data sets against the same
-// statements on the bare SQLite C API, in the same run (goal: a ratio of at most 2).
+// statements on the bare SQLite C API, in the same run (goal: a ratio of at most 2); and the
+// whole open by plate on the window, offscreen, against every statement it runs on the bare API:
+// those, the owner, the record's lists and its research list (goal: at most 2).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/SelectsPorCodigo.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/USQL.h"
@@ -18,8 +21,13 @@
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
+#include "registers/GravacaoPF.h"
+#include "registers/ResearchProfile.h"
+#include "registers/SqlPessoa.h"
 #include "registers/SqlVeiculo.h"
+#include "registers/SubListas.h"
 #include "registers/UCadVeic.h"
+#include "registers/UTrataAnexos.h"
 #include "registers/ValidaRastreadores.h"
 
 namespace {
@@ -27,7 +35,8 @@ namespace {
 constexpr int kVeiculos = 100000;
 using namespace kdv::registers::sql;
 
-// Vehicle n: plate, tracker of company 211 (and of 37206 as tracker 2 on every third one).
+// Vehicle n: plate, tracker of company 211 (and of 37206 as tracker 2 on every third one); every
+// vehicle is owned by person 1.
 QString placaDe(int n) {
     return QStringLiteral("KD%1").arg(n, 5, 10, QLatin1Char('0'));
 }
@@ -57,6 +66,13 @@ QString arquivo() {
         "INSERT INTO TipoVeic (cdTpVeic, dsTpVeic, flAtivo) VALUES (1, 'CAVALO MECÂNICO', 1)"));
     conn.beginTransaction();
     const QDateTime hoje = QDateTime::currentDateTime();
+    // The owner of every vehicle: a carrier.
+    conn.execute(
+        QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, dsRua, "
+                       "nrRua, CdCid, nrDDD1, nrFone1, cdPaisOrigem, DtIncl, CdOp) VALUES (1, "
+                       "'J', '11222333000181', 'TRANSPORTADORA KDV', 'RUA DAS FLORES', '10', "
+                       "3550308, '11', '33334444', 1, :d, 1)"),
+        {{QStringLiteral("d"), hoje}});
     for (int n = 1; n <= kVeiculos; ++n) {
         const bool dois = n % 3 == 0;
         conn.execute(
@@ -130,29 +146,67 @@ struct Bare {
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
-    static qint64 le(sqlite3_stmt* s) {
-        qint64 total = 0;
-        while (sqlite3_step(s) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                total += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                                  : sqlite3_column_int64(s, c);
-        sqlite3_reset(s);
-        return total;
-    }
 };
+
+// The plate's code, -999 when no vehicle has it.
+sqlite3_int64 codigoDaPlaca(Bare& bare, const QString& texto) {
+    const QByteArray placa = texto.toUtf8();
+    sqlite3_bind_text(bare.placa, 1, placa.constData(), int(placa.size()), SQLITE_TRANSIENT);
+    sqlite3_int64 codigo = -999;
+    if (sqlite3_step(bare.placa) == SQLITE_ROW)
+        codigo = sqlite3_column_int64(bare.placa, 0);
+    sqlite3_reset(bare.placa);
+    return codigo;
+}
 
 void BM_PlacaBareSQLite(benchmark::State& state) {
     Bare bare;
     Sorteio sorteio;
     for (auto _ : state) {
-        const QByteArray placa = placaDe(sorteio.proximo()).toUtf8();
-        sqlite3_bind_text(bare.placa, 1, placa.constData(), int(placa.size()), SQLITE_TRANSIENT);
-        sqlite3_int64 codigo = -999;
-        if (sqlite3_step(bare.placa) == SQLITE_ROW)
-            codigo = sqlite3_column_int64(bare.placa, 0);
-        sqlite3_reset(bare.placa);
+        sqlite3_bind_int64(bare.veiculo, 1, codigoDaPlaca(bare, placaDe(sorteio.proximo())));
+        benchmark::DoNotOptimize(kdv::bench::leTudo(bare.veiculo));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What the window's open of a vehicle by its plate reads, bare: the plate's code, the vehicle,
+// its owner with the owner's PF row and whether the owner is a customer, the lists the record shows
+// (accessories, sensors, actuators, customer links) and its research list.
+void BM_JanelaBareSQLite(benchmark::State& state) {
+    Bare bare;
+    kdv::bench::SelectsPorCodigo dono(bare.db,
+                                      {kSelectPessoa + kWherePessoa, kdv::registers::SelectPF()});
+    kdv::bench::SelectsPorCodigo cliente(bare.db, {kClientePorCodigo});
+    kdv::bench::SelectsPorCodigo listas(
+        bare.db, {kdv::registers::DescricaoAcessorios().select,
+                  kdv::registers::DescricaoSensores(false).select,
+                  kdv::registers::DescricaoSensores(true).select,
+                  kdv::registers::DescricaoVinculosVeiculo().select,
+                  kdv::registers::perfilPesquisa(kdv::kAnexoVeiculo).sqlOrigem});
+    int colunaDono = -1;
+    for (int c = 0; c < sqlite3_column_count(bare.veiculo); ++c)
+        if (qstrcmp(sqlite3_column_name(bare.veiculo, c), "cdPropVeic") == 0)
+            colunaDono = c;
+    Sorteio sorteio;
+    for (auto _ : state) {
+        const sqlite3_int64 codigo = codigoDaPlaca(bare, placaDe(sorteio.proximo()));
         sqlite3_bind_int64(bare.veiculo, 1, codigo);
-        benchmark::DoNotOptimize(Bare::le(bare.veiculo));
+        qint64 total = 0;
+        sqlite3_int64 proprietario = -111;
+        while (sqlite3_step(bare.veiculo) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(bare.veiculo); ++c)
+                total += sqlite3_column_type(bare.veiculo, c) == SQLITE_TEXT
+                             ? sqlite3_column_bytes(bare.veiculo, c)
+                             : sqlite3_column_int64(bare.veiculo, c);
+            if (sqlite3_column_type(bare.veiculo, colunaDono) != SQLITE_NULL)
+                proprietario = sqlite3_column_int64(bare.veiculo, colunaDono);
+        }
+        sqlite3_reset(bare.veiculo);
+        total += dono.le(proprietario);
+        if (proprietario > 0)
+            total += cliente.le(proprietario);
+        total += listas.le(codigo);
+        benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -192,7 +246,7 @@ void BM_RastreadorBareSQLite(benchmark::State& state) {
         sqlite3_bind_int64(bare.rastreador, 2, 211);
         sqlite3_bind_text(bare.rastreador, 3, numero.constData(), int(numero.size()),
                           SQLITE_TRANSIENT);
-        benchmark::DoNotOptimize(Bare::le(bare.rastreador));
+        benchmark::DoNotOptimize(kdv::bench::leTudo(bare.rastreador));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -233,6 +287,7 @@ BENCHMARK(BM_PlacaBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JanelaBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Janela)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -245,9 +300,9 @@ int main(int argc, char** argv) {
                    "BM_PlacaBareSQLite", 2);
     reporter.razao("tracker look-up data sets / bare statements", "BM_RastreadorDataSets",
                    "BM_RastreadorBareSQLite", 2);
-    // Open of a record: the whole open on the window against the bare plate statements.
+    // Open of a record: the whole open on the window against the bare statements it runs.
     reporter.razao("vehicle window open by plate / bare statements", "BM_Janela",
-                   "BM_PlacaBareSQLite", 2);
+                   "BM_JanelaBareSQLite", 2);
     benchmark::Shutdown();
     return 0;
 }

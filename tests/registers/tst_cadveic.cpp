@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "core/forms/SubCadastro.h"
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
@@ -41,6 +42,13 @@ void escolhe(QComboBox* lista, const QString& texto) {
     QVERIFY2(i >= 0, qPrintable(texto));
     lista->setCurrentIndex(i);
     emit lista->activated(i);
+}
+
+QStringList itens(const QComboBox* lista) {
+    QStringList textos;
+    for (int i = 0; i < lista->count(); ++i)
+        textos << lista->itemText(i);
+    return textos;
 }
 
 int contagem(const QString& sql, const QVariantMap& p = {}) {
@@ -140,6 +148,101 @@ class TestCadVeic : public test::PessoaFixture {
 private slots:
     void init() { inicia(); }
     void cleanup() { termina(); }
+
+    // One window opening vehicle after vehicle: the lists that follow the vehicle (models of its
+    // brand, body types of its type, security levels of its principal tracking company, accessory
+    // types of its type and body type) hold the vehicle's own rows and show its values, whether
+    // the next vehicle shares the key or not.
+    void listasSeguemOVeiculo() {
+        const struct {
+            const char* placa;
+            QStringList modelos;
+            const char* modelo;
+            QStringList carrocerias;
+            const char* carroceria;
+            QStringList niveis;
+            const char* nivel;
+            QList<int> acessorios;
+            const char* documento;  // the owner's, in its mask
+        } passos[] = {
+            {"QRS9012",
+             {"G 410", "R 450"},
+             "G 410",
+             {""},
+             "",
+             {"BÁSICO - 1", "AVANÇADO - 2"},
+             "BÁSICO - 1",
+             {3, 6, 7, 8, 19, 47},
+             "11.222.333/0001-81"},
+            {"ABC1D23",
+             {"G 410", "R 450"},
+             "R 450",
+             {""},
+             "",
+             {"PADRÃO - 0", "INTELIGENTE - 06", "INTELIGENTE PLUS - 08"},
+             "INTELIGENTE - 06",
+             {3, 6, 7, 8, 19, 47},
+             "345.678.912-28"},
+            {"GHI8J90",
+             {"ACTROS 2651", "ATEGO 2426"},
+             "ATEGO 2426",
+             {"", "BAÚ", "BAÚ FRIGORÍFICO", "SIDER"},
+             "BAÚ",
+             {"NÍVEL 44 - 44", "NÍVEL A - A", "NÍVEL B - B"},
+             "NÍVEL 44 - 44",
+             {1, 2, 3, 5, 6, 19},
+             "678.912.345-82"},
+            {"MNO6P78",
+             {"FH 540", "VM 270"},
+             "VM 270",
+             {"", "BAÚ", "BAÚ FRIGORÍFICO", "SIDER"},
+             "SIDER",
+             {"BÁSICO - 1", "AVANÇADO - 2"},
+             "AVANÇADO - 2",
+             {2, 3, 5, 6, 19},
+             "11.222.333/0001-81"},
+            {"JKL2345",
+             {"CONSTELLATION 24.280", "DELIVERY 11.180"},
+             "CONSTELLATION 24.280",
+             {"", "BAÚ", "BAÚ FRIGORÍFICO", "SIDER"},
+             "BAÚ FRIGORÍFICO",
+             {"PADRÃO - 0", "INTELIGENTE - 06", "INTELIGENTE PLUS - 08"},
+             "PADRÃO - 0",
+             {1, 2, 3, 5, 6, 19},
+             "11.222.333/0001-81"},
+            {"QRS9012",
+             {"G 410", "R 450"},
+             "G 410",
+             {""},
+             "",
+             {"BÁSICO - 1", "AVANÇADO - 2"},
+             "BÁSICO - 1",
+             {3, 6, 7, 8, 19, 47},
+             "11.222.333/0001-81"},
+        };
+        TfrmCadVeic* w = abreVeiculo();
+        for (const auto& p : passos) {
+            troca(w->dfPlaca, QString::fromLatin1(p.placa));
+            QVERIFY(sai(w->dfPlaca));
+            assenta();
+            QCOMPARE(w->dfPlaca->text(), QString::fromLatin1(p.placa));
+            QCOMPARE(w->dfCGCCPF->text(), QString::fromLatin1(p.documento));
+            // The person group is open for an owner with a CPF only.
+            QCOMPARE(w->gbPerfil->isEnabled(), qstrlen(p.documento) == 14);
+            QCOMPARE(itens(w->cbModelo), p.modelos);
+            QCOMPARE(w->cbModelo->currentText(), QString::fromUtf8(p.modelo));
+            QCOMPARE(itens(w->cbCarroceria), p.carrocerias);
+            QCOMPARE(w->cbCarroceria->currentText(), QString::fromUtf8(p.carroceria));
+            QCOMPARE(itens(w->cbNivelSeg), p.niveis);
+            QCOMPARE(w->cbNivelSeg->currentText(), QString::fromUtf8(p.nivel));
+            data::DataSet* tipos = w->scAcessorios->escolha(QStringLiteral("TipoAcessorio"));
+            QList<int> acessorios;
+            for (int r = 0; r < tipos->rowCount(); ++r)
+                acessorios << tipos->valueAt(r, 0).toInt();
+            std::sort(acessorios.begin(), acessorios.end());
+            QCOMPARE(acessorios, p.acessorios);
+        }
+    }
 
     // A known plate loads its vehicle and owner; an unknown one starts a new vehicle holding it,
     // and leaving the field again looks nothing up; an invalid one is refused.
