@@ -65,7 +65,7 @@ QVariant nuloSeZero(const QString& texto, bool dinheiro) {
         const Decimal v = Decimal::parseEngine(texto.trimmed());
         return v.isZero() ? QVariant() : QVariant::fromValue(v);
     }
-    const qint64 n = texto.trimmed().toLongLong();
+    const qint64 n = QStringView(texto).trimmed().toLongLong();
     return n == 0 ? QVariant() : QVariant(n);
 }
 
