@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "contracts/AbaFaturas.h"
 #include "contracts/AbaResumoServicos.h"
@@ -273,9 +275,8 @@ TfrmCadContratoNew::TfrmCadContratoNew(QWidget* owner) : TfrmCadBaseIP1(owner) {
     abaTransportadores = new kdv::contracts::AbaTransportadores(this);
     vertical->addWidget(pgcPrincipal, 3);
 
-    connect(QueryPri, &DataSet::afterScroll, this,
-            [this] { guarded([this] { ds1DataChange(); }); });
-    connect(QueryPri, &DataSet::afterOpen, this, [this] { guarded([this] { ds1DataChange(); }); });
+    connect(QueryPri, &DataSet::afterScroll, this, &TfrmCadContratoNew::linhaMudou);
+    connect(QueryPri, &DataSet::afterOpen, this, &TfrmCadContratoNew::linhaMudou);
     connect(pgcPrincipal, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { pgcPrincipalChange(); }); });
     // the window previews F5, F6 and F12 of every control it holds
@@ -627,12 +628,32 @@ void TfrmCadContratoNew::gravaFlagCliente(const char* coluna, QCheckBox* caixa) 
 // --- contract list -----------------------------------------------------------------------------
 
 void TfrmCadContratoNew::leContratos() {
-    QueryPri->close();
-    QueryPri->setSql(QString::fromLatin1(kSqlContratos));
-    QueryPri->params() = {{QStringLiteral("CDCLI"), CdCliente}};
-    aplicaFiltroSituacao();
-    QueryPri->open();
+    umaMudanca([this] {
+        QueryPri->close();
+        QueryPri->setSql(QString::fromLatin1(kSqlContratos));
+        QueryPri->params() = {{QStringLiteral("CDCLI"), CdCliente}};
+        aplicaFiltroSituacao();
+        QueryPri->open();
+    });
     mostraTotal();
+}
+
+void TfrmCadContratoNew::linhaMudou() {
+    if (adiaMudanca_ > 0)
+        mudouLinha_ = true;
+    else
+        guarded([this] { ds1DataChange(); });
+}
+
+void TfrmCadContratoNew::umaMudanca(const std::function<void()>& passos) {
+    if (adiaMudanca_ == 0)
+        mudouLinha_ = false;
+    {
+        const QScopedValueRollback adia(adiaMudanca_, adiaMudanca_ + 1);
+        passos();
+    }
+    if (adiaMudanca_ == 0 && std::exchange(mudouLinha_, false))
+        guarded([this] { ds1DataChange(); });
 }
 
 void TfrmCadContratoNew::aplicaFiltroSituacao() {
@@ -850,9 +871,11 @@ void TfrmCadContratoNew::btnReverteContratoClick() {
 void TfrmCadContratoNew::RecarregaContratos() {
     // the item list is read again too, although the contract stays the same
     tsContratosServicos->invalida();
-    posicaoContrato.lembra(*QueryPri);
-    leContratos();
-    posicaoContrato.restaura(*QueryPri);
+    umaMudanca([this] {
+        posicaoContrato.lembra(*QueryPri);
+        leContratos();
+        posicaoContrato.restaura(*QueryPri);
+    });
     if (HabilitaContratoAdesao)
         HabilitaContratoAdesao();
 }

@@ -181,4 +181,10 @@ private:
     bool trataTecla(int tecla);
     void mostraTotal();
     void semIconesDeBorda();
+    // Runs the steps with the list's moves gathered: the tabs and flags follow the row the list
+    // ends on once, after the steps, rather than after its open and every move in between.
+    void umaMudanca(const std::function<void()>& passos);
+    void linhaMudou();
+    int adiaMudanca_ = 0;
+    bool mudouLinha_ = false;
 };

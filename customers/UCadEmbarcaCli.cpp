@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UDocumentos.h"
@@ -65,7 +66,17 @@ QVariant nuloSeZero(const QString& texto, bool dinheiro) {
         const Decimal v = Decimal::parseEngine(texto.trimmed());
         return v.isZero() ? QVariant() : QVariant::fromValue(v);
     }
-    const qint64 n = texto.trimmed().toLongLong();
+    const QStringView t = QStringView(texto).trimmed();
+    // Plain digits, as the cells hold them, read without a conversion of the text.
+    qint64 n = 0;
+    if (t.size() <= 18 && std::all_of(t.begin(), t.end(), [](QChar c) {
+            return c.unicode() >= u'0' && c.unicode() <= u'9';
+        })) {
+        for (const QChar c : t)
+            n = n * 10 + (c.unicode() - u'0');
+    } else {
+        n = t.toLongLong();
+    }
     return n == 0 ? QVariant() : QVariant(n);
 }
 

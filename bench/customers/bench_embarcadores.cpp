@@ -1,6 +1,7 @@
 // "Salvar" of the customer's shippers with 2,000 selected (the customer's rows deleted and
-// written again, the rules checked for shippers that left) against the same delete and inserts
-// sent through the connection layer in one transaction in the same run (goal: at most 1.5).
+// written again, the rules checked for shippers that left, the list's order read back) against
+// the same delete and inserts sent through the connection layer in one transaction and the same
+// read of the order, in the same run (goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -77,13 +78,17 @@ void gravaEmbarcadores(benchmark::State& state) {
     kdv::ui::MessageService::install(nullptr);
 }
 
-// The same delete and inserts, prepared once, in one transaction.
+// The same delete and inserts, prepared once, in one transaction, and the read of the order the
+// list shows them in, which the save runs after them.
 void instrucoes(benchmark::State& state) {
     kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
     const QString sql = QStringLiteral(
         "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
         "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, :SIGLA, "
         ":AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, :VLPROP)");
+    const QString kOrdem = QStringLiteral(
+        "SELECT C.CDEMBARCADOR FROM EMBARCACLI C (NOLOCK) INNER JOIN CADASTROPFJ P (NOLOCK) ON "
+        "P.CDPFJ = C.CDEMBARCADOR WHERE C.CDCLI = :CLI ORDER BY P.DSNOME");
     const QDateTime agora = QDateTime::currentDateTime();
     for (auto _ : state) {
         c.beginTransaction();
@@ -101,6 +106,9 @@ void instrucoes(benchmark::State& state) {
                             {QStringLiteral("VLPROP"),
                              QVariant::fromValue(kdv::base::Decimal::fromRaw(12345600))}});
         c.commit();
+        const auto ordem = c.execute(kOrdem, {{QStringLiteral("CLI"), 101}});
+        if (ordem.resultSets.isEmpty() || ordem.resultSets.first().rows.size() != kEmbarcadores)
+            qFatal("order read: not every shipper");
     }
 }
 

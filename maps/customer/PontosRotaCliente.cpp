@@ -1,7 +1,7 @@
 #include "maps/customer/PontosRotaCliente.h"
 
-#include <QHash>
-#include <QSet>
+#include <set>
+#include <tuple>
 
 #include "core/lib/UBuscaID.h"
 #include "platform/db/Connection.h"
@@ -49,8 +49,17 @@ void ReservaChaves(QList<NovaParada>& paradas) {
 
 int GravaParada(db::Connection& banco, const NovaParada& p) {
     const int chave = p.chave > 0 ? p.chave : novaChave();
-    const QString momento =
-        p.momento.isValid() ? QStringLiteral(":MOMENTO") : QStringLiteral("GETDATE()");
+    // The two texts of the insert, made once: the same text lets the engine reuse its plan.
+    static const auto insercao = [](const char* momento) {
+        return QStringLiteral(
+                   "INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDPONTO, "
+                   "CDOP, DTINCL, DTALTER, VLSEQ, FLPARADA, CDTRECHO, CDAPOIO) VALUES "
+                   "(:CDPONTOROTACLI, :CDCLI, :CDROTA, :CDPONTO, :CDOP, %1, %1, "
+                   ":VLSEQ, :FLPARADA, :CDTRECHO, :CDAPOIO)")
+            .arg(QLatin1String(momento));
+    };
+    static const QString comMomento = insercao(":MOMENTO");
+    static const QString agora = insercao("GETDATE()");
     db::Params params{
         {QStringLiteral("CDPONTOROTACLI"), chave},
         {QStringLiteral("CDCLI"), p.cdCli},
@@ -63,13 +72,7 @@ int GravaParada(db::Connection& banco, const NovaParada& p) {
         {QStringLiteral("CDAPOIO"), p.cdApoio}};
     if (p.momento.isValid())
         params.set(QStringLiteral("MOMENTO"), p.momento);
-    banco.execute(
-        QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDPONTO, "
-                       "CDOP, DTINCL, DTALTER, VLSEQ, FLPARADA, CDTRECHO, CDAPOIO) VALUES "
-                       "(:CDPONTOROTACLI, :CDCLI, :CDROTA, :CDPONTO, :CDOP, %1, %1, "
-                       ":VLSEQ, :FLPARADA, :CDTRECHO, :CDAPOIO)")
-            .arg(momento),
-        params);
+    banco.execute(p.momento.isValid() ? comMomento : agora, params);
     return chave;
 }
 
@@ -115,15 +118,10 @@ QList<NovaParada> ParadasQueFaltam(db::Connection& banco, int cdCli, const Passa
     }
     sql += QStringLiteral("ORDER BY TR.CDROTA, TR.VLSEQ, PT.VLSEQ");
     QList<NovaParada> paradas;
-    QSet<QString> feitas;  // route, stretch and support point
+    std::set<std::tuple<int, int, int>> feitas;  // route, stretch and support point
     for (const QVariantList& r : linhas(banco.execute(sql, params))) {
-        const QString passagem = QStringLiteral("%1/%2/%3")
-                                     .arg(r.at(0).toInt())
-                                     .arg(r.at(1).toInt())
-                                     .arg(r.at(3).toInt());
-        if (feitas.contains(passagem))
+        if (!feitas.emplace(r.at(0).toInt(), r.at(1).toInt(), r.at(3).toInt()).second)
             continue;
-        feitas.insert(passagem);
         paradas.append({.cdCli = cdCli,
                         .cdRota = r.at(0).toInt(),
                         .cdTrecho = r.at(1),

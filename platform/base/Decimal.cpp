@@ -1,6 +1,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -35,7 +36,7 @@ Wide divideArredondando(Wide n, Wide d) {
 }
 
 // Digits of the whole part and up to four decimals into the count; signo is the text's sign.
-Decimal monta(const QString& inteiros, const QString& decimais, bool negativo) {
+Decimal monta(QStringView inteiros, QStringView decimais, bool negativo) {
     Wide v = 0;
     for (const QChar c : inteiros) {
         v = v * 10 + (c.unicode() - u'0');
@@ -103,11 +104,30 @@ Decimal Decimal::parse(const QString& text) {
 }
 
 Decimal Decimal::parseEngine(const QString& text) {
-    static const QRegularExpression forma(QStringLiteral("^(-)?(\\d+)(?:\\.(\\d{1,4})0*)?$"));
-    const QRegularExpressionMatch m = forma.match(text.trimmed());
-    if (!m.hasMatch())
-        throw DecimalError(invalido(text.trimmed()));
-    return monta(m.captured(2), m.captured(3), !m.captured(1).isEmpty());
+    // An optional minus, digits, and optionally a point with up to four decimals and then only
+    // zeros: read by hand, as every value an engine gives goes through here.
+    const QStringView t = QStringView(text).trimmed();
+    const auto digitos = [&t](qsizetype i) {
+        while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9')
+            ++i;
+        return i;
+    };
+    const bool negativo = t.startsWith(u'-');
+    const qsizetype inicio = negativo ? 1 : 0;
+    const qsizetype ponto = digitos(inicio);
+    qsizetype fim = ponto;
+    bool valido = ponto > inicio;
+    if (valido && ponto < t.size()) {
+        fim = digitos(ponto + 1);
+        valido = t[ponto] == u'.' && fim > ponto + 1 && fim == t.size();
+        for (qsizetype i = ponto + 5; valido && i < fim; ++i)
+            valido = t[i] == u'0';
+    }
+    if (!valido)
+        throw DecimalError(invalido(t.toString()));
+    const QStringView decimais =
+        fim > ponto ? t.sliced(ponto + 1, std::min<qsizetype>(fim - ponto - 1, 4)) : QStringView();
+    return monta(t.sliced(inicio, ponto - inicio), decimais, negativo);
 }
 
 Decimal Decimal::operator-() const {

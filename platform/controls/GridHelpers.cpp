@@ -70,15 +70,21 @@ void moveRows(StringGrid& origem, StringGrid& destino, const QList<int>& colunas
         }
         destino.setRows(destino.rows() + int(novas.size()) - primeira);
         {
-            // One repaint for the rows written rather than one per cell.
+            // One repaint for the rows written rather than one per cell. Rows that leave the
+            // source give their cells away instead of a copy of each.
             const QSignalBlocker bloqueio(destino.model());
+            const QSignalBlocker bloqueioOrigem(origem.model());
             for (int r : novas) {
                 for (int c : colunas)
-                    destino.setCell(c, linha, origem.cell(c, r));
+                    if (remover)
+                        destino.takeCell(origem, c, r, linha);
+                    else
+                        destino.setCell(c, linha, origem.cell(c, r));
                 ++linha;
             }
         }
         destino.viewport()->update();
+        origem.viewport()->update();
     }
     if (rules.unselectsSource)
         origem.unselectAllRows();

@@ -132,6 +132,19 @@ void StringGrid::setCell(int col, int row, const QString& text) {
         setItem(row - 1, col, new Celula(text));
 }
 
+void StringGrid::takeCell(StringGrid& from, int col, int fromRow, int row) {
+    QTableWidgetItem* it = fromRow >= 1 ? from.takeItem(fromRow - 1, col) : nullptr;
+    if (!it) {
+        setCell(col, row, QString());
+        return;
+    }
+    if (col >= columnCount())
+        setColumnCount(col + 1);
+    if (row > rowCount())
+        setRowCount(row);
+    setItem(row - 1, col, it);
+}
+
 void StringGrid::addRow() {
     insertRow(rowCount());
 }

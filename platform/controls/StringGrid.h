@@ -19,6 +19,9 @@ public:
 
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
+    // The cell of `from` moved here, as writing its text would leave it; `from` keeps an empty
+    // cell. The caller blocks `from`'s model signals and repaints it.
+    void takeCell(StringGrid& from, int col, int fromRow, int row);
     void addRow();            // a blank row at the end
     void deleteRow(int row);  // a data row; the only one is cleared instead
     void clearRow(int row);   // its cells become empty

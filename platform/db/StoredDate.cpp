@@ -1,6 +1,7 @@
 #include "platform/db/StoredDate.h"
 
 #include <QFile>
+#include <array>
 
 namespace kdv::db {
 
@@ -80,8 +81,25 @@ QDateTime parseStoredDate(const char* t, int n) {
     const QTime time(h, mi, s, ms);
     if (h < 0 || mi < 0 || s < 0 || ms < 0 || !time.isValid())
         return {};
+    // A row often holds one moment in several columns (inclusion and start, change and end):
+    // the few last made are kept, as the local time's offset costs more than all the rest.
+    struct Feito {
+        qint64 dia = 0;
+        int hora = -1;  // msecs since the start of the day
+        QDateTime valor;
+    };
+    thread_local std::array<Feito, 8> feitos;
+    thread_local size_t proximo = 0;
+    const qint64 dia = date.toJulianDay();
+    const int hora = time.msecsSinceStartOfDay();
+    for (const Feito& f : feitos)
+        if (f.hora == hora && f.dia == dia)
+            return f.valor;
     fixaFusoDoSistema();
-    return QDateTime(date, time);
+    Feito& novo = feitos[proximo];
+    proximo = (proximo + 1) % feitos.size();
+    novo = {dia, hora, QDateTime(date, time)};
+    return novo.valor;
 }
 
 QDateTime parseStoredDate(const QString& text) {

@@ -494,6 +494,95 @@ QDateTime dateFromStyle(const QString& raw, int style) {
     }
 }
 
+// A stored moment in one of the date-only styles, from its digits: the same text as the
+// moment's own formatting, without the local time. Empty for another style or a date that
+// does not exist.
+QString dateStyleTextOfStored(const char* t, int style) {
+    const char* forma = nullptr;  // y: year, Y: two-digit year, M: month, D: day
+    switch (style) {
+        case 1:
+            forma = "M/D/Y";
+            break;
+        case 101:
+            forma = "M/D/y";
+            break;
+        case 2:
+            forma = "Y.M.D";
+            break;
+        case 102:
+            forma = "y.M.D";
+            break;
+        case 3:
+            forma = "D/M/Y";
+            break;
+        case 103:
+            forma = "D/M/y";
+            break;
+        case 4:
+            forma = "D.M.Y";
+            break;
+        case 104:
+            forma = "D.M.y";
+            break;
+        case 5:
+            forma = "D-M-Y";
+            break;
+        case 105:
+            forma = "D-M-y";
+            break;
+        case 10:
+            forma = "M-D-Y";
+            break;
+        case 110:
+            forma = "M-D-y";
+            break;
+        case 11:
+            forma = "Y/M/D";
+            break;
+        case 111:
+            forma = "y/M/D";
+            break;
+        case 12:
+            forma = "YMD";
+            break;
+        case 112:
+            forma = "yMD";
+            break;
+        default:
+            return {};
+    }
+    const auto numero = [t](int de, int n) {
+        int v = 0;
+        for (int i = de; i < de + n; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid() ||
+        !QTime(numero(11, 2), numero(14, 2), numero(17, 2), numero(20, 3)).isValid())
+        return {};
+    QString texto;
+    texto.reserve(10);
+    for (const char* c = forma; *c; ++c) {
+        switch (*c) {
+            case 'y':
+                texto += QLatin1String(t, 4);
+                break;
+            case 'Y':
+                texto += QLatin1String(t + 2, 2);
+                break;
+            case 'M':
+                texto += QLatin1String(t + 5, 2);
+                break;
+            case 'D':
+                texto += QLatin1String(t + 8, 2);
+                break;
+            default:
+                texto += QLatin1Char(*c);
+        }
+    }
+    return texto;
+}
+
 void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QString type = textOf(argv[0]).remove(QLatin1Char(' '));
     sqlite3_value* v = argv[1];
@@ -520,9 +609,11 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         QString text;
         const QByteArray raw = source.toUtf8();
         if (sqlite3_value_type(v) == SQLITE_TEXT &&
-            looksLikeStoredDate(raw.constData(), int(raw.size())))
-            text = dateStyleText(parseStoredDate(raw.constData(), int(raw.size())), style);
-        else
+            looksLikeStoredDate(raw.constData(), int(raw.size()))) {
+            text = dateStyleTextOfStored(raw.constData(), style);
+            if (text.isEmpty())
+                text = dateStyleText(parseStoredDate(raw.constData(), int(raw.size())), style);
+        } else
             text = source;
         const int limit =
             length > 0 ? length : (paren < 0 && !type.endsWith(QLatin1String("text")) ? 30 : -1);

@@ -124,6 +124,22 @@ private slots:
             "2024-01-31 10:00:00");
         row("convert 121", "SELECT CONVERT(varchar(23), dt, 121) FROM CLI WHERE cd = 1",
             "2024-01-31 10:00:00.000");
+        row("convert date-only styles",
+            "SELECT CONVERT(varchar(10), dt, 1), CONVERT(varchar(10), dt, 101), "
+            "CONVERT(varchar(8), dt, 2), CONVERT(varchar(10), dt, 102), CONVERT(varchar(8), dt, "
+            "3), "
+            "CONVERT(varchar(10), dt, 104), CONVERT(varchar(8), dt, 5), "
+            "CONVERT(varchar(10), dt, 105), CONVERT(varchar(10), dt, 110), "
+            "CONVERT(varchar(8), dt, 11), CONVERT(varchar(10), dt, 111), CONVERT(varchar(6), dt, "
+            "12) "
+            "FROM CLI WHERE cd = 2",
+            "12/31/23,12/31/2023,23.12.31,2023.12.31,31/12/23,31.12.2023,31-12-23,31-12-2023,"
+            "12-31-2023,23/12/31,2023/12/31,231231");
+        row("convert stored texts that are no moment",
+            "SELECT CONVERT(varchar(10), '2024-02-30 00:00:00.000', 103), "
+            "CONVERT(varchar(10), '2024-02-29 25:00:00.000', 103), "
+            "CONVERT(varchar(10), '2024-02-29 23:00:00.000', 103)",
+            ",,29/02/2024");
         row("convert text to date 103", "SELECT CONVERT(datetime, '25/12/2023', 103)",
             "2023-12-25 00:00:00.000");
         row("convert numbers",

@@ -97,6 +97,24 @@ private slots:
         QVERIFY(now.toDateTime() >= before && now.toDateTime() <= before.addSecs(5));
     }
 
+    // Moments read back each as written, one read after another: the same time on other days,
+    // other times on one day, more moments than a row holds, and the first ones again.
+    void momentsReadBackEachAsWritten() {
+        QList<QDateTime> escritos;
+        for (int i = 0; i < 12; ++i)
+            escritos << QDateTime(QDate(2024, 3, 10 + i % 3), QTime(i / 3, 30, 0, 5 * (i / 6)));
+        escritos << escritos.first() << QDateTime(QDate(2024, 3, 10), QTime(0, 30))
+                 << escritos.at(5);
+        for (const QDateTime& d : std::as_const(escritos))
+            db().execute(QStringLiteral("INSERT INTO T (dt) VALUES (:dt)"),
+                         {{QStringLiteral("dt"), d}});
+        const ExecResult r = db().execute(QStringLiteral("SELECT dt FROM T"));
+        QList<QDateTime> lidos;
+        for (const QVariantList& row : r.resultSets.first().rows)
+            lidos << row.first().toDateTime();
+        QCOMPARE(lidos, escritos);
+    }
+
     void parametersAreMatchedWithoutCaseAndChecked() {
         db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES (:A, :b)"),
                      {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("B"), 1}});

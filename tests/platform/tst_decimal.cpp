@@ -111,6 +111,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DecimalError, Decimal::parseEngine("1,5"));
     }
 
+    // The engines' form only: a minus, digits, a point with up to four decimals and zeros after.
+    void engineTextRefused_data() {
+        QTest::addColumn<QString>("texto");
+        for (const char* t : {"", "-", "+1", "1.", ".5", "-.5", "1.2.3", "1 2", "--1", "1e3",
+                              "1.23456", "1.00001", "12a", "1,5"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void engineTextRefused() {
+        QFETCH(QString, texto);
+        QVERIFY_THROWS_EXCEPTION(DecimalError, Decimal::parseEngine(texto));
+    }
+    void engineTextAccepted_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("contagem");
+        QTest::newRow("blanks around") << " 12.5 " << qint64(125000);
+        QTest::newRow("four decimals, then zeros") << "1.234500" << qint64(12345);
+        QTest::newRow("one decimal") << "-7.1" << qint64(-71000);
+        QTest::newRow("leading zeros") << "007" << qint64(70000);
+        QTest::newRow("negative zero") << "-0.0000" << qint64(0);
+    }
+    void engineTextAccepted() {
+        QFETCH(QString, texto);
+        QFETCH(qint64, contagem);
+        QCOMPARE(Decimal::parseEngine(texto).raw(), contagem);
+    }
+
     // The largest and smallest values round-trip; one step further overflows, also in sums,
     // products and rounding.
     void range() {

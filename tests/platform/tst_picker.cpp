@@ -152,6 +152,33 @@ private slots:
                      .arg(targetAfter == QStringList{"|"} ? 0 : targetAfter.size()));
     }
 
+    // Rows that leave a list take their cells along: there and back again, one row and all, every
+    // cell is where it belongs in both lists, and a list emptied takes rows again.
+    void roundTripsKeepEveryCell() {
+        TwoListPicker picker(descriptor("cnpj"));
+        fill(*picker.source(), {"VIA NORTE|222|60", "ALFA|333|70*", "ZETA|444|80"});
+        fill(*picker.target(0), {"RODOVALE|111|50"});
+        picker.button(0, true, false)->click();
+        QCOMPARE(rows(*picker.source()), (QStringList{"VIA NORTE|222|60", "ZETA|444|80"}));
+        QCOMPARE(rows(*picker.target(0)), (QStringList{"ALFA|333|70", "RODOVALE|111|50"}));
+        picker.button(0, true, true)->click();
+        const QStringList todos{"ALFA|333|70", "RODOVALE|111|50", "VIA NORTE|222|60",
+                                "ZETA|444|80"};
+        QCOMPARE(rows(*picker.source()), QStringList{"||"});
+        QCOMPARE(rows(*picker.target(0)), todos);
+        picker.button(0, false, true)->click();
+        QCOMPARE(rows(*picker.source()), todos);
+        QCOMPARE(rows(*picker.target(0)), QStringList{"||"});
+        picker.button(0, true, true)->click();
+        QCOMPARE(rows(*picker.source()), QStringList{"||"});
+        QCOMPARE(rows(*picker.target(0)), todos);
+        // The emptied source is written again as any list is.
+        fill(*picker.source(), {"BETA|555|90"});
+        picker.button(0, true, true)->click();
+        QCOMPARE(rows(*picker.target(0)).size(), 5);
+        QCOMPARE(rows(*picker.target(0)).at(1), QString("BETA|555|90"));
+    }
+
     // Without the right, or refused before the move, nothing moves and no hook runs.
     void refusals_data() {
         QTest::addColumn<bool>("right");
