@@ -20,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/AlertasFixture.h"
 #include "trips/UAlertaInc.h"
 #include "trips/UAlertaMonit.h"
@@ -484,6 +485,8 @@ private slots:
             QFocusEvent sai(QEvent::FocusOut);
             QCoreApplication::sendEvent(inc.dfData, &sai);
             [&] { QCOMPARE(inc.dfData->text(), QStringLiteral("10/05/2024 10:00")); }();
+            // the alert's own date, apart from the moment it is entered
+            inc.dfData->setText("10/05/2024 09:30");
             inc.mmDescricao->setPlainText("porta aberta no posto");
             inc.pbConfirma->click();
             return int(QDialog::Accepted);
@@ -491,15 +494,14 @@ private slots:
         w->pbMaisNConf->click();
         QVERIFY(botaoDesabilitado);
         QVERIFY(w->pbMaisNConf->isEnabled());
-        const QVariantList nc = f.db.rows(
-                                        "SELECT cdNConf, cdTpNConf, dtnconf, mmNConf, flSituacao, "
-                                        "cdOpIncl, vlPrioridade FROM NConf")
-                                    .value(0);
-        QCOMPARE(nc.mid(1), (QVariantList{5, QDateTime(QDate(2024, 5, 10), QTime(10, 0)),
-                                          "PORTA ABERTA NO POSTO", 0, 7, 3}));
-        QCOMPARE(
-            f.db.rows("SELECT cdMonit, cdNConf, cdTpNConf, flSituacao FROM MonitNConf").value(0),
-            (QVariantList{900, nc[0], 5, 0}));
+        const QVariantList nc = f.db.rows("SELECT cdNConf FROM NConf").value(0);
+        KDV_COMPARE_ROWS(test::rows::NConf, test::readRows(f.db, test::rows::NConf),
+                         QStringList{"5|2024-05-10 09:30:00.000|PORTA ABERTA NO POSTO|agora|agora|"
+                                     "7|7|~|0|3|~|~|~|~|~|~|~"});
+        // the link carries the alert's date, not the moment it was entered
+        KDV_COMPARE_ROWS(
+            test::rows::MonitNConf, test::readRows(f.db, test::rows::MonitNConf),
+            QStringList{"900|" + nc.value(0).toString() + "|5|2024-05-10 09:30:00.000|7|0|~|~"});
         QCOMPARE(AlertasFixture::listados(*w), QList<int>{nc[0].toInt()});
         QVERIFY(w->FlAlterou);
         w->pbRetorna->click();

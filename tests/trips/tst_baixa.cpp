@@ -28,6 +28,7 @@ using namespace kdv;
 using test::kAgora;
 using test::NConfFixture;
 using ui::MsgButton;
+using ui::MsgIcon;
 
 namespace {
 
@@ -252,6 +253,16 @@ private slots:
         for (const auto& c : f.caixas.shown())
             vistas << c.caption;
         QCOMPARE(vistas, legendas);
+        // the two questions of the close, with the buttons they offer and the one Enter presses
+        for (const auto& c : f.caixas.shown()) {
+            if (c.text == kConfirma) {
+                QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No);
+                QCOMPARE(c.defaultButton, MsgButton::No);
+            } else if (c.text == kEscolha) {
+                QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+                QCOMPARE(c.defaultButton, MsgButton::Cancel);
+            }
+        }
         QCOMPARE(f.modal.unexpected(), QStringList{});
         QList<int> porMim;
         for (const QVariantList& r :
@@ -261,6 +272,9 @@ private slots:
             porMim << r.value(0).toInt();
         QCOMPARE(porMim, baixados);
         for (int codigo : baixados) {
+            QCOMPARE(f.db.value("SELECT dtAlter FROM NConf WHERE cdNConf = :n", {{"n", codigo}})
+                         .toDateTime(),
+                     kAgora);
             const QVariantList r = f.db.rows(
                                            "SELECT cdNConfAlerta, cdJustificaNConfAlerta FROM "
                                            "NConf WHERE cdNConf = :n",
@@ -424,9 +438,14 @@ private slots:
             });
         f.caixas.clear();
         for (MsgButton r : respostas)
-            f.caixas.answer(r);
+            f.caixas.answer(r, test::ExpectedBox{.text = kMais24,
+                                                 .caption = QStringLiteral("Atenção!"),
+                                                 .buttons = MsgButton::Yes | MsgButton::No,
+                                                 .defaultButton = MsgButton::No});
         w->pbReagendamento->click();
         QCOMPARE(f.caixas.texts(), mensagens);
+        if (mensagens == QStringList{kSeteDias})
+            QCOMPARE(f.caixas.shown().first().icon, MsgIcon::Information);
         if (!proibido)
             QCOMPARE(preposta, referencia);
         const QVariantList alerta =

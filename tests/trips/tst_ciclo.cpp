@@ -13,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/CicloFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCancela.h"
@@ -197,9 +198,60 @@ private slots:
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), iniciou ? 1 : 0);
         QCOMPARE(fechou(*w), iniciou ? 1 : 0);
         QCOMPARE(f.notas(), notas);
-        if (!notas.isEmpty())
+        if (!notas.isEmpty()) {
             QCOMPARE(f.db.value("SELECT dtCheckPoint FROM MONITCHECKPOINT").toDateTime(),
                      QDateTime(QDate(2024, 5, 10), QTime(9, 59, 0, 5)));
+            KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                             test::readRows(f.db, test::rows::MonitCheckPoint),
+                             QStringList{"900|7|~|~|agora|" + notas.first() + "|0|agora|~"});
+        }
+    }
+
+    // The start closes the trip's open alerts of type 8 and 1012, the finish those of type 9:
+    // situation 10 on the alert and on its link, with the operator; closed ones and other types
+    // stay as they were.
+    void alertsClosedByStartAndFinish_data() {
+        QTest::addColumn<bool>("inicio");
+        QTest::addColumn<QList<int>>("fechados");
+        QTest::newRow("start") << true << QList<int>{1, 2};
+        QTest::newRow("finish") << false << QList<int>{3};
+    }
+    void alertsClosedByStartAndFinish() {
+        QFETCH(bool, inicio);
+        QFETCH(QList<int>, fechados);
+        CicloFixture f;
+        if (inicio)
+            f.viagemDaMonitoracao(5);
+        else
+            emAndamento(f);
+        // alerts 1 to 4 open (new or in progress), 5 and 6 already closed by someone else
+        const int tipos[] = {8, 1012, 9, 5, 8, 9};
+        for (int i = 0; i < 6; ++i)
+            f.alerta(i + 1, 5, tipos[i], i >= 4 ? QVariant(10) : i % 2 ? QVariant(6) : QVariant());
+        if (inicio) {
+            auto w = abreInicio();
+            w->dfDataIni->setText("10/05/2024 09:59:00");
+            w->pbConfirma->click();
+        } else {
+            auto w = abreFim();
+            w->pbConfirma->click();
+        }
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), inicio ? 1 : 2);
+        QStringList esperado, lido;
+        for (int i = 0; i < 6; ++i) {
+            const QString antes = i >= 4 ? "10|~|10" : i % 2 ? "6|~|6" : "~|~|~";
+            esperado << (fechados.contains(i + 1) ? "10|7|10" : antes);
+        }
+        for (const QVariantList& r :
+             f.db.rows("SELECT n.flSituacao, n.cdOpBaixa, m.flSituacao FROM NConf n JOIN "
+                       "MonitNConf m ON m.cdNConf = n.cdNConf ORDER BY n.cdNConf")) {
+            QStringList v;
+            for (const QVariant& c : r)
+                v << (c.isNull() ? QStringLiteral("~") : c.toString());
+            lido << v.join(u'|');
+        }
+        QCOMPARE(lido, esperado);
     }
 
     // A start before the trip's inclusion is refused; after its planned end it is asked.

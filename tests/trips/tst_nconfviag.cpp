@@ -15,6 +15,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/NConfFixture.h"
 #include "trips/UNConfViag.h"
 #include "trips/UNConfViagInc.h"
@@ -230,6 +231,28 @@ private slots:
         QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
     }
 
+    // A monitoring without a trip: the link has no trip, and no driver is asked for.
+    void entryWithoutTrip() {
+        NConfFixture f;
+        Entrada d(forms::Forms::create<TfrmNConfViagInc>(nullptr));
+        d->CdMonit = 900;
+        d->CdCli = "101";
+        d->Inicializa();
+        d->show();
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes,
+                        "Confirma a inclusão da Não Conformidade do tipo \"ATRASO NA ENTREGA\"?");
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QVERIFY(d->FlInseriu);
+        KDV_COMPARE_ROWS(test::rows::MonitNConf, test::readRows(f.db, test::rows::MonitNConf),
+                         QStringList{"900|" + QString::number(d->CdNConf) +
+                                     "|161|2024-05-10 09:30:00.000|7|0|2024-05-10 09:30:00.000|~"});
+        QVERIFY(f.notas().isEmpty());
+    }
+
     // The last position time: the newest position not later than the NC's date, else its date.
     void lastPosition() {
         NConfFixture f;
@@ -330,7 +353,8 @@ private slots:
         }
     }
 
-    // Classes 106 to 108 only with their right.
+    // Classes 106 to 108 only with their right, in the list and in the class choice; their
+    // neighbours 105 and 109 always.
     void internalClassesByRight_data() {
         QTest::addColumn<bool>("comDireito");
         QTest::newRow("right") << true;
@@ -339,14 +363,35 @@ private slots:
     void internalClassesByRight() {
         QFETCH(bool, comDireito);
         NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 105, "
+            "'CLASSE 105'), ('NCONFCLASSE', 107, 'CLASSE 107'), ('NCONFCLASSE', 108, 'CLASSE "
+            "108')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8105, 'TIPO 105', 105, 1), (8107, 'TIPO 107', 107, 1), (8108, 'TIPO 108', 108, 1)");
         f.nconf(501, 161, antes(60));
         f.nconf(502, 190, antes(30));
+        f.nconf(503, 8105, antes(50));
+        f.nconf(504, 8107, antes(40));
+        f.nconf(505, 8108, antes(35));
+        f.nconf(506, 180, antes(45));
         QStringList direitos = kTodos;
         if (!comDireito)
             direitos.removeAll("300002009");
         const Lista w = lista(direitos);
-        QCOMPARE(listadas(*w), comDireito ? (QList<int>{502, 501}) : QList<int>{501});
-        QCOMPARE(w->cbClasse->findText("INTERNA") >= 0, comDireito);
+        QCOMPARE(listadas(*w), comDireito ? (QList<int>{502, 505, 504, 506, 503, 501})
+                                          : (QList<int>{506, 503, 501}));
+        QStringList classes;
+        for (int i = 0; i < w->cbClasse->count(); ++i)
+            classes << w->cbClasse->itemText(i);
+        classes.removeAll(QString());
+        classes.sort();
+        QCOMPARE(classes,
+                 comDireito
+                     ? (QStringList{"CLASSE 105", "CLASSE 107", "CLASSE 108", "Eventos GP",
+                                    "INTERNA", "PROCEDIMENTO", "QUALIDADE"})
+                     : (QStringList{"CLASSE 105", "Eventos GP", "PROCEDIMENTO", "QUALIDADE"}));
     }
 
     void billedNCIsKept() {
