@@ -465,6 +465,11 @@ private slots:
         AlertasFixture f;
         // a manual alert is tied to no trip: seen with the alerts of every trip
         f.db.exec("UPDATE Cliente SET flAlertaPosAtraso = 1 WHERE cdCli = 101");
+        // alert types are every class but those of the non-conformities, 100 to 200
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(9099, 'TIPO CLASSE 099', 99, 1), (9100, 'TIPO CLASSE 100', 100, 1), (9200, 'TIPO "
+            "CLASSE 200', 200, 1), (9201, 'TIPO CLASSE 201', 201, 1)");
         const Janela w = abre(f);
         QVERIFY(w->pbMaisNConf->isEnabled());
         bool botaoDesabilitado = false;
@@ -478,8 +483,9 @@ private slots:
             }
             [&] {
                 QCOMPARE(tipos, (QStringList{"NIVEL SEGURANCA", "PARADA", "PORTA ABERTA",
-                                             "POSICAO EM ATRASO", "VIAGEM NAO INICIADA"}));
-                QCOMPARE(exige, (QStringList{"Não", "Não", "Sim", "Não", "Não"}));
+                                             "POSICAO EM ATRASO", "TIPO CLASSE 099",
+                                             "TIPO CLASSE 201", "VIAGEM NAO INICIADA"}));
+                QCOMPARE(exige, (QStringList{"Não", "Não", "Sim", "Não", "Não", "Não", "Não"}));
             }();
             inc.grdTipos->setCurrentIndex(inc.grdTipos->model()->index(2, 0));
             QFocusEvent sai(QEvent::FocusOut);

@@ -138,6 +138,9 @@ private slots:
         QTest::newRow("type 8 on a new trip")
             << 8 << "viagemNova" << L{} << "" << QStringList{kTipo8} << QStringList{at}
             << QList<int>{} << nulo << nulo;
+        QTest::newRow("type 1012 on a new trip")
+            << 1012 << "viagemNova" << L{MsgButton::Yes} << "" << QStringList{kConfirma}
+            << QStringList{av} << QList<int>{1} << nulo << nulo;
         QTest::newRow("type 8 on a started trip")
             << 8 << "" << L{MsgButton::Yes} << "" << QStringList{kConfirma} << QStringList{av}
             << QList<int>{1} << nulo << nulo;

@@ -196,6 +196,52 @@ private slots:
         QCOMPARE(f.emails(), 1);
     }
 
+    // The operator who caused it is asked for in the classes "Eventos GP" (109) and "Eventos GP
+    // Filial" (110) only, and stored with it.
+    void operatorOfGPClasses_data() {
+        QTest::addColumn<int>("classe");
+        QTest::addColumn<bool>("exige");
+        QTest::newRow("108") << 108 << false;
+        QTest::newRow("109") << 109 << true;
+        QTest::newRow("110") << 110 << true;
+        QTest::newRow("111") << 111 << false;
+    }
+    void operatorOfGPClasses() {
+        QFETCH(int, classe);
+        QFETCH(bool, exige);
+        NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 108, "
+            "'CLASSE 108'), ('NCONFCLASSE', 110, 'Eventos GP Filial'), ('NCONFCLASSE', 111, "
+            "'CLASSE 111')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8108, 'TIPO 108', 108, 1), (8110, 'TIPO 110', 110, 1), (8111, 'TIPO 111', 111, 1)");
+        const int tipo = classe == 109 ? 180 : 8000 + classe;
+        const Entrada d = entrada();
+        d->cbClasse->setCurrentIndex(d->cbClasse->findData(classe));
+        QCOMPARE(d->btnCarregaOperadores->isEnabled(), exige);
+        d->cbTipo->setCurrentIndex(d->cbTipo->findData(tipo));
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        if (!exige)
+            f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.texts(),
+                 exige ? QStringList{kGP}
+                       : QStringList{"Confirma a inclusão da Não Conformidade do tipo \"" +
+                                     d->cbTipo->currentText() + "\"?"});
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), exige ? 0 : 1);
+        if (!exige)
+            return;
+        d->btnCarregaOperadores->click();
+        escolhe(d->cbOperador, "OPERADOR NOVE");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.db.value("SELECT CdOp FROM NConf").toInt(), 9);
+    }
+
     // With a trip and no driver: the warning when shown, the question, and the note in capitals
     // with the plate masked, written with the non-conformity; No writes nothing at all.
     void noDriverNote_data() {
@@ -423,12 +469,25 @@ private slots:
         QTest::newRow("class 101, no notice")
             << 170 << QList<MsgButton>{MsgButton::Yes, MsgButton::No} << 0;
         QTest::newRow("class 109, not asked") << 180 << QList<MsgButton>{MsgButton::Yes} << 0;
+        QTest::newRow("class 102, notice")
+            << 161 << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 1;
+        QTest::newRow("class 104, notice")
+            << 8104 << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 1;
+        QTest::newRow("class 100, not asked") << 8100 << QList<MsgButton>{MsgButton::Yes} << 0;
+        QTest::newRow("class 105, not asked") << 8105 << QList<MsgButton>{MsgButton::Yes} << 0;
     }
     void deletion() {
         QFETCH(int, tipo);
         QFETCH(QList<MsgButton>, respostas);
         QFETCH(int, emails);
         NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 100, "
+            "'CLASSE 100'), ('NCONFCLASSE', 104, 'CLASSE 104'), ('NCONFCLASSE', 105, 'CLASSE "
+            "105')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8100, 'TIPO 100', 100, 1), (8104, 'TIPO 104', 104, 1), (8105, 'TIPO 105', 105, 1)");
         f.nconf(501, tipo, antes(60));
         const Lista w = lista(kTodos);
         QCOMPARE(listadas(*w), QList<int>{501});
@@ -437,6 +496,12 @@ private slots:
             f.caixas.answer(r);
         w->pbMenos->click();
         QCOMPARE(f.caixas.shown().size(), respostas.size());
+        for (const auto& c : f.caixas.shown()) {
+            QCOMPARE(c.caption, QStringLiteral("Atenção!"));
+            QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No);
+        }
+        QCOMPARE(f.caixas.texts().first(),
+                 QStringLiteral("Confirma exclusão da Não Conformidade selecionada?"));
         if (respostas.size() > 1)
             QCOMPARE(f.caixas.texts().last(),
                      QStringLiteral("Deseja também enviar um e-mail solicitando que a NC seja "
