@@ -123,6 +123,21 @@ private slots:
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Informação!"));
     }
 
+    // A period of alert dates runs from its first day at 00:00:00 to its last at 23:59:59.
+    void alertPeriodBounds() {
+        AlertasFixture f;
+        const QDate dia(2024, 4, 29);
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(-1), QTime(23, 59, 59))}});
+        f.alerta(2, 11, 1310, 0, {{"dtnconf", QDateTime(dia, QTime(0, 0))}});
+        f.alerta(3, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(1), QTime(23, 59, 30))}});
+        f.alerta(4, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(2), QTime(0, 0))}});
+        const Janela w = abre(f);
+        w->dfDtAlertaIni->setText("29/04/2024");
+        w->dfDtAlertaFim->setText("30/04/2024");
+        w->pbPesquisa->click();
+        QCOMPARE(AlertasFixture::listados(*w), (QList<int>{3, 2}));
+    }
+
     void emptyFirstSearchIsSilent() {
         AlertasFixture f;
         const Janela w = abre(f);

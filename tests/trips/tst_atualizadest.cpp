@@ -36,7 +36,8 @@ struct Fixture : ViagensFixture {
     Fixture() {
         db.exec(
             "UPDATE CADASTROPFJ SET dsRua = 'RUA VELHA', nrRua = '10', CdCid = 1, vlLat = :la, "
-            "vlLong = :lo, nrFone1 = '1911' WHERE CdPFJ = 2",
+            "vlLong = :lo, nrFone1 = '1911', nrFone2 = '1922', dsBairro = 'CENTRO', nrCEP = "
+            "'13010000' WHERE CdPFJ = 2",
             {{"la", kLat}, {"lo", kLong}});
         db.exec("INSERT INTO CliDestinatario (cdCli, cdCliDest) VALUES (101, 2), (101, 3)");
         viagem(5, {{"flSituacao", 1}});
@@ -223,6 +224,20 @@ private slots:
         QTEST(f.linhas("SELECT cdAlvoEmb, dsRua, vlLat, CdCid, cdOp FROM AlvoEmbarcado ORDER BY "
                        "cdAlvoEmb"),
               "alvos");
+        // every copied column, each with its own value
+        const QString copia =
+            "vlLat, vlLong, dsRua, nrRua, dsBairro, nrCEP, nrFone1, nrFone2, CdOp, CdCid";
+        const QStringList copiados =
+            viagem == 5 ? QStringList{"-23.5|-46.5|Rua Nova|10|CENTRO|13010000|1911|1922|7|2"}
+                        : QStringList();
+        QCOMPARE(f.linhas("SELECT " + copia +
+                          " FROM DocsCliente WHERE cdDoc = 21 AND dsRua <> "
+                          "'DOC'"),
+                 copiados);
+        QCOMPARE(f.linhas("SELECT " + copia +
+                          " FROM AlvoEmbarcado WHERE cdAlvoEmb = 1 AND dsRua "
+                          "IS NOT NULL"),
+                 copiados);
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM log_tarv").toInt(), 0);
         QVERIFY(!w->pbSalva->isEnabled());
         QCOMPARE(w->QueryPri->state(), data::DataSetState::Browse);

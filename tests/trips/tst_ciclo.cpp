@@ -272,6 +272,8 @@ private slots:
         QTest::newRow("after planned end, Yes")
             << antes << antes << MsgButton::Yes << pergunta << 1;
         QTest::newRow("after planned end, No") << antes << antes << MsgButton::No << pergunta << 0;
+        QTest::newRow("at the planned end")
+            << antes << QDateTime(QDate(2024, 5, 10), QTime(9, 59)) << MsgButton::None << "" << 1;
     }
     void inclusionAndPlannedEnd() {
         QFETCH(QDateTime, inclusao);
@@ -287,8 +289,13 @@ private slots:
         w->dfDataIni->setText("10/05/2024 09:59:00");
         w->pbConfirma->click();
         QCOMPARE(f.caixas.unexpected(), QStringList());
-        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
-        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(f.caixas.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        if (!mensagem.isEmpty())
+            QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        if (resposta != MsgButton::None) {
+            QCOMPARE(f.caixas.shown().first().buttons, MsgButton::Yes | MsgButton::No);
+            QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
+        }
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), situacao);
         QCOMPARE(w->FlAlterou, situacao == 1);
     }
@@ -697,6 +704,8 @@ private slots:
         if (resposta != MsgButton::None) {
             QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção!"));
             QCOMPARE(f.caixas.shown().first().icon, MsgIcon::Question);
+            QCOMPARE(f.caixas.shown().first().buttons, MsgButton::Yes | MsgButton::No);
+            QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
         }
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), resposta == MsgButton::No ? 1 : 2);
         QCOMPARE(f.campoMonitoracao("flSituacao").toInt(), monitSituacao);

@@ -364,6 +364,11 @@ private slots:
         f.nconf(501, 161, antes(10 * 24 * 60));
         f.nconf(502, 161, antes(40 * 24 * 60));
         f.nconf(503, 161, QDateTime(QDate(2023, 6, 1), QTime(9, 0)));
+        // the bounds of a year's range: its first second and its last minute in, the next out
+        f.nconf(507, 161, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 30)));
+        f.nconf(508, 161, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        f.nconf(509, 161, QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+        f.nconf(510, 161, QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)));
         // the 30 days count from the server's time, to the hour
         f.nconf(505, 161, antes(30 * 24 * 60 - 60));
         f.nconf(506, 161, antes(30 * 24 * 60 + 60));
@@ -374,13 +379,13 @@ private slots:
         w->dfDtInclIni->setText("01/01/2023");
         w->dfDtInclFim->setText("31/12/2023");
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), QList<int>{503});
+        QCOMPARE(listadas(*w), (QList<int>{507, 503, 509}));
         QVERIFY(w->lbl30Dias->isHidden());
         // a range that ends before it starts changes nothing
         w->dfDtInclIni->setText("31/12/2023");
         w->dfDtInclFim->setText("01/01/2023");
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), QList<int>{503});
+        QCOMPARE(listadas(*w), (QList<int>{507, 503, 509}));
         // the columns, newest first
         w->pbLimpar->click();
         f.nconf(504, 170, antes(60));
