@@ -367,6 +367,32 @@ private slots:
                      QStringLiteral("VERIFICADO"));
     }
 
+    // "Cancelar" on an action being entered asks first: No keeps it being entered, Yes drops it;
+    // neither writes it.
+    void cancelAnEnteredAction_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("no") << MsgButton::No;
+        QTest::newRow("yes") << MsgButton::Yes;
+    }
+    void cancelAnEnteredAction() {
+        QFETCH(MsgButton, resposta);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f);
+        w->pbMaisAcao->click();
+        QVERIFY(poe(*w, TfrmAlerta::ColTipo, 2));
+        QVERIFY(poe(*w, TfrmAlerta::ColDescricao, "verificado"));
+        f.caixas.clear();
+        f.caixas.answer(resposta, test::ExpectedBox{.text = "Existe uma Ação iniciada, que ainda "
+                                                            "não foi gravada. Deseja descartá-la?",
+                                                    .caption = QStringLiteral("Confirmação"),
+                                                    .buttons = MsgButton::Yes | MsgButton::No});
+        w->btnCancelarAcao->click();
+        QCOMPARE(f.caixas.shown().size(), 1);
+        QCOMPARE(w->QueryAcao->state() == data::DataSetState::Insert, resposta == MsgButton::No);
+        QCOMPARE(acoes(f, 1), 0);
+    }
+
     // Before an action is written: its type, its date, and a date within 15 whole minutes of
     // the moment "Nova" was pressed, either way.
     void actionChecks_data() {

@@ -42,12 +42,13 @@ struct Fixture : ViagensFixture {
         db.exec("INSERT INTO CliDestinatario (cdCli, cdCliDest) VALUES (101, 2), (101, 3)");
         viagem(5, {{"flSituacao", 1}});
         viagem(6, {{"flSituacao", 1}});
+        // document 23, a second one of the recipient on trip 5, is not the one copied into
         db.exec(
             "INSERT INTO DocsCliente (cdDoc, cdCli, cdpfj, dsRua) VALUES (21, 101, 2, 'DOC'), "
-            "(22, 101, 2, 'DOC')");
+            "(22, 101, 2, 'DOC'), (23, 101, 2, 'DOC')");
         db.exec(
             "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 4), (22, 6, "
-            "4)");
+            "4), (23, 5, 4)");
         db.exec(
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdDoc, flSituacao) VALUES (1, 5, 21, "
             "0), (2, 6, 22, 0)");
@@ -186,10 +187,11 @@ private slots:
         QTest::addColumn<QStringList>("documentos");
         QTest::addColumn<QStringList>("alvos");
         QTest::newRow("document on the trip")
-            << 5 << QStringList{"21|Rua Nova|10|-23.5|-46.5|2|7", "22|DOC|||||"}
+            << 5 << QStringList{"21|Rua Nova|10|-23.5|-46.5|2|7", "22|DOC|||||", "23|DOC|||||"}
             << QStringList{"1|Rua Nova|-23.5|2|7", "2||||"};
         QTest::newRow("no document on the trip")
-            << 7 << QStringList{"21|DOC|||||", "22|DOC|||||"} << QStringList{"1||||", "2||||"};
+            << 7 << QStringList{"21|DOC|||||", "22|DOC|||||", "23|DOC|||||"}
+            << QStringList{"1||||", "2||||"};
     }
     void save() {
         QFETCH(int, viagem);

@@ -489,6 +489,23 @@ private slots:
         QVERIFY(w->FlAlterou);
     }
 
+    // A type-2 alert an operator entered is rescheduled alone; the other pending type-2 alerts
+    // stay as they were.
+    void rescheduleOfAnOperatorsTypeTwo() {
+        NConfFixture f;
+        f.alerta(1, 11, 2, 0, {{"cdOpIncl", 7}});
+        f.alerta(6, 11, 2, 6, {{"dtnconf", antes(120)}});
+        const Janela w = abre(f);
+        const QDateTime nova = kAgora.addSecs(3 * 3600);
+        f.modal.expect([&](QDialog& d) {
+            static_cast<TfrmReagAlerta&>(d).edData->setDateTime(nova);
+            return int(QDialog::Accepted);
+        });
+        w->pbReagendamento->click();
+        QCOMPARE(f.db.rows("SELECT cdNConf, flSituacao FROM NConf ORDER BY cdNConf"),
+                 (QList<QVariantList>{{1, 7}, {6, 6}}));
+    }
+
     // Two operators on one alert: the other closes it first; ours writes nothing, says so and
     // refreshes the list, and the winner's operator and time stay.
     void twoWorkstations_data() {

@@ -562,6 +562,20 @@ private slots:
         QCOMPARE(w->QueryNConf->recNo(), 1);
         QCOMPARE(w->dfAE->text(), QStringLiteral("11"));
     }
+
+    // A monitoring no longer running takes no new non-conformity.
+    void noEntryOnAFinishedMonitoring() {
+        NConfFixture f;
+        ListaDireitosAcesso() = kTodos;
+        Lista w(forms::Forms::create<TfrmNConfViag>(nullptr));
+        w->CdMonit = 900;
+        w->FlMonitAndamento = false;
+        w->CdCli = "101";
+        w->CdViag = "11";
+        w->Inicializa();
+        QVERIFY(!w->pbMais->isEnabled());
+        QVERIFY(w->pbMenos->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestNConfViag)

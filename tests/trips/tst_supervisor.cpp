@@ -325,6 +325,34 @@ private slots:
         QVERIFY(!b.w->btnResetRota->isEnabled());
     }
 
+    // Each button of the release window by its own right alone: reading, release, commands,
+    // route reset.
+    void releaseButtonRights_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("botoes");  // reading (unread notice), release (read), cmd, reset
+        QTest::newRow("reading") << "300013017"
+                                 << "1000";
+        QTest::newRow("release") << "300013018"
+                                 << "0100";
+        QTest::newRow("commands") << "300001048"
+                                  << "0010";
+        QTest::newRow("route reset") << "300013020"
+                                     << "0001";
+    }
+    void releaseButtonRights() {
+        QFETCH(QString, direito);
+        Fixture f;
+        f.tresAvisos();
+        Baixa b({direito});
+        b.vaiPara(3);
+        QString botoes = b.w->btnLeitura->isEnabled() ? "1" : "0";
+        b.vaiPara(2);
+        botoes += b.w->btnBaixar->isEnabled() ? "1" : "0";
+        botoes += b.w->bbtCmd->isEnabled() ? "1" : "0";
+        botoes += b.w->btnResetRota->isEnabled() ? "1" : "0";
+        QTEST(botoes, "botoes");
+    }
+
     // Reading records the operator and the server time once; a notice another supervisor read
     // meanwhile keeps that supervisor's reading, and the list shows it read.
     void readingTwice() {
