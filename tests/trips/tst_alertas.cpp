@@ -367,6 +367,31 @@ private slots:
                      QStringLiteral("VERIFICADO"));
     }
 
+    // Close and reschedule follow their own rights, each only while the operator may save an
+    // action: with either right to actions; a manual alert needs the right to new actions.
+    void closeAndRescheduleRights_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert
+        QTest::newRow("new actions") << QStringList{"300003001", "300003011", "300003010"} << "111";
+        QTest::newRow("stored actions")
+            << QStringList{"300003002", "300003011", "300003010"} << "110";
+        QTest::newRow("no action right")
+            << QStringList{"300003011", "300003010", "300003006"} << "000";
+        QTest::newRow("close only") << QStringList{"300003001", "300003002", "300003011"} << "101";
+        QTest::newRow("reschedule only")
+            << QStringList{"300003001", "300003002", "300003010"} << "011";
+    }
+    void closeAndRescheduleRights() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, direitos);
+        const QString botoes = QString(w->pbBaixa->isEnabled() ? "1" : "0") +
+                               (w->pbReagendamento->isEnabled() ? "1" : "0") +
+                               (w->pbMaisNConf->isEnabled() ? "1" : "0");
+        QTEST(botoes, "botoes");
+    }
+
     // "Cancelar" on an action being entered asks first: No keeps it being entered, Yes drops it;
     // neither writes it.
     void cancelAnEnteredAction_data() {

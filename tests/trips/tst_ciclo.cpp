@@ -596,6 +596,25 @@ private slots:
         QVERIFY(f.campoViagem(5, "dtFim").isNull());
     }
 
+    // The end may be the real start itself or the workstation's now.
+    void finishAtItsLimits_data() {
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("at the start") << "10/05/2024 08:00:00";
+        QTest::newRow("now") << "10/05/2024 10:00:00";
+    }
+    void finishAtItsLimits() {
+        QFETCH(QString, fim);
+        CicloFixture f;
+        emAndamento(f);
+        auto w = abreFim(0, 0, 696234);
+        w->dfDataFim->setText(fim);
+        w->pbConfirma->click();
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), 2);
+        QCOMPARE(f.campoViagem(5, "dtFim").toDateTime(),
+                 QDateTime::fromString(fim, "dd/MM/yyyy HH:mm:ss"));
+    }
+
     // A supervisor notice blocks the finish while it is waiting or read (situation 0 or 1) and
     // lacks its reading or its release; a notice read and released, or of another situation,
     // lets the trip finish.

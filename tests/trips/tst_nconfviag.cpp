@@ -404,6 +404,31 @@ private slots:
         }
     }
 
+    // The situation boxes: "Enviadas ao cliente" is 1, "Não enviadas" 0; a non-conformity
+    // without situation is always listed.
+    void situationBoxes_data() {
+        QTest::addColumn<bool>("enviadas");
+        QTest::addColumn<bool>("naoEnviadas");
+        QTest::addColumn<QList<int>>("listadas");
+        QTest::newRow("both") << true << true << QList<int>{503, 502, 501};
+        QTest::newRow("sent") << true << false << QList<int>{503, 502};
+        QTest::newRow("not sent") << false << true << QList<int>{503, 501};
+        QTest::newRow("neither") << false << false << QList<int>{503};
+    }
+    void situationBoxes() {
+        QFETCH(bool, enviadas);
+        QFETCH(bool, naoEnviadas);
+        NConfFixture f;
+        f.nconf(501, 161, antes(60));
+        f.nconf(502, 161, antes(50), {{"flSituacao", 1}});
+        f.nconf(503, 161, antes(40), {{"flSituacao", QVariant()}});
+        const Lista w = lista(kTodos);
+        w->ckEnviadas->setChecked(enviadas);
+        w->ckNaoEnviadas->setChecked(naoEnviadas);
+        w->pbPesquisar->click();
+        QTEST(listadas(*w), "listadas");
+    }
+
     // Classes 106 to 108 only with their right, in the list and in the class choice; their
     // neighbours 105 and 109 always.
     void internalClassesByRight_data() {
