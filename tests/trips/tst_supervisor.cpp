@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/PublishedFields.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
@@ -243,6 +244,38 @@ private slots:
         QVERIFY(w->isVisible());
         w->bbtRetornar->click();
         QCOMPARE(w->result(), int(QDialog::Rejected));
+    }
+
+    // Confirming records, for each notice, its reading when unread and its release when not
+    // released: notice 1 (released) nothing, 2 (read) the release, 3 (unread) both.
+    void confirmAsksThePendingOnes() {
+        Fixture f;
+        f.tresAvisos();
+        ListaDireitosAcesso() = kTodos;
+        QStringList chamadas;
+        test::ScriptedProcedure procedimento(
+            "SPverificaPendenciaMonitoracaoSuper",
+            {"cdmonitHistSuper", "cdOP", "flsituacao", "flbaixa"},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& ps) {
+                QStringList v;
+                for (const db::ProcParam& p : ps)
+                    v << p.name.toLower() + u'=' +
+                             (p.value.isNull() ? QStringLiteral("~") : p.value.toString());
+                v.sort();
+                chamadas << v.join(u' ');
+                return db::ProcResult{};
+            });
+        std::unique_ptr<TfrmMonitAnotSuper> w(forms::Forms::create<TfrmMonitAnotSuper>(nullptr));
+        w->CdMonit = 9;
+        w->show();
+        w->cmbMotivo->setKeyValue(2);
+        w->mmMotivo->setPlainText("desvio");
+        w->bbtConfirma->click();
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        chamadas.sort();
+        QCOMPARE(chamadas, (QStringList{"cdmonithistsuper=2 cdop=7 flbaixa=0 flsituacao=~",
+                                        "cdmonithistsuper=3 cdop=7 flbaixa=0 flsituacao=~",
+                                        "cdmonithistsuper=3 cdop=7 flbaixa=~ flsituacao=0"}));
     }
 
     // Opened, only the open notices; the search lists by the two boxes and the period.
