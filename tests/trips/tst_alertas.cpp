@@ -368,18 +368,20 @@ private slots:
     }
 
     // Close and reschedule follow their own rights, each only while the operator may save an
-    // action: with either right to actions; a manual alert needs the right to new actions.
+    // action: with either right to actions; a manual alert needs the right to new actions, the
+    // select-all button its own.
     void closeAndRescheduleRights_data() {
         QTest::addColumn<QStringList>("direitos");
-        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert
-        QTest::newRow("new actions") << QStringList{"300003001", "300003011", "300003010"} << "111";
+        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert, select all
+        QTest::newRow("new actions")
+            << QStringList{"300003001", "300003011", "300003010"} << "1110";
         QTest::newRow("stored actions")
-            << QStringList{"300003002", "300003011", "300003010"} << "110";
+            << QStringList{"300003002", "300003011", "300003010"} << "1100";
         QTest::newRow("no action right")
-            << QStringList{"300003011", "300003010", "300003006"} << "000";
-        QTest::newRow("close only") << QStringList{"300003001", "300003002", "300003011"} << "101";
+            << QStringList{"300003011", "300003010", "300003006"} << "0001";
+        QTest::newRow("close only") << QStringList{"300003001", "300003002", "300003011"} << "1010";
         QTest::newRow("reschedule only")
-            << QStringList{"300003001", "300003002", "300003010"} << "011";
+            << QStringList{"300003001", "300003002", "300003010"} << "0110";
     }
     void closeAndRescheduleRights() {
         QFETCH(QStringList, direitos);
@@ -388,7 +390,8 @@ private slots:
         const Janela w = abre(f, direitos);
         const QString botoes = QString(w->pbBaixa->isEnabled() ? "1" : "0") +
                                (w->pbReagendamento->isEnabled() ? "1" : "0") +
-                               (w->pbMaisNConf->isEnabled() ? "1" : "0");
+                               (w->pbMaisNConf->isEnabled() ? "1" : "0") +
+                               (w->btnSelecionarAlertas->isEnabled() ? "1" : "0");
         QTEST(botoes, "botoes");
     }
 

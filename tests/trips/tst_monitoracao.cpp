@@ -413,6 +413,29 @@ private slots:
         QCOMPARE(w->VLIntervMonitOper, 0);
     }
 
+    // Jabur refusing for another reason than a repetition (the unit lacks the command): no
+    // repetition message, nothing recorded.
+    void rateRefusedNotRepeated() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        f.db.exec("DELETE FROM CMDEMPRASTR");
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        w->dfIntervOper->setText("10");
+        w->dfDuraOper->setText("02:00");
+        f.caixas.answer(MsgButton::Yes, "Confirma envio do comando para o veículo?");
+        f.caixas.answerAllWithDefault(true);
+        w->bbtConfirma->click();
+        QVERIFY(!f.caixas.texts().contains(
+            "Este comando foi enviado há menos de 5 minutos e não poderá ser enviado novamente "
+            "neste momento."));
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+        QCOMPARE(notas(f), QStringList());
+        QCOMPARE(linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos FROM MONITORACAO"),
+                 QStringList{"~|~"});
+    }
+
     // Company 211: the request marks the monitoring as waiting; a second one while it waits is
     // refused and sends nothing.
     void extraPositionPending() {

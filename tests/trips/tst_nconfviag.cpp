@@ -561,6 +561,10 @@ private slots:
         f.caixas.answer(MsgButton::Yes);
         w->btnReenvia->click();
         QCOMPARE(f.emails(), 1);
+        // queued as sent again, not as a first notice nor as one to disregard
+        QVERIFY(f.db.value("SELECT dsAssunto FROM EnvioEmail")
+                    .toString()
+                    .startsWith(QStringLiteral("REENVIO DE COMUNICADO DE NÃO CONFORMIDADE")));
     }
 
     // Rights of the buttons and the exclusive addresses; "+" only while the monitoring runs.
