@@ -369,19 +369,20 @@ private slots:
 
     // Close and reschedule follow their own rights, each only while the operator may save an
     // action: with either right to actions; a manual alert needs the right to new actions, the
-    // select-all button its own.
+    // select-all button and the trip selector their own.
     void closeAndRescheduleRights_data() {
         QTest::addColumn<QStringList>("direitos");
-        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert, select all
+        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert, select all, trip
         QTest::newRow("new actions")
-            << QStringList{"300003001", "300003011", "300003010"} << "1110";
+            << QStringList{"300003001", "300003011", "300003010"} << "11100";
         QTest::newRow("stored actions")
-            << QStringList{"300003002", "300003011", "300003010"} << "1100";
+            << QStringList{"300003002", "300003011", "300003010"} << "11000";
         QTest::newRow("no action right")
-            << QStringList{"300003011", "300003010", "300003006"} << "0001";
-        QTest::newRow("close only") << QStringList{"300003001", "300003002", "300003011"} << "1010";
+            << QStringList{"300003011", "300003010", "300003006"} << "00011";
+        QTest::newRow("close only")
+            << QStringList{"300003001", "300003002", "300003011"} << "10100";
         QTest::newRow("reschedule only")
-            << QStringList{"300003001", "300003002", "300003010"} << "0110";
+            << QStringList{"300003001", "300003002", "300003010"} << "01100";
     }
     void closeAndRescheduleRights() {
         QFETCH(QStringList, direitos);
@@ -391,7 +392,8 @@ private slots:
         const QString botoes = QString(w->pbBaixa->isEnabled() ? "1" : "0") +
                                (w->pbReagendamento->isEnabled() ? "1" : "0") +
                                (w->pbMaisNConf->isEnabled() ? "1" : "0") +
-                               (w->btnSelecionarAlertas->isEnabled() ? "1" : "0");
+                               (w->btnSelecionarAlertas->isEnabled() ? "1" : "0") +
+                               (w->cbViagens->isEnabled() ? "1" : "0");
         QTEST(botoes, "botoes");
     }
 
