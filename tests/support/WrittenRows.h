@@ -54,6 +54,18 @@ inline constexpr RowKind LogKorvid{"log_korvid",
                                    "cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, flsitveicant, "
                                    "dtultpesq, dtultpesqant, dtalter, cdopant, cdopalter",
                                    "dtalter, cdpfj"};
+// Alerts and non-conformities: every column their writers fill (entry, close, reschedule,
+// deletion).
+inline constexpr RowKind NConf{
+    "NCONF",
+    "cdTpNConf, dtNConf, mmNConf, dtIncl, dtAlter, cdOpIncl, CdOp, cdMot, flSituacao, "
+    "vlPrioridade, cdOpBaixa, dtBaixa, cdNConfAlerta, cdJustificaNConfAlerta, dtExpir, "
+    "cdOpExclusao, dtExclusao",
+    "cdNConf"};
+// The tie of an alert or non-conformity to its monitoring.
+inline constexpr RowKind MonitNConf{
+    "MONITNCONF", "cdMonit, cdNConf, cdTpNConf, dtIncl, CdOp, flSituacao, DTULTPOS, cdViag",
+    "cdNConf"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,

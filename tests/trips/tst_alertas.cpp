@@ -20,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/AlertasFixture.h"
 #include "trips/UAlertaInc.h"
 #include "trips/UAlertaMonit.h"
@@ -120,6 +121,21 @@ private slots:
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Não foram localizados alertas com base nos parâmetros informados."});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Informação!"));
+    }
+
+    // A period of alert dates runs from its first day at 00:00:00 to its last at 23:59:59.
+    void alertPeriodBounds() {
+        AlertasFixture f;
+        const QDate dia(2024, 4, 29);
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(-1), QTime(23, 59, 59))}});
+        f.alerta(2, 11, 1310, 0, {{"dtnconf", QDateTime(dia, QTime(0, 0))}});
+        f.alerta(3, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(1), QTime(23, 59, 30))}});
+        f.alerta(4, 11, 1310, 0, {{"dtnconf", QDateTime(dia.addDays(2), QTime(0, 0))}});
+        const Janela w = abre(f);
+        w->dfDtAlertaIni->setText("29/04/2024");
+        w->dfDtAlertaFim->setText("30/04/2024");
+        w->pbPesquisa->click();
+        QCOMPARE(AlertasFixture::listados(*w), (QList<int>{3, 2}));
     }
 
     void emptyFirstSearchIsSilent() {
@@ -351,6 +367,62 @@ private slots:
                      QStringLiteral("VERIFICADO"));
     }
 
+    // Close and reschedule follow their own rights, each only while the operator may save an
+    // action: with either right to actions; a manual alert needs the right to new actions, the
+    // select-all button and the trip selector their own.
+    void closeAndRescheduleRights_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("botoes");  // close, reschedule, manual alert, select all, trip
+        QTest::newRow("new actions")
+            << QStringList{"300003001", "300003011", "300003010"} << "11100";
+        QTest::newRow("stored actions")
+            << QStringList{"300003002", "300003011", "300003010"} << "11000";
+        QTest::newRow("no action right")
+            << QStringList{"300003011", "300003010", "300003006"} << "00011";
+        QTest::newRow("close only")
+            << QStringList{"300003001", "300003002", "300003011"} << "10100";
+        QTest::newRow("reschedule only")
+            << QStringList{"300003001", "300003002", "300003010"} << "01100";
+    }
+    void closeAndRescheduleRights() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, direitos);
+        const QString botoes = QString(w->pbBaixa->isEnabled() ? "1" : "0") +
+                               (w->pbReagendamento->isEnabled() ? "1" : "0") +
+                               (w->pbMaisNConf->isEnabled() ? "1" : "0") +
+                               (w->btnSelecionarAlertas->isEnabled() ? "1" : "0") +
+                               (w->cbViagens->isEnabled() ? "1" : "0");
+        QTEST(botoes, "botoes");
+    }
+
+    // "Cancelar" on an action being entered asks first: No keeps it being entered, Yes drops it;
+    // neither writes it.
+    void cancelAnEnteredAction_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("no") << MsgButton::No;
+        QTest::newRow("yes") << MsgButton::Yes;
+    }
+    void cancelAnEnteredAction() {
+        QFETCH(MsgButton, resposta);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f);
+        w->pbMaisAcao->click();
+        QVERIFY(poe(*w, TfrmAlerta::ColTipo, 2));
+        QVERIFY(poe(*w, TfrmAlerta::ColDescricao, "verificado"));
+        f.caixas.clear();
+        f.caixas.answer(resposta, test::ExpectedBox{.text = "Existe uma Ação iniciada, que ainda "
+                                                            "não foi gravada. Deseja descartá-la?",
+                                                    .caption = QStringLiteral("Confirmação"),
+                                                    .buttons = MsgButton::Yes | MsgButton::No});
+        w->btnCancelarAcao->click();
+        QCOMPARE(f.caixas.shown().size(), 1);
+        QCOMPARE(w->QueryAcao->state() == data::DataSetState::Insert, resposta == MsgButton::No);
+        QCOMPARE(acoes(f, 1), 0);
+    }
+
     // Before an action is written: its type, its date, and a date within 15 whole minutes of
     // the moment "Nova" was pressed, either way.
     void actionChecks_data() {
@@ -464,6 +536,11 @@ private slots:
         AlertasFixture f;
         // a manual alert is tied to no trip: seen with the alerts of every trip
         f.db.exec("UPDATE Cliente SET flAlertaPosAtraso = 1 WHERE cdCli = 101");
+        // alert types are every class but those of the non-conformities, 100 to 200
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(9099, 'TIPO CLASSE 099', 99, 1), (9100, 'TIPO CLASSE 100', 100, 1), (9200, 'TIPO "
+            "CLASSE 200', 200, 1), (9201, 'TIPO CLASSE 201', 201, 1)");
         const Janela w = abre(f);
         QVERIFY(w->pbMaisNConf->isEnabled());
         bool botaoDesabilitado = false;
@@ -477,13 +554,16 @@ private slots:
             }
             [&] {
                 QCOMPARE(tipos, (QStringList{"NIVEL SEGURANCA", "PARADA", "PORTA ABERTA",
-                                             "POSICAO EM ATRASO", "VIAGEM NAO INICIADA"}));
-                QCOMPARE(exige, (QStringList{"Não", "Não", "Sim", "Não", "Não"}));
+                                             "POSICAO EM ATRASO", "TIPO CLASSE 099",
+                                             "TIPO CLASSE 201", "VIAGEM NAO INICIADA"}));
+                QCOMPARE(exige, (QStringList{"Não", "Não", "Sim", "Não", "Não", "Não", "Não"}));
             }();
             inc.grdTipos->setCurrentIndex(inc.grdTipos->model()->index(2, 0));
             QFocusEvent sai(QEvent::FocusOut);
             QCoreApplication::sendEvent(inc.dfData, &sai);
             [&] { QCOMPARE(inc.dfData->text(), QStringLiteral("10/05/2024 10:00")); }();
+            // the alert's own date, apart from the moment it is entered
+            inc.dfData->setText("10/05/2024 09:30");
             inc.mmDescricao->setPlainText("porta aberta no posto");
             inc.pbConfirma->click();
             return int(QDialog::Accepted);
@@ -491,15 +571,14 @@ private slots:
         w->pbMaisNConf->click();
         QVERIFY(botaoDesabilitado);
         QVERIFY(w->pbMaisNConf->isEnabled());
-        const QVariantList nc = f.db.rows(
-                                        "SELECT cdNConf, cdTpNConf, dtnconf, mmNConf, flSituacao, "
-                                        "cdOpIncl, vlPrioridade FROM NConf")
-                                    .value(0);
-        QCOMPARE(nc.mid(1), (QVariantList{5, QDateTime(QDate(2024, 5, 10), QTime(10, 0)),
-                                          "PORTA ABERTA NO POSTO", 0, 7, 3}));
-        QCOMPARE(
-            f.db.rows("SELECT cdMonit, cdNConf, cdTpNConf, flSituacao FROM MonitNConf").value(0),
-            (QVariantList{900, nc[0], 5, 0}));
+        const QVariantList nc = f.db.rows("SELECT cdNConf FROM NConf").value(0);
+        KDV_COMPARE_ROWS(test::rows::NConf, test::readRows(f.db, test::rows::NConf),
+                         QStringList{"5|2024-05-10 09:30:00.000|PORTA ABERTA NO POSTO|agora|agora|"
+                                     "7|7|~|0|3|~|~|~|~|~|~|~"});
+        // the link carries the alert's date, not the moment it was entered
+        KDV_COMPARE_ROWS(
+            test::rows::MonitNConf, test::readRows(f.db, test::rows::MonitNConf),
+            QStringList{"900|" + nc.value(0).toString() + "|5|2024-05-10 09:30:00.000|7|0|~|~"});
         QCOMPARE(AlertasFixture::listados(*w), QList<int>{nc[0].toInt()});
         QVERIFY(w->FlAlterou);
         w->pbRetorna->click();

@@ -36,17 +36,19 @@ struct Fixture : ViagensFixture {
     Fixture() {
         db.exec(
             "UPDATE CADASTROPFJ SET dsRua = 'RUA VELHA', nrRua = '10', CdCid = 1, vlLat = :la, "
-            "vlLong = :lo, nrFone1 = '1911' WHERE CdPFJ = 2",
+            "vlLong = :lo, nrFone1 = '1911', nrFone2 = '1922', dsBairro = 'CENTRO', nrCEP = "
+            "'13010000' WHERE CdPFJ = 2",
             {{"la", kLat}, {"lo", kLong}});
         db.exec("INSERT INTO CliDestinatario (cdCli, cdCliDest) VALUES (101, 2), (101, 3)");
         viagem(5, {{"flSituacao", 1}});
         viagem(6, {{"flSituacao", 1}});
+        // document 23, a second one of the recipient on trip 5, is not the one copied into
         db.exec(
             "INSERT INTO DocsCliente (cdDoc, cdCli, cdpfj, dsRua) VALUES (21, 101, 2, 'DOC'), "
-            "(22, 101, 2, 'DOC')");
+            "(22, 101, 2, 'DOC'), (23, 101, 2, 'DOC')");
         db.exec(
             "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 4), (22, 6, "
-            "4)");
+            "4), (23, 5, 4)");
         db.exec(
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdDoc, flSituacao) VALUES (1, 5, 21, "
             "0), (2, 6, 22, 0)");
@@ -185,10 +187,11 @@ private slots:
         QTest::addColumn<QStringList>("documentos");
         QTest::addColumn<QStringList>("alvos");
         QTest::newRow("document on the trip")
-            << 5 << QStringList{"21|Rua Nova|10|-23.5|-46.5|2|7", "22|DOC|||||"}
+            << 5 << QStringList{"21|Rua Nova|10|-23.5|-46.5|2|7", "22|DOC|||||", "23|DOC|||||"}
             << QStringList{"1|Rua Nova|-23.5|2|7", "2||||"};
         QTest::newRow("no document on the trip")
-            << 7 << QStringList{"21|DOC|||||", "22|DOC|||||"} << QStringList{"1||||", "2||||"};
+            << 7 << QStringList{"21|DOC|||||", "22|DOC|||||", "23|DOC|||||"}
+            << QStringList{"1||||", "2||||"};
     }
     void save() {
         QFETCH(int, viagem);
@@ -223,6 +226,20 @@ private slots:
         QTEST(f.linhas("SELECT cdAlvoEmb, dsRua, vlLat, CdCid, cdOp FROM AlvoEmbarcado ORDER BY "
                        "cdAlvoEmb"),
               "alvos");
+        // every copied column, each with its own value
+        const QString copia =
+            "vlLat, vlLong, dsRua, nrRua, dsBairro, nrCEP, nrFone1, nrFone2, CdOp, CdCid";
+        const QStringList copiados =
+            viagem == 5 ? QStringList{"-23.5|-46.5|Rua Nova|10|CENTRO|13010000|1911|1922|7|2"}
+                        : QStringList();
+        QCOMPARE(f.linhas("SELECT " + copia +
+                          " FROM DocsCliente WHERE cdDoc = 21 AND dsRua <> "
+                          "'DOC'"),
+                 copiados);
+        QCOMPARE(f.linhas("SELECT " + copia +
+                          " FROM AlvoEmbarcado WHERE cdAlvoEmb = 1 AND dsRua "
+                          "IS NOT NULL"),
+                 copiados);
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM log_tarv").toInt(), 0);
         QVERIFY(!w->pbSalva->isEnabled());
         QCOMPARE(w->QueryPri->state(), data::DataSetState::Browse);

@@ -28,6 +28,7 @@ using namespace kdv;
 using test::kAgora;
 using test::NConfFixture;
 using ui::MsgButton;
+using ui::MsgIcon;
 
 namespace {
 
@@ -137,6 +138,9 @@ private slots:
         QTest::newRow("type 8 on a new trip")
             << 8 << "viagemNova" << L{} << "" << QStringList{kTipo8} << QStringList{at}
             << QList<int>{} << nulo << nulo;
+        QTest::newRow("type 1012 on a new trip")
+            << 1012 << "viagemNova" << L{MsgButton::Yes} << "" << QStringList{kConfirma}
+            << QStringList{av} << QList<int>{1} << nulo << nulo;
         QTest::newRow("type 8 on a started trip")
             << 8 << "" << L{MsgButton::Yes} << "" << QStringList{kConfirma} << QStringList{av}
             << QList<int>{1} << nulo << nulo;
@@ -252,6 +256,16 @@ private slots:
         for (const auto& c : f.caixas.shown())
             vistas << c.caption;
         QCOMPARE(vistas, legendas);
+        // the two questions of the close, with the buttons they offer and the one Enter presses
+        for (const auto& c : f.caixas.shown()) {
+            if (c.text == kConfirma) {
+                QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No);
+                QCOMPARE(c.defaultButton, MsgButton::No);
+            } else if (c.text == kEscolha) {
+                QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No | MsgButton::Cancel);
+                QCOMPARE(c.defaultButton, MsgButton::Cancel);
+            }
+        }
         QCOMPARE(f.modal.unexpected(), QStringList{});
         QList<int> porMim;
         for (const QVariantList& r :
@@ -261,6 +275,9 @@ private slots:
             porMim << r.value(0).toInt();
         QCOMPARE(porMim, baixados);
         for (int codigo : baixados) {
+            QCOMPARE(f.db.value("SELECT dtAlter FROM NConf WHERE cdNConf = :n", {{"n", codigo}})
+                         .toDateTime(),
+                     kAgora);
             const QVariantList r = f.db.rows(
                                            "SELECT cdNConfAlerta, cdJustificaNConfAlerta FROM "
                                            "NConf WHERE cdNConf = :n",
@@ -424,9 +441,14 @@ private slots:
             });
         f.caixas.clear();
         for (MsgButton r : respostas)
-            f.caixas.answer(r);
+            f.caixas.answer(r, test::ExpectedBox{.text = kMais24,
+                                                 .caption = QStringLiteral("Atenção!"),
+                                                 .buttons = MsgButton::Yes | MsgButton::No,
+                                                 .defaultButton = MsgButton::No});
         w->pbReagendamento->click();
         QCOMPARE(f.caixas.texts(), mensagens);
+        if (mensagens == QStringList{kSeteDias})
+            QCOMPARE(f.caixas.shown().first().icon, MsgIcon::Information);
         if (!proibido)
             QCOMPARE(preposta, referencia);
         const QVariantList alerta =
@@ -465,6 +487,23 @@ private slots:
                  (QList<QVariantList>{
                      {1, "ALERTA REAGENDADO PELO OPERADOR PARA 10/05/2024 13:00", 7, kAgora}}));
         QVERIFY(w->FlAlterou);
+    }
+
+    // A type-2 alert an operator entered is rescheduled alone; the other pending type-2 alerts
+    // stay as they were.
+    void rescheduleOfAnOperatorsTypeTwo() {
+        NConfFixture f;
+        f.alerta(1, 11, 2, 0, {{"cdOpIncl", 7}});
+        f.alerta(6, 11, 2, 6, {{"dtnconf", antes(120)}});
+        const Janela w = abre(f);
+        const QDateTime nova = kAgora.addSecs(3 * 3600);
+        f.modal.expect([&](QDialog& d) {
+            static_cast<TfrmReagAlerta&>(d).edData->setDateTime(nova);
+            return int(QDialog::Accepted);
+        });
+        w->pbReagendamento->click();
+        QCOMPARE(f.db.rows("SELECT cdNConf, flSituacao FROM NConf ORDER BY cdNConf"),
+                 (QList<QVariantList>{{1, 7}, {6, 6}}));
     }
 
     // Two operators on one alert: the other closes it first; ours writes nothing, says so and

@@ -267,6 +267,19 @@ private slots:
         QTest::newRow("unloaded without the departure right")
             << 1 << false << QStringList{"300013013", "300013014", "300013015"} << 1 << "0000";
         QTest::newRow("left") << 99 << true << kDireitos << 1 << "0000";
+        // each step's own right, alone and missing
+        QTest::newRow("pending, its right alone")
+            << 4 << false << QStringList{"300013013"} << 1 << "1000";
+        QTest::newRow("arrived, its right alone")
+            << 5 << false << QStringList{"300013014"} << 1 << "0100";
+        QTest::newRow("arrived without the unloading right")
+            << 5 << false << QStringList{"300013013", "300013015", "300013016"} << 1 << "0001";
+        QTest::newRow("unloading, its right alone")
+            << 6 << false << QStringList{"300013015"} << 1 << "0010";
+        QTest::newRow("unloading without the end right")
+            << 6 << false << QStringList{"300013013", "300013014", "300013016"} << 1 << "0001";
+        QTest::newRow("unloaded, its right alone")
+            << 1 << false << QStringList{"300013016"} << 1 << "0001";
         QTest::newRow("state 7") << 7 << false << kDireitos << 1 << "0001";
         QTest::newRow("trip new") << 4 << false << kDireitos << 0 << "0000";
         QTest::newRow("trip concluded, unloaded") << 1 << false << kDireitos << 2 << "0000";

@@ -13,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/CicloFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCancela.h"
@@ -197,9 +198,60 @@ private slots:
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), iniciou ? 1 : 0);
         QCOMPARE(fechou(*w), iniciou ? 1 : 0);
         QCOMPARE(f.notas(), notas);
-        if (!notas.isEmpty())
+        if (!notas.isEmpty()) {
             QCOMPARE(f.db.value("SELECT dtCheckPoint FROM MONITCHECKPOINT").toDateTime(),
                      QDateTime(QDate(2024, 5, 10), QTime(9, 59, 0, 5)));
+            KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                             test::readRows(f.db, test::rows::MonitCheckPoint),
+                             QStringList{"900|7|~|~|agora|" + notas.first() + "|0|agora|~"});
+        }
+    }
+
+    // The start closes the trip's open alerts of type 8 and 1012, the finish those of type 9:
+    // situation 10 on the alert and on its link, with the operator; closed ones and other types
+    // stay as they were.
+    void alertsClosedByStartAndFinish_data() {
+        QTest::addColumn<bool>("inicio");
+        QTest::addColumn<QList<int>>("fechados");
+        QTest::newRow("start") << true << QList<int>{1, 2};
+        QTest::newRow("finish") << false << QList<int>{3};
+    }
+    void alertsClosedByStartAndFinish() {
+        QFETCH(bool, inicio);
+        QFETCH(QList<int>, fechados);
+        CicloFixture f;
+        if (inicio)
+            f.viagemDaMonitoracao(5);
+        else
+            emAndamento(f);
+        // alerts 1 to 4 open (new or in progress), 5 and 6 already closed by someone else
+        const int tipos[] = {8, 1012, 9, 5, 8, 9};
+        for (int i = 0; i < 6; ++i)
+            f.alerta(i + 1, 5, tipos[i], i >= 4 ? QVariant(10) : i % 2 ? QVariant(6) : QVariant());
+        if (inicio) {
+            auto w = abreInicio();
+            w->dfDataIni->setText("10/05/2024 09:59:00");
+            w->pbConfirma->click();
+        } else {
+            auto w = abreFim();
+            w->pbConfirma->click();
+        }
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), inicio ? 1 : 2);
+        QStringList esperado, lido;
+        for (int i = 0; i < 6; ++i) {
+            const QString antes = i >= 4 ? "10|~|10" : i % 2 ? "6|~|6" : "~|~|~";
+            esperado << (fechados.contains(i + 1) ? "10|7|10" : antes);
+        }
+        for (const QVariantList& r :
+             f.db.rows("SELECT n.flSituacao, n.cdOpBaixa, m.flSituacao FROM NConf n JOIN "
+                       "MonitNConf m ON m.cdNConf = n.cdNConf ORDER BY n.cdNConf")) {
+            QStringList v;
+            for (const QVariant& c : r)
+                v << (c.isNull() ? QStringLiteral("~") : c.toString());
+            lido << v.join(u'|');
+        }
+        QCOMPARE(lido, esperado);
     }
 
     // A start before the trip's inclusion is refused; after its planned end it is asked.
@@ -220,6 +272,8 @@ private slots:
         QTest::newRow("after planned end, Yes")
             << antes << antes << MsgButton::Yes << pergunta << 1;
         QTest::newRow("after planned end, No") << antes << antes << MsgButton::No << pergunta << 0;
+        QTest::newRow("at the planned end")
+            << antes << QDateTime(QDate(2024, 5, 10), QTime(9, 59)) << MsgButton::None << "" << 1;
     }
     void inclusionAndPlannedEnd() {
         QFETCH(QDateTime, inclusao);
@@ -235,8 +289,13 @@ private slots:
         w->dfDataIni->setText("10/05/2024 09:59:00");
         w->pbConfirma->click();
         QCOMPARE(f.caixas.unexpected(), QStringList());
-        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
-        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(f.caixas.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        if (!mensagem.isEmpty())
+            QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        if (resposta != MsgButton::None) {
+            QCOMPARE(f.caixas.shown().first().buttons, MsgButton::Yes | MsgButton::No);
+            QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
+        }
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), situacao);
         QCOMPARE(w->FlAlterou, situacao == 1);
     }
@@ -537,6 +596,25 @@ private slots:
         QVERIFY(f.campoViagem(5, "dtFim").isNull());
     }
 
+    // The end may be the real start itself or the workstation's now.
+    void finishAtItsLimits_data() {
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("at the start") << "10/05/2024 08:00:00";
+        QTest::newRow("now") << "10/05/2024 10:00:00";
+    }
+    void finishAtItsLimits() {
+        QFETCH(QString, fim);
+        CicloFixture f;
+        emAndamento(f);
+        auto w = abreFim(0, 0, 696234);
+        w->dfDataFim->setText(fim);
+        w->pbConfirma->click();
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), 2);
+        QCOMPARE(f.campoViagem(5, "dtFim").toDateTime(),
+                 QDateTime::fromString(fim, "dd/MM/yyyy HH:mm:ss"));
+    }
+
     // A supervisor notice blocks the finish while it is waiting or read (situation 0 or 1) and
     // lacks its reading or its release; a notice read and released, or of another situation,
     // lets the trip finish.
@@ -645,6 +723,8 @@ private slots:
         if (resposta != MsgButton::None) {
             QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção!"));
             QCOMPARE(f.caixas.shown().first().icon, MsgIcon::Question);
+            QCOMPARE(f.caixas.shown().first().buttons, MsgButton::Yes | MsgButton::No);
+            QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
         }
         QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), resposta == MsgButton::No ? 1 : 2);
         QCOMPARE(f.campoMonitoracao("flSituacao").toInt(), monitSituacao);

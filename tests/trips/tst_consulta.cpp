@@ -291,6 +291,39 @@ private slots:
         QCOMPARE(coluna(w, "dsSituacaoViag"), esperadas);
     }
 
+    // The load's value between the two values, both ends in, once either is filled.
+    void valueRange_data() {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QList<int>>("listadas");
+        QTest::newRow("none") << ""
+                              << "" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("final only") << ""
+                                    << "200" << QList<int>{1, 2, 3};
+        QTest::newRow("both ends") << "150"
+                                   << "200" << QList<int>{2, 3};
+        QTest::newRow("one value") << "150"
+                                   << "150" << QList<int>{2};
+        QTest::newRow("zeros") << "0"
+                               << "0" << QList<int>{1, 2, 3, 4};
+    }
+    void valueRange() {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        ViagensFixture f;
+        const int valores[] = {100, 150, 200, 250};
+        for (int i = 0; i < 4; ++i)
+            f.viagem(1 + i, {{"nrPlacaCavalo", "AAA1111"},
+                             {"vlCarga", QVariant::fromValue(
+                                             base::Decimal::parse(QString::number(valores[i])))}});
+        TfrmConsAutEmb& w = *f.abre();
+        w.dfCavalo->setText("AAA1111");
+        w.dfValorIni->setText(inicial);
+        w.dfValorFim->setText(final);
+        w.pbPesquisa->click();
+        QTEST(ViagensFixture::listadas(w), "listadas");
+    }
+
     // The period passes a trip not started or not ended; one with both ends passes when it
     // overlaps.
     void period() {

@@ -273,6 +273,45 @@ private slots:
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
     }
 
+    // The limits themselves are accepted: an interval of 0 or 60, hours 0 and 23, minutes 0 and
+    // 59; what is recorded is the interval and the duration in minutes (0 when typed so).
+    void rateLimitsAccepted_data() {
+        QTest::addColumn<QString>("intervalo");
+        QTest::addColumn<QString>("duracao");
+        QTest::addColumn<QString>("gravado");  // interval|minutes
+        QTest::newRow("interval 0") << "0"
+                                    << "01:00"
+                                    << "0|60";
+        QTest::newRow("interval 60, no time") << "60"
+                                              << "00:00"
+                                              << "60|0";
+        QTest::newRow("59 minutes") << "10"
+                                    << "00:59"
+                                    << "10|59";
+        QTest::newRow("23 hours") << "10"
+                                  << "23:00"
+                                  << "10|1380";
+    }
+    void rateLimitsAccepted() {
+        QFETCH(QString, intervalo);
+        QFETCH(QString, duracao);
+        QFETCH(QString, gravado);
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 211);
+        auto w = janelaPPM(211);
+        w->Inicializa();
+        w->dfIntervOper->setText(intervalo);
+        w->dfDuraOper->setText(duracao);
+        f.caixas.answer(MsgButton::Yes, "Confirma envio do comando para o veículo?");
+        w->bbtConfirma->click();
+        QCOMPARE(f.caixas.texts(), QStringList{"Confirma envio do comando para o veículo?"});
+        QCOMPARE(linhas(f,
+                        "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
+                        "MONITORACAO"),
+                 QStringList{gravado + "|" + kAgora.toString(Qt::ISODateWithMs)});
+    }
+
     // A technology that does not take the change: the operator's choice is recorded on the
     // monitoring and in a note, and handed back; 23:59 is 1439 minutes.
     void rateRecordedWhenNotSent() {
@@ -374,6 +413,29 @@ private slots:
         QCOMPARE(w->VLIntervMonitOper, 0);
     }
 
+    // Jabur refusing for another reason than a repetition (the unit lacks the command): no
+    // repetition message, nothing recorded.
+    void rateRefusedNotRepeated() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        f.db.exec("DELETE FROM CMDEMPRASTR");
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        w->dfIntervOper->setText("10");
+        w->dfDuraOper->setText("02:00");
+        f.caixas.answer(MsgButton::Yes, "Confirma envio do comando para o veículo?");
+        f.caixas.answerAllWithDefault(true);
+        w->bbtConfirma->click();
+        QVERIFY(!f.caixas.texts().contains(
+            "Este comando foi enviado há menos de 5 minutos e não poderá ser enviado novamente "
+            "neste momento."));
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+        QCOMPARE(notas(f), QStringList());
+        QCOMPARE(linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos FROM MONITORACAO"),
+                 QStringList{"~|~"});
+    }
+
     // Company 211: the request marks the monitoring as waiting; a second one while it waits is
     // refused and sends nothing.
     void extraPositionPending() {
@@ -400,6 +462,44 @@ private slots:
         QCOMPARE(notas(f), antes);
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), fila);
         QVERIFY(!w->bbtPedePosicao->isEnabled());
+    }
+
+    // Company 211 asks for a position only while none is waiting: a waiting request is a
+    // negative duration or a request number on the monitoring.
+    void extraPositionWaiting_data() {
+        QTest::addColumn<QVariant>("duracao");
+        QTest::addColumn<QVariant>("pedido");
+        QTest::addColumn<bool>("pede");
+        QTest::newRow("nothing recorded") << QVariant() << QVariant() << true;
+        QTest::newRow("duration 0, request 0") << QVariant(0) << QVariant(0) << true;
+        QTest::newRow("an interval running") << QVariant(30) << QVariant() << true;
+        QTest::newRow("duration -1") << QVariant(-1) << QVariant() << false;
+        QTest::newRow("a request waiting") << QVariant(-2) << QVariant() << false;
+        QTest::newRow("a request number") << QVariant() << QVariant(1) << false;
+    }
+    void extraPositionWaiting() {
+        QFETCH(QVariant, duracao);
+        QFETCH(QVariant, pedido);
+        QFETCH(bool, pede);
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 211);
+        f.db.exec(
+            "UPDATE MONITORACAO SET vlIntervMonitOper = 10, vlDuracaoPedPos = :d, NRPEDPOS = :p, "
+            "dtIniPedPos = :i",
+            {{"d", duracao}, {"p", pedido}, {"i", kAgora.addSecs(-600)}});
+        const QStringList antes =
+            linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM MONITORACAO");
+        auto w = janelaPPM(211);
+        w->Inicializa();
+        w->bbtPedePosicao->click();
+        QCOMPARE(linhas(f,
+                        "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM "
+                        "MONITORACAO"),
+                 pede ? QStringList{"~|-2|~"} : antes);
+        QCOMPARE(f.caixas.texts().contains("Já existe um pedido de posição pendente."), !pede);
+        if (!pede)
+            QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
     }
 
     // --- the contingency plan

@@ -15,6 +15,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/NConfFixture.h"
 #include "trips/UNConfViag.h"
 #include "trips/UNConfViagInc.h"
@@ -195,6 +196,52 @@ private slots:
         QCOMPARE(f.emails(), 1);
     }
 
+    // The operator who caused it is asked for in the classes "Eventos GP" (109) and "Eventos GP
+    // Filial" (110) only, and stored with it.
+    void operatorOfGPClasses_data() {
+        QTest::addColumn<int>("classe");
+        QTest::addColumn<bool>("exige");
+        QTest::newRow("108") << 108 << false;
+        QTest::newRow("109") << 109 << true;
+        QTest::newRow("110") << 110 << true;
+        QTest::newRow("111") << 111 << false;
+    }
+    void operatorOfGPClasses() {
+        QFETCH(int, classe);
+        QFETCH(bool, exige);
+        NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 108, "
+            "'CLASSE 108'), ('NCONFCLASSE', 110, 'Eventos GP Filial'), ('NCONFCLASSE', 111, "
+            "'CLASSE 111')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8108, 'TIPO 108', 108, 1), (8110, 'TIPO 110', 110, 1), (8111, 'TIPO 111', 111, 1)");
+        const int tipo = classe == 109 ? 180 : 8000 + classe;
+        const Entrada d = entrada();
+        d->cbClasse->setCurrentIndex(d->cbClasse->findData(classe));
+        QCOMPARE(d->btnCarregaOperadores->isEnabled(), exige);
+        d->cbTipo->setCurrentIndex(d->cbTipo->findData(tipo));
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        if (!exige)
+            f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.texts(),
+                 exige ? QStringList{kGP}
+                       : QStringList{"Confirma a inclusão da Não Conformidade do tipo \"" +
+                                     d->cbTipo->currentText() + "\"?"});
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM NConf").toInt(), exige ? 0 : 1);
+        if (!exige)
+            return;
+        d->btnCarregaOperadores->click();
+        escolhe(d->cbOperador, "OPERADOR NOVE");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QCOMPARE(f.db.value("SELECT CdOp FROM NConf").toInt(), 9);
+    }
+
     // With a trip and no driver: the warning when shown, the question, and the note in capitals
     // with the plate masked, written with the non-conformity; No writes nothing at all.
     void noDriverNote_data() {
@@ -228,6 +275,28 @@ private slots:
                              "PLACAS \"AAA-1111\", RASTREADOR \"777\" E AE \"11\" FOI "
                              "CONFIRMADO PELO OPERADOR MESMO SEM TER UM MOTORISTA INFORMADO."});
         QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
+    }
+
+    // A monitoring without a trip: the link has no trip, and no driver is asked for.
+    void entryWithoutTrip() {
+        NConfFixture f;
+        Entrada d(forms::Forms::create<TfrmNConfViagInc>(nullptr));
+        d->CdMonit = 900;
+        d->CdCli = "101";
+        d->Inicializa();
+        d->show();
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes,
+                        "Confirma a inclusão da Não Conformidade do tipo \"ATRASO NA ENTREGA\"?");
+        d->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QVERIFY(d->FlInseriu);
+        KDV_COMPARE_ROWS(test::rows::MonitNConf, test::readRows(f.db, test::rows::MonitNConf),
+                         QStringList{"900|" + QString::number(d->CdNConf) +
+                                     "|161|2024-05-10 09:30:00.000|7|0|2024-05-10 09:30:00.000|~"});
+        QVERIFY(f.notas().isEmpty());
     }
 
     // The last position time: the newest position not later than the NC's date, else its date.
@@ -295,6 +364,11 @@ private slots:
         f.nconf(501, 161, antes(10 * 24 * 60));
         f.nconf(502, 161, antes(40 * 24 * 60));
         f.nconf(503, 161, QDateTime(QDate(2023, 6, 1), QTime(9, 0)));
+        // the bounds of a year's range: its first second and its last minute in, the next out
+        f.nconf(507, 161, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 30)));
+        f.nconf(508, 161, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        f.nconf(509, 161, QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+        f.nconf(510, 161, QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)));
         // the 30 days count from the server's time, to the hour
         f.nconf(505, 161, antes(30 * 24 * 60 - 60));
         f.nconf(506, 161, antes(30 * 24 * 60 + 60));
@@ -305,13 +379,13 @@ private slots:
         w->dfDtInclIni->setText("01/01/2023");
         w->dfDtInclFim->setText("31/12/2023");
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), QList<int>{503});
+        QCOMPARE(listadas(*w), (QList<int>{507, 503, 509}));
         QVERIFY(w->lbl30Dias->isHidden());
         // a range that ends before it starts changes nothing
         w->dfDtInclIni->setText("31/12/2023");
         w->dfDtInclFim->setText("01/01/2023");
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), QList<int>{503});
+        QCOMPARE(listadas(*w), (QList<int>{507, 503, 509}));
         // the columns, newest first
         w->pbLimpar->click();
         f.nconf(504, 170, antes(60));
@@ -330,7 +404,33 @@ private slots:
         }
     }
 
-    // Classes 106 to 108 only with their right.
+    // The situation boxes: "Enviadas ao cliente" is 1, "Não enviadas" 0; a non-conformity
+    // without situation is always listed.
+    void situationBoxes_data() {
+        QTest::addColumn<bool>("enviadas");
+        QTest::addColumn<bool>("naoEnviadas");
+        QTest::addColumn<QList<int>>("listadas");
+        QTest::newRow("both") << true << true << QList<int>{503, 502, 501};
+        QTest::newRow("sent") << true << false << QList<int>{503, 502};
+        QTest::newRow("not sent") << false << true << QList<int>{503, 501};
+        QTest::newRow("neither") << false << false << QList<int>{503};
+    }
+    void situationBoxes() {
+        QFETCH(bool, enviadas);
+        QFETCH(bool, naoEnviadas);
+        NConfFixture f;
+        f.nconf(501, 161, antes(60));
+        f.nconf(502, 161, antes(50), {{"flSituacao", 1}});
+        f.nconf(503, 161, antes(40), {{"flSituacao", QVariant()}});
+        const Lista w = lista(kTodos);
+        w->ckEnviadas->setChecked(enviadas);
+        w->ckNaoEnviadas->setChecked(naoEnviadas);
+        w->pbPesquisar->click();
+        QTEST(listadas(*w), "listadas");
+    }
+
+    // Classes 106 to 108 only with their right, in the list and in the class choice; their
+    // neighbours 105 and 109 always.
     void internalClassesByRight_data() {
         QTest::addColumn<bool>("comDireito");
         QTest::newRow("right") << true;
@@ -339,14 +439,35 @@ private slots:
     void internalClassesByRight() {
         QFETCH(bool, comDireito);
         NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 105, "
+            "'CLASSE 105'), ('NCONFCLASSE', 107, 'CLASSE 107'), ('NCONFCLASSE', 108, 'CLASSE "
+            "108')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8105, 'TIPO 105', 105, 1), (8107, 'TIPO 107', 107, 1), (8108, 'TIPO 108', 108, 1)");
         f.nconf(501, 161, antes(60));
         f.nconf(502, 190, antes(30));
+        f.nconf(503, 8105, antes(50));
+        f.nconf(504, 8107, antes(40));
+        f.nconf(505, 8108, antes(35));
+        f.nconf(506, 180, antes(45));
         QStringList direitos = kTodos;
         if (!comDireito)
             direitos.removeAll("300002009");
         const Lista w = lista(direitos);
-        QCOMPARE(listadas(*w), comDireito ? (QList<int>{502, 501}) : QList<int>{501});
-        QCOMPARE(w->cbClasse->findText("INTERNA") >= 0, comDireito);
+        QCOMPARE(listadas(*w), comDireito ? (QList<int>{502, 505, 504, 506, 503, 501})
+                                          : (QList<int>{506, 503, 501}));
+        QStringList classes;
+        for (int i = 0; i < w->cbClasse->count(); ++i)
+            classes << w->cbClasse->itemText(i);
+        classes.removeAll(QString());
+        classes.sort();
+        QCOMPARE(classes,
+                 comDireito
+                     ? (QStringList{"CLASSE 105", "CLASSE 107", "CLASSE 108", "Eventos GP",
+                                    "INTERNA", "PROCEDIMENTO", "QUALIDADE"})
+                     : (QStringList{"CLASSE 105", "Eventos GP", "PROCEDIMENTO", "QUALIDADE"}));
     }
 
     void billedNCIsKept() {
@@ -378,12 +499,25 @@ private slots:
         QTest::newRow("class 101, no notice")
             << 170 << QList<MsgButton>{MsgButton::Yes, MsgButton::No} << 0;
         QTest::newRow("class 109, not asked") << 180 << QList<MsgButton>{MsgButton::Yes} << 0;
+        QTest::newRow("class 102, notice")
+            << 161 << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 1;
+        QTest::newRow("class 104, notice")
+            << 8104 << QList<MsgButton>{MsgButton::Yes, MsgButton::Yes} << 1;
+        QTest::newRow("class 100, not asked") << 8100 << QList<MsgButton>{MsgButton::Yes} << 0;
+        QTest::newRow("class 105, not asked") << 8105 << QList<MsgButton>{MsgButton::Yes} << 0;
     }
     void deletion() {
         QFETCH(int, tipo);
         QFETCH(QList<MsgButton>, respostas);
         QFETCH(int, emails);
         NConfFixture f;
+        f.db.exec(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 100, "
+            "'CLASSE 100'), ('NCONFCLASSE', 104, 'CLASSE 104'), ('NCONFCLASSE', 105, 'CLASSE "
+            "105')");
+        f.db.exec(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, vlPrioridade) VALUES "
+            "(8100, 'TIPO 100', 100, 1), (8104, 'TIPO 104', 104, 1), (8105, 'TIPO 105', 105, 1)");
         f.nconf(501, tipo, antes(60));
         const Lista w = lista(kTodos);
         QCOMPARE(listadas(*w), QList<int>{501});
@@ -392,6 +526,12 @@ private slots:
             f.caixas.answer(r);
         w->pbMenos->click();
         QCOMPARE(f.caixas.shown().size(), respostas.size());
+        for (const auto& c : f.caixas.shown()) {
+            QCOMPARE(c.caption, QStringLiteral("Atenção!"));
+            QCOMPARE(c.buttons, MsgButton::Yes | MsgButton::No);
+        }
+        QCOMPARE(f.caixas.texts().first(),
+                 QStringLiteral("Confirma exclusão da Não Conformidade selecionada?"));
         if (respostas.size() > 1)
             QCOMPARE(f.caixas.texts().last(),
                      QStringLiteral("Deseja também enviar um e-mail solicitando que a NC seja "
@@ -421,6 +561,10 @@ private slots:
         f.caixas.answer(MsgButton::Yes);
         w->btnReenvia->click();
         QCOMPARE(f.emails(), 1);
+        // queued as sent again, not as a first notice nor as one to disregard
+        QVERIFY(f.db.value("SELECT dsAssunto FROM EnvioEmail")
+                    .toString()
+                    .startsWith(QStringLiteral("REENVIO DE COMUNICADO DE NÃO CONFORMIDADE")));
     }
 
     // Rights of the buttons and the exclusive addresses; "+" only while the monitoring runs.
@@ -446,6 +590,20 @@ private slots:
         QCOMPARE(listadas(*w).size(), 1);
         QCOMPARE(w->QueryNConf->recNo(), 1);
         QCOMPARE(w->dfAE->text(), QStringLiteral("11"));
+    }
+
+    // A monitoring no longer running takes no new non-conformity.
+    void noEntryOnAFinishedMonitoring() {
+        NConfFixture f;
+        ListaDireitosAcesso() = kTodos;
+        Lista w(forms::Forms::create<TfrmNConfViag>(nullptr));
+        w->CdMonit = 900;
+        w->FlMonitAndamento = false;
+        w->CdCli = "101";
+        w->CdViag = "11";
+        w->Inicializa();
+        QVERIFY(!w->pbMais->isEnabled());
+        QVERIFY(w->pbMenos->isEnabled());
     }
 };
 

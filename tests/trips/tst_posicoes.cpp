@@ -2,6 +2,8 @@
 // the places around the chosen position from every source, the registers a place opens, the
 // copy menu and the three exports; offscreen, rights loaded, server time on a manual clock.
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -324,15 +326,24 @@ private slots:
     void searchRadius_data() {
         QTest::addColumn<QString>("km");
         QTest::addColumn<int>("cidades");
-        QTest::newRow("empty") << "" << 2;
-        QTest::newRow("0") << "0" << 2;
-        QTest::newRow("not a number") << "x" << 2;
-        QTest::newRow("3") << "3" << 1;
-        QTest::newRow("2") << "2" << 0;
+        QTest::addColumn<double>("norte");  // metres of city 1 from the position; 0: 2500 north
+        QTest::newRow("empty") << "" << 2 << 0.0;
+        QTest::newRow("0") << "0" << 2 << 0.0;
+        QTest::newRow("not a number") << "x" << 2 << 0.0;
+        QTest::newRow("3") << "3" << 1 << 0.0;
+        QTest::newRow("2") << "2" << 0 << 0.0;
+        // whole metres count: 2000.5 m is within 2 km, 2001.5 m is not
+        QTest::newRow("2, at 2000.5 m") << "2" << 1 << 2000.5;
+        QTest::newRow("2, at 2001.5 m") << "2" << 0 << 2001.5;
     }
     void searchRadius() {
         QFETCH(QString, km);
+        QFETCH(double, norte);
         Fixture f;
+        if (norte > 0)  // to the north-east, inside the box around the position
+            f.db.exec("UPDATE CIDADE SET vlLat = :la, vlLong = :lo WHERE cdCid = 1",
+                      {{"la", kLat + norte / std::sqrt(2.0) / kGrau},
+                       {"lo", kLong + norte / std::sqrt(2.0) / kGrau}});
         f.posicao(10, kLat, kLong);
         TfrmMonitLand* w = f.abre();
         f.fontes(true, false, false, false, km);

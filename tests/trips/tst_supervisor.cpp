@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/PublishedFields.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
@@ -245,6 +246,38 @@ private slots:
         QCOMPARE(w->result(), int(QDialog::Rejected));
     }
 
+    // Confirming records, for each notice, its reading when unread and its release when not
+    // released: notice 1 (released) nothing, 2 (read) the release, 3 (unread) both.
+    void confirmAsksThePendingOnes() {
+        Fixture f;
+        f.tresAvisos();
+        ListaDireitosAcesso() = kTodos;
+        QStringList chamadas;
+        test::ScriptedProcedure procedimento(
+            "SPverificaPendenciaMonitoracaoSuper",
+            {"cdmonitHistSuper", "cdOP", "flsituacao", "flbaixa"},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& ps) {
+                QStringList v;
+                for (const db::ProcParam& p : ps)
+                    v << p.name.toLower() + u'=' +
+                             (p.value.isNull() ? QStringLiteral("~") : p.value.toString());
+                v.sort();
+                chamadas << v.join(u' ');
+                return db::ProcResult{};
+            });
+        std::unique_ptr<TfrmMonitAnotSuper> w(forms::Forms::create<TfrmMonitAnotSuper>(nullptr));
+        w->CdMonit = 9;
+        w->show();
+        w->cmbMotivo->setKeyValue(2);
+        w->mmMotivo->setPlainText("desvio");
+        w->bbtConfirma->click();
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        chamadas.sort();
+        QCOMPARE(chamadas, (QStringList{"cdmonithistsuper=2 cdop=7 flbaixa=0 flsituacao=~",
+                                        "cdmonithistsuper=3 cdop=7 flbaixa=0 flsituacao=~",
+                                        "cdmonithistsuper=3 cdop=7 flbaixa=~ flsituacao=0"}));
+    }
+
     // Opened, only the open notices; the search lists by the two boxes and the period.
     void releaseSearch_data() {
         QTest::addColumn<bool>("lidas");
@@ -323,6 +356,34 @@ private slots:
         QVERIFY(!b.w->btnBaixar->isEnabled());
         QVERIFY(!b.w->bbtCmd->isEnabled());
         QVERIFY(!b.w->btnResetRota->isEnabled());
+    }
+
+    // Each button of the release window by its own right alone: reading, release, commands,
+    // route reset.
+    void releaseButtonRights_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("botoes");  // reading (unread notice), release (read), cmd, reset
+        QTest::newRow("reading") << "300013017"
+                                 << "1000";
+        QTest::newRow("release") << "300013018"
+                                 << "0100";
+        QTest::newRow("commands") << "300001048"
+                                  << "0010";
+        QTest::newRow("route reset") << "300013020"
+                                     << "0001";
+    }
+    void releaseButtonRights() {
+        QFETCH(QString, direito);
+        Fixture f;
+        f.tresAvisos();
+        Baixa b({direito});
+        b.vaiPara(3);
+        QString botoes = b.w->btnLeitura->isEnabled() ? "1" : "0";
+        b.vaiPara(2);
+        botoes += b.w->btnBaixar->isEnabled() ? "1" : "0";
+        botoes += b.w->bbtCmd->isEnabled() ? "1" : "0";
+        botoes += b.w->btnResetRota->isEnabled() ? "1" : "0";
+        QTEST(botoes, "botoes");
     }
 
     // Reading records the operator and the server time once; a notice another supervisor read

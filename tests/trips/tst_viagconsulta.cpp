@@ -22,6 +22,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCons.h"
@@ -448,7 +449,7 @@ private slots:
         ViagensFixture f;
         preparaBase(f);
         trips::registraJanelas();
-        f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 2}});
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", 2}, {"cdOp", 8}});
         auto w = abre(5, 9);
         QCOMPARE(w->campo("dsFLTpOper")->text(), QStringLiteral("Coleta"));
         const QString pergunta =
@@ -482,6 +483,11 @@ private slots:
         QCOMPARE(viagemAntesDoSim, 2);
         QCOMPARE(notasAntesDoSim, 0);
         QCOMPARE(f.db.value("SELECT flTpOper FROM VIAGEM").toInt(), 3);
+        QCOMPARE(f.db.value("SELECT cdOp FROM VIAGEM").toInt(), 7);
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                         test::readRows(f.db, test::rows::MonitCheckPoint),
+                         QStringList{"9|7|~|~|agora|EFETUADA ALTERACAO DA SITUACAO DA AE 5, DE "
+                                     "COLETA PARA ENTREGA|0|agora|agora"});
         QCOMPARE(f.db.value("SELECT UPPER(dsDesc) FROM MONITCHECKPOINT WHERE cdMonit = 9 AND "
                             "cdOp = 7 AND flOrigem = 0")
                      .toString(),
