@@ -170,6 +170,8 @@ private slots:
                                            << nenhum << false << 0 << QList<int>{13};
         QTest::newRow("idade máxima") << Campos{{"edtVlIdadeMaxVeiculo", "10"}} << false << nenhum
                                       << false << 0 << QList<int>{11, 14};
+        QTest::newRow("idade máxima um abaixo") << Campos{{"edtVlIdadeMaxVeiculo", "9"}} << false
+                                                << nenhum << false << 0 << QList<int>{14};
         QTest::newRow("ordem por valor final")
             << Campos{} << false << nenhum << false << 3 << QList<int>{14, 11, 12, 13};
         QTest::newRow("ordem por vigência")

@@ -238,6 +238,39 @@ private slots:
                    "O campo \"Tempo máximo de permanência permitido\" não pode ser "
                    "preenchido com o valor 0 (zero).")
             << QStringLiteral("Atenção") << QString() << QString();
+        QTest::newRow("permanência 1") << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 1}}
+                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("valor inicial vazio")
+            << Valores{{QStringLiteral("vlIni"), QVariant()}}
+            << QStringLiteral("Favor informar o valor inicial.") << atencao << QString()
+            << QStringLiteral("cxDBMaskEdit1");
+        QTest::newRow("operação sem tipo") << Valores{{QStringLiteral("flOperaEmbarque"), 1},
+                                                      {QStringLiteral("cdOpRastr"), QVariant()}}
+                                           << QStringLiteral("Favor informar o tipo de operação.")
+                                           << atencao << QString() << QString();
+        QTest::newRow("rastreamento sem tipo")
+            << Valores{{QStringLiteral("flRastr"), 1},
+                       {QStringLiteral("cdTipoRastreamento"), QVariant()}}
+            << QStringLiteral("? obrigatório informar o tipo de rastreamento.") << atencao
+            << QString() << QString();
+        QTest::newRow("minutos sem posição vazios")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), QVariant()}}
+            << QStringLiteral("Campo Tempo Estipulado deve ser preenchido.") << aviso << QString()
+            << QString();
+        // Without the box the minutes are not checked.
+        QTest::newRow("minutos 0 sem bloqueio")
+            << rastr + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 0},
+                               {QStringLiteral("vlTempoSemPosicao"), 0}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("quantidade simultânea vazia")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
+                       {QStringLiteral("vlQtViagSimultaneas"), QVariant()}}
+            << QStringLiteral("Campo quantidade deve ser preenchido.") << aviso << QString()
+            << QString();
+        QTest::newRow("quantidade simultânea 1")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
+                       {QStringLiteral("vlQtViagSimultaneas"), 1}}
+            << QString() << QString() << QString() << QString();
         QTest::newRow("inteligência sem validação")
             << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 1},
                        {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
@@ -254,10 +287,14 @@ private slots:
         QFETCH(QString, foco);
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
-        define(w, valores + Valores{{QStringLiteral("vlIni"), 5}});
+        define(w, Valores{{QStringLiteral("vlIni"), 5}} + valores);
         w->pg->setCurrentIndex(0);
         if (texto.isEmpty())
-            caixas_->answer(MsgButton::Yes, kAlteracao);
+            caixas_->answer(MsgButton::Yes, {.text = kAlteracao,
+                                             .icon = {},
+                                             .caption = QStringLiteral("Confirmação"),
+                                             .buttons = MsgButton::Yes | MsgButton::No,
+                                             .defaultButton = MsgButton::No});
         else
             caixas_->answer(MsgButton::Ok, texto);
         w->pbSalvaClick();
@@ -639,12 +676,48 @@ private slots:
         QCOMPARE(w->cmbData->count(), 0);
         novaRegra(w, QStringLiteral("PRIMEIRA"));
         QCOMPARE(w->cmbData->currentText(), QStringLiteral("10/03/2026"));
+        // The first post fills what is still empty then.
+        const QStringList zerados{QStringLiteral("FLCADMOT"),
+                                  QStringLiteral("FLCADAJUD"),
+                                  QStringLiteral("FLCADVEIC"),
+                                  QStringLiteral("FLCADAGENTE"),
+                                  QStringLiteral("FLMONITFONE"),
+                                  QStringLiteral("FLRASTR"),
+                                  QStringLiteral("FLCOMBOIO"),
+                                  QStringLiteral("FLESCOLTA"),
+                                  QStringLiteral("FLROTA"),
+                                  QStringLiteral("FLCERCA"),
+                                  QStringLiteral("flTravaBau"),
+                                  QStringLiteral("flBloqPernoite"),
+                                  QStringLiteral("flVelocidade"),
+                                  QStringLiteral("flJornadaTrabalho"),
+                                  QStringLiteral("flDirecaoContinua"),
+                                  QStringLiteral("flPerDataRetroativa")};
+        Valores vazios{{QStringLiteral("flAlertaParada"), QVariant()}};
+        for (const QString& coluna : zerados)
+            vazios.append({coluna, QVariant()});
+        define(w, vazios);
         caixas_->answer(MsgButton::Yes, kInclusao);
         w->pbSalvaClick();
         confereCaixas();
         QCOMPARE(linhas(QStringLiteral("SELECT CdCli, dtVigencia, flCadMot, flAlertaParada FROM "
                                        "GerRiscoCli WHERE dsNomeRegra = 'PRIMEIRA'")),
                  (QList<QVariantList>{{102, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), 0, 1}}));
+        // Every default a new rule gets on its way to the database.
+        for (const QString& coluna : zerados + QStringList{QStringLiteral("vlToleranciaAtraso"),
+                                                           QStringLiteral("flExigeVeicPossuiIE"),
+                                                           QStringLiteral("flValidaTpRastr"),
+                                                           QStringLiteral("flNPermAEcomAE"),
+                                                           QStringLiteral("flRevisaRegraAE")})
+            QCOMPARE(coluna + QLatin1Char('=') +
+                         valor(QStringLiteral("SELECT %1 FROM GerRiscoCli WHERE dsNomeRegra = "
+                                              "'PRIMEIRA'")
+                                   .arg(coluna))
+                             .toString(),
+                     coluna + QStringLiteral("=0"));
+        QCOMPARE(linhas(QStringLiteral("SELECT flSituacao, flAlertaParada FROM GerRiscoCli WHERE "
+                                       "dsNomeRegra = 'PRIMEIRA'")),
+                 (QList<QVariantList>{{1, 1}}));
 
         auto* w2 = abre(101);
         w2->cmbData->setCurrentIndex(-1);
@@ -699,7 +772,11 @@ private slots:
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
-        caixas_->answer(MsgButton::No, pergunta);
+        caixas_->answer(MsgButton::No, {.text = pergunta,
+                                        .icon = {},
+                                        .caption = QStringLiteral("Confirmação"),
+                                        .buttons = MsgButton::Yes | MsgButton::No,
+                                        .defaultButton = MsgButton::No});
         w->pbExcluiClick();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 2);
         caixas_->answer(MsgButton::Yes, pergunta);

@@ -552,6 +552,24 @@ private slots:
         QCOMPARE(pas(f), (QList<int>{1, 1}));
     }
 
+    // Another workstation cancelled the contract after the list was read: this cancellation is
+    // refused as for a contract neither active nor suspended, and the PAS stays on.
+    void cancellationOfAContractCancelledMeanwhile() {
+        Fixture f;
+        auto w = f.abre(101, 40);
+        f.base.exec(QStringLiteral("UPDATE FATCONTRATO SET FLSITUACAO = 3 WHERE CDCONTRATO = 40"));
+        int lido = -1;
+        bool fechou = false;
+        f.modais.expect(cancela(f, QDate(2025, 3, 10), true, MsgButton::Yes, &lido, &fechou,
+                                kNaoAtivoSuspenso));
+        botao(*w, "btnCancelarContrato")->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(f.caixas.texts(), (QStringList{kPerguntaCancelar, kNaoAtivoSuspenso}));
+        QCOMPARE(lido, 0);
+        QVERIFY(fechou);
+        QCOMPARE(pas(f), (QList<int>{1, 1}));
+    }
+
     // The other workstation cancels first: the suspension sees the contract's state, the PAS is
     // switched by the cancellation only.
     void suspendAgainstCancel() {

@@ -54,6 +54,15 @@ inline constexpr RowKind LogKorvid{"log_korvid",
                                    "cdpfj, flsitpf, flsitpfant, cdveic, flsitveic, flsitveicant, "
                                    "dtultpesq, dtultpesqant, dtalter, cdopant, cdopalter",
                                    "dtalter, cdpfj"};
+// A contract's header as its editor writes it: every column of the insert and the update
+// that a control, the context or the stamps fill.
+inline constexpr RowKind FatContrato{
+    "FATCONTRATO",
+    "CDCONTRATO, CDCLI, FLSITUACAO, DTINICONTRATO, DTFIMCONTRATO, CDEMPRESAFATURAMENTO, "
+    "CDINDICECORRECAO, DTPROXREAJUSTE, FLPARTICULARIDADESREAJUSTE, CDFATGRUPOCLIENTE, "
+    "CDTPCONTRATO, DSOBSCONTRATO, FLEXPORTAREXCEL, DSFLUXO, FLNAOEXPORTARERP, "
+    "FLCONTRATOFISICOVALIDO, FLEXPORTADO, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
+    "CDCONTRATO"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
