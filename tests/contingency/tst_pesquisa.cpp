@@ -3,6 +3,7 @@
 // chosen rule and the listed ones handed back to the rule window, which filters by them.
 // Offscreen on the embedded engine, boxes and dialogs scripted.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -246,9 +247,16 @@ private slots:
         p->cmbOrderBy->setCurrentIndex(2);
         marcaServicos(p, {QStringLiteral("Rota")});
         QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+        // Every criteria edit holds something before "Limpar".
+        for (QLineEdit* e : p->pnCriterios->findChildren<QLineEdit*>())
+            if (e->text().isEmpty())
+                e->setText(QStringLiteral("1"));
+        p->edtNomeRegra->setFocus();
+        QTest::keyClick(p->edtNomeRegra, Qt::Key_End);
         QTest::mouseClick(p->pbLimpa, Qt::LeftButton);
         for (QLineEdit* e : p->pnCriterios->findChildren<QLineEdit*>())
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+        QCOMPARE(QApplication::focusWidget(), p->edtNomeRegra);
         QCOMPARE(p->cmbServicos->checkedCount(), 0);
         QCOMPARE(p->cmbOrderBy->currentIndex(), 0);
         QVERIFY(p->rbExata->isChecked());

@@ -338,6 +338,33 @@ private slots:
         }
     }
 
+    // The save stores each technology combo as its item index less one, none for the blank
+    // item, whatever the operator chose without a click.
+    void combosNaGravacao_data() {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::newRow("em branco") << 0 << QVariant();
+        QTest::newRow("primeiro") << 1 << QVariant(0);
+        QTest::newRow("segundo") << 2 << QVariant(1);
+    }
+    void combosNaGravacao() {
+        QFETCH(int, indice);
+        QFETCH(QVariant, guardado);
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
+                   {QStringLiteral("flExigeVeicPossuiIE"), indice > 0 ? 1 : 0}});
+        w->cmbBloqueiaVeicPossuiIE->setCurrentIndex(indice);
+        w->cmbPermiteEnvioCMD->setCurrentIndex(indice);
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(linhas(QStringLiteral("SELECT flBloqueiaVeicPossuiIE, flPermiteEnvioCMD FROM "
+                                       "GerRiscoCli WHERE cdGerRiscoCli = 11")),
+                 (QList<QVariantList>{{guardado, guardado}}));
+    }
+
     // The validity date may be today at any hour, not tomorrow.
     void dataDeVigencia() {
         relogio_->setNow(QDateTime(QDate(2026, 3, 10), QTime(23, 59)));
@@ -831,17 +858,25 @@ private slots:
     // only warns and keeps both.
     void ordemDasHoras_data() {
         QTest::addColumn<QString>("aba");
-        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QDateTime>("fim");
+        QTest::addColumn<int>("resposta");  // 0: no box
         QTest::addColumn<bool>("inicioMantido");
-        QTest::newRow("rastreamento, sim")
-            << QStringLiteral("tsRastreamento") << int(MsgButton::Yes) << true;
-        QTest::newRow("rastreamento, não")
-            << QStringLiteral("tsRastreamento") << int(MsgButton::No) << false;
-        QTest::newRow("monitoração")
-            << QStringLiteral("tsMonitoracao") << int(MsgButton::Ok) << true;
+        const QString rastr = QStringLiteral("tsRastreamento");
+        const QString monit = QStringLiteral("tsMonitoracao");
+        QTest::newRow("rastreamento, sim") << rastr << hora(6, 0) << int(MsgButton::Yes) << true;
+        QTest::newRow("rastreamento, não") << rastr << hora(6, 0) << int(MsgButton::No) << false;
+        QTest::newRow("monitoração") << monit << hora(6, 0) << int(MsgButton::Ok) << true;
+        // The end one minute before the start is out of order; the same time is not.
+        QTest::newRow("rastreamento, um minuto antes")
+            << rastr << hora(21, 59) << int(MsgButton::No) << false;
+        QTest::newRow("rastreamento, mesma hora") << rastr << hora(22, 0) << 0 << true;
+        QTest::newRow("monitoração, um minuto antes")
+            << monit << hora(21, 59) << int(MsgButton::Ok) << true;
+        QTest::newRow("monitoração, mesma hora") << monit << hora(22, 0) << 0 << true;
     }
     void ordemDasHoras() {
         QFETCH(QString, aba);
+        QFETCH(QDateTime, fim);
         QFETCH(int, resposta);
         QFETCH(bool, inicioMantido);
         exec(
@@ -849,20 +884,26 @@ private slots:
                            "cdGerRiscoCli = 11"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
-        define(w, {{QStringLiteral("dtRodarIni"), hora(22, 0)},
-                   {QStringLiteral("dtRodarFim"), hora(6, 0)}});
+        define(w,
+               {{QStringLiteral("dtRodarIni"), hora(22, 0)}, {QStringLiteral("dtRodarFim"), fim}});
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
-        caixas_->answer(MsgButton(resposta),
-                        aba == QLatin1String("tsMonitoracao")
-                            ? QStringLiteral("Hora Inicial e Final para Rodar, est?o incorretas!")
-                            : QStringLiteral("A Hora inicial ? maior que a final. Confirma esta "
-                                             "informa??o?"));
+        if (aba == QLatin1String("tsMonitoracao") && resposta)
+            caixas_->answer(MsgButton(resposta),
+                            QStringLiteral("Hora Inicial e Final para Rodar, est?o incorretas!"));
+        else if (resposta)
+            caixas_->answer(MsgButton(resposta),
+                            {.text = QStringLiteral("A Hora inicial ? maior que a final. Confirma "
+                                                    "esta informa??o?"),
+                             .icon = {},
+                             .caption = QStringLiteral("Confirmação"),
+                             .buttons = MsgButton::Yes | MsgButton::No,
+                             .defaultButton = MsgButton::No});
         auto* deixado =
             aba == QLatin1String("tsMonitoracao") ? w->dfDtRodarFimMonit : w->dfDtRodarFimRastrea;
         w->ValidaIntervaloRodar(*deixado);
         confereCaixas();
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).isNull(), !inicioMantido);
-        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(), hora(6, 0));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(), fim);
     }
 
     // Removing a stored window with trips under way: confirmed, saved, its commands gone and one
@@ -906,7 +947,10 @@ private slots:
             "(4, 11, 703, 1, '2026-03-08 08:00:00.000', '2026-03-09 08:00:00.000', "
             "'2026-03-08 08:00:00.000'), "
             "(5, 11, 704, 1, NULL, NULL, '2026-03-09 08:00:00.000'), "
-            "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
+            "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000'), "
+            // an hour inside the sixty days, and an hour beyond them
+            "(7, 11, 706, 1, '2026-01-09 11:00:00.000', NULL, '2026-01-09 11:00:00.000'), "
+            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000')"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
@@ -915,7 +959,7 @@ private slots:
         if (confirmaViagens >= 0)
             caixas_->answer(
                 MsgButton(confirmaViagens),
-                QStringLiteral("Esta regra está vinculada a 2 viagens neste momento e "
+                QStringLiteral("Esta regra está vinculada a 3 viagens neste momento e "
                                "esta alteração pode afetar a atuação sobre as mesmas. "
                                "Será gerado Checkpoint desta ação para todas as "
                                "monitorações afetadas. \r\nDeseja realmente prosseguir?"));
@@ -958,6 +1002,11 @@ private slots:
         QCOMPARE(notas,
                  (QList<QVariantList>{
                      {701, 7, QVariant(), QVariant(),
+                      QStringLiteral("O INTERVALO PARA RODAR E COMANDOS QUE NAO DEVERIAM SER "
+                                     "ENVIADOS NO INTERVALO FORAM REMOVIDOS MESMO EXISTINDO AES "
+                                     "VINCULADAS A REGRA \"11 - D'AGUA\"."),
+                      0},
+                     {706, 7, QVariant(), QVariant(),
                       QStringLiteral("O INTERVALO PARA RODAR E COMANDOS QUE NAO DEVERIAM SER "
                                      "ENVIADOS NO INTERVALO FORAM REMOVIDOS MESMO EXISTINDO AES "
                                      "VINCULADAS A REGRA \"11 - D'AGUA\"."),
