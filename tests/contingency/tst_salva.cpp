@@ -566,6 +566,26 @@ private slots:
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
+    // The notice's key must be above 0: a key of 0 queues nothing, the next one (1) queues it.
+    void avisoSemChave() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
+                           "cdGerRiscoCli = 11"));
+        exec(QStringLiteral("DELETE FROM Contador WHERE nmCampo = 'CDEMAIL'"));
+        exec(QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDEMAIL', -1)"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        for (const char* nome : {"ALFA 2", "ALFA 3"}) {
+            define(w, {{QStringLiteral("dsNomeRegra"), QString::fromUtf8(nome)}});
+            caixas_->answer(MsgButton::Yes, kAlteracao);
+            w->pbSalvaClick();
+            confereCaixas();
+            QVERIFY(w->RegraSalva);
+        }
+        QCOMPARE(linhas(QStringLiteral("SELECT cdEmail FROM EnvioEmail")),
+                 (QList<QVariantList>{{1}}));
+    }
+
     // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,
     // "&Sim" lets the save go on.
     void avisoTipoRastreamento() {

@@ -555,6 +555,32 @@ private slots:
         QCOMPARE(r[0].value(1).toString(), QStringLiteral("0"));
     }
 
+    // A customer with dynamic routes: the distance stays only with the reconstruction ticked,
+    // and "Utiliza apenas pontos fixos" is stored as ticked.
+    void gravaRotaDinamicaDoCliente_data() {
+        QTest::addColumn<int>("reconstrucao");
+        QTest::addColumn<int>("fixos");
+        QTest::addColumn<QList<QVariantList>>("gravada");
+        QTest::newRow("reconstrução marcada") << 1 << 1 << QList<QVariantList>{{1, 2000, 1}};
+        QTest::newRow("reconstrução desmarcada")
+            << 0 << 0 << QList<QVariantList>{{0, QVariant(), 0}};
+    }
+    void gravaRotaDinamicaDoCliente() {
+        QFETCH(int, reconstrucao);
+        QFETCH(int, fixos);
+        QFETCH(QList<QVariantList>, gravada);
+        auto* w = abre(102, 21);
+        edita(w, {{QStringLiteral("flPermiteReconstrucaoAut"), reconstrucao},
+                  {QStringLiteral("vlDistanciaReconRotaAut"), 2000},
+                  {QStringLiteral("flPontoApoioFixoGR"), fixos}});
+        salva(w);
+        confereCaixas();
+        QCOMPARE(linhas(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut, "
+                                       "flPontoApoioFixoGR FROM GerRiscoCli WHERE cdGerRiscoCli "
+                                       "= 21")),
+                 gravada);
+    }
+
     // "  Áreas de risco" brings up the rule's risk areas for the customer and the rule.
     void areasDeRisco() {
         auto* w = abre(102, 21);
