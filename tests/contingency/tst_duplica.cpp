@@ -745,7 +745,11 @@ private slots:
     void janelaMostraCopias() {
         auto* w = abre(101, 11);
         QVERIFY(w);
-        caixas_->answer(MsgButton::No, kPergunta);
+        caixas_->answer(MsgButton::No, {.text = kPergunta,
+                                        .icon = MsgIcon::Question,
+                                        .caption = QStringLiteral("Atenção"),
+                                        .buttons = MsgButton::Yes | MsgButton::No,
+                                        .defaultButton = {}});
         duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
             QTest::mouseClick(d.pbOk, Qt::LeftButton);
             QVERIFY(!d.Duplicou);

@@ -396,11 +396,29 @@ private slots:
 
     // Two selected products removed at once; all removed, then one linked again and saved.
     void dialogoRemocoes() {
+        // Each removal asks first, No by default.
+        const auto pergunta = [](const char* texto) {
+            return kdv::test::ExpectedBox{.text = QString::fromUtf8(texto),
+                                          .icon = {},
+                                          .caption = QStringLiteral("Confirmação"),
+                                          .buttons = MsgButton::Yes | MsgButton::No,
+                                          .defaultButton = MsgButton::No};
+        };
+        const char* selecionados =
+            "Confirma exclusão do(s) produto(s) selecionado(s) da lista de produtos vinculados ao "
+            "cliente?";
         auto d = dialogo(101);
+        const QList<QVariantList> antes = permitidos(101);
+        const QStringList vinculados = nomes(d->sgDst);
+        QCOMPARE(antes.size(), 3);
         seleciona(d->sgDst, {"ARROZ", "CAFÉ"});
-        caixas_->answer(MsgButton::Yes,
-                        QStringLiteral("Confirma exclusão do(s) produto(s) selecionado(s) da "
-                                       "lista de produtos vinculados ao cliente?"));
+        caixas_->answer(MsgButton::No, pergunta(selecionados));
+        clica(d.get(), "pbDOUmProd");
+        confereCaixas();
+        QCOMPARE(permitidos(101), antes);
+        QCOMPARE(nomes(d->sgDst), vinculados);
+        seleciona(d->sgDst, {"ARROZ", "CAFÉ"});
+        caixas_->answer(MsgButton::Yes, pergunta(selecionados));
         clica(d.get(), "pbDOUmProd");
         confereCaixas();
         QCOMPARE(permitidos(101), (QList<QVariantList>{{1}}));
@@ -408,11 +426,11 @@ private slots:
         QVERIFY(d->sgSrc->rows() == 6);
         QVERIFY(!d->pbSalva->isEnabled());
 
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão de todos os produtos "
-                                                       "não permitidos do cliente?"));
+        caixas_->answer(MsgButton::Yes, pergunta("Confirma exclusão de todos os produtos não "
+                                                 "permitidos do cliente?"));
         clica(d.get(), "pbDOTodosProdNaoPerm");
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão de todos os produtos "
-                                                       "vinculados ao cliente?"));
+        caixas_->answer(MsgButton::Yes,
+                        pergunta("Confirma exclusão de todos os produtos vinculados ao cliente?"));
         clica(d.get(), "pbDOTudoProd");
         confereCaixas();
         QCOMPARE(permitidos(101), QList<QVariantList>{});

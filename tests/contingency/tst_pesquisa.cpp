@@ -3,6 +3,7 @@
 // chosen rule and the listed ones handed back to the rule window, which filters by them.
 // Offscreen on the embedded engine, boxes and dialogs scripted.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -170,6 +171,8 @@ private slots:
                                            << nenhum << false << 0 << QList<int>{13};
         QTest::newRow("idade máxima") << Campos{{"edtVlIdadeMaxVeiculo", "10"}} << false << nenhum
                                       << false << 0 << QList<int>{11, 14};
+        QTest::newRow("idade máxima um abaixo") << Campos{{"edtVlIdadeMaxVeiculo", "9"}} << false
+                                                << nenhum << false << 0 << QList<int>{14};
         QTest::newRow("ordem por valor final")
             << Campos{} << false << nenhum << false << 3 << QList<int>{14, 11, 12, 13};
         QTest::newRow("ordem por vigência")
@@ -244,9 +247,16 @@ private slots:
         p->cmbOrderBy->setCurrentIndex(2);
         marcaServicos(p, {QStringLiteral("Rota")});
         QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+        // Every criteria edit holds something before "Limpar".
+        for (QLineEdit* e : p->pnCriterios->findChildren<QLineEdit*>())
+            if (e->text().isEmpty())
+                e->setText(QStringLiteral("1"));
+        p->edtNomeRegra->setFocus();
+        QTest::keyClick(p->edtNomeRegra, Qt::Key_End);
         QTest::mouseClick(p->pbLimpa, Qt::LeftButton);
         for (QLineEdit* e : p->pnCriterios->findChildren<QLineEdit*>())
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+        QCOMPARE(QApplication::focusWidget(), p->edtNomeRegra);
         QCOMPARE(p->cmbServicos->checkedCount(), 0);
         QCOMPARE(p->cmbOrderBy->currentIndex(), 0);
         QVERIFY(p->rbExata->isChecked());

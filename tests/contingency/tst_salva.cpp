@@ -238,6 +238,39 @@ private slots:
                    "O campo \"Tempo máximo de permanência permitido\" não pode ser "
                    "preenchido com o valor 0 (zero).")
             << QStringLiteral("Atenção") << QString() << QString();
+        QTest::newRow("permanência 1") << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 1}}
+                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("valor inicial vazio")
+            << Valores{{QStringLiteral("vlIni"), QVariant()}}
+            << QStringLiteral("Favor informar o valor inicial.") << atencao << QString()
+            << QStringLiteral("cxDBMaskEdit1");
+        QTest::newRow("operação sem tipo") << Valores{{QStringLiteral("flOperaEmbarque"), 1},
+                                                      {QStringLiteral("cdOpRastr"), QVariant()}}
+                                           << QStringLiteral("Favor informar o tipo de operação.")
+                                           << atencao << QString() << QString();
+        QTest::newRow("rastreamento sem tipo")
+            << Valores{{QStringLiteral("flRastr"), 1},
+                       {QStringLiteral("cdTipoRastreamento"), QVariant()}}
+            << QStringLiteral("? obrigatório informar o tipo de rastreamento.") << atencao
+            << QString() << QString();
+        QTest::newRow("minutos sem posição vazios")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), QVariant()}}
+            << QStringLiteral("Campo Tempo Estipulado deve ser preenchido.") << aviso << QString()
+            << QString();
+        // Without the box the minutes are not checked.
+        QTest::newRow("minutos 0 sem bloqueio")
+            << rastr + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 0},
+                               {QStringLiteral("vlTempoSemPosicao"), 0}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("quantidade simultânea vazia")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
+                       {QStringLiteral("vlQtViagSimultaneas"), QVariant()}}
+            << QStringLiteral("Campo quantidade deve ser preenchido.") << aviso << QString()
+            << QString();
+        QTest::newRow("quantidade simultânea 1")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
+                       {QStringLiteral("vlQtViagSimultaneas"), 1}}
+            << QString() << QString() << QString() << QString();
         QTest::newRow("inteligência sem validação")
             << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 1},
                        {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
@@ -254,10 +287,14 @@ private slots:
         QFETCH(QString, foco);
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
-        define(w, valores + Valores{{QStringLiteral("vlIni"), 5}});
+        define(w, Valores{{QStringLiteral("vlIni"), 5}} + valores);
         w->pg->setCurrentIndex(0);
         if (texto.isEmpty())
-            caixas_->answer(MsgButton::Yes, kAlteracao);
+            caixas_->answer(MsgButton::Yes, {.text = kAlteracao,
+                                             .icon = {},
+                                             .caption = QStringLiteral("Confirmação"),
+                                             .buttons = MsgButton::Yes | MsgButton::No,
+                                             .defaultButton = MsgButton::No});
         else
             caixas_->answer(MsgButton::Ok, texto);
         w->pbSalvaClick();
@@ -299,6 +336,33 @@ private slots:
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         }
+    }
+
+    // The save stores each technology combo as its item index less one, none for the blank
+    // item, whatever the operator chose without a click.
+    void combosNaGravacao_data() {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::newRow("em branco") << 0 << QVariant();
+        QTest::newRow("primeiro") << 1 << QVariant(0);
+        QTest::newRow("segundo") << 2 << QVariant(1);
+    }
+    void combosNaGravacao() {
+        QFETCH(int, indice);
+        QFETCH(QVariant, guardado);
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
+                   {QStringLiteral("flExigeVeicPossuiIE"), indice > 0 ? 1 : 0}});
+        w->cmbBloqueiaVeicPossuiIE->setCurrentIndex(indice);
+        w->cmbPermiteEnvioCMD->setCurrentIndex(indice);
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(linhas(QStringLiteral("SELECT flBloqueiaVeicPossuiIE, flPermiteEnvioCMD FROM "
+                                       "GerRiscoCli WHERE cdGerRiscoCli = 11")),
+                 (QList<QVariantList>{{guardado, guardado}}));
     }
 
     // The validity date may be today at any hour, not tomorrow.
@@ -502,6 +566,26 @@ private slots:
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
+    // The notice's key must be above 0: a key of 0 queues nothing, the next one (1) queues it.
+    void avisoSemChave() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
+                           "cdGerRiscoCli = 11"));
+        exec(QStringLiteral("DELETE FROM Contador WHERE nmCampo = 'CDEMAIL'"));
+        exec(QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDEMAIL', -1)"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        for (const char* nome : {"ALFA 2", "ALFA 3"}) {
+            define(w, {{QStringLiteral("dsNomeRegra"), QString::fromUtf8(nome)}});
+            caixas_->answer(MsgButton::Yes, kAlteracao);
+            w->pbSalvaClick();
+            confereCaixas();
+            QVERIFY(w->RegraSalva);
+        }
+        QCOMPARE(linhas(QStringLiteral("SELECT cdEmail FROM EnvioEmail")),
+                 (QList<QVariantList>{{1}}));
+    }
+
     // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,
     // "&Sim" lets the save go on.
     void avisoTipoRastreamento() {
@@ -639,12 +723,48 @@ private slots:
         QCOMPARE(w->cmbData->count(), 0);
         novaRegra(w, QStringLiteral("PRIMEIRA"));
         QCOMPARE(w->cmbData->currentText(), QStringLiteral("10/03/2026"));
+        // The first post fills what is still empty then.
+        const QStringList zerados{QStringLiteral("FLCADMOT"),
+                                  QStringLiteral("FLCADAJUD"),
+                                  QStringLiteral("FLCADVEIC"),
+                                  QStringLiteral("FLCADAGENTE"),
+                                  QStringLiteral("FLMONITFONE"),
+                                  QStringLiteral("FLRASTR"),
+                                  QStringLiteral("FLCOMBOIO"),
+                                  QStringLiteral("FLESCOLTA"),
+                                  QStringLiteral("FLROTA"),
+                                  QStringLiteral("FLCERCA"),
+                                  QStringLiteral("flTravaBau"),
+                                  QStringLiteral("flBloqPernoite"),
+                                  QStringLiteral("flVelocidade"),
+                                  QStringLiteral("flJornadaTrabalho"),
+                                  QStringLiteral("flDirecaoContinua"),
+                                  QStringLiteral("flPerDataRetroativa")};
+        Valores vazios{{QStringLiteral("flAlertaParada"), QVariant()}};
+        for (const QString& coluna : zerados)
+            vazios.append({coluna, QVariant()});
+        define(w, vazios);
         caixas_->answer(MsgButton::Yes, kInclusao);
         w->pbSalvaClick();
         confereCaixas();
         QCOMPARE(linhas(QStringLiteral("SELECT CdCli, dtVigencia, flCadMot, flAlertaParada FROM "
                                        "GerRiscoCli WHERE dsNomeRegra = 'PRIMEIRA'")),
                  (QList<QVariantList>{{102, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), 0, 1}}));
+        // Every default a new rule gets on its way to the database.
+        for (const QString& coluna : zerados + QStringList{QStringLiteral("vlToleranciaAtraso"),
+                                                           QStringLiteral("flExigeVeicPossuiIE"),
+                                                           QStringLiteral("flValidaTpRastr"),
+                                                           QStringLiteral("flNPermAEcomAE"),
+                                                           QStringLiteral("flRevisaRegraAE")})
+            QCOMPARE(coluna + QLatin1Char('=') +
+                         valor(QStringLiteral("SELECT %1 FROM GerRiscoCli WHERE dsNomeRegra = "
+                                              "'PRIMEIRA'")
+                                   .arg(coluna))
+                             .toString(),
+                     coluna + QStringLiteral("=0"));
+        QCOMPARE(linhas(QStringLiteral("SELECT flSituacao, flAlertaParada FROM GerRiscoCli WHERE "
+                                       "dsNomeRegra = 'PRIMEIRA'")),
+                 (QList<QVariantList>{{1, 1}}));
 
         auto* w2 = abre(101);
         w2->cmbData->setCurrentIndex(-1);
@@ -699,7 +819,11 @@ private slots:
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
-        caixas_->answer(MsgButton::No, pergunta);
+        caixas_->answer(MsgButton::No, {.text = pergunta,
+                                        .icon = {},
+                                        .caption = QStringLiteral("Confirmação"),
+                                        .buttons = MsgButton::Yes | MsgButton::No,
+                                        .defaultButton = MsgButton::No});
         w->pbExcluiClick();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 2);
         caixas_->answer(MsgButton::Yes, pergunta);
@@ -754,17 +878,25 @@ private slots:
     // only warns and keeps both.
     void ordemDasHoras_data() {
         QTest::addColumn<QString>("aba");
-        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QDateTime>("fim");
+        QTest::addColumn<int>("resposta");  // 0: no box
         QTest::addColumn<bool>("inicioMantido");
-        QTest::newRow("rastreamento, sim")
-            << QStringLiteral("tsRastreamento") << int(MsgButton::Yes) << true;
-        QTest::newRow("rastreamento, não")
-            << QStringLiteral("tsRastreamento") << int(MsgButton::No) << false;
-        QTest::newRow("monitoração")
-            << QStringLiteral("tsMonitoracao") << int(MsgButton::Ok) << true;
+        const QString rastr = QStringLiteral("tsRastreamento");
+        const QString monit = QStringLiteral("tsMonitoracao");
+        QTest::newRow("rastreamento, sim") << rastr << hora(6, 0) << int(MsgButton::Yes) << true;
+        QTest::newRow("rastreamento, não") << rastr << hora(6, 0) << int(MsgButton::No) << false;
+        QTest::newRow("monitoração") << monit << hora(6, 0) << int(MsgButton::Ok) << true;
+        // The end one minute before the start is out of order; the same time is not.
+        QTest::newRow("rastreamento, um minuto antes")
+            << rastr << hora(21, 59) << int(MsgButton::No) << false;
+        QTest::newRow("rastreamento, mesma hora") << rastr << hora(22, 0) << 0 << true;
+        QTest::newRow("monitoração, um minuto antes")
+            << monit << hora(21, 59) << int(MsgButton::Ok) << true;
+        QTest::newRow("monitoração, mesma hora") << monit << hora(22, 0) << 0 << true;
     }
     void ordemDasHoras() {
         QFETCH(QString, aba);
+        QFETCH(QDateTime, fim);
         QFETCH(int, resposta);
         QFETCH(bool, inicioMantido);
         exec(
@@ -772,20 +904,26 @@ private slots:
                            "cdGerRiscoCli = 11"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
-        define(w, {{QStringLiteral("dtRodarIni"), hora(22, 0)},
-                   {QStringLiteral("dtRodarFim"), hora(6, 0)}});
+        define(w,
+               {{QStringLiteral("dtRodarIni"), hora(22, 0)}, {QStringLiteral("dtRodarFim"), fim}});
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
-        caixas_->answer(MsgButton(resposta),
-                        aba == QLatin1String("tsMonitoracao")
-                            ? QStringLiteral("Hora Inicial e Final para Rodar, est?o incorretas!")
-                            : QStringLiteral("A Hora inicial ? maior que a final. Confirma esta "
-                                             "informa??o?"));
+        if (aba == QLatin1String("tsMonitoracao") && resposta)
+            caixas_->answer(MsgButton(resposta),
+                            QStringLiteral("Hora Inicial e Final para Rodar, est?o incorretas!"));
+        else if (resposta)
+            caixas_->answer(MsgButton(resposta),
+                            {.text = QStringLiteral("A Hora inicial ? maior que a final. Confirma "
+                                                    "esta informa??o?"),
+                             .icon = {},
+                             .caption = QStringLiteral("Confirmação"),
+                             .buttons = MsgButton::Yes | MsgButton::No,
+                             .defaultButton = MsgButton::No});
         auto* deixado =
             aba == QLatin1String("tsMonitoracao") ? w->dfDtRodarFimMonit : w->dfDtRodarFimRastrea;
         w->ValidaIntervaloRodar(*deixado);
         confereCaixas();
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarIni")).isNull(), !inicioMantido);
-        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(), hora(6, 0));
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dtRodarFim")).asDateTime(), fim);
     }
 
     // Removing a stored window with trips under way: confirmed, saved, its commands gone and one
@@ -829,7 +967,10 @@ private slots:
             "(4, 11, 703, 1, '2026-03-08 08:00:00.000', '2026-03-09 08:00:00.000', "
             "'2026-03-08 08:00:00.000'), "
             "(5, 11, 704, 1, NULL, NULL, '2026-03-09 08:00:00.000'), "
-            "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
+            "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000'), "
+            // an hour inside the sixty days, and an hour beyond them
+            "(7, 11, 706, 1, '2026-01-09 11:00:00.000', NULL, '2026-01-09 11:00:00.000'), "
+            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000')"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
@@ -838,7 +979,7 @@ private slots:
         if (confirmaViagens >= 0)
             caixas_->answer(
                 MsgButton(confirmaViagens),
-                QStringLiteral("Esta regra está vinculada a 2 viagens neste momento e "
+                QStringLiteral("Esta regra está vinculada a 3 viagens neste momento e "
                                "esta alteração pode afetar a atuação sobre as mesmas. "
                                "Será gerado Checkpoint desta ação para todas as "
                                "monitorações afetadas. \r\nDeseja realmente prosseguir?"));
@@ -881,6 +1022,11 @@ private slots:
         QCOMPARE(notas,
                  (QList<QVariantList>{
                      {701, 7, QVariant(), QVariant(),
+                      QStringLiteral("O INTERVALO PARA RODAR E COMANDOS QUE NAO DEVERIAM SER "
+                                     "ENVIADOS NO INTERVALO FORAM REMOVIDOS MESMO EXISTINDO AES "
+                                     "VINCULADAS A REGRA \"11 - D'AGUA\"."),
+                      0},
+                     {706, 7, QVariant(), QVariant(),
                       QStringLiteral("O INTERVALO PARA RODAR E COMANDOS QUE NAO DEVERIAM SER "
                                      "ENVIADOS NO INTERVALO FORAM REMOVIDOS MESMO EXISTINDO AES "
                                      "VINCULADAS A REGRA \"11 - D'AGUA\"."),

@@ -282,10 +282,15 @@ private slots:
                            "flAlertaParada = 1, flAlertaIgnicaoLig = 1 WHERE cdGerRiscoCli = 11"));
         auto* w = abre(101, 11);
         caixas_->answer(resposta,
-                        QStringLiteral("A(s) opção(ões) :\r   Gera parada indevida;\r\r   Gera "
-                                       "Ignição ligada\rda aba Rastreamento esta(ão) "
-                                       "marcada(as), alterando a viagem para log?stica. Esta "
-                                       "opção(ões) sera(ão) desmarcada(as), deseja continuar?"));
+                        {.text = QStringLiteral(
+                             "A(s) opção(ões) :\r   Gera parada indevida;\r\r   Gera Ignição "
+                             "ligada\rda aba Rastreamento esta(ão) marcada(as), alterando a "
+                             "viagem para log?stica. Esta opção(ões) sera(ão) desmarcada(as), "
+                             "deseja continuar?"),
+                         .icon = {},
+                         .caption = QStringLiteral("Atenção!"),
+                         .buttons = MsgButton::Yes | MsgButton::No,
+                         .defaultButton = MsgButton::No});
         em<QCheckBox>(w, "ckLogistica")->click();
         settle();
         confereCaixas();
@@ -419,6 +424,27 @@ private slots:
             << "vlBloqVeicSemTempMin" << QVariant(5) << "-1" << QVariant(1);
         QTest::newRow("tolerância vazia")
             << "vlToleranciaAtraso" << QVariant() << "" << QVariant(0);
+        // Each limit, and one step beyond it.
+        QTest::newRow("distância 100")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "100" << QVariant(100);
+        QTest::newRow("distância 99")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "99" << QVariant(100);
+        QTest::newRow("distância 100000")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "100000" << QVariant(100000);
+        QTest::newRow("distância 100001")
+            << "vlDistanciaReconRotaAut" << QVariant(1000) << "100001" << QVariant(100000);
+        QTest::newRow("km 1") << "vlParadaKmOrig" << QVariant(50) << "1" << QVariant(1);
+        QTest::newRow("km 0") << "vlParadaKmOrig" << QVariant(50) << "0" << QVariant(1);
+        QTest::newRow("km 999") << "vlParadaKmOrig" << QVariant(50) << "999" << QVariant(999);
+        QTest::newRow("km 1000") << "vlParadaKmOrig" << QVariant(50) << "1000" << QVariant(999);
+        QTest::newRow("permanência 99")
+            << "vlTempoMaxPermanencia" << QVariant(5) << "99" << QVariant(99);
+        QTest::newRow("permanência 0")
+            << "vlTempoMaxPermanencia" << QVariant(5) << "0" << QVariant(0);
+        QTest::newRow("temperatura 99")
+            << "vlBloqVeicSemTempMin" << QVariant(5) << "99" << QVariant(99);
+        QTest::newRow("temperatura 0")
+            << "vlBloqVeicSemTempMin" << QVariant(5) << "0" << QVariant(0);
     }
 
     void saidas() {
@@ -527,6 +553,32 @@ private slots:
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].value(0).toString(), QStringLiteral("0"));
         QCOMPARE(r[0].value(1).toString(), QStringLiteral("0"));
+    }
+
+    // A customer with dynamic routes: the distance stays only with the reconstruction ticked,
+    // and "Utiliza apenas pontos fixos" is stored as ticked.
+    void gravaRotaDinamicaDoCliente_data() {
+        QTest::addColumn<int>("reconstrucao");
+        QTest::addColumn<int>("fixos");
+        QTest::addColumn<QList<QVariantList>>("gravada");
+        QTest::newRow("reconstrução marcada") << 1 << 1 << QList<QVariantList>{{1, 2000, 1}};
+        QTest::newRow("reconstrução desmarcada")
+            << 0 << 0 << QList<QVariantList>{{0, QVariant(), 0}};
+    }
+    void gravaRotaDinamicaDoCliente() {
+        QFETCH(int, reconstrucao);
+        QFETCH(int, fixos);
+        QFETCH(QList<QVariantList>, gravada);
+        auto* w = abre(102, 21);
+        edita(w, {{QStringLiteral("flPermiteReconstrucaoAut"), reconstrucao},
+                  {QStringLiteral("vlDistanciaReconRotaAut"), 2000},
+                  {QStringLiteral("flPontoApoioFixoGR"), fixos}});
+        salva(w);
+        confereCaixas();
+        QCOMPARE(linhas(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut, "
+                                       "flPontoApoioFixoGR FROM GerRiscoCli WHERE cdGerRiscoCli "
+                                       "= 21")),
+                 gravada);
     }
 
     // "  Áreas de risco" brings up the rule's risk areas for the customer and the rule.

@@ -299,9 +299,13 @@ private slots:
         const QString vinculos = QStringLiteral(
             "SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR FROM GERRISCOCLIEMPRAST ORDER BY "
             "CDGERRISCOCLI, CDGRUPOCMDEMPRASTR");
-        caixas_->answer(MsgButton::No, QStringLiteral("Confirma a exclusão do vínculo da regra "
-                                                      "\"ALFA\" com o grupo de macros "
-                                                      "\"bloqueio\"?"));
+        caixas_->answer(MsgButton::No,
+                        {.text = QStringLiteral("Confirma a exclusão do vínculo da regra "
+                                                "\"ALFA\" com o grupo de macros \"bloqueio\"?"),
+                         .icon = {},
+                         .caption = QStringLiteral("Confirmação"),
+                         .buttons = MsgButton::Yes | MsgButton::No,
+                         .defaultButton = MsgButton::No});
         botao->click();
         settle();
         confereCaixas();

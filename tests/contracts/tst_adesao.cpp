@@ -192,6 +192,15 @@ private slots:
             e->cbClientePagador->setKeyValue(pagador);
             f.caixas.answer(MsgButton::Ok, texto);
             e->btnSalvar->click();
+            // the inclusion stamps only who and when it was made; the change adds its own
+            const bool inserido = texto == kInserido;
+            QCOMPARE(f.base.rows(QStringLiteral(
+                         "SELECT CDCLIPAGADOR, CDOPINCL, DTINCL IS NULL, ISNULL(CDOPALTER, 0), "
+                         "DTALTER IS NULL, NRCGCCPFPAGADOR FROM FATCONTRATOTRANSPORTADOR WHERE "
+                         "CDCLI = 101 "
+                         "AND CDTRANSP = 61")),
+                     (QList<QVariantList>{
+                         {pagador, 7, 0, inserido ? 0 : 7, inserido ? 1 : 0, QString()}}));
         }
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
         QCOMPARE(f.base.rows(QStringLiteral("SELECT CDCLIPAGADOR, CDOPINCL, CDOPALTER, "

@@ -217,6 +217,14 @@ private slots:
             << QVariantList{"DTTERMINO", dt(31, 12, 2023), "DSDESCRICAO", "x"} << "a.pdf"
             << "- A data de fim não pode ser menor que a data de início!\r"
             << QStringList{"edtDtInicio", "edtDtTermino"};
+        // The end on the start's own day is no error.
+        QTest::newRow("end on the start day")
+            << QVariantList{"DTVIGENCIA",   dt(1, 1, 2024), "DTTERMINO",
+                            dt(1, 1, 2024), "DSDESCRICAO",  "x"}
+            << "a.sh"
+            << "- Só podem ser anexados documentos do Word, planilhas do Excel, imagens e "
+               "arquivos PDF!\r"
+            << QStringList{"edtArquivo"};
         QTest::newRow("blanks count as a description")
             << QVariantList{"DSDESCRICAO", "   "} << "a.sh"
             << "- Só podem ser anexados documentos do Word, planilhas do Excel, imagens e "

@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -285,6 +286,64 @@ private slots:
         QVERIFY(w->isClosed());
         QCOMPARE(f.contrato(10, "DTALTER").toDateTime(), kAlteradoEm);
         QCOMPARE(f.contrato(10, "CDOPALTER").toInt(), 1);
+    }
+
+    // The whole rows: a new contract with every control filled, and a change of every column
+    // the update writes, each to a value other than the stored one.
+    void wholeRows() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATEMPRESAFATURAMENTO (CDEMPRESAFATURAMENTO, DSEMPRESAFATURAMENTO, "
+            "FLATIVO) VALUES (3, 'Kdv Nova', 1);"
+            "INSERT INTO FATINDICECORRECAO (CDINDICECORRECAO, DSINDICECORRECAO) VALUES (2, "
+            "'ipca');"
+            "INSERT INTO FATGRUPOCLIENTE (CDFATGRUPOCLIENTE, DSDESCRICAOGRUPOCLIENTE) VALUES "
+            "(2, 'VAREJO')"));
+        auto w = novo(true, 1);
+        w->edtDtInicio->setDate(QDate(2024, 3, 1));
+        w->edtDtFim->setDate(QDate(2030, 5, 10));
+        campo(*w, "CDEMPRESAFATURAMENTO").setValue(3);
+        campo(*w, "CDFATGRUPOCLIENTE").setValue(2);
+        campo(*w, "CDTPCONTRATO").setValue(3);
+        campo(*w, "CDINDICECORRECAO").setValue(2);
+        campo(*w, "DTPROXREAJUSTE").setValue(dt(1, 4, 2025));
+        campo(*w, "FLPARTICULARIDADESREAJUSTE").setValue(1);
+        campo(*w, "FLEXPORTAREXCEL").setValue(1);
+        campo(*w, "FLCONTRATOFISICOVALIDO").setValue(1);
+        w->edtFluxo->setFocus();
+        QTest::keyClicks(w->edtFluxo, QStringLiteral("fx-9"));
+        w->mmObs->setPlainText(QStringLiteral("novo"));
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.shown().size(), 0);
+        KDV_COMPARE_ROWS(
+            test::rows::FatContrato,
+            test::readRows(f.base, test::rows::FatContrato, QStringLiteral("CDCONTRATO = 501")),
+            QStringList{
+                QStringLiteral("501|101|1|2024-03-01 00:00:00.000|2030-05-10 23:59:59.000|3|2|"
+                               "2025-04-01 00:00:00.000|1|2|3|novo|1|FX-9|1|1|0|agora|7|agora|~")});
+
+        auto e = existente(10);
+        e->edtDtInicio->setDate(QDate(2022, 2, 1));
+        e->edtDtFim->setDate(QDate(2027, 6, 30));
+        campo(*e, "CDEMPRESAFATURAMENTO").setValue(3);
+        campo(*e, "CDINDICECORRECAO").setValue(2);
+        campo(*e, "DTPROXREAJUSTE").setValue(dt(1, 2, 2026));
+        campo(*e, "FLPARTICULARIDADESREAJUSTE").setValue(1);
+        campo(*e, "CDFATGRUPOCLIENTE").setValue(2);
+        campo(*e, "CDTPCONTRATO").setValue(3);
+        campo(*e, "FLEXPORTAREXCEL").setValue(1);
+        campo(*e, "FLCONTRATOFISICOVALIDO").setValue(0);
+        campo(*e, "FLNAOEXPORTARERP").setValue(1);  // never updated by this window
+        e->mmObs->setPlainText(QStringLiteral("revisado"));
+        e->btnSalvar->click();
+        QCOMPARE(f.caixas.shown().size(), 0);
+        KDV_COMPARE_ROWS(
+            test::rows::FatContrato,
+            test::readRows(f.base, test::rows::FatContrato, QStringLiteral("CDCONTRATO = 10")),
+            QStringList{
+                QStringLiteral("10|101|1|2022-02-01 00:00:00.000|2027-06-30 23:59:59.000|3|2|"
+                               "2026-02-01 00:00:00.000|1|2|3|revisado|1|FX-10|0|0|~|"
+                               "2021-12-20 08:00:00.000|1|agora|7")});
     }
 
     void changedContractIsUpdated() {

@@ -11,6 +11,7 @@
 #include "contracts/CicloContrato.h"
 #include "contracts/dialogs/uCadContratoNewCancelar.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ProcedureRegistry.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/contracts/CicloFixture.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -549,6 +550,58 @@ private slots:
         QCOMPARE(lido, 0);
         QVERIFY(fechou);
         QCOMPARE(situacao(f, 40), 1);
+        QCOMPARE(pas(f), (QList<int>{1, 1}));
+    }
+
+    // The procedure learns whether the cancellation is by request: 1 with the box, else 0.
+    void cancellationPassesItsReason_data() {
+        QTest::addColumn<bool>("solicitacao");
+        QTest::addColumn<int>("motivo");
+        QTest::newRow("by request") << true << 1;
+        QTest::newRow("other") << false << 0;
+    }
+    void cancellationPassesItsReason() {
+        QFETCH(bool, solicitacao);
+        QFETCH(int, motivo);
+        Fixture f;
+        QVariant recebido;
+        test::ScriptedProcedure procedimento(
+            QStringLiteral("FATspCancelarContrato"),
+            {QStringLiteral("cdContrato"), QStringLiteral("dtCancelamento"), QStringLiteral("cdop"),
+             QStringLiteral("cdMotivoCancelamento")},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
+                recebido = db::procParam(p, QStringLiteral("cdMotivoCancelamento"));
+                db::ResultSet rs;
+                rs.columns.append(
+                    db::Column{QStringLiteral("CDERRO"), QStringLiteral("int"), QMetaType::Int});
+                rs.rows.append(QVariantList{0});
+                db::ProcResult r;
+                r.resultSets.append(rs);
+                return r;
+            });
+        auto w = f.abre(101, 40);
+        f.modais.expect(cancela(f, QDate(2025, 3, 10), solicitacao, MsgButton::Yes));
+        botao(*w, "btnCancelarContrato")->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(recebido.toInt(), motivo);
+        QVERIFY(!recebido.isNull());
+    }
+
+    // Another workstation cancelled the contract after the list was read: this cancellation is
+    // refused as for a contract neither active nor suspended, and the PAS stays on.
+    void cancellationOfAContractCancelledMeanwhile() {
+        Fixture f;
+        auto w = f.abre(101, 40);
+        f.base.exec(QStringLiteral("UPDATE FATCONTRATO SET FLSITUACAO = 3 WHERE CDCONTRATO = 40"));
+        int lido = -1;
+        bool fechou = false;
+        f.modais.expect(cancela(f, QDate(2025, 3, 10), true, MsgButton::Yes, &lido, &fechou,
+                                kNaoAtivoSuspenso));
+        botao(*w, "btnCancelarContrato")->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(f.caixas.texts(), (QStringList{kPerguntaCancelar, kNaoAtivoSuspenso}));
+        QCOMPARE(lido, 0);
+        QVERIFY(fechou);
         QCOMPARE(pas(f), (QList<int>{1, 1}));
     }
 

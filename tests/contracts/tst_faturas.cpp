@@ -452,6 +452,38 @@ private slots:
 
     // The carrier 60 sees the items of its membership contract 50 (the shipper's) in orange,
     // with the shipper as origin and the hint; its own contract's item stays black on white.
+    // An item is summed up in the month its validity overlaps, to the second at both ends.
+    void summaryPeriodBounds_data() {
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QVariant>("termino");
+        QTest::addColumn<bool>("listado");
+        const QDateTime antes = inicioMes(2024, 1);
+        QTest::newRow("ends on the month's first day")
+            << antes << QVariant(inicioMes(2025, 3)) << true;
+        QTest::newRow("ended the second before") << antes << QVariant(fimMes(2025, 2)) << false;
+        QTest::newRow("starts on the month's last second") << fimMes(2025, 3) << QVariant() << true;
+        QTest::newRow("starts the second after") << inicioMes(2025, 4) << QVariant() << false;
+        QTest::newRow("no end") << antes << QVariant() << true;
+    }
+    void summaryPeriodBounds() {
+        QFETCH(QDateTime, inicio);
+        QFETCH(QVariant, termino);
+        QFETCH(bool, listado);
+        Fixture f;
+        f.base.exec(
+            QStringLiteral("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO, "
+                           "CDTPCONTRATO) VALUES (51, 60, 1, 1)"));
+        f.base.exec(QStringLiteral("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                                   "CDPRODUTOFATURAMENTO, CDUNIDADEFATURAMENTO, "
+                                   "VLPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO, VLSEQNF) VALUES "
+                                   "(520, 51, 200, 1, CAST('9.00' AS MONEY), :i, :t, 1)"),
+                    {{QStringLiteral("i"), inicio}, {QStringLiteral("t"), termino}});
+        auto w = f.abre(60, 50);
+        mostraAba(*w, w->tsResumo);
+        QCOMPARE(w->abaResumo->qryResumo->locate({QStringLiteral("CDITEMCONTRATO")}, {520}),
+                 listado);
+    }
+
     void summaryOfAMembershipCustomer() {
         Fixture f;
         f.base.exec(QStringLiteral(

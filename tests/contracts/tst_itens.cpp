@@ -269,7 +269,11 @@ private slots:
         Fixture f;
         auto w = f.abre(101, contrato);
         if (resposta != 0)
-            f.caixas.answer(MsgButton(resposta), QStringLiteral("Será uma venda da base?"));
+            f.caixas.answer(MsgButton(resposta), {.text = QStringLiteral("Será uma venda da base?"),
+                                                  .icon = {},
+                                                  .caption = QStringLiteral("Confirmar"),
+                                                  .buttons = MsgButton::Yes | MsgButton::No,
+                                                  .defaultButton = MsgButton::No});
         f.modais.expect([&](QDialog& d) {
             auto& e = dynamic_cast<TfrmCadContratoNewServico&>(d);
             [&] {
@@ -356,7 +360,14 @@ private slots:
         aba(*w).ckbVisualizarTodosServicos->click();  // 306 is of February
         if (item > 0)
             vaiParaItem(*w, item);
-        f.caixas.answer(resposta ? MsgButton(resposta) : MsgButton::Ok, caixas.first());
+        if (resposta)
+            f.caixas.answer(MsgButton(resposta), {.text = caixas.first(),
+                                                  .icon = {},
+                                                  .caption = QStringLiteral("Atenção"),
+                                                  .buttons = MsgButton::Yes | MsgButton::No,
+                                                  .defaultButton = MsgButton::No});
+        else
+            f.caixas.answer(MsgButton::Ok, caixas.first());
         QVERIFY(aba(*w).btnExcluirItem->isEnabled());
         aba(*w).btnExcluirItem->click();
         QCOMPARE(f.caixas.texts(), caixas);

@@ -174,6 +174,8 @@ private slots:
                 fl.btnSalvar->click();
                 QVERIFY(!fl.isClosed());
                 QCOMPARE(fluxoContrato(f, 32), QString());
+                // a text put in the field without typing is trimmed and upper-cased all the same
+                fl.edtFluxo->setText(QStringLiteral(" ab-123 "));
                 f.caixas.answer(MsgButton::Yes,
                                 QStringLiteral("Deseja incluir o fluxo AB-123 no contrato 32?"));
                 f.caixas.answer(MsgButton::Ok, QStringLiteral("Fluxo incluído com sucesso!"));

@@ -620,7 +620,7 @@ private slots:
         QVERIFY(f.caixas.shown().isEmpty());
         modal.expect([](QDialog& d) {
             auto& g = static_cast<TfrmCadContratoNewGrade&>(d);
-            QTest::keyClicks(g.edtDe, QStringLiteral("0"));
+            QTest::keyClicks(g.edtDe, QStringLiteral("10"));
             QTest::keyClicks(g.edtAte, QStringLiteral("1.000"));
             QTest::keyClicks(g.edtValor, QStringLiteral("3,75"));
             QTest::keyClick(g.edtValor, Qt::Key_Return);
@@ -634,8 +634,9 @@ private slots:
         w->btnSalvar->click();
         QVERIFY(f.caixas.shown().isEmpty());
         const auto linhas = f.base.rows(QStringLiteral(
-            "SELECT CDITEMCONTRATO, CDCONTRATO, VLATE, VLPRODUTOFATURAMENTO, CDOPINCL, DTINCL "
-            "FROM FATITEMCONTRATOGRADE WHERE CDITEMCONTRATO <> 23"));
+            "SELECT CDITEMCONTRATO, CDCONTRATO, VLATE, VLPRODUTOFATURAMENTO, CDOPINCL, DTINCL, "
+            "VLDE, CDOPALTER, DTALTER, FLFATURADO FROM FATITEMCONTRATOGRADE WHERE CDITEMCONTRATO "
+            "<> 23"));
         QCOMPARE(linhas.size(), 1);
         QCOMPARE(linhas[0][0].toInt(), 701);
         QCOMPARE(linhas[0][1].toInt(), 10);
@@ -643,6 +644,10 @@ private slots:
         QCOMPARE(linhas[0][3].value<kdv::base::Decimal>(), valor("3,75"));
         QCOMPARE(linhas[0][4].toInt(), kOperador);
         QCOMPARE(linhas[0][5].toDateTime(), kAgora);
+        QCOMPARE(linhas[0][6].value<kdv::base::Decimal>(), valor("10"));
+        // a new band carries no change and is not invoiced
+        QVERIFY(linhas[0][7].isNull() && linhas[0][8].isNull());
+        QVERIFY(linhas[0][9].isNull() || linhas[0][9].toInt() == 0);
     }
 
     void bandDelete() {

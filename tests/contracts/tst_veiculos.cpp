@@ -663,7 +663,8 @@ private slots:
         QVERIFY(d->ListaTrabalho().isEmpty());
         const QList<QVariantList> linhas = f.base.rows(QStringLiteral(
             "SELECT FLTIPOSERVICO, CDVEIC, DTINCL, DTINI, DTFIM, CDOPINCL, CDCLI, CDCONTRATO, "
-            "FLFATURADO FROM FATCONTRATOVEICULO WHERE CDVEIC = 3 AND DTINI >= '2025-03-01'"));
+            "FLFATURADO, CDOPALTER, DTALTER FROM FATCONTRATOVEICULO WHERE CDVEIC = 3 AND DTINI >= "
+            "'2025-03-01'"));
         QCOMPARE(linhas.size(), 1);
         const QVariantList& l = linhas.first();
         QCOMPARE(l[0].toInt(), 3);
@@ -674,6 +675,9 @@ private slots:
         QCOMPARE(l[5].toInt(), kOperador);
         QCOMPARE(l[6].toInt(), 101);
         QCOMPARE(l[7].toInt(), 40);
+        // a new row is not invoiced and carries no change
+        QCOMPARE(l[8].toString(), QStringLiteral("0"));
+        QVERIFY(l[9].isNull() && l[10].isNull());
         QVERIFY(f.caixas.shown().isEmpty());
     }
 

@@ -66,6 +66,15 @@ inline constexpr RowKind NConf{
 inline constexpr RowKind MonitNConf{
     "MONITNCONF", "cdMonit, cdNConf, cdTpNConf, dtIncl, CdOp, flSituacao, DTULTPOS, cdViag",
     "cdNConf"};
+// A contract's header as its editor writes it: every column of the insert and the update
+// that a control, the context or the stamps fill.
+inline constexpr RowKind FatContrato{
+    "FATCONTRATO",
+    "CDCONTRATO, CDCLI, FLSITUACAO, DTINICONTRATO, DTFIMCONTRATO, CDEMPRESAFATURAMENTO, "
+    "CDINDICECORRECAO, DTPROXREAJUSTE, FLPARTICULARIDADESREAJUSTE, CDFATGRUPOCLIENTE, "
+    "CDTPCONTRATO, DSOBSCONTRATO, FLEXPORTAREXCEL, DSFLUXO, FLNAOEXPORTARERP, "
+    "FLCONTRATOFISICOVALIDO, FLEXPORTADO, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
+    "CDCONTRATO"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
