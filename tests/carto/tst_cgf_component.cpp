@@ -23,6 +23,8 @@
 using namespace kdv::carto;
 using namespace kdv::carto::test;
 
+Q_DECLARE_METATYPE(TFloatPoint)
+
 namespace {
 
 QByteArray vertices(std::initializer_list<TFloatPoint> points) {
@@ -801,6 +803,69 @@ private slots:
                  qPrintable(warnings[0]));
         // The built-in symbol after them was drawn.
         QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
+    }
+
+    // Only a rectangle with Left < Right and Bottom < Top is scanned; one flat or turned round
+    // on a single axis selects nothing, and without add it clears what was selected.
+    void flatRectangleSelectsNothing_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("over the square") << 1.0 << 3.0 << 3.0 << 1.0 << 1;
+        QTest::newRow("no width") << 2.0 << 3.0 << 2.0 << 1.0 << 0;
+        QTest::newRow("no height") << 1.0 << 2.0 << 3.0 << 2.0 << 0;
+        QTest::newRow("left and right swapped") << 3.0 << 3.0 << 1.0 << 1.0 << 0;
+        QTest::newRow("top and bottom swapped") << 1.0 << 1.0 << 3.0 << 3.0 << 0;
+    }
+    void flatRectangleSelectsNothing() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, right);
+        QFETCH(double, bottom);
+        QFETCH(int, selected);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        t.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        t.AddPolyline(line, CanvasPen{});
+        QCOMPARE(t.SelectWithinRect({9, 1, 15, -1}, false), 1);
+        QCOMPARE(t.SelectWithinRect({left, top, right, bottom}, false), selected);
+        QList<int> ids;
+        t.GetSelectedIds(ids);
+        QCOMPARE(ids, selected ? QList<int>{1} : QList<int>{});
+    }
+
+    // A table that only touches the view, on any side, is drawn; one just apart is not.
+    void touchingTableIsDrawn_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("left of the view") << P(-5, 5) << P(0, 5) << 1;
+        QTest::newRow("right of the view") << P(10, 5) << P(15, 5) << 1;
+        QTest::newRow("below the view") << P(5, -5) << P(5, 0) << 1;
+        QTest::newRow("above the view") << P(5, 10) << P(5, 15) << 1;
+        QTest::newRow("just left of it") << P(-5, 5) << P(-0.001, 5) << 0;
+        QTest::newRow("just above it") << P(5, 10.001) << P(5, 15) << 0;
+    }
+    void touchingTableIsDrawn() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(int, drawn);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({from, to}));
+        t.AddPolyline(line, CanvasPen{});
+        int seen = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++seen; };
+        RecordingCanvas canvas;
+        bool cancel = false;
+        t.DrawObjects({0, 10, 10, 0}, canvas, cancel, 0, nullptr, nullptr, {0, 0, 100, 100});
+        QCOMPARE(seen, drawn);
     }
 
     void selectionScans() {

@@ -232,6 +232,28 @@ private slots:
         QCOMPARE(list.GetExtents(), (TFloatRect{0, 10, 10, 0}));
     }
 
+    // The extents gather only visible layers whose table is active and holds an object.
+    void extentsLeaveOutEmptyAndClosedTables() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto empty = memoryTable(QStringLiteral("empty"));
+        auto closed = memoryTable(QStringLiteral("closed"));
+        auto full = memoryTable(QStringLiteral("full"));
+        CanvasPen pen;
+        ByteStream far = onePart({P(-90, -90), P(-80, -70)});
+        ByteStream near = onePart({P(50, 50), P(60, 40)});
+        closed->AddPolyline(far, pen);
+        full->AddPolyline(near, pen);
+        list.AddLayer(empty.get());
+        list.AddLayer(closed.get());
+        list.AddLayer(full.get());
+        QCOMPARE(list.GetExtents(), (TFloatRect{-90, 50, 60, -90}));
+        closed->setActive(false);
+        QCOMPARE(list.GetExtents(), (TFloatRect{50, 50, 60, 40}));
+        full->setActive(false);
+        QCOMPARE(list.GetExtents(), TFloatRect{});
+    }
+
     void layerData() {
         FakeViewport vp;
         TLayerList list(&vp);
