@@ -805,6 +805,41 @@ private slots:
         QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
     }
 
+    // A click on an edge of an object's box hits (a polygon's edge is not outside it), and so
+    // does one at the tolerance from a line; a step further misses.
+    void hitAtTheEdges_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<int>("found");
+        QTest::newRow("square's left edge") << 0.0 << 2.0 << 0.0 << 1;
+        QTest::newRow("square's right edge") << 4.0 << 2.0 << 0.0 << 1;
+        QTest::newRow("square's bottom edge") << 2.0 << 0.0 << 0.0 << 1;
+        QTest::newRow("square's top edge") << 2.0 << 4.0 << 0.0 << 1;
+        QTest::newRow("just left of the square") << -0.001 << 2.0 << 0.0 << 0;
+        QTest::newRow("just above the square") << 2.0 << 4.001 << 0.0 << 0;
+        QTest::newRow("line at the tolerance") << 12.0 << 0.5 << 0.5 << 2;
+        QTest::newRow("line just beyond the tolerance") << 12.0 << 0.5001 << 0.5 << 0;
+        QTest::newRow("past the line's end at the tolerance") << 14.5 << 0.0 << 0.5 << 2;
+        QTest::newRow("past the line's end beyond it") << 14.5001 << 0.0 << 0.5 << 0;
+    }
+    void hitAtTheEdges() {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, tolerance);
+        QFETCH(int, found);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        t.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        t.AddPolyline(line, CanvasPen{});
+        QCOMPARE(t.FindObjectAt(x, y, tolerance), found);
+        if (tolerance == 0)
+            QCOMPARE(t.IsObjectAt(1, x, y), found == 1);
+    }
+
     // Only a rectangle with Left < Right and Bottom < Top is scanned; one flat or turned round
     // on a single axis selects nothing, and without add it clears what was selected.
     void flatRectangleSelectsNothing_data() {
