@@ -232,6 +232,32 @@ private slots:
         QCOMPARE(list.GetExtents(), (TFloatRect{0, 10, 10, 0}));
     }
 
+    // Assigning nothing resets the flags to their defaults and both widths to 0, leaving the
+    // label flag; assigning a state copies its seven flags and both widths as they are.
+    void assignState() {
+        TLayerState s;
+        s.SetEditable(true);
+        s.SetCustomDraw(true);
+        s.SetZoomLimited(true);
+        s.SetAutoLabel(true);
+        s.SetQueryable(false);
+        s.MinViewWidth = 3;
+        s.MaxViewWidth = 7;
+        TLayerState copy;
+        copy.Assign(&s);
+        QCOMPARE(flags(copy), QStringLiteral("VSE-C"));
+        QVERIFY(copy.ZoomLimited());
+        QVERIFY(copy.AutoLabel());
+        QCOMPARE(copy.MinViewWidth, 3.0);
+        QCOMPARE(copy.MaxViewWidth, 7.0);
+        s.Assign(nullptr);
+        QCOMPARE(flags(s), QStringLiteral("VS-Q-"));
+        QVERIFY(!s.ZoomLimited());
+        QVERIFY(s.AutoLabel());
+        QCOMPARE(s.MinViewWidth, 0.0);
+        QCOMPARE(s.MaxViewWidth, 0.0);
+    }
+
     // The extents gather only visible layers whose table is active and holds an object.
     void extentsLeaveOutEmptyAndClosedTables() {
         FakeViewport vp;
