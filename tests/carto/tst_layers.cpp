@@ -172,6 +172,14 @@ private slots:
             QCOMPARE(QString::fromUtf8(e.what()),
                      QStringLiteral("Add Layer: cgfA already used in vpMapa"));
         }
+        // The top layer's table is refused as well.
+        try {
+            list.InsertLayer(b.get(), 1);
+            QFAIL("the top layer's table shown twice");
+        } catch (const CEError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Add Layer: cgfB already used in vpMapa"));
+        }
         try {
             list.InsertLayer(nullptr, 0);
             QFAIL("no table");

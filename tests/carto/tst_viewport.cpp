@@ -204,6 +204,23 @@ private slots:
         QCOMPARE(s.SelectableAt(vp->Display().ViewWidth()), shown);
     }
 
+    // A hidden layer is not drawn; shown again, it is.
+    void hiddenLayerIsNotDrawn() {
+        auto t = memoryTable(QStringLiteral("oculta"));
+        addLine(*t, {P(0, 0), P(4, 2)});
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        vp->Layers().GetItem(0)->State().SetVisible(false);
+        vp->Display().SetRequested({0, 2, 4, 0});
+        vp->Redraw();
+        QCOMPARE(drawn, 0);
+        vp->Layers().GetItem(0)->State().SetVisible(true);
+        vp->Redraw();
+        QCOMPARE(drawn, 1);
+    }
+
     void partialRedraw_data() {
         QTest::addColumn<QString>("change");
         QTest::newRow("added") << "add";
