@@ -70,6 +70,9 @@ void fixture(const AuditDatabase& base) {
         "(18, 236086, NULL, 'C18'), (333, 236086, NULL, 'AR1'), (332, 236086, NULL, 'AR0'), "
         "(117, 38315, NULL, NULL), (332, 38315, NULL, 'AR0'), "
         "(18, 164048, NULL, 's'), (326, 164048, NULL, 's'), (20, 164048, NULL, 's'), "
+        "(117, 164048, NULL, 's'), (75, 164048, NULL, 's'), (228, 164048, NULL, 's'), "
+        "(23, 164048, NULL, 's'), (319, 164048, NULL, 's'), (318, 164048, NULL, 's'), "
+        "(323, 164048, NULL, 's'), (324, 164048, NULL, 's'), (325, 164048, NULL, 's'), "
         "(21, 257552, NULL, 'S21'), (75, 257552, NULL, NULL)"));
     base.exec(
         QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)"));
@@ -176,6 +179,20 @@ private slots:
              true, 90, true, {"18|18|501|~", "326|326|502|~"}, "10|10|90|agora");
         caso("Sascar 20: refused", 164048, "16401", "SAS0001", 20, true, -1, false, {}, intacta,
              {"Atenção: O valor tem que ser igual a 5,15,30,45 ou 60 minutos."});
+        // Every Sascar code with its companion.
+        caso("Sascar 5: 117, then companion 319", 164048, "16401", "SAS0001", 5, true, 90, true,
+             {"117|117|501|~", "319|319|502|~"}, "5|5|90|agora");
+        caso("Sascar 9: 117, then companion 319", 164048, "16401", "SAS0001", 9, true, 90, true,
+             {"117|117|501|~", "319|319|502|~"}, "9|9|90|agora");
+        caso("Sascar 15: 75, then companion 318", 164048, "16401", "SAS0001", 15, true, 90, true,
+             {"75|75|501|~", "318|318|502|~"}, "15|15|90|agora");
+        caso("Sascar 30: 20, then companion 323", 164048, "16401", "SAS0001", 30, true, 90, true,
+             {"20|20|501|~", "323|323|502|~"}, "30|30|90|agora", {}, {},
+             "UPDATE MONITORACAO SET vlIntervMonit = 10");
+        caso("Sascar 45: 228, then companion 324", 164048, "16401", "SAS0001", 45, true, 90, true,
+             {"228|228|501|~", "324|324|502|~"}, "45|45|90|agora");
+        caso("Sascar 60: 23, then companion 325", 164048, "16401", "SAS0001", 60, true, 90, true,
+             {"23|23|501|~", "325|325|502|~"}, "60|60|90|agora");
         caso("Sascar without duration records -1", 164048, "16401", "SAS0001", 10, true, -1, true,
              {"18|18|501|~", "326|326|502|~"}, "10|10|-1|agora");
         caso("ControlSat 10: seconds and a day", 337, "33701", "CSA0001", 10, true, -1, true,

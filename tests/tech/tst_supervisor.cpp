@@ -201,6 +201,11 @@ private slots:
                                                               << "" << false;
         QTest::newRow("customer refusing, by the trip") << 1001 << 502 << "44"
                                                         << "" << false;
+        QTest::newRow("customer 1 refusing")
+            << 1002 << 0 << "44"
+            << "UPDATE Cliente SET cdCli = 1 WHERE cdCli = 102;UPDATE MONITORACAO SET cdCli = 1 "
+               "WHERE cdMonit = 1002"
+            << false;
         QTest::newRow("trip's customer decides over the monitoring's") << 1002 << 501 << "44"
                                                                        << "" << true;
     }
@@ -212,8 +217,8 @@ private slots:
         QFETCH(bool, enviado);
         AuditDatabase base;
         fixture(base);
-        if (!preparo.isEmpty())
-            base.exec(preparo);
+        for (const QString& sql : preparo.split(u';', Qt::SkipEmptyParts))
+            base.exec(sql);
         const QVariant antes = flagSupervisor(base, cdMonit);
         const int linhasAntes =
             base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt();
