@@ -657,9 +657,20 @@ private slots:
                 QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
                                "(1001, 9, DATEADD(MINUTE, -2, GETDATE()))"));
         ListaDireitosAcesso() = direitos;
-        // Yes to the questions; the refusals are notices with OK alone.
-        for (const QString& c : caixas)
-            b.caixas.answer(c.endsWith(u'?') ? MsgButton::Yes : MsgButton::Ok, c);
+        // Yes to the questions (caption "Confirmação", Yes and No, No the default); the refusals
+        // are notices with OK alone, caption "Informação!".
+        for (const QString& c : caixas) {
+            const bool pergunta = c.endsWith(u'?');
+            kdv::test::ExpectedBox esperada{.text = c};
+            if (pergunta) {
+                esperada.caption = QStringLiteral("Confirmação");
+                esperada.buttons = MsgButton::Yes | MsgButton::No;
+                esperada.defaultButton = MsgButton::No;
+            } else {
+                esperada.caption = QStringLiteral("Informação!");
+            }
+            b.caixas.answer(pergunta ? MsgButton::Yes : MsgButton::Ok, esperada);
+        }
         b.abre(
             classe,
             [&](Janela& j) {
