@@ -46,26 +46,6 @@ int codigoDuracao(int horas, const QString& nivel) {
     return -1;
 }
 
-// The command an interval chooses and the interval the monitoring records.
-struct Escolha {
-    int cdComando;
-    int registrado;
-};
-
-std::optional<Escolha> escolhe(const AlteracaoIntervalo& a, int intervalo, bool mostra) {
-    for (const FaixaIntervalo& f : a.faixas)
-        if (intervalo >= f.de && intervalo <= f.ate)
-            return Escolha{f.cdComando, f.registrado ? f.registrado : intervalo};
-    if (!mostra) {
-        const CodigoSilencioso* s = intervalo < 0    ? &a.abaixoDeZero
-                                    : intervalo > 60 ? &a.acimaDeSessenta
-                                                     : nullptr;
-        if (s && s->cdComando)
-            return Escolha{s->cdComando, s->registrado ? s->registrado : intervalo};
-    }
-    return std::nullopt;
-}
-
 QString recusa(const AlteracaoIntervalo& a, int intervalo) {
     const bool acima = !a.faixas.empty() && intervalo > a.faixas.back().ate;
     return QString::fromUtf8(acima && a.recusaAcima ? a.recusaAcima : a.recusa);
@@ -79,6 +59,22 @@ struct Comando {
 };
 
 }  // namespace
+
+std::optional<TObjTecnologias::Escolha> TObjTecnologias::EscolheComando(const AlteracaoIntervalo& a,
+                                                                        int intervalo,
+                                                                        bool mostra) {
+    for (const FaixaIntervalo& f : a.faixas)
+        if (intervalo >= f.de && intervalo <= f.ate)
+            return Escolha{f.cdComando, f.registrado ? f.registrado : intervalo};
+    if (!mostra) {
+        const CodigoSilencioso* s = intervalo < 0    ? &a.abaixoDeZero
+                                    : intervalo > 60 ? &a.acimaDeSessenta
+                                                     : nullptr;
+        if (s && s->cdComando)
+            return Escolha{s->cdComando, s->registrado ? s->registrado : intervalo};
+    }
+    return std::nullopt;
+}
 
 namespace detalhe {
 
@@ -279,7 +275,7 @@ bool TObjTecnologias::alteraIntervaloFila(int cdEmpRastrea, const QString& cdEnd
                                           int cdVeic, int intervalo, int cdOp, bool mostraMensagens,
                                           bool ignoraGuarda, int duracao) {
     const AlteracaoIntervalo& a = *perfil_.intervalo;
-    const std::optional<Escolha> escolha = escolhe(a, intervalo, mostraMensagens);
+    const std::optional<Escolha> escolha = EscolheComando(a, intervalo, mostraMensagens);
     if (!escolha) {
         if (mostraMensagens)
             atencao(recusa(a, intervalo));

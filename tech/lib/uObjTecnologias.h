@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "tech/lib/PerfisTecnologia.h"
 
@@ -37,6 +38,16 @@ public:
     bool AlteraPPM(int cdEmpRastrea, const QString& cdEndRastr, const QString& nrPlaca, int cdViag,
                    int cdMonit, int cdVeic, int intervalo, int cdOp, bool mostraMensagens,
                    bool ignoraGuarda, int duracao = -1);
+
+    // The command an interval chooses in the technology's table and the interval the monitoring
+    // then records; none when the table has no code for it. The codes for an interval below 0
+    // or above 60 are chosen only when no message is shown.
+    struct Escolha {
+        int cdComando;
+        int registrado;
+    };
+    static std::optional<Escolha> EscolheComando(const AlteracaoIntervalo& a, int intervalo,
+                                                 bool mostra);
 
     // False when the monitoring's unit already reports at that interval (a superfluous change),
     // after the monitoring note that says so; Jabur's units are never refused this way.

@@ -23,6 +23,8 @@
 using namespace kdv::carto;
 using namespace kdv::carto::test;
 
+Q_DECLARE_METATYPE(TFloatPoint)
+
 namespace {
 
 QByteArray vertices(std::initializer_list<TFloatPoint> points) {
@@ -801,6 +803,104 @@ private slots:
                  qPrintable(warnings[0]));
         // The built-in symbol after them was drawn.
         QCOMPARE(canvas.ops().count(QStringLiteral("drawBitmap")), 1);
+    }
+
+    // A click on an edge of an object's box hits (a polygon's edge is not outside it), and so
+    // does one at the tolerance from a line; a step further misses.
+    void hitAtTheEdges_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<int>("found");
+        QTest::newRow("square's left edge") << 0.0 << 2.0 << 0.0 << 1;
+        QTest::newRow("square's right edge") << 4.0 << 2.0 << 0.0 << 1;
+        QTest::newRow("square's bottom edge") << 2.0 << 0.0 << 0.0 << 1;
+        QTest::newRow("square's top edge") << 2.0 << 4.0 << 0.0 << 1;
+        QTest::newRow("just left of the square") << -0.001 << 2.0 << 0.0 << 0;
+        QTest::newRow("just above the square") << 2.0 << 4.001 << 0.0 << 0;
+        QTest::newRow("line at the tolerance") << 12.0 << 0.5 << 0.5 << 2;
+        QTest::newRow("line just beyond the tolerance") << 12.0 << 0.5001 << 0.5 << 0;
+        QTest::newRow("past the line's end at the tolerance") << 14.5 << 0.0 << 0.5 << 2;
+        QTest::newRow("past the line's end beyond it") << 14.5001 << 0.0 << 0.5 << 0;
+    }
+    void hitAtTheEdges() {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, tolerance);
+        QFETCH(int, found);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        t.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        t.AddPolyline(line, CanvasPen{});
+        QCOMPARE(t.FindObjectAt(x, y, tolerance), found);
+        if (tolerance == 0)
+            QCOMPARE(t.IsObjectAt(1, x, y), found == 1);
+    }
+
+    // Only a rectangle with Left < Right and Bottom < Top is scanned; one flat or turned round
+    // on a single axis selects nothing, and without add it clears what was selected.
+    void flatRectangleSelectsNothing_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("over the square") << 1.0 << 3.0 << 3.0 << 1.0 << 1;
+        QTest::newRow("no width") << 2.0 << 3.0 << 2.0 << 1.0 << 0;
+        QTest::newRow("no height") << 1.0 << 2.0 << 3.0 << 2.0 << 0;
+        QTest::newRow("left and right swapped") << 3.0 << 3.0 << 1.0 << 1.0 << 0;
+        QTest::newRow("top and bottom swapped") << 1.0 << 1.0 << 3.0 << 3.0 << 0;
+    }
+    void flatRectangleSelectsNothing() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, right);
+        QFETCH(double, bottom);
+        QFETCH(int, selected);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream square(vertices({P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)}));
+        ByteStream line(vertices({P(10, 0), P(14, 0)}));
+        t.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        t.AddPolyline(line, CanvasPen{});
+        QCOMPARE(t.SelectWithinRect({9, 1, 15, -1}, false), 1);
+        QCOMPARE(t.SelectWithinRect({left, top, right, bottom}, false), selected);
+        QList<int> ids;
+        t.GetSelectedIds(ids);
+        QCOMPARE(ids, selected ? QList<int>{1} : QList<int>{});
+    }
+
+    // A table that only touches the view, on any side, is drawn; one just apart is not.
+    void touchingTableIsDrawn_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("left of the view") << P(-5, 5) << P(0, 5) << 1;
+        QTest::newRow("right of the view") << P(10, 5) << P(15, 5) << 1;
+        QTest::newRow("below the view") << P(5, -5) << P(5, 0) << 1;
+        QTest::newRow("above the view") << P(5, 10) << P(5, 15) << 1;
+        QTest::newRow("just left of it") << P(-5, 5) << P(-0.001, 5) << 0;
+        QTest::newRow("just above it") << P(5, 10.001) << P(5, 15) << 0;
+    }
+    void touchingTableIsDrawn() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(int, drawn);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({from, to}));
+        t.AddPolyline(line, CanvasPen{});
+        int seen = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++seen; };
+        RecordingCanvas canvas;
+        bool cancel = false;
+        t.DrawObjects({0, 10, 10, 0}, canvas, cancel, 0, nullptr, nullptr, {0, 0, 100, 100});
+        QCOMPARE(seen, drawn);
     }
 
     void selectionScans() {

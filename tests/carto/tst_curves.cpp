@@ -496,6 +496,9 @@ private slots:
         QTest::newRow("horizontal, above") << P(-1, 2.3) << P(5, 2.3) << false;
         QTest::newRow("direction with dx = -dy") << P(3, 0.5) << P(1, 2.5) << true;
         QTest::newRow("dx = -dy, short of the curve") << P(2.2, 1.3) << P(1.7, 1.8) << false;
+        // The segment's end lies on the arch's top: touching counts.
+        QTest::newRow("ending on the top") << P(2, 1) << P(2, 2.25) << true;
+        QTest::newRow("ending just short of the top") << P(2, 1) << P(2, 2.2499) << false;
         QTest::newRow("boxes apart") << P(10, 0) << P(11, 1) << false;
         QTest::newRow("collinear with a straight curve") << P(5, 0) << P(6, 0) << false;
     }

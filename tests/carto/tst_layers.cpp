@@ -172,6 +172,14 @@ private slots:
             QCOMPARE(QString::fromUtf8(e.what()),
                      QStringLiteral("Add Layer: cgfA already used in vpMapa"));
         }
+        // The top layer's table is refused as well.
+        try {
+            list.InsertLayer(b.get(), 1);
+            QFAIL("the top layer's table shown twice");
+        } catch (const CEError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Add Layer: cgfB already used in vpMapa"));
+        }
         try {
             list.InsertLayer(nullptr, 0);
             QFAIL("no table");
@@ -230,6 +238,54 @@ private slots:
         // Hidden layers leave the extents.
         list.GetItem(1)->State().SetVisible(false);
         QCOMPARE(list.GetExtents(), (TFloatRect{0, 10, 10, 0}));
+    }
+
+    // Assigning nothing resets the flags to their defaults and both widths to 0, leaving the
+    // label flag; assigning a state copies its seven flags and both widths as they are.
+    void assignState() {
+        TLayerState s;
+        s.SetEditable(true);
+        s.SetCustomDraw(true);
+        s.SetZoomLimited(true);
+        s.SetAutoLabel(true);
+        s.SetQueryable(false);
+        s.MinViewWidth = 3;
+        s.MaxViewWidth = 7;
+        TLayerState copy;
+        copy.Assign(&s);
+        QCOMPARE(flags(copy), QStringLiteral("VSE-C"));
+        QVERIFY(copy.ZoomLimited());
+        QVERIFY(copy.AutoLabel());
+        QCOMPARE(copy.MinViewWidth, 3.0);
+        QCOMPARE(copy.MaxViewWidth, 7.0);
+        s.Assign(nullptr);
+        QCOMPARE(flags(s), QStringLiteral("VS-Q-"));
+        QVERIFY(!s.ZoomLimited());
+        QVERIFY(s.AutoLabel());
+        QCOMPARE(s.MinViewWidth, 0.0);
+        QCOMPARE(s.MaxViewWidth, 0.0);
+    }
+
+    // The extents gather only visible layers whose table is active and holds an object.
+    void extentsLeaveOutEmptyAndClosedTables() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto empty = memoryTable(QStringLiteral("empty"));
+        auto closed = memoryTable(QStringLiteral("closed"));
+        auto full = memoryTable(QStringLiteral("full"));
+        CanvasPen pen;
+        ByteStream far = onePart({P(-90, -90), P(-80, -70)});
+        ByteStream near = onePart({P(50, 50), P(60, 40)});
+        closed->AddPolyline(far, pen);
+        full->AddPolyline(near, pen);
+        list.AddLayer(empty.get());
+        list.AddLayer(closed.get());
+        list.AddLayer(full.get());
+        QCOMPARE(list.GetExtents(), (TFloatRect{-90, 50, 60, -90}));
+        closed->setActive(false);
+        QCOMPARE(list.GetExtents(), (TFloatRect{50, 50, 60, 40}));
+        full->setActive(false);
+        QCOMPARE(list.GetExtents(), TFloatRect{});
     }
 
     void layerData() {

@@ -159,6 +159,40 @@ private slots:
         QVERIFY(vp->Display().HasSize());
     }
 
+    // The rubber rectangle's corner follows the pointer leftward (to its X) and upward (to its
+    // Y less 2, once the pointer is no more than a pixel below the corner), never back.
+    void rubberCornerFollows_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("corner");
+        for (const TViewportMode mode : {vpmZoomIn, vpmSelectRect}) {
+            const char* name = mode == vpmZoomIn ? "zoom" : "select";
+            const auto row = [&](const char* what, QPoint pointer, QPoint corner) {
+                QTest::addRow("%s, %s", name, what) << int(mode) << pointer << corner;
+            };
+            row("right and down", {150, 150}, {100, 100});
+            row("two pixels below", {150, 102}, {100, 100});
+            row("one pixel below", {150, 101}, {100, 99});
+            row("level with it", {150, 100}, {100, 98});
+            row("above it", {150, 50}, {100, 48});
+            row("one pixel left", {99, 150}, {99, 100});
+            row("straight below", {100, 150}, {100, 100});
+        }
+    }
+    void rubberCornerFollows() {
+        QFETCH(int, mode);
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, corner);
+        auto vp = squareViewport();
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        const QPoint down(100, 100);
+        vp->MouseDown({down, vp->DeviceToWorld(down), Qt::LeftButton, {}});
+        vp->MouseMove({pointer, vp->DeviceToWorld(pointer), Qt::LeftButton, {}});
+        QCOMPARE(vp->Gesture().DownPoint, corner);
+        vp->MouseUp({pointer, vp->DeviceToWorld(pointer), Qt::LeftButton, {}});
+    }
+
     void ruler_data() {
         QTest::addColumn<bool>("measured");
         QTest::addColumn<QList<double>>("reports");

@@ -86,6 +86,7 @@ private slots:
             << poly({0, -3, 0, 1}) << QList<double>{0, std::sqrt(3.0), -std::sqrt(3.0)};
         QTest::newRow("one real") << poly({-1, 0, 0, 1}) << QList<double>{1};
         QTest::newRow("cubic double") << fromRoots({2, 2, -1}) << QList<double>{2, -1};
+        QTest::newRow("cubic double, E below 0") << fromRoots({-2, -2, 1}) << QList<double>{-2, 1};
         QTest::newRow("quartic") << fromRoots({1, 2, 3, 4}) << QList<double>{1, 2, 3, 4};
         QTest::newRow("quartic r=0") << poly({0, -2, 1, 0, 1}) << QList<double>{0, 1};
         QTest::newRow("quartic none") << poly({1, 0, 0, 0, 1}) << QList<double>{};

@@ -168,6 +168,59 @@ private slots:
         QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
     }
 
+    // A zoom-limited layer is drawn and selectable while its lower width <= the view width <=
+    // its upper width; a layer without the limit at any width.
+    void zoomBandEdges_data() {
+        QTest::addColumn<bool>("limited");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("below the band") << true << 1.9 << false;
+        QTest::newRow("at its lower width") << true << 2.0 << true;
+        QTest::newRow("just inside the lower width") << true << 2.1 << true;
+        QTest::newRow("just inside the upper width") << true << 3.9 << true;
+        QTest::newRow("at its upper width") << true << 4.0 << true;
+        QTest::newRow("above the band") << true << 4.1 << false;
+        QTest::newRow("no limit, narrow") << false << 1.0 << true;
+        QTest::newRow("no limit, wide") << false << 100.0 << true;
+    }
+    void zoomBandEdges() {
+        QFETCH(bool, limited);
+        QFETCH(double, width);
+        QFETCH(bool, shown);
+        auto t = memoryTable(QStringLiteral("faixa"));
+        addLine(*t, {P(0.1, 0.1), P(0.5, 0.25)});
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        TLayerState& s = vp->Layers().GetItem(0)->State();
+        s.SetZoomLimited(limited);
+        s.MinViewWidth = 2;
+        s.MaxViewWidth = 4;
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        vp->Display().SetRequested({0, width / 2, width, 0});
+        vp->Redraw();
+        QCOMPARE(vp->Display().ViewWidth(), width);
+        QCOMPARE(drawn, shown ? 1 : 0);
+        QCOMPARE(s.SelectableAt(vp->Display().ViewWidth()), shown);
+    }
+
+    // A hidden layer is not drawn; shown again, it is.
+    void hiddenLayerIsNotDrawn() {
+        auto t = memoryTable(QStringLiteral("oculta"));
+        addLine(*t, {P(0, 0), P(4, 2)});
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        vp->Layers().GetItem(0)->State().SetVisible(false);
+        vp->Display().SetRequested({0, 2, 4, 0});
+        vp->Redraw();
+        QCOMPARE(drawn, 0);
+        vp->Layers().GetItem(0)->State().SetVisible(true);
+        vp->Redraw();
+        QCOMPARE(drawn, 1);
+    }
+
     void partialRedraw_data() {
         QTest::addColumn<QString>("change");
         QTest::newRow("added") << "add";

@@ -199,6 +199,18 @@ private slots:
             << 1 << 0 << lig << 0 << 100.0 << 200 << 30.0 << 1 << "P" << 1;
         QTest::newRow("slow, speed reported, other position type, past five minutes")
             << 1 << 0 << lig << 0 << 100.0 << 400 << 30.0 << 1 << "P" << 0;
+        QTest::newRow("slow, speed reported, same position types, a minute exactly")
+            << 1 << 0 << lig << 0 << 30.0 << 60 << 30.0 << 2 << "P" << 1;
+        QTest::newRow("slow, speed reported, same position types, a minute and a second")
+            << 1 << 0 << lig << 0 << 30.0 << 61 << 30.0 << 2 << "P" << 0;
+        QTest::newRow("slow, speed reported, other position type, five minutes exactly")
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 1 << "P" << 1;
+        QTest::newRow("slow, speed reported, other position type, five minutes and a second")
+            << 1 << 0 << lig << 0 << 100.0 << 301 << 30.0 << 1 << "P" << 0;
+        QTest::newRow("slow, a speed of 1 counts")
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 1.0 << 2 << "P" << 1;
+        QTest::newRow("slow, a speed below 1 does not")
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 0.9 << 2 << "P" << 0;
         QTest::newRow("stored stopped, slow over 450 m")
             << 1 << 0 << lig << 0 << 450.0 << 600 << 0.0 << 2 << "P" << 1;
         QTest::newRow("stored moving, found stopped, speed reported, over 450 m")
@@ -374,6 +386,12 @@ private slots:
         QTest::newRow("letters, numeric company") << "ABC12" << 100 << false << false;
         QTest::newRow("diaeresis and backslash are forbidden") << "A¨B\\1" << 101 << false << true;
         QTest::newRow("blank inside, numeric company") << "12 34" << 100 << false << false;
+        // Every sign of the forbidden list, and a sign it does not hold.
+        for (const QString sinal :
+             {"!", "@", "#", "$", "%", "¨", "&", "*", "(", ")", "_", "+", "/", "-", "|", "\\", "?"})
+            QTest::addRow("sign %s is forbidden", qPrintable(sinal))
+                << QStringLiteral("A%11").arg(sinal) << 101 << false << true;
+        QTest::newRow("a point is not forbidden") << "A.1" << 101 << true << false;
         QTest::newRow("company of no kind") << "12345" << 102 << false << false;
         QTest::newRow("company without a row") << "12345" << 103 << false << false;
     }

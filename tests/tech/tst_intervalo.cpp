@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <algorithm>
+#include <climits>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
@@ -68,6 +70,9 @@ void fixture(const AuditDatabase& base) {
         "(18, 236086, NULL, 'C18'), (333, 236086, NULL, 'AR1'), (332, 236086, NULL, 'AR0'), "
         "(117, 38315, NULL, NULL), (332, 38315, NULL, 'AR0'), "
         "(18, 164048, NULL, 's'), (326, 164048, NULL, 's'), (20, 164048, NULL, 's'), "
+        "(117, 164048, NULL, 's'), (75, 164048, NULL, 's'), (228, 164048, NULL, 's'), "
+        "(23, 164048, NULL, 's'), (319, 164048, NULL, 's'), (318, 164048, NULL, 's'), "
+        "(323, 164048, NULL, 's'), (324, 164048, NULL, 's'), (325, 164048, NULL, 's'), "
         "(21, 257552, NULL, 'S21'), (75, 257552, NULL, NULL)"));
     base.exec(
         QStringLiteral("INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdMsgAutoTrac', 500)"));
@@ -174,6 +179,20 @@ private slots:
              true, 90, true, {"18|18|501|~", "326|326|502|~"}, "10|10|90|agora");
         caso("Sascar 20: refused", 164048, "16401", "SAS0001", 20, true, -1, false, {}, intacta,
              {"Atenção: O valor tem que ser igual a 5,15,30,45 ou 60 minutos."});
+        // Every Sascar code with its companion.
+        caso("Sascar 5: 117, then companion 319", 164048, "16401", "SAS0001", 5, true, 90, true,
+             {"117|117|501|~", "319|319|502|~"}, "5|5|90|agora");
+        caso("Sascar 9: 117, then companion 319", 164048, "16401", "SAS0001", 9, true, 90, true,
+             {"117|117|501|~", "319|319|502|~"}, "9|9|90|agora");
+        caso("Sascar 15: 75, then companion 318", 164048, "16401", "SAS0001", 15, true, 90, true,
+             {"75|75|501|~", "318|318|502|~"}, "15|15|90|agora");
+        caso("Sascar 30: 20, then companion 323", 164048, "16401", "SAS0001", 30, true, 90, true,
+             {"20|20|501|~", "323|323|502|~"}, "30|30|90|agora", {}, {},
+             "UPDATE MONITORACAO SET vlIntervMonit = 10");
+        caso("Sascar 45: 228, then companion 324", 164048, "16401", "SAS0001", 45, true, 90, true,
+             {"228|228|501|~", "324|324|502|~"}, "45|45|90|agora");
+        caso("Sascar 60: 23, then companion 325", 164048, "16401", "SAS0001", 60, true, 90, true,
+             {"23|23|501|~", "325|325|502|~"}, "60|60|90|agora");
         caso("Sascar without duration records -1", 164048, "16401", "SAS0001", 10, true, -1, true,
              {"18|18|501|~", "326|326|502|~"}, "10|10|-1|agora");
         caso("ControlSat 10: seconds and a day", 337, "33701", "CSA0001", 10, true, -1, true,
@@ -191,6 +210,16 @@ private slots:
         caso("Cielo on a trip of another risk value: no second row", 236086, "23601", "CIE0001", 10,
              true, -1, true, {"18|C18|501|~"}, "10|~|~|~", {}, {},
              "UPDATE VIAGEM SET flAreaRisco = 2 WHERE cdViag = 206");
+        caso("Cielo 2: refused", 236086, "23601", "CIE0001", 2, true, -1, false, {}, intacta,
+             {"Atenção: O valor tem que ser igual a 1,4,5,10,20,30,40 ou 60 minutos."});
+        caso("AutoSat 3: refused", 38315, "38301", "ASA0001", 3, true, -1, false, {}, intacta,
+             {"Atenção: O valor tem que ser igual a 2,5,30 ou 60 minutos."});
+        caso("IriSat 4: refused", 113815, "11301", "IRI0001", 4, true, -1, false, {}, intacta,
+             {"Atenção: O valor tem que ser maior ou igual a 5 minutos."});
+        caso("IriSat 1441: refused", 113815, "11301", "IRI0001", 1441, true, -1, false, {}, intacta,
+             {"Atenção: O valor tem que ser menor ou igual a 1440 minutos (24 horas)."});
+        caso("Sitrack 61, shown: refused", 257552, "25701", "SIT0001", 61, true, -1, false, {},
+             intacta, {kNaoDefinivel});
         caso("AutotracWeb 1: refused", 696234, "69601", "ATW0001", 1, true, -1, false, {}, intacta,
              {kNaoDefinivel});
         caso("AutotracWeb 75: 10061, records 60, NULL as binary", 696234, "69601", "ATW0001", 75,
@@ -520,6 +549,181 @@ private slots:
         QCOMPARE(NivelIriSat(), QString());
     }
 
+    // The command each interval chooses and the interval recorded, per technology, at both ends
+    // of every band and one step beyond, with and without messages (the codes for below 0 and
+    // above 60 are chosen only without them).
+    void tabelaDeIntervalos_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("intervalo");
+        QTest::addColumn<bool>("mostra");
+        QTest::addColumn<QString>("escolha");  // "code (recorded)" or "-"
+        struct Faixa {
+            int de;
+            int ate;
+            int codigo;
+            int registrado;  // 0: the interval as given
+        };
+        struct Tabela {
+            const char* nome;
+            int empresa;
+            QList<Faixa> faixas;
+            int abaixoDeZero;  // 0: none
+            int registradoAbaixo;
+            int acimaDeSessenta;
+            int registradoAcima;
+        };
+        const Tabela tabelas[] = {
+            {"Rodosis",
+             54637,
+             {{1, 7, 117, 0},
+              {9, 15, 18, 0},
+              {16, 25, 19, 0},
+              {26, 35, 20, 0},
+              {36, 45, 21, 0},
+              {46, 55, 22, 0},
+              {56, 60, 23, 0}},
+             117,
+             0,
+             23,
+             0},
+            {"Jabur",
+             17803,
+             {{1, 9, 74, 6},
+              {10, 14, 18, 10},
+              {15, 19, 75, 15},
+              {20, 29, 19, 20},
+              {30, 45, 20, 30},
+              {46, 60, 23, 60}},
+             74,
+             6,
+             23,
+             60},
+            {"OnixSatSPY",
+             1412101,
+             {{1, 3, 277, 3}, {4, 9, 117, 5}, {10, 29, 18, 10}, {30, 45, 20, 30}, {46, 60, 23, 60}},
+             277,
+             3,
+             23,
+             60},
+            {"Sitrack",
+             257552,
+             {{0, 19, 75, 0},
+              {20, 25, 19, 0},
+              {26, 35, 20, 0},
+              {36, 45, 21, 0},
+              {46, 55, 22, 0},
+              {56, 60, 23, 0}},
+             75,
+             0,
+             23,
+             0},
+            {"AutotracWeb",
+             696234,
+             {{2, 4, 10060, 2},
+              {5, 9, 10026, 5},
+              {10, 14, 10027, 10},
+              {15, 19, 10028, 15},
+              {20, 24, 10029, 20},
+              {25, 29, 10030, 25},
+              {30, 34, 10031, 30},
+              {35, 39, 10032, 35},
+              {40, 44, 10033, 40},
+              {45, 49, 10034, 45},
+              {50, 54, 10035, 50},
+              {55, 59, 10036, 55},
+              {60, INT_MAX, 10061, 60}},
+             0,
+             0,
+             0,
+             0},
+            {"Celtec",
+             177608,
+             {{5, 5, 117, 0},
+              {10, 10, 18, 0},
+              {20, 20, 19, 0},
+              {30, 30, 20, 0},
+              {45, 45, 228, 0},
+              {60, 60, 23, 0}},
+             0,
+             0,
+             0,
+             0},
+            {"Cielo",
+             236086,
+             {{1, 1, 165, 0},
+              {4, 4, 199, 0},
+              {5, 5, 117, 0},
+              {10, 10, 18, 0},
+              {20, 20, 19, 0},
+              {30, 30, 20, 0},
+              {40, 40, 21, 0},
+              {60, 60, 23, 0}},
+             0,
+             0,
+             0,
+             0},
+            {"Sascar",
+             164048,
+             {{5, 9, 117, 0},
+              {10, 10, 18, 0},
+              {15, 15, 75, 0},
+              {30, 30, 20, 0},
+              {45, 45, 228, 0},
+              {60, 60, 23, 0}},
+             0,
+             0,
+             0,
+             0},
+            {"AutoSat",
+             38315,
+             {{2, 2, 198, 0}, {5, 5, 117, 0}, {30, 30, 20, 0}, {60, 60, 23, 0}},
+             0,
+             0,
+             0,
+             0},
+            {"ControlSat", 337, {{5, 1440, 45, 0}}, 0, 0, 0, 0},
+            {"IriSat", 113815, {{5, 1440, 45, 0}}, 0, 0, 0, 0},
+        };
+        for (const Tabela& t : tabelas) {
+            QList<int> intervalos{-1, 0, 61};
+            for (const Faixa& f : t.faixas)
+                intervalos << f.de - 1 << f.de << (f.ate < INT_MAX ? f.ate : 100000)
+                           << (f.ate < INT_MAX ? f.ate + 1 : INT_MAX);
+            std::sort(intervalos.begin(), intervalos.end());
+            intervalos.erase(std::unique(intervalos.begin(), intervalos.end()), intervalos.end());
+            for (const int i : intervalos)
+                for (const bool mostra : {true, false}) {
+                    QString escolha = QStringLiteral("-");
+                    for (const Faixa& f : t.faixas)
+                        if (f.de <= i && i <= f.ate)
+                            escolha = QStringLiteral("%1 (%2)").arg(f.codigo).arg(
+                                f.registrado ? f.registrado : i);
+                    if (escolha == QLatin1String("-") && !mostra && i < 0 && t.abaixoDeZero)
+                        escolha = QStringLiteral("%1 (%2)")
+                                      .arg(t.abaixoDeZero)
+                                      .arg(t.registradoAbaixo ? t.registradoAbaixo : i);
+                    if (escolha == QLatin1String("-") && !mostra && i > 60 && t.acimaDeSessenta)
+                        escolha = QStringLiteral("%1 (%2)")
+                                      .arg(t.acimaDeSessenta)
+                                      .arg(t.registradoAcima ? t.registradoAcima : i);
+                    QTest::addRow("%s %d%s", t.nome, i, mostra ? "" : ", silent")
+                        << t.empresa << i << mostra << escolha;
+                }
+        }
+    }
+    void tabelaDeIntervalos() {
+        QFETCH(int, empresa);
+        QFETCH(int, intervalo);
+        QFETCH(bool, mostra);
+        QFETCH(QString, escolha);
+        const PerfilTecnologia* perfil = PerfilDaEmpresa(empresa);
+        QVERIFY(perfil && perfil->intervalo);
+        const auto e = TObjTecnologias::EscolheComando(*perfil->intervalo, intervalo, mostra);
+        QCOMPARE(e ? QStringLiteral("%1 (%2)").arg(e->cdComando).arg(e->registrado)
+                   : QStringLiteral("-"),
+                 escolha);
+    }
+
     // The duration code by hours and level, and the binary text it makes.
     void codigoDuracaoHoras_data() {
         QTest::addColumn<int>("horas");
@@ -563,6 +767,40 @@ private slots:
         QTest::newRow("99 hours, level 3 with blanks") << 99 << " 3 "
                                                        << "P"
                                                        << "P-48" << 48;
+        // The lower end of every band, and the bands whose code depends on the level.
+        QTest::newRow("1 hour") << 1 << "1"
+                                << "P"
+                                << "P-1" << 1;
+        QTest::newRow("3 hours") << 3 << "1"
+                                 << "P"
+                                 << "P-4" << 4;
+        QTest::newRow("6 hours") << 6 << "2"
+                                 << "P"
+                                 << "P-6" << 6;
+        QTest::newRow("10 hours") << 10 << "1"
+                                  << "P"
+                                  << "P-12" << 12;
+        QTest::newRow("17 hours, level 1") << 17 << "1"
+                                           << "P"
+                                           << "P-18" << 18;
+        QTest::newRow("18 hours, level 2") << 18 << "2"
+                                           << "P"
+                                           << "P-12" << 12;
+        QTest::newRow("19 hours, level 2") << 19 << "2"
+                                           << "P"
+                                           << "P-24" << 24;
+        QTest::newRow("19 hours, level 1") << 19 << "1"
+                                           << "P"
+                                           << "P-18" << 18;
+        QTest::newRow("37 hours, level 3") << 37 << "3"
+                                           << "P"
+                                           << "P-48" << 48;
+        QTest::newRow("37 hours, level 1") << 37 << "1"
+                                           << "P"
+                                           << "P-18" << 18;
+        QTest::newRow("99 hours, level 1") << 99 << "1"
+                                           << "P"
+                                           << "P-18" << 18;
         QTest::newRow("100 hours") << 100 << "2"
                                    << "A-B-C"
                                    << "A--1" << -1;

@@ -439,6 +439,46 @@ private slots:
         QCOMPARE(vistos, itens);
     }
 
+    // Every code of the two never-listed lists stays out of the list; a code of neither is
+    // offered.
+    void nuncaListadosInteiros_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("Jabur") << "TfrmMonitEnviaCmdJabur" << 17803
+                               << QList<int>{18, 75, 19, 20, 74, 23, 294, 295, 296, 297, 298};
+        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048
+                                << QList<int>{319, 326, 318, 323, 324, 325,
+                                              117, 18,  75,  20,  228, 23};
+    }
+    void nuncaListadosInteiros() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        QFETCH(QList<int>, codigos);
+        BancadaComando b(empresa, QStringLiteral("L"));
+        ListaDireitosAcesso() = QStringList{QStringLiteral("300001082")};
+        QList<int> novos;
+        for (const int c : codigos + QList<int>{999}) {
+            if (c == 18)  // already the bench's "Nunca Listado"
+                continue;
+            b.base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                                       "flVisualizaCMDComposto) VALUES (:C, CONCAT('Codigo ', "
+                                       ":C), 0, 0, 0)"),
+                        db::Params{{QStringLiteral("C"), c}});
+            novos << c;
+        }
+        b.ofereceNoNivel(QStringLiteral("L"), novos);
+        QStringList vistos;
+        b.abre(
+            classe, [&](Janela& j) { vistos = BancadaComando::itens(j); },
+            [&](TechnologyWindow& w) { w.CdEmpRastrea = empresa; });
+        QVERIFY2(vistos.contains(QStringLiteral("Codigo 999")), qPrintable(vistos.join(u',')));
+        QVERIFY(!vistos.contains(QStringLiteral("Nunca Listado")));
+        for (const int c : codigos)
+            QVERIFY2(!vistos.contains(QStringLiteral("Codigo %1").arg(c)),
+                     qPrintable(vistos.join(u',')));
+    }
+
     // Level and firmware: "L;F" and "L" rows, not another firmware's; Omnilink's empty level;
     // RodoSis's plain level.
     void niveis_data() {
@@ -617,9 +657,20 @@ private slots:
                 QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
                                "(1001, 9, DATEADD(MINUTE, -2, GETDATE()))"));
         ListaDireitosAcesso() = direitos;
-        // Yes to the questions; the refusals are notices with OK alone.
-        for (const QString& c : caixas)
-            b.caixas.answer(c.endsWith(u'?') ? MsgButton::Yes : MsgButton::Ok, c);
+        // Yes to the questions (caption "Confirmação", Yes and No, No the default); the refusals
+        // are notices with OK alone, caption "Informação!".
+        for (const QString& c : caixas) {
+            const bool pergunta = c.endsWith(u'?');
+            kdv::test::ExpectedBox esperada{.text = c};
+            if (pergunta) {
+                esperada.caption = QStringLiteral("Confirmação");
+                esperada.buttons = MsgButton::Yes | MsgButton::No;
+                esperada.defaultButton = MsgButton::No;
+            } else {
+                esperada.caption = QStringLiteral("Informação!");
+            }
+            b.caixas.answer(pergunta ? MsgButton::Yes : MsgButton::Ok, esperada);
+        }
         b.abre(
             classe,
             [&](Janela& j) {

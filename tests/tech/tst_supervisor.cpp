@@ -29,7 +29,9 @@ void fixture(const AuditDatabase& base) {
     base.exec(QStringLiteral(
         "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, flPermiteEncerrarViagem) "
         "VALUES (10, 'DESVIO DE ROTA', 1, 0), (11, 'PARADA', 1, 1), (12, 'SEM SINAL', 2, NULL), "
-        "(20, 'ATRASO', 102, 0)"));
+        "(20, 'ATRASO', 102, 0), (13, 'CLASSE 0', 0, 0), (14, 'CLASSE 99', 99, 0), (15, 'CLASSE "
+        "100', "
+        "100, 0), (16, 'ENCERRA 2', 1, 2)"));
     base.exec(QStringLiteral(
         "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDMONITHISTSUPER', 40)"));
 }
@@ -94,6 +96,14 @@ private slots:
         QTest::newRow("alert of another trip") << nc.arg("10", "NULL", "777", "NULL") << -1;
         QTest::newRow("open non-conformity (class 102)")
             << nc.arg("20", "NULL", "501", "NULL") << -1;
+        QTest::newRow("alert of class 0") << nc.arg("13", "NULL", "501", "NULL") << 0;
+        QTest::newRow("alert of class 99") << nc.arg("14", "NULL", "501", "NULL") << 0;
+        QTest::newRow("non-conformity of class 100") << nc.arg("15", "NULL", "501", "NULL") << -1;
+        QTest::newRow("alert rescheduled (7), link in progress (6)")
+            << nc.arg("10", "7", "501", "6") << 0;
+        QTest::newRow("alert of another state (1)") << nc.arg("10", "1", "501", "NULL") << -1;
+        QTest::newRow("link of another state (8)") << nc.arg("10", "NULL", "501", "8") << -1;
+        QTest::newRow("finishing flag other than 1") << nc.arg("16", "NULL", "501", "NULL") << 0;
         QTest::newRow("unread message") << msg.arg("1001", "NULL") << 1;
         QTest::newRow("read message") << msg.arg("1001", "GETDATE()") << -1;
         QTest::newRow("unread message of another monitoring") << msg.arg("1002", "NULL") << -1;
@@ -191,6 +201,11 @@ private slots:
                                                               << "" << false;
         QTest::newRow("customer refusing, by the trip") << 1001 << 502 << "44"
                                                         << "" << false;
+        QTest::newRow("customer 1 refusing")
+            << 1002 << 0 << "44"
+            << "UPDATE Cliente SET cdCli = 1 WHERE cdCli = 102;UPDATE MONITORACAO SET cdCli = 1 "
+               "WHERE cdMonit = 1002"
+            << false;
         QTest::newRow("trip's customer decides over the monitoring's") << 1002 << 501 << "44"
                                                                        << "" << true;
     }
@@ -202,8 +217,8 @@ private slots:
         QFETCH(bool, enviado);
         AuditDatabase base;
         fixture(base);
-        if (!preparo.isEmpty())
-            base.exec(preparo);
+        for (const QString& sql : preparo.split(u';', Qt::SkipEmptyParts))
+            base.exec(sql);
         const QVariant antes = flagSupervisor(base, cdMonit);
         const int linhasAntes =
             base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt();
