@@ -190,6 +190,43 @@ private slots:
         checkBoxes();
     }
 
+    // The stop's minimum and maximum at their limits, for both kinds of stop that take them.
+    void temposDeParadaNosLimites_data() {
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QString>("aviso");  // empty: saved
+        const QString faltam = QStringLiteral("Tempo mínimo e máximo devem ser informados!");
+        const QString inferior = QStringLiteral(
+            "Tempo máximo não pode ser inferior ao tempo mínimo. Por favor, verifique!");
+        for (int parada : {0, 1}) {
+            QTest::addRow("kind %d, 1 to 1", parada) << parada << 1 << 1 << QString();
+            QTest::addRow("kind %d, 5 to 5", parada) << parada << 5 << 5 << QString();
+            QTest::addRow("kind %d, 5 to 6", parada) << parada << 5 << 6 << QString();
+            QTest::addRow("kind %d, 5 to 4", parada) << parada << 5 << 4 << inferior;
+            QTest::addRow("kind %d, 0 to 5", parada) << parada << 0 << 5 << faltam;
+            QTest::addRow("kind %d, 5 to 0", parada) << parada << 5 << 0 << faltam;
+        }
+    }
+    void temposDeParadaNosLimites() {
+        QFETCH(int, parada);
+        QFETCH(int, minimo);
+        QFETCH(int, maximo);
+        QFETCH(QString, aviso);
+        TfrmCadAlvoAcao* w =
+            nova({{"FLTIPOPARADA", parada}, {"VLTEMPOMIN", minimo}, {"VLTEMPOMAX", maximo}});
+        salva(w, aviso);
+        checkBoxes();
+        if (aviso.isEmpty()) {
+            QCOMPARE(rows(QStringLiteral("SELECT flTipoParada, vlTempoMin, vlTempoMax FROM "
+                                         "ALVOACAO WHERE cdAcaoAlvo = 4")),
+                     (QList<QVariantList>{{parada, minimo, maximo}}));
+        } else {
+            QCOMPARE(acoes(), 3);
+            QCOMPARE(w->focusWidget(), w->edTempoMin);
+        }
+    }
+
     void janelaDeHora_data() {
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
