@@ -54,6 +54,10 @@ void settle() {
 
 const QString kAltera = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kPPM = QStringLiteral("Valor PPM fora do intervalo permitdo!");
+const kdv::test::ExpectedBox kReativar{.text = QStringLiteral("Deseja reativar este cliente?"),
+                                       .icon = MsgIcon::Question,
+                                       .caption = QStringLiteral("Confirmação"),
+                                       .buttons = MsgButton::Yes | MsgButton::No};
 
 QVariant hora(int h, int m) {
     return QDateTime(QDate(1899, 12, 30), QTime(h, m));
@@ -326,6 +330,79 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
                      .toInt(),
                  10);
+    }
+
+    // The briefing of each kind as stored: a single time clears the interval, an alert switched
+    // off (or the third party's "each shipment") clears both, the smallest numbers pass.
+    void briefingGravado_data() {
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<QVariantMap>("campos");
+        QTest::addColumn<QVariantList>("gravado");  // times, interval
+        const QVariant nulo;
+        for (const char* tipo : {"Frota", "Agregado"}) {
+            const QString p = QStringLiteral("Brief%1_").arg(QLatin1String(tipo));
+            QTest::addRow("%s once", tipo) << p
+                                           << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                          {p + "NumeroVezes", 1},
+                                                          {p + "RefazerAposDias", 5}}
+                                           << QVariantList{1, nulo};
+            QTest::addRow("%s twice, one day apart", tipo)
+                << p
+                << QVariantMap{{p + "flEnviaAlerta", 1},
+                               {p + "NumeroVezes", 2},
+                               {p + "RefazerAposDias", 1}}
+                << QVariantList{2, 1};
+            QTest::addRow("%s alert off", tipo) << p
+                                                << QVariantMap{{p + "flEnviaAlerta", 0},
+                                                               {p + "NumeroVezes", 3},
+                                                               {p + "RefazerAposDias", 4}}
+                                                << QVariantList{nulo, nulo};
+        }
+        const QString p = QStringLiteral("BriefTerceiro_");
+        QTest::newRow("Terceiro each shipment") << p
+                                                << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                               {p + "flCadaEmbarque", 1},
+                                                               {p + "NumeroVezes", 3},
+                                                               {p + "RefazerAposDias", 4}}
+                                                << QVariantList{nulo, nulo};
+        QTest::newRow("Terceiro once") << p
+                                       << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                      {p + "flCadaEmbarque", 0},
+                                                      {p + "NumeroVezes", 1},
+                                                      {p + "RefazerAposDias", 9}}
+                                       << QVariantList{1, nulo};
+        QTest::newRow("Terceiro twice, one day apart") << p
+                                                       << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                                      {p + "flCadaEmbarque", 0},
+                                                                      {p + "NumeroVezes", 2},
+                                                                      {p + "RefazerAposDias", 1}}
+                                                       << QVariantList{2, 1};
+        QTest::newRow("Terceiro alert off") << p
+                                            << QVariantMap{{p + "flEnviaAlerta", 0},
+                                                           {p + "flCadaEmbarque", 0},
+                                                           {p + "NumeroVezes", 3},
+                                                           {p + "RefazerAposDias", 4}}
+                                            << QVariantList{nulo, nulo};
+    }
+    void briefingGravado() {
+        QFETCH(QString, prefixo);
+        QFETCH(QVariantMap, campos);
+        QFETCH(QVariantList, gravado);
+        auto* w = abre();
+        edita(w, campos);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QVERIFY(!w->Modificado);
+        const QList<QVariantList> lido =
+            linhas(QStringLiteral("SELECT %1NumeroVezes, %1RefazerAposDias FROM CLIENTE WHERE "
+                                  "cdcli = 101")
+                       .arg(prefixo));
+        QCOMPARE(lido.size(), 1);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(lido[0][i].isNull(), gravado[i].isNull());
+            QCOMPARE(lido[0][i].toInt(), gravado[i].toInt());
+        }
     }
 
     // The limits of the blocked PPM are accepted and stored.
@@ -727,17 +804,20 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT cdcli, cdtransp FROM TranspCli ORDER BY cdcli, "
                                        "cdtransp")),
                  (QList<QVariantList>{{101, 60}, {102, 101}}));
-        QCOMPARE(linhas(QStringLiteral("SELECT cdEmbarcador, CdOp FROM EMBARCADOR")),
-                 (QList<QVariantList>{{101, 7}}));
-        QVERIFY(!valor(QStringLiteral("SELECT DtIncl FROM EMBARCADOR")).isNull());
+        // The role row whole: the code, the operator, both times set and equal.
+        QCOMPARE(linhas(QStringLiteral("SELECT cdEmbarcador, CdOp, DtIncl IS NOT NULL, DtIncl = "
+                                       "DtAlter FROM EMBARCADOR")),
+                 (QList<QVariantList>{{101, 7, 1, 1}}));
 
         // Ticked again on the saved customer: the carrier row comes back, nothing twice.
         clica(w->ckTransportadora);
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
         CONFERE_CAIXAS();
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Transp WHERE cdTransp = 101")).toInt(),
-                 1);
+        QCOMPARE(
+            linhas(QStringLiteral("SELECT cdTransp, cdop, dtincl IS NOT NULL, dtincl = dtalter "
+                                  "FROM Transp WHERE cdTransp = 101")),
+            (QList<QVariantList>{{101, 7, 1, 1}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 1);
     }
 
@@ -885,7 +965,7 @@ private slots:
     void reativacao() {
         auto* w = abre(102);
         QCOMPARE(w->rgSituacao->itemIndex(), 2);
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja reativar este cliente?"));
+        caixas_->answer(MsgButton::Yes, kReativar);
         caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente reativado!"));
         w->Reativarcliente1->trigger();
         settle();
@@ -906,7 +986,7 @@ private slots:
 
     void reativacaoRecusada() {
         auto* w = abre(102);
-        caixas_->answer(MsgButton::No, QStringLiteral("Deseja reativar este cliente?"));
+        caixas_->answer(MsgButton::No, kReativar);
         w->Reativarcliente1->trigger();
         settle();
         CONFERE_CAIXAS();

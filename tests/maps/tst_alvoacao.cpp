@@ -190,6 +190,31 @@ private slots:
         checkBoxes();
     }
 
+    // Scope "Monitoração" saves with the plate of a monitoring waiting (0) or running (1) and
+    // of no other situation.
+    void placaPorSituacaoDaMonitoracao_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("running") << "ABC1D23" << 101 << true;
+        QTest::newRow("waiting") << "XYZ9K88" << 102 << true;
+        QTest::newRow("finished") << "OLD1A11" << 101 << false;
+    }
+    void placaPorSituacaoDaMonitoracao() {
+        QFETCH(QString, placa);
+        QFETCH(int, cliente);
+        QFETCH(bool, aceita);
+        TfrmCadAlvoAcao* w =
+            nova({{"FLTIPORELAC", 15}, {"NRPLACAVEIC", placa}, {"CDCLI", cliente}});
+        salva(w, aceita ? QString()
+                        : QStringLiteral("Monitoração não localizada para a placa informada. "
+                                         "Verifique!"));
+        checkBoxes();
+        QCOMPARE(rows(QStringLiteral("SELECT nrPlacaVeic, CdCli, flTipoRelac FROM ALVOACAO WHERE "
+                                     "cdAcaoAlvo = 4")),
+                 aceita ? (QList<QVariantList>{{placa, cliente, 15}}) : QList<QVariantList>());
+    }
+
     // The stop's minimum and maximum at their limits, for both kinds of stop that take them.
     void temposDeParadaNosLimites_data() {
         QTest::addColumn<int>("parada");
