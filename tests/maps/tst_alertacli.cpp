@@ -249,6 +249,19 @@ private slots:
         checkBoxes();
     }
 
+    // A subsequent value of 0 is a value: a new distance leaves it.
+    void subsequenteZeroFica() {
+        exec(
+            QStringLiteral("UPDATE ALERTACLIENTE SET VLDISTANCIATEMPOSUBSEQUENTE = 0 WHERE "
+                           "CDCLI = 101 AND CDTPNCONF = 1"));
+        TfrmCadAlertaCliente* w = janela(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
+        QVERIFY(poe(w, Distancia, 500));
+        QVERIFY(!campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").isNull());
+        QCOMPARE(campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").toInt(), 0);
+        checkBoxes();
+    }
+
     void colunaDistancia_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("acao");

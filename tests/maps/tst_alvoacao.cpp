@@ -252,6 +252,28 @@ private slots:
         }
     }
 
+    // "&Cancelar" asks first: No keeps the new action being typed, Yes drops it.
+    void cancelarPergunta() {
+        TfrmCadAlvoAcao* w = nova({{"DSHISTMONIT", "ENTROU"}});
+        const kdv::test::ExpectedBox pergunta{
+            .text = QStringLiteral("Deseja cancelar a inclusão ou alterações iniciadas?"),
+            .caption = QStringLiteral("Atenção!"),
+            .buttons = MsgButton::Yes | MsgButton::No,
+            .defaultButton = MsgButton::No};
+        boxes_->answer(MsgButton::No, pergunta);
+        w->pbCancela->click();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("DSHISTMONIT")).asString(),
+                 QStringLiteral("ENTROU"));
+        QVERIFY(w->GetModificado());
+        boxes_->answer(MsgButton::Yes, pergunta);
+        w->pbCancela->click();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        QVERIFY(!w->GetModificado());
+        QCOMPARE(acoes(), 3);
+        checkBoxes();
+    }
+
     void janelaDeHora_data() {
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
