@@ -405,6 +405,64 @@ private slots:
         }
     }
 
+    // The delay tolerance as its edit holds it: blank is stored as 0, a number as it is.
+    void toleranciaGravada_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("gravada");
+        QTest::newRow("blank") << "" << 0;
+        QTest::newRow("spaces") << "  " << 0;
+        QTest::newRow("15") << "15" << 15;
+    }
+    void toleranciaGravada() {
+        QFETCH(QString, texto);
+        QFETCH(int, gravada);
+        exec(QStringLiteral("UPDATE CLIENTE SET vlToleranciaAtraso = 30 WHERE cdcli = 101"));
+        auto* w = abre();
+        auto* tolerancia =
+            qobject_cast<QLineEdit*>(w->controle(QStringLiteral("vlToleranciaAtraso")));
+        QVERIFY(tolerancia);
+        edita(w, {{QStringLiteral("vlIntervMonitBloq"), 11}});
+        tolerancia->setText(texto);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QVariant lida =
+            valor(QStringLiteral("SELECT vlToleranciaAtraso FROM CLIENTE WHERE cdcli = 101"));
+        QVERIFY(!lida.isNull());
+        QCOMPARE(lida.toInt(), gravada);
+    }
+
+    // The dynamic route's automatic rebuild as stored: no dynamic route, no rebuild; no
+    // rebuild, no distance.
+    void reconstrucaoGravada_data() {
+        QTest::addColumn<int>("dinamica");
+        QTest::addColumn<int>("reconstrucao");
+        QTest::addColumn<QVariantList>("gravado");  // flPermiteReconstrucaoAut, distance
+        QTest::newRow("dynamic, rebuild") << 1 << 1 << QVariantList{1, 500};
+        QTest::newRow("dynamic, no rebuild") << 1 << 0 << QVariantList{0, QVariant()};
+        QTest::newRow("not dynamic") << 0 << 1 << QVariantList{0, QVariant()};
+    }
+    void reconstrucaoGravada() {
+        QFETCH(int, dinamica);
+        QFETCH(int, reconstrucao);
+        QFETCH(QVariantList, gravado);
+        auto* w = abre();
+        edita(w, {{QStringLiteral("flUtilizaRotaDinamica"), dinamica},
+                  {QStringLiteral("flPermiteReconstrucaoAut"), reconstrucao},
+                  {QStringLiteral("vlDistanciaReconRotaAut"), 500}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QList<QVariantList> lido =
+            linhas(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut FROM "
+                                  "CLIENTE WHERE cdcli = 101"));
+        QCOMPARE(lido.size(), 1);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(lido[0][i].isNull(), gravado[i].isNull());
+            QCOMPARE(lido[0][i].toInt(), gravado[i].toInt());
+        }
+    }
+
     // The limits of the blocked PPM are accepted and stored.
     void ppmNosLimites_data() {
         QTest::addColumn<int>("ppm");

@@ -886,6 +886,33 @@ private slots:
         emit d->cbDestino->activated(d->cbDestino->currentIndex());
     }
 
+    // Removing all of the destination's points asks first (default No): No keeps them, Yes
+    // deletes the destination's stored points and no other customer's.
+    void copyRemoveAll_data() {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void copyRemoveAll() {
+        QFETCH(bool, sim);
+        auto* d = duplica();
+        escolheDestino(d);
+        boxes_->answer(sim ? MsgButton::Yes : MsgButton::No,
+                       kdv::test::ExpectedBox{
+                           .text = QStringLiteral("Confirma exclusão de todos os Pontos de Apoio "
+                                                  "do cliente destino (serão removidos "
+                                                  "permanentemente)?"),
+                           .caption = QStringLiteral("Confirmação"),
+                           .buttons = MsgButton::Yes | MsgButton::No,
+                           .defaultButton = MsgButton::No});
+        d->btnRemoveTodos->click();
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1, 2")),
+                 sim ? (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}})
+                     : (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}, {102, 2}, {102, 4}}));
+        d->close();
+        checkBoxes();
+    }
+
     void copyMarks() {
         auto* d = duplica();
         QCOMPARE(grade(d->grOrigem, 0),

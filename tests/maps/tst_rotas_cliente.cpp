@@ -200,8 +200,11 @@ private slots:
 
         QTest::mouseClick(w->btnMais, Qt::LeftButton);
         choose(w->cbRota, QStringLiteral("ROTA A"));
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("Esta rota já está cadastrada para este cliente.!"));
+        boxes_->answer(
+            MsgButton::Ok,
+            kdv::test::ExpectedBox{.text = QStringLiteral("Esta rota já está cadastrada para este "
+                                                          "cliente.!"),
+                                   .caption = QStringLiteral("Informação!")});
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         QCOMPARE(w->QueryPri->rowCount(), 2);
         QCOMPARE(
