@@ -102,6 +102,17 @@ class TestSalvaCli : public QObject {
         settle();
     }
 
+    // The one row a statement reads, as whole numbers or NULL.
+    void confereInteiros(const QString& sql, const QVariantList& esperado) const {
+        const QList<QVariantList> lido = linhas(sql);
+        QCOMPARE(lido.size(), 1);
+        QCOMPARE(lido[0].size(), esperado.size());
+        for (int i = 0; i < esperado.size(); ++i) {
+            QCOMPARE(lido[0][i].isNull(), esperado[i].isNull());
+            QCOMPARE(lido[0][i].toInt(), esperado[i].toInt());
+        }
+    }
+
     static void salvar(TfrmCadCliente* w) {
         QVERIFY(w->pbSalva->isEnabled());
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
@@ -394,15 +405,10 @@ private slots:
         salvar(w);
         CONFERE_CAIXAS();
         QVERIFY(!w->Modificado);
-        const QList<QVariantList> lido =
-            linhas(QStringLiteral("SELECT %1NumeroVezes, %1RefazerAposDias FROM CLIENTE WHERE "
-                                  "cdcli = 101")
-                       .arg(prefixo));
-        QCOMPARE(lido.size(), 1);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(lido[0][i].isNull(), gravado[i].isNull());
-            QCOMPARE(lido[0][i].toInt(), gravado[i].toInt());
-        }
+        confereInteiros(QStringLiteral("SELECT %1NumeroVezes, %1RefazerAposDias FROM CLIENTE WHERE "
+                                       "cdcli = 101")
+                            .arg(prefixo),
+                        gravado);
     }
 
     // The delay tolerance as its edit holds it: blank is stored as 0, a number as it is.
@@ -453,14 +459,9 @@ private slots:
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
         CONFERE_CAIXAS();
-        const QList<QVariantList> lido =
-            linhas(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut FROM "
-                                  "CLIENTE WHERE cdcli = 101"));
-        QCOMPARE(lido.size(), 1);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(lido[0][i].isNull(), gravado[i].isNull());
-            QCOMPARE(lido[0][i].toInt(), gravado[i].toInt());
-        }
+        confereInteiros(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut "
+                                       "FROM CLIENTE WHERE cdcli = 101"),
+                        gravado);
     }
 
     // The limits of the blocked PPM are accepted and stored.
