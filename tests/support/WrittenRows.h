@@ -66,20 +66,6 @@ inline constexpr RowKind RotaCli{"ROTACLI",
                                  "cdcli, cdrota, flativo, cdrotacli, flmotalter, "
                                  "flApenasPontoRota, dtincl, cdopincl, dtalter, cdop",
                                  "cdcli, cdrota"};
-// A customer's link to a support point.
-inline constexpr RowKind PontoApoioCliente{
-    "PONTOAPOIOCLIENTE",
-    "CDCLI, CDAPOIO, FLPARADA, hrMaxPermanencia, hrIniPermitido, hrFimPermitido, "
-    "flValidaRestrParadaRegra, flRestrParadaAreaRisco, DTINCL, DTALTER, CDOP, CDOPALTER",
-    "CDCLI, CDAPOIO"};
-// The check-list's history of a customer's accessory types and parameters.
-inline constexpr RowKind HistClienteTipoAcessorio{"HistClienteTipoAcessorio",
-                                                  "cdCli, cdTpAcess, dsAcao, cdOp, dtAcao",
-                                                  "dtAcao, cdTpAcess, dsAcao"};
-// The check-list's history of a customer's fleet transporters.
-inline constexpr RowKind HistTranspCliChecklist{
-    "HistTranspCliChecklist", "cdCli, cdTransp, dsAcao, cdOp, dtIncl, cdOpAlter, dtAlter",
-    "dtAlter, cdTransp"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
