@@ -138,6 +138,13 @@ struct Ambiente : kdv::test::AmbienteCliente {
             r << l.value(0).toString();
         return r;
     }
+    // The customer's history rows that lack the operator or the time of the step.
+    int semCarimbo() const {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM HistClienteTipoAcessorio WHERE cdCli = "
+                                    "101 AND (cdOp IS NULL OR cdOp <> 7 OR dtAcao IS NULL OR "
+                                    "dtAcao <> :T)"),
+                     {{QStringLiteral("T"), kAgora}});
+    }
     // The stored state as text, "NULL" for none.
     QString situacao() const {
         return db
@@ -431,6 +438,7 @@ private slots:
                 "0|A opção \"A cada viagem\" para Carreta/Reboque Terceiro foi desmarcada. ",
                 "0|Verificação para geração de AE foi alterada para: Valida Check-List e bloqueia "
                 "a emissão de AE. "}));
+        QCOMPARE(a.semCarimbo(), 0);
         QCOMPARE(db(a,
                     "SELECT CONCAT(qtDiasCkLVeicAgre, '/', qtDiasCkLVeicTerc, '/', "
                     "flCkLVeicTerc, '/', flCkLCarrTerc, '/', flValidaCheckList) FROM CLIENTE "
@@ -503,6 +511,7 @@ private slots:
         CONFERE_CAIXAS(a);
         QCOMPARE(a.historico(), QStringList{sim ? "0|Parametrização restaurada. "
                                                 : "0|Parametrização inicial definida. "});
+        QCOMPARE(a.semCarimbo(), 0);
         if (sim) {
             QCOMPARE(a.situacao(), QStringLiteral("1"));
             QCOMPARE(nomes(a.grade("grdSensorDireita")), QStringLiteral("SENSOR ENGATE"));

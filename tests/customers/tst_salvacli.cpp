@@ -54,6 +54,10 @@ void settle() {
 
 const QString kAltera = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kPPM = QStringLiteral("Valor PPM fora do intervalo permitdo!");
+const kdv::test::ExpectedBox kReativar{.text = QStringLiteral("Deseja reativar este cliente?"),
+                                       .icon = MsgIcon::Question,
+                                       .caption = QStringLiteral("Confirmação"),
+                                       .buttons = MsgButton::Yes | MsgButton::No};
 
 QVariant hora(int h, int m) {
     return QDateTime(QDate(1899, 12, 30), QTime(h, m));
@@ -96,6 +100,17 @@ class TestSalvaCli : public QObject {
             if (!it.key().startsWith(QLatin1Char('#')))
                 w->QueryCli->fieldByName(it.key()).setValue(it.value());
         settle();
+    }
+
+    // The one row a statement reads, as whole numbers or NULL.
+    void confereInteiros(const QString& sql, const QVariantList& esperado) const {
+        const QList<QVariantList> lido = linhas(sql);
+        QCOMPARE(lido.size(), 1);
+        QCOMPARE(lido[0].size(), esperado.size());
+        for (int i = 0; i < esperado.size(); ++i) {
+            QCOMPARE(lido[0][i].isNull(), esperado[i].isNull());
+            QCOMPARE(lido[0][i].toInt(), esperado[i].toInt());
+        }
     }
 
     static void salvar(TfrmCadCliente* w) {
@@ -326,6 +341,127 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
                      .toInt(),
                  10);
+    }
+
+    // The briefing of each kind as stored: a single time clears the interval, an alert switched
+    // off (or the third party's "each shipment") clears both, the smallest numbers pass.
+    void briefingGravado_data() {
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<QVariantMap>("campos");
+        QTest::addColumn<QVariantList>("gravado");  // times, interval
+        const QVariant nulo;
+        for (const char* tipo : {"Frota", "Agregado"}) {
+            const QString p = QStringLiteral("Brief%1_").arg(QLatin1String(tipo));
+            QTest::addRow("%s once", tipo) << p
+                                           << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                          {p + "NumeroVezes", 1},
+                                                          {p + "RefazerAposDias", 5}}
+                                           << QVariantList{1, nulo};
+            QTest::addRow("%s twice, one day apart", tipo)
+                << p
+                << QVariantMap{{p + "flEnviaAlerta", 1},
+                               {p + "NumeroVezes", 2},
+                               {p + "RefazerAposDias", 1}}
+                << QVariantList{2, 1};
+            QTest::addRow("%s alert off", tipo) << p
+                                                << QVariantMap{{p + "flEnviaAlerta", 0},
+                                                               {p + "NumeroVezes", 3},
+                                                               {p + "RefazerAposDias", 4}}
+                                                << QVariantList{nulo, nulo};
+        }
+        const QString p = QStringLiteral("BriefTerceiro_");
+        QTest::newRow("Terceiro each shipment") << p
+                                                << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                               {p + "flCadaEmbarque", 1},
+                                                               {p + "NumeroVezes", 3},
+                                                               {p + "RefazerAposDias", 4}}
+                                                << QVariantList{nulo, nulo};
+        QTest::newRow("Terceiro once") << p
+                                       << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                      {p + "flCadaEmbarque", 0},
+                                                      {p + "NumeroVezes", 1},
+                                                      {p + "RefazerAposDias", 9}}
+                                       << QVariantList{1, nulo};
+        QTest::newRow("Terceiro twice, one day apart") << p
+                                                       << QVariantMap{{p + "flEnviaAlerta", 1},
+                                                                      {p + "flCadaEmbarque", 0},
+                                                                      {p + "NumeroVezes", 2},
+                                                                      {p + "RefazerAposDias", 1}}
+                                                       << QVariantList{2, 1};
+        QTest::newRow("Terceiro alert off") << p
+                                            << QVariantMap{{p + "flEnviaAlerta", 0},
+                                                           {p + "flCadaEmbarque", 0},
+                                                           {p + "NumeroVezes", 3},
+                                                           {p + "RefazerAposDias", 4}}
+                                            << QVariantList{nulo, nulo};
+    }
+    void briefingGravado() {
+        QFETCH(QString, prefixo);
+        QFETCH(QVariantMap, campos);
+        QFETCH(QVariantList, gravado);
+        auto* w = abre();
+        edita(w, campos);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QVERIFY(!w->Modificado);
+        confereInteiros(QStringLiteral("SELECT %1NumeroVezes, %1RefazerAposDias FROM CLIENTE WHERE "
+                                       "cdcli = 101")
+                            .arg(prefixo),
+                        gravado);
+    }
+
+    // The delay tolerance as its edit holds it: blank is stored as 0, a number as it is.
+    void toleranciaGravada_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("gravada");
+        QTest::newRow("blank") << "" << 0;
+        QTest::newRow("spaces") << "  " << 0;
+        QTest::newRow("15") << "15" << 15;
+    }
+    void toleranciaGravada() {
+        QFETCH(QString, texto);
+        QFETCH(int, gravada);
+        exec(QStringLiteral("UPDATE CLIENTE SET vlToleranciaAtraso = 30 WHERE cdcli = 101"));
+        auto* w = abre();
+        auto* tolerancia =
+            qobject_cast<QLineEdit*>(w->controle(QStringLiteral("vlToleranciaAtraso")));
+        QVERIFY(tolerancia);
+        edita(w, {{QStringLiteral("vlIntervMonitBloq"), 11}});
+        tolerancia->setText(texto);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QVariant lida =
+            valor(QStringLiteral("SELECT vlToleranciaAtraso FROM CLIENTE WHERE cdcli = 101"));
+        QVERIFY(!lida.isNull());
+        QCOMPARE(lida.toInt(), gravada);
+    }
+
+    // The dynamic route's automatic rebuild as stored: no dynamic route, no rebuild; no
+    // rebuild, no distance.
+    void reconstrucaoGravada_data() {
+        QTest::addColumn<int>("dinamica");
+        QTest::addColumn<int>("reconstrucao");
+        QTest::addColumn<QVariantList>("gravado");  // flPermiteReconstrucaoAut, distance
+        QTest::newRow("dynamic, rebuild") << 1 << 1 << QVariantList{1, 500};
+        QTest::newRow("dynamic, no rebuild") << 1 << 0 << QVariantList{0, QVariant()};
+        QTest::newRow("not dynamic") << 0 << 1 << QVariantList{0, QVariant()};
+    }
+    void reconstrucaoGravada() {
+        QFETCH(int, dinamica);
+        QFETCH(int, reconstrucao);
+        QFETCH(QVariantList, gravado);
+        auto* w = abre();
+        edita(w, {{QStringLiteral("flUtilizaRotaDinamica"), dinamica},
+                  {QStringLiteral("flPermiteReconstrucaoAut"), reconstrucao},
+                  {QStringLiteral("vlDistanciaReconRotaAut"), 500}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        confereInteiros(QStringLiteral("SELECT flPermiteReconstrucaoAut, vlDistanciaReconRotaAut "
+                                       "FROM CLIENTE WHERE cdcli = 101"),
+                        gravado);
     }
 
     // The limits of the blocked PPM are accepted and stored.
@@ -727,17 +863,20 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT cdcli, cdtransp FROM TranspCli ORDER BY cdcli, "
                                        "cdtransp")),
                  (QList<QVariantList>{{101, 60}, {102, 101}}));
-        QCOMPARE(linhas(QStringLiteral("SELECT cdEmbarcador, CdOp FROM EMBARCADOR")),
-                 (QList<QVariantList>{{101, 7}}));
-        QVERIFY(!valor(QStringLiteral("SELECT DtIncl FROM EMBARCADOR")).isNull());
+        // The role row whole: the code, the operator, both times set and equal.
+        QCOMPARE(linhas(QStringLiteral("SELECT cdEmbarcador, CdOp, DtIncl IS NOT NULL, DtIncl = "
+                                       "DtAlter FROM EMBARCADOR")),
+                 (QList<QVariantList>{{101, 7, 1, 1}}));
 
         // Ticked again on the saved customer: the carrier row comes back, nothing twice.
         clica(w->ckTransportadora);
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
         CONFERE_CAIXAS();
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Transp WHERE cdTransp = 101")).toInt(),
-                 1);
+        QCOMPARE(
+            linhas(QStringLiteral("SELECT cdTransp, cdop, dtincl IS NOT NULL, dtincl = dtalter "
+                                  "FROM Transp WHERE cdTransp = 101")),
+            (QList<QVariantList>{{101, 7, 1, 1}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 1);
     }
 
@@ -885,7 +1024,7 @@ private slots:
     void reativacao() {
         auto* w = abre(102);
         QCOMPARE(w->rgSituacao->itemIndex(), 2);
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja reativar este cliente?"));
+        caixas_->answer(MsgButton::Yes, kReativar);
         caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente reativado!"));
         w->Reativarcliente1->trigger();
         settle();
@@ -906,7 +1045,7 @@ private slots:
 
     void reativacaoRecusada() {
         auto* w = abre(102);
-        caixas_->answer(MsgButton::No, QStringLiteral("Deseja reativar este cliente?"));
+        caixas_->answer(MsgButton::No, kReativar);
         w->Reativarcliente1->trigger();
         settle();
         CONFERE_CAIXAS();

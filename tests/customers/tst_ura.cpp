@@ -215,6 +215,23 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
+    // The stored password kind 1 to 4 is the list's item 0 to 3; none is no item.
+    void senhaPadraoCarregada_data() {
+        QTest::addColumn<QVariant>("gravada");
+        QTest::addColumn<int>("item");
+        for (int k = 1; k <= 4; ++k)
+            QTest::addRow("kind %d", k) << QVariant(k) << k - 1;
+        QTest::newRow("none") << QVariant() << -1;
+    }
+    void senhaPadraoCarregada() {
+        QFETCH(QVariant, gravada);
+        QFETCH(int, item);
+        exec(QStringLiteral("UPDATE CLIENTE SET SenhaPadraoURA = %1 WHERE cdcli = 101")
+                 .arg(gravada.isNull() ? QStringLiteral("NULL") : gravada.toString()));
+        auto* w = amb_->abre(101);
+        QCOMPARE(w->cmbSenhaPadraoUra->currentIndex(), item);
+    }
+
     // Every item changed but the new central: each marked red with its previous value, the
     // dialog showing the window's values, its clock running, its boxes fixed.
     void dialogoMarcasEDicas() {

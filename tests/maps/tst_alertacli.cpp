@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/lib/Parametros.h"
 #include "maps/targets/RegistraJanelas.h"
 #include "maps/targets/UCadAlertaCliente.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -210,6 +212,53 @@ private slots:
         QVERIFY(poe(w, TipoAcao, 1));
         QCOMPARE(campo(w, "VLDISTANCIATEMPO").toInt(), 0);
         QVERIFY(!editavel(w, Distancia));
+        checkBoxes();
+    }
+
+    // The rule's whole row: every column as typed on insert, with the inserting operator in both
+    // operator columns; a change by another operator keeps the inclusion and stamps the change.
+    void linhaInteira() {
+        exec(QStringLiteral("DELETE FROM ALERTACLIENTE WHERE CDCLI = 102"));
+        TfrmCadAlertaCliente* w = janela(102);
+        w->pbNovo->click();
+        QVERIFY(poe(w, Alerta, 1));
+        QVERIFY(poe(w, TipoAcao, 3));
+        QVERIFY(poe(w, Distancia, 45));
+        QVERIFY(marca(w, Primeiro, true));
+        QVERIFY(marca(w, Baixado, true));
+        QVERIFY(marca(w, NConfBaixada, true));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        const QString onde = QStringLiteral("CDCLI = 102 AND CDTPNCONF = 1");
+        KDV_COMPARE_ROWS(kdv::test::rows::AlertaCliente,
+                         kdv::test::readRows(kdv::test::rows::AlertaCliente, onde),
+                         QStringList{"102|1|3|45|45|1|0|1|1|1|agora|agora|7|7"});
+        exec(QStringLiteral("UPDATE ALERTACLIENTE SET DTINCL = '2020-01-02 03:04:05.000', "
+                            "DTALTER = '2021-02-03 04:05:06.000', CDOP = 3, CDOPALTER = 3 "
+                            "WHERE ") +
+             onde);
+        kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("8"));
+        TfrmCadAlertaCliente* x = janela(102);
+        QVERIFY(x->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
+        QVERIFY(poe(x, Distancia, 60));
+        QVERIFY(marca(x, Primeiro, false));
+        QVERIFY(marca(x, SemAtivo, true));
+        salva(x, QStringLiteral("Confirma ALTERAÇÃO?"));
+        KDV_COMPARE_ROWS(kdv::test::rows::AlertaCliente,
+                         kdv::test::readRows(kdv::test::rows::AlertaCliente, onde),
+                         QStringList{"102|1|3|60|45|0|1|1|1|1|2020-01-02 03:04:05.000|agora|3|8"});
+        checkBoxes();
+    }
+
+    // A subsequent value of 0 is a value: a new distance leaves it.
+    void subsequenteZeroFica() {
+        exec(
+            QStringLiteral("UPDATE ALERTACLIENTE SET VLDISTANCIATEMPOSUBSEQUENTE = 0 WHERE "
+                           "CDCLI = 101 AND CDTPNCONF = 1"));
+        TfrmCadAlertaCliente* w = janela(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
+        QVERIFY(poe(w, Distancia, 500));
+        QVERIFY(!campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").isNull());
+        QCOMPARE(campo(w, "VLDISTANCIATEMPOSUBSEQUENTE").toInt(), 0);
         checkBoxes();
     }
 

@@ -190,6 +190,90 @@ private slots:
         checkBoxes();
     }
 
+    // Scope "Monitoração" saves with the plate of a monitoring waiting (0) or running (1) and
+    // of no other situation.
+    void placaPorSituacaoDaMonitoracao_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("running") << "ABC1D23" << 101 << true;
+        QTest::newRow("waiting") << "XYZ9K88" << 102 << true;
+        QTest::newRow("finished") << "OLD1A11" << 101 << false;
+    }
+    void placaPorSituacaoDaMonitoracao() {
+        QFETCH(QString, placa);
+        QFETCH(int, cliente);
+        QFETCH(bool, aceita);
+        TfrmCadAlvoAcao* w =
+            nova({{"FLTIPORELAC", 15}, {"NRPLACAVEIC", placa}, {"CDCLI", cliente}});
+        salva(w, aceita ? QString()
+                        : QStringLiteral("Monitoração não localizada para a placa informada. "
+                                         "Verifique!"));
+        checkBoxes();
+        QCOMPARE(rows(QStringLiteral("SELECT nrPlacaVeic, CdCli, flTipoRelac FROM ALVOACAO WHERE "
+                                     "cdAcaoAlvo = 4")),
+                 aceita ? (QList<QVariantList>{{placa, cliente, 15}}) : QList<QVariantList>());
+    }
+
+    // The stop's minimum and maximum at their limits, for both kinds of stop that take them.
+    void temposDeParadaNosLimites_data() {
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("maximo");
+        QTest::addColumn<QString>("aviso");  // empty: saved
+        const QString faltam = QStringLiteral("Tempo mínimo e máximo devem ser informados!");
+        const QString inferior = QStringLiteral(
+            "Tempo máximo não pode ser inferior ao tempo mínimo. Por favor, verifique!");
+        for (int parada : {0, 1}) {
+            QTest::addRow("kind %d, 1 to 1", parada) << parada << 1 << 1 << QString();
+            QTest::addRow("kind %d, 5 to 5", parada) << parada << 5 << 5 << QString();
+            QTest::addRow("kind %d, 5 to 6", parada) << parada << 5 << 6 << QString();
+            QTest::addRow("kind %d, 5 to 4", parada) << parada << 5 << 4 << inferior;
+            QTest::addRow("kind %d, 0 to 5", parada) << parada << 0 << 5 << faltam;
+            QTest::addRow("kind %d, 5 to 0", parada) << parada << 5 << 0 << faltam;
+        }
+    }
+    void temposDeParadaNosLimites() {
+        QFETCH(int, parada);
+        QFETCH(int, minimo);
+        QFETCH(int, maximo);
+        QFETCH(QString, aviso);
+        TfrmCadAlvoAcao* w =
+            nova({{"FLTIPOPARADA", parada}, {"VLTEMPOMIN", minimo}, {"VLTEMPOMAX", maximo}});
+        salva(w, aviso);
+        checkBoxes();
+        if (aviso.isEmpty()) {
+            QCOMPARE(rows(QStringLiteral("SELECT flTipoParada, vlTempoMin, vlTempoMax FROM "
+                                         "ALVOACAO WHERE cdAcaoAlvo = 4")),
+                     (QList<QVariantList>{{parada, minimo, maximo}}));
+        } else {
+            QCOMPARE(acoes(), 3);
+            QCOMPARE(w->focusWidget(), w->edTempoMin);
+        }
+    }
+
+    // "&Cancelar" asks first: No keeps the new action being typed, Yes drops it.
+    void cancelarPergunta() {
+        TfrmCadAlvoAcao* w = nova({{"DSHISTMONIT", "ENTROU"}});
+        const kdv::test::ExpectedBox pergunta{
+            .text = QStringLiteral("Deseja cancelar a inclusão ou alterações iniciadas?"),
+            .caption = QStringLiteral("Atenção!"),
+            .buttons = MsgButton::Yes | MsgButton::No,
+            .defaultButton = MsgButton::No};
+        boxes_->answer(MsgButton::No, pergunta);
+        w->pbCancela->click();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("DSHISTMONIT")).asString(),
+                 QStringLiteral("ENTROU"));
+        QVERIFY(w->GetModificado());
+        boxes_->answer(MsgButton::Yes, pergunta);
+        w->pbCancela->click();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        QVERIFY(!w->GetModificado());
+        QCOMPARE(acoes(), 3);
+        checkBoxes();
+    }
+
     void janelaDeHora_data() {
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");

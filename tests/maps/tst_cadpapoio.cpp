@@ -85,6 +85,17 @@ class TestCadPApoio : public kdv::test::PlacesFixture {
         typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
         typeCoordinate(w->strCalcLong, QStringLiteral("047:00:00(O)"));
     }
+    // A new point (0) or the stored one, given the type and situation.
+    TfrmCadPApoio* abreComTipo(int ponto, int tipo, int situacao) {
+        auto* w = abre(ponto);
+        if (ponto == 0) {
+            novoPonto(w, tipo, situacao);
+        } else {
+            poe(w, "CDTIPOAPOIO", tipo);
+            poe(w, "FLSITUACAO", situacao);
+        }
+        return w;
+    }
     // The confirmation answered Yes, then the box the save ends with, when one is expected.
     void salva(TfrmCadPApoio* w, const QString& pergunta, const QString& mensagem = {}) {
         boxes_->answer(MsgButton::Yes, pergunta);
@@ -242,13 +253,7 @@ private slots:
         QFETCH(QStringList, extra);
         QFETCH(QString, mensagem);
         grant(kDireitos20 + extra);
-        auto* w = abre(ponto);
-        if (ponto == 0) {
-            novoPonto(w, tipo, situacao);
-        } else {
-            poe(w, "CDTIPOAPOIO", tipo);
-            poe(w, "FLSITUACAO", situacao);
-        }
+        auto* w = abreComTipo(ponto, tipo, situacao);
         salva(w,
               ponto ? QStringLiteral("Confirma ALTERAÇÃO?") : QStringLiteral("Confirma INCLUSÃO?"),
               mensagem);
@@ -262,6 +267,67 @@ private slots:
         } else {
             QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Information);
             QCOMPARE(tipoGravado, ponto ? 12 : 0);
+        }
+    }
+
+    // Fuel stations past "Averiguar": each of the situations 2, 3 and 4 needs the right, as the
+    // new situation and as the one the point had; another type or the right lets it through.
+    void fuelStationSituationsWhole_data() {
+        QTest::addColumn<int>("ponto");          // 0: a new point
+        QTest::addColumn<int>("situacaoAntes");  // point 50's stored situation (a fuel station)
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<bool>("recusa");
+        for (int s : {1, 2, 3, 4}) {
+            QTest::addRow("new station in situation %d", s)
+                << 0 << 0 << 1 << s << QStringList() << (s != 1);
+            QTest::addRow("station stored in situation %d set to 1", s)
+                << 50 << s << 1 << 1 << QStringList() << (s != 1);
+            QTest::addRow("station stored in situation %d made a restaurant", s)
+                << 50 << s << 2 << 1 << QStringList() << (s != 1);
+        }
+        QTest::newRow("new restaurant in situation 4")
+            << 0 << 0 << 2 << 4 << QStringList() << false;
+        QTest::newRow("station set to 4 with the 200 right")
+            << 50 << 1 << 1 << 4 << QStringList{"200116007"} << false;
+    }
+    void fuelStationSituationsWhole() {
+        QFETCH(int, ponto);
+        QFETCH(int, situacaoAntes);
+        QFETCH(int, tipo);
+        QFETCH(int, situacao);
+        QFETCH(QStringList, extra);
+        QFETCH(bool, recusa);
+        grant(kDireitos20 + extra);
+        if (ponto)
+            exec(QStringLiteral("UPDATE PONTOAPOIO SET FLSITUACAO = %1 WHERE CDAPOIO = 50")
+                     .arg(situacaoAntes));
+        auto* w = abreComTipo(ponto, tipo, situacao);
+        if (ponto)
+            poe(w, "DSOBS", QStringLiteral("REVISTO"));
+        boxes_->answer(MsgButton::Yes, ponto ? QStringLiteral("Confirma ALTERAÇÃO?")
+                                             : QStringLiteral("Confirma INCLUSÃO?"));
+        if (recusa)
+            boxes_->answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{
+                    .text = QStringLiteral("Você não tem direitos para criar/alterar o ponto de "
+                                           "apoio do tipo: \nPOSTO DE COMBUSTIVEL"),
+                    .icon = kdv::ui::MsgIcon::Information});
+        w->pbSalva->click();
+        checkBoxes();
+        if (ponto == 0) {
+            QCOMPARE(pontos(QStringLiteral("DSFANTASIA = 'POSTO NOVO'")), recusa ? 0 : 1);
+        } else {
+            const auto lido = [this](const char* coluna) {
+                return db_
+                    ->value(QStringLiteral("SELECT %1 FROM PONTOAPOIO WHERE CDAPOIO = 50")
+                                .arg(QLatin1String(coluna)))
+                    .toInt();
+            };
+            QCOMPARE(lido("CDTIPOAPOIO"), recusa ? 1 : tipo);
+            QCOMPARE(lido("FLSITUACAO"), recusa ? situacaoAntes : situacao);
         }
     }
 

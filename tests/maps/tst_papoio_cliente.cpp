@@ -263,17 +263,23 @@ private slots:
             "INSERT INTO log_tarv (dsLog1, cdOp) VALUES ('DEL', OLD.cdOpAlter); END"));
         auto* w = abre(101);
         QCOMPARE(w->qryPontos->rowCount(), 2);
-        boxes_->answer(MsgButton::No);
+        // Yes/No questions titled "Aviso", one text for one point, another for several.
+        boxes_->answer(
+            MsgButton::No,
+            kdv::test::ExpectedBox{.text = QStringLiteral("Confirma a exclusão deste Ponto de "
+                                                          "Apoio em Todas as Rotas do Cliente?"),
+                                   .caption = QStringLiteral("Aviso"),
+                                   .buttons = MsgButton::Yes | MsgButton::No});
         QTest::mouseClick(w->btnExcluir, Qt::LeftButton);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE"))[0][0].toInt(), 3);
         seleciona(w, {0, 1});
-        boxes_->answer(MsgButton::Yes);
+        boxes_->answer(MsgButton::Yes,
+                       kdv::test::ExpectedBox{
+                           .text = QStringLiteral("Confirma a exclusão de todos os Pontos de Apoio "
+                                                  "Selecionados em Todas as Rotas do Cliente?"),
+                           .caption = QStringLiteral("Aviso"),
+                           .buttons = MsgButton::Yes | MsgButton::No});
         QTest::mouseClick(w->btnExcluir, Qt::LeftButton);
-        QCOMPARE(
-            boxes_->shown().last().text,
-            QStringLiteral(
-                "Confirma a exclusão de todos os Pontos de Apoio Selecionados em Todas as Rotas do "
-                "Cliente?"));
         QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdapoio FROM PONTOAPOIOCLIENTE")),
                  (QList<QVariantList>{{102, 1}}));
         QCOMPARE(rows(QStringLiteral("SELECT CDPONTOROTACLI FROM PONTOSROTACLI")),
@@ -294,8 +300,12 @@ private slots:
         auto* w = abre(101);
         seleciona(w, {0, 1, 2});  // by name: AUTO POSTO A, BALANÇA D, PRF C
         boxes_->answer(MsgButton::Yes,
-                       QStringLiteral("Marcar/Desmarcar este Ponto de Apoio como parada "
-                                      "Obrigatória em Todas as rotas do Cliente?"));
+                       kdv::test::ExpectedBox{
+                           .text = QStringLiteral("Marcar/Desmarcar este Ponto de Apoio como "
+                                                  "parada Obrigatória em Todas as rotas do "
+                                                  "Cliente?"),
+                           .caption = QStringLiteral("Aviso"),
+                           .buttons = MsgButton::Yes | MsgButton::No});
         w->MarcaParadaObrigatoria();
         QCOMPARE(rows(QStringLiteral("SELECT cdapoio, flParada FROM PONTOAPOIOCLIENTE ORDER BY 1")),
                  (QList<QVariantList>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
@@ -876,6 +886,33 @@ private slots:
         emit d->cbDestino->activated(d->cbDestino->currentIndex());
     }
 
+    // Removing all of the destination's points asks first (default No): No keeps them, Yes
+    // deletes the destination's stored points and no other customer's.
+    void copyRemoveAll_data() {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void copyRemoveAll() {
+        QFETCH(bool, sim);
+        auto* d = duplica();
+        escolheDestino(d);
+        boxes_->answer(sim ? MsgButton::Yes : MsgButton::No,
+                       kdv::test::ExpectedBox{
+                           .text = QStringLiteral("Confirma exclusão de todos os Pontos de Apoio "
+                                                  "do cliente destino (serão removidos "
+                                                  "permanentemente)?"),
+                           .caption = QStringLiteral("Confirmação"),
+                           .buttons = MsgButton::Yes | MsgButton::No,
+                           .defaultButton = MsgButton::No});
+        d->btnRemoveTodos->click();
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1, 2")),
+                 sim ? (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}})
+                     : (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}, {102, 2}, {102, 4}}));
+        d->close();
+        checkBoxes();
+    }
+
     void copyMarks() {
         auto* d = duplica();
         QCOMPARE(grade(d->grOrigem, 0),
@@ -910,11 +947,15 @@ private slots:
         QCOMPARE(grade(d->grOrigem, 2), (QStringList{"1", "2", "2"}));
         d->grDestino->setCurrentCell(0, 0);
         d->grDestino->setRowSelected(1, true);
-        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma exclusão dos Pontos de Apoio "
-                                                      "selecionados na lista de pontos do "
-                                                      "cliente destino?"));
+        boxes_->answer(MsgButton::Yes,
+                       kdv::test::ExpectedBox{
+                           .text = QStringLiteral("Confirma exclusão dos Pontos de Apoio "
+                                                  "selecionados na lista de pontos do cliente "
+                                                  "destino?"),
+                           .caption = QStringLiteral("Confirmação"),
+                           .buttons = MsgButton::Yes | MsgButton::No,
+                           .defaultButton = MsgButton::No});
         d->btnRemove->click();
-        QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Confirmação"));
         QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE WHERE cdcli = 102 "
                                      "ORDER BY 1")),
                  (QList<QVariantList>{{2}}));

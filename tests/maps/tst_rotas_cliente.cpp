@@ -32,6 +32,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 
@@ -180,22 +181,30 @@ private slots:
         QVERIFY(w->cbRota->isEnabled());
         QVERIFY(!w->btnMais->isEnabled());
         choose(w->cbRota, QStringLiteral("ROTA D"));
-        boxes_->answer(MsgButton::No, QStringLiteral("A rota vinculada não possui pontos de apoio. "
-                                                     "Deseja continuar mesmo assim?"));
+        const kdv::test::ExpectedBox semPontos{
+            .text = QStringLiteral("A rota vinculada não possui pontos de apoio. Deseja continuar "
+                                   "mesmo assim?"),
+            .caption = QStringLiteral("Atenção!"),
+            .buttons = MsgButton::Yes | MsgButton::No};
+        boxes_->answer(MsgButton::No, semPontos);
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         QCOMPARE(
             rows(QStringLiteral("SELECT COUNT(*) FROM ROTACLI WHERE cdrota = 4"))[0][0].toInt(), 0);
-        boxes_->answer(MsgButton::Yes);
+        boxes_->answer(MsgButton::Yes, semPontos);
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
-        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdopincl, cdop, flativo FROM ROTACLI WHERE "
-                                     "cdrota = 4")),
-                 (QList<QVariantList>{{101, 7, 7, 1}}));
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::RotaCli,
+            kdv::test::readRows(kdv::test::rows::RotaCli, QStringLiteral("cdrota = 4")),
+            QStringList{"101|4|1|~|~|~|agora|7|agora|7"});
         QVERIFY(w->btnMais->isEnabled());
 
         QTest::mouseClick(w->btnMais, Qt::LeftButton);
         choose(w->cbRota, QStringLiteral("ROTA A"));
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("Esta rota já está cadastrada para este cliente.!"));
+        boxes_->answer(
+            MsgButton::Ok,
+            kdv::test::ExpectedBox{.text = QStringLiteral("Esta rota já está cadastrada para este "
+                                                          "cliente.!"),
+                                   .caption = QStringLiteral("Informação!")});
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         QCOMPARE(w->QueryPri->rowCount(), 2);
         QCOMPARE(

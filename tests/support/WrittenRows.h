@@ -75,6 +75,18 @@ inline constexpr RowKind FatContrato{
     "CDTPCONTRATO, DSOBSCONTRATO, FLEXPORTAREXCEL, DSFLUXO, FLNAOEXPORTARERP, "
     "FLCONTRATOFISICOVALIDO, FLEXPORTADO, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
     "CDCONTRATO"};
+// A customer's alert rule.
+inline constexpr RowKind AlertaCliente{
+    "ALERTACLIENTE",
+    "CDCLI, CDTPNCONF, FLTIPOACAO, VLDISTANCIATEMPO, VLDISTANCIATEMPOSUBSEQUENTE, "
+    "FLGERARAPENASINICIAL, FLGERARSENAOEXISTIRALERTAATIVO, FLGERARALERTABAIXADO, "
+    "FLGERARNCONFPARAALERTA, FLGERARNCONFBAIXADO, DTINCL, DTALTER, CDOP, CDOPALTER",
+    "CDALERTACLIENTE"};
+// A customer's link to a route.
+inline constexpr RowKind RotaCli{"ROTACLI",
+                                 "cdcli, cdrota, flativo, cdrotacli, flmotalter, "
+                                 "flApenasPontoRota, dtincl, cdopincl, dtalter, cdop",
+                                 "cdcli, cdrota"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
