@@ -583,7 +583,7 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
-    // Each tracker field in its own column, a fleet number emptied as NULL, the saving
+    // Each tracker field in its own column, a fleet number of blanks as NULL, the saving
     // operator; the rest of the vehicle row as it was read.
     void trackerFieldsInTheirColumns() {
         executa(QStringLiteral("UPDATE VEICULO SET CdOp = 7 WHERE cdVeic = 5"));
@@ -591,7 +591,7 @@ private slots:
         const QStringList lido = test::readRows(test::rows::Veiculo, onde);
         QCOMPARE(lido.size(), 1);
         TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
-        troca(w->dfFrota, QString());
+        troca(w->dfFrota, QStringLiteral("   "));
         w->pgConsulta->setCurrentWidget(w->tbRastreador);
         QVERIFY(w->dfConta2->isEnabled());
         troca(w->dfConta, QStringLiteral("7100"));
