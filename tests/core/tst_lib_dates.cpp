@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("workstation decimals") << "10,5" << true << 10.5 << false;
         QTest::newRow("minutes 75") << "12:75" << false << 7.0 << true;
         QTest::newRow("minutes 59") << "12:59" << true << 12.59 << false;
+        QTest::newRow("minutes 60") << "12:60" << false << 7.0 << true;
         QTest::newRow("thousands dot refused") << "10.5" << false << 7.0 << false;
         QTest::newRow("letters") << "ab" << false << 7.0 << false;
         QTest::newRow("letters in minutes") << "10:x5" << false << 7.0 << false;

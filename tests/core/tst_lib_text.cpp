@@ -223,6 +223,27 @@ private slots:
         QTest::newRow("nconf 0") << 3 << 0 << "NOVO";
         QTest::newRow("nconf 11") << 3 << 11 << "ENVIADO";
         QTest::newRow("nconf other") << 3 << 1 << "NAO IDENTIFICADO";
+        // Every listed code of each routine, and the codes just beside the list.
+        QTest::newRow("monitoring 2") << 0 << 2 << "SUSPENSA";
+        QTest::newRow("monitoring 3") << 0 << 3 << "CANCELADA";
+        QTest::newRow("monitoring 5") << 0 << 5 << "INDEFINIDA";
+        QTest::newRow("trip 1") << 1 << 1 << "EM ANDAMENTO";
+        QTest::newRow("trip 3") << 1 << 3 << "CANCELADA";
+        QTest::newRow("trip -1") << 1 << -1 << "NAO IDENTIFICADO";
+        QTest::newRow("check 1") << 2 << 1 << "EM PESQUISA";
+        QTest::newRow("check 2") << 2 << 2 << "INDICADO";
+        QTest::newRow("check 4") << 2 << 4 << "CANCELADO";
+        QTest::newRow("check 5") << 2 << 5 << "AGUARDANDO CONTATO";
+        QTest::newRow("check 6") << 2 << 6 << "CADASTRO EXPIRADO";
+        QTest::newRow("check 7") << 2 << 7 << "AGUARDANDO PESQUISA";
+        QTest::newRow("check 12") << 2 << 12 << "AGUARDANDO PESQUISA";
+        QTest::newRow("check 14") << 2 << 14 << "AGUARDANDO PESQUISA";
+        QTest::newRow("nconf 3") << 3 << 3 << "PRAZO EXPIRADO";
+        QTest::newRow("nconf 6") << 3 << 6 << "EM ANDAMENTO";
+        QTest::newRow("nconf 7") << 3 << 7 << "AGENDAMENTO";
+        QTest::newRow("nconf 10") << 3 << 10 << "BAIXADO";
+        QTest::newRow("nconf 2") << 3 << 2 << "NAO IDENTIFICADO";
+        QTest::newRow("nconf 12") << 3 << 12 << "NAO IDENTIFICADO";
     }
     void statusNames() {
         QFETCH(int, routine);

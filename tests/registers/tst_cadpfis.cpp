@@ -12,6 +12,7 @@
 
 #include "core/lib/UErroBanco.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/vrDBControl.h"
@@ -175,6 +176,50 @@ private slots:
         QVERIFY(w->pbNovo->isEnabled());
         QVERIFY(!w->pbSalva->isEnabled());
         QVERIFY(!w->pbExclui->isEnabled());
+    }
+
+    // Every field of the person and of its PF row typed into a new person: after the save each
+    // value stands in its own column, in capitals, what was not typed is NULL, and the person's
+    // code, type, operator and inclusion time are set.
+    void camposDigitadosChegamAsColunas() {
+        TfrmCadPFis* w = novaPessoa();
+        const auto troca = [](QLineEdit* edit, const QString& texto) {
+            edit->selectAll();
+            edit->del();
+            digita(edit, texto);
+        };
+        troca(w->dfRua, QStringLiteral("Rua das Flores"));
+        troca(w->dfNrRua, QStringLiteral("120"));
+        troca(w->dfComplRua, QStringLiteral("Apto 3"));
+        troca(w->dfBairro, QStringLiteral("Centro"));
+        troca(w->dfCEP, QStringLiteral("13010000"));
+        troca(w->dfDDD2, QStringLiteral("11"));
+        troca(w->dfFone2, QStringLiteral("988887777"));
+        troca(w->dfDDDFax, QStringLiteral("21"));
+        troca(w->dfFax, QStringLiteral("33334444"));
+        troca(w->dfRG, QStringLiteral("12345678"));
+        troca(w->dfConjuge, QStringLiteral("Maria Souza"));
+        troca(w->dfApelido, QStringLiteral("Paulinho"));
+        troca(w->dfPai, QStringLiteral("Jose Teixeira"));
+        troca(w->dfMae, QStringLiteral("Ana Teixeira"));
+        troca(w->dfAnoResid, QStringLiteral("5"));
+        troca(w->dfMesResid, QStringLiteral("7"));
+        for (QRadioButton* b : w->rgSitResid->findChildren<QRadioButton*>())
+            if (b->text() == QLatin1String("ALUGADA"))
+                b->click();
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        confereCaixas();
+        KDV_COMPARE_ROWS(test::rows::CadastroPFJ,
+                         test::readRows(test::rows::CadastroPFJ, QStringLiteral("CdPFJ = 40001")),
+                         QStringList{QStringLiteral(
+                             "40001|F|11144477735|PAULO TEIXEIRA|3509502|RUA DAS FLORES|120|APTO "
+                             "3|CENTRO|13010000|32324545|988887777|33334444|~|~|agora|1|~|~|19|11|"
+                             "21|~")});
+        KDV_COMPARE_ROWS(test::rows::PF,
+                         test::readRows(test::rows::PF, QStringLiteral("CdPFJ = 40001")),
+                         QStringList{QStringLiteral("40001|M|~|MARIA SOUZA|12345678|~|~|~|~|~|~|"
+                                                    "JOSE TEIXEIRA|ANA TEIXEIRA|~|~|~|~|~|1|1|5|"
+                                                    "7|PAULINHO")});
     }
 
     // Every save that changes PF writes one status-log row: the new and stored situation,

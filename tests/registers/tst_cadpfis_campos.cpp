@@ -264,6 +264,31 @@ private slots:
         }
     }
 
+    // The licence may expire on the day it was issued, not the day before.
+    void vencimentoDaCNHNaEmissao_data() {
+        QTest::addColumn<int>("dias");  // from the issue date
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("um dia antes") << -1 << false;
+        QTest::newRow("no dia da emissão") << 0 << true;
+        QTest::newRow("um dia depois") << 1 << true;
+    }
+    void vencimentoDaCNHNaEmissao() {
+        QFETCH(int, dias);
+        QFETCH(bool, aceito);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->pg->setCurrentWidget(w->tbFoto);
+        const QDate emissao = QDate::currentDate().addYears(-2);
+        substitui(w->dfDtEmisCNH, dia(emissao));
+        QVERIFY(sai(w->dfDtEmisCNH));
+        if (!aceito)
+            caixas_->answer(MsgButton::Ok,
+                            QStringLiteral("A Data de Vencimento da CNH não pode ser anterior à "
+                                           "sua data de emissão. Por favor, corrija!"));
+        substitui(w->dfDtVctoCNH, dia(emissao.addDays(dias)));
+        QCOMPARE(sai(w->dfDtVctoCNH), aceito);
+        confereCaixas();
+    }
+
     // Leaving the profession list on "MOTORISTA" runs the birth-date checks.
     void profissaoMotoristaConfereONascimento() {
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);

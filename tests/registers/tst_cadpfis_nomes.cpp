@@ -11,6 +11,7 @@
 #include "registers/UCadPFis.h"
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -174,6 +175,31 @@ private slots:
         QCOMPARE(r[0][7].toInt(), 0);
         QVERIFY(r[0][8].isNull());
         QCOMPARE(r[0][9], r[0][10]);
+    }
+
+    // Both names confirmed for a person without histories: the status row and one row of each
+    // history, whole; their operator is the person row's, not the one saving.
+    void linhasInseridasDosDoisNomes() {
+        executa(QStringLiteral("UPDATE CADASTROPFJ SET CdOp = 7 WHERE CdPFJ = 1"));
+        TfrmCadPFis* w = abrePorCPF(kCpf1);
+        troca(w->dfNomeRF, QStringLiteral("Joao C Pereira"));
+        troca(w->dfNomeMaeCDL, QStringLiteral("Ana M Pereira"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            test::rows::CadastroStatusPesq,
+            test::readRows(test::rows::CadastroStatusPesq, QStringLiteral("CDPFJ = 1")),
+            QStringList{QStringLiteral("1|12345678909|agora|agora|~")});
+        KDV_COMPARE_ROWS(
+            test::rows::HistConsultaCpfRecFed,
+            test::readRows(test::rows::HistConsultaCpfRecFed, QStringLiteral("CDPFJ = 1")),
+            QStringList{QStringLiteral("~|7|agora|1|2|24|JOÃO CARLOS PEREIRA|JOAO C PEREIRA|0|"
+                                       "agora|~|0|~")});
+        KDV_COMPARE_ROWS(
+            test::rows::HistConsultaCDL,
+            test::readRows(test::rows::HistConsultaCDL, QStringLiteral("cdPfj = 1")),
+            QStringList{QStringLiteral("~|7|agora|1|3|ANA MARIA PEREIRA|ANA M PEREIRA|agora|~")});
     }
 };
 

@@ -677,6 +677,22 @@ private slots:
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), grava ? 1 : 0);
         if (caso.startsWith(QLatin1String("rntrc")) || caso == QLatin1String("sem validade"))
             QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Avisos"));
+        // The kind of box each refusal shows; the licence question preselects No.
+        const QMap<QString, MsgIcon> icones{
+            {QStringLiteral("ddd"), MsgIcon::Information},
+            {QStringLiteral("fone"), MsgIcon::Information},
+            {QStringLiteral("rntrc curto"), MsgIcon::Warning},
+            {QStringLiteral("sem validade"), MsgIcon::Warning},
+            {QStringLiteral("alienador sem nome"), MsgIcon::Warning}};
+        if (icones.contains(caso))
+            QCOMPARE(caixas_->shown().last().icon, icones.value(caso));
+        if (caso == QLatin1String("sem rntrc não")) {
+            const test::ShownBox& pergunta = caixas_->shown().last();
+            QCOMPARE(pergunta.caption, QStringLiteral("Confirmação"));
+            QCOMPARE(pergunta.buttons, MsgButton::Yes | MsgButton::No);
+            QCOMPARE(test::effectiveDefault(pergunta.buttons, pergunta.defaultButton),
+                     MsgButton::No);
+        }
         if (caso == QLatin1String("alienador novo") || caso == QLatin1String("alienador no nome"))
             QCOMPARE(linhas(QStringLiteral("SELECT nrCGCCPFAlienado, dsNomeAlienado FROM VEICULO "
                                            "WHERE cdVeic = 7")),
@@ -931,6 +947,67 @@ private slots:
         QCOMPARE(w->dfNomeProp->text(), QStringLiteral("ANTÔNIO MARCOS OLIVEIRA"));
         QVERIFY(!w->Modificado);
         QVERIFY(!w->pbSalva->isEnabled());
+    }
+
+    // A save stores what the register keeps of the typed values and the rest of the row as it
+    // was read: a blank or all-blank fleet number as NULL, the body type's blank entry as NULL,
+    // an emptied alienator as NULL in both columns; the saving operator in CdOp.
+    void salvarGuardaOQueFoiDigitado_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("colunas");
+        QTest::addColumn<QStringList>("gravados");  // "~": NULL
+        QTest::newRow("frota apagada") << "ABC1D23"
+                                       << "frota:" << QStringList{"nrFrota"} << QStringList{"~"};
+        QTest::newRow("frota de brancos")
+            << "ABC1D23"
+            << "frota:   " << QStringList{"nrFrota"} << QStringList{"~"};
+        QTest::newRow("frota digitada")
+            << "BRA2E19"
+            << "frota:77" << QStringList{"nrFrota"} << QStringList{"77"};
+        QTest::newRow("carroceria em branco")
+            << "BRA2E19"
+            << "carroceria" << QStringList{"cdTipoCar"} << QStringList{"~"};
+        QTest::newRow("alienador apagado")
+            << "MNO6P78"
+            << "alienador" << QStringList{"nrCGCCPFAlienado", "dsNomeAlienado"}
+            << QStringList{"~", "~"};
+    }
+    void salvarGuardaOQueFoiDigitado() {
+        QFETCH(QString, placa);
+        QFETCH(QString, caso);
+        QFETCH(QStringList, colunas);
+        QFETCH(QStringList, gravados);
+        executa(QStringLiteral("UPDATE VEICULO SET CdOp = 7 WHERE nrPlaca = :p"), {{"p", placa}});
+        const QString onde = QStringLiteral("nrPlaca = :p");
+        const db::Params params{{QStringLiteral("p"), placa}};
+        const QStringList lido = test::readRows(test::rows::Veiculo, onde, params);
+        QCOMPARE(lido.size(), 1);
+        TfrmCadVeic* w = abrePorPlaca(placa);
+        if (caso.startsWith(QLatin1String("frota:"))) {
+            troca(w->dfFrota, caso.mid(6));
+        } else if (caso == QLatin1String("carroceria")) {
+            w->cbCarroceria->setCurrentIndex(0);
+            emit w->cbCarroceria->activated(0);
+            QCOMPARE(w->QueryPri->fieldByName("cdTipoCar").value().toInt(), -1);
+        } else {
+            w->pg->setCurrentWidget(w->tbProprietario);
+            troca(w->edAlienadoDoc, QString());
+            QVERIFY(sai(w->edAlienadoDoc));
+            troca(w->edAlienadoNome, QString());
+            QVERIFY(sai(w->edAlienadoNome));
+        }
+        salva(w);
+        confereCaixas();
+        QStringList nomes;
+        for (const QString& c : QString::fromLatin1(test::rows::Veiculo.columns).split(','))
+            nomes << c.trimmed();
+        QStringList esperado = lido.first().split(QLatin1Char('|'));
+        for (int i = 0; i < colunas.size(); ++i)
+            esperado[nomes.indexOf(colunas[i])] = gravados[i];
+        esperado[nomes.indexOf(QStringLiteral("CdOp"))] = QStringLiteral("1");
+        KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde, params),
+                         QStringList{esperado.join(QLatin1Char('|'))});
     }
 
     // Browsing vehicles whose Renavam holds dots writes nothing and asks nothing; the save

@@ -24,6 +24,7 @@
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -580,6 +581,38 @@ private slots:
         QCOMPARE(v.at(9).toInt(), 1);
         QCOMPARE(v.at(10).toInt(), 1);  // the operator
         QVERIFY(!w->Modificado);
+    }
+
+    // Each tracker field in its own column, a fleet number of blanks as NULL, the saving
+    // operator; the rest of the vehicle row as it was read.
+    void trackerFieldsInTheirColumns() {
+        executa(QStringLiteral("UPDATE VEICULO SET CdOp = 7 WHERE cdVeic = 5"));
+        const QString onde = QStringLiteral("cdVeic = 5");
+        const QStringList lido = test::readRows(test::rows::Veiculo, onde);
+        QCOMPARE(lido.size(), 1);
+        TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
+        troca(w->dfFrota, QStringLiteral("   "));
+        w->pgConsulta->setCurrentWidget(w->tbRastreador);
+        QVERIFY(w->dfConta2->isEnabled());
+        troca(w->dfConta, QStringLiteral("7100"));
+        troca(w->dfConta2, QStringLiteral("7200"));
+        troca(w->dfVersaoFirmware, QStringLiteral("3.0"));
+        salva(w);
+        confereCaixas();
+        QStringList nomes;
+        for (const QString& c : QString::fromLatin1(test::rows::Veiculo.columns).split(','))
+            nomes << c.trimmed();
+        QStringList esperado = lido.first().split(QLatin1Char('|'));
+        const QList<QPair<QString, QString>> gravados{
+            {QStringLiteral("nrFrota"), QStringLiteral("~")},
+            {QStringLiteral("nrContaEmpRastr"), QStringLiteral("7100")},
+            {QStringLiteral("nrContaEmpRastr2"), QStringLiteral("7200")},
+            {QStringLiteral("nrVersaoFirmware"), QStringLiteral("3.0")},
+            {QStringLiteral("CdOp"), QStringLiteral("1")}};
+        for (const auto& [coluna, texto] : gravados)
+            esperado[nomes.indexOf(coluna)] = texto;
+        KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde),
+                         QStringList{esperado.join(QLatin1Char('|'))});
     }
 
     // The immobilizer's password, user and site are stored as typed.

@@ -13,6 +13,7 @@
 #include "db/DemoInstallation.h"
 #include "platform/data/DataSet.h"
 #include "registers/ResearchPage.h"
+#include "registers/ResearchProfile.h"
 #include "registers/UTrataAnexos.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -138,6 +139,27 @@ private slots:
     void initTestCase() {
         ui::setApplicationTitle(QStringLiteral("Korvid"));
         lib::setPausaBuscaID([](int) {});
+    }
+
+    // Every situation the list names, and the codes beside them, which read blank. One
+    // function with a loop: the fixture's database is not needed here.
+    void situationTexts() {
+        const QList<QPair<int, QString>> textos{{0, QStringLiteral("AGUARDANDO PESQUISA")},
+                                                {1, QStringLiteral("EM PESQUISA")},
+                                                {2, QStringLiteral("INDICADO")},
+                                                {3, QStringLiteral("NÃO INDICADO")},
+                                                {4, QStringLiteral("CANCELADO")},
+                                                {5, QStringLiteral("AGUARDANDO CONTATO")},
+                                                {6, QStringLiteral("CADASTRO EXPIRADO")},
+                                                {8, QStringLiteral("SEM PESQUISA")},
+                                                {13, QStringLiteral("EM ANÁLISE")},
+                                                {-1, QString()},
+                                                {7, QString()},
+                                                {9, QString()},
+                                                {12, QString()},
+                                                {14, QString()}};
+        for (const auto& [codigo, texto] : textos)
+            QCOMPARE(registers::TextoSituacaoPesquisa(codigo), texto);
     }
 
     // Customers 101 and 102 share research group 1; 103 has none. Vehicle 1 and person 10 are

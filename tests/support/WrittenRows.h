@@ -87,6 +87,43 @@ inline constexpr RowKind RotaCli{"ROTACLI",
                                  "cdcli, cdrota, flativo, cdrotacli, flmotalter, "
                                  "flApenasPontoRota, dtincl, cdopincl, dtalter, cdop",
                                  "cdcli, cdrota"};
+// A person or firm as the registers write it (the vehicle owner page adds the transport licence).
+inline constexpr RowKind CadastroPFJ{
+    "CADASTROPFJ",
+    "CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid, dsRua, nrRua, dsComplRua, dsBairro, nrCEP, "
+    "nrFone1, nrFone2, nrFax, dsemail, dsObs, DtIncl, CdOp, DtAlter, nrRNTRC, nrddd1, nrddd2, "
+    "nrdddfax, dtValidadeRNTRC",
+    "CdPFJ"};
+// A natural person's profile row.
+inline constexpr RowKind PF{"PF",
+                            "CdPFJ, flSexo, cdEstCivil, dsConjuje, nrIdent, cdOrgaEmisRG, DtExped, "
+                            "CdPaisNac, DtNasc, CdCid, CdProfis, dsPai, dsMae, DtIncl, flSitPF, "
+                            "DtAlter, dtUltPesq, vlDiasExpir, CdOp, flSitResid, nrAnoResid, "
+                            "nrMesResid, dsApelido",
+                            "CdPFJ"};
+// A vehicle as its register writes it.
+inline constexpr RowKind Veiculo{
+    "VEICULO",
+    "cdVeic, nrPlaca, nrFrota, nrChassi, cdModVeic, cdTpComb, cdTpVeic, cdTipoCar, cdCor, "
+    "nrAnoFab, nrAnoMod, nrRenavam, nrCert, vlOdometro, vlCapPeso, vlCapVol, vlCapPallets, "
+    "vlTara, CdCidLicencia, dtEmis, dtTransf, cdEmpRastrea, cdEnderRastr, cdEmpRastrea2, "
+    "cdEnderRastr2, nrNivelSeg, nrVersaoFirmware, flPermiteIE, flPossuiIE, flTpRastSatelital, "
+    "flTpRastGPRS, cdPropVeic, nrCGCCPFAlienado, dsNomeAlienado, cdPaisOrigem, dtIncl, CdOp, "
+    "CdTransp, dsObs, flSitVeic, dtAlter, dtUltPesq, vlDiasExpir, flNConf, nrContaEmpRastr, "
+    "nrContaEmpRastr2, flOrigemCad, dsServidor, dtExpProvisoria",
+    "cdVeic"};
+// The names the outside consultations confirmed: the status row and the two histories.
+inline constexpr RowKind CadastroStatusPesq{
+    "CADASTROSTATUSPESQ", "CDPFJ, NRCGCCPF, DTULTPESQRECFED, DTULTPESQCDL, DTULTPESQCRIM", "CDPFJ"};
+inline constexpr RowKind HistConsultaCpfRecFed{
+    "HISTCONSULTACPFRECFED",
+    "CDPESQ, CDOP, DTCONSULTA, CDPFJ, CDSIT, CDTPRESTR, DSNOME, DSNOMERF, FLSITRF, DTINCL, "
+    "DTALTER, VLQTDETENTATIVA, DSOBS",
+    "cdHistConsultaRF"};
+inline constexpr RowKind HistConsultaCDL{
+    "HistConsultaCDL",
+    "cdPesq, cdOp, dtConsulta, cdPfj, flSit, dsNomeMae, dsNomeMaeCDL, dtIncl, dtAlter",
+    "cdHistConsultaCDL"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,

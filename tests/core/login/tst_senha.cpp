@@ -75,6 +75,17 @@ private slots:
         QCOMPARE(TfrmSenha::ValidaSenha(candidate), passes);
     }
 
+    // Each of the 23 signs of the list is a special character; the signs beside it are not.
+    // One case per sign, in a loop: the window the fixture opens is not needed here.
+    void everySignOfTheList() {
+        for (const QChar sinal : QStringLiteral("!@#$%&*()-=+[{}]?/;.,\\|"))
+            QVERIFY2(TfrmSenha::ValidaSenha(QStringLiteral("abc1") + sinal + QLatin1Char('d')),
+                     qPrintable(QString(sinal)));
+        for (const QChar sinal : QStringLiteral("~^'\":<>`_"))
+            QVERIFY2(!TfrmSenha::ValidaSenha(QStringLiteral("abc1") + sinal + QLatin1Char('d')),
+                     qPrintable(QString(sinal)));
+    }
+
     void windowShowsTheOperator() {
         QCOMPARE(w_->windowTitle(), QStringLiteral("Alteração de Senha"));
         QCOMPARE(w_->dfUsuario->text(), QStringLiteral("DEMO"));
