@@ -6,6 +6,7 @@ void DBMaskEdit::setEditMask(const QString& classicMask) {
     classic_ = classicMask;
     mask_ = translateEditMask(classicMask);
     setInputMask(classicMask.isEmpty() ? QString() : mask_.inputMask);
+    forgetShown();
     showField();
 }
 
