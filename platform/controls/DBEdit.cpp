@@ -22,14 +22,10 @@ void DBEdit::showField() {
     unwritten_ = false;
     const data::Field* f = link_.field();
     const QString text = f ? textFromValue(*f) : QString();
-    const QString now = this->text();
-    if (text == now || (shown_ && shown_->set == text && shown_->gave == now))
-        return;
-    {
+    if (text != this->text()) {
         const QSignalBlocker block(this);
         setText(text);
     }
-    shown_ = Shown{text, this->text()};
 }
 
 void DBEdit::userEdited(const QString& typed) {

@@ -3,7 +3,6 @@
 
 #include <QLineEdit>
 #include <functional>
-#include <optional>
 
 #include "platform/controls/FieldDataLink.h"
 
@@ -32,9 +31,6 @@ protected:
     virtual QVariant valueFromText(const QString& text) const;
     virtual QString textFromValue(const data::Field& field) const;
     void showField();
-    // The next showField sets the text even when the field's text is the one last shown (the
-    // way the text is shown changed, as with a new mask).
-    void forgetShown() { shown_.reset(); }
 
 private:
     void userEdited(const QString& text);
@@ -44,13 +40,6 @@ private:
     bool unwritten_ = false;  // typed text the field did not take yet
     CharCase charCase_ = CharCase::Normal;
     InputFilter inputFilter_;
-    // The field's text last set and the edit's text() it gave (a mask formats it), so that a
-    // refresh with the same text, the edit untouched since, does not lay the text out again.
-    struct Shown {
-        QString set;
-        QString gave;
-    };
-    std::optional<Shown> shown_;
 };
 
 }  // namespace kdv::controls

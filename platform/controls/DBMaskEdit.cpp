@@ -6,7 +6,6 @@ void DBMaskEdit::setEditMask(const QString& classicMask) {
     classic_ = classicMask;
     mask_ = translateEditMask(classicMask);
     setInputMask(classicMask.isEmpty() ? QString() : mask_.inputMask);
-    forgetShown();
     showField();
 }
 
