@@ -35,10 +35,11 @@ void FieldDataLink::setDataSource(data::DataSet* dataSet, const QString& fieldNa
 data::Field* FieldDataLink::field() const {
     if (!dataSet_ || !dataSet_->isActive() || fieldName_.isEmpty())
         return nullptr;
-    // A move refreshes every bound control: the name is looked up once per opening.
-    if (fieldsVersion_ != dataSet_->fieldsVersion()) {
+    // A move refreshes every bound control: the name is looked up again only when the data set
+    // made its fields anew (a reopen with the same columns keeps them).
+    if (fieldsVersion_ != dataSet_->fieldObjectsVersion()) {
         field_ = dataSet_->findField(fieldName_);
-        fieldsVersion_ = dataSet_->fieldsVersion();
+        fieldsVersion_ = dataSet_->fieldObjectsVersion();
     }
     return field_;
 }

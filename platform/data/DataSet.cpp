@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/data/FilterExpression.h"
 #include "platform/data/Values.h"
@@ -86,13 +87,28 @@ void DataSet::open() {
         return;
     emit beforeOpen();
     db::ResultSet result = fetch();
-    fields_.clear();
-    names_.clear();
-    for (int i = 0; i < result.columns.size(); ++i) {
-        const db::Column& column = result.columns[i];
-        fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
-        names_.append(column.name);
+    // A reopen that reads the same columns (names as spelt, types, order) keeps the fields.
+    bool same = closedFields_.size() == size_t(result.columns.size());
+    for (size_t i = 0; same && i < closedFields_.size(); ++i) {
+        const db::Column& column = result.columns[qsizetype(i)];
+        same = closedFields_[i]->fieldName() == column.name &&
+               closedFields_[i]->dataType() == fieldTypeOf(column);
     }
+    if (same) {
+        fields_ = std::move(closedFields_);
+        names_ = std::exchange(closedNames_, {});
+    } else {
+        fields_.clear();
+        names_.clear();
+        for (int i = 0; i < result.columns.size(); ++i) {
+            const db::Column& column = result.columns[i];
+            fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
+            names_.append(column.name);
+        }
+        fieldObjectsVersion_ = newFieldsVersion();
+    }
+    closedFields_.clear();
+    closedNames_.clear();
     fieldsVersion_ = newFieldsVersion();
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));
@@ -134,8 +150,9 @@ void DataSet::close() {
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);
+    closedFields_ = std::move(fields_);
     fields_.clear();
-    names_.clear();
+    closedNames_ = std::exchange(names_, {});
     fieldsVersion_ = newFieldsVersion();
     notifyData(nullptr);
     emit afterClose();
@@ -153,8 +170,10 @@ qint64 DataSet::execSql() {
 // set of fields has a version no other set shares, so the places found are kept by version and
 // spelling, for the sets and names looked up lately.
 Field* DataSet::findField(const QString& name) const {
+    if (fields_.empty())
+        return nullptr;  // closed: the kept fields are not found, nor is their absence kept
     thread_local QHash<std::pair<quint64, QString>, int> lidos;
-    const std::pair<quint64, QString> chave(fieldsVersion_, name);
+    const std::pair<quint64, QString> chave(fieldObjectsVersion_, name);
     if (const auto it = lidos.constFind(chave); it != lidos.cend())
         return *it >= 0 && size_t(*it) < fields_.size() ? fields_[size_t(*it)].get() : nullptr;
     int achado = -1;

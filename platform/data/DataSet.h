@@ -80,6 +80,10 @@ public:
     // Changes (to a value no data set had before) whenever the fields are made again or dropped,
     // at an open and a close: a Field* found while it holds stays valid.
     quint64 fieldsVersion() const { return fieldsVersion_; }
+    // Changes only when the Field objects are made anew: a reopen whose columns have the same
+    // names, types and order keeps them, so a Field* found under this version stays valid (and
+    // names the same column) across a close and such a reopen, while the set is active.
+    quint64 fieldObjectsVersion() const { return fieldObjectsVersion_; }
 
     // --- cursor
     bool bof() const { return bof_; }
@@ -207,6 +211,10 @@ private:
     std::vector<std::unique_ptr<Field>> fields_;
     QStringList names_;
     quint64 fieldsVersion_ = 0;
+    // The fields of the last reading, kept while closed for a reopen with the same columns.
+    std::vector<std::unique_ptr<Field>> closedFields_;
+    QStringList closedNames_;
+    quint64 fieldObjectsVersion_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter
     std::vector<Row*> log_;                   // pending changes, in the order of their first post

@@ -91,6 +91,61 @@ private slots:
         QCOMPARE(edit.text(), "");
     }
 
+    // A reopen with the same columns keeps the fields the controls hold: each control shows the
+    // new record's value, and writes reach the new reading.
+    void boundControlsFollowAReopenWithTheSameColumns() {
+        DBEdit edit;
+        edit.setDataSource(ds_.get(), "NOME");
+        DBEdit flag;
+        flag.setDataSource(ds_.get(), "FLAG");
+        DBLabel label;
+        label.setDataSource(ds_.get(), "VALOR");
+        const QString sql = ds_->sql();
+        ds_->close();
+        QCOMPARE(edit.text(), "");
+        QCOMPARE(label.text(), "");
+        ds_->setSql(sql + " DESC");
+        ds_->open();
+        QCOMPARE(edit.text(), "Carla");
+        QCOMPARE(flag.text(), "Carla");
+        QCOMPARE(label.text(), "4,5");
+        QCOMPARE(edit.dataLink().field(), ds_->findField("NOME"));
+        ds_->next();
+        QCOMPARE(edit.text(), "Beto");
+        QCOMPARE(label.text(), "3");
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, "Bia");
+        QCOMPARE(ds_->fieldByName("NOME").asString(), "Bia");
+        QCOMPARE(flag.text(), "Beto");
+    }
+
+    // A masked edit shows its field again whenever the edit no longer holds what the field gave
+    // it, also when the field's text is the one shown before (typing undone, another record
+    // with the same value after the edit was cleared).
+    void maskedEditShowsTheFieldAgain() {
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET NOME = '12345678901' WHERE ID < 3");
+        ds_->close();
+        ds_->open();
+        DBMaskEdit edit;
+        edit.setEditMask("000.000.000-00;0;_");
+        edit.setDataSource(ds_.get(), "NOME");
+        QCOMPARE(edit.displayText(), "123.456.789-01");
+        edit.setFocus();
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, "9");
+        QVERIFY(edit.displayText() != "123.456.789-01");
+        QCOMPARE(ds_->state(), DataSetState::Edit);
+        ds_->cancel();
+        QCOMPARE(edit.displayText(), "123.456.789-01");
+        edit.clear();
+        ds_->next();
+        QCOMPARE(edit.displayText(), "123.456.789-01");
+        edit.setEditMask("00.000.000/0000-00;0;_");
+        ds_->first();
+        QCOMPARE(edit.displayText(), "12.345.678/901_-__");
+    }
+
     void refusedEditShowsTheErrorAndTheField() {
         kdv::test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);

@@ -621,6 +621,72 @@ private slots:
         QCOMPARE(ds.fieldByName("nome").asString(), "A");
     }
 
+    // A reopen that reads the same columns keeps its Field objects (bound controls hold them);
+    // any other reading makes them anew, as spelt, typed and placed by the new statement.
+    void reopenKeepsTheFieldsOfTheSameColumns_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QStringList>("fields");  // name:type as read, in order (1 integer,
+                                                  // 2 float, 3 text)
+        QTest::addColumn<QString>("nome");        // the value of the field found as "nome"
+        const QString where = QStringLiteral(" FROM TESTE WHERE ID = 2");
+        QTest::newRow("same columns")
+            << "SELECT ID, NOME" + where << true << QStringList{"ID:1", "NOME:3"} << "B";
+        QTest::newRow("other order")
+            << "SELECT NOME, ID" + where << false << QStringList{"NOME:3", "ID:1"} << "B";
+        QTest::newRow("other name") << "SELECT ID AS CODIGO, NOME" + where << false
+                                    << QStringList{"CODIGO:1", "NOME:3"} << "B";
+        QTest::newRow("other spelling")
+            << "SELECT ID AS Id, NOME" + where << false << QStringList{"Id:1", "NOME:3"} << "B";
+        QTest::newRow("other type")
+            << "SELECT ID, VALOR AS NOME" + where << false << QStringList{"ID:1", "NOME:2"} << "3";
+        QTest::newRow("one more") << "SELECT ID, NOME, VALOR" + where << false
+                                  << QStringList{"ID:1", "NOME:3", "VALOR:2"} << "B";
+        QTest::newRow("one less") << "SELECT NOME" + where << false << QStringList{"NOME:3"} << "B";
+    }
+    void reopenKeepsTheFieldsOfTheSameColumns() {
+        QFETCH(QString, sql);
+        QFETCH(bool, kept);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, nome);
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open("SELECT ID, NOME FROM TESTE WHERE ID = 1");
+        const Field* id = ds.findField("ID");
+        const quint64 objects = ds.fieldObjectsVersion();
+        const quint64 reading = ds.fieldsVersion();
+        ds.close();
+        QVERIFY(!ds.findField("nome"));
+        QCOMPARE(ds.fieldCount(), 0);
+        ds.open(sql);
+        QCOMPARE(ds.fieldObjectsVersion() == objects, kept);
+        QCOMPARE(ds.field(0) == id, kept);
+        QVERIFY(ds.fieldsVersion() != reading);
+        QStringList read;
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            QCOMPARE(ds.field(i)->index(), i);
+            read << ds.field(i)->fieldName() + ':' + QString::number(int(ds.field(i)->dataType()));
+        }
+        QCOMPARE(read, fields);
+        QStringList names;
+        for (const QString& f : fields)
+            names << f.section(':', 0, 0);
+        QCOMPARE(ds.fieldNames(), names);
+        QVERIFY(ds.findField("nome"));
+        QCOMPARE(ds.findField("nome")->asString(), nome);
+        QCOMPARE(ds.findField("ID") != nullptr, names.contains("ID", Qt::CaseInsensitive));
+        if (!kept)
+            return;
+        // Edits and cached updates go on through the kept fields.
+        ds.setCachedUpdates(true);
+        ds.updateStatements().setModifySql("UPDATE TESTE SET NOME = :NOME WHERE ID = 2");
+        ds.edit();
+        ds.fieldByName("NOME").setValue("Bia");
+        ds.post();
+        ds.applyUpdates();
+        QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList({"1:A", "2:Bia"}));
+    }
+
     void storedProcedureTakesNamedParameters() {
         kdv::db::ProcedureRegistry::instance().add("KDV_TESTE_SOMA", [](kdv::db::ProcedureContext&
                                                                             ctx,
