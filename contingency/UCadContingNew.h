@@ -315,6 +315,10 @@ private:
     // The control of a column as the code spells it (the lower-case look-up made once per name).
     QWidget* controlePorNome(const QString& coluna) const;
     mutable QHash<QString, QWidget*> porNome_;
+    // The dynamic-route options' boxes and edits, found once (run on every move); the insurance
+    // list the lookup holds ("apolice:" or "ddr:" and the customer).
+    std::vector<std::pair<QCheckBox*, QWidget*>> opcoesRota_;
+    QString listaSeguro_;
     QHash<QString, Aba> abas_;          // by tab object name
     QHash<QString, QWidget*> paginas_;  // "tab/page/group" -> container
     std::vector<std::pair<kdv::contingency::RegistroParte,

@@ -420,26 +420,30 @@ void TfrmCadContingencia::cbxflNPermAEcomAEClick() {
 void TfrmCadContingencia::ControleCamposRotaDinamica() {
     if (!QueryPri->isActive())
         return;
+    if (opcoesRota_.empty())
+        for (const OpcaoRota& o : kOpcoesRota)
+            opcoesRota_.emplace_back(
+                qobject_cast<QCheckBox*>(controlePorNome(QLatin1String(o.caixa))),
+                o.edit ? controlePorNome(QLatin1String(o.edit)) : nullptr);
     // Run on every move: the tab's own enabling is left to wait until it is shown.
     const bool dinamica = ckbClienteUtilizaRotaDinam->isChecked();
-    for (const OpcaoRota& o : kOpcoesRota) {
-        controlePorNome(QLatin1String(o.caixa))->setEnabled(dinamica);
-        if (o.edit)
-            controlePorNome(QLatin1String(o.edit))->parentWidget()->setEnabled(dinamica);
+    for (const auto& [caixa, edit] : opcoesRota_) {
+        caixa->setEnabled(dinamica);
+        if (edit)
+            edit->parentWidget()->setEnabled(dinamica);
     }
     btnAreaRisco->setEnabled(dinamica && (QueryPri->state() == DataSetState::Browse ||
                                           QueryPri->state() == DataSetState::Edit));
     if (!dinamica && editando()) {
-        for (const OpcaoRota& o : kOpcoesRota)
-            if (o.edit)
-                qobject_cast<QCheckBox*>(controlePorNome(QLatin1String(o.caixa)))
-                    ->setChecked(false);
+        for (const auto& [caixa, edit] : opcoesRota_)
+            if (edit)
+                caixa->setChecked(false);
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmOrigem")).setValue(0);
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmDestino")).setValue(0);
     }
-    for (const OpcaoRota& o : kOpcoesRota)
-        if (o.edit && !marcado(o.caixa))
-            controlePorNome(QLatin1String(o.edit))->setEnabled(false);
+    for (const auto& [caixa, edit] : opcoesRota_)
+        if (edit && !caixa->isChecked())
+            edit->setEnabled(false);
 }
 
 void TfrmCadContingencia::HabilitaParadaKm(bool ligado, QLineEdit* edit, const QString& coluna) {
@@ -473,8 +477,8 @@ void TfrmCadContingencia::dbrgTipoSeguroChange() {
     // Moving between rules of one kind keeps the lookup already read for the customer.
     const QString lista = (apolice ? QStringLiteral("apolice:") : QStringLiteral("ddr:")) +
                           QString::number(CdCliente);
-    const bool ler = cbSelSeguRegra->property("lista").toString() != lista;
-    cbSelSeguRegra->setProperty("lista", lista);
+    const bool ler = listaSeguro_ != lista;
+    listaSeguro_ = lista;
     if (apolice) {
         if (ler) {
             kdv::SelectSQL(

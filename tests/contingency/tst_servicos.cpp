@@ -598,6 +598,59 @@ private slots:
                  (QVariantList{102, QStringLiteral("COM ROTA"), 21, QStringLiteral("BETA")}));
     }
 
+    // Moving between two rules of a customer with dynamic routes, one with reconstruction and a
+    // stop near the origin under a policy, the other with neither under a DDR, and back: each
+    // route option, its edit and the insurance combo show the rule reached.
+    void movimentoRotaESeguro() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, flRota, flRastr, flMonitFone, flViagemLogistica, flAlertaParada, "
+            "flGeraVeicParadoSBloq, flAlertaIgnicaoLig, flTipoSeguro, cdSeg, "
+            "flPermiteReconstrucaoAut, vlDistanciaReconRotaAut, flPermiteParadasKmOrigem, "
+            "vlParadaKmOrig, flPermiteParadasKmDestino, vlIntervMonitBloq, CdOp) VALUES (22, 102, "
+            "'2026-03-01 00:00:00.000', 'GAMA', 1, 0, 1000, 1, 0, 0, 0, 0, 0, 0, 0, 141, 1, 900, "
+            "1, 70, 0, 60, 3)"));
+        auto* w = abre(102, 21);
+        const QString ddr = QStringLiteral("VALE VERDE | SEGURADORA ESTRADA | DDR-1 | 31/12/2026");
+        const struct {
+            const char* caixa;
+            const char* edit;   // nullptr: none
+            const char* texto;  // the edit's text on rule 22
+        } opcoes[] = {{"ckbPermiteRecAut", "cxEdtVlDistRotaAut", "900"},
+                      {"cbParadasKmOrigem", "EdtPermParadasKmOrigem", "70"},
+                      {"cbParadasKmDest", "EdtPermParadasKmDest", nullptr},
+                      {"cbApenasPontoFixo", nullptr, nullptr}};
+        for (QPushButton* b : {w->pbProximo, w->pbAnterior, w->pbProximo, w->pbAnterior}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            const bool gama = b == w->pbProximo;
+            QCOMPARE(w->regraAtual(), gama ? 22 : 21);
+            for (const auto& o : opcoes) {
+                const QString onde = b->objectName() + QLatin1Char(' ') + QLatin1String(o.caixa);
+                auto* caixa = em<QCheckBox>(w, QLatin1String(o.caixa));
+                const bool marcada = gama && o.texto;
+                QVERIFY2(caixa->isEnabled(), qPrintable(onde));
+                QVERIFY2(caixa->isChecked() == marcada, qPrintable(onde));
+                if (!o.edit)
+                    continue;
+                auto* edit = em<QLineEdit>(w, QLatin1String(o.edit));
+                // An option not ticked leaves its edit off.
+                if (!marcada)
+                    QVERIFY2(!edit->isEnabled(), qPrintable(onde));
+                QCOMPARE(edit->text(), marcada ? QLatin1String(o.texto) : QString());
+            }
+            QVERIFY(w->btnAreaRisco->isEnabled());
+            QCOMPARE(w->cbSelSeguRegra->isEnabled(), !gama);
+            if (gama) {
+                QCOMPARE(w->cbSelSeguRegra->currentText(),
+                         QStringLiteral("SEGURADORA ESTRADA 30/06/2026"));
+            } else {
+                QCOMPARE(w->cbSelSeguRegra->findText(ddr), 0);
+                QCOMPARE(w->cbSelSeguRegra->currentText(), QString());
+            }
+        }
+        confereCaixas();
+    }
+
     // The insurance type: the customer's policy insurer (combo disabled) or its DDRs.
     void seguro_data() {
         QTest::addColumn<int>("cliente");
