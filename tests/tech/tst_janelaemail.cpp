@@ -33,6 +33,12 @@ namespace {
 const QString kSemArquivo =
     QStringLiteral("Nao foi possivel localizar o arquivo de configuracao de comando deste veiculo");
 const QString kMovimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
+// The moving-vehicle question: Yes and No, No the default, the question icon.
+const kdv::test::ExpectedBox kPerguntaMovimento{.text = kMovimento,
+                                                .icon = kdv::ui::MsgIcon::Question,
+                                                .caption = QStringLiteral("Confirmação"),
+                                                .buttons = MsgButton::Yes | MsgButton::No,
+                                                .defaultButton = MsgButton::No};
 const QString kSemPermissao = QStringLiteral(
     "Você não possui permissão para enviar esse comando com o veículo em movimento.");
 const QString kNaoEnviado =
@@ -267,7 +273,7 @@ private slots:
                          {"[GERAL]", "Nada=1", "[COMANDOS]", "Descricao1=Cortar Combustivel",
                           "Comando1=<6>", "Descricao2=Mensagem", "Comando2=<A><B>"});
         ListaDireitosAcesso() << QStringLiteral("300006002") << QStringLiteral("300006003");
-        b.caixas.answer(MsgButton::Yes, kMovimento);
+        b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
         QStringList itens;
         const auto retorno = b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
             QCOMPARE(j.windowTitle(), QStringLiteral("Rastreadores TRM - Orbcomm"));
@@ -341,7 +347,7 @@ private slots:
         Bancada::escreve(b.pastaGc() + QStringLiteral("/00007002.cfg"),
                          {"[COMANDOS]", "Descricao1=Bloqueia Veiculo", "Comando1=<B1>"});
         ListaDireitosAcesso() << QStringLiteral("300006002");
-        b.caixas.answer(MsgButton::Yes, kMovimento);
+        b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
         b.caixas.answer(MsgButton::Ok, kNaoEnviado);
         bool habilitado = false;
         b.abre(false, [&](TfrmMonitEnviaCmdEmail& j) {
@@ -374,7 +380,7 @@ private slots:
             Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
             habilitado = j.pbOk->isEnabled();
             ListaDireitosAcesso() << QStringLiteral("300006002");
-            b.caixas.answer(MsgButton::Yes, kMovimento);
+            b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
             Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
         });
         QVERIFY(habilitado);
