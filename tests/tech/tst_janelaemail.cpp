@@ -299,6 +299,61 @@ private slots:
                  qPrintable(notas[0]));
     }
 
+    // The names that change the vehicle's state, per technology, and their neighbours of the
+    // other technology, which are plain commands noted by name. The vehicle stands still and the
+    // operator has no right: GuardianCar's blocking names are refused by the blocking check,
+    // TRM's only on the text 6.
+    void comandosDeSituacao_data() {
+        QTest::addColumn<bool>("trm");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("efeito");  // the note's start; "recusado": nothing sent
+        const QString bloqueado = QStringLiteral("Veículo Bloqueado as ");
+        const QString desbloqueado = QStringLiteral("Veículo Desbloqueado as ");
+        const QString nome = QStringLiteral("nome");
+        const QString recusado = QStringLiteral("recusado");
+        QTest::newRow("TRM LIBERAR COMBUSTIVEL") << true << "LIBERAR COMBUSTIVEL" << desbloqueado;
+        QTest::newRow("TRM DESATIVAR PANICO") << true << "DESATIVAR PANICO" << desbloqueado;
+        QTest::newRow("TRM CORTAR COMBUSTIVEL") << true << "CORTAR COMBUSTIVEL" << bloqueado;
+        QTest::newRow("TRM BLOQUEIO COMBUSTIVEL") << true << "BLOQUEIO COMBUSTIVEL" << bloqueado;
+        QTest::newRow("TRM DESBLOQUEIA VEICULO") << true << "DESBLOQUEIA VEICULO" << nome;
+        QTest::newRow("TRM BLOQUEIA VEICULO") << true << "BLOQUEIA VEICULO" << nome;
+        QTest::newRow("GC DESBLOQUEIA VEICULO") << false << "DESBLOQUEIA VEICULO" << desbloqueado;
+        QTest::newRow("GC DESATIVAR PANICO") << false << "DESATIVAR PANICO" << desbloqueado;
+        QTest::newRow("GC CORTAR COMBUSTIVEL") << false << "CORTAR COMBUSTIVEL" << recusado;
+        QTest::newRow("GC BLOQUEIA VEICULO") << false << "BLOQUEIA VEICULO" << recusado;
+        QTest::newRow("GC LIBERAR COMBUSTIVEL") << false << "LIBERAR COMBUSTIVEL" << nome;
+        QTest::newRow("GC BLOQUEIO COMBUSTIVEL") << false << "BLOQUEIO COMBUSTIVEL" << nome;
+    }
+    void comandosDeSituacao() {
+        QFETCH(bool, trm);
+        QFETCH(QString, nome);
+        QFETCH(QString, efeito);
+        Bancada b;
+        b.parado();
+        Bancada::escreve((trm ? b.pastaTrm() + QStringLiteral("/00012345.cfg")
+                              : b.pastaGc() + QStringLiteral("/00007002.cfg")),
+                         {QStringLiteral("[COMANDOS]"), QStringLiteral("Descricao1=") + nome,
+                          QStringLiteral("Comando1=<X>")});
+        const bool recusa = efeito == QLatin1String("recusado");
+        if (recusa)
+            b.caixas.answer(MsgButton::Ok, kSemPermissao);
+        b.abre(trm, [&](TfrmMonitEnviaCmdEmail& j) { Bancada::escolheEEnvia(j, nome); });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.pending(), 0);
+        QCOMPARE(b.servidor.recebidas().size(), recusa ? 0 : 1);
+        const QStringList notas = b.base.monitoringNotes();
+        if (recusa) {
+            QCOMPARE(notas, QStringList());
+            return;
+        }
+        QCOMPARE(notas.size(), 1);
+        const QString prefixo = QStringLiteral("%1|44|").arg(trm ? 10 : 20);
+        if (efeito == QLatin1String("nome"))
+            QCOMPARE(notas[0], prefixo + nome);
+        else
+            QVERIFY2(notas[0].startsWith(prefixo + efeito), qPrintable(notas[0]));
+    }
+
     // A command of two parts goes as a body of two lines, and is noted by its name.
     void duasPartes() {
         Bancada b;
