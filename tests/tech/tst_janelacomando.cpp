@@ -208,8 +208,17 @@ private slots:
         ListaDireitosAcesso() = {"300001082", "300006002", "300001029"};
         if (repete)
             b.enviadoHa(test::kBloqueio, 3);
-        for (const QChar tag : perguntas)
-            b.caixas.answer(MsgButton::Yes, pergunta(tag));
+        // The window's own questions (movement, release, repetition, hours) are Yes/No with No
+        // the default, caption "Confirmação".
+        for (const QChar tag : perguntas) {
+            kdv::test::ExpectedBox esperada{.text = pergunta(tag)};
+            if (tag != u'R' && tag != u'C') {
+                esperada.caption = QStringLiteral("Confirmação");
+                esperada.buttons = MsgButton::Yes | MsgButton::No;
+                esperada.defaultButton = MsgButton::No;
+            }
+            b.caixas.answer(MsgButton::Yes, esperada);
+        }
 
         bool fechou = false;
         const std::optional<int> retorno = b.abre(
@@ -582,8 +591,19 @@ private slots:
         if (podeReenviar)
             ListaDireitosAcesso() = {"300001029"};
         b.enviadoHa(test::kPosicao, minutos);
-        if (!caixa.isEmpty())
-            b.caixas.answer(MsgButton(resposta), caixa);
+        // The question: caption "Confirmação", Yes and No, No the default, with the question
+        // icon (none in Omnilink's own box); the refusals are plain boxes with OK alone.
+        if (!caixa.isEmpty()) {
+            kdv::test::ExpectedBox esperada{.text = caixa, .buttons = MsgButton::Ok};
+            if (caixa == kPerguntaReenvio) {
+                esperada.icon = classe.endsWith(QLatin1String("Omnilink")) ? ui::MsgIcon::None
+                                                                           : ui::MsgIcon::Question;
+                esperada.caption = QStringLiteral("Confirmação");
+                esperada.buttons = MsgButton::Yes | MsgButton::No;
+                esperada.defaultButton = MsgButton::No;
+            }
+            b.caixas.answer(MsgButton(resposta), esperada);
+        }
         bool fechou = false;
         bool habilitado = false;
         b.abre(classe, [&](Janela& j) {
@@ -704,8 +724,10 @@ private slots:
             BancadaComando b(empresa, QStringLiteral("N1"));
             b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
             const QString recusa = QStringLiteral("O campo de contra-senha de ve ser preenchido!");
-            if (!preenche)
-                b.caixas.answer(MsgButton::Ok, recusa);
+            if (!preenche)  // an error box with OK alone
+                b.caixas.answer(MsgButton::Ok, kdv::test::ExpectedBox{.text = recusa,
+                                                                      .icon = MsgIcon::Error,
+                                                                      .buttons = MsgButton::Ok});
             bool fechou = false;
             bool habilitado = false;
             b.abre(classe, [&](Janela& j) {

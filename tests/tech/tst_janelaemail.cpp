@@ -33,6 +33,12 @@ namespace {
 const QString kSemArquivo =
     QStringLiteral("Nao foi possivel localizar o arquivo de configuracao de comando deste veiculo");
 const QString kMovimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
+// The moving-vehicle question: Yes and No, No the default, the question icon.
+const kdv::test::ExpectedBox kPerguntaMovimento{.text = kMovimento,
+                                                .icon = kdv::ui::MsgIcon::Question,
+                                                .caption = QStringLiteral("Confirmação"),
+                                                .buttons = MsgButton::Yes | MsgButton::No,
+                                                .defaultButton = MsgButton::No};
 const QString kSemPermissao = QStringLiteral(
     "Você não possui permissão para enviar esse comando com o veículo em movimento.");
 const QString kNaoEnviado =
@@ -267,7 +273,7 @@ private slots:
                          {"[GERAL]", "Nada=1", "[COMANDOS]", "Descricao1=Cortar Combustivel",
                           "Comando1=<6>", "Descricao2=Mensagem", "Comando2=<A><B>"});
         ListaDireitosAcesso() << QStringLiteral("300006002") << QStringLiteral("300006003");
-        b.caixas.answer(MsgButton::Yes, kMovimento);
+        b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
         QStringList itens;
         const auto retorno = b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
             QCOMPARE(j.windowTitle(), QStringLiteral("Rastreadores TRM - Orbcomm"));
@@ -291,6 +297,61 @@ private slots:
         QCOMPARE(notas.size(), 1);
         QVERIFY2(notas[0].startsWith(QStringLiteral("10|44|Veículo Bloqueado as ")),
                  qPrintable(notas[0]));
+    }
+
+    // The names that change the vehicle's state, per technology, and their neighbours of the
+    // other technology, which are plain commands noted by name. The vehicle stands still and the
+    // operator has no right: GuardianCar's blocking names are refused by the blocking check,
+    // TRM's only on the text 6.
+    void comandosDeSituacao_data() {
+        QTest::addColumn<bool>("trm");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("efeito");  // the note's start; "recusado": nothing sent
+        const QString bloqueado = QStringLiteral("Veículo Bloqueado as ");
+        const QString desbloqueado = QStringLiteral("Veículo Desbloqueado as ");
+        const QString nome = QStringLiteral("nome");
+        const QString recusado = QStringLiteral("recusado");
+        QTest::newRow("TRM LIBERAR COMBUSTIVEL") << true << "LIBERAR COMBUSTIVEL" << desbloqueado;
+        QTest::newRow("TRM DESATIVAR PANICO") << true << "DESATIVAR PANICO" << desbloqueado;
+        QTest::newRow("TRM CORTAR COMBUSTIVEL") << true << "CORTAR COMBUSTIVEL" << bloqueado;
+        QTest::newRow("TRM BLOQUEIO COMBUSTIVEL") << true << "BLOQUEIO COMBUSTIVEL" << bloqueado;
+        QTest::newRow("TRM DESBLOQUEIA VEICULO") << true << "DESBLOQUEIA VEICULO" << nome;
+        QTest::newRow("TRM BLOQUEIA VEICULO") << true << "BLOQUEIA VEICULO" << nome;
+        QTest::newRow("GC DESBLOQUEIA VEICULO") << false << "DESBLOQUEIA VEICULO" << desbloqueado;
+        QTest::newRow("GC DESATIVAR PANICO") << false << "DESATIVAR PANICO" << desbloqueado;
+        QTest::newRow("GC CORTAR COMBUSTIVEL") << false << "CORTAR COMBUSTIVEL" << recusado;
+        QTest::newRow("GC BLOQUEIA VEICULO") << false << "BLOQUEIA VEICULO" << recusado;
+        QTest::newRow("GC LIBERAR COMBUSTIVEL") << false << "LIBERAR COMBUSTIVEL" << nome;
+        QTest::newRow("GC BLOQUEIO COMBUSTIVEL") << false << "BLOQUEIO COMBUSTIVEL" << nome;
+    }
+    void comandosDeSituacao() {
+        QFETCH(bool, trm);
+        QFETCH(QString, nome);
+        QFETCH(QString, efeito);
+        Bancada b;
+        b.parado();
+        Bancada::escreve((trm ? b.pastaTrm() + QStringLiteral("/00012345.cfg")
+                              : b.pastaGc() + QStringLiteral("/00007002.cfg")),
+                         {QStringLiteral("[COMANDOS]"), QStringLiteral("Descricao1=") + nome,
+                          QStringLiteral("Comando1=<X>")});
+        const bool recusa = efeito == QLatin1String("recusado");
+        if (recusa)
+            b.caixas.answer(MsgButton::Ok, kSemPermissao);
+        b.abre(trm, [&](TfrmMonitEnviaCmdEmail& j) { Bancada::escolheEEnvia(j, nome); });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.pending(), 0);
+        QCOMPARE(b.servidor.recebidas().size(), recusa ? 0 : 1);
+        const QStringList notas = b.base.monitoringNotes();
+        if (recusa) {
+            QCOMPARE(notas, QStringList());
+            return;
+        }
+        QCOMPARE(notas.size(), 1);
+        const QString prefixo = QStringLiteral("%1|44|").arg(trm ? 10 : 20);
+        if (efeito == QLatin1String("nome"))
+            QCOMPARE(notas[0], prefixo + nome);
+        else
+            QVERIFY2(notas[0].startsWith(prefixo + efeito), qPrintable(notas[0]));
     }
 
     // A command of two parts goes as a body of two lines, and is noted by its name.
@@ -341,7 +402,7 @@ private slots:
         Bancada::escreve(b.pastaGc() + QStringLiteral("/00007002.cfg"),
                          {"[COMANDOS]", "Descricao1=Bloqueia Veiculo", "Comando1=<B1>"});
         ListaDireitosAcesso() << QStringLiteral("300006002");
-        b.caixas.answer(MsgButton::Yes, kMovimento);
+        b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
         b.caixas.answer(MsgButton::Ok, kNaoEnviado);
         bool habilitado = false;
         b.abre(false, [&](TfrmMonitEnviaCmdEmail& j) {
@@ -374,7 +435,7 @@ private slots:
             Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
             habilitado = j.pbOk->isEnabled();
             ListaDireitosAcesso() << QStringLiteral("300006002");
-            b.caixas.answer(MsgButton::Yes, kMovimento);
+            b.caixas.answer(MsgButton::Yes, kPerguntaMovimento);
             Bancada::escolheEEnvia(j, QStringLiteral("BLOQUEIA VEICULO"));
         });
         QVERIFY(habilitado);

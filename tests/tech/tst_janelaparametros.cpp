@@ -315,6 +315,74 @@ private slots:
         }
     }
 
+    // Every provider code around the configuration groups: 90 to 95 and 10008 show the group
+    // field (two characters at most) and send the group with a leading "0" when one is typed;
+    // the codes just outside show nothing and send the command's own text.
+    void controlSat_codigosDeGrupo_data() {
+        QTest::addColumn<int>("codigo");  // the command's code and its provider code
+        QTest::addColumn<bool>("grupo");
+        QTest::newRow("89") << 89 << false;
+        QTest::newRow("90") << 90 << true;
+        QTest::newRow("91") << 91 << true;
+        QTest::newRow("92") << 92 << true;
+        QTest::newRow("93") << 93 << true;
+        QTest::newRow("94") << 94 << true;
+        QTest::newRow("95") << 95 << true;
+        QTest::newRow("96") << 96 << false;
+        QTest::newRow("10007") << 10007 << false;
+        QTest::newRow("10008") << 10008 << true;
+        QTest::newRow("10009") << 10009 << false;
+    }
+    void controlSat_codigosDeGrupo() {
+        QFETCH(int, codigo);
+        QFETCH(bool, grupo);
+        Bancada b(kControlSat);
+        const db::Params p{{QStringLiteral("C"), codigo}};
+        b.base.exec(QStringLiteral("DELETE FROM CMDEMPRASTR WHERE cdComando = :C"), p);
+        b.base.exec(QStringLiteral("DELETE FROM CMD WHERE CDCOMANDO = :C"), p);
+        b.base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                                   "flVisualizaCMDComposto, flSitBloqueio) VALUES (:C, 'Zona "
+                                   "Provedor', 0, 0, 0, NULL)"),
+                    p);
+        b.base.exec(QStringLiteral("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, "
+                                   "nrNivelOBC, dsCmdBin, flSuporteConf, cdCmdEmpRastr) VALUES "
+                                   "(:C, :E, :N, 'bin', 0, :P)"),
+                    db::Params{{QStringLiteral("C"), codigo},
+                               {QStringLiteral("E"), kControlSat},
+                               {QStringLiteral("N"), b.nivel},
+                               {QStringLiteral("P"), QString::number(codigo)}});
+        QString mostrado;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
+            PainelAuxiliar& p = pnAux(j);
+            // The password field shown first: the choice must hide it or turn it into the group.
+            BancadaComando::escolhe(j, QStringLiteral("Senha"));
+            QVERIFY(p.dfSenha->isVisible());
+            QTest::keyClicks(p.dfSenha, QStringLiteral("abcdef"));
+            p.dfSenha->clear();
+            BancadaComando::escolhe(j, QStringLiteral("Zona"));
+            QCOMPARE(p.lbSenha->isVisible(), grupo);
+            QCOMPARE(p.dfSenha->isVisible(), grupo);
+            QVERIFY(p.dfIntervalo->isHidden());
+            if (grupo) {
+                QCOMPARE(p.lbSenha->text(), QStringLiteral("Grupo"));
+                QTest::keyClicks(p.dfSenha, QStringLiteral("123"));
+                QCOMPARE(p.dfSenha->text(), QStringLiteral("12"));
+                p.dfSenha->clear();
+                QTest::keyClicks(p.dfSenha, QStringLiteral("7"));
+            }
+            BancadaComando::envia(j);
+            mostrado = p.dfSenha->text();
+        });
+        QCOMPARE(b.vistas(), QStringList());
+        QCOMPARE(mostrado, grupo ? QStringLiteral("07") : QString());
+        const QStringList fila = b.fila();
+        QCOMPARE(fila.size(), 1);
+        QCOMPARE(fila[0].section(QLatin1Char('|'), 0, 2),
+                 QStringLiteral("%1|ZONA PROVEDOR|%2")
+                     .arg(codigo)
+                     .arg(grupo ? QStringLiteral("07") : QStringLiteral("BIN")));
+    }
+
     // Operators and vehicles the window refuses or narrows.
     void controlSat_abertura_data() {
         QTest::addColumn<QString>("ajuste");  // SQL run on the bench
