@@ -106,6 +106,11 @@ inline constexpr RowKind GerRiscoCliEmbHist{"GerRiscoCliEmbHist",
 inline constexpr RowKind GerRiscoCliAreaRiscoHist{
     "GerRiscoCliAreaRiscoHist", "cdCli, cdGerRiscoCli, cdAreaRisco, dsAcao, cdOpIncl, dtIncl",
     "cdGerRiscoCliAreaRiscoHist"};
+// A rule's additional security measures: one row per ticked item.
+inline constexpr RowKind GerRiscoCliSegAdicional{
+    "GerRiscoCliSegAdicional",
+    "cdGerRiscoCli, cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional, dtIncl, dtAlter",
+    "cdGerRiscoCli, cdSegAdicional"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
