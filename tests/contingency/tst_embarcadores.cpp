@@ -32,6 +32,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -59,10 +60,16 @@ void atual(StringGrid* g, const QString& nome) {
     qFatal("no row %s", qPrintable(nome));
 }
 
-const QString kConfirmaUma =
-    QStringLiteral("Confirma a desvinculação das áreas de risco selecionadas?");
-const QString kConfirmaTodas =
-    QStringLiteral("Todas as áreas de risco serão desvinculadas. Deseja continuar?");
+const kdv::test::ExpectedBox kConfirmaUma{
+    .text = QStringLiteral("Confirma a desvinculação das áreas de risco selecionadas?"),
+    .icon = kdv::ui::MsgIcon::Question,
+    .caption = QStringLiteral("Atenção"),
+    .buttons = kdv::ui::MsgButton::Yes | kdv::ui::MsgButton::No};
+const kdv::test::ExpectedBox kConfirmaTodas{
+    .text = QStringLiteral("Todas as áreas de risco serão desvinculadas. Deseja continuar?"),
+    .icon = kdv::ui::MsgIcon::Question,
+    .caption = QStringLiteral("Confirmação"),
+    .buttons = kdv::ui::MsgButton::Yes | kdv::ui::MsgButton::No};
 const QString kSalvas = QStringLiteral("Alterações salvas com sucesso.");
 const QString kPerguntaFechar = QStringLiteral("Deseja salvar as modificações efetuadas?");
 
@@ -279,6 +286,13 @@ private slots:
         QCOMPARE(historicoAreas(),
                  (QList<QVariantList>{{11, 3, QStringLiteral("Desvinc. por embarcador"), 7},
                                       {11, 4, QStringLiteral("Desvinc. por embarcador"), 7}}));
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliEmbHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliEmbHist),
+                         QStringList{QStringLiteral("11|301|7|agora|Inser??o")});
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliAreaRiscoHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliAreaRiscoHist),
+                         (QStringList{QStringLiteral("101|11|3|Desvinc. por embarcador|7|agora"),
+                                      QStringLiteral("101|11|4|Desvinc. por embarcador|7|agora")}));
         QVERIFY(!w->EmbarcadoresAlterados);
 
         renomeia(w, QStringLiteral("ALFA 2"));
@@ -317,6 +331,11 @@ private slots:
                  (QList<QVariantList>{{12, 301, QStringLiteral("Exclusão")},
                                       {12, 302, QStringLiteral("Exclusão")},
                                       {12, 303, QStringLiteral("Exclusão")}}));
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliEmbHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliEmbHist),
+                         (QStringList{QStringLiteral("12|301|7|agora|Exclusão"),
+                                      QStringLiteral("12|302|7|agora|Exclusão"),
+                                      QStringLiteral("12|303|7|agora|Exclusão")}));
         QCOMPARE(areasDaRegra(12), (QList<int>{3, 4}));
         QCOMPARE(historicoAreas(), QList<QVariantList>());
     }

@@ -495,11 +495,16 @@ private slots:
         kdv::ListaDireitosAcesso() = codigos("200004", {4});
         QPointer<TfrmCadContingencia> w = abre(101);
         w->Modificado = true;  // a pending list move, say
-        caixas_->answer(MsgButton(resposta),
-                        QStringLiteral("Há alterações pendentes, porem, você não tem permissão "
-                                       "para gravá-las. Solicite ao responsável do seu setor "
-                                       "para verificar suas permissões. Deseja mesmo fechar a "
-                                       "tela?"));
+        caixas_->answer(
+            MsgButton(resposta),
+            {.text = QStringLiteral("Há alterações pendentes, porem, você não tem permissão "
+                                    "para gravá-las. Solicite ao responsável do seu setor "
+                                    "para verificar suas permissões. Deseja mesmo fechar a "
+                                    "tela?"),
+             .icon = kdv::ui::MsgIcon::Question,
+             .caption = QStringLiteral("Atenção!"),
+             .buttons = MsgButton::Yes | MsgButton::No,
+             .defaultButton = MsgButton::No});
         QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
         settle();
         const kdv::test::ShownBox caixa = caixas_->shown().last();

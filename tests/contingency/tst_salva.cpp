@@ -35,6 +35,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -744,7 +745,11 @@ private slots:
         for (const QString& coluna : zerados)
             vazios.append({coluna, QVariant()});
         define(w, vazios);
-        caixas_->answer(MsgButton::Yes, kInclusao);
+        caixas_->answer(MsgButton::Yes, {.text = kInclusao,
+                                         .icon = {},
+                                         .caption = QStringLiteral("Confirmação"),
+                                         .buttons = MsgButton::Yes | MsgButton::No,
+                                         .defaultButton = MsgButton::No});
         w->pbSalvaClick();
         confereCaixas();
         QCOMPARE(linhas(QStringLiteral("SELECT CdCli, dtVigencia, flCadMot, flAlertaParada FROM "
@@ -773,6 +778,180 @@ private slots:
         w2->pbNovoClick();
         confereCaixas();
         QVERIFY(!w2->editando());
+    }
+
+    // A save of a stored rule in which every column the window writes takes a value other than
+    // the stored one: the whole row reads back with the new values, the carried and the read-only
+    // columns as they were, the change stamped.
+    void linhaInteira() {
+        struct Coluna {
+            const char* nome;
+            QVariant antigo;
+            QVariant novo;       // null: not touched by the operator
+            QVariant escrito{};  // when the save writes other than the field holds
+            QVariant lido() const {
+                return escrito.isValid() ? escrito : novo.isNull() ? antigo : novo;
+            }
+        };
+        const auto t = [](int h, int m) { return QVariant(hora(h, m)); };
+        const QList<Coluna> colunas{
+            {"dsNomeRegra", QStringLiteral("ALFA"), QStringLiteral("ALFA NOVA")},
+            {"vlIni", 0, 7},
+            {"vlFim", 1000, 900},
+            {"flSituacao", 1, 0},
+            {"flRegraRetorno", 0, 1},
+            {"flRevisaRegraAE", 0, 1},
+            {"flCadMot", 0, 1},
+            {"flCadAjud", 0, 1},
+            {"flCadVeic", 0, 1},
+            {"flMonitFone", 0, 1},
+            {"flRastr", 0, 1},
+            {"cdTipoRastreamento", 1, 2},
+            {"flViagemLogistica", 0, 1},
+            {"flRota", 0, 1},
+            {"flCerca", 0, 1},
+            {"flComboio", 0, 1},
+            {"flEscolta", 0, 1},
+            {"flNaoRequerCarreta", 0, 1},
+            {"flCadAgente", 0, 1},
+            {"flViagemEscolta", 0, 1},
+            {"flViagemVazio", 0, 1},
+            {"flOperaEmbarque", 0, 1},
+            {"cdOpRastr", 3, 4},
+            {"cdOperaEmbarque", 5, 6},
+            {"dsServEmb", QStringLiteral("SERV A"), QStringLiteral("SERV B")},
+            {"cdOperacaoCli", 8, 9},
+            {"flMotFuncionario", 0, 1},
+            {"flMotAgregado", 0, 1},
+            {"flMotTerceiro", 0, 1},
+            {"flVeicFrota", 0, 1},
+            {"flVeicAgregado", 0, 1},
+            {"flVeicTerceiro", 0, 1},
+            {"vlTempoCadMot", 10, 11},
+            {"vlQtdeViagMot", 12, 13},
+            {"vlQtdeViagMonitMot", 14, 15},
+            {"vlIdadeMaxVeiculo", 16, 17},
+            {"vlIdadeMaxCarreta", 18, 19},
+            {"vlIntervMonitRisco", 20, 21},
+            {"vlIntervMonitNorm", 22, 23},
+            {"vlIntervMonitBloq", 24, 25},
+            {"dtRodarIni", t(7, 0), t(6, 30)},
+            {"dtRodarFim", t(19, 0), t(20, 15)},
+            {"flTravaBau", 0, 1},
+            {"flBloqPernoite", 0, 1},
+            {"flAlertaParada", 0, 1},
+            {"flGeraVeicParadoSBloq", 0, 1},
+            {"flAlertaIgnicaoLig", 0, 1},
+            {"flExigeVeicPossuiIE", 0, 1},
+            {"flBloqueiaVeicPossuiIE", 0, 1},
+            {"flPermiteEnvioCMD", 0, 1},
+            {"flValidaTpRastr", 0, 2},
+            // Rebuilt from the company lists, which hold no company here.
+            {"dsValidaRastSatelital", QStringLiteral("|9|"), QStringLiteral("|7|"),
+             QVariant(QString(QLatin1String("")))},
+            {"dsValidaRastGPRS", QStringLiteral("|8|"), QStringLiteral("|6|"),
+             QVariant(QString(QLatin1String("")))},
+            {"vltempocontatofone", 26, 27},
+            {"vlDuracaoAe", 28, 29},
+            {"flBloqAEVeicSemPosicionamento", 0, 1},
+            {"vlTempoSemPosicao", 30, 31},
+            {"vlTempoSolicitaTemperatura", 32, 33},
+            {"flLerAutoMacros", 0, 1},
+            {"flLerAutoAlarmes", 0, 1},
+            {"flNaoImprimeAE", 0, 1},
+            {"flAlertaPosFimViagBxTdsDoc", 0, 1},
+            {"flAlertaPosFimViagSaidaUltCli", 0, 1},
+            {"flPerDataRetroativa", 0, 1},
+            {"vlToleranciaAtraso", 4, 5},
+            {"vlTempoMaxPermanencia", 34, 35},
+            {"flBloqVeicSemTemp", 0, 1},
+            {"vlBloqVeicSemTempMin", 36, 37},
+            {"flIgnorarVeicManutAE", 0, 1},
+            {"cdGerenciadoraRisco", 38, 39},
+            {"flObrigFotoMot", 0, 1},
+            {"flBloqueiaEmissaoAeSensorTemp", 0, 1},
+            {"flBloqueiaGerarAEMotSuspenso", 0, 1},
+            {"flNPermAEcomAE", 0, 1},
+            {"vlQtViagSimultaneas", 40, 41},
+            {"flCriarAEIniciada", 0, 1},
+            {"flPermiteReconstrucaoAut", 0, 1},
+            {"vlDistanciaReconRotaAut", 420, 430},
+            {"flPermiteParadasKmOrigem", 0, 1},
+            {"vlParadaKmOrig", 44, 45},
+            {"flPermiteParadasKmDestino", 0, 1},
+            {"vlParadaKmDest", 46, 47},
+            {"flPontoApoioFixoGR", 0, 1},
+            {"flValidaCheckList", 0, 2},
+            {"flValidaCheckListTerceiro", 0, 1},
+            {"VLVELOCEXCESSO", 80, 90},
+            {"flDirecaoContinua", 0, 1},
+            {"flVelocidade", 0, 1},
+            {"flJornadaTrabalho", 0, 1},
+            {"flTipoSeguro", 0, 1},
+            {"cdSeg", 48, 49},
+            {"cdCliEmbarcadorDDR", 50, 51},
+            {"fltipoequip", QStringLiteral("EQ"), {}},
+            {"dsmodequip", QStringLiteral("MOD"), {}},
+            {"dsfabequip", QStringLiteral("FAB"), {}},
+            {"vltempocadajuda", 52, {}},
+            {"vlqtdeviagajuda", 53, {}},
+            {"vltempocadagente", 54, {}},
+            {"vltempocasaagente", 55, {}},
+            {"flRespAuto", 1, {}},
+            {"flIsca", 1, {}},
+            {"fl2Rastreador", 1, {}},
+            {"vlMinIsca", 56, {}},
+            {"flTpValidaIsca", 1, {}},
+            {"flUtilizaRotaDinamica", 1, {}},
+            {"flLeituraAutomaticaMacroMsg", 1, {}},
+            {"flNaoGerarAlarmes", 1, {}},
+            {"cdReguladora", 57, {}},
+            {"cdCorret", 58, {}},
+            {"vlJornadaTrabalho", 59, {}},
+            {"vlTempoMinPernoite", 60, {}},
+            {"flValidaANTT", 1, {}},
+        };
+        // The window stamps the change with the machine's time.
+        relogio_->setNow(QDateTime::currentDateTime());
+        exec(QStringLiteral("UPDATE CLIENTE SET flUtilizaRotaDinamica = 1 WHERE cdCli = 101"));
+        QStringList sets{QStringLiteral("CdOp = 3"),
+                         QStringLiteral("dtIncl = '2026-01-02 03:04:05.000'"),
+                         QStringLiteral("dtAlter = '2026-01-05 06:07:08.000'")};
+        kdv::db::Params antigos;
+        for (const Coluna& c : colunas) {
+            sets << QStringLiteral("%1 = :%1").arg(QLatin1String(c.nome));
+            antigos.set(QLatin1String(c.nome), c.antigo);
+        }
+        db_->exec(QStringLiteral("UPDATE GerRiscoCli SET %1 WHERE cdGerRiscoCli = 11")
+                      .arg(sets.join(QStringLiteral(", "))),
+                  antigos);
+
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        Valores novos;
+        for (const Coluna& c : colunas)
+            if (!c.novo.isNull())
+                novos.append({QLatin1String(c.nome), c.novo});
+        define(w, novos);
+        w->cmbBloqueiaVeicPossuiIE->setCurrentIndex(2);
+        w->cmbPermiteEnvioCMD->setCurrentIndex(2);
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+
+        const QDateTime agora = db_->value(QStringLiteral("SELECT GETDATE()")).toDateTime();
+        QVariantList esperado{11, 101, QDateTime(QDate(2026, 3, 1), QTime(0, 0))};
+        for (const Coluna& c : colunas.mid(0, colunas.size() - 20))
+            esperado << c.lido();
+        esperado << 7 << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)) << agora;
+        for (const Coluna& c : colunas.mid(colunas.size() - 20))
+            esperado << c.lido();
+        esperado << QStringLiteral("||") << QStringLiteral("||");
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::GerRiscoCli,
+            kdv::test::readRows(kdv::test::rows::GerRiscoCli, QStringLiteral("cdGerRiscoCli = 11")),
+            QStringList{kdv::test::rowText(esperado, agora)});
     }
 
     // Without the right to alter, a stored rule is not saved; a step's own check refuses the

@@ -21,6 +21,7 @@
 #include "platform/data/DataSetError.h"
 #include "tests/contingency/AmbienteRegra.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -265,6 +266,9 @@ private slots:
         QCOMPARE(trocas(11), (QList<QVariantList>{{1, 3}}));
         QCOMPARE(valor(QStringLiteral("SELECT dtIncl FROM GerRiscoCliSegAdicional")).toString(),
                  QStringLiteral("2026-03-10T11:00:00.000"));
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliSegAdicional,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliSegAdicional),
+                         QStringList{QStringLiteral("11|1|3|2|agora|agora")});
     }
 
     // "Viagem logística" over ticked tracking alerts: the question names them; Yes writes the

@@ -34,6 +34,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -690,6 +691,12 @@ private slots:
                  (QList<QVariantList>{{chave, 7, 0, 70, QVariant(), "2026-03-10 10:00:00"},
                                       {chave, 7, 1, 75, 70, "2026-03-10 11:00:00"},
                                       {chave, 7, 2, QVariant(), 75, "2026-03-10 12:00:00"}}));
+        const QString k = QString::number(chave);
+        KDV_COMPARE_ROWS(kdv::test::rows::HistControleVelTipoVeic,
+                         kdv::test::readRows(kdv::test::rows::HistControleVelTipoVeic),
+                         (QStringList{k + QStringLiteral("|7|0|2026-03-10 10:00:00.000|70|~"),
+                                      k + QStringLiteral("|7|1|2026-03-10 11:00:00.000|75|70"),
+                                      k + QStringLiteral("|7|2|agora|~|75")}));
         // The page "Histórico" shows them for the type of the current row.
         exec(QStringLiteral("UPDATE ControleVelTipoVeic SET FLATIVO = 1"));
         w->cmbDataClick();

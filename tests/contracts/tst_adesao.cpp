@@ -286,6 +286,20 @@ private slots:
                    "UPDATE FATITEMCONTRATO SET DTTERMINO = '2025-03-09 23:59:59.000' WHERE "
                    "CDITEMCONTRATO = 401"
             << novo << false;
+        // In force from its first second to its last, by the server's time.
+        const QString item401 = QStringLiteral(" WHERE CDITEMCONTRATO = 401");
+        QTest::newRow("item starting now")
+            << semPacote + "UPDATE FATITEMCONTRATO SET DTVIGENCIA = '2025-03-10 10:00:00.000'" +
+                   item401
+            << novo << true;
+        QTest::newRow("item starting a second later")
+            << semPacote + "UPDATE FATITEMCONTRATO SET DTVIGENCIA = '2025-03-10 10:00:01.000'" +
+                   item401
+            << novo << false;
+        QTest::newRow("item ending now")
+            << semPacote + "UPDATE FATITEMCONTRATO SET DTTERMINO = '2025-03-10 10:00:00.000'" +
+                   item401
+            << novo << true;
         QTest::newRow("package service only")
             << QStringLiteral("UPDATE FATITEMCONTRATO SET CDFONTEPAGADORA = 1") << novo << true;
         QTest::newRow("package service ended")

@@ -656,17 +656,25 @@ private slots:
         w->pgcServico->setCurrentIndex(1);
         // the first band (from 0) is invoiced
         w->QryGrade->first();
-        f.caixas.answer(MsgButton::Ok,
-                        QStringLiteral("O serviço já foi faturado e não pode ser excluido"));
+        f.caixas.answer(
+            MsgButton::Ok,
+            {.text = QStringLiteral("O serviço já foi faturado e não pode ser excluido"),
+             .icon = {},
+             .caption = QStringLiteral("Atenção"),
+             .buttons = MsgButton::Ok});
         w->btnExcluirGrade->click();
         QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);
         w->QryGrade->last();
-        f.caixas.answer(MsgButton::No,
-                        QStringLiteral("Deseja realmente excluir a faixa de valor do contrato?"));
+        const kdv::test::ExpectedBox pergunta{
+            .text = QStringLiteral("Deseja realmente excluir a faixa de valor do contrato?"),
+            .icon = {},
+            .caption = QStringLiteral("Atenção"),
+            .buttons = MsgButton::Yes | MsgButton::No,
+            .defaultButton = MsgButton::No};
+        f.caixas.answer(MsgButton::No, pergunta);
         w->btnExcluirGrade->click();
         QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 2);
-        f.caixas.answer(MsgButton::Yes,
-                        QStringLiteral("Deseja realmente excluir a faixa de valor do contrato?"));
+        f.caixas.answer(MsgButton::Yes, pergunta);
         w->btnExcluirGrade->click();
         QVERIFY(f.caixas.unexpected().isEmpty());
         QCOMPARE(f.conta("FATITEMCONTRATOGRADE"), 1);

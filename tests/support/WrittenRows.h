@@ -124,6 +124,54 @@ inline constexpr RowKind HistConsultaCDL{
     "HistConsultaCDL",
     "cdPesq, cdOp, dtConsulta, cdPfj, flSit, dsNomeMae, dsNomeMaeCDL, dtIncl, dtAlter",
     "cdHistConsultaCDL"};
+// A contingency rule as its window writes it: every column of the insert and the update, then
+// those carried back as read, those only read, and the two alert texts written after the save.
+inline constexpr RowKind GerRiscoCli{
+    "GerRiscoCli",
+    "cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, flSituacao, flRegraRetorno, "
+    "flRevisaRegraAE, flCadMot, flCadAjud, flCadVeic, flMonitFone, flRastr, cdTipoRastreamento, "
+    "flViagemLogistica, flRota, flCerca, flComboio, flEscolta, flNaoRequerCarreta, flCadAgente, "
+    "flViagemEscolta, flViagemVazio, flOperaEmbarque, cdOpRastr, cdOperaEmbarque, dsServEmb, "
+    "cdOperacaoCli, flMotFuncionario, flMotAgregado, flMotTerceiro, flVeicFrota, "
+    "flVeicAgregado, flVeicTerceiro, vlTempoCadMot, vlQtdeViagMot, vlQtdeViagMonitMot, "
+    "vlIdadeMaxVeiculo, vlIdadeMaxCarreta, vlIntervMonitRisco, vlIntervMonitNorm, "
+    "vlIntervMonitBloq, dtRodarIni, dtRodarFim, flTravaBau, flBloqPernoite, flAlertaParada, "
+    "flGeraVeicParadoSBloq, flAlertaIgnicaoLig, flExigeVeicPossuiIE, flBloqueiaVeicPossuiIE, "
+    "flPermiteEnvioCMD, flValidaTpRastr, dsValidaRastSatelital, dsValidaRastGPRS, "
+    "vltempocontatofone, vlDuracaoAe, flBloqAEVeicSemPosicionamento, vlTempoSemPosicao, "
+    "vlTempoSolicitaTemperatura, flLerAutoMacros, flLerAutoAlarmes, flNaoImprimeAE, "
+    "flAlertaPosFimViagBxTdsDoc, flAlertaPosFimViagSaidaUltCli, flPerDataRetroativa, "
+    "vlToleranciaAtraso, vlTempoMaxPermanencia, flBloqVeicSemTemp, vlBloqVeicSemTempMin, "
+    "flIgnorarVeicManutAE, cdGerenciadoraRisco, flObrigFotoMot, flBloqueiaEmissaoAeSensorTemp, "
+    "flBloqueiaGerarAEMotSuspenso, flNPermAEcomAE, vlQtViagSimultaneas, flCriarAEIniciada, "
+    "flPermiteReconstrucaoAut, vlDistanciaReconRotaAut, flPermiteParadasKmOrigem, "
+    "vlParadaKmOrig, flPermiteParadasKmDestino, vlParadaKmDest, flPontoApoioFixoGR, "
+    "flValidaCheckList, flValidaCheckListTerceiro, VLVELOCEXCESSO, flDirecaoContinua, "
+    "flVelocidade, flJornadaTrabalho, flTipoSeguro, cdSeg, cdCliEmbarcadorDDR, CdOp, dtIncl, "
+    "dtAlter, fltipoequip, dsmodequip, dsfabequip, vltempocadajuda, vlqtdeviagajuda, "
+    "vltempocadagente, vltempocasaagente, flRespAuto, flIsca, fl2Rastreador, vlMinIsca, "
+    "flTpValidaIsca, flUtilizaRotaDinamica, flLeituraAutomaticaMacroMsg, flNaoGerarAlarmes, "
+    "cdReguladora, cdCorret, vlJornadaTrabalho, vlTempoMinPernoite, flValidaANTT, "
+    "dsNaoGerarAlertaARisco, dsNaoGerarAlertas",
+    "cdGerRiscoCli"};
+// The history of a rule's speed limits: one row per inclusion, change and removal.
+inline constexpr RowKind HistControleVelTipoVeic{
+    "HISTCONTROLEVELTIPOVEIC",
+    "CDCONTROLEVELTIPOVEIC, CDOP, FLACAO, DTACAO, VLVELNOVA, VLVELANTERIOR",
+    "CDHISTCONTROLEVELTIPOVEIC"};
+// The history of a rule's shipper links (no key of its own: rows of one moment by shipper).
+inline constexpr RowKind GerRiscoCliEmbHist{"GerRiscoCliEmbHist",
+                                            "cdGerRiscoCli, cdEmbarcador, cdOp, dtIncl, dsAcao",
+                                            "dtIncl, cdEmbarcador"};
+// The history of a rule's risk-area links.
+inline constexpr RowKind GerRiscoCliAreaRiscoHist{
+    "GerRiscoCliAreaRiscoHist", "cdCli, cdGerRiscoCli, cdAreaRisco, dsAcao, cdOpIncl, dtIncl",
+    "cdGerRiscoCliAreaRiscoHist"};
+// A rule's additional security measures: one row per ticked item.
+inline constexpr RowKind GerRiscoCliSegAdicional{
+    "GerRiscoCliSegAdicional",
+    "cdGerRiscoCli, cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional, dtIncl, dtAlter",
+    "cdGerRiscoCli, cdSegAdicional"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
