@@ -397,6 +397,30 @@ private slots:
         QTEST(botoes, "botoes");
     }
 
+    // Select-all is set at opening (its right and a list) and again on each trip chosen: with
+    // several trips, only while one is chosen; never without its right.
+    void selectAllFollowsTheTripSelector_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("estados");  // at opening, blank chosen, trip 12 chosen
+        QTest::newRow("with its right") << kDireitos << "101";
+        QTest::newRow("without it") << QStringList{"300003001", "300003002"} << "000";
+    }
+    void selectAllFollowsTheTripSelector() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        f.alerta(2, 12, 1310, 0, {{"dtnconf", antes(20)}});
+        const Janela w = abre(f, direitos);
+        QString estados = w->btnSelecionarAlertas->isEnabled() ? "1" : "0";
+        for (const QString& viagem : {QString(), QStringLiteral("12")}) {
+            const int i = w->cbViagens->findText(viagem);
+            QVERIFY(i >= 0);
+            w->cbViagens->setCurrentIndex(i);
+            estados += w->btnSelecionarAlertas->isEnabled() ? "1" : "0";
+        }
+        QTEST(estados, "estados");
+    }
+
     // "Cancelar" on an action being entered asks first: No keeps it being entered, Yes drops it;
     // neither writes it.
     void cancelAnEnteredAction_data() {

@@ -502,6 +502,34 @@ private slots:
             QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
     }
 
+    // A unit without its company or its tracker: the request says which is missing, sends
+    // nothing and records nothing.
+    void extraPositionWithoutUnit_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("rastreador");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no company") << 0 << "17001"
+                                    << "Empresa de rastreamento não informada. Verifique.";
+        QTest::newRow("blank tracker") << 17803 << "  "
+                                       << "Número do rastreador não informado. Verifique.";
+    }
+    void extraPositionWithoutUnit() {
+        QFETCH(int, empresa);
+        QFETCH(QString, rastreador);
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        auto w = janelaPPM(empresa);
+        w->CdEndRastr = rastreador;
+        w->Inicializa();
+        w->bbtPedePosicao->click();
+        QFETCH(QString, mensagem);
+        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM MONITHIST WHERE DSHIST LIKE '%POSICAO%'").toInt(),
+                 0);
+    }
+
     // --- the contingency plan
 
     // The drive's folder stands for the drive; a customer without a document shows the

@@ -541,6 +541,12 @@ private slots:
                  (QList<QVariantList>{{7, kAgora}}));
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM MonitNConf").toInt(), 0);
         QCOMPARE(f.emails(), emails);
+        // the notice asks the customer to disregard the earlier one
+        if (emails > 0)
+            QVERIFY(f.db.value("SELECT dsAssunto FROM EnvioEmail")
+                        .toString()
+                        .startsWith(QStringLiteral("GENTILEZA DESCONSIDERAR O COMUNICADO DE NÃO "
+                                                   "CONFORMIDADE VEÍCULO ")));
 
         f.caixas.clear();
         w->pbMenos->click();
