@@ -413,6 +413,21 @@ private slots:
         QCOMPARE(w->VLIntervMonitOper, 0);
     }
 
+    // A technology that takes the change announces an interval of 0 as 60.
+    void rateZeroAnnounced() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        w->dfIntervOper->setText("0");
+        w->dfDuraOper->setText("01:00");
+        f.caixas.answer(MsgButton::Yes, "Confirma envio do comando para o veículo?");
+        w->bbtConfirma->click();
+        QVERIFY(f.caixas.texts().contains(
+            "O cliente não possui Valor de PPM padrão. Para esta operação, assumido 60."));
+    }
+
     // Jabur refusing for another reason than a repetition (the unit lacks the command): no
     // repetition message, nothing recorded.
     void rateRefusedNotRepeated() {

@@ -573,6 +573,30 @@ private slots:
                     .startsWith(QStringLiteral("REENVIO DE COMUNICADO DE NÃO CONFORMIDADE")));
     }
 
+    // Each button and the exclusive addresses by their own right alone.
+    void rightsOneByOne_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("estados");  // "-", send again, addresses' label and field
+        QTest::newRow("none") << ""
+                              << "0000";
+        QTest::newRow("300002001") << "300002001"
+                                   << "1000";
+        QTest::newRow("300002002") << "300002002"
+                                   << "0100";
+        QTest::newRow("300002003") << "300002003"
+                                   << "0011";
+    }
+    void rightsOneByOne() {
+        QFETCH(QString, direito);
+        NConfFixture f;
+        const Lista w = lista(direito.isEmpty() ? QStringList{} : QStringList{direito});
+        const QString estados = QString(w->pbMenos->isEnabled() ? "1" : "0") +
+                                (w->btnReenvia->isEnabled() ? "1" : "0") +
+                                (w->lblEmails->isVisibleTo(w.get()) ? "1" : "0") +
+                                (w->dfEmails->isVisibleTo(w.get()) ? "1" : "0");
+        QTEST(estados, "estados");
+    }
+
     // Rights of the buttons and the exclusive addresses; "+" only while the monitoring runs.
     void rightsAndEntry() {
         NConfFixture f;
