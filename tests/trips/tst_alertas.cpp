@@ -397,6 +397,35 @@ private slots:
         QTEST(botoes, "botoes");
     }
 
+    // "Nova" and "&N.Confs." by their own rights; "&N.Confs." not while an action is entered.
+    void actionButtonsByRight_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("botoes");  // "Nova", "&N.Confs."
+        QTest::newRow("none") << QStringList{} << "00";
+        QTest::newRow("new actions") << QStringList{"300003001"} << "10";
+        QTest::newRow("non-conformities") << QStringList{"300003009"} << "01";
+        QTest::newRow("stored actions") << QStringList{"300003002"} << "00";
+    }
+    void actionButtonsByRight() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, direitos);
+        clicaAlerta(*w, 1);
+        const QString botoes = QString(w->pbMaisAcao->isEnabled() ? "1" : "0") +
+                               (w->btnInclNConf->isEnabled() ? "1" : "0");
+        QTEST(botoes, "botoes");
+    }
+    void noNonConformityWhileAnActionIsEntered() {
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, {"300003001", "300003002", "300003009"});
+        clicaAlerta(*w, 1);
+        QVERIFY(w->btnInclNConf->isEnabled());
+        w->pbMaisAcao->click();
+        QVERIFY(!w->btnInclNConf->isEnabled());
+    }
+
     // Select-all is set at opening (its right and a list) and again on each trip chosen: with
     // several trips, only while one is chosen; never without its right.
     void selectAllFollowsTheTripSelector_data() {

@@ -521,6 +521,7 @@ private slots:
         f.nconf(501, tipo, antes(60));
         const Lista w = lista(kTodos);
         QCOMPARE(listadas(*w), QList<int>{501});
+        w->dfEmails->setText(QStringLiteral(" extra@cliente.com.br "));
         f.caixas.clear();
         for (MsgButton r : respostas)
             f.caixas.answer(r);
@@ -547,6 +548,11 @@ private slots:
                         .toString()
                         .startsWith(QStringLiteral("GENTILEZA DESCONSIDERAR O COMUNICADO DE NÃO "
                                                    "CONFORMIDADE VEÍCULO ")));
+        // the addresses typed go with the notice, after the usual ones
+        if (emails > 0)
+            QVERIFY(f.db.value("SELECT dsPara FROM EnvioEmail")
+                        .toString()
+                        .endsWith(QStringLiteral(";extra@cliente.com.br")));
 
         f.caixas.clear();
         w->pbMenos->click();
