@@ -411,16 +411,33 @@ private slots:
         AlertasFixture f;
         f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
         const Janela w = abre(f, direitos);
-        clicaAlerta(*w, 1);
+        clicaAlerta(*w, 0);
         const QString botoes = QString(w->pbMaisAcao->isEnabled() ? "1" : "0") +
                                (w->btnInclNConf->isEnabled() ? "1" : "0");
         QTEST(botoes, "botoes");
+    }
+    // A closed alert is neither closed nor rescheduled again, whatever the rights.
+    void closedAlertButtons() {
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 10, {{"dtnconf", antes(60)}, {"dtBaixa", antes(5)}});
+        f.alerta(2, 11, 1310, 0, {{"dtnconf", antes(20)}});
+        const Janela w = abre(f);
+        QCOMPARE(AlertasFixture::listados(*w), QList<int>{2});
+        clicaAlerta(*w, 0);
+        QVERIFY(w->pbBaixa->isEnabled());
+        QVERIFY(w->pbReagendamento->isEnabled());
+        w->ckBaixados->click();
+        w->pbPesquisa->click();
+        QCOMPARE(AlertasFixture::listados(*w), QList<int>{1});
+        clicaAlerta(*w, 0);
+        QVERIFY(!w->pbBaixa->isEnabled());
+        QVERIFY(!w->pbReagendamento->isEnabled());
     }
     void noNonConformityWhileAnActionIsEntered() {
         AlertasFixture f;
         f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
         const Janela w = abre(f, {"300003001", "300003002", "300003009"});
-        clicaAlerta(*w, 1);
+        clicaAlerta(*w, 0);
         QVERIFY(w->btnInclNConf->isEnabled());
         w->pbMaisAcao->click();
         QVERIFY(!w->btnInclNConf->isEnabled());

@@ -184,6 +184,19 @@ private slots:
         QTEST(j.w->pbSalvar->isEnabled(), "salvar");
     }
 
+    // Picking a trip that already follows the chosen route leaves "&Salvar" disabled.
+    void sameRouteOnAnotherTrip() {
+        Fixture f;
+        Janela j(101, 1, 5);
+        j.escolhe(3);
+        j.w->pbSalvar->click();
+        j.escolhe(3);
+        QVERIFY(!j.w->pbSalvar->isEnabled());
+        QVERIFY(j.w->QueryViagens->locate({QStringLiteral("cdViag")}, {6}));
+        QCOMPARE(j.w->CdViag, 6);
+        QVERIFY(!j.w->pbSalvar->isEnabled());
+    }
+
     // A save changes the route, reloads the history and disables "&Salvar"; choosing the route
     // the trip now follows leaves it so, another route enables it again.
     void saveAndSameRoute() {
