@@ -433,6 +433,23 @@ private slots:
         QVERIFY(!w->pbBaixa->isEnabled());
         QVERIFY(!w->pbReagendamento->isEnabled());
     }
+    // No manual alert on a monitoring that is not running, and no "Nova" without an alert,
+    // whatever the rights.
+    void nothingToStartFrom() {
+        AlertasFixture f;
+        ListaDireitosAcesso() = kDireitos;
+        std::unique_ptr<TfrmAlerta> parada(forms::Forms::create<TfrmAlerta>(nullptr));
+        parada->CdMonit = 900;
+        parada->CdCli = QStringLiteral("101");
+        parada->CdViag = QStringLiteral("11");
+        parada->FlMonitAndamento = false;
+        parada->Inicializa();
+        QVERIFY(!parada->pbMaisNConf->isEnabled());
+        const Janela w = abre(f);
+        QVERIFY(w->pbMaisNConf->isEnabled());
+        QVERIFY(AlertasFixture::listados(*w).isEmpty());
+        QVERIFY(!w->pbMaisAcao->isEnabled());
+    }
     void noNonConformityWhileAnActionIsEntered() {
         AlertasFixture f;
         f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
