@@ -433,8 +433,8 @@ private slots:
         QVERIFY(!w->pbBaixa->isEnabled());
         QVERIFY(!w->pbReagendamento->isEnabled());
     }
-    // No manual alert on a monitoring that is not running, and no "Nova" without an alert,
-    // whatever the rights.
+    // No manual alert on a monitoring that is not running, and no "Nova" nor "&N.Confs."
+    // without an alert, whatever the rights.
     void nothingToStartFrom() {
         AlertasFixture f;
         ListaDireitosAcesso() = kDireitos;
@@ -449,6 +449,7 @@ private slots:
         QVERIFY(w->pbMaisNConf->isEnabled());
         QVERIFY(AlertasFixture::listados(*w).isEmpty());
         QVERIFY(!w->pbMaisAcao->isEnabled());
+        QVERIFY(!w->btnInclNConf->isEnabled());
     }
     void noNonConformityWhileAnActionIsEntered() {
         AlertasFixture f;
