@@ -172,6 +172,28 @@ inline constexpr RowKind GerRiscoCliSegAdicional{
     "GerRiscoCliSegAdicional",
     "cdGerRiscoCli, cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional, dtIncl, dtAlter",
     "cdGerRiscoCli, cdSegAdicional"};
+// Supervisor notices of a monitoring: the hand-over, its reading and its release.
+inline constexpr RowKind MonitHistSuper{
+    "MONITHISTSUPER",
+    "cdMonit, dsMotivoSupervisor, flPrioridade, flSituacao, dtIncl, cdOpIncl, flMotivoSuper, "
+    "flSupervisor, dtLeitura, cdOpLeitura, dtBaixa, cdOpBaixa, dtAlter",
+    "cdmonitHistSuper"};
+// Actions recorded on an alert or non-conformity.
+inline constexpr RowKind NConfAcao{
+    "NCONFACAO", "cdNConf, dtAcao, dtIncl, CdOp, dtAlter, dsAcao, cdTpAcao", "cdNConf, dtAcao"};
+// The history of a document's manual steps.
+inline constexpr RowKind HistDocumentoManual{
+    "histDocumentoManual", "cdDoc, dtIncl, cdOpIncl, cdCampo, vlAnterior, vlAtual, dsJustificativa",
+    "cdHistDocumentoManual"};
+// A customer's document: the columns its steps and drops fill.
+inline constexpr RowKind DocsCliente{
+    "DocsCliente",
+    "cdDoc, flSituacao, dtAlter, flTipoBaixaDocumento, dtChegadaCli, dtIniCarreg, dtFimCarreg, "
+    "dtSaidaCli, vlLatBaixa, vlLongBaixa, dsReferenciaBaixa, CdOp",
+    "cdDoc"};
+// A document on a trip.
+inline constexpr RowKind DocsViagem{"DocsViagem", "cdDoc, cdViag, flSituacao, dtAlter, nrSeq",
+                                    "cdDoc, cdViag"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,

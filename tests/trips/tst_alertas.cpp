@@ -397,6 +397,94 @@ private slots:
         QTEST(botoes, "botoes");
     }
 
+    // "Nova" and "&N.Confs." by their own rights; "&N.Confs." not while an action is entered.
+    void actionButtonsByRight_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("botoes");  // "Nova", "&N.Confs."
+        QTest::newRow("none") << QStringList{} << "00";
+        QTest::newRow("new actions") << QStringList{"300003001"} << "10";
+        QTest::newRow("non-conformities") << QStringList{"300003009"} << "01";
+        QTest::newRow("stored actions") << QStringList{"300003002"} << "00";
+    }
+    void actionButtonsByRight() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, direitos);
+        clicaAlerta(*w, 0);
+        const QString botoes = QString(w->pbMaisAcao->isEnabled() ? "1" : "0") +
+                               (w->btnInclNConf->isEnabled() ? "1" : "0");
+        QTEST(botoes, "botoes");
+    }
+    // A closed alert is neither closed nor rescheduled again, whatever the rights.
+    void closedAlertButtons() {
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 10, {{"dtnconf", antes(60)}, {"dtBaixa", antes(5)}});
+        f.alerta(2, 11, 1310, 0, {{"dtnconf", antes(20)}});
+        const Janela w = abre(f);
+        QCOMPARE(AlertasFixture::listados(*w), QList<int>{2});
+        clicaAlerta(*w, 0);
+        QVERIFY(w->pbBaixa->isEnabled());
+        QVERIFY(w->pbReagendamento->isEnabled());
+        w->ckBaixados->click();
+        w->pbPesquisa->click();
+        QCOMPARE(AlertasFixture::listados(*w), QList<int>{1});
+        clicaAlerta(*w, 0);
+        QVERIFY(!w->pbBaixa->isEnabled());
+        QVERIFY(!w->pbReagendamento->isEnabled());
+    }
+    // No manual alert on a monitoring that is not running, and no "Nova" nor "&N.Confs."
+    // without an alert, whatever the rights.
+    void nothingToStartFrom() {
+        AlertasFixture f;
+        ListaDireitosAcesso() = kDireitos;
+        std::unique_ptr<TfrmAlerta> parada(forms::Forms::create<TfrmAlerta>(nullptr));
+        parada->CdMonit = 900;
+        parada->CdCli = QStringLiteral("101");
+        parada->CdViag = QStringLiteral("11");
+        parada->FlMonitAndamento = false;
+        parada->Inicializa();
+        QVERIFY(!parada->pbMaisNConf->isEnabled());
+        const Janela w = abre(f);
+        QVERIFY(w->pbMaisNConf->isEnabled());
+        QVERIFY(AlertasFixture::listados(*w).isEmpty());
+        QVERIFY(!w->pbMaisAcao->isEnabled());
+        QVERIFY(!w->btnInclNConf->isEnabled());
+    }
+    void noNonConformityWhileAnActionIsEntered() {
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        const Janela w = abre(f, {"300003001", "300003002", "300003009"});
+        clicaAlerta(*w, 0);
+        QVERIFY(w->btnInclNConf->isEnabled());
+        w->pbMaisAcao->click();
+        QVERIFY(!w->btnInclNConf->isEnabled());
+    }
+
+    // Select-all is set at opening (its right and a list) and again on each trip chosen: with
+    // several trips, only while one is chosen; never without its right.
+    void selectAllFollowsTheTripSelector_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("estados");  // at opening, blank chosen, trip 12 chosen
+        QTest::newRow("with its right") << kDireitos << "101";
+        QTest::newRow("without it") << QStringList{"300003001", "300003002"} << "000";
+    }
+    void selectAllFollowsTheTripSelector() {
+        QFETCH(QStringList, direitos);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0, {{"dtnconf", antes(10)}});
+        f.alerta(2, 12, 1310, 0, {{"dtnconf", antes(20)}});
+        const Janela w = abre(f, direitos);
+        QString estados = w->btnSelecionarAlertas->isEnabled() ? "1" : "0";
+        for (const QString& viagem : {QString(), QStringLiteral("12")}) {
+            const int i = w->cbViagens->findText(viagem);
+            QVERIFY(i >= 0);
+            w->cbViagens->setCurrentIndex(i);
+            estados += w->btnSelecionarAlertas->isEnabled() ? "1" : "0";
+        }
+        QTEST(estados, "estados");
+    }
+
     // "Cancelar" on an action being entered asks first: No keeps it being entered, Yes drops it;
     // neither writes it.
     void cancelAnEnteredAction_data() {

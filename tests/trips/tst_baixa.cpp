@@ -14,6 +14,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/NConfFixture.h"
 #include "trips/UAlertaMonit.h"
 #include "trips/UNConfViagInc.h"
@@ -486,6 +487,10 @@ private slots:
         QCOMPARE(f.db.rows("SELECT cdNConf, dsAcao, CdOp, dtAcao FROM NConfAcao"),
                  (QList<QVariantList>{
                      {1, "ALERTA REAGENDADO PELO OPERADOR PARA 10/05/2024 13:00", 7, kAgora}}));
+        KDV_COMPARE_ROWS(
+            test::rows::NConfAcao, test::readRows(f.db, test::rows::NConfAcao),
+            QStringList{"1|agora|agora|7|agora|ALERTA REAGENDADO PELO OPERADOR PARA 10/05/2024 "
+                        "13:00|~"});
         QVERIFY(w->FlAlterou);
     }
 

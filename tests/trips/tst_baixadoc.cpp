@@ -15,6 +15,7 @@
 #include "platform/controls/DBNavigator.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UBaixaDocumento.h"
 #include "trips/UConsViag.h"
@@ -331,6 +332,22 @@ private slots:
                  historico);
         QCOMPARE(f.eventos(), (QStringList{"9|5|7|" + kEvento + "|7|null|null"}));
         QCOMPARE(f.db.value("SELECT dtEvt FROM MonitEvento").toDateTime(), kAgora);
+        // the same writes whole: every column of the document, its trip link and history
+        const QString t = QStringLiteral("agora");  // the manual clock's now
+        QStringList docs, links, hist;
+        for (int doc : {11, 12, 13}) {
+            docs << QStringLiteral("%1|5|%2|1|%2|~|~|~|~|~|~|~").arg(doc).arg(t);
+            links << QStringLiteral("%1|5|5|%2|%3").arg(doc).arg(t).arg(doc - 9);
+            hist << QStringLiteral("%1|%2|7|1|4|5|Situação alterada").arg(doc).arg(t)
+                 << QStringLiteral("%1|%2|7|2|~|%3|Chegada no Cliente").arg(doc).arg(t, agora);
+        }
+        const QString nosDocs = QStringLiteral("cdDoc IN (11, 12, 13)");
+        KDV_COMPARE_ROWS(test::rows::DocsCliente,
+                         test::readRows(f.db, test::rows::DocsCliente, nosDocs), docs);
+        KDV_COMPARE_ROWS(test::rows::DocsViagem,
+                         test::readRows(f.db, test::rows::DocsViagem, nosDocs), links);
+        KDV_COMPARE_ROWS(test::rows::HistDocumentoManual,
+                         test::readRows(f.db, test::rows::HistDocumentoManual), hist);
         QCOMPARE(f.coluna(w->qryDocs, "dsSituacao"), QStringList(3, "CHEGADA NO CLIENTE"));
         QCOMPARE(f.botoes(), QStringLiteral("0100"));
         QVERIFY(w->FlAlterou);
@@ -345,10 +362,22 @@ private slots:
         QTest::addColumn<int>("passo");
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<QStringList>("historico");
+        const QString agora = QStringLiteral("10/05/2024 10:00:00");
         QTest::newRow("start") << 1 << int(Passo::InicioDescarga) << "dtIniCarreg"
-                               << "21|6|6|5|6|3|Inicio de descarga|8";
+                               << "21|6|6|5|6|3|Inicio de descarga|8"
+                               << "21|6|T|1|~|T|~|~|~|~|~|~"
+                               << "21|5|6|T|1"
+                               << QStringList{"21|T|7|1|5|6|Situação alterada",
+                                              "21|T|7|3|~|" + agora + "|Inicio de descarga"};
         QTest::newRow("end") << 3 << int(Passo::FimDescarga) << "dtFimCarreg"
-                             << "31|1|1|6|1|4|Fim de descarga|9";
+                             << "31|1|1|6|1|4|Fim de descarga|9"
+                             << "31|1|T|1|~|~|T|~|~|~|~|~"
+                             << "31|5|1|T|5"
+                             << QStringList{"31|T|7|1|6|1|Situação alterada",
+                                            "31|T|7|4|~|" + agora + "|Fim de descarga"};
     }
     void unloadingSteps() {
         QFETCH(int, numero);
@@ -371,6 +400,21 @@ private slots:
                 .arg(coluna));
         QCOMPARE(r.size(), 1);
         QTEST(r.value(0), "esperado");
+        // the document, its trip link and its two history rows whole
+        const QString t = QStringLiteral("agora");  // the manual clock's now
+        QFETCH(QString, documento);
+        QFETCH(QString, vinculo);
+        QFETCH(QStringList, historico);
+        const QString doc = QStringLiteral("cdDoc = %1").arg(numero == 1 ? 21 : 31);
+        KDV_COMPARE_ROWS(test::rows::DocsCliente,
+                         test::readRows(f.db, test::rows::DocsCliente, doc),
+                         {QString(documento).replace("T", t)});
+        KDV_COMPARE_ROWS(test::rows::DocsViagem, test::readRows(f.db, test::rows::DocsViagem, doc),
+                         {QString(vinculo).replace("T", t)});
+        for (QString& h : historico)
+            h.replace("|T|", "|" + t + "|");
+        KDV_COMPARE_ROWS(test::rows::HistDocumentoManual,
+                         test::readRows(f.db, test::rows::HistDocumentoManual, doc), historico);
     }
 
     // A failing second document: the first stays recorded, the second is wholly undone (its

@@ -413,6 +413,21 @@ private slots:
         QCOMPARE(w->VLIntervMonitOper, 0);
     }
 
+    // A technology that takes the change announces an interval of 0 as 60.
+    void rateZeroAnnounced() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        w->dfIntervOper->setText("0");
+        w->dfDuraOper->setText("01:00");
+        f.caixas.answer(MsgButton::Yes, "Confirma envio do comando para o veículo?");
+        w->bbtConfirma->click();
+        QVERIFY(f.caixas.texts().contains(
+            "O cliente não possui Valor de PPM padrão. Para esta operação, assumido 60."));
+    }
+
     // Jabur refusing for another reason than a repetition (the unit lacks the command): no
     // repetition message, nothing recorded.
     void rateRefusedNotRepeated() {
@@ -500,6 +515,34 @@ private slots:
         QCOMPARE(f.caixas.texts().contains("Já existe um pedido de posição pendente."), !pede);
         if (!pede)
             QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+    }
+
+    // A unit without its company or its tracker: the request says which is missing, sends
+    // nothing and records nothing.
+    void extraPositionWithoutUnit_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("rastreador");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no company") << 0 << "17001"
+                                    << "Empresa de rastreamento não informada. Verifique.";
+        QTest::newRow("blank tracker") << 17803 << "  "
+                                       << "Número do rastreador não informado. Verifique.";
+    }
+    void extraPositionWithoutUnit() {
+        QFETCH(int, empresa);
+        QFETCH(QString, rastreador);
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        unidade(f, 17803);
+        auto w = janelaPPM(empresa);
+        w->CdEndRastr = rastreador;
+        w->Inicializa();
+        w->bbtPedePosicao->click();
+        QFETCH(QString, mensagem);
+        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM MONITHIST WHERE DSHIST LIKE '%POSICAO%'").toInt(),
+                 0);
     }
 
     // --- the contingency plan

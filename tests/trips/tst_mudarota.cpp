@@ -165,6 +165,38 @@ private slots:
         QVERIFY(!j.w->pbSalvar->isEnabled());
     }
 
+    // "&Salvar" is set again when another trip is picked: by the right, whatever route is
+    // chosen.
+    void saveOnAnotherTrip_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<bool>("salvar");
+        QTest::newRow("with the right") << QStringList{"300013002"} << true;
+        QTest::newRow("without it") << QStringList{} << false;
+    }
+    void saveOnAnotherTrip() {
+        QFETCH(QStringList, direitos);
+        Fixture f;
+        Janela j(101, 1, 5, direitos);
+        j.escolhe(1);  // the route of trip 5; trip 6 follows route 3
+        QVERIFY(j.w->QueryViagens->locate({QStringLiteral("cdViag")}, {6}));
+        QCOMPARE(j.w->CdViag, 6);
+        QCOMPARE(j.w->dfCdRota->text(), QStringLiteral("1"));
+        QTEST(j.w->pbSalvar->isEnabled(), "salvar");
+    }
+
+    // Picking a trip that already follows the chosen route leaves "&Salvar" disabled.
+    void sameRouteOnAnotherTrip() {
+        Fixture f;
+        Janela j(101, 1, 5);
+        j.escolhe(3);
+        j.w->pbSalvar->click();
+        j.escolhe(3);
+        QVERIFY(!j.w->pbSalvar->isEnabled());
+        QVERIFY(j.w->QueryViagens->locate({QStringLiteral("cdViag")}, {6}));
+        QCOMPARE(j.w->CdViag, 6);
+        QVERIFY(!j.w->pbSalvar->isEnabled());
+    }
+
     // A save changes the route, reloads the history and disables "&Salvar"; choosing the route
     // the trip now follows leaves it so, another route enables it again.
     void saveAndSameRoute() {

@@ -521,6 +521,7 @@ private slots:
         f.nconf(501, tipo, antes(60));
         const Lista w = lista(kTodos);
         QCOMPARE(listadas(*w), QList<int>{501});
+        w->dfEmails->setText(QStringLiteral(" extra@cliente.com.br "));
         f.caixas.clear();
         for (MsgButton r : respostas)
             f.caixas.answer(r);
@@ -541,6 +542,17 @@ private slots:
                  (QList<QVariantList>{{7, kAgora}}));
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM MonitNConf").toInt(), 0);
         QCOMPARE(f.emails(), emails);
+        // the notice asks the customer to disregard the earlier one
+        if (emails > 0)
+            QVERIFY(f.db.value("SELECT dsAssunto FROM EnvioEmail")
+                        .toString()
+                        .startsWith(QStringLiteral("GENTILEZA DESCONSIDERAR O COMUNICADO DE NÃO "
+                                                   "CONFORMIDADE VEÍCULO ")));
+        // the addresses typed go with the notice, after the usual ones
+        if (emails > 0)
+            QVERIFY(f.db.value("SELECT dsPara FROM EnvioEmail")
+                        .toString()
+                        .endsWith(QStringLiteral(";extra@cliente.com.br")));
 
         f.caixas.clear();
         w->pbMenos->click();
@@ -565,6 +577,30 @@ private slots:
         QVERIFY(f.db.value("SELECT dsAssunto FROM EnvioEmail")
                     .toString()
                     .startsWith(QStringLiteral("REENVIO DE COMUNICADO DE NÃO CONFORMIDADE")));
+    }
+
+    // Each button and the exclusive addresses by their own right alone.
+    void rightsOneByOne_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("estados");  // "-", send again, addresses' label and field
+        QTest::newRow("none") << ""
+                              << "0000";
+        QTest::newRow("300002001") << "300002001"
+                                   << "1000";
+        QTest::newRow("300002002") << "300002002"
+                                   << "0100";
+        QTest::newRow("300002003") << "300002003"
+                                   << "0011";
+    }
+    void rightsOneByOne() {
+        QFETCH(QString, direito);
+        NConfFixture f;
+        const Lista w = lista(direito.isEmpty() ? QStringList{} : QStringList{direito});
+        const QString estados = QString(w->pbMenos->isEnabled() ? "1" : "0") +
+                                (w->btnReenvia->isEnabled() ? "1" : "0") +
+                                (w->lblEmails->isVisibleTo(w.get()) ? "1" : "0") +
+                                (w->dfEmails->isVisibleTo(w.get()) ? "1" : "0");
+        QTEST(estados, "estados");
     }
 
     // Rights of the buttons and the exclusive addresses; "+" only while the monitoring runs.

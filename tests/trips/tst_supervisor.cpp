@@ -24,6 +24,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/PublishedFields.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
@@ -408,6 +409,10 @@ private slots:
         QCOMPARE(f.linhas("SELECT flSituacao, cdOpLeitura, dtLeitura FROM MONITHISTSUPER WHERE "
                           "cdmonitHistSuper = 3"),
                  QStringList{"1|7|2024-05-10T09:00:00.000"});
+        KDV_COMPARE_ROWS(test::rows::MonitHistSuper,
+                         test::readRows(f.db, test::rows::MonitHistSuper),
+                         (QStringList{"9|AVISO 3|~|1|2024-05-09 23:00:00.000|7|1|1|agora|7|~|~|~",
+                                      "9|AVISO 4|~|0|2024-05-10 04:00:00.000|7|1|1|~|~|~|~|~"}));
         QVERIFY(b.w->FlAlterou);
         QCOMPARE(f.caixas.shown().first().icon, ui::MsgIcon::Warning);
         b.vaiPara(3);
@@ -450,6 +455,10 @@ private slots:
         QCOMPARE(f.linhas("SELECT cdOpBaixa, dtBaixa FROM MONITHISTSUPER WHERE cdmonitHistSuper "
                           "= 3"),
                  QStringList{"7|2024-05-10T09:00:00.000"});
+        KDV_COMPARE_ROWS(
+            test::rows::MonitHistSuper, test::readRows(f.db, test::rows::MonitHistSuper),
+            (QStringList{"9|AVISO 2|~|1|2024-05-09 13:00:00.000|7|1|1|agora|8|~|~|~",
+                         "9|AVISO 3|~|1|2024-05-09 23:00:00.000|7|1|1|agora|8|agora|7|~"}));
         QCOMPARE(f.db.value("SELECT flsupervisor FROM MONITORACAO WHERE cdMonit = 9").toInt(), 1);
         QCOMPARE(chaves(*b.w->QuerySuper), QList<int>{2});
 
