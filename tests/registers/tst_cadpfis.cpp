@@ -12,9 +12,9 @@
 
 #include "core/lib/UErroBanco.h"
 #include "platform/controls/DBEdit.h"
-#include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
 #include "registers/UCadPFis.h"
