@@ -631,6 +631,16 @@ void Exporter::copyToMemory(const ExportTable& table, ExportFormat format,
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
+namespace {
+
+// A file name the export can write: a name, not a folder, in a folder that exists.
+bool podeGravarEm(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return !info.fileName().isEmpty() && !info.isDir() && info.absoluteDir().exists();
+}
+
+}  // namespace
+
 ExportResult Exporter::exportChosen(const ExportTable& table, const ExportChoice& choice,
                                     const QString& folder) const {
     ExportResult result;
@@ -646,8 +656,7 @@ ExportResult Exporter::exportChosen(const ExportTable& table, const ExportChoice
             result.error = ExportErrorKind::Cancelled;
             return result;
         }
-        const QFileInfo info(result.fileName);
-        if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
+        if (!podeGravarEm(result.fileName)) {
             result.error = ExportErrorKind::InvalidFileName;
             return result;
         }
@@ -697,8 +706,7 @@ ExportResult Exporter::exportTable(const ExportTable& table, const QString& file
     }
     ExportResult result;
     result.fileName = fileName;
-    const QFileInfo info(fileName);
-    if (info.fileName().isEmpty() || info.isDir() || !info.absoluteDir().exists()) {
+    if (!podeGravarEm(fileName)) {
         result.error = ExportErrorKind::InvalidFileName;
         return result;
     }
