@@ -338,10 +338,10 @@ bool TfrmCadSubCliente::VerificaRepetidos() {
         const QVariant v = QueryPri->valueAt(r, campo->index());
         if (v.isNull())
             continue;
-        if (!vistos.contains(v.toString())) {
-            vistos.insert(v.toString());
+        const qsizetype antes = vistos.size();
+        vistos.insert(v.toString());
+        if (vistos.size() > antes)
             continue;
-        }
         QueryPri->setRecNo(r + 1);
         kdv::ui::showMessage(MsgIcon::None, descricao_.legendaRepetido,
                              descricao_.textoRepetido(*QueryPri));

@@ -30,6 +30,41 @@ QStringList placeholderNames(const QString& sql) {
     return names;
 }
 
+namespace {
+
+// A placeholder of an update statement and the field it takes its value from (-1: none).
+struct Mark {
+    QString name;
+    QString field;
+    int index = -1;
+    bool old = false;
+};
+
+// The marks of the statement over the fields. A save applies one statement to row after row:
+// the text is read and its names looked up once for as long as the text and fields stay.
+QList<Mark> marksOf(const QString& sql, const QStringList& fields) {
+    thread_local QString lastSql;
+    thread_local QStringList lastFields;
+    thread_local QList<Mark> lastMarks;
+    if (sql == lastSql && fields == lastFields && !lastSql.isEmpty())
+        return lastMarks;
+    QList<Mark> marks;
+    for (const QString& name : placeholderNames(sql)) {
+        Mark m;
+        m.name = name;
+        m.old = name.startsWith(kOldPrefix, Qt::CaseInsensitive);
+        m.field = m.old ? name.mid(kOldPrefix.size()) : name;
+        m.index = fieldIndex(fields, m.field);
+        marks.append(m);
+    }
+    lastSql = sql;
+    lastFields = fields;
+    lastMarks = marks;
+    return marks;
+}
+
+}  // namespace
+
 const QString& UpdateStatements::sql(UpdateKind kind) const {
     switch (kind) {
         case UpdateKind::Insert:
@@ -55,13 +90,10 @@ UpdateStatements::Statement UpdateStatements::build(UpdateKind kind, const QStri
         return generate(kind, fields, values, oldValues);
     }
     Statement st{given, {}};
-    for (const QString& name : placeholderNames(given)) {
-        const bool old = name.startsWith(kOldPrefix, Qt::CaseInsensitive);
-        const QString fieldName = old ? name.mid(kOldPrefix.size()) : name;
-        const int index = fieldIndex(fields, fieldName);
-        if (index < 0)
-            throw DataSetError(QStringLiteral("Campo '%1' não encontrado.").arg(fieldName));
-        st.params.set(name, old ? oldValues.value(index) : values.value(index));
+    for (const Mark& mark : marksOf(given, fields)) {
+        if (mark.index < 0)
+            throw DataSetError(QStringLiteral("Campo '%1' não encontrado.").arg(mark.field));
+        st.params.set(mark.name, mark.old ? oldValues.value(mark.index) : values.value(mark.index));
     }
     return st;
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,9 @@
 namespace kdv::db {
 
 namespace {
+// The most rows a result is sized for before its first row is read.
+constexpr qsizetype kRowsReserved = 1024;
+
 // The value a variant of type T holds, read in place.
 template <typename T>
 const T& held(const QVariant& value) {
@@ -361,8 +365,13 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     const int columnCount = int(lease.statement->columns.size());
     ResultSet* rows = nullptr;
     if (columnCount > 0) {
+        // sized at once: a list grown from empty computes its growth first
+        if (result.resultSets.isEmpty())
+            result.resultSets.reserve(1);
         rows = &result.resultSets.emplaceBack();
         rows->columns = lease.statement->columns;
+        // as many rows as the last run of the statement returned, within reason
+        rows->rows.reserve(std::clamp<qsizetype>(lease.statement->lastRows, 1, kRowsReserved));
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
     int rc;
@@ -379,6 +388,8 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
                     rows->columns[i].type = QMetaType::Type(row.at(i).typeId());
         }
     }
+    if (rows)
+        lease.statement->lastRows = rows->rows.size();
     if (rc != SQLITE_DONE) {
         const QVariantList bound = [&] {
             QVariantList values;

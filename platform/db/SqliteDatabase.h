@@ -30,9 +30,10 @@ struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     QList<Column> columns;
     QList<ValueKind> kinds;
-    int parameters = 0;  // its "?" marks
-    bool kept = false;   // the cache's, for the next run of the text
-    bool busy = false;   // acquired and not yet released
+    int parameters = 0;      // its "?" marks
+    qsizetype lastRows = 0;  // the rows its last run returned
+    bool kept = false;       // the cache's, for the next run of the text
+    bool busy = false;       // acquired and not yet released
 };
 
 class SqliteDatabase {

@@ -234,6 +234,70 @@ private slots:
         QCOMPARE(kdv::test::DataSetFixture::rows(), (QStringList{"1:A", "20:BB"}));
     }
 
+    // Two sets applying inserts in turn: each binds its own fields by the names of its own
+    // statement, whatever the other set's columns or statement were. ID 2 comes from the second
+    // set (empty expected VALOR: null; no row 2: its apply refused for a field it lacks).
+    void insertsBindTheFieldsOfTheirOwnSet_data() {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("rows");  // ID:NOME:VALOR
+        const QString same =
+            QStringLiteral("INSERT INTO TESTE (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+        QTest::newRow("same statement, columns in another order")
+            << "SELECT VALOR, ATIVO, NOME, ID FROM TESTE" << same << false
+            << QStringList{"1:ANA:1.5", "2:BIA:2.5", "3:CAU:3.5"};
+        QTest::newRow("same statement, a named field missing")
+            << "SELECT ID, NOME FROM TESTE" << same << true
+            << QStringList{"1:ANA:1.5", "3:CAU:3.5"};
+        QTest::newRow("another statement, same columns")
+            << kSelect << "INSERT INTO TESTE (ID, NOME, VALOR) VALUES (:ID, :NOME, :ID)" << false
+            << QStringList{"1:ANA:1.5", "2:BIA:2", "3:CAU:3.5"};
+        QTest::newRow("another statement, fewer marks")
+            << kSelect << "INSERT INTO TESTE (ID, NOME) VALUES (:ID, :NOME)" << false
+            << QStringList{"1:ANA:1.5", "2:BIA:", "3:CAU:3.5"};
+        QTest::newRow("another statement, a mark of its own")
+            << kSelect << "INSERT INTO TESTE (ID, NOME, DTINCL) VALUES (:ID, :NOME, :DTINCL)"
+            << false << QStringList{"1:ANA:1.5", "2:BIA:", "3:CAU:3.5"};
+    }
+
+    void insertsBindTheFieldsOfTheirOwnSet() {
+        QFETCH(QString, select);
+        QFETCH(QString, insert);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, rows);
+        auto first = openSet();
+        DataSet second(ConnectionFamily::Bde, "db");
+        second.setCachedUpdates(true);
+        second.updateStatements().setInsertSql(insert);
+        second.open(select);
+        const auto add = [](DataSet& ds, int id, const char* nome, double valor) {
+            ds.append();
+            ds.fieldByName("ID").setValue(id);
+            ds.fieldByName("NOME").setValue(nome);
+            if (ds.findField("VALOR"))
+                ds.fieldByName("VALOR").setValue(valor);
+            ds.post();
+        };
+        add(*first, 1, "ANA", 1.5);
+        QCOMPARE(first->applyUpdates(), 0);
+        add(second, 2, "BIA", 2.5);
+        if (refused)
+            QVERIFY_THROWS_EXCEPTION(DataSetError, second.applyUpdates());
+        else
+            QCOMPARE(second.applyUpdates(), 0);
+        add(*first, 3, "CAU", 3.5);
+        QCOMPARE(first->applyUpdates(), 0);
+        QStringList read;
+        const auto r =
+            kdv::test::DataSetFixture::exec("SELECT ID, NOME, VALOR FROM TESTE ORDER BY ID");
+        for (const auto& row : r.resultSets.value(0).rows)
+            read << QStringList{row[0].toString(), row[1].toString(),
+                                row[2].isNull() ? QString() : row[2].toString()}
+                        .join(':');
+        QCOMPARE(read, rows);
+    }
+
     // Changes apply in order; a failure keeps the failed change and the later ones pending.
     void applyThatFailsPartWay_data() {
         QTest::addColumn<int>("family");
