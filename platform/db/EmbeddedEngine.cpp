@@ -370,12 +370,13 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             result.resultSets.reserve(1);
         rows = &result.resultSets.emplaceBack();
         rows->columns = lease.statement->columns;
-        // as many rows as the last run of the statement returned, within reason
-        rows->rows.reserve(std::clamp<qsizetype>(lease.statement->lastRows, 1, kRowsReserved));
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        // sized at the first row for as many as the last run returned, within reason
+        if (rows->rows.isEmpty())
+            rows->rows.reserve(std::clamp<qsizetype>(lease.statement->lastRows, 1, kRowsReserved));
         // each row made in place, its values moved in
         QVariantList& row = rows->rows.emplaceBack();
         row.reserve(columnCount);
