@@ -292,7 +292,10 @@ void TfrmCadPFis::HabilitaNomesValidados() {
             if (TemDireitoNomesValidados)
                 cores.setColor(grupo, QPalette::Text, Qt::black);
         }
-        nome->setPalette(cores);
+        // Run after every reading of a person: a palette set again unchanged still makes Qt
+        // resolve it and notify the edit.
+        if (!nome->testAttribute(Qt::WA_SetPalette) || nome->palette() != cores)
+            nome->setPalette(cores);
     }
     dfDtConsultaRF->setEnabled(false);
     dfDtConsultaCDL->setEnabled(false);

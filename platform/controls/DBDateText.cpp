@@ -22,8 +22,7 @@ QDateTime DBDateText::typedDate() const {
 }
 
 bool DBDateText::textIsDate() const {
-    return displayText() == kMascaraDataVazia ||
-           data::dateTimeFromText(displayText()).isValid();
+    return displayText() == kMascaraDataVazia || data::dateTimeFromText(displayText()).isValid();
 }
 
 bool DBDateText::checkDate() const {
@@ -42,8 +41,7 @@ QVariant DBDateText::valueFromText(const QString&) const {
 
 QString DBDateText::textFromValue(const data::Field& field) const {
     const QDateTime data = field.value().toDateTime();
-    return field.isNull() || !data.isValid() ? QString()
-                                             : data.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return field.isNull() || !data.isValid() ? QString() : data::dateText(data.date());
 }
 
 }  // namespace kdv::controls

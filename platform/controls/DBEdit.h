@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 
 #include "platform/controls/FieldDataLink.h"
 
@@ -40,6 +41,13 @@ private:
     bool unwritten_ = false;  // typed text the field did not take yet
     CharCase charCase_ = CharCase::Normal;
     InputFilter inputFilter_;
+    // The field's text last set, what the edit showed after it and the mask it was shown under.
+    struct Shown {
+        QString text;
+        QString display;
+        QString mask;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace kdv::controls

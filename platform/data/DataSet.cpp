@@ -87,24 +87,26 @@ void DataSet::open() {
         return;
     emit beforeOpen();
     db::ResultSet result = fetch();
-    // A reopen that reads the same columns (names as spelt, types, order) keeps the fields.
-    bool same = closedFields_.size() == size_t(result.columns.size());
-    for (size_t i = 0; same && i < closedFields_.size(); ++i) {
-        const db::Column& column = result.columns[qsizetype(i)];
-        same = closedFields_[i]->fieldName() == column.name &&
-               closedFields_[i]->dataType() == fieldTypeOf(column);
-    }
+    // Read only: the engine may share its list of columns between results.
+    const QList<db::Column>& columns = std::as_const(result.columns);
+    // A reopen that reads the same columns (names as spelt, declared and read types, order)
+    // keeps the fields; the field types follow from those, so they need not be worked out again.
+    bool same = closedFields_.size() == size_t(columns.size()) && columns_.size() == columns.size();
+    for (qsizetype i = 0; same && i < columns.size(); ++i)
+        same = columns_[i].name == columns[i].name && columns_[i].type == columns[i].type &&
+               columns_[i].declType == columns[i].declType;
     if (same) {
         fields_ = std::move(closedFields_);
         names_ = std::exchange(closedNames_, {});
     } else {
         fields_.clear();
         names_.clear();
-        for (int i = 0; i < result.columns.size(); ++i) {
-            const db::Column& column = result.columns[i];
+        for (int i = 0; i < columns.size(); ++i) {
+            const db::Column& column = columns[i];
             fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
             names_.append(column.name);
         }
+        columns_ = columns;
         fieldObjectsVersion_ = newFieldsVersion();
     }
     closedFields_.clear();

@@ -214,6 +214,7 @@ private:
     // The fields of the last reading, kept while closed for a reopen with the same columns.
     std::vector<std::unique_ptr<Field>> closedFields_;
     QStringList closedNames_;
+    QList<db::Column> columns_;  // the columns the fields were made for
     quint64 fieldObjectsVersion_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter

@@ -138,11 +138,10 @@ QString displayText(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                            : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return dt.time() == QTime(0, 0) ? dateText(dt.date()) : dateTimeText(dt);
         }
         case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            return dateText(value.toDate());
         case QMetaType::Double:
         case QMetaType::Float:
             return QString::number(value.toDouble(), 'g', 15)

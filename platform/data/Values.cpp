@@ -92,6 +92,61 @@ QDateTime dateTimeFromText(const QString& text) {
     return {};
 }
 
+namespace {
+
+// Writes value as width digits, zeros before, at out; answers the place after them.
+char16_t* digitos(char16_t* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+    return out + width;
+}
+
+// "dd/MM/yyyy" at out; years of other than four digits go to Qt.
+char16_t* escreveData(char16_t* out, QDate date) {
+    int ano = 0;
+    int mes = 0;
+    int dia = 0;
+    date.getDate(&ano, &mes, &dia);
+    out = digitos(out, dia, 2);
+    *out++ = u'/';
+    out = digitos(out, mes, 2);
+    *out++ = u'/';
+    return digitos(out, ano, 4);
+}
+
+bool anoDeQuatroDigitos(QDate date) {
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
+}  // namespace
+
+QString dateText(QDate date) {
+    if (!date.isValid())
+        return {};
+    if (!anoDeQuatroDigitos(date))
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    char16_t texto[10];
+    return QString(reinterpret_cast<const QChar*>(texto), escreveData(texto, date) - texto);
+}
+
+QString dateTimeText(const QDateTime& moment) {
+    if (!moment.isValid())
+        return {};
+    const QDate date = moment.date();
+    if (!anoDeQuatroDigitos(date))
+        return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QTime time = moment.time();
+    char16_t texto[19];
+    char16_t* fim = escreveData(texto, date);
+    *fim++ = u' ';
+    fim = digitos(fim, time.hour(), 2);
+    *fim++ = u':';
+    fim = digitos(fim, time.minute(), 2);
+    *fim++ = u':';
+    fim = digitos(fim, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(texto), fim - texto);
+}
+
 std::optional<int> compareValues(const QVariant& a, const QVariant& b,
                                  Qt::CaseSensitivity textCase) {
     if (a.isNull() || b.isNull())

@@ -16,6 +16,13 @@ bool isDateLike(const QVariant& value);
 // "hh:mm:ss") or in the ISO form; an invalid QDateTime when the text is not a date.
 QDateTime dateTimeFromText(const QString& text);
 
+// The texts the controls and grids show for a date ("dd/MM/yyyy") and a moment
+// ("dd/MM/yyyy HH:mm:ss"), written straight from the digits: every refresh of a bound control
+// shows them, and QDateTime::toString reads its format again each time. An invalid date gives an
+// empty text.
+QString dateText(QDate date);
+QString dateTimeText(const QDateTime& moment);
+
 // -1, 0 or 1; std::nullopt when either side is null or the two cannot be compared.
 std::optional<int> compareValues(const QVariant& a, const QVariant& b,
                                  Qt::CaseSensitivity textCase = Qt::CaseSensitive);

@@ -778,6 +778,37 @@ private slots:
         missing.setProcedureName("KDV_NAO_EXISTE");
         QVERIFY_THROWS_EXCEPTION(ProviderError, missing.execProc());
     }
+
+    // Dates and moments as the controls and grids show them: day, month and a four-digit year,
+    // and the time to the second unless it is midnight.
+    void datesShownAsText_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        const QTime midnight(0, 0);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 16)) << "16/12/2026";
+        QTest::newRow("one-digit day and month") << QVariant(QDate(2026, 1, 5)) << "05/01/2026";
+        QTest::newRow("first year") << QVariant(QDate(1, 1, 1)) << "01/01/0001";
+        QTest::newRow("three-digit year") << QVariant(QDate(999, 3, 4)) << "04/03/0999";
+        QTest::newRow("last four-digit year") << QVariant(QDate(9999, 12, 31)) << "31/12/9999";
+        QTest::newRow("five-digit year") << QVariant(QDate(10000, 1, 2)) << "02/01/10000";
+        QTest::newRow("invalid date") << QVariant(QDate()) << "";
+        QTest::newRow("moment at midnight")
+            << QVariant(QDateTime(QDate(2026, 1, 5), midnight)) << "05/01/2026";
+        QTest::newRow("moment") << QVariant(QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9)))
+                                << "05/01/2026 07:08:09";
+        QTest::newRow("last second of a year")
+            << QVariant(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))) << "31/12/1999 23:59:59";
+        QTest::newRow("half a second after midnight")
+            << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 0, 500))) << "01/03/2026 00:00:00";
+        QTest::newRow("moment of a five-digit year")
+            << QVariant(QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5))) << "02/01/10000 03:04:05";
+        QTest::newRow("invalid moment") << QVariant(QDateTime()) << "";
+    }
+    void datesShownAsText() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(displayText(value), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

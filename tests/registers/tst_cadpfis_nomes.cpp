@@ -177,6 +177,42 @@ private slots:
         QCOMPARE(r[0][9], r[0][10]);
     }
 
+    // The two validated names keep their colours from one person to the next: with the right
+    // the window colour and black text, without it the scroll-bar colour, in every state.
+    void coresDosNomesValidados_data() {
+        QTest::addColumn<bool>("direito");
+        QTest::newRow("com direito") << true;
+        QTest::newRow("sem direito") << false;
+    }
+    void coresDosNomesValidados() {
+        QFETCH(bool, direito);
+        TfrmCadPFis* w = abrePorCPF(kCpf10, direito);
+        const auto confere = [&](const char* quando) {
+            for (QLineEdit* nome :
+                 {static_cast<QLineEdit*>(w->dfNomeRF), static_cast<QLineEdit*>(w->dfNomeMaeCDL)})
+                for (const QPalette::ColorGroup grupo :
+                     {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                    const QPalette cores = nome->palette();
+                    if (direito) {
+                        QVERIFY2(cores.color(grupo, QPalette::Base) == QColor(Qt::white), quando);
+                        QVERIFY2(cores.color(grupo, QPalette::Text) == QColor(Qt::black), quando);
+                    } else {
+                        QVERIFY2(cores.color(grupo, QPalette::Base) == QColor(200, 200, 200),
+                                 quando);
+                    }
+                }
+        };
+        confere("primeira pessoa");
+        // A window colour left by someone else is put right by the next reading.
+        QPalette outra = w->dfNomeRF->palette();
+        outra.setColor(QPalette::Base, QColor(1, 2, 3));
+        w->dfNomeRF->setPalette(outra);
+        w->LocalizaPorCPF(kCpf1);
+        confere("segunda pessoa");
+        w->LocalizaPorCPF(kCpf10);
+        confere("de volta");
+    }
+
     // Both names confirmed for a person without histories: the status row and one row of each
     // history, whole; their operator is the person row's, not the one saving.
     void linhasInseridasDosDoisNomes() {
