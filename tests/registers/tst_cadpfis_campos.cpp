@@ -226,6 +226,13 @@ private slots:
         QTest::newRow("motorista de 18 anos e um dia")
             << "dfDtNasc" << dia(hoje.addYears(-18).addDays(-1)) << "MOTORISTA" << true << QString()
             << QString();
+        // The limit: eighteen years old today, and one day short of it.
+        QTest::newRow("motorista fazendo 18 anos hoje")
+            << "dfDtNasc" << dia(hoje.addYears(-18)) << "MOTORISTA" << true << QString()
+            << QString();
+        QTest::newRow("motorista fazendo 18 anos amanhã")
+            << "dfDtNasc" << dia(hoje.addYears(-18).addDays(1)) << "MOTORISTA" << true << menor
+            << QString();
         QTest::newRow("31 de fevereiro") << "dfDtVctoAso"
                                          << "31/02/2020"
                                          << "MOTORISTA" << false << "Data inválida."

@@ -705,6 +705,27 @@ private slots:
                                            QStringLiteral("ANTÔNIO MARCOS OLIVEIRA")}}));
     }
 
+    void alienadorAoAbrir_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("com alienador") << "MNO6P78"
+                                       << "99000111000165"
+                                       << "BANCO FINANCIADOR DE VEÍCULOS S.A.";
+        QTest::newRow("sem alienador") << "ABC1D23" << QString() << QString();
+    }
+    // Opening a vehicle shows its alienator; the name can be edited only beside a document.
+    void alienadorAoAbrir() {
+        QFETCH(QString, placa);
+        QFETCH(QString, documento);
+        QFETCH(QString, nome);
+        TfrmCadVeic* w = abrePorPlaca(placa);
+        w->pg->setCurrentWidget(w->tbProprietario);
+        QCOMPARE(w->edAlienadoDoc->text(), documento);
+        QCOMPARE(w->edAlienadoNome->text(), nome);
+        QCOMPARE(w->edAlienadoNome->isEnabled(), !documento.isEmpty());
+    }
+
     // The embedded-intelligence flags follow the company.
     void inteligenciaEmbarcada_data() {
         QTest::addColumn<QString>("empresa");  // "" clears it

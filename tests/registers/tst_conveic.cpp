@@ -205,6 +205,26 @@ private slots:
         QVERIFY(!maximizada);
     }
 
+    void maintenanceColours_data() {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QColor>("cor");
+        QTest::newRow("0") << "0" << QColor(255, 0, 0);
+        QTest::newRow("1") << "1" << QColor(0, 255, 0);
+        QTest::newRow("2") << "2" << QColor(255, 255, 0);
+        QTest::newRow("9") << "9" << QColor(255, 255, 255);
+        QTest::newRow("sem situação") << "NULL" << QColor(255, 255, 255);
+    }
+    // The maintenance shape: red, lime, yellow or white by the vehicle's situation, white also
+    // when it has none.
+    void maintenanceColours() {
+        QFETCH(QString, situacao);
+        QFETCH(QColor, cor);
+        executa(
+            QStringLiteral("UPDATE VEICULO SET flSitManut = %1 WHERE cdVeic = 1").arg(situacao));
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
+        QCOMPARE(w->shManutencao->palette().color(QPalette::Window), cor);
+    }
+
     // A plate the query does not find leaves the pages empty; every page can still be shown.
     void unknownVehicle() {
         TFrmConVeic* w = abre(Por::Placa, "ZZZ9Z99");
