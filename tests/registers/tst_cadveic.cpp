@@ -705,6 +705,28 @@ private slots:
                                            QStringLiteral("ANTÔNIO MARCOS OLIVEIRA")}}));
     }
 
+    void soDigitos_data() {
+        QTest::addColumn<QString>("campo");
+        for (const char* campo :
+             {"dfAnoFab", "dfAnoMod", "dfRenavam", "dfCert", "dfOdometro", "dfCapPeso", "dfCapVol",
+              "dfCapPallets", "dfTara", "edAlienadoDoc"})
+            QTest::newRow(campo) << campo;
+    }
+    // The vehicle's numeric fields and the alienator's document take digits only.
+    void soDigitos() {
+        QFETCH(QString, campo);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        for (int i = 0; i < w->pg->count(); ++i)
+            if (w->pg->widget(i)->isAncestorOf(edit))
+                w->pg->setCurrentIndex(i);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        tecla(edit, QStringLiteral("1a-2 ,3"));
+        QCOMPARE(edit->text(), QStringLiteral("123"));
+    }
+
     void alienadorAoAbrir_data() {
         QTest::addColumn<QString>("placa");
         QTest::addColumn<QString>("documento");

@@ -853,6 +853,20 @@ private slots:
                                 "estar inativo."));
     }
 
+    // The reference's city list leaves out the cities marked deactivated (1), and only those;
+    // the person's own city list keeps them.
+    void cidadesDaReferencia() {
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = 1 WHERE cdCid = 3518800"));
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = 2 WHERE cdCid = 3550308"));
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = NULL WHERE cdCid = 3509502"));
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, QStringLiteral("RefPes"));
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3518800) < 0);
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3550308) >= 0);
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3509502) >= 0);
+        QVERIFY(w->cbCidade->findText(QStringLiteral("GUARULHOS/SP")) >= 0);
+    }
+
     // A reference with a phone but no DDD gets its city's when shown again, and it is written.
     void dddDaReferencia() {
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);  // reference 2: phone, no DDD, Guarulhos

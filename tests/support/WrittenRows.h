@@ -229,6 +229,9 @@ inline constexpr RowKind Motorista{
     "nrRegisCNH, CdOp, flSitMot, DtIncl, DtAlter, DtUltPesq, nrINSS, dtVctoMOOP, dtVctoASO, "
     "dtVctoRec, dtVctoPsi, nrMOPP, cdEntidadeMOPP",
     "CdMot"};
+// A person's photo row.
+inline constexpr RowKind FotoPF{
+    "FotoPF", "CdPFJ, CdOp, blFoto, blRG, blCPF, blCNH, dtIncl, dtAlter", "CdPFJ"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
