@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 namespace kdv::test {
 
@@ -162,6 +163,21 @@ void PessoaFixture::confereCaixas() {
         qWarning() << "unexpected boxes:" << caixas_->unexpected();
     QCOMPARE(caixas_->unexpected(), QStringList());
     QCOMPARE(caixas_->pending(), 0);
+}
+
+QString PessoaFixture::comColunas(const RowKind& kind, const QString& linha,
+                                  const QStringList& novas) {
+    QStringList nomes;
+    for (const QString& c : QString::fromLatin1(kind.columns).split(QLatin1Char(',')))
+        nomes << c.trimmed();
+    QStringList valores = linha.split(QLatin1Char('|'));
+    for (const QString& n : novas) {
+        const qsizetype i = nomes.indexOf(n.section(QLatin1Char('='), 0, 0));
+        if (i < 0)
+            qFatal("no column %s in %s", qPrintable(n), kind.table);
+        valores[i] = n.section(QLatin1Char('='), 1);
+    }
+    return valores.join(QLatin1Char('|'));
 }
 
 }  // namespace kdv::test

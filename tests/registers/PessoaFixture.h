@@ -19,6 +19,7 @@ namespace kdv::test {
 class ScriptedMessages;
 class ScriptedFileChooser;
 class TempInstallation;
+struct RowKind;
 
 class PessoaFixture : public QObject {
 public:
@@ -28,6 +29,8 @@ public:
     static void executa(const QString& sql, const QVariantMap& params = {});
     // Sends the text key by key to the control, accented letters too.
     static void tecla(QWidget* campo, const QString& texto);
+    // A row as read by readRows with some of its columns given other texts ("column=text").
+    static QString comColunas(const RowKind& kind, const QString& linha, const QStringList& novas);
 
 protected:
     PessoaFixture();

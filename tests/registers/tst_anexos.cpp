@@ -170,6 +170,31 @@ private slots:
         checkBoxes();
     }
 
+    void nextNumber_data() {
+        QTest::addColumn<QString>("ultimo");   // the highest file of the plate already there
+        QTest::addColumn<QString>("proximo");  // the name the next file gets
+        QTest::newRow("8") << "XYZ9876_08.png"
+                           << "XYZ9876_09.pdf";
+        QTest::newRow("9") << "XYZ9876_09.png"
+                           << "XYZ9876_10.pdf";
+        QTest::newRow("10") << "XYZ9876_10.png"
+                            << "XYZ9876_11.pdf";
+    }
+    // Numbers below 10 take a leading zero; 10 and above are written as they are.
+    void nextNumber() {
+        QFETCH(QString, ultimo);
+        QFETCH(QString, proximo);
+        arquivo(veiculos() + "/" + ultimo);
+        ListaDocumentos lista;
+        ListaAnexos(kAnexoVeiculo, lista, "XYZ9876");
+        arquivo(origem("laudo.pdf"));
+        expect(kSucesso);
+        QVERIFY(EnviaAnexo(kAnexoVeiculo, lista, origem("laudo.pdf"), "XYZ9876", QString()));
+        QVERIFY2(QFileInfo::exists(veiculos() + "/" + proximo), qPrintable(proximo));
+        QCOMPARE(nomes(lista), (QStringList{ultimo, proximo}));
+        checkBoxes();
+    }
+
     // A person's files end with "_" + code: 12 never sees 112's or 1's, and 1 reads its own
     // numbers (10, then 11); a number that is not a number is left out, the listing goes on.
     // The persons' folder is named with a trailing "\" and gets its year folder on the first send.

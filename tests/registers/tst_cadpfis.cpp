@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "core/lib/UErroBanco.h"
+#include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
@@ -45,6 +46,30 @@ void escolhe(QComboBox* lista, const QString& texto) {
 
 int contagem(const QString& sql) {
     return test::PessoaFixture::valor(sql).toInt();
+}
+
+// The operator types the digits over the field's text; a masked field puts its separators.
+void digitos(QLineEdit* edit, const QString& texto) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    edit->setCursorPosition(0);
+    test::PessoaFixture::tecla(edit, texto);
+}
+
+// Every licence field of the window: typed text, or the entry chosen in a list.
+void preencheCNH(TfrmCadPFis* w, const QStringList& v) {
+    escolhe(w->cbUFCNH, v[0]);
+    digitos(w->dfDtEmisCNH, v[1]);
+    digitos(w->dfDtVctoCNH, v[2]);
+    digitos(w->dfNrCNH, v[3]);
+    digitos(w->dfCatCNH, v[4]);
+    digitos(w->dfNrRegisCNH, v[5]);
+    digitos(w->dfDtVctoAso, v[6]);
+    digitos(w->dfDtVctoPsi, v[7]);
+    digitos(w->dfDtVctoRec, v[8]);
+    digitos(w->dfDtVctoMOOP, v[9]);
+    digitos(w->dfNrMOPP, v[10]);
+    escolhe(w->cbEntidadeMOPP, v[11]);
 }
 
 }  // namespace
@@ -220,6 +245,64 @@ private slots:
                          QStringList{QStringLiteral("40001|M|~|MARIA SOUZA|12345678|~|~|~|~|~|~|"
                                                     "JOSE TEIXEIRA|ANA TEIXEIRA|~|~|~|~|~|1|1|5|"
                                                     "7|PAULINHO")});
+    }
+
+    // The licence typed into a new person: each field in its own column, the dates as typed,
+    // the stamps of an inclusion and NULL where nothing was typed; the PF row's identity-card
+    // and birth dates likewise.
+    void cnhDigitadaChegaAsColunas() {
+        TfrmCadPFis* w = novaPessoa();
+        preencheCNH(w, {"PR", "04032021", "05032026", "98765432100", "AE", "12345678901",
+                        "06042027", "07052028", "08062029", "09072030", "55577", "SENAI"});
+        digitos(w->dfDtExped, QStringLiteral("10082015"));
+        digitos(w->dfDtNasc, QStringLiteral("11091980"));
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            test::rows::Motorista,
+            test::readRows(test::rows::Motorista, QStringLiteral("CdMot = 40001")),
+            QStringList{QStringLiteral(
+                "40001|41|~|98765432100|AE|2021-03-04 00:00:00.000|2026-03-05 00:00:00.000|"
+                "12345678901|1|~|agora|agora|~|~|2030-07-09 00:00:00.000|2027-04-06 "
+                "00:00:00.000|2029-06-08 00:00:00.000|2028-05-07 00:00:00.000|55577|2")});
+        KDV_COMPARE_ROWS(
+            test::rows::PF, test::readRows(test::rows::PF, QStringLiteral("CdPFJ = 40001")),
+            QStringList{QStringLiteral("40001|M|~|~|~|~|2015-08-10 00:00:00.000|~|1980-09-11 "
+                                       "00:00:00.000|~|~|~|~|~|~|~|~|~|1|~|~|~|~")});
+    }
+
+    // A stored licence changed in every field: the new values, the change's time and operator;
+    // the inclusion time and the columns the window does not show stay as stored.
+    void cnhAlteradaGuardaOResto() {
+        executa(QStringLiteral("UPDATE MOTORISTA SET DtIncl = :i, DtAlter = :a, CdOp = 7, "
+                               "dsObs = 'CNH CONFERIDA', nrINSS = '1234567', flSitMot = 1, "
+                               "DtUltPesq = :p WHERE CdMot = 10"),
+                {{"i", QDateTime(QDate(2019, 1, 2), QTime(8, 0))},
+                 {"a", QDateTime(QDate(2019, 1, 3), QTime(9, 0))},
+                 {"p", QDateTime(QDate(2019, 1, 4), QTime(10, 0))}});
+        const QStringList lida =
+            test::readRows(test::rows::Motorista, QStringLiteral("CdMot = 10"));
+        QCOMPARE(lida.size(), 1);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        preencheCNH(w, {"PR", "04032021", "05032026", "98765432100", "AE", "12345678901",
+                        "06042027", "07052028", "08062029", "09072030", "55577", "SENAI"});
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        confereCaixas();
+        // The columns the window does not show, and the inclusion, as the fixture set them.
+        QCOMPARE(lida.first().split(QLatin1Char('|')).mid(9, 5),
+                 QStringList({"1", "2019-01-02 08:00:00.000", "2019-01-03 09:00:00.000",
+                              "2019-01-04 10:00:00.000", "1234567"}));
+        KDV_COMPARE_ROWS(
+            test::rows::Motorista,
+            test::readRows(test::rows::Motorista, QStringLiteral("CdMot = 10")),
+            QStringList{comColunas(
+                test::rows::Motorista, lida.first(),
+                {"CdUFCNH=41", "nrCNH=98765432100", "dsCatCNH=AE",
+                 "dtEmisCNH=2021-03-04 00:00:00.000", "dtVctoCNH=2026-03-05 00:00:00.000",
+                 "nrRegisCNH=12345678901", "CdOp=1", "DtAlter=agora",
+                 "dtVctoMOOP=2030-07-09 00:00:00.000", "dtVctoASO=2027-04-06 00:00:00.000",
+                 "dtVctoRec=2029-06-08 00:00:00.000", "dtVctoPsi=2028-05-07 00:00:00.000",
+                 "nrMOPP=55577", "cdEntidadeMOPP=2"})});
     }
 
     // Every save that changes PF writes one status-log row: the new and stored situation,

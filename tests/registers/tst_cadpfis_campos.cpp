@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using ui::MsgButton;
@@ -226,6 +228,13 @@ private slots:
         QTest::newRow("motorista de 18 anos e um dia")
             << "dfDtNasc" << dia(hoje.addYears(-18).addDays(-1)) << "MOTORISTA" << true << QString()
             << QString();
+        // The limit: eighteen years old today, and one day short of it.
+        QTest::newRow("motorista fazendo 18 anos hoje")
+            << "dfDtNasc" << dia(hoje.addYears(-18)) << "MOTORISTA" << true << QString()
+            << QString();
+        QTest::newRow("motorista fazendo 18 anos amanhã")
+            << "dfDtNasc" << dia(hoje.addYears(-18).addDays(1)) << "MOTORISTA" << true << menor
+            << QString();
         QTest::newRow("31 de fevereiro") << "dfDtVctoAso"
                                          << "31/02/2020"
                                          << "MOTORISTA" << false << "Data inválida."
@@ -380,6 +389,49 @@ private slots:
                      .toImage()
                      .pixelColor(w->imFoto->width() / 2, w->imFoto->height() / 2)
                      .blue());
+    }
+
+    void fotoLinhaInteira_data() {
+        QTest::addColumn<bool>("guardada");  // the person had a photo row already
+        QTest::newRow("primeira foto") << false;
+        QTest::newRow("foto trocada") << true;
+    }
+    // The photo row as the save writes it: the picture and the operator, the inclusion time on
+    // a new row; on a stored row the change time, its inclusion time and the three document
+    // pictures kept.
+    void fotoLinhaInteira() {
+        QFETCH(bool, guardada);
+        const auto blob = [](const QByteArray& b) {
+            return QStringLiteral("%1 bytes %2")
+                .arg(b.size())
+                .arg(QString::fromLatin1(
+                    QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()));
+        };
+        const QByteArray rg("RG"), cpf("CPF-123"), cnh("CNH-4567");
+        if (guardada)
+            executa(QStringLiteral("INSERT INTO FotoPF (CdPFJ, CdOp, blFoto, blRG, blCPF, blCNH, "
+                                   "dtIncl, dtAlter) VALUES (10, 7, :f, :rg, :cpf, :cnh, :i, :a)"),
+                    {{"f", QByteArray("antiga")},
+                     {"rg", rg},
+                     {"cpf", cpf},
+                     {"cnh", cnh},
+                     {"i", QDateTime(QDate(2020, 1, 2), QTime(8, 0))},
+                     {"a", QDateTime(QDate(2020, 1, 3), QTime(9, 0))}});
+        QTemporaryDir dir;
+        const QByteArray bytes = jpeg();
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        arquivos_->answer(grava(dir, QStringLiteral("foto.jpg"), bytes));
+        w->pbFoto->click();
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        const QString esperada =
+            guardada ? QStringLiteral("10|1|%1|%2|%3|%4|2020-01-02 08:00:00.000|agora")
+                           .arg(blob(bytes), blob(rg), blob(cpf), blob(cnh))
+                     : QStringLiteral("10|1|%1|~|~|~|agora|~").arg(blob(bytes));
+        KDV_COMPARE_ROWS(test::rows::FotoPF,
+                         test::readRows(test::rows::FotoPF, QStringLiteral("CdPFJ = 10")),
+                         QStringList{esperada});
     }
 
     void fotoRecusada_data() {

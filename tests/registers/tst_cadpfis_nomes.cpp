@@ -237,6 +237,46 @@ private slots:
             test::readRows(test::rows::HistConsultaCDL, QStringLiteral("cdPfj = 1")),
             QStringList{QStringLiteral("~|7|agora|1|3|ANA MARIA PEREIRA|ANA M PEREIRA|agora|~")});
     }
+
+    // Both names changed for a person with its histories: the status row's two dates, the
+    // revenue row's name and change time, the bureau row's name and consultation time; every
+    // other column as it was.
+    void linhasAtualizadasDosDoisNomes() {
+        const QDateTime antiga(QDate(2020, 5, 6), QTime(7, 8, 9));
+        executa(QStringLiteral("UPDATE CADASTROSTATUSPESQ SET DTULTPESQRECFED = :a, "
+                               "DTULTPESQCDL = :a, DTULTPESQCRIM = :a WHERE CDPFJ = 10"),
+                {{"a", antiga}});
+        executa(QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET DTCONSULTA = :a, DTINCL = :a, "
+                               "DTALTER = :a, CDOP = 7 WHERE CDPFJ = 10"),
+                {{"a", antiga}});
+        executa(QStringLiteral("UPDATE HistConsultaCDL SET dtConsulta = :a, dtIncl = :a, "
+                               "dtAlter = :a, cdOp = 7 WHERE cdPfj = 10"),
+                {{"a", antiga}});
+        const QString doStatus = QStringLiteral("CDPFJ = 10");
+        const QString daCDL = QStringLiteral("cdPfj = 10");
+        const QStringList status = test::readRows(test::rows::CadastroStatusPesq, doStatus);
+        const QStringList rf = test::readRows(test::rows::HistConsultaCpfRecFed, doStatus);
+        const QStringList cdl = test::readRows(test::rows::HistConsultaCDL, daCDL);
+        QCOMPARE(status.size() + rf.size() + cdl.size(), 3);
+        TfrmCadPFis* w = abrePorCPF(kCpf10);
+        troca(w->dfNomeRF, QStringLiteral("Rafael A Martins"));
+        troca(w->dfNomeMaeCDL, QStringLiteral("Helena A Martins"));
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        KDV_COMPARE_ROWS(test::rows::CadastroStatusPesq,
+                         test::readRows(test::rows::CadastroStatusPesq, doStatus),
+                         QStringList{comColunas(test::rows::CadastroStatusPesq, status.first(),
+                                                {"DTULTPESQRECFED=agora", "DTULTPESQCDL=agora"})});
+        KDV_COMPARE_ROWS(test::rows::HistConsultaCpfRecFed,
+                         test::readRows(test::rows::HistConsultaCpfRecFed, doStatus),
+                         QStringList{comColunas(test::rows::HistConsultaCpfRecFed, rf.first(),
+                                                {"DSNOMERF=RAFAEL A MARTINS", "DTALTER=agora"})});
+        KDV_COMPARE_ROWS(
+            test::rows::HistConsultaCDL, test::readRows(test::rows::HistConsultaCDL, daCDL),
+            QStringList{comColunas(test::rows::HistConsultaCDL, cdl.first(),
+                                   {"dsNomeMaeCDL=HELENA A MARTINS", "dtConsulta=agora"})});
+    }
 };
 
 QTEST_MAIN(TestCadPFisNomes)

@@ -705,6 +705,49 @@ private slots:
                                            QStringLiteral("ANTÔNIO MARCOS OLIVEIRA")}}));
     }
 
+    void soDigitos_data() {
+        QTest::addColumn<QString>("campo");
+        for (const char* campo :
+             {"dfAnoFab", "dfAnoMod", "dfRenavam", "dfCert", "dfOdometro", "dfCapPeso", "dfCapVol",
+              "dfCapPallets", "dfTara", "edAlienadoDoc"})
+            QTest::newRow(campo) << campo;
+    }
+    // The vehicle's numeric fields and the alienator's document take digits only.
+    void soDigitos() {
+        QFETCH(QString, campo);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        for (int i = 0; i < w->pg->count(); ++i)
+            if (w->pg->widget(i)->isAncestorOf(edit))
+                w->pg->setCurrentIndex(i);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        tecla(edit, QStringLiteral("1a-2 ,3"));
+        QCOMPARE(edit->text(), QStringLiteral("123"));
+    }
+
+    void alienadorAoAbrir_data() {
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("com alienador") << "MNO6P78"
+                                       << "99000111000165"
+                                       << "BANCO FINANCIADOR DE VEÍCULOS S.A.";
+        QTest::newRow("sem alienador") << "ABC1D23" << QString() << QString();
+    }
+    // Opening a vehicle shows its alienator; the name can be edited only beside a document.
+    void alienadorAoAbrir() {
+        QFETCH(QString, placa);
+        QFETCH(QString, documento);
+        QFETCH(QString, nome);
+        TfrmCadVeic* w = abrePorPlaca(placa);
+        w->pg->setCurrentWidget(w->tbProprietario);
+        QCOMPARE(w->edAlienadoDoc->text(), documento);
+        QCOMPARE(w->edAlienadoNome->text(), nome);
+        QCOMPARE(w->edAlienadoNome->isEnabled(), !documento.isEmpty());
+    }
+
     // The embedded-intelligence flags follow the company.
     void inteligenciaEmbarcada_data() {
         QTest::addColumn<QString>("empresa");  // "" clears it
@@ -741,40 +784,90 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("guardadas");  // the stored issue and transfer dates, if any
         const QDate amanha = QDate::currentDate().addDays(2);
         const QString futuro = amanha.toString(QStringLiteral("ddMMyyyy"));
         // Vehicle 1: issued a year ago, no transfer; made 2019, model 2020.
         QTest::newRow("emissão futura")
             << "dfDtEmis" << futuro
             << "A Data de Emissão do Licenciamento não pode ser posterior à data atual. Por "
-               "favor, corrija!";
+               "favor, corrija!"
+            << QString();
         QTest::newRow("transferência futura")
             << "dfDtTransf" << futuro
-            << "A Data de Transferência não pode ser posterior à data atual. Por favor, corrija!";
+            << "A Data de Transferência não pode ser posterior à data atual. Por favor, corrija!"
+            << QString();
         QTest::newRow("transferência antes da emissão")
             << "dfDtTransf"
             << "01012000"
             << "A Data de Transferência do Licenciamento não pode ser anterior à sua data de "
-               "Emissão. Por favor, corrija!";
+               "Emissão. Por favor, corrija!"
+            << QString();
         QTest::newRow("ano modelo antes da fabricação")
             << "dfAnoMod"
             << "2018"
-            << "O Ano Modelo não pode ser anterior ao Ano de Fabricação. Por favor, corrija!";
+            << "O Ano Modelo não pode ser anterior ao Ano de Fabricação. Por favor, corrija!"
+            << QString();
         QTest::newRow("data inválida") << "dfDtEmis"
                                        << "31022020"
-                                       << "Data inválida.";
+                                       << "Data inválida." << QString();
         // Accepted: no box, the exit goes on.
         QTest::newRow("ano modelo igual à fabricação") << "dfAnoMod"
                                                        << "2019"
-                                                       << "";
+                                                       << "" << QString();
         QTest::newRow("ano modelo zero") << "dfAnoMod"
                                          << "0"
-                                         << "";
+                                         << "" << QString();
+        // Each date limit at the limit and one day beyond it.
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+        const QString diaSeguinte =
+            QDate::currentDate().addDays(1).toString(QStringLiteral("ddMMyyyy"));
+        const QString emitido = QStringLiteral("2020-02-01");
+        const QString transferido = QStringLiteral("2020-02-01|2021-03-10");
+        QTest::newRow("emissão hoje") << "dfDtEmis" << hoje << ""
+                                      << "";
+        QTest::newRow("emissão amanhã")
+            << "dfDtEmis" << diaSeguinte
+            << "A Data de Emissão do Licenciamento não pode ser posterior à data atual. Por "
+               "favor, corrija!"
+            << "";
+        QTest::newRow("transferência hoje") << "dfDtTransf" << hoje << "" << emitido;
+        QTest::newRow("transferência amanhã")
+            << "dfDtTransf" << diaSeguinte
+            << "A Data de Transferência não pode ser posterior à data atual. Por favor, corrija!"
+            << emitido;
+        QTest::newRow("transferência no dia da emissão") << "dfDtTransf"
+                                                         << "01022020"
+                                                         << "" << emitido;
+        QTest::newRow("transferência na véspera da emissão")
+            << "dfDtTransf"
+            << "31012020"
+            << "A Data de Transferência do Licenciamento não pode ser anterior à sua data de "
+               "Emissão. Por favor, corrija!"
+            << emitido;
+        QTest::newRow("emissão no dia da transferência") << "dfDtEmis"
+                                                         << "10032021"
+                                                         << "" << transferido;
+        QTest::newRow("emissão no dia seguinte à transferência")
+            << "dfDtEmis"
+            << "11032021"
+            << "A Data de Emissão do Licenciamento não pode ser posterior à sua data de "
+               "Transferência. Por favor, corrija!"
+            << transferido;
     }
     void datasEAnos() {
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mensagem);
+        QFETCH(QString, guardadas);
+        if (!guardadas.isEmpty()) {
+            const QStringList d = guardadas.split(QLatin1Char('|'));
+            executa(
+                QStringLiteral("UPDATE VEICULO SET dtEmis = :e, dtTransf = :t WHERE cdVeic = 1"),
+                {{"e", QDate::fromString(d.at(0), Qt::ISODate).startOfDay()},
+                 {"t", d.size() > 1 ? QVariant(QDate::fromString(d.at(1), Qt::ISODate).startOfDay())
+                                    : QVariant()}});
+        }
         TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
         auto* edit = w->findChild<QLineEdit*>(campo);
         edit->setFocus();
@@ -999,15 +1092,11 @@ private slots:
         }
         salva(w);
         confereCaixas();
-        QStringList nomes;
-        for (const QString& c : QString::fromLatin1(test::rows::Veiculo.columns).split(','))
-            nomes << c.trimmed();
-        QStringList esperado = lido.first().split(QLatin1Char('|'));
+        QStringList novas{QStringLiteral("CdOp=1")};
         for (int i = 0; i < colunas.size(); ++i)
-            esperado[nomes.indexOf(colunas[i])] = gravados[i];
-        esperado[nomes.indexOf(QStringLiteral("CdOp"))] = QStringLiteral("1");
+            novas << colunas[i] + QLatin1Char('=') + gravados[i];
         KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde, params),
-                         QStringList{esperado.join(QLatin1Char('|'))});
+                         QStringList{comColunas(test::rows::Veiculo, lido.first(), novas)});
     }
 
     // Browsing vehicles whose Renavam holds dots writes nothing and asks nothing; the save

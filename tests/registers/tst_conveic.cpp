@@ -205,6 +205,26 @@ private slots:
         QVERIFY(!maximizada);
     }
 
+    void maintenanceColours_data() {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QColor>("cor");
+        QTest::newRow("0") << "0" << QColor(255, 0, 0);
+        QTest::newRow("1") << "1" << QColor(0, 255, 0);
+        QTest::newRow("2") << "2" << QColor(255, 255, 0);
+        QTest::newRow("9") << "9" << QColor(255, 255, 255);
+        QTest::newRow("sem situação") << "NULL" << QColor(255, 255, 255);
+    }
+    // The maintenance shape: red, lime, yellow or white by the vehicle's situation, white also
+    // when it has none.
+    void maintenanceColours() {
+        QFETCH(QString, situacao);
+        QFETCH(QColor, cor);
+        executa(
+            QStringLiteral("UPDATE VEICULO SET flSitManut = %1 WHERE cdVeic = 1").arg(situacao));
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
+        QCOMPARE(w->shManutencao->palette().color(QPalette::Window), cor);
+    }
+
     // A plate the query does not find leaves the pages empty; every page can still be shown.
     void unknownVehicle() {
         TFrmConVeic* w = abre(Por::Placa, "ZZZ9Z99");
@@ -583,6 +603,47 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
+    void ownerContactsInTheirColumns_data() {
+        QTest::addColumn<QStringList>(
+            "digitados");  // DDD 1, Tel 1, DDD 2, Tel 2, fax DDD, fax, e-mail
+        QTest::addColumn<QStringList>("gravados");  // nrFone1, nrFone2, nrFax, dsemail
+        QTest::newRow("cada contato o seu")
+            << QStringList{"11", "40001111", "21", "92223333", "31", "35554444", "dono@frota.com"}
+            << QStringList{"40001111", "92223333", "35554444", "DONO@FROTA.COM"};
+        QTest::newRow("contatos apagados")
+            << QStringList{"", "", "", "", "", "", "   "} << QStringList{"~", "~", "~", "~"};
+    }
+    // The owner's row gets its phone, second phone, fax and e-mail each in its own column, blank
+    // ones as NULL; the area codes and every other column stay as they were read.
+    void ownerContactsInTheirColumns() {
+        QFETCH(QStringList, digitados);
+        QFETCH(QStringList, gravados);
+        executa(
+            QStringLiteral("UPDATE CADASTROPFJ SET nrFone2 = '33330000', nrFax = '33339999', "
+                           "dsemail = 'ANTIGO@DONO.COM', nrddd2 = '42', nrdddfax = '43' "
+                           "WHERE CdPFJ = 3"));
+        const QString onde = QStringLiteral("CdPFJ = 3");
+        const QStringList lido = test::readRows(test::rows::CadastroPFJ, onde);
+        QCOMPARE(lido.size(), 1);
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");  // owner 3
+        w->pgConsulta->setCurrentWidget(w->tbProprietario);
+        const QList<QLineEdit*> campos{w->dfDDD1,   w->dfFone1, w->dfDDD2, w->dfFone2,
+                                       w->dfDDDFax, w->dfFax,   w->dfEmail};
+        for (int i = 0; i < campos.size(); ++i) {
+            entra(campos[i]);
+            troca(campos[i], digitados[i]);
+        }
+        QVERIFY(w->Modificado);
+        salva(w);
+        confereCaixas();
+        const QStringList colunas{"nrFone1", "nrFone2", "nrFax", "dsemail"};
+        QStringList novas;
+        for (int i = 0; i < colunas.size(); ++i)
+            novas << colunas[i] + QLatin1Char('=') + gravados[i];
+        KDV_COMPARE_ROWS(test::rows::CadastroPFJ, test::readRows(test::rows::CadastroPFJ, onde),
+                         QStringList{comColunas(test::rows::CadastroPFJ, lido.first(), novas)});
+    }
+
     // Each tracker field in its own column, a fleet number of blanks as NULL, the saving
     // operator; the rest of the vehicle row as it was read.
     void trackerFieldsInTheirColumns() {
@@ -599,20 +660,11 @@ private slots:
         troca(w->dfVersaoFirmware, QStringLiteral("3.0"));
         salva(w);
         confereCaixas();
-        QStringList nomes;
-        for (const QString& c : QString::fromLatin1(test::rows::Veiculo.columns).split(','))
-            nomes << c.trimmed();
-        QStringList esperado = lido.first().split(QLatin1Char('|'));
-        const QList<QPair<QString, QString>> gravados{
-            {QStringLiteral("nrFrota"), QStringLiteral("~")},
-            {QStringLiteral("nrContaEmpRastr"), QStringLiteral("7100")},
-            {QStringLiteral("nrContaEmpRastr2"), QStringLiteral("7200")},
-            {QStringLiteral("nrVersaoFirmware"), QStringLiteral("3.0")},
-            {QStringLiteral("CdOp"), QStringLiteral("1")}};
-        for (const auto& [coluna, texto] : gravados)
-            esperado[nomes.indexOf(coluna)] = texto;
-        KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde),
-                         QStringList{esperado.join(QLatin1Char('|'))});
+        KDV_COMPARE_ROWS(
+            test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde),
+            QStringList{comColunas(test::rows::Veiculo, lido.first(),
+                                   {"nrFrota=~", "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200",
+                                    "nrVersaoFirmware=3.0", "CdOp=1"})});
     }
 
     // The immobilizer's password, user and site are stored as typed.

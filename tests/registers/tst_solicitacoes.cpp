@@ -296,6 +296,13 @@ private slots:
         QFETCH(QString, frota);
         QFETCH(QString, senha);
         ResearchPage& page = pagina(tipo);
+        // A later request of 102, concluded after the research date: not the research's code.
+        db_->exec(
+            "INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, cdpas, cdveic, cdpfj, "
+            "stsolpesq, dtConclPesq, dhConc, dsSenha) VALUES "
+            "(9, 102, 1, 1, NULL, 9, :depois, :depois, 'DEPOIS-V'), "
+            "(10, 102, 1, NULL, 10, 9, :depois, :depois, 'DEPOIS-P')",
+            {{"depois", diasAtras(29)}});
         page.CarregaListaPesquisa(host_.codigo, false);
         const auto m = listados();
         QCOMPARE(m.size(), 3);

@@ -23,6 +23,7 @@
 #include "registers/UCadVeic.h"
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using forms::SubCadastro;
@@ -171,6 +172,52 @@ const QList<Caso>& casos() {
     return c;
 }
 
+// Each list's rows as a whole, and the new row of its case as the list writes it.
+struct LinhaInteira {
+    const char* nome;
+    const test::RowKind* kind;
+    const char* novaLinha;
+};
+
+const QList<LinhaInteira>& linhasInteiras() {
+    static const QList<LinhaInteira> l{
+        {"AcessVeic", &test::rows::AcessVeic, "1|6|~|agora|1|agora"},
+        {"Sensor", &test::rows::VeicSensor, "1|SENSOR|1|5|1|0|~|~|~"},
+        {"Atuador", &test::rows::VeicSensor, "1|ATUADOR|2|6|1|0|~|~|~"},
+        {"VeicCli", &test::rows::VeicCli, "1|103|agora|1|~|~|~|T|~|~"},
+        {"RefPes", &test::rows::RefPes,
+         "10|3|JOAO DA SILVA|5|~|~|~|~|~|~|~|~|~|~|~|~|~|1|agora|agora"},
+        {"ContaBanco", &test::rows::ContaBanco, "10|2|237|0001|55555|~|~|~|~"},
+        // The save gives the new link its person's key as a change of the posted row.
+        {"PFCli", &test::rows::PFCli, "10|103|T|1|agora|agora|~|~"},
+    };
+    return l;
+}
+
+const LinhaInteira& linhaInteira(const Caso& c) {
+    for (const LinhaInteira& l : linhasInteiras())
+        if (qstrcmp(l.nome, c.nome) == 0)
+            return l;
+    qFatal("no whole row for %s", c.nome);
+}
+
+// The rows of the list's parent, their stamps and operator first set to other values than a
+// save gives, so that a stamp written or carried shows.
+void carimbosAntigos(const Caso& c, int pai) {
+    const QString operador = QLatin1String(c.tabela) == QLatin1String("VeicCli")
+                                 ? QStringLiteral("CdOpIncl")
+                                 : QStringLiteral("CdOp");
+    test::PessoaFixture::executa(
+        QStringLiteral("UPDATE %1 SET dtIncl = :i, dtAlter = :a, %2 = 7 WHERE %3 = %4")
+            .arg(QLatin1String(c.tabela), operador, QLatin1String(c.chavePai))
+            .arg(pai),
+        {{"i", QDateTime(QDate(2020, 1, 2), QTime(8, 0))},
+         {"a", QDateTime(QDate(2020, 1, 3), QTime(9, 0))}});
+    // A reference with a phone but no area code would take its city's when shown.
+    test::PessoaFixture::executa(QStringLiteral(
+        "UPDATE RefPes SET nrDDD1 = '11' WHERE nrDDD1 IS NULL AND nrFone1 IS NOT NULL"));
+}
+
 }  // namespace
 
 class TestSubListas : public test::PessoaFixture {
@@ -273,6 +320,112 @@ private slots:
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->isEnabled());
         QCOMPARE(l->dados()->rowCount(), antes);
         QVERIFY(!l->dados()->updatesPending());
+    }
+
+    void linhaNovaInteira_data() { listas_data(); }
+    // A new row holds what was typed, its parent's key, its number and the stamps its list
+    // sets, NULL elsewhere; the list's other rows stay as they were.
+    void linhaNovaInteira() {
+        QFETCH(int, caso);
+        const Caso& c = casos()[caso];
+        const LinhaInteira& inteira = linhaInteira(c);
+        carimbosAntigos(c, pai(c));
+        const QString doPai = QStringLiteral("%1 = %2 AND %3")
+                                  .arg(QLatin1String(c.chavePai))
+                                  .arg(pai(c))
+                                  .arg(QLatin1String(c.daLista));
+        const QStringList antes = test::readRows(*inteira.kind, doPai);
+        QWidget* w = abreDoCaso(c);
+        preenche(lista(w, QLatin1String(c.nome)), c);
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(*inteira.kind,
+                         test::readRows(*inteira.kind, doPai + QStringLiteral(" AND ") +
+                                                           QLatin1String(c.novaLinha)),
+                         QStringList{QLatin1String(inteira.novaLinha)});
+        KDV_COMPARE_ROWS(
+            *inteira.kind,
+            test::readRows(*inteira.kind, doPai + QStringLiteral(" AND NOT (") +
+                                              QLatin1String(c.novaLinha) + QLatin1Char(')')),
+            antes);
+    }
+
+    void linhaAlteradaInteira_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("campo");  // locates the row changed
+        QTest::addColumn<QVariant>("chave");
+        QTest::addColumn<QVariantList>("celulas");  // by column; invalid: left alone
+        QTest::addColumn<QStringList>("mudam");     // column=text of the row once written
+        const auto caso = [](const char* nome) {
+            for (int i = 0; i < casos().size(); ++i)
+                if (qstrcmp(casos()[i].nome, nome) == 0)
+                    return i;
+            return -1;
+        };
+        QTest::newRow("AcessVeic")
+            << caso("AcessVeic") << "cdTpAcess" << QVariant(3) << QVariantList{6}
+            << QStringList{"cdTpAcess=6", "CdOp=1", "dtAlter=agora"};
+        QTest::newRow("Sensor") << caso("Sensor") << "cdAcesSeg" << QVariant(3)
+                                << QVariantList{1, 7, 0, 1}
+                                << QStringList{"cdAcesSeg=1", "nrPorta=7", "vlLiga=0",
+                                               "vlDesliga=1"};
+        QTest::newRow("Atuador") << caso("Atuador") << "cdAcesSeg" << QVariant(1)
+                                 << QVariantList{2, 8, 0, 1}
+                                 << QStringList{"cdAcesSeg=2", "nrPorta=8", "vlLiga=0",
+                                                "vlDesliga=1"};
+        QTest::newRow("VeicCli") << caso("VeicCli") << "cdCli" << QVariant(102)
+                                 << QVariantList{QVariant(), QStringLiteral("T")}
+                                 << QStringList{"flVinculo=T", "dtAlter=agora"};
+        QTest::newRow("RefPes") << caso("RefPes") << "cdRefPes" << QVariant(1)
+                                << QVariantList{QStringLiteral("JOAO DA SILVA"), 5}
+                                << QStringList{"dsNome=JOAO DA SILVA", "cdTipoRelac=5", "CdOp=1",
+                                               "dtAlter=agora"};
+        QTest::newRow("ContaBanco")
+            << caso("ContaBanco") << "cdContaBanco" << QVariant(1)
+            << QVariantList{QStringLiteral("237"), QStringLiteral("0001"), QStringLiteral("55555")}
+            << QStringList{"nrBanco=237", "nrAgencia=0001", "nrCC=55555"};
+        QTest::newRow("PFCli") << caso("PFCli") << "CdCli" << QVariant(102)
+                               << QVariantList{QVariant(), QStringLiteral("A")}
+                               << QStringList{"flVinculo=A", "CdOp=1", "dtAlter=agora"};
+    }
+    // A saved row changed in its cells: the changed columns and the stamps its list sets on a
+    // change are written, its inclusion time and every other column stay, and so do the other
+    // rows of the list.
+    void linhaAlteradaInteira() {
+        QFETCH(int, caso);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, chave);
+        QFETCH(QVariantList, celulas);
+        QFETCH(QStringList, mudam);
+        const Caso& c = casos()[caso];
+        const test::RowKind& kind = *linhaInteira(c).kind;
+        carimbosAntigos(c, pai(c));
+        const QString doPai = QStringLiteral("%1 = %2 AND %3")
+                                  .arg(QLatin1String(c.chavePai))
+                                  .arg(pai(c))
+                                  .arg(QLatin1String(c.daLista));
+        const db::Params daChave{{QStringLiteral("k"), chave}};
+        const QStringList outras =
+            test::readRows(kind, doPai + QStringLiteral(" AND %1 <> :k").arg(campo), daChave);
+        const QStringList lida =
+            test::readRows(kind, doPai + QStringLiteral(" AND %1 = :k").arg(campo), daChave);
+        QCOMPARE(lida.size(), 1);
+
+        QWidget* w = abreDoCaso(c);
+        SubCadastro* l = lista(w, QLatin1String(c.nome));
+        QVERIFY(escolheLinha(l, campo, chave));
+        for (int i = 0; i < celulas.size(); ++i)
+            if (celulas[i].isValid())
+                QVERIFY2(celula(l, i, celulas[i]), qPrintable(QString::number(i)));
+        l->dados()->checkBrowseMode();
+        salva(w);
+        confereCaixas();
+        QStringList depois = test::readRows(kind, doPai);
+        QStringList esperadas = outras;
+        esperadas << comColunas(kind, lida.first(), mudam);
+        depois.sort();
+        esperadas.sort();
+        KDV_COMPARE_ROWS(kind, depois, esperadas);
     }
 
     void cancelaDescarta_data() { listas_data(); }
@@ -698,6 +851,20 @@ private slots:
         QCOMPARE(legenda->text(),
                  QStringLiteral("Linha destacada em vermelho é referente ao contrato do cliente "
                                 "estar inativo."));
+    }
+
+    // The reference's city list leaves out the cities marked deactivated (1), and only those;
+    // the person's own city list keeps them.
+    void cidadesDaReferencia() {
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = 1 WHERE cdCid = 3518800"));
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = 2 WHERE cdCid = 3550308"));
+        executa(QStringLiteral("UPDATE CIDADE SET FLDESATIVARCIDADE = NULL WHERE cdCid = 3509502"));
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, QStringLiteral("RefPes"));
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3518800) < 0);
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3550308) >= 0);
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cidade"), 3509502) >= 0);
+        QVERIFY(w->cbCidade->findText(QStringLiteral("GUARULHOS/SP")) >= 0);
     }
 
     // A reference with a phone but no DDD gets its city's when shown again, and it is written.

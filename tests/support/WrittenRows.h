@@ -194,6 +194,44 @@ inline constexpr RowKind DocsCliente{
 // A document on a trip.
 inline constexpr RowKind DocsViagem{"DocsViagem", "cdDoc, cdViag, flSituacao, dtAlter, nrSeq",
                                     "cdDoc, cdViag"};
+// A vehicle's accessories.
+inline constexpr RowKind AcessVeic{
+    "AcessVeic", "cdVeic, cdTpAcess, vlAcessVeic, dtIncl, CdOp, dtAlter", "cdVeic, cdTpAcess"};
+// A vehicle's sensors and actuators.
+inline constexpr RowKind VeicSensor{
+    "VeicSensor", "cdVeic, tpAcesSeg, cdAcesSeg, nrPorta, vlLiga, vlDesliga, CdOp, dtIncl, dtAlter",
+    "cdVeic, tpAcesSeg, cdAcesSeg"};
+// A vehicle's links to customers.
+inline constexpr RowKind VeicCli{"VeicCli",
+                                 "cdVeic, cdCli, dtIncl, CdOpIncl, dtVctoCapacitacao, "
+                                 "nrMetaFinanceiraKm, nrMetaFinanceiraRs, flVinculo, dtAlter, "
+                                 "vlMetaDiariaKM",
+                                 "cdVeic, cdCli"};
+// A person's personal references.
+inline constexpr RowKind RefPes{
+    "RefPes",
+    "CdPFJ, cdRefPes, dsNome, cdTipoRelac, dsRua, nrRua, dsComplRua, dsBairro, nrCEP, CdCid, "
+    "nrDDD1, nrFone1, nrDDD2, nrFone2, dsObs, dtVerificacao, flClassifRef, CdOp, dtIncl, dtAlter",
+    "CdPFJ, cdRefPes"};
+// A person's bank accounts.
+inline constexpr RowKind ContaBanco{
+    "ContaBanco", "CdPFJ, cdContaBanco, nrBanco, nrAgencia, nrCC, dsObs, CdOp, dtIncl, dtAlter",
+    "CdPFJ, cdContaBanco"};
+// A person's links to customers.
+inline constexpr RowKind PFCli{"PFCli",
+                               "cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, "
+                               "nrMatriculaCliente, dtContratacaoCliente",
+                               "cdpfj, CdCli"};
+// A driver's licence.
+inline constexpr RowKind Motorista{
+    "MOTORISTA",
+    "CdMot, CdUFCNH, dsObs, nrCNH, dsCatCNH, dtEmisCNH, dtVctoCNH, "
+    "nrRegisCNH, CdOp, flSitMot, DtIncl, DtAlter, DtUltPesq, nrINSS, dtVctoMOOP, dtVctoASO, "
+    "dtVctoRec, dtVctoPsi, nrMOPP, cdEntidadeMOPP",
+    "CdMot"};
+// A person's photo row.
+inline constexpr RowKind FotoPF{
+    "FotoPF", "CdPFJ, CdOp, blFoto, blRG, blCPF, blCNH, dtIncl, dtAlter", "CdPFJ"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,

@@ -100,28 +100,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("cleared");
+        QTest::addColumn<int>("icon");
         QTest::newRow("new missing") << ""
                                      << "x"
                                      << "Preenchimento obrigatório!"
-                                     << "Nova Senha" << false;
+                                     << "Nova Senha" << false << int(MsgIcon::Error);
         QTest::newRow("confirmation missing") << "nova#1"
                                               << ""
                                               << "Preenchimento obrigatório!"
-                                              << "Confirma Senha" << false;
+                                              << "Confirma Senha" << false << int(MsgIcon::Error);
         QTest::newRow("confirmation differs") << "nova#1"
                                               << "nova#2"
                                               << "Senha confirmada incorreta!"
-                                              << "Aviso" << false;
-        QTest::newRow("rule fails") << "novaxx"
-                                    << "novaxx" << kRegra << "Atenção" << true;
+                                              << "Aviso" << false << int(MsgIcon::Error);
+        QTest::newRow("rule fails")
+            << "novaxx"
+            << "novaxx" << kRegra << "Atenção" << true << int(MsgIcon::Warning);
         QTest::newRow("current password")
             << kHistorico[0] << kHistorico[0]
             << "Senha já cadastrada anteriormente. Digite uma nova senha!"
-            << "Aviso" << true;
+            << "Aviso" << true << int(MsgIcon::Warning);
         QTest::newRow("fourth-previous password")
             << kHistorico[4] << kHistorico[4]
             << "Senha já cadastrada anteriormente. Digite uma nova senha!"
-            << "Aviso" << true;
+            << "Aviso" << true << int(MsgIcon::Warning);
     }
     void refusalsLeaveTheRowUnchanged() {
         QFETCH(QString, nova);
@@ -129,6 +131,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, caption);
         QFETCH(bool, cleared);
+        QFETCH(int, icon);
         if (message.startsWith(QStringLiteral("Senha já")))
             f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
         f_->messages.answer(MsgButton::Ok, message);
@@ -140,6 +143,7 @@ private slots:
                  qPrintable(f_->messages.unexpected().join("|")));
         QCOMPARE(f_->messages.pending(), 0);
         QCOMPARE(f_->messages.shown().last().caption, caption);
+        QCOMPARE(int(f_->messages.shown().last().icon), icon);
         QVERIFY(!w_->isClosed());
         QCOMPARE(w_->dfSenha->text().isEmpty(), cleared || nova.isEmpty());
         QCOMPARE(history(), kHistorico);
