@@ -429,6 +429,51 @@ private slots:
         });
     }
 
+    // Every country of the colour table, side by side, takes its own colour; a neighbour whose
+    // name is not in the table keeps the colour stored with its region.
+    void countryColoursWhole() {
+        struct Pais {
+            const char* nome;
+            QColor cor;
+        };
+        const Pais paises[] = {{"Argentina", {199, 208, 201}},
+                               {"Bolivia", {207, 243, 217}},
+                               {"Chile", {234, 241, 209}},
+                               {"Colombia", {232, 222, 219}},
+                               {"Equador", {218, 224, 143}},
+                               {"Guiana", {251, 252, 199}},
+                               {"Peru", {255, 203, 196}},
+                               {"Paraguai", {249, 230, 170}},
+                               {"Suriname", {190, 223, 181}},
+                               {"Trinidad & Tobago", {162, 216, 219}},
+                               {"Uruguai", {245, 192, 241}},
+                               {"Venezuela", {194, 203, 160}},
+                               {"Guiana Francesa", {166, 179, 117}},
+                               {"Brasil", {0, 0, 255}}};
+        const int n = int(std::size(paises));
+        const QDir pasta(pastaMapas());
+        // Strips half a degree wide from longitude -50 eastwards, stored blue.
+        tabelaEmDisco(pasta.filePath(QStringLiteral("americadosul_.cgf")), [&](TCGFTable& t) {
+            for (int i = 0; i < n; ++i)
+                quadrado(t, -50 + i * 0.5, -22, -49.5 + i * 0.5, -24, 0xFF0000);
+        });
+        QList<QVariantList> linhas;
+        for (int i = 0; i < n; ++i)
+            linhas.append({i + 1, QString::fromUtf8(paises[i].nome)});
+        WriteDbfTable(pasta.filePath(QStringLiteral("AmericaDoSul_.dbf")),
+                      {kCObj, {QStringLiteral("PAIS"), 'C', 30}}, linhas);
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            w->cbCidades->setChecked(false);
+            vista(*w, {-50.5, -21.5, -42.5, -24.5});
+            const QImage& img = w->gv->MainPicture();
+            for (int i = 0; i < n; ++i)
+                QCOMPARE(QColor(img.pixel(w->gv->WorldToDevice({-49.75 + i * 0.5, -23.6}))),
+                         paises[i].cor);
+        });
+    }
+
     // Showing ticks "Cidades", which puts every city with a position on the map as a point and
     // a name, except the city already on the route; "Nome Cidades" needs "Cidades"; unticking
     // "Cidades" unticks it.

@@ -229,6 +229,27 @@ private slots:
         checkBoxes();
     }
 
+    // The same new route listed twice ("+" and then "&Novo" before a save): the save refuses it
+    // and writes neither row nor stop.
+    void duplicateRouteRefused() {
+        auto* w = abre(101);
+        w->Pesquisa();
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        QCOMPARE(w->QueryPri->rowCount(), 3);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        boxes_->answer(MsgButton::Ok,
+                       kdv::test::ExpectedBox{.text = QStringLiteral("Rota Duplicada"),
+                                              .caption = QStringLiteral("Aviso")});
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().size(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdrota FROM ROTACLI ORDER BY 1, 2")),
+                 (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}, {102, 1}}));
+        QCOMPARE(paradas(), QList<QVariantList>{});
+        checkBoxes();
+    }
+
     // Changing "Ativa", "Código Cliente" or "Motivo" of a saved link records the time and the
     // operator of the change; the inclusion stays as it was. The whole row is read back.
     void editingALinkStampsTheChange_data() {
