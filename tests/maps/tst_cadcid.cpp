@@ -420,6 +420,9 @@ private slots:
         type(s->dfSiglaUF, QStringLiteral("s"));
         QVERIFY(!s->QueryCons->isActive());  // a changed criterion closes the result
         QCOMPARE(s->defaultButton(), s->pbPesq);
+        // A state abbreviation is matched by its beginning: "S" finds "SP" and "SC".
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->recordCount(), 3);
         type(s->dfSiglaUF, QStringLiteral("sp"));
         s->pbPesq->click();
         QCOMPARE(s->QueryCons->recordCount(), 2);

@@ -410,6 +410,30 @@ private slots:
         });
     }
 
+    // Road names and the road styles by lane and pavement come with views up to 0.6 wide: a view
+    // a little narrower has them, one a little wider has none.
+    void roadStylesAtTheWidthLimit_data() {
+        QTest::addColumn<double>("largura");
+        QTest::addColumn<bool>("comEstilo");
+        QTest::newRow("0.59") << 0.59 << true;
+        QTest::newRow("0.61") << 0.61 << false;
+    }
+    void roadStylesAtTheWidthLimit() {
+        QFETCH(double, largura);
+        QFETCH(bool, comEstilo);
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            // Wider than the window's shape, so that the width is kept as asked.
+            vista(*w, {-47.0 - largura / 2, -23.0 + largura / 20, -47.0 + largura / 2,
+                       -23.0 - largura / 20});
+            QVERIFY(std::abs(w->LarguraVista() - largura) < 1e-9);
+            QCOMPARE(camada(*w, w->cgflbRodovias).Visible(), comEstilo);
+            QCOMPARE(!rotulos(*w->cgflbRodovias).isEmpty(), comEstilo);
+            QCOMPARE(pixelsDaCor(w->gv->MainPicture(), qRgb(255, 187, 187)) > 0, comEstilo);
+        });
+    }
+
     // A country of the colour table takes its colour; the same name in another letter case and
     // a country outside the table keep the stored one. Borders grey.
     void countryColours() {
