@@ -154,6 +154,20 @@ private slots:
         QCOMPARE(w->lbRotas->text(), QStringLiteral("Rotas encontradas: %1").arg(esperadas.size()));
         checkBoxes();
     }
+    // A link with no "Ativa" at all counts as not active.
+    void linkWithoutActiveIsInactive() {
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES (101, 5, NULL, 'E1')"));
+        auto* w = abre(101);
+        type(w->edPesquisar, QStringLiteral("ROTA"));
+        w->ckSomenteAtivas->setChecked(false);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), (QStringList{"ROTA B", "ROTA E"}));
+        w->ckSomenteAtivas->setChecked(true);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), QStringList{"ROTA A"});
+        checkBoxes();
+    }
     void searchWithoutCustomer() {
         auto* w = abre(0);
         QVERIFY(w->cbCliente->isEnabled());
@@ -698,8 +712,14 @@ private slots:
             c->grab().save(qEnvironmentVariable("KDV_GRAVA_COPIA"));
         }
         QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {2}));
-        boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja Excluir o Ponto de Apoio de Todas as "
-                                                      "Rotas do Cliente?"));
+        boxes_->answer(
+            MsgButton::Yes,
+            kdv::test::ExpectedBox{
+                .text = QStringLiteral("Deseja Excluir o Ponto de Apoio de Todas as Rotas do "
+                                       "Cliente?"),
+                .icon = kdv::ui::MsgIcon::Question,
+                .caption = QStringLiteral("Aviso"),
+                .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel});
         QTest::mouseClick(c->btnRemTodos, Qt::LeftButton);
         QCOMPARE(paradas(QStringLiteral("CDAPOIO = 2")),
                  (QList<QVariantList>{{102, 1, 2, 10001, 1}}));
