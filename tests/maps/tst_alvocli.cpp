@@ -135,6 +135,14 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT cdAlvo, CdOp FROM ALVOCLIENTE WHERE CdCli = 101 "
                                      "AND dtIncl IS NOT NULL")),
                  (QList<QVariantList>{{3, 7}}));
+        // The new link carries its inclusion, not a change.
+        const auto novo = rows(QStringLiteral(
+            "SELECT CdCli, CdOp, dtIncl, dtAlter FROM ALVOCLIENTE WHERE cdAlvo = 3"));
+        QCOMPARE(novo.size(), 1);
+        QCOMPARE(novo[0][0].toInt(), 101);
+        QCOMPARE(novo[0][1].toInt(), 7);
+        QVERIFY(qAbs(novo[0][2].toDateTime().secsTo(QDateTime::currentDateTime())) < 60);
+        QVERIFY(novo[0][3].isNull());
         QCOMPARE(logs(), antes + 1);
         QCOMPARE(nomes(*w->grAlvos), (QStringList{"CLIENTE RIO (RIO DE JANEIRO/RJ)",
                                                   "POSTO CENTRAL (SÃO PAULO/SP)", "POSTO NORTE"}));

@@ -17,6 +17,7 @@
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -289,6 +290,31 @@ private slots:
         QCOMPARE(mapa(3550308), QStringLiteral("SP"));
     }
 
+    // Every column of a changed city is written from what was typed; the inclusion stays as it
+    // was and the change carries its time and the operator.
+    void editStoresEveryColumn() {
+        exec(QStringLiteral(
+            "UPDATE CIDADE SET DSSIGLACIDADE = 'CPS', FLCAPINT = 0, DTINCL = '2020-01-02 "
+            "03:04:05.000', DTALTER = '2021-02-03 04:05:06.000' WHERE CDCID = 3509502"));
+        auto* w = abre(20, 3509502);
+        type(w->dfNomeCid, QStringLiteral("campinas velha"));
+        choose(w->cbEstado, QStringLiteral("RIO DE JANEIRO - BRASIL"));
+        type(w->dfDDD, QStringLiteral("21"));
+        type(w->dfSigla, QStringLiteral("cpv"));
+        w->cbCapital->click();
+        typeCoordinate(w->strCalcLat, QStringLiteral("23:30:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("046:15:00(O)"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::Cidade,
+            kdv::test::readRows(kdv::test::rows::Cidade, QStringLiteral("CdCid = 3509502")),
+            QStringList{"3509502|CAMPINAS VELHA|33|21|CPV|1|-23.5|-46.25|2020-01-02 "
+                        "03:04:05.000|agora|7"});
+        QCOMPARE(cidades(), 5);
+    }
+
     void dddTakesDigitsOnly() {
         auto* w = abre(20, 3550308);
         type(w->dfDDD, QStringLiteral("1a2b3"));
@@ -394,6 +420,9 @@ private slots:
         type(s->dfSiglaUF, QStringLiteral("s"));
         QVERIFY(!s->QueryCons->isActive());  // a changed criterion closes the result
         QCOMPARE(s->defaultButton(), s->pbPesq);
+        // A state abbreviation is matched by its beginning: "S" finds "SP" and "SC".
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->recordCount(), 3);
         type(s->dfSiglaUF, QStringLiteral("sp"));
         s->pbPesq->click();
         QCOMPARE(s->QueryCons->recordCount(), 2);

@@ -415,6 +415,22 @@ private slots:
         QVERIFY(r[0][11].toDateTime().isValid());
     }
 
+    // "Novo" puts the loaded map back to its overview: the shapes removed, centred on Brazil at
+    // zoom 3.
+    void newPointResetsTheMap() {
+        auto* w = abre();
+        QVERIFY(w);
+        page_->scripts.clear();
+        w->pbNovo->click();
+        settle();
+        const QStringList esperado{
+            " removerPoligono();", "removerCirculoMapa();", "removerMarkerMapa();",
+            " CentralizaPontoMapa(-15.7699298,-40.4469157); ", "map.setZoom(3);"};
+        QVERIFY2(page_->scripts.size() >= esperado.size(), qPrintable(page_->scripts.join(u'\n')));
+        QCOMPARE(page_->scripts.mid(page_->scripts.size() - esperado.size()), esperado);
+        checkBoxes();
+    }
+
     void aKeyBelowOneStopsTheSave() {
         auto* w = abre();
         novoPonto(w);

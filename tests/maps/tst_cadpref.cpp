@@ -14,6 +14,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -93,6 +94,27 @@ private slots:
         QCOMPARE(r[0][0].toString(), QStringLiteral("PEDÁGIO DE JACAREÍ"));
         QVERIFY(!r[0][1].isNull());
         QCOMPARE(rows(QStringLiteral("SELECT FLOPERACAO FROM log_tarv ORDER BY dtLog")).size(), 2);
+    }
+
+    // Every column of a changed point is written from what was typed; the kilometre and the
+    // inclusion stay as they were and the change carries its time and the operator.
+    void editStoresEveryColumn() {
+        exec(
+            QStringLiteral("UPDATE PONTOREF SET DTINCL = '2020-01-02 03:04:05.000', DTALTER = "
+                           "'2021-02-03 04:05:06.000' WHERE CDREF = 1"));
+        auto* w = abre(20, 1);
+        type(w->dfDescricao, QStringLiteral("balança de caieiras"));
+        choose(w->cbTipo, QStringLiteral("BALANÇA"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("23:30:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("046:15:00(O)"));
+        boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontoRef,
+            kdv::test::readRows(kdv::test::rows::PontoRef, QStringLiteral("cdref = 1")),
+            QStringList{"1|BALANÇA DE CAIEIRAS|3|-23.5|-46.25|26|7|2020-01-02 03:04:05.000|agora"});
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOREF"))[0][0].toInt(), 5);
     }
 
     // With module 20 and only the search right: "Pesquisar" alone, and the point cannot change.

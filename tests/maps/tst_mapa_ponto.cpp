@@ -410,6 +410,30 @@ private slots:
         });
     }
 
+    // Road names and the road styles by lane and pavement come with views up to 0.6 wide: a view
+    // a little narrower has them, one a little wider has none.
+    void roadStylesAtTheWidthLimit_data() {
+        QTest::addColumn<double>("largura");
+        QTest::addColumn<bool>("comEstilo");
+        QTest::newRow("0.59") << 0.59 << true;
+        QTest::newRow("0.61") << 0.61 << false;
+    }
+    void roadStylesAtTheWidthLimit() {
+        QFETCH(double, largura);
+        QFETCH(bool, comEstilo);
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            // Wider than the window's shape, so that the width is kept as asked.
+            vista(*w, {-47.0 - largura / 2, -23.0 + largura / 20, -47.0 + largura / 2,
+                       -23.0 - largura / 20});
+            QVERIFY(std::abs(w->LarguraVista() - largura) < 1e-9);
+            QCOMPARE(camada(*w, w->cgflbRodovias).Visible(), comEstilo);
+            QCOMPARE(!rotulos(*w->cgflbRodovias).isEmpty(), comEstilo);
+            QCOMPARE(pixelsDaCor(w->gv->MainPicture(), qRgb(255, 187, 187)) > 0, comEstilo);
+        });
+    }
+
     // A country of the colour table takes its colour; the same name in another letter case and
     // a country outside the table keep the stored one. Borders grey.
     void countryColours() {
@@ -426,6 +450,51 @@ private slots:
             QCOMPARE(cor(-47, -23.6), QColor(0, 0, 255));
             QCOMPARE(cor(-45, -23.6), QColor(0, 255, 0));
             QCOMPARE(cor(-50, -23.6), QColor(128, 128, 128));
+        });
+    }
+
+    // Every country of the colour table, side by side, takes its own colour; a neighbour whose
+    // name is not in the table keeps the colour stored with its region.
+    void countryColoursWhole() {
+        struct Pais {
+            const char* nome;
+            QColor cor;
+        };
+        const Pais paises[] = {{"Argentina", {199, 208, 201}},
+                               {"Bolivia", {207, 243, 217}},
+                               {"Chile", {234, 241, 209}},
+                               {"Colombia", {232, 222, 219}},
+                               {"Equador", {218, 224, 143}},
+                               {"Guiana", {251, 252, 199}},
+                               {"Peru", {255, 203, 196}},
+                               {"Paraguai", {249, 230, 170}},
+                               {"Suriname", {190, 223, 181}},
+                               {"Trinidad & Tobago", {162, 216, 219}},
+                               {"Uruguai", {245, 192, 241}},
+                               {"Venezuela", {194, 203, 160}},
+                               {"Guiana Francesa", {166, 179, 117}},
+                               {"Brasil", {0, 0, 255}}};
+        const int n = int(std::size(paises));
+        const QDir pasta(pastaMapas());
+        // Strips half a degree wide from longitude -50 eastwards, stored blue.
+        tabelaEmDisco(pasta.filePath(QStringLiteral("americadosul_.cgf")), [&](TCGFTable& t) {
+            for (int i = 0; i < n; ++i)
+                quadrado(t, -50 + i * 0.5, -22, -49.5 + i * 0.5, -24, 0xFF0000);
+        });
+        QList<QVariantList> linhas;
+        for (int i = 0; i < n; ++i)
+            linhas.append({i + 1, QString::fromUtf8(paises[i].nome)});
+        WriteDbfTable(pasta.filePath(QStringLiteral("AmericaDoSul_.dbf")),
+                      {kCObj, {QStringLiteral("PAIS"), 'C', 30}}, linhas);
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            w->cbCidades->setChecked(false);
+            vista(*w, {-50.5, -21.5, -42.5, -24.5});
+            const QImage& img = w->gv->MainPicture();
+            for (int i = 0; i < n; ++i)
+                QCOMPARE(QColor(img.pixel(w->gv->WorldToDevice({-49.75 + i * 0.5, -23.6}))),
+                         paises[i].cor);
         });
     }
 

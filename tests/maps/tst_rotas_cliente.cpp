@@ -154,6 +154,20 @@ private slots:
         QCOMPARE(w->lbRotas->text(), QStringLiteral("Rotas encontradas: %1").arg(esperadas.size()));
         checkBoxes();
     }
+    // A link with no "Ativa" at all counts as not active.
+    void linkWithoutActiveIsInactive() {
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES (101, 5, NULL, 'E1')"));
+        auto* w = abre(101);
+        type(w->edPesquisar, QStringLiteral("ROTA"));
+        w->ckSomenteAtivas->setChecked(false);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), (QStringList{"ROTA B", "ROTA E"}));
+        w->ckSomenteAtivas->setChecked(true);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), QStringList{"ROTA A"});
+        checkBoxes();
+    }
     void searchWithoutCustomer() {
         auto* w = abre(0);
         QVERIFY(w->cbCliente->isEnabled());
@@ -226,6 +240,27 @@ private slots:
         QCOMPARE(
             rows(QStringLiteral("SELECT cdrotacli FROM ROTACLI WHERE cdrota = 5"))[0][0].toString(),
             QStringLiteral("E-5"));
+        checkBoxes();
+    }
+
+    // The same new route listed twice ("+" and then "&Novo" before a save): the save refuses it
+    // and writes neither row nor stop.
+    void duplicateRouteRefused() {
+        auto* w = abre(101);
+        w->Pesquisa();
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        QCOMPARE(w->QueryPri->rowCount(), 3);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        boxes_->answer(MsgButton::Ok,
+                       kdv::test::ExpectedBox{.text = QStringLiteral("Rota Duplicada"),
+                                              .caption = QStringLiteral("Aviso")});
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        QCOMPARE(boxes_->shown().size(), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli, cdrota FROM ROTACLI ORDER BY 1, 2")),
+                 (QList<QVariantList>{{101, 1}, {101, 2}, {101, 3}, {102, 1}}));
+        QCOMPARE(paradas(), QList<QVariantList>{});
         checkBoxes();
     }
 
@@ -677,8 +712,14 @@ private slots:
             c->grab().save(qEnvironmentVariable("KDV_GRAVA_COPIA"));
         }
         QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {2}));
-        boxes_->answer(MsgButton::Yes, QStringLiteral("Deseja Excluir o Ponto de Apoio de Todas as "
-                                                      "Rotas do Cliente?"));
+        boxes_->answer(
+            MsgButton::Yes,
+            kdv::test::ExpectedBox{
+                .text = QStringLiteral("Deseja Excluir o Ponto de Apoio de Todas as Rotas do "
+                                       "Cliente?"),
+                .icon = kdv::ui::MsgIcon::Question,
+                .caption = QStringLiteral("Aviso"),
+                .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel});
         QTest::mouseClick(c->btnRemTodos, Qt::LeftButton);
         QCOMPARE(paradas(QStringLiteral("CDAPOIO = 2")),
                  (QList<QVariantList>{{102, 1, 2, 10001, 1}}));

@@ -232,6 +232,14 @@ inline constexpr RowKind Motorista{
 // A person's photo row.
 inline constexpr RowKind FotoPF{
     "FotoPF", "CdPFJ, CdOp, blFoto, blRG, blCPF, blCNH, dtIncl, dtAlter", "CdPFJ"};
+// A city of the city register.
+inline constexpr RowKind Cidade{
+    "CIDADE",
+    "CdCid, dsNomeCid, CdUF, nrDDD, dsSiglaCidade, flCapInt, vlLat, vlLong, dtIncl, dtAlter, CdOp",
+    "CdCid"};
+// A reference point.
+inline constexpr RowKind PontoRef{
+    "PONTOREF", "cdref, dsnome, cdtiporef, vllat, vllong, vlkm, cdop, dtincl, dtalter", "cdref"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
