@@ -23,6 +23,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -87,6 +88,11 @@ class TestEmails : public QObject {
                        .arg(cli)
                        .arg(tipo))
             .toInt();
+    }
+
+    void confereSemSobras() {
+        QCOMPARE(caixas().unexpected(), QStringList());
+        QCOMPARE(caixas().pending(), 0);
     }
 
     void grava(const QString& lista, int tipo = 1, int cli = 101) {
@@ -319,6 +325,51 @@ private slots:
         }
     }
 
+    // Every column of a list reaches its own column, on insert and on change; a change keeps the
+    // inclusion and takes the operator and the time of the save.
+    void linhaGravadaInteira_data() {
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("nova") << false << "2|101|a@x;b@y|61|1|2|3|4|7|agora|agora";
+        QTest::newRow("alterada") << true
+                                  << "2|101|a@x;b@y|61|1|2|3|4|7|2020-03-04 05:06:07.000|agora";
+    }
+    void linhaGravadaInteira() {
+        QFETCH(bool, guardada);
+        QFETCH(QString, esperada);
+        db().exec(
+            QStringLiteral("INSERT INTO estado (cdUF, dsSiglaUF) VALUES (2, 'RJ'), (4, "
+                           "'PR')"));
+        db().exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (3, 4, "
+                           "'CURITIBA')"));
+        if (guardada)
+            db().exec(QStringLiteral(
+                "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, cdCidOrig, "
+                "cdUFOrig, cdCidDest, cdUFDest, CdOp, dtIncl, dtAlter) VALUES (101, 3, 'z@z', 60, "
+                "3, 4, 1, 2, 3, '2020-03-04 05:06:07', '2020-03-04 05:06:07')"));
+        auto* w = abre(101);
+        auto& q = *w->QueryPri;
+        if (guardada)
+            q.edit();
+        else
+            w->btnAdiciona->click();
+        const QList<std::pair<const char*, QVariant>> valores{
+            {"cdTpEmail", 2}, {"dsEmail", QStringLiteral("a@x;b@y")},
+            {"cdTransp", 61}, {"cdCidOrig", 1},
+            {"cdUFOrig", 2},  {"cdCidDest", 3},
+            {"cdUFDest", 4}};
+        for (const auto& [campo, valor] : valores)
+            q.fieldByName(QLatin1String(campo)).setValue(valor);
+        w->btnAplica->click();
+        caixas().answer(MsgButton::Yes, kConfirma);
+        w->pbSalva->click();
+        confereSemSobras();
+        KDV_COMPARE_ROWS(kdv::test::rows::EmailCliente,
+                         kdv::test::readRows(db(), kdv::test::rows::EmailCliente),
+                         QStringList{esperada});
+    }
+
     // A row without a type is refused when applied, and leaves no audit row.
     void linhaSemTipoNaoAplica() {
         auto* w = abre(101);
@@ -541,6 +592,13 @@ private slots:
         QCOMPARE(coluna(*p->QueryCons, "dsEmail"), QStringList{"b@x"});
         // A quote in a criterion is a value, not SQL.
         p->dfEmail->setText(QStringLiteral("b' OR '1'='1"));
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->rowCount(), 0);
+        // The addresses match from their beginning only.
+        p->dfEmail->setText(QStringLiteral("b@"));
+        p->pbPesq->click();
+        QCOMPARE(coluna(*p->QueryCons, "dsEmail"), QStringList{"b@x"});
+        p->dfEmail->setText(QStringLiteral("@x"));
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->rowCount(), 0);
         p->dfEmail->clear();

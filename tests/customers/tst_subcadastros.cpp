@@ -19,6 +19,7 @@
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -716,6 +717,74 @@ private slots:
                                                "CONTATOCLIENTE")),
                  (QList<QVariantList>{
                      {102, 1, QStringLiteral("PAULA REIS"), QStringLiteral("LOGÍSTICA")}}));
+    }
+
+    // A contact typed in every cell is stored whole, its kind by the code of the chosen text.
+    void contatoGravadoInteiro_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("comercial") << "COMERCIAL" << 1;
+        QTest::newRow("operacional") << "OPERACIONAL" << 2;
+        QTest::newRow("administrativo") << "ADMINISTRATIVO" << 3;
+        QTest::newRow("financeiro") << "FINANCEIRO" << 4;
+    }
+    void contatoGravadoInteiro() {
+        QFETCH(QString, tipo);
+        QFETCH(int, codigo);
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        const int linha = w->QueryPri->recNo() - 1;
+        for (const auto& [campo, texto] :
+             {std::pair{"dscontcli", "paula reis"}, std::pair{"dssetor", "logistica"},
+              std::pair{"nrddd", "19"}, std::pair{"nrfone1", "988887777"},
+              std::pair{"nrfone2", "933332222"}, std::pair{"dsemail", "paula@x.com"}})
+            QVERIFY2(kdv::test::digitaNaCelula(w->grdPri, linha, QLatin1String(campo),
+                                               QLatin1String(texto)),
+                     campo);
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        int c = 0;
+        while (colunas.at(c).fieldName.compare(u"fltipocontato", Qt::CaseInsensitive))
+            ++c;
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
+        QVERIFY(lista);
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->itemText(i);
+        QVERIFY2(textos.contains(tipo), qPrintable(textos.join(QLatin1Char('/'))));
+        kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(tipo));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoCliente,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::ContatoCliente),
+                         QStringList{QStringLiteral("102|1|PAULA REIS|LOGISTICA|%1|19|988887777|"
+                                                    "933332222|paula@x.com|agora|agora|7")
+                                         .arg(codigo)});
+    }
+
+    // A stored contact changed in every cell: each value to its own column, inclusion kept.
+    void contatoAlteradoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CONTATOCLIENTE (cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, "
+            "nrddd, nrfone1, nrfone2, dsemail, dtincl, dtalter, CdOp) VALUES (102, 5, 'ANA', "
+            "'COMPRAS', 1, 11, '911112222', '933334444', 'ana@x', '2020-03-04 05:06:07', "
+            "'2020-03-04 05:06:07', 3)"));
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        w->QueryPri->locate({QStringLiteral("cdcontcli")}, {5});
+        const int linha = w->QueryPri->recNo() - 1;
+        for (const auto& [campo, texto] :
+             {std::pair{"dscontcli", "bia"}, std::pair{"dssetor", "vendas"},
+              std::pair{"nrddd", "41"}, std::pair{"nrfone1", "955556666"},
+              std::pair{"nrfone2", "977778888"}, std::pair{"dsemail", "bia@y"}})
+            QVERIFY2(kdv::test::digitaNaCelula(w->grdPri, linha, QLatin1String(campo),
+                                               QLatin1String(texto)),
+                     campo);
+        w->QueryPri->fieldByName(QStringLiteral("fltipocontato")).setValue(3);
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoCliente,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::ContatoCliente),
+                         QStringList{QStringLiteral("102|5|BIA|VENDAS|3|41|955556666|977778888|"
+                                                    "bia@y|2020-03-04 05:06:07.000|agora|7")});
     }
 
     void contatoSemCliente() {

@@ -194,6 +194,18 @@ inline constexpr RowKind DocsCliente{
 // A document on a trip.
 inline constexpr RowKind DocsViagem{"DocsViagem", "cdDoc, cdViag, flSituacao, dtAlter, nrSeq",
                                     "cdDoc, cdViag"};
+// A customer's e-mail list of one type, narrowed by transporter and places.
+inline constexpr RowKind EmailCliente{
+    "EmailCliente",
+    "cdTpEmail, CdCli, dsEmail, cdTransp, cdCidOrig, cdUFOrig, cdCidDest, cdUFDest, CdOp, dtIncl, "
+    "dtAlter",
+    "cdEmailCli"};
+// A customer's contact person.
+inline constexpr RowKind ContatoCliente{
+    "CONTATOCLIENTE",
+    "cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, nrddd, nrfone1, nrfone2, dsemail, "
+    "dtincl, dtalter, CdOp",
+    "cdcli, cdcontcli"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
