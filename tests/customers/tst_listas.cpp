@@ -318,6 +318,67 @@ private slots:
         cad->closeForm();
     }
 
+    // Each situation's text and colour in the grid; only the four customer situations can be
+    // handed back.
+    void situacoesNaGrade_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QColor>("cor");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("1") << 101 << "Ativo" << QColor(128, 255, 128) << true;
+        QTest::newRow("2") << 102 << "Suspenso" << QColor(197, 208, 157) << true;
+        QTest::newRow("3") << 103 << "Cancelado" << QColor(191, 202, 189) << true;
+        QTest::newRow("4") << 104 << "Encerrado" << QColor(167, 158, 101) << true;
+        QTest::newRow("null") << 109 << "Não é cliente" << QColor(255, 113, 113) << false;
+        QTest::newRow("5") << 111 << "Não é cliente" << QColor(Qt::white) << false;
+        QTest::newRow("0") << 112 << "Não é cliente" << QColor(Qt::white) << false;
+    }
+    void situacoesNaGrade() {
+        QFETCH(int, codigo);
+        QFETCH(QString, texto);
+        QFETCH(QColor, cor);
+        QFETCH(bool, aceita);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (111, 'J', '12000111000108', 'QUINTA'), (112, 'J', "
+                           "'12000222000108', 'ZERADA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (111, 5), (112, 0)"));
+        auto* cad = qobject_cast<TfrmCadCliente*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
+        QVERIFY(cad);
+        kdv::forms::setWindowField(cad, "CodModulo", 20);
+        kdv::forms::callInicializa(cad);
+        settle();
+        caixas_->answerAllWithDefault(true);
+        QVERIFY(cad->pbPesquisaClick());
+        caixas_->answerAllWithDefault(false);
+        caixas_->clear();
+        auto* w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
+        QVERIFY(w);
+        w->cbAtivos->setChecked(false);
+        QTest::mouseClick(w->pbPesq, Qt::LeftButton);
+        QVERIFY(w->QueryCons->locate({QStringLiteral("cdpfj")}, {codigo}));
+        settle();
+        const int linha = w->QueryCons->recNo() - 1;
+        QCOMPARE(celula(w->DBGrid1, linha, 2), texto);
+        QCOMPARE(fundo(w->DBGrid1, linha, 0), cor);
+        QCOMPARE(fundo(w->DBGrid1, linha, 9), cor);
+        if (!aceita)
+            caixas_->answer(MsgButton::Ok,
+                            kdv::test::ExpectedBox{.text = kRecusa,
+                                                   .caption = QStringLiteral("Atenção!"),
+                                                   .buttons = MsgButton::Ok});
+        QTest::mouseClick(w->pbSel, Qt::LeftButton);
+        settle();
+        QCOMPARE(caixas_->pending(), 0);
+        // (the fixture's documents have no valid check digits: loading one may say so)
+        QCOMPARE(caixas_->texts().contains(kRecusa), !aceita);
+        QCOMPARE(w->Selecionou, aceita);
+        if (aceita)
+            QCOMPARE(cad->QueryPri->fieldByName(QStringLiteral("CDPFJ")).asInteger(), codigo);
+        cad->closeForm();
+    }
+
     // Counter texts, the stale result, clear, the document masks, the legend and the export.
     void contadorLimpezaExportacao() {
         TfrmConCliente* w = abrePesquisa();

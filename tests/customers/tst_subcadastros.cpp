@@ -618,6 +618,59 @@ private slots:
             (QList<QVariantList>{{101, 302, 3}}));
     }
 
+    // A vehicle's row whole: the operation type by the code of the chosen text, the cooperated
+    // person chosen, "Visualiza no site" as 1 or 0.
+    void veiculoGravadoInteiro_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("site");
+        QTest::newRow("transferência, no site") << "TRANSFERÊNCIA" << 1 << true;
+        QTest::newRow("coleta") << "COLETA" << 2 << false;
+        QTest::newRow("entrega, no site") << "ENTREGA" << 3 << true;
+        QTest::newRow("coleta/entrega") << "COLETA/ENTREGA" << 4 << false;
+    }
+    void veiculoGravadoInteiro() {
+        QFETCH(QString, tipo);
+        QFETCH(int, codigo);
+        QFETCH(bool, site);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO cooperado (CdCli, CdCooperado) VALUES (101, "
+                           "204), (102, 205)"));
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        const auto coluna = [&](const QString& campo) {
+            int c = 0;
+            while (colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive))
+                ++c;
+            return c;
+        };
+        const auto escolhe = [&](const QString& campo, const QString& texto) {
+            QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, 0, coluna(campo));
+            QVERIFY(lista);
+            QStringList textos;
+            for (int i = 0; i < lista->count(); ++i)
+                textos << lista->itemText(i);
+            QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
+            kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
+        };
+        escolhe(QStringLiteral("CdCooperado"), QStringLiteral("COOPERATIVA SUL - 44455566600024"));
+        escolhe(QStringLiteral("flTpOper"), tipo);
+        const QModelIndex caixa =
+            w->grdPri->model()->index(0, coluna(QStringLiteral("flNaoVisualizaSite")));
+        // ticked, then unticked where the case leaves it off
+        QVERIFY(w->grdPri->model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
+        if (!site)
+            QVERIFY(w->grdPri->model()->setData(caixa, Qt::Unchecked, Qt::CheckStateRole));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::VeiculoCliente,
+            kdv::test::readRows(*amb_->db, kdv::test::rows::VeiculoCliente),
+            QStringList{
+                QStringLiteral("101|302|~|agora|agora|7|%1|204|%2").arg(codigo).arg(site ? 1 : 0)});
+    }
+
     void veiculoRepetido() {
         auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
         for (int linha : {0, 1, 2}) {
@@ -651,6 +704,9 @@ private slots:
         QCOMPARE(
             amb_->db->rows(QStringLiteral("SELECT cdGestor, CdCli, cdTipoCar FROM GestorFrota")),
             (QList<QVariantList>{{1, 101, 4}}));
+        KDV_COMPARE_ROWS(kdv::test::rows::GestorFrota,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::GestorFrota),
+                         QStringList{QStringLiteral("1|101|4|frota@x.invalid|agora|agora|7")});
     }
 
     // The fixed drop-downs show the stored codes' texts, and offer them.

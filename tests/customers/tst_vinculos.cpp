@@ -319,7 +319,12 @@ private slots:
         const Janela w = abre(a, QStringLiteral("pkGruposClientes"));
         QVERIFY(w.p);
         escolhe(w.p->source(), QStringLiteral("BETA"));
-        a.caixas->answer(MsgButton::No, kPergunta);
+        a.caixas->answer(MsgButton::No,
+                         kdv::test::ExpectedBox{.text = kPergunta,
+                                                .caption = QStringLiteral("Modificar GRUPO do "
+                                                                          "cliente?"),
+                                                .buttons = MsgButton::Yes | MsgButton::No,
+                                                .defaultButton = MsgButton::No});
         clica(w.p, 0, true, false);
         QCOMPARE(a.caixas->shown().value(0).caption, QStringLiteral("Modificar GRUPO do cliente?"));
         QCOMPARE(a.db->value("SELECT COUNT(*) FROM GrupoClienteCli WHERE CdCli = 101").toInt(), 0);

@@ -206,6 +206,14 @@ inline constexpr RowKind ContatoCliente{
     "cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, nrddd, nrfone1, nrfone2, dsemail, "
     "dtincl, dtalter, CdOp",
     "cdcli, cdcontcli"};
+// A vehicle of a customer.
+inline constexpr RowKind VeiculoCliente{
+    "VEICULOCLIENTE",
+    "CdCli, cdVeic, flSituacao, dtAlter, dtIncl, CdOp, flTpOper, CdCooperado, flNaoVisualizaSite",
+    "CdCli, cdVeic"};
+// A customer's fleet manager for a body type.
+inline constexpr RowKind GestorFrota{
+    "GestorFrota", "cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, CdOp", "cdGestor"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
