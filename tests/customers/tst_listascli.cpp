@@ -22,6 +22,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::forms::SubCadastro;
 using kdv::ui::MsgButton;
@@ -471,6 +472,47 @@ private slots:
         a.mostraAba(QStringLiteral("Parâmetros Adicionais"));
         a.w->pcParametrosGerais->setCurrentIndex(a.w->pcParametrosGerais->count() - 1);
         kdv::test::foto(*a.w, QStringLiteral("listascli_remetentes"));
+        CONFERE_CAIXAS(a);
+    }
+
+    // A sender outside the firm's domain: each grid value in its own column, on insert (no
+    // change stamps) and on change (the kind kept, the inclusion stamps kept).
+    void remetenteGravadoInteiro() {
+        Ambiente a;
+        a.db->exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES "
+                           "(3, 'LIA', 'LIA', 1)"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaRemetentes);
+        clica(s->pbAdiciona());
+        const int l = s->dados()->recNo() - 1;
+        escolhe(s, l, 0, 2);
+        auto* m = s->grade()->model();
+        QVERIFY(m->setData(celula(s, l, 1), QStringLiteral("nc@boamesa.invalid")));
+        QVERIFY(m->setData(celula(s, l, 2), QStringLiteral("(19) 3234-1122")));
+        QVERIFY(m->setData(celula(s, l, 3), QStringLiteral("BOA MESA")));
+        QVERIFY(m->setData(celula(s, l, 4), QStringLiteral("www.boamesa.invalid")));
+        clica(s->pbSalva());
+        const kdv::test::RowKind& k = kdv::test::rows::CliRemetenteEmail;
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k),
+                         QStringList{QStringLiteral("101|nc@boamesa.invalid|2|(19) 3234-1122|BOA "
+                                                    "MESA|www.boamesa.invalid|agora|7|~|~")});
+
+        a.db->exec(
+            QStringLiteral("UPDATE CliRemetenteEmail SET cdOpIncl = 3, dtIncl = "
+                           "'2020-01-02 03:04:05'"));
+        QVERIFY(!editavel(s, 0, 0));
+        QVERIFY(m->setData(celula(s, 0, 1), QStringLiteral("avisos@boamesa.invalid")));
+        QVERIFY(m->setData(celula(s, 0, 2), QStringLiteral("(41) 99876-5432")));
+        QVERIFY(m->setData(celula(s, 0, 3), QStringLiteral("BOA MESA LTDA")));
+        QVERIFY(m->setData(celula(s, 0, 4), QStringLiteral("boamesa.invalid")));
+        a.relogio.advance(1000);
+        clica(s->pbSalva());
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k),
+                         QStringList{QStringLiteral("101|avisos@boamesa.invalid|2|(41) "
+                                                    "99876-5432|BOA MESA "
+                                                    "LTDA|boamesa.invalid|2020-01-02 "
+                                                    "03:04:05.000|3|agora|7")});
         CONFERE_CAIXAS(a);
     }
 

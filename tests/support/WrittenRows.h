@@ -214,6 +214,12 @@ inline constexpr RowKind VeiculoCliente{
 // A customer's fleet manager for a body type.
 inline constexpr RowKind GestorFrota{
     "GestorFrota", "cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, CdOp", "cdGestor"};
+// A customer's sender address for one kind of e-mail, with its signature.
+inline constexpr RowKind CliRemetenteEmail{
+    "CliRemetenteEmail",
+    "cdCli, dsRemetente, cdTpEmailRemetente, nrFone, dsNomeEmp, dsSite, dtIncl, cdOpIncl, dtAlter, "
+    "cdOpAlter",
+    "cdCliRemetenteEmail"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
