@@ -27,6 +27,7 @@
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
 
 namespace {
 
@@ -251,7 +252,10 @@ private slots:
                 w->cmbCliente->currentIndex() < 0);
         QCOMPARE(w->QueryPri->rowCount(), 0);
         QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 0"));
-        caixas().answer(MsgButton::Ok, kSemCliente);
+        caixas().answer(MsgButton::Ok,
+                        kdv::test::ExpectedBox{.text = kSemCliente,
+                                               .icon = MsgIcon::Information,
+                                               .caption = QStringLiteral("ATENÇÃO")});
         w->pbSalva->click();
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("ATENÇÃO"));
     }
@@ -297,14 +301,21 @@ private slots:
         const QString semTransp = QStringLiteral("a@x");
         if (cenario == u"novaNaoAplicada") {
             novaLinha(w, 1, semTransp, 0, false);
-            this->caixas().answer(MsgButton::No, kColunas);
+            this->caixas().answer(MsgButton::No,
+                                  kdv::test::ExpectedBox{.text = kColunas,
+                                                         .caption = QStringLiteral("Atenção!"),
+                                                         .buttons = MsgButton::Yes | MsgButton::No,
+                                                         .defaultButton = MsgButton::No});
         } else if (cenario == u"novaNaoAplicadaSim") {
             novaLinha(w, 1, semTransp, 0, false);
             this->caixas().answer(MsgButton::Yes, kColunas);
             this->caixas().answer(MsgButton::Yes, kConfirma);
         } else if (cenario == u"aplicada") {
             novaLinha(w, 1, semTransp);
-            this->caixas().answer(MsgButton::Yes, kConfirma);
+            this->caixas().answer(
+                MsgButton::Yes, kdv::test::ExpectedBox{.text = kConfirma,
+                                                       .caption = QStringLiteral("Confirmação"),
+                                                       .buttons = MsgButton::Yes | MsgButton::No});
         } else if (cenario == u"comTransp") {
             novaLinha(w, 1, semTransp, 60, false);
             this->caixas().answer(MsgButton::Yes, kConfirma);
@@ -312,7 +323,9 @@ private slots:
             novaLinha(w, 0, semTransp, 60, false);
             this->caixas().answer(MsgButton::Ok, kSemTipo);
         } else {
-            this->caixas().answer(MsgButton::Ok, kNada);
+            this->caixas().answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{.text = kNada, .caption = QStringLiteral("Informação")});
         }
         w->pbSalva->click();
         QCOMPARE(this->caixas().texts(), caixas);
@@ -668,7 +681,11 @@ private slots:
         QVERIFY(w->btnExportar->isEnabled());
         kdv::test::ScriptedFileChooser arquivos;
         const QString pergunta = QStringLiteral("Confirma exportação dos dados para o Excel?");
-        caixas().answer(MsgButton::No, pergunta);
+        caixas().answer(MsgButton::No,
+                        kdv::test::ExpectedBox{.text = pergunta,
+                                               .caption = QStringLiteral("Atenção"),
+                                               .buttons = MsgButton::Yes | MsgButton::No,
+                                               .defaultButton = MsgButton::No});
         w->btnExportar->click();
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("Atenção"));
         QTemporaryDir dir;
