@@ -715,6 +715,44 @@ private slots:
         CONFERE_CAIXAS(a);
     }
 
+    // Each item of "Tipo de Operação" stores its own type; read again, the list names it.
+    void tipoOperacaoItens_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("gravado");
+        QTest::addColumn<QString>("lido");
+        QTest::newRow("0") << 0 << 1 << "Transferência";
+        QTest::newRow("1") << 1 << 2 << "Coleta";
+        QTest::newRow("2") << 2 << 3 << "Entrega";
+        QTest::newRow("3") << 3 << 4 << "Coleta/Entrega";
+    }
+    void tipoOperacaoItens() {
+        QFETCH(int, item);
+        QFETCH(int, gravado);
+        QFETCH(QString, lido);
+        Ambiente a;
+        a.db->exec(QStringLiteral("UPDATE CLIENTE SET flUsaDeParaOperDoc = 1"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaTipoOperacao);
+        auto* edit = qobject_cast<QLineEdit*>(s->entrada(QStringLiteral("dsOperacaoCli")));
+        auto* tipo = qobject_cast<QComboBox*>(s->entrada(QStringLiteral("flTpOper")));
+        QStringList itens;
+        for (int i = 0; i < tipo->count(); ++i)
+            itens << tipo->itemText(i);
+        QCOMPARE(itens, (QStringList{"Transferencia", "Coleta   ", "Entrega", "Coleta/Entrega"}));
+        clica(s->pbAdiciona());
+        edit->setText(QStringLiteral("OP"));
+        tipo->setCurrentIndex(item);
+        clica(s->pbSalva());
+        QCOMPARE(a.db->rows(QStringLiteral("SELECT cdCli, dsOperacaoCli, flTpOper, cdOpIncl FROM "
+                                           "TipoOperacaoCli")),
+                 (QList<QVariantList>{{101, QStringLiteral("OP"), gravado, 7}}));
+        a.abreCliente();
+        s = a.lista(kdv::customers::kListaTipoOperacao);
+        QCOMPARE(celula(s, linhaDe(s, "dsOperacaoCli", QStringLiteral("OP")), 1).data().toString(),
+                 lido);
+        CONFERE_CAIXAS(a);
+    }
+
     // --- dashboards
 
     void dashboards() {

@@ -897,6 +897,32 @@ private slots:
         QCOMPARE(w->CdSegCarregado.toInt(), 142);
     }
 
+    // Only an insurer that was set (above 0) when loaded passes its change on to the rules.
+    void seguradoraCarregada_data() {
+        QTest::addColumn<int>("carregada");
+        QTest::addColumn<int>("nasRegras");
+        QTest::newRow("0 stays") << 0 << 0;
+        QTest::newRow("1 follows") << 1 << 142;
+    }
+    void seguradoraCarregada() {
+        QFETCH(int, carregada);
+        QFETCH(int, nasRegras);
+        exec(QStringLiteral("UPDATE CLIENTE SET cdSeg = :S WHERE cdcli = 101"),
+             {{QStringLiteral("S"), carregada}});
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, cdSeg) VALUES (1, 101, "
+                            ":S)"),
+             {{QStringLiteral("S"), carregada}});
+        auto* w = abre();
+        edita(w, {{QStringLiteral("cdSeg"), 142}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(
+            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 1")).toInt(),
+            nasRegras);
+        QCOMPARE(valor(QStringLiteral("SELECT cdSeg FROM CLIENTE WHERE cdcli = 101")).toInt(), 142);
+    }
+
     // --- all or nothing -------------------------------------------------------------------
 
     // A failure after the person row leaves no row of the save written and the window with its
