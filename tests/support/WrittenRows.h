@@ -220,6 +220,12 @@ inline constexpr RowKind CliRemetenteEmail{
     "cdCli, dsRemetente, cdTpEmailRemetente, nrFone, dsNomeEmp, dsSite, dtIncl, cdOpIncl, dtAlter, "
     "cdOpAlter",
     "cdCliRemetenteEmail"};
+// A firm's side row.
+inline constexpr RowKind PJ{"PJ", "cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefantasia, nrinscrest",
+                            "cdpfj"};
+// The broker and insurer role rows.
+inline constexpr RowKind Corretora{"CORRETORA", "CdCorret, dtAlter, dtIncl, CdOp", "CdCorret"};
+inline constexpr RowKind Seguradora{"SEGURADORA", "CdSeg, dtAlter, dtIncl, CdOp", "CdSeg"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
