@@ -219,7 +219,12 @@ private slots:
             QVERIFY(w->pbMais->isEnabled());
         }
         if (!mais)
-            amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
+            amb_->caixas->answer(MsgButton::Ok,
+                                 kdv::test::ExpectedBox{.text = QStringLiteral("Cliente não "
+                                                                               "Localizado"),
+                                                        .icon = kdv::ui::MsgIcon::Warning,
+                                                        .caption = QStringLiteral("Contato "
+                                                                                  "Cliente")});
         digita(cnpj);
         confereCaixas();
         if (!mais)
@@ -847,7 +852,11 @@ private slots:
         kdv::ListaDireitosAcesso() = {QStringLiteral("200003002")};
         auto* w = abre(QStringLiteral("TfrmCadContato"), 0, 20);
         QVERIFY(!w->pbNovo->isHidden());
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Necessário selecionar um cliente."));
+        amb_->caixas->answer(MsgButton::Ok,
+                             kdv::test::ExpectedBox{.text = QStringLiteral("Necessário selecionar "
+                                                                           "um cliente."),
+                                                    .icon = kdv::ui::MsgIcon::Information,
+                                                    .caption = QStringLiteral("Atenção")});
         w->pbNovo->click();
         kdv::test::assenta();
         confereCaixas();
