@@ -1028,6 +1028,23 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = 101")).toInt(), 1);
     }
 
+    // Refusing the deletion question leaves the customer and its carrier row.
+    void exclusaoRecusada() {
+        auto* w = abre();
+        caixas_->answer(MsgButton::No,
+                        kdv::test::ExpectedBox{.text = QStringLiteral("Confirma a exclusão deste "
+                                                                      "registro?"),
+                                               .caption = QStringLiteral("Aviso"),
+                                               .buttons = MsgButton::Yes | MsgButton::No});
+        QTest::mouseClick(w->pbExclui, Qt::LeftButton);
+        settle();
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE cdcli = 101")).toInt(),
+                 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Transp WHERE cdTransp = 101")).toInt(),
+                 1);
+    }
+
     void exclusaoQueFalha() {
         QCOMPARE(db_->execNative(QStringLiteral("CREATE TRIGGER falha BEFORE DELETE ON CLIENTE "
                                                 "BEGIN SELECT RAISE(ABORT, 'cliente preso'); END")),
