@@ -509,6 +509,32 @@ private slots:
                  (QList<QVariantList>{{101, vinculo, 7}}));
     }
 
+    // A new link written whole; a changed one keeps its inclusion and the two columns only the
+    // person register writes.
+    void vinculoGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO PFCLI (cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, "
+            "nrMatriculaCliente, dtContratacaoCliente) VALUES (201, 101, 'A', 3, '2020-01-02 "
+            "03:04:05', '2020-01-02 03:04:05', 'M-17', '2019-05-06 00:00:00')"));
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        const int nova = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, nova, QStringLiteral("nrcgccpf"), QStringLiteral("52998224725")));
+        QVERIFY(digita(w, nova, QStringLiteral("flVinculo"), QStringLiteral("T")));
+        w->QueryPri->post();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdpfj")}, {201}));
+        QVERIFY(
+            digita(w, w->QueryPri->recNo() - 1, QStringLiteral("flVinculo"), QStringLiteral("F")));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PFCli,
+            kdv::test::readRows(*amb_->db, kdv::test::rows::PFCli, QStringLiteral("CdCli = 101")),
+            (QStringList{QStringLiteral("201|101|F|7|2020-01-02 "
+                                        "03:04:05.000|agora|M-17|2019-05-06 "
+                                        "00:00:00.000"),
+                         QStringLiteral("202|101|T|7|agora|agora|~|~")}));
+    }
+
     // A stored link whose CPF is changed follows the person shown.
     void pessoaTrocada() {
         amb_->db->exec(

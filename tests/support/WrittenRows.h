@@ -226,6 +226,11 @@ inline constexpr RowKind PJ{"PJ", "cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefa
 // The broker and insurer role rows.
 inline constexpr RowKind Corretora{"CORRETORA", "CdCorret, dtAlter, dtIncl, CdOp", "CdCorret"};
 inline constexpr RowKind Seguradora{"SEGURADORA", "CdSeg, dtAlter, dtIncl, CdOp", "CdSeg"};
+// A person's link to a customer; the person register keeps the last two columns.
+inline constexpr RowKind PFCli{
+    "PFCLI",
+    "cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, nrMatriculaCliente, dtContratacaoCliente",
+    "cdpfj, CdCli"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
