@@ -1070,6 +1070,46 @@ private slots:
         confereCaixas();
     }
 
+    // The NC-type drop-downs offer classes 100 to 200 only, the alerts' class 0 only (named).
+    void tiposPorClasse_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QStringList>("oferecidos");
+        QTest::addColumn<QStringList>("fora");
+        const QStringList cemADuzentos{"PISO", "TETO"};
+        const QStringList foraDaFaixa{"ABAIXO", "ACIMA", "ZERO", "UM"};
+        QTest::newRow("e-mails per NC type")
+            << "TfrmCadTpNConfCli" << 0 << cemADuzentos << foraDaFaixa;
+        QTest::newRow("cancelling NCs")
+            << "TfrmCadCliNConfAnulaAlerta" << 1 << cemADuzentos << foraDaFaixa;
+        QTest::newRow("alerts") << "TfrmCadCliNConfAlerta" << 0 << QStringList{"ZERO"}
+                                << QStringList{"ABAIXO", "PISO", "TETO", "ACIMA", "UM"};
+    }
+    void tiposPorClasse() {
+        QFETCH(QString, classe);
+        QFETCH(int, coluna);
+        QFETCH(QStringList, oferecidos);
+        QFETCH(QStringList, fora);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (180, "
+            "'ABAIXO', 99), (181, 'PISO', 100), (182, 'TETO', 200), (183, 'ACIMA', 201), (184, "
+            "'ZERO', 0), (185, 'UM', 1)"));
+        auto* w = abre(classe, 101);
+        if (auto* regra = qobject_cast<TfrmCadRegraAlertaCli*>(w))
+            regra->actIncluir->trigger();
+        else
+            w->pbMais->click();
+        QComboBox* lista =
+            kdv::test::abreListaDaCelula(w->grdPri, w->QueryPri->recNo() - 1, coluna);
+        QVERIFY(lista);
+        const QString linhas = kdv::test::linhasDaLista(lista).join(QLatin1Char('/'));
+        for (const QString& nome : oferecidos)
+            QVERIFY2(linhas.contains(nome), qPrintable(linhas));
+        for (const QString& nome : fora)
+            QVERIFY2(!linhas.contains(nome), qPrintable(linhas));
+        confereCaixas();
+    }
+
     // Each justification keeps the alert picked on its own row.
     void justificativaMantemAlerta() {
         amb_->db->exec(
