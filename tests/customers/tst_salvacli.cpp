@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
@@ -921,6 +922,28 @@ private slots:
             valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 1")).toInt(),
             nasRegras);
         QCOMPARE(valor(QStringLiteral("SELECT cdSeg FROM CLIENTE WHERE cdcli = 101")).toInt(), 142);
+    }
+
+    // The research expiry time typed on a customer that had none is stored as that time.
+    void horaDeVencimentoDasPesquisas() {
+        auto* w = abre();
+        auto* marca =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flUtilizaHrEspecVencPesq")));
+        auto* hora = qobject_cast<QTimeEdit*>(w->controle(QStringLiteral("hrEspecVencPesq")));
+        QVERIFY(marca && hora);
+        clica(marca);
+        QVERIFY(hora->isEnabled());
+        hora->setTime(QTime(8, 30));
+        settle();
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QVariantList linha = linhas(QStringLiteral("SELECT flUtilizaHrEspecVencPesq, "
+                                                         "hrEspecVencPesq FROM CLIENTE WHERE "
+                                                         "cdcli = 101"))
+                                       .value(0);
+        QCOMPARE(linha.value(0).toInt(), 1);
+        QCOMPARE(linha.value(1).toDateTime().time(), QTime(8, 30));
     }
 
     // --- all or nothing -------------------------------------------------------------------
