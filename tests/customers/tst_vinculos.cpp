@@ -382,6 +382,24 @@ private slots:
                  (QList<int>{1, 2, 3}));
     }
 
+    // Both alert lists offer the types of class 99 and not those of class 100.
+    void alertasAteClasse99_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("sem AE") << "pkAlertasSemAE";
+        QTest::newRow("por estado da AE") << "pkAlertasPorEstadoAE";
+    }
+    void alertasAteClasse99() {
+        QFETCH(QString, picker);
+        AmbienteCliente a;
+        semeia(a);
+        a.db->exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) "
+                           "VALUES (8, 'NOVENTA E NOVE', 99), (9, 'CEM', 100)"));
+        const Janela w = abre(a, picker);
+        QVERIFY(w.p);
+        QCOMPARE(nomes(w.p->source()), (QStringList{"ALFA", "BETA", "GAMA", "NOVENTA E NOVE"}));
+    }
+
     // A single add takes every selected row; the commands' also takes the current row, and
     // their single removal the current row alone.
     void variasSelecionadas() {
