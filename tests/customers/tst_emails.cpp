@@ -20,6 +20,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/db/Connection.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
@@ -383,6 +384,25 @@ private slots:
                          QStringList{esperada});
     }
 
+    // Both city drop-downs leave out the deactivated cities only.
+    void cidadesDesativadasFora() {
+        db().exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, FLDESATIVARCIDADE) "
+                           "VALUES (2, 1, 'ATIVA ZERO', 0), (3, 1, 'DESATIVADA', 1)"));
+        auto* w = abre(101);
+        w->btnAdiciona->click();
+        const int linha = w->QueryPri->recNo() - 1;
+        for (int coluna : {3, 5}) {
+            QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, coluna);
+            QVERIFY(lista);
+            const QString linhas = kdv::test::linhasDaLista(lista).join(QLatin1Char('/'));
+            QVERIFY2(linhas.contains(QStringLiteral("CAMPINAS")), qPrintable(linhas));
+            QVERIFY2(linhas.contains(QStringLiteral("ATIVA ZERO")), qPrintable(linhas));
+            QVERIFY2(!linhas.contains(QStringLiteral("DESATIVADA")), qPrintable(linhas));
+            w->grdPri->closePersistentEditor(w->grdPri->model()->index(linha, coluna));
+        }
+    }
+
     // A row without a type is refused when applied, and leaves no audit row.
     void linhaSemTipoNaoAplica() {
         auto* w = abre(101);
@@ -549,11 +569,20 @@ private slots:
                          (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "PARADA"}));
                 QCOMPARE(nomes(e.grdVinculados), (QStringList{"DESVIO DE ROTA", "CARGA ABERTA"}));
                 // Closing with changes asks; No keeps the editor open.
-                caixas().answer(MsgButton::No, QStringLiteral("Há alterações que ainda não "
-                                                              "foram gravadas. Deseja "
-                                                              "descartá-las?"));
+                caixas().answer(
+                    MsgButton::No,
+                    kdv::test::ExpectedBox{.text = QStringLiteral("Há alterações que ainda não "
+                                                                  "foram gravadas. Deseja "
+                                                                  "descartá-las?"),
+                                           .caption = QStringLiteral("Confirmação"),
+                                           .buttons = MsgButton::Yes | MsgButton::No,
+                                           .defaultButton = MsgButton::No});
                 QVERIFY(!e.closeForm());
-                caixas().answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+                caixas().answer(MsgButton::Yes, kdv::test::ExpectedBox{
+                                                    .text = QStringLiteral("Confirma ALTERAÇÃO?"),
+                                                    .caption = QStringLiteral("Confirmação"),
+                                                    .buttons = MsgButton::Yes | MsgButton::No,
+                                                    .defaultButton = MsgButton::No});
                 e.pbSalva->click();
             }();
             return int(QDialog::Accepted);

@@ -785,6 +785,13 @@ private slots:
                                            "DashboardClienteConfig WHERE cdCli = 101 AND dsNome "
                                            "= 'Entregas'")),
                  (QList<QVariantList>{{1, 1, 7, kAgora}}));
+        // The new row whole: the workstation's time, no change stamps yet.
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::DashboardClienteConfig,
+            kdv::test::readRows(*a.db, kdv::test::rows::DashboardClienteConfig,
+                                QStringLiteral("dsNome = 'Entregas' AND cdCli = 101")),
+            QStringList{QStringLiteral("101|Entregas|https://d.invalid/2|1|1|7|%1|~|~")
+                            .arg(kAgora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))});
         QCOMPARE(s->modo(), 0);
 
         const auto duplicado = [&](const QString& n, const QString& u, const QString& mensagem,

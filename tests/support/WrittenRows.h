@@ -231,6 +231,11 @@ inline constexpr RowKind PFCli{
     "PFCLI",
     "cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, nrMatriculaCliente, dtContratacaoCliente",
     "cdpfj, CdCli"};
+// A customer's dashboard configuration.
+inline constexpr RowKind DashboardClienteConfig{
+    "DashboardClienteConfig",
+    "cdCli, dsNome, dsUrlDashboard, flPainel, flAtivo, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
+    "idConfig"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
