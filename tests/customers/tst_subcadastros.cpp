@@ -19,6 +19,7 @@
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
@@ -280,6 +281,33 @@ private slots:
         salva(w, kConfirmaAlteracao);
         confereCaixas();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 101")), 1);
+    }
+
+    // The generator's key 0 is no key; 1 is the first good one.
+    void chaveNosLimites_data() {
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void chaveNosLimites() {
+        QFETCH(int, chave);
+        QFETCH(bool, grava);
+        TfrmCadTesteSub::contador = true;
+        kdv::test::ScriptedKeys chaves(chave);
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 102);
+        QVERIFY(digita(w, 1, QStringLiteral("dsItem"), QStringLiteral("NOVO")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        if (!grava)
+            amb_->caixas->answer(MsgButton::Ok, kSemCodigo);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(
+            amb_->db->rows(QStringLiteral("SELECT cdItem, dsItem FROM TESTESUB WHERE CdCli = "
+                                          "102 ORDER BY cdItem")),
+            grava ? (QList<QVariantList>{{1, QStringLiteral("NOVO")}, {5, QStringLiteral("CINCO")}})
+                  : (QList<QVariantList>{{5, QStringLiteral("CINCO")}}));
     }
 
     // No key from the generator: the message, the row kept in editing, nothing written.
