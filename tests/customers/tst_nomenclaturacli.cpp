@@ -180,6 +180,47 @@ private slots:
                                       QStringLiteral("Viagem|Entrega|Jornada|ANA PAULA"),
                                       QStringLiteral("Viagem|Jornada||ANA PAULA")}));
     }
+
+    // A failing write or deletion names itself, with the database's text, as an error; the
+    // stored wording stays.
+    void falhas_data() {
+        QTest::addColumn<QString>("gatilho");
+        QTest::addColumn<bool>("exclui");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("gravação") << "BEFORE UPDATE" << false
+                                  << "Falha durante a atualização do registro!";
+        QTest::newRow("exclusão") << "BEFORE DELETE" << true
+                                  << "Falha durante a exclusão do registro!";
+    }
+    void falhas() {
+        QFETCH(QString, gatilho);
+        QFETCH(bool, exclui);
+        QFETCH(QString, inicio);
+        Ambiente a;
+        QVERIFY(a.db->execNative(QStringLiteral("CREATE TRIGGER trFalha %1 ON NomenclaturaCli "
+                                                "BEGIN SELECT RAISE(ABORT, 'termo preso'); END")
+                                     .arg(gatilho))
+                    .isEmpty());
+        a.tela(QStringLiteral("Monitoramento"));
+        if (exclui) {
+            a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+            a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir esta nomenclatura?"));
+            a.caixas->answer(MsgButton::Ok);
+            a.clica("pbExcluiNomenclatura");
+        } else {
+            a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+            a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+            a.caixas->answer(MsgButton::Ok);
+            a.clica("pbSalvaNomenclatura");
+        }
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        const auto caixa = a.caixas->shown().last();
+        QVERIFY2(caixa.text.startsWith(inicio + QStringLiteral("\r\n")), qPrintable(caixa.text));
+        QVERIFY2(caixa.text.contains(QStringLiteral("termo preso")), qPrintable(caixa.text));
+        QCOMPARE(caixa.icon, MsgIcon::Error);
+        QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
+    }
 };
 
 QTEST_MAIN(TestNomenclaturaCli)
