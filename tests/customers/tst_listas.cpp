@@ -291,6 +291,7 @@ private slots:
         QTest::mouseClick(w->pbPesq, Qt::LeftButton);
         QCOMPARE(w->QueryCons->recordCount(), 1);
         QCOMPARE(celula(w->DBGrid1, 0, 2), QStringLiteral("Não é cliente"));
+        QCOMPARE(celula(w->DBGrid1, 0, 1), QStringLiteral("123.456.789-09"));  // a CPF
         QCOMPARE(fundo(w->DBGrid1, 0, 0), QColor(255, 113, 113));
         caixas_->answer(MsgButton::Ok, kRecusa);
         QTest::mouseClick(w->pbSel, Qt::LeftButton);
