@@ -643,6 +643,18 @@ private slots:
         p->dfEmail->setText(QStringLiteral("@x"));
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->rowCount(), 0);
+        // Typing closes the result; clearing empties both criteria.
+        p->pbPesq->click();
+        p->dfEmail->setFocus();
+        QTest::keyClicks(p->dfEmail, QStringLiteral("b"));
+        QVERIFY(!p->QueryCons->isActive());
+        QVERIFY(p->pbPesq->isDefault());
+        p->pbLimpaClick();
+        QVERIFY(p->dfTransp->text().isEmpty());
+        QVERIFY(p->dfEmail->text().isEmpty());
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->rowCount(), 2);  // this customer's rows only
+        p->dfTransp->setText(QStringLiteral("%CARGAS"));
         p->dfEmail->clear();
         p->pbPesq->click();
         const int aberturas = w->QueryPri->rowCount();
