@@ -563,6 +563,41 @@ private slots:
                          QStringLiteral("202|101|T|7|agora|agora|~|~")}));
     }
 
+    // Each link kind of the drop-down stores its own letter.
+    void vinculoEscolhidoNaLista_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("letra");
+        QTest::newRow("employee") << "Funcionário"
+                                  << "F";
+        QTest::newRow("aggregate") << "Agregado"
+                                   << "A";
+        QTest::newRow("third party") << "Terceiro"
+                                     << "T";
+    }
+    void vinculoEscolhidoNaLista() {
+        QFETCH(QString, texto);
+        QFETCH(QString, letra);
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        const int linha = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, linha, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        int c = 0;
+        while (colunas.at(c).fieldName.compare(u"flVinculo", Qt::CaseInsensitive))
+            ++c;
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
+        QVERIFY(lista);
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->itemText(i);
+        QCOMPARE(textos, (QStringList{"Funcionário", "Agregado", "Terceiro"}));
+        kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdpfj, flVinculo FROM PFCLI WHERE CdCli = "
+                                               "101")),
+                 (QList<QVariantList>{{201, letra}}));
+    }
+
     // A stored link whose CPF is changed follows the person shown.
     void pessoaTrocada() {
         amb_->db->exec(
