@@ -483,6 +483,35 @@ private slots:
         QVERIFY(w->QueryPri->fieldByName(QStringLiteral("cdTransp")).isNull());
     }
 
+    // "Sim" on a place cell clears that column only; the save stores the row so.
+    void limpaCelulaSoASua_data() {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("transportadora") << 2 << "1|101|a@x|~|1|1|1|1";
+        QTest::newRow("cidade de origem") << 3 << "1|101|a@x|60|~|1|1|1";
+        QTest::newRow("UF de origem") << 4 << "1|101|a@x|60|1|~|1|1";
+        QTest::newRow("cidade de destino") << 5 << "1|101|a@x|60|1|1|~|1";
+        QTest::newRow("UF de destino") << 6 << "1|101|a@x|60|1|1|1|~";
+    }
+    void limpaCelulaSoASua() {
+        QFETCH(int, coluna);
+        QFETCH(QString, esperada);
+        db().exec(QStringLiteral(
+            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, cdCidOrig, cdUFOrig, "
+            "cdCidDest, cdUFDest, CdOp) VALUES (101, 1, 'a@x', 60, 1, 1, 1, 1, 7)"));
+        auto* w = abre(101);
+        w->grdPri->setCurrentIndex(w->grdPri->model()->index(0, coluna));
+        caixas().answer(MsgButton::Yes);
+        w->btnLimpaCelula->click();
+        w->btnAplica->click();
+        caixas().answer(MsgButton::Yes, kConfirma);
+        w->pbSalva->click();
+        confereSemSobras();
+        KDV_COMPARE_ROWS(kdv::test::rows::EmailCliente,
+                         kdv::test::readRows(db(), kdv::test::rows::EmailCliente),
+                         QStringList{esperada + QStringLiteral("|7|~|agora")});
+    }
+
     void filtroTipo() {
         db().exec(QStringLiteral(
             "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, CdOp) VALUES (101, 1, 'a@x', "
