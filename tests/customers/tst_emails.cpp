@@ -512,6 +512,27 @@ private slots:
                          QStringList{esperada + QStringLiteral("|7|~|agora")});
     }
 
+    // Refusing the removal keeps the row; "Sim" removes it from the window until the save.
+    void exclusaoPergunta() {
+        db().exec(
+            QStringLiteral("INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, CdOp) "
+                           "VALUES (101, 1, 'a@x', 7)"));
+        auto* w = abre(101);
+        const kdv::test::ExpectedBox pergunta{
+            .text = QStringLiteral("Deseja excluir o item selecionado?"),
+            .buttons = MsgButton::Yes | MsgButton::No};
+        caixas().answer(MsgButton::No, pergunta);
+        w->btnExclui->click();
+        QCOMPARE(w->QueryPri->rowCount(), 1);
+        QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 1"));
+        caixas().answer(MsgButton::Yes, pergunta);
+        w->btnExclui->click();
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 0"));
+        QCOMPARE(db().value(QStringLiteral("SELECT COUNT(*) FROM emailcliente")).toInt(), 1);
+        confereSemSobras();
+    }
+
     void filtroTipo() {
         db().exec(QStringLiteral(
             "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, CdOp) VALUES (101, 1, 'a@x', "
