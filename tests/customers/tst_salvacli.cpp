@@ -272,6 +272,11 @@ private slots:
             << "O valor do campo deve ficar entre 0 e 365!"
             << "Atenção!"
             << "qtDiasManterMonit";
+        QTest::newRow("dias no grid -1")
+            << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", -1}} << false
+            << "O valor do campo deve ficar entre 0 e 365!"
+            << "Atenção!"
+            << "qtDiasManterMonit";
         QTest::newRow("dias no grid vazio")
             << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", QVariant()}} << false
             << "Informe o valor para o campo!"
@@ -486,6 +491,39 @@ private slots:
         QVERIFY(!valor(QStringLiteral("SELECT dtalter FROM CLIENTE WHERE cdcli = 101")).isNull());
         // The customer window writes no audit row of the register bases for the customer.
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM log_tarv")).toInt(), 0);
+    }
+
+    // The accepted side of the trip parameters' limits: saved as typed.
+    void limitesAceitos_data() {
+        QTest::addColumn<QVariantMap>("campos");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("gravado");
+        QTest::newRow("dias no grid 365")
+            << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", 365}}
+            << "qtDiasSemAEparaFinalizarMonitoracao" << 365;
+        QTest::newRow("dias no grid 0") << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", 0}}
+                                        << "qtDiasSemAEparaFinalizarMonitoracao" << 0;
+        QTest::newRow("AEs simultâneas 1")
+            << QVariantMap{{"flNPermAEcomAE", 1}, {"vlQtViagSimultaneas", 1}}
+            << "vlQtViagSimultaneas" << 1;
+    }
+    void limitesAceitos() {
+        QFETCH(QVariantMap, campos);
+        QFETCH(QString, coluna);
+        QFETCH(int, gravado);
+        auto* w = abre();
+        if (campos.remove(QStringLiteral("#retirar"))) {
+            w->ckRetirarVeiculo->setChecked(true);
+            w->controle(QStringLiteral("qtDiasManterMonit"))->setEnabled(true);
+        }
+        edita(w, campos);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QVERIFY(!w->Modificado);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT %1 FROM CLIENTE WHERE cdcli = 101").arg(coluna)).toInt(),
+            gravado);
     }
 
     // A PPM typed beyond what the small-number column takes is refused as the PPM.
