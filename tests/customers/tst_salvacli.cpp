@@ -120,6 +120,17 @@ class TestSalvaCli : public QObject {
         settle();
     }
 
+    // "Permitido movimentar até" ticked as the operator ticks it: the distance edit enabled.
+    static void marcaMovimento(TfrmCadCliente* w) {
+        auto* ck =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flDistanciaPermiteMovimento")));
+        QVERIFY(ck);
+        if (!ck->isChecked())
+            clica(ck);
+        QVERIFY(ck->isChecked());
+        QVERIFY(w->controle(QStringLiteral("vlDistanciaPermiteMovimento"))->isEnabled());
+    }
+
     static void clica(QWidget* w) {
         kdv::controls::ShowPagesOf(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
@@ -272,6 +283,16 @@ private slots:
             << "O valor do campo deve ficar entre 0 e 365!"
             << "Atenção!"
             << "qtDiasManterMonit";
+        QTest::newRow("distância vazia")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", QVariant()}}
+            << false << "Distância para não gerar alerta de movimento indevido deve ser preenchida!"
+            << "Atenção!"
+            << "vlDistanciaPermiteMovimento";
+        QTest::newRow("distância 0")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", 0}} << false
+            << "Distância para não gerar alerta de movimento indevido deve ser maior que 0 (zero)!"
+            << "Atenção!"
+            << "vlDistanciaPermiteMovimento";
         QTest::newRow("dias no grid -1")
             << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", -1}} << false
             << "O valor do campo deve ficar entre 0 e 365!"
@@ -326,6 +347,8 @@ private slots:
             w->ckRetirarVeiculo->setChecked(true);
             w->controle(QStringLiteral("qtDiasManterMonit"))->setEnabled(true);
         }
+        if (campos.contains(QStringLiteral("#movimento")))
+            marcaMovimento(w);
         if (campos.contains(QStringLiteral("#semTipos"))) {
             auto* m = qobject_cast<QStandardItemModel*>(
                 kdv::customers::listaTiposRastreamento(*w)->model());
@@ -503,6 +526,9 @@ private slots:
             << "qtDiasSemAEparaFinalizarMonitoracao" << 365;
         QTest::newRow("dias no grid 0") << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", 0}}
                                         << "qtDiasSemAEparaFinalizarMonitoracao" << 0;
+        QTest::newRow("distância 1")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", 1}}
+            << "vlDistanciaPermiteMovimento" << 1;
         QTest::newRow("AEs simultâneas 1")
             << QVariantMap{{"flNPermAEcomAE", 1}, {"vlQtViagSimultaneas", 1}}
             << "vlQtViagSimultaneas" << 1;
@@ -516,6 +542,8 @@ private slots:
             w->ckRetirarVeiculo->setChecked(true);
             w->controle(QStringLiteral("qtDiasManterMonit"))->setEnabled(true);
         }
+        if (campos.remove(QStringLiteral("#movimento")))
+            marcaMovimento(w);
         edita(w, campos);
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
