@@ -554,6 +554,39 @@ private slots:
             gravado);
     }
 
+    // "Bloqueio de geração de AE para veiculo sem sinal": ticked keeps the minutes typed,
+    // unticked stores 0.
+    void semSinalGravado_data() {
+        QTest::addColumn<int>("guardado");
+        QTest::addColumn<bool>("marcada");
+        QTest::addColumn<int>("gravado");
+        QTest::newRow("ticked") << 0 << true << 120;
+        QTest::newRow("unticked") << 360 << false << 0;
+    }
+    void semSinalGravado() {
+        QFETCH(int, guardado);
+        QFETCH(bool, marcada);
+        QFETCH(int, gravado);
+        exec(QStringLiteral("UPDATE CLIENTE SET hrVerificaUltimaPosicaoVeic = :H WHERE cdcli = "
+                            "101"),
+             {{QStringLiteral("H"), guardado}});
+        auto* w = abre();
+        QCOMPARE(w->ckBloqueioSemSinal->isChecked(), !marcada);
+        clica(w->ckBloqueioSemSinal);
+        QCOMPARE(w->ckBloqueioSemSinal->isChecked(), marcada);
+        if (marcada)
+            edita(w, {{QStringLiteral("hrVerificaUltimaPosicaoVeic"), 120}});
+        else
+            edita(w, {{QStringLiteral("vlIntervMonitBloq"), 11}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT hrVerificaUltimaPosicaoVeic FROM CLIENTE WHERE "
+                                      "cdcli = 101"))
+                     .toInt(),
+                 gravado);
+    }
+
     // A PPM typed beyond what the small-number column takes is refused as the PPM.
     void ppmDigitadoForaDoCampo() {
         auto* w = abre();
