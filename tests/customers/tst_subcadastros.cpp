@@ -103,6 +103,24 @@ class TestSubCadastros : public QObject {
         return false;
     }
 
+    // A look-up cell's drop-down opened, the item of that text chosen; the texts it offered.
+    static QStringList escolhe(TfrmCadSubCliente* w, int linha, const QString& campo,
+                               const QString& texto) {
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        int c = 0;
+        while (c < colunas.size() && colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive))
+            ++c;
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
+        if (!lista)
+            return {};
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->itemText(i);
+        if (textos.contains(texto))
+            kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
+        return textos;
+    }
+
     static QString campo(TfrmCadSubCliente* w, const char* nome) {
         return w->QueryPri->fieldByName(QLatin1String(nome)).asString();
     }
@@ -580,17 +598,8 @@ private slots:
         auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
         const int linha = w->QueryPri->recNo() - 1;
         QVERIFY(digita(w, linha, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
-        const auto& colunas = w->grdPri->dataModel()->columns();
-        int c = 0;
-        while (colunas.at(c).fieldName.compare(u"flVinculo", Qt::CaseInsensitive))
-            ++c;
-        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
-        QVERIFY(lista);
-        QStringList textos;
-        for (int i = 0; i < lista->count(); ++i)
-            textos << lista->itemText(i);
-        QCOMPARE(textos, (QStringList{"Funcionário", "Agregado", "Terceiro"}));
-        kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
+        QCOMPARE(escolhe(w, linha, QStringLiteral("flVinculo"), texto),
+                 (QStringList{"Funcionário", "Agregado", "Terceiro"}));
         salva(w);
         confereCaixas();
         QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdpfj, flVinculo FROM PFCLI WHERE CdCli = "
@@ -739,17 +748,13 @@ private slots:
                 ++c;
             return c;
         };
-        const auto escolhe = [&](const QString& campo, const QString& texto) {
-            QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, 0, coluna(campo));
-            QVERIFY(lista);
-            QStringList textos;
-            for (int i = 0; i < lista->count(); ++i)
-                textos << lista->itemText(i);
+        for (const auto& [campo, texto] :
+             {std::pair{QStringLiteral("CdCooperado"),
+                        QStringLiteral("COOPERATIVA SUL - 44455566600024")},
+              std::pair{QStringLiteral("flTpOper"), tipo}}) {
+            const QStringList textos = escolhe(w, 0, campo, texto);
             QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
-            kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
-        };
-        escolhe(QStringLiteral("CdCooperado"), QStringLiteral("COOPERATIVA SUL - 44455566600024"));
-        escolhe(QStringLiteral("flTpOper"), tipo);
+        }
         const QModelIndex caixa =
             w->grdPri->model()->index(0, coluna(QStringLiteral("flNaoVisualizaSite")));
         // ticked, then unticked where the case leaves it off
@@ -890,17 +895,8 @@ private slots:
             QVERIFY2(kdv::test::digitaNaCelula(w->grdPri, linha, QLatin1String(campo),
                                                QLatin1String(texto)),
                      campo);
-        const auto& colunas = w->grdPri->dataModel()->columns();
-        int c = 0;
-        while (colunas.at(c).fieldName.compare(u"fltipocontato", Qt::CaseInsensitive))
-            ++c;
-        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
-        QVERIFY(lista);
-        QStringList textos;
-        for (int i = 0; i < lista->count(); ++i)
-            textos << lista->itemText(i);
+        const QStringList textos = escolhe(w, linha, QStringLiteral("fltipocontato"), tipo);
         QVERIFY2(textos.contains(tipo), qPrintable(textos.join(QLatin1Char('/'))));
-        kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(tipo));
         salva(w);
         confereCaixas();
         KDV_COMPARE_ROWS(kdv::test::rows::ContatoCliente,
