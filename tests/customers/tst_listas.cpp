@@ -102,6 +102,23 @@ class TestListasCliente : public QObject {
         return w;
     }
 
+    // The customer window and the search window its search button opens.
+    void abreDoCliente(TfrmCadCliente*& cad, TfrmConCliente*& w) {
+        cad = qobject_cast<TfrmCadCliente*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
+        if (!cad)
+            return;
+        kdv::forms::setWindowField(cad, "CodModulo", 20);
+        kdv::forms::callInicializa(cad);
+        settle();
+        caixas_->answerAllWithDefault(true);
+        const bool abriu = cad->pbPesquisaClick();
+        caixas_->answerAllWithDefault(false);
+        caixas_->clear();
+        if (abriu)
+            w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
+    }
+
     // The demo installation's database on "db".
     void usaDemo() {
         kdv::db::Connection::named(QStringLiteral("db"))
@@ -273,18 +290,10 @@ private slots:
     // The customer window reopens its list with the criteria handed back and stands on the chosen
     // customer; a person who is not a customer is refused and the search stays open.
     void selecaoNaJanelaDoCliente() {
-        auto* cad = qobject_cast<TfrmCadCliente*>(
-            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
-        QVERIFY(cad);
-        kdv::forms::setWindowField(cad, "CodModulo", 20);
-        kdv::forms::callInicializa(cad);
-        settle();
-        caixas_->answerAllWithDefault(true);
-        QVERIFY(cad->pbPesquisaClick());
-        caixas_->answerAllWithDefault(false);
-        caixas_->clear();
-        auto* w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
-        QVERIFY(w);
+        TfrmCadCliente* cad = nullptr;
+        TfrmConCliente* w = nullptr;
+        abreDoCliente(cad, w);
+        QVERIFY(cad && w);
 
         w->cbClientesNaoInclusos->setChecked(true);
         w->dfNome->setText(QStringLiteral("BOA S"));
@@ -344,18 +353,10 @@ private slots:
                            "VALUES (111, 'J', '12000111000108', 'QUINTA'), (112, 'J', "
                            "'12000222000108', 'ZERADA')"));
         exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (111, 5), (112, 0)"));
-        auto* cad = qobject_cast<TfrmCadCliente*>(
-            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
-        QVERIFY(cad);
-        kdv::forms::setWindowField(cad, "CodModulo", 20);
-        kdv::forms::callInicializa(cad);
-        settle();
-        caixas_->answerAllWithDefault(true);
-        QVERIFY(cad->pbPesquisaClick());
-        caixas_->answerAllWithDefault(false);
-        caixas_->clear();
-        auto* w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
-        QVERIFY(w);
+        TfrmCadCliente* cad = nullptr;
+        TfrmConCliente* w = nullptr;
+        abreDoCliente(cad, w);
+        QVERIFY(cad && w);
         w->cbAtivos->setChecked(false);
         QTest::mouseClick(w->pbPesq, Qt::LeftButton);
         QVERIFY(w->QueryCons->locate({QStringLiteral("cdpfj")}, {codigo}));
