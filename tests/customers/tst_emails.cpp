@@ -680,6 +680,11 @@ private slots:
         QCOMPARE(p->dfTransp->text(), QStringLiteral("%CARGAS"));
         p->btnPctTransp->click();
         QCOMPARE(p->dfTransp->text(), QStringLiteral("%CARGAS"));
+        // A "%" anywhere already makes the match; none is added.
+        p->dfEmail->setText(QStringLiteral("b%x"));
+        p->btnPctEmail->click();
+        QCOMPARE(p->dfEmail->text(), QStringLiteral("b%x"));
+        p->dfEmail->clear();
         p->pbPesq->click();
         QCOMPARE(coluna(*p->QueryCons, "dsEmail"), QStringList{"b@x"});
         // A quote in a criterion is a value, not SQL.
