@@ -408,7 +408,10 @@ void TfrmCadPapelPJ::CancelaPendencias() {
 bool TfrmCadPapelPJ::PostRegistro() {
     if (!QueryPri->isActive() || !ValidaObrigatorios())
         return false;
+    // A row the operator has started typing into is already being inserted or edited.
     const auto emEdicao = [](DataSet* ds) {
+        if (ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit)
+            return;
         if (ds->isEmpty())
             ds->append();
         else

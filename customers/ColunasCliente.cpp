@@ -492,9 +492,10 @@ const std::vector<ColunaCliente>& tabela() {
         v.push_back(nuloComo(marca("flUtilizaHrEspecVencPesq", T::SmallInt, kSeg, "", "Pesquisa",
                                    "Utilizar o horário especifico para vencimento  das pesquisas:"),
                              0));
+        // Read as it is: a null shows as 00:00 in its time edit, and a time typed on a customer
+        // without one must find a date-time field (ISNULL with 0 would make it a number).
         v.push_back({.nome = "hrEspecVencPesq",
                      .tipo = T::DateTime,
-                     .seNulo = 0,
                      .controle = C::Hora,
                      .aba = kSeg,
                      .grupo = "Pesquisa",

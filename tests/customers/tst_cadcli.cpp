@@ -294,6 +294,86 @@ private slots:
                  1);
     }
 
+    // Each written column of the row goes to itself: every one set to a value of its own, the
+    // row inserted or changed through the window's statements, then read back column by column.
+    void cadaColunaNaSuaColuna_data() {
+        QTest::addColumn<bool>("inclusao");
+        QTest::newRow("insert") << true;
+        QTest::newRow("update") << false;
+    }
+    void cadaColunaNaSuaColuna() {
+        QFETCH(bool, inclusao);
+        kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        q.setCachedUpdates(true);
+        kdv::customers::defineComandosCliente(q);
+        q.setSql(kdv::customers::sqlSelecionaCliente());
+        q.setParams({{QStringLiteral("CDCLI"), inclusao ? -1 : 101}});
+        q.open();
+        if (inclusao) {
+            q.insert();
+            q.fieldByName(QStringLiteral("cdcli")).setValue(105);
+        } else {
+            q.edit();
+        }
+        using kdv::customers::TipoColuna;
+        const QDateTime base(QDate(2021, 2, 3), QTime(4, 5, 0));
+        QStringList colunas;
+        QVariantList esperados;
+        int i = 0;
+        for (const auto& c : kdv::customers::colunasCliente()) {
+            const QString nome = QString::fromLatin1(c.nome);
+            if (!c.grava || nome.compare(u"cdcli", Qt::CaseInsensitive) == 0)
+                continue;
+            ++i;
+            // by the type the data set holds it under (a column read through ISNULL may differ)
+            kdv::data::Field& f = q.fieldByName(kdv::customers::nomeLido(c));
+            QVariant v;
+            switch (f.dataType()) {
+                case kdv::data::FieldType::Boolean:
+                    v = i % 2 == 1;
+                    break;
+                case kdv::data::FieldType::Float:
+                case kdv::data::FieldType::Decimal:
+                    v = 1000.5 + i;
+                    break;
+                case kdv::data::FieldType::DateTime:
+                    v = base.addSecs(60 * i);
+                    break;
+                case kdv::data::FieldType::Text:
+                case kdv::data::FieldType::Memo:
+                    v = c.tamanho == 1
+                            ? QString(QChar(u'A' + i % 26))
+                            : QStringLiteral("v%1").arg(i).left(c.tamanho > 0 ? c.tamanho : 10);
+                    break;
+                default:
+                    v = c.tipo == TipoColuna::Bit ? i % 2 : 1000 + i;
+            }
+            f.setValue(v);
+            colunas << nome;
+            esperados << v;
+        }
+        QVERIFY(colunas.size() > 250);
+        q.post();
+        q.applyUpdates();
+        const QVariantList lida =
+            db_->rows(QStringLiteral("SELECT %1 FROM CLIENTE WHERE cdcli = %2")
+                          .arg(colunas.join(QStringLiteral(", ")))
+                          .arg(inclusao ? 105 : 101))
+                .value(0);
+        QCOMPARE(lida.size(), colunas.size());
+        for (int c = 0; c < colunas.size(); ++c) {
+            const QVariant& e = esperados.at(c);
+            const QVariant& l = lida.at(c);
+            const bool igual = e.typeId() == QMetaType::QDateTime ? l.toDateTime() == e.toDateTime()
+                               : e.typeId() == QMetaType::Double  ? l.toDouble() == e.toDouble()
+                               : e.typeId() == QMetaType::Int || e.typeId() == QMetaType::Bool
+                                   ? l.toLongLong() == e.toInt()
+                                   : l.toString() == e.toString();
+            QVERIFY2(igual, qPrintable(QStringLiteral("%1: read %2, written %3")
+                                           .arg(colunas.at(c), l.toString(), e.toString())));
+        }
+    }
+
     // --- rights ---------------------------------------------------------------------------
 
     void direitos_data() {

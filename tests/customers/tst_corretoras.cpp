@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -30,7 +32,7 @@ class TestCorretoras : public QObject {
 
     int conta(const QString& sql) { return amb_->db->value(sql).toInt(); }
     void confereCaixas() {
-        QCOMPARE(amb_->caixas->unexpected(), QStringList());
+        QCOMPARE(amb_->caixas->unexpected().join(QLatin1Char('|')), QString());
         QCOMPARE(amb_->caixas->pending(), 0);
     }
 
@@ -169,6 +171,52 @@ private slots:
                            .arg(tabela, chave)),
                  1);
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = 501")), 1);
+    }
+
+    // Every box typed reaches its own column of the person, PJ and role rows; all but the e-mail
+    // and the observation in upper case. (The base stamps no change time on a new person row.)
+    void digitadoEGravado_data() { papeis(); }
+    void digitadoEGravado() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        auto* w = abre(classe);
+        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
+        for (const auto& [nome, texto] :
+             {std::pair{"dfFantasia", "fantasia"}, std::pair{"dfIE", "isento"},
+              std::pair{"dfRua", "rua a"}, std::pair{"dfNumero", "12b"},
+              std::pair{"dfComplemento", "sala 1"}, std::pair{"dfBairro", "centro"},
+              std::pair{"dfCEP", "13010000"}, std::pair{"dfFone1", "32341122"},
+              std::pair{"dfFone2", "99887766"}, std::pair{"dfFax", "32341133"},
+              std::pair{"dfEmail", "Firma@X.com"}, std::pair{"dfObs", "Obs livre"}}) {
+            auto* e = w->findChild<QLineEdit*>(QLatin1String(nome));
+            QVERIFY2(e, nome);
+            e->setFocus();
+            QTest::keyClicks(e, QLatin1String(texto));
+            w->pbSalva->setFocus();
+            kdv::test::assenta();
+        }
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::CadastroPFJ,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::CadastroPFJ,
+                                             QStringLiteral("CdPFJ = 501")),
+                         QStringList{QStringLiteral(
+                             "501|J|12345678000195|NOVA FIRMA|1|RUA A|12B|SALA 1|CENTRO|13010000|"
+                             "32341122|99887766|32341133|Firma@X.com|Obs livre|agora|7|~|~|~|~|~|"
+                             "~")});
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PJ,
+            kdv::test::readRows(*amb_->db, kdv::test::rows::PJ, QStringLiteral("cdpfj = 501")),
+            QStringList{QStringLiteral("501|1|agora|agora|7|FANTASIA|ISENTO")});
+        const kdv::test::RowKind& papel =
+            tabela == u"CORRETORA" ? kdv::test::rows::Corretora : kdv::test::rows::Seguradora;
+        KDV_COMPARE_ROWS(
+            papel,
+            kdv::test::readRows(*amb_->db, papel,
+                                QStringLiteral("%1 = 501").arg(QString::fromLatin1(papel.order))),
+            QStringList{QStringLiteral("501|agora|agora|7")});
     }
 
     // "Razão Social", then "CNPJ", then "Cidade " must be filled; nothing is written.

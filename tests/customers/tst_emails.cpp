@@ -20,12 +20,15 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/db/Connection.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
+using kdv::ui::MsgIcon;
 
 namespace {
 
@@ -87,6 +90,11 @@ class TestEmails : public QObject {
                        .arg(cli)
                        .arg(tipo))
             .toInt();
+    }
+
+    void confereSemSobras() {
+        QCOMPARE(caixas().unexpected(), QStringList());
+        QCOMPARE(caixas().pending(), 0);
     }
 
     void grava(const QString& lista, int tipo = 1, int cli = 101) {
@@ -245,7 +253,10 @@ private slots:
                 w->cmbCliente->currentIndex() < 0);
         QCOMPARE(w->QueryPri->rowCount(), 0);
         QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 0"));
-        caixas().answer(MsgButton::Ok, kSemCliente);
+        caixas().answer(MsgButton::Ok,
+                        kdv::test::ExpectedBox{.text = kSemCliente,
+                                               .icon = MsgIcon::Information,
+                                               .caption = QStringLiteral("ATENÇÃO")});
         w->pbSalva->click();
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("ATENÇÃO"));
     }
@@ -291,14 +302,21 @@ private slots:
         const QString semTransp = QStringLiteral("a@x");
         if (cenario == u"novaNaoAplicada") {
             novaLinha(w, 1, semTransp, 0, false);
-            this->caixas().answer(MsgButton::No, kColunas);
+            this->caixas().answer(MsgButton::No,
+                                  kdv::test::ExpectedBox{.text = kColunas,
+                                                         .caption = QStringLiteral("Atenção!"),
+                                                         .buttons = MsgButton::Yes | MsgButton::No,
+                                                         .defaultButton = MsgButton::No});
         } else if (cenario == u"novaNaoAplicadaSim") {
             novaLinha(w, 1, semTransp, 0, false);
             this->caixas().answer(MsgButton::Yes, kColunas);
             this->caixas().answer(MsgButton::Yes, kConfirma);
         } else if (cenario == u"aplicada") {
             novaLinha(w, 1, semTransp);
-            this->caixas().answer(MsgButton::Yes, kConfirma);
+            this->caixas().answer(
+                MsgButton::Yes, kdv::test::ExpectedBox{.text = kConfirma,
+                                                       .caption = QStringLiteral("Confirmação"),
+                                                       .buttons = MsgButton::Yes | MsgButton::No});
         } else if (cenario == u"comTransp") {
             novaLinha(w, 1, semTransp, 60, false);
             this->caixas().answer(MsgButton::Yes, kConfirma);
@@ -306,7 +324,9 @@ private slots:
             novaLinha(w, 0, semTransp, 60, false);
             this->caixas().answer(MsgButton::Ok, kSemTipo);
         } else {
-            this->caixas().answer(MsgButton::Ok, kNada);
+            this->caixas().answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{.text = kNada, .caption = QStringLiteral("Informação")});
         }
         w->pbSalva->click();
         QCOMPARE(this->caixas().texts(), caixas);
@@ -316,6 +336,70 @@ private slots:
             QCOMPARE(db().value(QStringLiteral("SELECT CdOp FROM emailcliente")).toInt(), 7);
             QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 1"));
             QVERIFY(!w->Modificado);
+        }
+    }
+
+    // Every column of a list reaches its own column, on insert and on change; a change keeps the
+    // inclusion and takes the operator and the time of the save.
+    void linhaGravadaInteira_data() {
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("nova") << false << "2|101|a@x;b@y|61|1|2|3|4|7|agora|agora";
+        QTest::newRow("alterada") << true
+                                  << "2|101|a@x;b@y|61|1|2|3|4|7|2020-03-04 05:06:07.000|agora";
+    }
+    void linhaGravadaInteira() {
+        QFETCH(bool, guardada);
+        QFETCH(QString, esperada);
+        db().exec(
+            QStringLiteral("INSERT INTO estado (cdUF, dsSiglaUF) VALUES (2, 'RJ'), (4, "
+                           "'PR')"));
+        db().exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (3, 4, "
+                           "'CURITIBA')"));
+        if (guardada)
+            db().exec(QStringLiteral(
+                "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, cdCidOrig, "
+                "cdUFOrig, cdCidDest, cdUFDest, CdOp, dtIncl, dtAlter) VALUES (101, 3, 'z@z', 60, "
+                "3, 4, 1, 2, 3, '2020-03-04 05:06:07', '2020-03-04 05:06:07')"));
+        auto* w = abre(101);
+        auto& q = *w->QueryPri;
+        if (guardada)
+            q.edit();
+        else
+            w->btnAdiciona->click();
+        const QList<std::pair<const char*, QVariant>> valores{
+            {"cdTpEmail", 2}, {"dsEmail", QStringLiteral("a@x;b@y")},
+            {"cdTransp", 61}, {"cdCidOrig", 1},
+            {"cdUFOrig", 2},  {"cdCidDest", 3},
+            {"cdUFDest", 4}};
+        for (const auto& [campo, valor] : valores)
+            q.fieldByName(QLatin1String(campo)).setValue(valor);
+        w->btnAplica->click();
+        caixas().answer(MsgButton::Yes, kConfirma);
+        w->pbSalva->click();
+        confereSemSobras();
+        KDV_COMPARE_ROWS(kdv::test::rows::EmailCliente,
+                         kdv::test::readRows(db(), kdv::test::rows::EmailCliente),
+                         QStringList{esperada});
+    }
+
+    // Both city drop-downs leave out the deactivated cities only.
+    void cidadesDesativadasFora() {
+        db().exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, FLDESATIVARCIDADE) "
+                           "VALUES (2, 1, 'ATIVA ZERO', 0), (3, 1, 'DESATIVADA', 1)"));
+        auto* w = abre(101);
+        w->btnAdiciona->click();
+        const int linha = w->QueryPri->recNo() - 1;
+        for (int coluna : {3, 5}) {
+            QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, coluna);
+            QVERIFY(lista);
+            const QString linhas = kdv::test::linhasDaLista(lista).join(QLatin1Char('/'));
+            QVERIFY2(linhas.contains(QStringLiteral("CAMPINAS")), qPrintable(linhas));
+            QVERIFY2(linhas.contains(QStringLiteral("ATIVA ZERO")), qPrintable(linhas));
+            QVERIFY2(!linhas.contains(QStringLiteral("DESATIVADA")), qPrintable(linhas));
+            w->grdPri->closePersistentEditor(w->grdPri->model()->index(linha, coluna));
         }
     }
 
@@ -397,6 +481,56 @@ private slots:
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("Confirmação"));
         QCOMPARE(w->QueryPri->state(), DataSetState::Edit);
         QVERIFY(w->QueryPri->fieldByName(QStringLiteral("cdTransp")).isNull());
+    }
+
+    // "Sim" on a place cell clears that column only; the save stores the row so.
+    void limpaCelulaSoASua_data() {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("transportadora") << 2 << "1|101|a@x|~|1|1|1|1";
+        QTest::newRow("cidade de origem") << 3 << "1|101|a@x|60|~|1|1|1";
+        QTest::newRow("UF de origem") << 4 << "1|101|a@x|60|1|~|1|1";
+        QTest::newRow("cidade de destino") << 5 << "1|101|a@x|60|1|1|~|1";
+        QTest::newRow("UF de destino") << 6 << "1|101|a@x|60|1|1|1|~";
+    }
+    void limpaCelulaSoASua() {
+        QFETCH(int, coluna);
+        QFETCH(QString, esperada);
+        db().exec(QStringLiteral(
+            "INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, cdtransp, cdCidOrig, cdUFOrig, "
+            "cdCidDest, cdUFDest, CdOp) VALUES (101, 1, 'a@x', 60, 1, 1, 1, 1, 7)"));
+        auto* w = abre(101);
+        w->grdPri->setCurrentIndex(w->grdPri->model()->index(0, coluna));
+        caixas().answer(MsgButton::Yes);
+        w->btnLimpaCelula->click();
+        w->btnAplica->click();
+        caixas().answer(MsgButton::Yes, kConfirma);
+        w->pbSalva->click();
+        confereSemSobras();
+        KDV_COMPARE_ROWS(kdv::test::rows::EmailCliente,
+                         kdv::test::readRows(db(), kdv::test::rows::EmailCliente),
+                         QStringList{esperada + QStringLiteral("|7|~|agora")});
+    }
+
+    // Refusing the removal keeps the row; "Sim" removes it from the window until the save.
+    void exclusaoPergunta() {
+        db().exec(
+            QStringLiteral("INSERT INTO emailcliente (cdcli, cdtpemail, dsEmail, CdOp) "
+                           "VALUES (101, 1, 'a@x', 7)"));
+        auto* w = abre(101);
+        const kdv::test::ExpectedBox pergunta{
+            .text = QStringLiteral("Deseja excluir o item selecionado?"),
+            .buttons = MsgButton::Yes | MsgButton::No};
+        caixas().answer(MsgButton::No, pergunta);
+        w->btnExclui->click();
+        QCOMPARE(w->QueryPri->rowCount(), 1);
+        QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 1"));
+        caixas().answer(MsgButton::Yes, pergunta);
+        w->btnExclui->click();
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        QCOMPARE(w->lblContador->text(), QStringLiteral("Emails cadastrados: 0"));
+        QCOMPARE(db().value(QStringLiteral("SELECT COUNT(*) FROM emailcliente")).toInt(), 1);
+        confereSemSobras();
     }
 
     void filtroTipo() {
@@ -485,11 +619,20 @@ private slots:
                          (QStringList{"ABERTA NA ORIGEM", "BAU ABERTO", "PARADA"}));
                 QCOMPARE(nomes(e.grdVinculados), (QStringList{"DESVIO DE ROTA", "CARGA ABERTA"}));
                 // Closing with changes asks; No keeps the editor open.
-                caixas().answer(MsgButton::No, QStringLiteral("Há alterações que ainda não "
-                                                              "foram gravadas. Deseja "
-                                                              "descartá-las?"));
+                caixas().answer(
+                    MsgButton::No,
+                    kdv::test::ExpectedBox{.text = QStringLiteral("Há alterações que ainda não "
+                                                                  "foram gravadas. Deseja "
+                                                                  "descartá-las?"),
+                                           .caption = QStringLiteral("Confirmação"),
+                                           .buttons = MsgButton::Yes | MsgButton::No,
+                                           .defaultButton = MsgButton::No});
                 QVERIFY(!e.closeForm());
-                caixas().answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+                caixas().answer(MsgButton::Yes, kdv::test::ExpectedBox{
+                                                    .text = QStringLiteral("Confirma ALTERAÇÃO?"),
+                                                    .caption = QStringLiteral("Confirmação"),
+                                                    .buttons = MsgButton::Yes | MsgButton::No,
+                                                    .defaultButton = MsgButton::No});
                 e.pbSalva->click();
             }();
             return int(QDialog::Accepted);
@@ -537,12 +680,36 @@ private slots:
         QCOMPARE(p->dfTransp->text(), QStringLiteral("%CARGAS"));
         p->btnPctTransp->click();
         QCOMPARE(p->dfTransp->text(), QStringLiteral("%CARGAS"));
+        // A "%" anywhere already makes the match; none is added.
+        p->dfEmail->setText(QStringLiteral("b%x"));
+        p->btnPctEmail->click();
+        QCOMPARE(p->dfEmail->text(), QStringLiteral("b%x"));
+        p->dfEmail->clear();
         p->pbPesq->click();
         QCOMPARE(coluna(*p->QueryCons, "dsEmail"), QStringList{"b@x"});
         // A quote in a criterion is a value, not SQL.
         p->dfEmail->setText(QStringLiteral("b' OR '1'='1"));
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->rowCount(), 0);
+        // The addresses match from their beginning only.
+        p->dfEmail->setText(QStringLiteral("b@"));
+        p->pbPesq->click();
+        QCOMPARE(coluna(*p->QueryCons, "dsEmail"), QStringList{"b@x"});
+        p->dfEmail->setText(QStringLiteral("@x"));
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->rowCount(), 0);
+        // Typing closes the result; clearing empties both criteria.
+        p->pbPesq->click();
+        p->dfEmail->setFocus();
+        QTest::keyClicks(p->dfEmail, QStringLiteral("b"));
+        QVERIFY(!p->QueryCons->isActive());
+        QVERIFY(p->pbPesq->isDefault());
+        p->pbLimpaClick();
+        QVERIFY(p->dfTransp->text().isEmpty());
+        QVERIFY(p->dfEmail->text().isEmpty());
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->rowCount(), 2);  // this customer's rows only
+        p->dfTransp->setText(QStringLiteral("%CARGAS"));
         p->dfEmail->clear();
         p->pbPesq->click();
         const int aberturas = w->QueryPri->rowCount();
@@ -610,7 +777,11 @@ private slots:
         QVERIFY(w->btnExportar->isEnabled());
         kdv::test::ScriptedFileChooser arquivos;
         const QString pergunta = QStringLiteral("Confirma exportação dos dados para o Excel?");
-        caixas().answer(MsgButton::No, pergunta);
+        caixas().answer(MsgButton::No,
+                        kdv::test::ExpectedBox{.text = pergunta,
+                                               .caption = QStringLiteral("Atenção"),
+                                               .buttons = MsgButton::Yes | MsgButton::No,
+                                               .defaultButton = MsgButton::No});
         w->btnExportar->click();
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("Atenção"));
         QTemporaryDir dir;

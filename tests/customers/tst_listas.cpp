@@ -102,6 +102,23 @@ class TestListasCliente : public QObject {
         return w;
     }
 
+    // The customer window and the search window its search button opens.
+    void abreDoCliente(TfrmCadCliente*& cad, TfrmConCliente*& w) {
+        cad = qobject_cast<TfrmCadCliente*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
+        if (!cad)
+            return;
+        kdv::forms::setWindowField(cad, "CodModulo", 20);
+        kdv::forms::callInicializa(cad);
+        settle();
+        caixas_->answerAllWithDefault(true);
+        const bool abriu = cad->pbPesquisaClick();
+        caixas_->answerAllWithDefault(false);
+        caixas_->clear();
+        if (abriu)
+            w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
+    }
+
     // The demo installation's database on "db".
     void usaDemo() {
         kdv::db::Connection::named(QStringLiteral("db"))
@@ -273,24 +290,17 @@ private slots:
     // The customer window reopens its list with the criteria handed back and stands on the chosen
     // customer; a person who is not a customer is refused and the search stays open.
     void selecaoNaJanelaDoCliente() {
-        auto* cad = qobject_cast<TfrmCadCliente*>(
-            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr));
-        QVERIFY(cad);
-        kdv::forms::setWindowField(cad, "CodModulo", 20);
-        kdv::forms::callInicializa(cad);
-        settle();
-        caixas_->answerAllWithDefault(true);
-        QVERIFY(cad->pbPesquisaClick());
-        caixas_->answerAllWithDefault(false);
-        caixas_->clear();
-        auto* w = qobject_cast<TfrmConCliente*>(cad->FormPesquisa.data());
-        QVERIFY(w);
+        TfrmCadCliente* cad = nullptr;
+        TfrmConCliente* w = nullptr;
+        abreDoCliente(cad, w);
+        QVERIFY(cad && w);
 
         w->cbClientesNaoInclusos->setChecked(true);
         w->dfNome->setText(QStringLiteral("BOA S"));
         QTest::mouseClick(w->pbPesq, Qt::LeftButton);
         QCOMPARE(w->QueryCons->recordCount(), 1);
         QCOMPARE(celula(w->DBGrid1, 0, 2), QStringLiteral("Não é cliente"));
+        QCOMPARE(celula(w->DBGrid1, 0, 1), QStringLiteral("123.456.789-09"));  // a CPF
         QCOMPARE(fundo(w->DBGrid1, 0, 0), QColor(255, 113, 113));
         caixas_->answer(MsgButton::Ok, kRecusa);
         QTest::mouseClick(w->pbSel, Qt::LeftButton);
@@ -315,6 +325,59 @@ private slots:
                  (QStringList{"BOA ESPERANÇA", "BOA MESA", "BOA NULA", "BOA VISTA", "BOAS NOVAS"}));
         cad->QueryPri->locate({QStringLiteral("CDPFJ")}, {101});
         QCOMPARE(caixas_->unexpected(), QStringList());
+        cad->closeForm();
+    }
+
+    // Each situation's text and colour in the grid; only the four customer situations can be
+    // handed back.
+    void situacoesNaGrade_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QColor>("cor");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("1") << 101 << "Ativo" << QColor(128, 255, 128) << true;
+        QTest::newRow("2") << 102 << "Suspenso" << QColor(197, 208, 157) << true;
+        QTest::newRow("3") << 103 << "Cancelado" << QColor(191, 202, 189) << true;
+        QTest::newRow("4") << 104 << "Encerrado" << QColor(167, 158, 101) << true;
+        QTest::newRow("null") << 109 << "Não é cliente" << QColor(255, 113, 113) << false;
+        QTest::newRow("5") << 111 << "Não é cliente" << QColor(Qt::white) << false;
+        QTest::newRow("0") << 112 << "Não é cliente" << QColor(Qt::white) << false;
+    }
+    void situacoesNaGrade() {
+        QFETCH(int, codigo);
+        QFETCH(QString, texto);
+        QFETCH(QColor, cor);
+        QFETCH(bool, aceita);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (111, 'J', '12000111000108', 'QUINTA'), (112, 'J', "
+                           "'12000222000108', 'ZERADA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (111, 5), (112, 0)"));
+        TfrmCadCliente* cad = nullptr;
+        TfrmConCliente* w = nullptr;
+        abreDoCliente(cad, w);
+        QVERIFY(cad && w);
+        w->cbAtivos->setChecked(false);
+        QTest::mouseClick(w->pbPesq, Qt::LeftButton);
+        QVERIFY(w->QueryCons->locate({QStringLiteral("cdpfj")}, {codigo}));
+        settle();
+        const int linha = w->QueryCons->recNo() - 1;
+        QCOMPARE(celula(w->DBGrid1, linha, 2), texto);
+        QCOMPARE(fundo(w->DBGrid1, linha, 0), cor);
+        QCOMPARE(fundo(w->DBGrid1, linha, 9), cor);
+        if (!aceita)
+            caixas_->answer(MsgButton::Ok,
+                            kdv::test::ExpectedBox{.text = kRecusa,
+                                                   .caption = QStringLiteral("Atenção!"),
+                                                   .buttons = MsgButton::Ok});
+        QTest::mouseClick(w->pbSel, Qt::LeftButton);
+        settle();
+        QCOMPARE(caixas_->pending(), 0);
+        // (the fixture's documents have no valid check digits: loading one may say so)
+        QCOMPARE(caixas_->texts().contains(kRecusa), !aceita);
+        QCOMPARE(w->Selecionou, aceita);
+        if (aceita)
+            QCOMPARE(cad->QueryPri->fieldByName(QStringLiteral("CDPFJ")).asInteger(), codigo);
         cad->closeForm();
     }
 

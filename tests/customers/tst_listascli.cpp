@@ -22,6 +22,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedInput.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::forms::SubCadastro;
 using kdv::ui::MsgButton;
@@ -474,6 +475,47 @@ private slots:
         CONFERE_CAIXAS(a);
     }
 
+    // A sender outside the firm's domain: each grid value in its own column, on insert (no
+    // change stamps) and on change (the kind kept, the inclusion stamps kept).
+    void remetenteGravadoInteiro() {
+        Ambiente a;
+        a.db->exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES "
+                           "(3, 'LIA', 'LIA', 1)"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaRemetentes);
+        clica(s->pbAdiciona());
+        const int l = s->dados()->recNo() - 1;
+        escolhe(s, l, 0, 2);
+        auto* m = s->grade()->model();
+        QVERIFY(m->setData(celula(s, l, 1), QStringLiteral("nc@boamesa.invalid")));
+        QVERIFY(m->setData(celula(s, l, 2), QStringLiteral("(19) 3234-1122")));
+        QVERIFY(m->setData(celula(s, l, 3), QStringLiteral("BOA MESA")));
+        QVERIFY(m->setData(celula(s, l, 4), QStringLiteral("www.boamesa.invalid")));
+        clica(s->pbSalva());
+        const kdv::test::RowKind& k = kdv::test::rows::CliRemetenteEmail;
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k),
+                         QStringList{QStringLiteral("101|nc@boamesa.invalid|2|(19) 3234-1122|BOA "
+                                                    "MESA|www.boamesa.invalid|agora|7|~|~")});
+
+        a.db->exec(
+            QStringLiteral("UPDATE CliRemetenteEmail SET cdOpIncl = 3, dtIncl = "
+                           "'2020-01-02 03:04:05'"));
+        QVERIFY(!editavel(s, 0, 0));
+        QVERIFY(m->setData(celula(s, 0, 1), QStringLiteral("avisos@boamesa.invalid")));
+        QVERIFY(m->setData(celula(s, 0, 2), QStringLiteral("(41) 99876-5432")));
+        QVERIFY(m->setData(celula(s, 0, 3), QStringLiteral("BOA MESA LTDA")));
+        QVERIFY(m->setData(celula(s, 0, 4), QStringLiteral("boamesa.invalid")));
+        a.relogio.advance(1000);
+        clica(s->pbSalva());
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k),
+                         QStringList{QStringLiteral("101|avisos@boamesa.invalid|2|(41) "
+                                                    "99876-5432|BOA MESA "
+                                                    "LTDA|boamesa.invalid|2020-01-02 "
+                                                    "03:04:05.000|3|agora|7")});
+        CONFERE_CAIXAS(a);
+    }
+
     void remetenteRecusas_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("endereco");
@@ -673,6 +715,44 @@ private slots:
         CONFERE_CAIXAS(a);
     }
 
+    // Each item of "Tipo de Operação" stores its own type; read again, the list names it.
+    void tipoOperacaoItens_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("gravado");
+        QTest::addColumn<QString>("lido");
+        QTest::newRow("0") << 0 << 1 << "Transferência";
+        QTest::newRow("1") << 1 << 2 << "Coleta";
+        QTest::newRow("2") << 2 << 3 << "Entrega";
+        QTest::newRow("3") << 3 << 4 << "Coleta/Entrega";
+    }
+    void tipoOperacaoItens() {
+        QFETCH(int, item);
+        QFETCH(int, gravado);
+        QFETCH(QString, lido);
+        Ambiente a;
+        a.db->exec(QStringLiteral("UPDATE CLIENTE SET flUsaDeParaOperDoc = 1"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaTipoOperacao);
+        auto* edit = qobject_cast<QLineEdit*>(s->entrada(QStringLiteral("dsOperacaoCli")));
+        auto* tipo = qobject_cast<QComboBox*>(s->entrada(QStringLiteral("flTpOper")));
+        QStringList itens;
+        for (int i = 0; i < tipo->count(); ++i)
+            itens << tipo->itemText(i);
+        QCOMPARE(itens, (QStringList{"Transferencia", "Coleta   ", "Entrega", "Coleta/Entrega"}));
+        clica(s->pbAdiciona());
+        edit->setText(QStringLiteral("OP"));
+        tipo->setCurrentIndex(item);
+        clica(s->pbSalva());
+        QCOMPARE(a.db->rows(QStringLiteral("SELECT cdCli, dsOperacaoCli, flTpOper, cdOpIncl FROM "
+                                           "TipoOperacaoCli")),
+                 (QList<QVariantList>{{101, QStringLiteral("OP"), gravado, 7}}));
+        a.abreCliente();
+        s = a.lista(kdv::customers::kListaTipoOperacao);
+        QCOMPARE(celula(s, linhaDe(s, "dsOperacaoCli", QStringLiteral("OP")), 1).data().toString(),
+                 lido);
+        CONFERE_CAIXAS(a);
+    }
+
     // --- dashboards
 
     void dashboards() {
@@ -705,6 +785,13 @@ private slots:
                                            "DashboardClienteConfig WHERE cdCli = 101 AND dsNome "
                                            "= 'Entregas'")),
                  (QList<QVariantList>{{1, 1, 7, kAgora}}));
+        // The new row whole: the workstation's time, no change stamps yet.
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::DashboardClienteConfig,
+            kdv::test::readRows(*a.db, kdv::test::rows::DashboardClienteConfig,
+                                QStringLiteral("dsNome = 'Entregas' AND cdCli = 101")),
+            QStringList{QStringLiteral("101|Entregas|https://d.invalid/2|1|1|7|%1|~|~")
+                            .arg(kAgora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))});
         QCOMPARE(s->modo(), 0);
 
         const auto duplicado = [&](const QString& n, const QString& u, const QString& mensagem,

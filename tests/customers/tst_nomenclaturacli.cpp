@@ -11,6 +11,7 @@
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
 
+using kdv::test::ExpectedBox;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
@@ -112,7 +113,10 @@ private slots:
         a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
         QVERIFY(a.botao("pbSalvaNomenclatura")->isEnabled());
         QVERIFY(a.botao("pbCancelaNomenclatura")->isEnabled());
-        a.caixas->answer(MsgButton::No, QStringLiteral("Deseja salvar esta alteração?"));
+        a.caixas->answer(MsgButton::No, ExpectedBox{.text = QStringLiteral("Deseja salvar esta "
+                                                                           "alteração?"),
+                                                    .caption = QStringLiteral("Salvar"),
+                                                    .buttons = MsgButton::Yes | MsgButton::No});
         a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Salvar"));
         QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
@@ -124,9 +128,17 @@ private slots:
     // Insert, change and delete, each answer shown, each in the history.
     void gravaEHistorico() {
         Ambiente a;
+        const ExpectedBox salvaNomenclatura{
+            .text = QStringLiteral("Deseja salvar esta nomenclatura?"),
+            .caption = QStringLiteral("Salvar"),
+            .buttons = MsgButton::Yes | MsgButton::No};
+        const ExpectedBox excluiNomenclatura{
+            .text = QStringLiteral("Deseja excluir esta nomenclatura?"),
+            .caption = QStringLiteral("Excluir"),
+            .buttons = MsgButton::Yes | MsgButton::No};
         a.tela(QStringLiteral("Monitoramento"));
         a.digita(QStringLiteral("Motorista"), QStringLiteral("Condutor"));
-        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+        a.caixas->answer(MsgButton::Yes, salvaNomenclatura);
         a.caixas->answer(MsgButton::Ok);
         a.clica("pbSalvaNomenclatura");
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Informação!"));
@@ -138,8 +150,15 @@ private slots:
         a.clica("pbSalvaNomenclatura");
         QCOMPARE(a.guardada(1), QStringLiteral("Jornada"));
 
+        // Refusing the deletion keeps the wording.
         a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
-        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir esta nomenclatura?"));
+        a.caixas->answer(MsgButton::No, excluiNomenclatura);
+        a.clica("pbExcluiNomenclatura");
+        QCOMPARE(a.guardada(1), QStringLiteral("Jornada"));
+        QVERIFY(!a.botao("pbExcluiNomenclatura")->isEnabled());
+
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+        a.caixas->answer(MsgButton::Yes, excluiNomenclatura);
         a.caixas->answer(MsgButton::Ok);
         a.clica("pbExcluiNomenclatura");
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Informação!"));
@@ -160,6 +179,47 @@ private slots:
         QCOMPARE(linhas, (QStringList{QStringLiteral("Motorista||Condutor|ANA PAULA"),
                                       QStringLiteral("Viagem|Entrega|Jornada|ANA PAULA"),
                                       QStringLiteral("Viagem|Jornada||ANA PAULA")}));
+    }
+
+    // A failing write or deletion names itself, with the database's text, as an error; the
+    // stored wording stays.
+    void falhas_data() {
+        QTest::addColumn<QString>("gatilho");
+        QTest::addColumn<bool>("exclui");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("gravação") << "BEFORE UPDATE" << false
+                                  << "Falha durante a atualização do registro!";
+        QTest::newRow("exclusão") << "BEFORE DELETE" << true
+                                  << "Falha durante a exclusão do registro!";
+    }
+    void falhas() {
+        QFETCH(QString, gatilho);
+        QFETCH(bool, exclui);
+        QFETCH(QString, inicio);
+        Ambiente a;
+        QVERIFY(a.db->execNative(QStringLiteral("CREATE TRIGGER trFalha %1 ON NomenclaturaCli "
+                                                "BEGIN SELECT RAISE(ABORT, 'termo preso'); END")
+                                     .arg(gatilho))
+                    .isEmpty());
+        a.tela(QStringLiteral("Monitoramento"));
+        if (exclui) {
+            a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+            a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir esta nomenclatura?"));
+            a.caixas->answer(MsgButton::Ok);
+            a.clica("pbExcluiNomenclatura");
+        } else {
+            a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+            a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+            a.caixas->answer(MsgButton::Ok);
+            a.clica("pbSalvaNomenclatura");
+        }
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        const auto caixa = a.caixas->shown().last();
+        QVERIFY2(caixa.text.startsWith(inicio + QStringLiteral("\r\n")), qPrintable(caixa.text));
+        QVERIFY2(caixa.text.contains(QStringLiteral("termo preso")), qPrintable(caixa.text));
+        QCOMPARE(caixa.icon, MsgIcon::Error);
+        QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
     }
 };
 

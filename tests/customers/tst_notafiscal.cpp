@@ -275,6 +275,24 @@ private slots:
         caixas_->answerAllWithDefault(true);
     }
 
+    // One day added is enough: the save goes through.
+    void umDiaAcrescentado() {
+        exec(QStringLiteral(
+            "UPDATE NotaFiscal SET flUtilizaRecalcEntrega = 1, flAcresceDiasDataPrevChegada = 1, "
+            "qtAcresceDiasDataPrevChegada = 1 WHERE cdCli = 101"));
+        auto* w = abre(101);
+        w->PCCliente->setCurrentIndex(0);
+        w->QueryCli->edit();
+        w->QueryCli->fieldByName(QStringLiteral("vlIntervMonitBloq")).setValue(20);
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
+                     .toInt(),
+                 20);
+        caixas_->answerAllWithDefault(true);
+    }
+
     // The days added to the forecast arrival are read from the invoice row: none while
     // "Acrescentar" is ticked stops the save on this tab.
     void diasAcrescentados() {

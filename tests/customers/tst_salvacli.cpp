@@ -14,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
@@ -117,6 +118,17 @@ class TestSalvaCli : public QObject {
         QVERIFY(w->pbSalva->isEnabled());
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         settle();
+    }
+
+    // "Permitido movimentar até" ticked as the operator ticks it: the distance edit enabled.
+    static void marcaMovimento(TfrmCadCliente* w) {
+        auto* ck =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flDistanciaPermiteMovimento")));
+        QVERIFY(ck);
+        if (!ck->isChecked())
+            clica(ck);
+        QVERIFY(ck->isChecked());
+        QVERIFY(w->controle(QStringLiteral("vlDistanciaPermiteMovimento"))->isEnabled());
     }
 
     static void clica(QWidget* w) {
@@ -271,6 +283,21 @@ private slots:
             << "O valor do campo deve ficar entre 0 e 365!"
             << "Atenção!"
             << "qtDiasManterMonit";
+        QTest::newRow("distância vazia")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", QVariant()}}
+            << false << "Distância para não gerar alerta de movimento indevido deve ser preenchida!"
+            << "Atenção!"
+            << "vlDistanciaPermiteMovimento";
+        QTest::newRow("distância 0")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", 0}} << false
+            << "Distância para não gerar alerta de movimento indevido deve ser maior que 0 (zero)!"
+            << "Atenção!"
+            << "vlDistanciaPermiteMovimento";
+        QTest::newRow("dias no grid -1")
+            << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", -1}} << false
+            << "O valor do campo deve ficar entre 0 e 365!"
+            << "Atenção!"
+            << "qtDiasManterMonit";
         QTest::newRow("dias no grid vazio")
             << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", QVariant()}} << false
             << "Informe o valor para o campo!"
@@ -320,6 +347,8 @@ private slots:
             w->ckRetirarVeiculo->setChecked(true);
             w->controle(QStringLiteral("qtDiasManterMonit"))->setEnabled(true);
         }
+        if (campos.contains(QStringLiteral("#movimento")))
+            marcaMovimento(w);
         if (campos.contains(QStringLiteral("#semTipos"))) {
             auto* m = qobject_cast<QStandardItemModel*>(
                 kdv::customers::listaTiposRastreamento(*w)->model());
@@ -485,6 +514,77 @@ private slots:
         QVERIFY(!valor(QStringLiteral("SELECT dtalter FROM CLIENTE WHERE cdcli = 101")).isNull());
         // The customer window writes no audit row of the register bases for the customer.
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM log_tarv")).toInt(), 0);
+    }
+
+    // The accepted side of the trip parameters' limits: saved as typed.
+    void limitesAceitos_data() {
+        QTest::addColumn<QVariantMap>("campos");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("gravado");
+        QTest::newRow("dias no grid 365")
+            << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", 365}}
+            << "qtDiasSemAEparaFinalizarMonitoracao" << 365;
+        QTest::newRow("dias no grid 0") << QVariantMap{{"#retirar", true}, {"qtDiasManterMonit", 0}}
+                                        << "qtDiasSemAEparaFinalizarMonitoracao" << 0;
+        QTest::newRow("distância 1")
+            << QVariantMap{{"#movimento", true}, {"vlDistanciaPermiteMovimento", 1}}
+            << "vlDistanciaPermiteMovimento" << 1;
+        QTest::newRow("AEs simultâneas 1")
+            << QVariantMap{{"flNPermAEcomAE", 1}, {"vlQtViagSimultaneas", 1}}
+            << "vlQtViagSimultaneas" << 1;
+    }
+    void limitesAceitos() {
+        QFETCH(QVariantMap, campos);
+        QFETCH(QString, coluna);
+        QFETCH(int, gravado);
+        auto* w = abre();
+        if (campos.remove(QStringLiteral("#retirar"))) {
+            w->ckRetirarVeiculo->setChecked(true);
+            w->controle(QStringLiteral("qtDiasManterMonit"))->setEnabled(true);
+        }
+        if (campos.remove(QStringLiteral("#movimento")))
+            marcaMovimento(w);
+        edita(w, campos);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QVERIFY(!w->Modificado);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT %1 FROM CLIENTE WHERE cdcli = 101").arg(coluna)).toInt(),
+            gravado);
+    }
+
+    // "Bloqueio de geração de AE para veiculo sem sinal": ticked keeps the minutes typed,
+    // unticked stores 0.
+    void semSinalGravado_data() {
+        QTest::addColumn<int>("guardado");
+        QTest::addColumn<bool>("marcada");
+        QTest::addColumn<int>("gravado");
+        QTest::newRow("ticked") << 0 << true << 120;
+        QTest::newRow("unticked") << 360 << false << 0;
+    }
+    void semSinalGravado() {
+        QFETCH(int, guardado);
+        QFETCH(bool, marcada);
+        QFETCH(int, gravado);
+        exec(QStringLiteral("UPDATE CLIENTE SET hrVerificaUltimaPosicaoVeic = :H WHERE cdcli = "
+                            "101"),
+             {{QStringLiteral("H"), guardado}});
+        auto* w = abre();
+        QCOMPARE(w->ckBloqueioSemSinal->isChecked(), !marcada);
+        clica(w->ckBloqueioSemSinal);
+        QCOMPARE(w->ckBloqueioSemSinal->isChecked(), marcada);
+        if (marcada)
+            edita(w, {{QStringLiteral("hrVerificaUltimaPosicaoVeic"), 120}});
+        else
+            edita(w, {{QStringLiteral("vlIntervMonitBloq"), 11}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT hrVerificaUltimaPosicaoVeic FROM CLIENTE WHERE "
+                                      "cdcli = 101"))
+                     .toInt(),
+                 gravado);
     }
 
     // A PPM typed beyond what the small-number column takes is refused as the PPM.
@@ -897,6 +997,54 @@ private slots:
         QCOMPARE(w->CdSegCarregado.toInt(), 142);
     }
 
+    // Only an insurer that was set (above 0) when loaded passes its change on to the rules.
+    void seguradoraCarregada_data() {
+        QTest::addColumn<int>("carregada");
+        QTest::addColumn<int>("nasRegras");
+        QTest::newRow("0 stays") << 0 << 0;
+        QTest::newRow("1 follows") << 1 << 142;
+    }
+    void seguradoraCarregada() {
+        QFETCH(int, carregada);
+        QFETCH(int, nasRegras);
+        exec(QStringLiteral("UPDATE CLIENTE SET cdSeg = :S WHERE cdcli = 101"),
+             {{QStringLiteral("S"), carregada}});
+        exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, cdSeg) VALUES (1, 101, "
+                            ":S)"),
+             {{QStringLiteral("S"), carregada}});
+        auto* w = abre();
+        edita(w, {{QStringLiteral("cdSeg"), 142}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(
+            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 1")).toInt(),
+            nasRegras);
+        QCOMPARE(valor(QStringLiteral("SELECT cdSeg FROM CLIENTE WHERE cdcli = 101")).toInt(), 142);
+    }
+
+    // The research expiry time typed on a customer that had none is stored as that time.
+    void horaDeVencimentoDasPesquisas() {
+        auto* w = abre();
+        auto* marca =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flUtilizaHrEspecVencPesq")));
+        auto* hora = qobject_cast<QTimeEdit*>(w->controle(QStringLiteral("hrEspecVencPesq")));
+        QVERIFY(marca && hora);
+        clica(marca);
+        QVERIFY(hora->isEnabled());
+        hora->setTime(QTime(8, 30));
+        settle();
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QVariantList linha = linhas(QStringLiteral("SELECT flUtilizaHrEspecVencPesq, "
+                                                         "hrEspecVencPesq FROM CLIENTE WHERE "
+                                                         "cdcli = 101"))
+                                       .value(0);
+        QCOMPARE(linha.value(0).toInt(), 1);
+        QCOMPARE(linha.value(1).toDateTime().time(), QTime(8, 30));
+    }
+
     // --- all or nothing -------------------------------------------------------------------
 
     // A failure after the person row leaves no row of the save written and the window with its
@@ -1000,6 +1148,23 @@ private slots:
         QCOMPARE(
             valor(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE CdPFJ = 101")).toInt(), 1);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM PJ WHERE cdpfj = 101")).toInt(), 1);
+    }
+
+    // Refusing the deletion question leaves the customer and its carrier row.
+    void exclusaoRecusada() {
+        auto* w = abre();
+        caixas_->answer(MsgButton::No,
+                        kdv::test::ExpectedBox{.text = QStringLiteral("Confirma a exclusão deste "
+                                                                      "registro?"),
+                                               .caption = QStringLiteral("Aviso"),
+                                               .buttons = MsgButton::Yes | MsgButton::No});
+        QTest::mouseClick(w->pbExclui, Qt::LeftButton);
+        settle();
+        CONFERE_CAIXAS();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE cdcli = 101")).toInt(),
+                 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM Transp WHERE cdTransp = 101")).toInt(),
+                 1);
     }
 
     void exclusaoQueFalha() {

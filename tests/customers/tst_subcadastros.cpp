@@ -19,6 +19,8 @@
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -99,6 +101,24 @@ class TestSubCadastros : public QObject {
                                                    Qt::EditRole);
         qFatal("no column %s", qPrintable(campo));
         return false;
+    }
+
+    // A look-up cell's drop-down opened, the item of that text chosen; the texts it offered.
+    static QStringList escolhe(TfrmCadSubCliente* w, int linha, const QString& campo,
+                               const QString& texto) {
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        int c = 0;
+        while (c < colunas.size() && colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive))
+            ++c;
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
+        if (!lista)
+            return {};
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos << lista->itemText(i);
+        if (textos.contains(texto))
+            kdv::test::escolheNaLista(w->grdPri, lista, textos.indexOf(texto));
+        return textos;
     }
 
     static QString campo(TfrmCadSubCliente* w, const char* nome) {
@@ -218,7 +238,12 @@ private slots:
             QVERIFY(w->pbMais->isEnabled());
         }
         if (!mais)
-            amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
+            amb_->caixas->answer(MsgButton::Ok,
+                                 kdv::test::ExpectedBox{.text = QStringLiteral("Cliente não "
+                                                                               "Localizado"),
+                                                        .icon = kdv::ui::MsgIcon::Warning,
+                                                        .caption = QStringLiteral("Contato "
+                                                                                  "Cliente")});
         digita(cnpj);
         confereCaixas();
         if (!mais)
@@ -274,6 +299,33 @@ private slots:
         salva(w, kConfirmaAlteracao);
         confereCaixas();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TESTESUB WHERE CdCli = 101")), 1);
+    }
+
+    // The generator's key 0 is no key; 1 is the first good one.
+    void chaveNosLimites_data() {
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void chaveNosLimites() {
+        QFETCH(int, chave);
+        QFETCH(bool, grava);
+        TfrmCadTesteSub::contador = true;
+        kdv::test::ScriptedKeys chaves(chave);
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), 102);
+        QVERIFY(digita(w, 1, QStringLiteral("dsItem"), QStringLiteral("NOVO")));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        if (!grava)
+            amb_->caixas->answer(MsgButton::Ok, kSemCodigo);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(
+            amb_->db->rows(QStringLiteral("SELECT cdItem, dsItem FROM TESTESUB WHERE CdCli = "
+                                          "102 ORDER BY cdItem")),
+            grava ? (QList<QVariantList>{{1, QStringLiteral("NOVO")}, {5, QStringLiteral("CINCO")}})
+                  : (QList<QVariantList>{{5, QStringLiteral("CINCO")}}));
     }
 
     // No key from the generator: the message, the row kept in editing, nothing written.
@@ -503,6 +555,58 @@ private slots:
                  (QList<QVariantList>{{101, vinculo, 7}}));
     }
 
+    // A new link written whole; a changed one keeps its inclusion and the two columns only the
+    // person register writes.
+    void vinculoGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO PFCLI (cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, "
+            "nrMatriculaCliente, dtContratacaoCliente) VALUES (201, 101, 'A', 3, '2020-01-02 "
+            "03:04:05', '2020-01-02 03:04:05', 'M-17', '2019-05-06 00:00:00')"));
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        const int nova = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, nova, QStringLiteral("nrcgccpf"), QStringLiteral("52998224725")));
+        QVERIFY(digita(w, nova, QStringLiteral("flVinculo"), QStringLiteral("T")));
+        w->QueryPri->post();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdpfj")}, {201}));
+        QVERIFY(
+            digita(w, w->QueryPri->recNo() - 1, QStringLiteral("flVinculo"), QStringLiteral("F")));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PFCli,
+            kdv::test::readRows(*amb_->db, kdv::test::rows::PFCli, QStringLiteral("CdCli = 101")),
+            (QStringList{QStringLiteral("201|101|F|7|2020-01-02 "
+                                        "03:04:05.000|agora|M-17|2019-05-06 "
+                                        "00:00:00.000"),
+                         QStringLiteral("202|101|T|7|agora|agora|~|~")}));
+    }
+
+    // Each link kind of the drop-down stores its own letter.
+    void vinculoEscolhidoNaLista_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("letra");
+        QTest::newRow("employee") << "Funcionário"
+                                  << "F";
+        QTest::newRow("aggregate") << "Agregado"
+                                   << "A";
+        QTest::newRow("third party") << "Terceiro"
+                                     << "T";
+    }
+    void vinculoEscolhidoNaLista() {
+        QFETCH(QString, texto);
+        QFETCH(QString, letra);
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        const int linha = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, linha, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        QCOMPARE(escolhe(w, linha, QStringLiteral("flVinculo"), texto),
+                 (QStringList{"Funcionário", "Agregado", "Terceiro"}));
+        salva(w);
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT cdpfj, flVinculo FROM PFCLI WHERE CdCli = "
+                                               "101")),
+                 (QList<QVariantList>{{201, letra}}));
+    }
+
     // A stored link whose CPF is changed follows the person shown.
     void pessoaTrocada() {
         amb_->db->exec(
@@ -617,6 +721,55 @@ private slots:
             (QList<QVariantList>{{101, 302, 3}}));
     }
 
+    // A vehicle's row whole: the operation type by the code of the chosen text, the cooperated
+    // person chosen, "Visualiza no site" as 1 or 0.
+    void veiculoGravadoInteiro_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("site");
+        QTest::newRow("transferência, no site") << "TRANSFERÊNCIA" << 1 << true;
+        QTest::newRow("coleta") << "COLETA" << 2 << false;
+        QTest::newRow("entrega, no site") << "ENTREGA" << 3 << true;
+        QTest::newRow("coleta/entrega") << "COLETA/ENTREGA" << 4 << false;
+    }
+    void veiculoGravadoInteiro() {
+        QFETCH(QString, tipo);
+        QFETCH(int, codigo);
+        QFETCH(bool, site);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO cooperado (CdCli, CdCooperado) VALUES (101, "
+                           "204), (102, 205)"));
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
+        const auto& colunas = w->grdPri->dataModel()->columns();
+        const auto coluna = [&](const QString& campo) {
+            int c = 0;
+            while (colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive))
+                ++c;
+            return c;
+        };
+        for (const auto& [campo, texto] :
+             {std::pair{QStringLiteral("CdCooperado"),
+                        QStringLiteral("COOPERATIVA SUL - 44455566600024")},
+              std::pair{QStringLiteral("flTpOper"), tipo}}) {
+            const QStringList textos = escolhe(w, 0, campo, texto);
+            QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
+        }
+        const QModelIndex caixa =
+            w->grdPri->model()->index(0, coluna(QStringLiteral("flNaoVisualizaSite")));
+        // ticked, then unticked where the case leaves it off
+        QVERIFY(w->grdPri->model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
+        if (!site)
+            QVERIFY(w->grdPri->model()->setData(caixa, Qt::Unchecked, Qt::CheckStateRole));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::VeiculoCliente,
+            kdv::test::readRows(*amb_->db, kdv::test::rows::VeiculoCliente),
+            QStringList{
+                QStringLiteral("101|302|~|agora|agora|7|%1|204|%2").arg(codigo).arg(site ? 1 : 0)});
+    }
+
     void veiculoRepetido() {
         auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
         for (int linha : {0, 1, 2}) {
@@ -650,6 +803,9 @@ private slots:
         QCOMPARE(
             amb_->db->rows(QStringLiteral("SELECT cdGestor, CdCli, cdTipoCar FROM GestorFrota")),
             (QList<QVariantList>{{1, 101, 4}}));
+        KDV_COMPARE_ROWS(kdv::test::rows::GestorFrota,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::GestorFrota),
+                         QStringList{QStringLiteral("1|101|4|frota@x.invalid|agora|agora|7")});
     }
 
     // The fixed drop-downs show the stored codes' texts, and offer them.
@@ -718,11 +874,74 @@ private slots:
                      {102, 1, QStringLiteral("PAULA REIS"), QStringLiteral("LOGÍSTICA")}}));
     }
 
+    // A contact typed in every cell is stored whole, its kind by the code of the chosen text.
+    void contatoGravadoInteiro_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("comercial") << "COMERCIAL" << 1;
+        QTest::newRow("operacional") << "OPERACIONAL" << 2;
+        QTest::newRow("administrativo") << "ADMINISTRATIVO" << 3;
+        QTest::newRow("financeiro") << "FINANCEIRO" << 4;
+    }
+    void contatoGravadoInteiro() {
+        QFETCH(QString, tipo);
+        QFETCH(int, codigo);
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        const int linha = w->QueryPri->recNo() - 1;
+        for (const auto& [campo, texto] :
+             {std::pair{"dscontcli", "paula reis"}, std::pair{"dssetor", "logistica"},
+              std::pair{"nrddd", "19"}, std::pair{"nrfone1", "988887777"},
+              std::pair{"nrfone2", "933332222"}, std::pair{"dsemail", "paula@x.com"}})
+            QVERIFY2(kdv::test::digitaNaCelula(w->grdPri, linha, QLatin1String(campo),
+                                               QLatin1String(texto)),
+                     campo);
+        const QStringList textos = escolhe(w, linha, QStringLiteral("fltipocontato"), tipo);
+        QVERIFY2(textos.contains(tipo), qPrintable(textos.join(QLatin1Char('/'))));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoCliente,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::ContatoCliente),
+                         QStringList{QStringLiteral("102|1|PAULA REIS|LOGISTICA|%1|19|988887777|"
+                                                    "933332222|paula@x.com|agora|agora|7")
+                                         .arg(codigo)});
+    }
+
+    // A stored contact changed in every cell: each value to its own column, inclusion kept.
+    void contatoAlteradoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CONTATOCLIENTE (cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, "
+            "nrddd, nrfone1, nrfone2, dsemail, dtincl, dtalter, CdOp) VALUES (102, 5, 'ANA', "
+            "'COMPRAS', 1, 11, '911112222', '933334444', 'ana@x', '2020-03-04 05:06:07', "
+            "'2020-03-04 05:06:07', 3)"));
+        auto* w = abre(QStringLiteral("TfrmCadContato"), 102);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        w->QueryPri->locate({QStringLiteral("cdcontcli")}, {5});
+        const int linha = w->QueryPri->recNo() - 1;
+        for (const auto& [campo, texto] :
+             {std::pair{"dscontcli", "bia"}, std::pair{"dssetor", "vendas"},
+              std::pair{"nrddd", "41"}, std::pair{"nrfone1", "955556666"},
+              std::pair{"nrfone2", "977778888"}, std::pair{"dsemail", "bia@y"}})
+            QVERIFY2(kdv::test::digitaNaCelula(w->grdPri, linha, QLatin1String(campo),
+                                               QLatin1String(texto)),
+                     campo);
+        w->QueryPri->fieldByName(QStringLiteral("fltipocontato")).setValue(3);
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoCliente,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::ContatoCliente),
+                         QStringList{QStringLiteral("102|5|BIA|VENDAS|3|41|955556666|977778888|"
+                                                    "bia@y|2020-03-04 05:06:07.000|agora|7")});
+    }
+
     void contatoSemCliente() {
         kdv::ListaDireitosAcesso() = {QStringLiteral("200003002")};
         auto* w = abre(QStringLiteral("TfrmCadContato"), 0, 20);
         QVERIFY(!w->pbNovo->isHidden());
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Necessário selecionar um cliente."));
+        amb_->caixas->answer(MsgButton::Ok,
+                             kdv::test::ExpectedBox{.text = QStringLiteral("Necessário selecionar "
+                                                                           "um cliente."),
+                                                    .icon = kdv::ui::MsgIcon::Information,
+                                                    .caption = QStringLiteral("Atenção")});
         w->pbNovo->click();
         kdv::test::assenta();
         confereCaixas();
@@ -907,6 +1126,46 @@ private slots:
         kdv::test::escolheNaLista(w->grdPri, lista, 2);
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdTpNConf")).value().toInt(), 170);
         QCOMPARE(w->grdPri->model()->index(0, 1).data().toString(), QStringLiteral("ATRASO"));
+        confereCaixas();
+    }
+
+    // The NC-type drop-downs offer classes 100 to 200 only, the alerts' class 0 only (named).
+    void tiposPorClasse_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QStringList>("oferecidos");
+        QTest::addColumn<QStringList>("fora");
+        const QStringList cemADuzentos{"PISO", "TETO"};
+        const QStringList foraDaFaixa{"ABAIXO", "ACIMA", "ZERO", "UM"};
+        QTest::newRow("e-mails per NC type")
+            << "TfrmCadTpNConfCli" << 0 << cemADuzentos << foraDaFaixa;
+        QTest::newRow("cancelling NCs")
+            << "TfrmCadCliNConfAnulaAlerta" << 1 << cemADuzentos << foraDaFaixa;
+        QTest::newRow("alerts") << "TfrmCadCliNConfAlerta" << 0 << QStringList{"ZERO"}
+                                << QStringList{"ABAIXO", "PISO", "TETO", "ACIMA", "UM"};
+    }
+    void tiposPorClasse() {
+        QFETCH(QString, classe);
+        QFETCH(int, coluna);
+        QFETCH(QStringList, oferecidos);
+        QFETCH(QStringList, fora);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (180, "
+            "'ABAIXO', 99), (181, 'PISO', 100), (182, 'TETO', 200), (183, 'ACIMA', 201), (184, "
+            "'ZERO', 0), (185, 'UM', 1)"));
+        auto* w = abre(classe, 101);
+        if (auto* regra = qobject_cast<TfrmCadRegraAlertaCli*>(w))
+            regra->actIncluir->trigger();
+        else
+            w->pbMais->click();
+        QComboBox* lista =
+            kdv::test::abreListaDaCelula(w->grdPri, w->QueryPri->recNo() - 1, coluna);
+        QVERIFY(lista);
+        const QString linhas = kdv::test::linhasDaLista(lista).join(QLatin1Char('/'));
+        for (const QString& nome : oferecidos)
+            QVERIFY2(linhas.contains(nome), qPrintable(linhas));
+        for (const QString& nome : fora)
+            QVERIFY2(!linhas.contains(nome), qPrintable(linhas));
         confereCaixas();
     }
 

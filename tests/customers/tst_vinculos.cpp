@@ -319,7 +319,12 @@ private slots:
         const Janela w = abre(a, QStringLiteral("pkGruposClientes"));
         QVERIFY(w.p);
         escolhe(w.p->source(), QStringLiteral("BETA"));
-        a.caixas->answer(MsgButton::No, kPergunta);
+        a.caixas->answer(MsgButton::No,
+                         kdv::test::ExpectedBox{.text = kPergunta,
+                                                .caption = QStringLiteral("Modificar GRUPO do "
+                                                                          "cliente?"),
+                                                .buttons = MsgButton::Yes | MsgButton::No,
+                                                .defaultButton = MsgButton::No});
         clica(w.p, 0, true, false);
         QCOMPARE(a.caixas->shown().value(0).caption, QStringLiteral("Modificar GRUPO do cliente?"));
         QCOMPARE(a.db->value("SELECT COUNT(*) FROM GrupoClienteCli WHERE CdCli = 101").toInt(), 0);
@@ -375,6 +380,24 @@ private slots:
                          "SELECT cdTipoApoio FROM TipoPontoApoioNaoImp WHERE cdCli = 101 "
                          "ORDER BY 1"),
                  (QList<int>{1, 2, 3}));
+    }
+
+    // Both alert lists offer the types of class 99 and not those of class 100.
+    void alertasAteClasse99_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("sem AE") << "pkAlertasSemAE";
+        QTest::newRow("por estado da AE") << "pkAlertasPorEstadoAE";
+    }
+    void alertasAteClasse99() {
+        QFETCH(QString, picker);
+        AmbienteCliente a;
+        semeia(a);
+        a.db->exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) "
+                           "VALUES (8, 'NOVENTA E NOVE', 99), (9, 'CEM', 100)"));
+        const Janela w = abre(a, picker);
+        QVERIFY(w.p);
+        QCOMPARE(nomes(w.p->source()), (QStringList{"ALFA", "BETA", "GAMA", "NOVENTA E NOVE"}));
     }
 
     // A single add takes every selected row; the commands' also takes the current row, and

@@ -240,6 +240,48 @@ inline constexpr RowKind Cidade{
 // A reference point.
 inline constexpr RowKind PontoRef{
     "PONTOREF", "cdref, dsnome, cdtiporef, vllat, vllong, vlkm, cdop, dtincl, dtalter", "cdref"};
+// A customer's e-mail list of one type, narrowed by transporter and places.
+inline constexpr RowKind EmailCliente{
+    "EmailCliente",
+    "cdTpEmail, CdCli, dsEmail, cdTransp, cdCidOrig, cdUFOrig, cdCidDest, cdUFDest, CdOp, dtIncl, "
+    "dtAlter",
+    "cdEmailCli"};
+// A customer's contact person.
+inline constexpr RowKind ContatoCliente{
+    "CONTATOCLIENTE",
+    "cdcli, cdcontcli, dscontcli, dssetor, fltipocontato, nrddd, nrfone1, nrfone2, dsemail, "
+    "dtincl, dtalter, CdOp",
+    "cdcli, cdcontcli"};
+// A vehicle of a customer.
+inline constexpr RowKind VeiculoCliente{
+    "VEICULOCLIENTE",
+    "CdCli, cdVeic, flSituacao, dtAlter, dtIncl, CdOp, flTpOper, CdCooperado, flNaoVisualizaSite",
+    "CdCli, cdVeic"};
+// A customer's fleet manager for a body type.
+inline constexpr RowKind GestorFrota{
+    "GestorFrota", "cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, CdOp", "cdGestor"};
+// A customer's sender address for one kind of e-mail, with its signature.
+inline constexpr RowKind CliRemetenteEmail{
+    "CliRemetenteEmail",
+    "cdCli, dsRemetente, cdTpEmailRemetente, nrFone, dsNomeEmp, dsSite, dtIncl, cdOpIncl, dtAlter, "
+    "cdOpAlter",
+    "cdCliRemetenteEmail"};
+// A firm's side row.
+inline constexpr RowKind PJ{"PJ", "cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefantasia, nrinscrest",
+                            "cdpfj"};
+// The broker and insurer role rows.
+inline constexpr RowKind Corretora{"CORRETORA", "CdCorret, dtAlter, dtIncl, CdOp", "CdCorret"};
+inline constexpr RowKind Seguradora{"SEGURADORA", "CdSeg, dtAlter, dtIncl, CdOp", "CdSeg"};
+// A person's link to a customer; the person register keeps the last two columns.
+inline constexpr RowKind PFCli{
+    "PFCLI",
+    "cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, nrMatriculaCliente, dtContratacaoCliente",
+    "cdpfj, CdCli"};
+// A customer's dashboard configuration.
+inline constexpr RowKind DashboardClienteConfig{
+    "DashboardClienteConfig",
+    "cdCli, dsNome, dsUrlDashboard, flPainel, flAtivo, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
+    "idConfig"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
