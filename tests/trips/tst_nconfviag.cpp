@@ -277,6 +277,27 @@ private slots:
         QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
     }
 
+    // The context's driver (1) is not among the trip's drivers listed (2): sent without a driver
+    // chosen, the non-conformity names none, and the notice names the context's driver.
+    void noticeNamesTheContextDriver() {
+        NConfFixture f;
+        const Entrada d = entrada(QStringLiteral("2"));
+        QCOMPARE(d->cbMotorista->count(), 1);
+        QCOMPARE(d->cbMotorista->currentIndex(), -1);
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes, kPerguntaSemMotorista);
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QVERIFY(d->FlInseriu);
+        QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
+        QCOMPARE(f.emails(), 1);
+        const QString corpo = f.db.value("SELECT dsTexto FROM EnvioEmail").toString();
+        QVERIFY2(corpo.contains(QStringLiteral("JOAO DA SILVA")), qPrintable(corpo));
+        QVERIFY(!corpo.contains(QStringLiteral("MARIA SOUZA")));
+    }
+
     // A monitoring without a trip: the link has no trip, and no driver is asked for.
     void entryWithoutTrip() {
         NConfFixture f;

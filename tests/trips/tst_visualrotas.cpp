@@ -2,12 +2,14 @@
 // windows it opens and what it writes back into the trip context, and its opening from the
 // consult; offscreen, with a fake browser and stand-ins for other subsystems' windows.
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -20,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tech/forms/TechnologyWindow.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/PainelAguarde.h"
@@ -146,6 +149,30 @@ private:
     void anota(const char* campo, const QVariant& v) {
         recebido.campos.insert(QLatin1String(campo), v);
         recebido.chamadas << QLatin1String(campo);
+    }
+};
+
+// A stand-in for a tracking technology's chooser: the context it was handed, and its owner.
+class EscolhaRegistrada : public tech::TechnologyWindow {
+    Q_OBJECT
+public:
+    explicit EscolhaRegistrada(QWidget* owner) : TechnologyWindow(owner) {
+        setObjectName(QStringLiteral("TfrmMonitSascar"));
+        recebido = {QStringLiteral("TfrmMonitSascar"), owner, {}, {}, {}};
+    }
+    bool Inicializa() override {
+        recebido.campos = {{"CdMonit", CdMonit},
+                           {"EndRastr", EndRastr},
+                           {"NrPlaca", NrPlaca},
+                           {"CdEmpRastrea", CdEmpRastrea},
+                           {"CdViag", CdViag},
+                           {"CdCli", CdCli},
+                           {"CdOp", CdOp},
+                           {"NivelOBC", NivelOBC},
+                           {"ContaEmpRastr", ContaEmpRastr},
+                           {"Lembrete", Lembrete}};
+        recebido.chamadas << QStringLiteral("Inicializa");
+        return true;
     }
 };
 
@@ -322,6 +349,106 @@ private slots:
         v.w->ajustaBotoes();
         QVERIFY(v.botao("bbtAlerta")->isEnabled());
         QVERIFY(v.botao("bbtPPM")->isEnabled());
+    }
+
+    // The toolbar from left to right, with its separators ("|"), each button's short and long
+    // hint and its height; Esc returns.
+    void toolbarInOrder() {
+        ViagensFixture f;
+        Visualizador v(f);
+        const auto* barra = v.w->findChild<QToolBar*>("ToolBar1");
+        QVERIFY(barra);
+        QStringList ordem;
+        for (QAction* a : barra->actions())
+            ordem << (a->isSeparator() ? QStringLiteral("|")
+                                       : barra->widgetForAction(a)->objectName());
+        QCOMPARE(ordem, (QStringList{"bbtDetalhesViag",
+                                     "|",
+                                     "bbtNConfViag",
+                                     "bbtAltRota",
+                                     "bbtPPM",
+                                     "bbtAnotacao",
+                                     "bbtVisPlanoConting",
+                                     "bbtAlerta",
+                                     "bbtCmdVeic",
+                                     "bbtSup",
+                                     "bbtRefPos",
+                                     "bbtBaixaDoc",
+                                     "|",
+                                     "bbtConsVeiculo",
+                                     "bbtConsCarreta",
+                                     "bbtConsCarreta2",
+                                     "|",
+                                     "bbtConsMotorista",
+                                     "|",
+                                     "bbtRetornar"}));
+        const QList<std::pair<const char*, QString>> dicas = {
+            {"bbtDetalhesViag", "Detalhes da viagem"},
+            {"bbtNConfViag", "Não Conformidades"},
+            {"bbtAltRota", "Muda Rota|Altera a rota escolhida"},
+            {"bbtPPM", "Posições por Minuto|Solicita Posições dos Veículos"},
+            {"bbtAnotacao", "Anotação da monitoração"},
+            {"bbtVisPlanoConting",
+             "Plano de Contingência|Consulta o Plano de Contingência do Cliente"},
+            {"bbtAlerta", "Alertas|Fornece informações sobre alertas"},
+            {"bbtCmdVeic", "Comandos|Envia Comandos para o Veiculo"},
+            {"bbtSup", "Encaminha para Supervisor"},
+            {"bbtRefPos",
+             "Histórico de Posições/Referências|Mostra as Últimas Posições e os "
+             "pontos mais próximos"},
+            {"bbtBaixaDoc", "Baixa/Consulta documentos da viagem."},
+            {"bbtConsVeiculo", "Dados do Veículo|Mostra informações do Veículo"},
+            {"bbtConsCarreta", "Carreta 1|Mostra informações da Carreta 1"},
+            {"bbtConsCarreta2", "Carreta 2|Mostra informações da Carreta 2"},
+            {"bbtConsMotorista", "Dados do Motorista|Mostra mais informações sobre o motorista"},
+            {"bbtRetornar", "Retornar para a tela anterior"}};
+        for (const auto& [nome, dica] : dicas) {
+            const QToolButton* b = v.botao(nome);
+            QCOMPARE(b->toolTip(), dica.section(u'|', 0, 0));
+            QCOMPARE(b->statusTip(), dica.section(u'|', -1));
+            QCOMPARE(b->minimumHeight(), 35);
+        }
+        QCOMPARE(v.botao("bbtCmdVeic")->text(), QStringLiteral("&CMD"));
+
+        v.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.w));
+        QTest::keyClick(v.w, Qt::Key_Escape);
+        QTRY_VERIFY(!v.w->isVisible());
+    }
+
+    // The commands button hands the technology's chooser (kind 1, no owner) the whole context:
+    // the trip's customer, not the monitoring's, and the vehicle's level and account.
+    void commandsHandTheContext() {
+        ViagensFixture f;
+        f.db.exec(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, "
+            "nrContaEmpRastr) VALUES (41, 'AAA1111', 164048, '2100', 3, '8800')");
+        WindowRegistry::registerClass(
+            QStringLiteral("TfrmMonitSascar"),
+            [](QWidget* owner) -> forms::Form* { return new EscolhaRegistrada(owner); });
+        const auto tira =
+            qScopeGuard([] { WindowRegistry::unregisterClass(QStringLiteral("TfrmMonitSascar")); });
+        Visualizador v(f);
+        v.viagem.CdEmpresaRastrea = 164048;
+        v.viagem.CdCliViag = 102;
+        v.viagem.DsLembrete = QStringLiteral("LIGAR ANTES");
+        f.modal.expect([](QDialog&) { return int(QDialog::Accepted); });
+        v.clica("bbtCmdVeic");
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.modal.ran(), QStringList{"TfrmMonitSascar"});
+        QCOMPARE(recebido.dono, nullptr);
+        const QVariantHash esperado{{"CdMonit", 9},
+                                    {"EndRastr", "2100"},
+                                    {"NrPlaca", "AAA1111"},
+                                    {"CdEmpRastrea", 164048},
+                                    {"CdViag", 5},
+                                    {"CdCli", 102},
+                                    {"CdOp", 7},
+                                    {"NivelOBC", "3"},
+                                    {"ContaEmpRastr", "8800"},
+                                    {"Lembrete", "LIGAR ANTES"}};
+        for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
+            QCOMPARE(recebido.campos.value(it.key()).toString(), it.value().toString());
     }
 
     // The route change gets the trip's customer, route, trip and monitoring; the trip it hands
