@@ -110,6 +110,30 @@ private slots:
         QVERIFY(!alvos.contains("KM 5"));
     }
 
+    // Every field of both lines, each value different, in the provider's order and widths.
+    void omnilinkWholeLines() {
+        const QString pontos = trips::LinhaOmnilink(ArquivoOmnilink::PontosApoio, "612", item());
+        const QString esperadoPontos =
+            QString(20, u' ') + QString("612").leftJustified(40) +
+            QString("POSTO A").leftJustified(50) + "-22,5000000000" + "-47,2500000000" +
+            QString("RUA UM").leftJustified(50) + "    12" + QString("KM 5").leftJustified(20) +
+            QString("CENTRO").leftJustified(20) + QString("CAMPINAS").leftJustified(25) + "SP" +
+            "13010-000" + QString("1932320000").leftJustified(15) +
+            QString("1932320001").leftJustified(15) + QString("1932320002").leftJustified(15) +
+            "000000";
+        QCOMPARE(pontos, esperadoPontos);
+
+        const QString alvos = trips::LinhaOmnilink(ArquivoOmnilink::Alvos, "612", item());
+        const QString esperadoAlvos =
+            QString(20, u' ') + QString("612").leftJustified(40) +
+            QString("POSTO A").leftJustified(50) + "-22,5000000000" + "-47,2500000000" +
+            QString("RUA UM").leftJustified(50) + "    12" + QString("CENTRO").leftJustified(20) +
+            QString("CAMPINAS").leftJustified(25) + "13010-000" +
+            QString("1932320000").leftJustified(15) + QString("1932320001").leftJustified(15) +
+            QString("1932320002").leftJustified(15) + "000000";
+        QCOMPARE(alvos, esperadoAlvos);
+    }
+
     // An item at the coordinate of the one before it is left out; the same coordinate further
     // on is written again.
     void omnilinkRepeatedCoordinates() {

@@ -414,8 +414,13 @@ private slots:
         arquivos.answer(arquivo);
         f.caixas.clear();
         w->btnExportaAlvosOmn->click();
-        QCOMPARE(arquivos.requests().first().title, QStringLiteral("Exportação alvos da viagem"));
-        QCOMPARE(arquivos.requests().first().fileName, QStringLiteral("Alvos_Da_AE5.txt"));
+        const ui::FileRequest& pedido = arquivos.requests().first();
+        QCOMPARE(pedido.title, QStringLiteral("Exportação alvos da viagem"));
+        QCOMPARE(pedido.fileName, QStringLiteral("Alvos_Da_AE5.txt"));
+        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
+        QCOMPARE(pedido.filters.size(), 2);
+        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.txt"});
+        QVERIFY(pedido.confirmOverwrite);
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         const QList<QByteArray> linhas = conteudo(arquivo).split('\n');
@@ -440,15 +445,26 @@ private slots:
         documento(f, 21, QString::fromUtf8("LOJA A SÃO"), -23.5, {{"cdpfj", 1}, {"vlRaio", 250}});
         documento(f, 22, "LOJA B", -23.5, {{"cdpfj", 1}});
         auto w = abre();
+        QCOMPARE(w->qryAlvos->rowCount(), 3);
+        w->qryAlvos->last();
+        // a document added meanwhile: not in the file, listed once the list is read again
+        documento(f, 23, "LOJA C", -23.5, {{"cdpfj", 2}});
         test::ScriptedFileChooser arquivos;
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath("sascar.csv");
         arquivos.answer(arquivo);
         f.caixas.clear();
         w->btnExpAlvoSascar->click();
+        QCOMPARE(w->qryAlvos->rowCount(), 4);
+        QCOMPARE(w->qryAlvos->recNo(), 1);
         QCOMPARE(arquivos.requests().size(), 1);
-        QCOMPARE(arquivos.requests().first().title, QStringLiteral("Exportação de Alvos Sascar"));
-        QCOMPARE(arquivos.requests().first().fileName, QStringLiteral("Exporta_Alvos_Sascar5.csv"));
+        const ui::FileRequest& pedido = arquivos.requests().first();
+        QCOMPARE(pedido.title, QStringLiteral("Exportação de Alvos Sascar"));
+        QCOMPARE(pedido.fileName, QStringLiteral("Exporta_Alvos_Sascar5.csv"));
+        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
+        QCOMPARE(pedido.filters.size(), 2);
+        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.csv"});
+        QVERIFY(pedido.confirmOverwrite);
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         QCOMPARE(conteudo(arquivo),

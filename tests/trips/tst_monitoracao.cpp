@@ -621,6 +621,16 @@ private slots:
         QVERIFY(browsers.ultimo->carregados.isEmpty());
         QVERIFY(w->dfNomeCli->text().isEmpty());
         QVERIFY(!w->rgCliente->isEnabled());
+
+        // customer 0 is looked for (and not found): the default document
+        w.reset(forms::Forms::create<TfrmMonitPlanoCont>(nullptr));
+        w->CdCliMonit = 0;
+        w->Inicializa();
+        QCOMPARE(browsers.ultimo->carregados,
+                 QList<QUrl>{QUrl::fromLocalFile(
+                     unidade.path() + "/procedimentos/contingência/diversos/principal.html")});
+        QCOMPARE(w->lbCliente->text(), QStringLiteral("Cliente da Monitoração"));
+        QVERIFY(w->dfNomeCli->text().isEmpty());
     }
 };
 

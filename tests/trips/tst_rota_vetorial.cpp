@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -500,6 +502,71 @@ private slots:
         abre(*u, 0, 0);
         QCOMPARE(int(u->cmPosicoes->Pontos().size()), 1);
         QCOMPARE(u->Centro.Y, -22.5);
+    }
+
+    // The positions of a period: from its start to five minutes after its end, both included.
+    void periodLimits_data() {
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<bool>("lida");
+        // seconds from the period's start; the period is two hours long
+        QTest::newRow("a second before the start") << -1 << false;
+        QTest::newRow("at the start") << 0 << true;
+        QTest::newRow("at the end") << 7200 << true;
+        QTest::newRow("five minutes after the end") << 7200 + 300 << true;
+        QTest::newRow("a second later") << 7200 + 301 << false;
+    }
+    void periodLimits() {
+        QFETCH(int, segundos);
+        QFETCH(bool, lida);
+        f().insere("MONITORACAO", {{"cdMonit", 9},
+                                   {"vlPosAntLat", -22.5},
+                                   {"vlPosAntLong", -47.5},
+                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
+        const QDateTime base(QDate(2026, 3, 1), QTime(10, 0));
+        posicao(9, base.addSecs(segundos), -23.1, -46.1, 1);
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->CdMonit = 9;
+        w->DtIni = base;
+        w->DtFim = base.addSecs(7200);
+        abre(*w, 0, 0);
+        QCOMPARE(int(w->cmPosicoes->Pontos().size()), 1);
+        // otherwise the last known position stands alone
+        QCOMPARE(w->cmPosicoes->Pontos()[0].Y, lida ? -23.1 : -22.5);
+    }
+
+    // The information, ruler and label-clearing buttons are off only for a restricted context
+    // when the operator is no administrator.
+    void buttonsByRestriction_data() {
+        QTest::addColumn<int>("restricao");
+        QTest::addColumn<QString>("administrador");
+        QTest::addColumn<bool>("habilitados");
+        QTest::newRow("restricted, not administrator") << 1 << "0" << false;
+        QTest::newRow("restricted, no setting") << 1 << "" << false;
+        QTest::newRow("restricted, administrator") << 1 << "1" << true;
+        QTest::newRow("not restricted") << 0 << "0" << true;
+        QTest::newRow("restriction 2") << 2 << "0" << true;
+    }
+    void buttonsByRestriction() {
+        QFETCH(int, restricao);
+        QFETCH(QString, administrador);
+        QFETCH(bool, habilitados);
+        f().insere("MONITORACAO", {{"cdMonit", 9}});
+        kdv::Parametros().setValue(QStringLiteral("FLADMINISTRADOR"), administrador);
+        const auto volta = qScopeGuard(
+            [] { kdv::Parametros().setValue(QStringLiteral("FLADMINISTRADOR"), QString()); });
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->CdMonit = 9;
+        w->FlRestricao = restricao;
+        // enabled before, so that only the opening decides
+        w->HabilitaBotoes(!habilitados);
+        abre(*w, 0, 0);
+        for (QToolButton* b : {w->btInfo, w->btRegua, w->btLimpaLabels})
+            QCOMPARE(b->isEnabled(), habilitados);
+        // the map's own moves stay
+        for (QToolButton* b : {w->btGeral, w->btZoomMais, w->btZoomMenos, w->btMover})
+            QVERIFY(b->isEnabled());
     }
 
     // With the limit set, the latest 50 positions, in date order.

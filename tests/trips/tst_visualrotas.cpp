@@ -607,12 +607,18 @@ private slots:
     void positionsWindow() {
         ViagensFixture f;
         auto* v = new Visualizador(f);
+        v->viagem.CdCliViag = 102;  // the monitoring's customer goes
         v->clica("bbtRefPos");
         QCOMPARE(f.modal.ran(), QStringList());
         QPointer<QWidget> janela = v->w->janelaPosicoes();
         QVERIFY(janela);
         QVERIFY(janela->isVisible());
         QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(recebido.campos.value("CdMonit").toInt(), 9);
+        QCOMPARE(recebido.campos.value("NrPlaca").toString(), QStringLiteral("AAA1111"));
+        QCOMPARE(recebido.campos.value("CdEndRastr").toString(), QStringLiteral("2100"));
+        QCOMPARE(recebido.campos.value("CdViag").toInt(), 5);
+        QCOMPARE(recebido.campos.value("CdCli").toInt(), 101);
         QCOMPARE(recebido.campos.value("VlLatRef").toDouble(), -23.5);
         QCOMPARE(recebido.campos.value("VlLongRef").toDouble(), -46.6);
         QCOMPARE(recebido.campos.value("CodModulo").toInt(), 301);
