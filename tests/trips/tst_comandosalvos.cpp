@@ -94,6 +94,18 @@ void aBordo(ViagensFixture& f, int cdApoio, int nrSeq, int estado = 2) {
                                {"vlLong", -47.0}});
 }
 
+// The save dialog of a provider's file: its title and proposed name, in the program's folder,
+// the pattern of its kind first, then every file; asking before overwriting.
+void confereDialogo(const ui::FileRequest& pedido, const QString& titulo, const QString& nome,
+                    const QString& padrao) {
+    QCOMPARE(pedido.title, titulo);
+    QCOMPARE(pedido.fileName, nome);
+    QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
+    QCOMPARE(pedido.filters.size(), 2);
+    QCOMPARE(pedido.filters.first().patterns, QStringList{padrao});
+    QVERIFY(pedido.confirmOverwrite);
+}
+
 std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0) {
     ListaDireitosAcesso() = QStringList{"300010002"};
     std::unique_ptr<TfrmViagConsulta> w(forms::Forms::create<TfrmViagConsulta>(nullptr));
@@ -377,12 +389,8 @@ private slots:
         w->btnExpOmnilink->click();
         QCOMPARE(arquivos.requests().size(), 1);
         const ui::FileRequest& pedido = arquivos.requests().first();
-        QCOMPARE(pedido.title, QStringLiteral("Exportação pontos de apoio da viagem"));
-        QCOMPARE(pedido.fileName, QStringLiteral("PontosApoio_AE5.txt"));
-        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
-        QCOMPARE(pedido.filters.size(), 2);
-        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.txt"});
-        QVERIFY(pedido.confirmOverwrite);
+        confereDialogo(pedido, "Exportação pontos de apoio da viagem", "PontosApoio_AE5.txt",
+                       "*.txt");
         if (!salva) {
             QCOMPARE(f.caixas.texts(),
                      QStringList{"Atenção! Arquivo de Pontos de Apoio não foi gerado."});
@@ -415,12 +423,7 @@ private slots:
         f.caixas.clear();
         w->btnExportaAlvosOmn->click();
         const ui::FileRequest& pedido = arquivos.requests().first();
-        QCOMPARE(pedido.title, QStringLiteral("Exportação alvos da viagem"));
-        QCOMPARE(pedido.fileName, QStringLiteral("Alvos_Da_AE5.txt"));
-        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
-        QCOMPARE(pedido.filters.size(), 2);
-        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.txt"});
-        QVERIFY(pedido.confirmOverwrite);
+        confereDialogo(pedido, "Exportação alvos da viagem", "Alvos_Da_AE5.txt", "*.txt");
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         const QList<QByteArray> linhas = conteudo(arquivo).split('\n');
@@ -459,12 +462,7 @@ private slots:
         QCOMPARE(w->qryAlvos->recNo(), 1);
         QCOMPARE(arquivos.requests().size(), 1);
         const ui::FileRequest& pedido = arquivos.requests().first();
-        QCOMPARE(pedido.title, QStringLiteral("Exportação de Alvos Sascar"));
-        QCOMPARE(pedido.fileName, QStringLiteral("Exporta_Alvos_Sascar5.csv"));
-        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
-        QCOMPARE(pedido.filters.size(), 2);
-        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.csv"});
-        QVERIFY(pedido.confirmOverwrite);
+        confereDialogo(pedido, "Exportação de Alvos Sascar", "Exporta_Alvos_Sascar5.csv", "*.csv");
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         QCOMPARE(conteudo(arquivo),

@@ -127,6 +127,14 @@ class TestRotaVetorial : public QObject {
         f().insere("MonitNConf", {{"cdMonit", 9}, {"cdViag", cdViag}, {"cdNConf", cd}});
     }
 
+    // Monitoring 9 whose last known position is (-22.5, -47.5) on 02/01/2026 03:04:05.
+    void monitoracaoComUltimaPosicao() {
+        f().insere("MONITORACAO", {{"cdMonit", 9},
+                                   {"vlPosAntLat", -22.5},
+                                   {"vlPosAntLong", -47.5},
+                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
+    }
+
     // Trip 5 on monitoring 9, started two hours ago, route 1, tracking company 211.
     QDateTime inicio_;
     void viagemComRota(int stretches) {
@@ -463,10 +471,7 @@ private slots:
     // Without a trip the context's period chooses the positions; none there (or none at all)
     // falls back to the monitoring's last known position.
     void periodoEUltimaPosicao() {
-        f().insere("MONITORACAO", {{"cdMonit", 9},
-                                   {"vlPosAntLat", -22.5},
-                                   {"vlPosAntLong", -47.5},
-                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
+        monitoracaoComUltimaPosicao();
         const QDateTime base(QDate(2026, 3, 1), QTime(10, 0));
         posicao(9, base.addSecs(-3600), -23.0, -46.0, 1);
         posicao(9, base.addSecs(60), -23.1, -46.1, 3);
@@ -518,10 +523,7 @@ private slots:
     void periodLimits() {
         QFETCH(int, segundos);
         QFETCH(bool, lida);
-        f().insere("MONITORACAO", {{"cdMonit", 9},
-                                   {"vlPosAntLat", -22.5},
-                                   {"vlPosAntLong", -47.5},
-                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
+        monitoracaoComUltimaPosicao();
         const QDateTime base(QDate(2026, 3, 1), QTime(10, 0));
         posicao(9, base.addSecs(segundos), -23.1, -46.1, 1);
         auto w = criaJanela();
