@@ -393,8 +393,11 @@ private slots:
         // the 30 days count from the server's time, to the hour
         f.nconf(505, 161, antes(30 * 24 * 60 - 60));
         f.nconf(506, 161, antes(30 * 24 * 60 + 60));
+        // included exactly 30 days ago: out; a second later: in
+        f.nconf(511, 161, antes(30 * 24 * 60));
+        f.nconf(512, 161, antes(30 * 24 * 60).addSecs(1));
         const Lista w = lista(kTodos);
-        QCOMPARE(listadas(*w), (QList<int>{501, 505}));
+        QCOMPARE(listadas(*w), (QList<int>{501, 505, 512}));
         QCOMPARE(w->pgNConf->currentWidget(), w->tbLista);
         QVERIFY(!w->lbl30Dias->isHidden());
         w->dfDtInclIni->setText("01/01/2023");
@@ -411,7 +414,7 @@ private slots:
         w->pbLimpar->click();
         f.nconf(504, 170, antes(60));
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), (QList<int>{504, 501, 505}));
+        QCOMPARE(listadas(*w), (QList<int>{504, 501, 505, 512}));
         const QAbstractItemModel* m = w->grdNConf->model();
         QStringList linha;
         for (int c = 0; c < m->columnCount(); ++c)

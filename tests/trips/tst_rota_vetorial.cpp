@@ -477,7 +477,8 @@ private slots:
         posicao(9, base.addSecs(60), -23.1, -46.1, 3);
         posicao(9, base.addSecs(120), -23.2, -46.2, 4);
         posicao(9, base.addSecs(120), -23.2, -46.2, 4);         // the same report twice
-        posicao(9, base.addSecs(180), 0, -46.2, 4);             // no coordinates
+        posicao(9, base.addSecs(180), 0, -46.2, 4);             // no latitude
+        posicao(9, base.addSecs(190), -23.2, 0, 4);             // no longitude
         posicao(9, base.addSecs(7200 + 240), -23.3, -46.3, 5);  // within five minutes after the end
         posicao(9, base.addSecs(7200 + 600), -23.4, -46.4, 5);
         auto w = criaJanela();
@@ -608,6 +609,7 @@ private slots:
         ponto(2, "HOMOLOGADO", -22.995, -45.995, 1);
         ponto(3, "LONGE", -23.02, -46.0, 1);
         ponto(4, "INATIVO", -23.0, -46.0, 0);
+        ponto(5, "GERAL", -23.015, -46.0, 1);  // beyond 1000 m, within 3000 m
         f().insere("PontosApoioViagem", {{"cdViag", 5}, {"cdApoio", 1}});
         f().insere("PontosApoioViagem", {{"cdViag", 5}, {"cdApoio", 2}});
         f().insere("PONTOAPOIOCLIENTE", {{"cdcli", 101}, {"cdapoio", 2}, {"flAtivo", 1}});
@@ -639,6 +641,8 @@ private slots:
         w->CarregaPontosApoio();
         QCOMPARE(cores(w->cmPApoioViagem->Pontos()), (QList<int>{4, 5}));
         QCOMPARE(cores(w->cmPApoioCliente->Pontos()), (QList<int>{1}));
+        QCOMPARE(textos(w->cmPApoioGeral->Pontos()), QStringList{"GERAL "});
+        QCOMPARE(cores(w->cmPApoioGeral->Pontos()), (QList<int>{-1}));
         QVERIFY(w->cmPApoio->Pontos().empty());
         QCOMPARE(figuras(w->cgfRaioBusca).size(), 1);
     }

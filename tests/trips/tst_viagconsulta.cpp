@@ -441,6 +441,19 @@ private slots:
         });
         w->pbDetMotCan->click();
         QCOMPARE(mostrado, QStringLiteral("CARGA DESVIADA"));
+
+        // the memo holds 249 characters
+        for (const int tamanho : {249, 250}) {
+            f.db.exec("UPDATE VIAGEM SET dsMotivoCancela = :m WHERE cdViag = 6",
+                      {{"m", QString(tamanho, u'M')}});
+            w = abre(6);
+            f.modal.expect([&](QDialog& d) {
+                mostrado = d.findChild<QPlainTextEdit*>("dfMotCan")->toPlainText();
+                return int(QDialog::Accepted);
+            });
+            w->pbDetMotCan->click();
+            QCOMPARE(mostrado, QString(249, u'M'));
+        }
     }
 
     // From collection (2) to delivery (3): the same type refused, a No writes nothing, then the
