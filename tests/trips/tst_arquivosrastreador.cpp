@@ -266,6 +266,20 @@ private slots:
                               "\"DOC B1\";\"DOC B1\";-23,5;-46,25;400"}));
     }
 
+    // The widths of the Sascar fields: the name's first 55 characters, coordinates of at most 14
+    // characters, a radius of at most 5.
+    void sascarWidths() {
+        const QList<AlvoSascarViagem> alvos = {{QString(54, u'A') + "BC" + QString(4, u'D'),
+                                                -23.123456789012345, -46.98765432109876, 123456,
+                                                QVariant()}};
+        Ofertas o;
+        trips::ExportaAlvosSascar("5", alvos, o.passos());
+        const QString nome = QString(54, u'A') + "B";
+        QCOMPARE(
+            o.oferecidas.first().second,
+            QStringList{"\"" + nome + "\";\"" + nome + "\";-23,1234567890;-46,9876543210;12345"});
+    }
+
     // A coordinate text without a comma is listed as wrong, before each offered file.
     void sascarWrongCoordinates() {
         QList<AlvoSascarViagem> alvos = alvosSascar(51);

@@ -15,6 +15,7 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "platform/base/Clock.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
@@ -506,6 +507,7 @@ private slots:
         const QStringList antes =
             linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM MONITORACAO");
         auto w = janelaPPM(211);
+        w->CdOp = 8;
         w->Inicializa();
         w->bbtPedePosicao->click();
         QCOMPARE(linhas(f,
@@ -513,8 +515,17 @@ private slots:
                         "MONITORACAO"),
                  pede ? QStringList{"~|-2|~"} : antes);
         QCOMPARE(f.caixas.texts().contains("Já existe um pedido de posição pendente."), !pede);
-        if (!pede)
+        if (!pede) {
             QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+            QCOMPARE(test::readRows(f.db, test::rows::MonitHist), QStringList());
+            return;
+        }
+        // the request asked: its note, under the session's operator (not the window's 8)
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                         test::readRows(f.db, test::rows::MonitCheckPoint),
+                         QStringList{"9|7|~|~|agora|FORCADO POSICAO|0|agora|agora"});
+        KDV_COMPARE_ROWS(test::rows::MonitHist, test::readRows(f.db, test::rows::MonitHist),
+                         QStringList{"9|agora|1|FORCADO POSICAO|5|agora|agora|7"});
     }
 
     // A unit without its company or its tracker: the request says which is missing, sends

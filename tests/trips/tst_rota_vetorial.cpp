@@ -572,6 +572,56 @@ private slots:
             QVERIFY(b->isEnabled());
     }
 
+    // At opening the option boxes follow the context (route, support points) or their fixed
+    // start (labels, shadow areas and cities on; targets off), and so do their layers; a box
+    // switches its layers.
+    void optionsAtOpening_data() {
+        QTest::addColumn<bool>("rota");
+        QTest::addColumn<bool>("apoio");
+        QTest::newRow("route and support points") << true << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void optionsAtOpening() {
+        QFETCH(bool, rota);
+        QFETCH(bool, apoio);
+        viagemComRota(1);
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->FlCarregaRota = rota;
+        w->FlPontosApoio = apoio;
+        w->VlLatPos = -23.0;
+        w->VlLongPos = -46.0;
+        w->VlDistancia = 1000;
+        abre(*w, 1, 5);
+        const auto visivel = [&w](TCGFTable* t) {
+            const int i = w->gv->Layers().IndexOfTable(t);
+            return i >= 0 && w->gv->Layers().GetItem(i)->State().Visible();
+        };
+        const QList<std::tuple<QCheckBox*, bool, QList<TCGFTable*>>> caixas = {
+            {w->cbRota, rota, {w->cgfRota, w->cgfApoioRota}},
+            {w->cbLabels, true, {w->cgfLabel}},
+            {w->cbPontosApoio,
+             apoio,
+             {w->cgfPApoio, w->cgfPApoioViagem, w->cgfPApoioCliente, w->cgfPApoioGeral}},
+            {w->cbAlvos, false, {w->cgfAlvos, w->cgfLbAlvos}},
+            {w->cbAlvosViagem, false, {w->cgfAlvosViagem, w->cgfLbAlvosViagem}},
+            {w->cbAreaSombra, true, {w->cgfAreaSombra, w->cgfLbAreaSombra}},
+            {w->cbCidades, true, {w->cgfCid}},
+            {w->cbPosicoes, true, {w->cgfPosicoes}}};
+        for (const auto& [caixa, marcada, camadas] : caixas) {
+            QCOMPARE(caixa->isChecked(), marcada);
+            for (TCGFTable* t : camadas)
+                QVERIFY2(visivel(t) == marcada, qPrintable(caixa->objectName()));
+        }
+        // the support points' labels need both boxes
+        QCOMPARE(visivel(w->cgfLbPApoio), apoio);
+        w->cbLabels->setChecked(false);
+        QVERIFY(!visivel(w->cgfLbPApoio));
+        QVERIFY(!visivel(w->cgfLabel));
+        w->cbAreaSombra->setChecked(false);
+        QVERIFY(!visivel(w->cgfAreaSombra) && !visivel(w->cgfLbAreaSombra));
+    }
+
     // With the limit set, the latest 50 positions, in date order.
     void limiteDePosicoes() {
         viagemComRota(1);

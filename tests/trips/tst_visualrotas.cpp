@@ -22,7 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
-#include "tech/forms/TechnologyWindow.h"
+#include "tests/trips/EscolhaTecnologia.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/PainelAguarde.h"
@@ -149,30 +149,6 @@ private:
     void anota(const char* campo, const QVariant& v) {
         recebido.campos.insert(QLatin1String(campo), v);
         recebido.chamadas << QLatin1String(campo);
-    }
-};
-
-// A stand-in for a tracking technology's chooser: the context it was handed, and its owner.
-class EscolhaRegistrada : public tech::TechnologyWindow {
-    Q_OBJECT
-public:
-    explicit EscolhaRegistrada(QWidget* owner) : TechnologyWindow(owner) {
-        setObjectName(QStringLiteral("TfrmMonitSascar"));
-        recebido = {QStringLiteral("TfrmMonitSascar"), owner, {}, {}, {}};
-    }
-    bool Inicializa() override {
-        recebido.campos = {{"CdMonit", CdMonit},
-                           {"EndRastr", EndRastr},
-                           {"NrPlaca", NrPlaca},
-                           {"CdEmpRastrea", CdEmpRastrea},
-                           {"CdViag", CdViag},
-                           {"CdCli", CdCli},
-                           {"CdOp", CdOp},
-                           {"NivelOBC", NivelOBC},
-                           {"ContaEmpRastr", ContaEmpRastr},
-                           {"Lembrete", Lembrete}};
-        recebido.chamadas << QStringLiteral("Inicializa");
-        return true;
     }
 };
 
@@ -423,11 +399,7 @@ private slots:
         f.db.exec(
             "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, "
             "nrContaEmpRastr) VALUES (41, 'AAA1111', 164048, '2100', 3, '8800')");
-        WindowRegistry::registerClass(
-            QStringLiteral("TfrmMonitSascar"),
-            [](QWidget* owner) -> forms::Form* { return new EscolhaRegistrada(owner); });
-        const auto tira =
-            qScopeGuard([] { WindowRegistry::unregisterClass(QStringLiteral("TfrmMonitSascar")); });
+        const test::EscolhaTecnologia escolha(QStringLiteral("TfrmMonitSascar"));
         Visualizador v(f);
         v.viagem.CdEmpresaRastrea = 164048;
         v.viagem.CdCliViag = 102;
@@ -436,7 +408,8 @@ private slots:
         v.clica("bbtCmdVeic");
         QCOMPARE(f.caixas.texts(), QStringList());
         QCOMPARE(f.modal.ran(), QStringList{"TfrmMonitSascar"});
-        QCOMPARE(recebido.dono, nullptr);
+        QVERIFY(escolha.aberta);
+        QCOMPARE(escolha.dono, nullptr);
         const QVariantHash esperado{{"CdMonit", 9},
                                     {"EndRastr", "2100"},
                                     {"NrPlaca", "AAA1111"},
@@ -447,8 +420,8 @@ private slots:
                                     {"NivelOBC", "3"},
                                     {"ContaEmpRastr", "8800"},
                                     {"Lembrete", "LIGAR ANTES"}};
-        for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
-            QCOMPARE(recebido.campos.value(it.key()).toString(), it.value().toString());
+        const QString diferencas = escolha.diferencas(esperado);
+        QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas));
     }
 
     // The route change gets the trip's customer, route, trip and monitoring; the trip it hands
