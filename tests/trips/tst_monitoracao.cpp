@@ -151,6 +151,19 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList());
     }
 
+    // The note holds 60 characters: a 61st typed is not taken, and the 60 are saved.
+    void noteOfSixty() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao) VALUES (9, 1)");
+        auto w = janelaNota("");
+        w->dfAnotacao->setFocus();
+        QTest::keyClicks(w->dfAnotacao, QString(61, u'a'));
+        QCOMPARE(w->dfAnotacao->text(), QString(60, u'a'));
+        w->bbtConfirma->click();
+        QCOMPARE(f.db.value("SELECT dsAnotacao FROM MONITORACAO").toString(), QString(60, u'A'));
+    }
+
     // Cancel writes nothing; a note that cannot be recorded leaves the monitoring's note as it
     // was, after the error box.
     void noteCancelledOrFailed() {

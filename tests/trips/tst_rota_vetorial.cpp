@@ -632,6 +632,9 @@ private slots:
         abre(*w, 0, 5);
         const std::vector<TTipoID>& p = w->cmPosicoes->Pontos();
         QCOMPARE(int(p.size()), 50);
+        // a trip without route-deviation reports leaves their box and legend off
+        QVERIFY(!w->cbNConf->isChecked());
+        QVERIFY(!w->lbNConfRetorno->isEnabled() && !w->lbNConfDesvio->isEnabled());
         QCOMPARE(p.front().Texto, inicio_.addSecs(60 * 11).toString("dd/MM/yyyy hh:mm:ss"));
         QCOMPARE(p.back().Texto, inicio_.addSecs(60 * 60).toString("dd/MM/yyyy hh:mm:ss"));
         QVERIFY(std::abs(w->Centro.Y - (-23.059)) < 1e-9);

@@ -469,6 +469,9 @@ private slots:
                                  << "TfrmViagConsulta"
                                  << QVariantHash{{"CdMonit", 9}, {"CdViag", -2}, {"CodOperador", 7}}
                                  << "CarregaViagem";
+        QTest::newRow("details of trip 1")
+            << "bbtDetalhesViag" << QVariantHash{{"CodigoViagem", 1}} << "TfrmViagConsulta"
+            << QVariantHash{{"CdMonit", 9}, {"CdViag", 1}, {"CodOperador", 7}} << "CarregaViagem";
         QTest::newRow("non-conformities")
             << "bbtNConfViag" << QVariantHash{{"CdCliViag", 102}, {"FlSituacao", 2}}
             << "TfrmNConfViag" << QVariantHash{{"CdMonit", 9},         {"NrPlaca", "AAA1111"},
