@@ -106,13 +106,15 @@ void confereDialogo(const ui::FileRequest& pedido, const QString& titulo, const 
     QVERIFY(pedido.confirmOverwrite);
 }
 
-std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0) {
+// The trip's consultation, on the targets page unless told.
+std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0, bool paginaAlvos = true) {
     ListaDireitosAcesso() = QStringList{"300010002"};
     std::unique_ptr<TfrmViagConsulta> w(forms::Forms::create<TfrmViagConsulta>(nullptr));
     w->CdViag = 5;
     w->CdMonit = cdMonit;
     w->CarregaViagem();
-    w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
+    if (paginaAlvos)
+        w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
     return w;
 }
 
@@ -410,6 +412,21 @@ private slots:
         QVERIFY(linhas.at(1).contains("00000-000"));
     }
 
+    // Asked for before the targets page was ever shown, the targets file reads the list first.
+    void targetsFileReadsTheListFirst() {
+        ViagensFixture f;
+        preparaBase(f, kOmnilink);
+        documento(f, 21, "LOJA A", -23.5);
+        auto w = abre(0, false);
+        QVERIFY(!w->qryAlvos->isActive());
+        test::ScriptedFileChooser arquivos;
+        QTemporaryDir pasta;
+        arquivos.answer(pasta.filePath("alvos.txt"));
+        w->btnExportaAlvosOmnClick();
+        QCOMPARE(arquivos.requests().size(), 1);
+        QCOMPARE(conteudo(pasta.filePath("alvos.txt")).count('\n'), 2);
+    }
+
     // The targets for Omnilink, from its sub-page: 299 characters a line.
     void targetsFile() {
         ViagensFixture f;
@@ -422,6 +439,7 @@ private slots:
         arquivos.answer(arquivo);
         f.caixas.clear();
         w->btnExportaAlvosOmn->click();
+        QCOMPARE(arquivos.requests().size(), 1);
         const ui::FileRequest& pedido = arquivos.requests().first();
         confereDialogo(pedido, "Exportação alvos da viagem", "Alvos_Da_AE5.txt", "*.txt");
         QCOMPARE(f.caixas.texts(),

@@ -327,8 +327,8 @@ private slots:
         QVERIFY(v.botao("bbtPPM")->isEnabled());
     }
 
-    // The toolbar from left to right, with its separators ("|"), each button's short and long
-    // hint and its height; Esc returns.
+    // The window's title and least size; the toolbar from left to right, with its separators
+    // ("|"), each button's short and long hint and its height; Esc returns.
     void toolbarInOrder() {
         ViagensFixture f;
         Visualizador v(f);
@@ -385,6 +385,8 @@ private slots:
             QCOMPARE(b->minimumHeight(), 35);
         }
         QCOMPARE(v.botao("bbtCmdVeic")->text(), QStringLiteral("&CMD"));
+        QCOMPARE(v.w->windowTitle(), QStringLiteral("Mapa Web"));
+        QCOMPARE(v.w->minimumSize(), QSize(1170, 597));
 
         v.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.w));
