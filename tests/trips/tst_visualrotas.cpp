@@ -661,15 +661,22 @@ private slots:
         QCOMPARE(f.modal.ran(), QStringList{"frmMonitAnotacao"});
         QCOMPARE(v.viagem.DsAnotacao, QStringLiteral("LIGAR àS 18H"));
 
-        // the position rate hands back its three values, whatever the window did
+        // the position rate gets the trip's context (the trip's customer) and hands back its
+        // three values, whatever the window did
+        v.viagem.CdCliViag = 102;
         const QDateTime inicio(QDate(2024, 5, 10), QTime(7, 50));
+        QStringList contexto;
         f.modal.expect([&](QDialog& d) {
+            for (const char* campo :
+                 {"CdOp", "CdMonit", "CdViag", "CdEmpRastrea", "CdEndRastr", "NrPlaca", "CdCli"})
+                contexto << d.property(campo).toString();
             d.setProperty("VLIntervMonitOper", 15);
             d.setProperty("VlDuracaoPedPos", 120);
             d.setProperty("DtIniPedPos", inicio);
             return int(QDialog::Rejected);
         });
         v.clica("bbtPPM");
+        QCOMPARE(contexto, (QStringList{"7", "9", "5", "211", "2100", "AAA1111", "102"}));
         QCOMPARE(v.viagem.VLIntervMonitOper, 15);
         QCOMPARE(v.viagem.VlDuracaoPedPos, 120);
         QCOMPARE(v.viagem.DtIniPedPos, inicio);
