@@ -421,6 +421,12 @@ private slots:
             linha << m->index(0, c).data().toString();
         QCOMPARE(linha, (QStringList{"10/05/2024 09:00:00", "FALHA DE PROCEDIMENTO", "101",
                                      "PROCEDIMENTO", "SETE", "", "NOVO"}));
+        QStringList titulos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos,
+                 (QStringList{"Data da Não Conf.", "Tipo da Não Conformidade", "Classe", "Classe",
+                              "Operador que Incluiu", "Motorista que Recebeu a NC", "Situação"}));
         if (!qEnvironmentVariableIsEmpty("KDV_GRAB")) {
             w->grab().save(qEnvironmentVariable("KDV_GRAB") + "lista.png");
             w->pgNConf->setCurrentWidget(w->tbPesquisa);
