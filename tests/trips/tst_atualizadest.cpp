@@ -128,6 +128,9 @@ private slots:
                                     w->nrFone1, w->nrFone2, w->nrFax, w->dsEmail})
             QVERIFY2(e->isReadOnly() == !salvar, qPrintable(e->objectName()));
         QCOMPARE(w->cbCidade->isEnabled(), salvar);
+        // the observation holds 2000 characters
+        w->mmObs->setPlainText(QString(2001, u'o'));
+        QCOMPARE(w->mmObs->toPlainText(), QString(2000, u'o'));
         QCOMPARE(w->EdtLat->text(), QStringLiteral("23:59:50(S)"));
         QCOMPARE(w->EdtLong->text(), QStringLiteral("046:30:00(O)"));
         QCOMPARE(w->cbCidade->currentText(), QStringLiteral("CAMPINAS/SP"));

@@ -211,6 +211,8 @@ private slots:
         unidade(f, 17803);
         f.db.exec("UPDATE VIAGEM SET cdGerRiscoCli = :r", {{"r", regra}});
         auto w = janelaPPM(17803);
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("Altera a Situação Atual das Posições Por Minuto de um Veículo"));
         w->VLIntervMonitOper = 10;
         w->VlDuracaoPedPos = 120;
         if (minutosAtras >= 0)

@@ -254,6 +254,7 @@ private slots:
         NConfFixture f;
         f.caixas.clear();
         const Entrada d = entrada(QString());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Incluindo Alerta"));
         QCOMPARE(f.caixas.texts(), QStringList{kAvisoSemMotorista});
         QCOMPARE(d->cbMotorista->count(), 0);
         escolhe(d->cbTipo, "ATRASO NA ENTREGA");
