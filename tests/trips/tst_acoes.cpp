@@ -416,11 +416,15 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("nomes");
         QTest::newRow("CPF 123") << "123" << QStringList{"%ALGUEM", "JOAO DA SILVA"};
+        // by CPF, not by name
+        QTest::newRow("CPF 12") << "12" << QStringList{"ZULMIRA", "%ALGUEM", "JOAO DA SILVA"};
         QTest::newRow("CPF 2345") << "2345" << QStringList{"MARIA SOUZA"};
         QTest::newRow("CPF of a firm") << "11222" << QStringList{};
-        QTest::newRow("name Jo") << "Jo" << QStringList{"JOAO DA SILVA", "JOSE SEM VIAGEM"};
+        // by name, not by CPF
+        QTest::newRow("name Jo") << "Jo"
+                                 << QStringList{"JOANA", "JOAO DA SILVA", "JOSE SEM VIAGEM"};
         QTest::newRow("name jo, other case")
-            << "jo" << QStringList{"JOAO DA SILVA", "JOSE SEM VIAGEM"};
+            << "jo" << QStringList{"JOANA", "JOAO DA SILVA", "JOSE SEM VIAGEM"};
         QTest::newRow("name of a firm") << "CLIENTE" << QStringList{};
         QTest::newRow("percent") << "%" << QStringList{"%ALGUEM"};
         QTest::newRow("underscore") << "J_" << QStringList{};
@@ -431,7 +435,8 @@ private slots:
         ViagensFixture f;
         f.db.exec(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
-            "(4, 'F', '12300000000', '%ALGUEM')");
+            "(4, 'F', '12300000000', '%ALGUEM'), (5, 'F', '12000000000', 'ZULMIRA'), (6, 'F', "
+            "'99900000000', 'JOANA')");
         std::unique_ptr<TfrmSelMot> w(forms::Forms::create<TfrmSelMot>(nullptr));
         QCOMPARE(w->windowTitle(), QStringLiteral("Selecionar Motorista"));
         w->edtDsNome->setText(texto);

@@ -110,6 +110,30 @@ private slots:
         QVERIFY(!alvos.contains("KM 5"));
     }
 
+    // Every field of both lines, each value different, in the provider's order and widths.
+    void omnilinkWholeLines() {
+        const QString pontos = trips::LinhaOmnilink(ArquivoOmnilink::PontosApoio, "612", item());
+        const QString esperadoPontos =
+            QString(20, u' ') + QString("612").leftJustified(40) +
+            QString("POSTO A").leftJustified(50) + "-22,5000000000" + "-47,2500000000" +
+            QString("RUA UM").leftJustified(50) + "    12" + QString("KM 5").leftJustified(20) +
+            QString("CENTRO").leftJustified(20) + QString("CAMPINAS").leftJustified(25) + "SP" +
+            "13010-000" + QString("1932320000").leftJustified(15) +
+            QString("1932320001").leftJustified(15) + QString("1932320002").leftJustified(15) +
+            "000000";
+        QCOMPARE(pontos, esperadoPontos);
+
+        const QString alvos = trips::LinhaOmnilink(ArquivoOmnilink::Alvos, "612", item());
+        const QString esperadoAlvos =
+            QString(20, u' ') + QString("612").leftJustified(40) +
+            QString("POSTO A").leftJustified(50) + "-22,5000000000" + "-47,2500000000" +
+            QString("RUA UM").leftJustified(50) + "    12" + QString("CENTRO").leftJustified(20) +
+            QString("CAMPINAS").leftJustified(25) + "13010-000" +
+            QString("1932320000").leftJustified(15) + QString("1932320001").leftJustified(15) +
+            QString("1932320002").leftJustified(15) + "000000";
+        QCOMPARE(alvos, esperadoAlvos);
+    }
+
     // An item at the coordinate of the one before it is left out; the same coordinate further
     // on is written again.
     void omnilinkRepeatedCoordinates() {
@@ -240,6 +264,20 @@ private slots:
                               "\"SEM 2\";\"SEM 2\";-20,5;-44,5;400",
                               "\"DOC A\";\"DOC A\";-21,0625;-45,5;150",
                               "\"DOC B1\";\"DOC B1\";-23,5;-46,25;400"}));
+    }
+
+    // The widths of the Sascar fields: the name's first 55 characters, coordinates of at most 14
+    // characters, a radius of at most 5.
+    void sascarWidths() {
+        const QList<AlvoSascarViagem> alvos = {{QString(54, u'A') + "BC" + QString(4, u'D'),
+                                                -23.123456789012345, -46.98765432109876, 123456,
+                                                QVariant()}};
+        Ofertas o;
+        trips::ExportaAlvosSascar("5", alvos, o.passos());
+        const QString nome = QString(54, u'A') + "B";
+        QCOMPARE(
+            o.oferecidas.first().second,
+            QStringList{"\"" + nome + "\";\"" + nome + "\";-23,1234567890;-46,9876543210;12345"});
     }
 
     // A coordinate text without a comma is listed as wrong, before each offered file.

@@ -122,6 +122,15 @@ private slots:
         QCOMPARE(w->nrCGCCPF->text(), QStringLiteral("23456789173"));
         QCOMPARE(w->dsNome->text(), QStringLiteral("MARIA SOUZA"));
         QVERIFY(w->dsNome->isReadOnly());
+        // the address and contact are typed only where they can be saved
+        QFETCH(bool, salvar);
+        for (controls::DBEdit* e : {w->dsRua, w->nrRua, w->dsComplRua, w->dsBairro, w->nrCEP,
+                                    w->nrFone1, w->nrFone2, w->nrFax, w->dsEmail})
+            QVERIFY2(e->isReadOnly() == !salvar, qPrintable(e->objectName()));
+        QCOMPARE(w->cbCidade->isEnabled(), salvar);
+        // the observation holds 2000 characters
+        w->mmObs->setPlainText(QString(2001, u'o'));
+        QCOMPARE(w->mmObs->toPlainText(), QString(2000, u'o'));
         QCOMPARE(w->EdtLat->text(), QStringLiteral("23:59:50(S)"));
         QCOMPARE(w->EdtLong->text(), QStringLiteral("046:30:00(O)"));
         QCOMPARE(w->cbCidade->currentText(), QStringLiteral("CAMPINAS/SP"));

@@ -160,6 +160,13 @@ private slots:
             << 5 << "ncAnterior" << L{MsgButton::Yes, MsgButton::Cancel} << ""
             << QStringList{kConfirma, kEscolha} << QStringList{av, at} << QList<int>{} << nulo
             << nulo;
+        QTest::newRow("NC at the alert's second not counted, cancel")
+            << 5 << "ncMesmoSegundo" << L{MsgButton::Yes, MsgButton::Cancel} << ""
+            << QStringList{kConfirma, kEscolha} << QStringList{av, at} << QList<int>{} << nulo
+            << nulo;
+        QTest::newRow("NC a second after the alert linked")
+            << 5 << "ncSegundoDepois" << L{MsgButton::Yes} << "" << QStringList{kConfirma}
+            << QStringList{av} << QList<int>{1} << QVariant(500) << nulo;
         QTest::newRow("yes through the NC flow")
             << 5 << "" << L{MsgButton::Yes, MsgButton::Yes, MsgButton::Yes} << "nc"
             << QStringList{kConfirma, kEscolha, kInclusao} << QStringList{av, at, "Atenção"}
@@ -224,6 +231,11 @@ private slots:
             f.nconf(500, 160, antes(30));
         if (p.contains("ncAnterior"))
             f.nconf(500, 160, antes(90));
+        // the alert is an hour old
+        if (p.contains("ncMesmoSegundo"))
+            f.nconf(500, 160, antes(60));
+        if (p.contains("ncSegundoDepois"))
+            f.nconf(500, 160, antes(60).addSecs(1));
         if (p.contains("nivelSeg"))
             f.db.exec("UPDATE VEICULO SET nrNivelSeg = 'N1' WHERE cdVeic = 31");
 

@@ -487,6 +487,24 @@ private slots:
                                                 : QStringList());
     }
 
+    // Exactly 20 km from the city on the program's plane (cities moved so that the distance is
+    // 20000 m to the last digit) is not beyond 20 km: neither the start nor the finish asks.
+    void exactlyTwentyKm() {
+        CicloFixture f;
+        f.db.exec("UPDATE CIDADE SET vlLat = -2.0, vlLong = -46.0");
+        const double vinteKm = -1.811292270531401;
+        f.viagemDaMonitoracao(5);
+        auto inicio = abreInicio(vinteKm, -46.0);
+        inicio->dfDataIni->setText("10/05/2024 09:59:00");
+        inicio->pbConfirma->click();
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), 1);
+
+        auto fim = abreFim(vinteKm, -46.0, 696234);
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QVERIFY(fim->pbConfirma->isEnabled());
+    }
+
     void destinationNotFound() {
         CicloFixture f;
         emAndamento(f, 5, {{"CdCidDest", 99}});

@@ -94,13 +94,27 @@ void aBordo(ViagensFixture& f, int cdApoio, int nrSeq, int estado = 2) {
                                {"vlLong", -47.0}});
 }
 
-std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0) {
+// The save dialog of a provider's file: its title and proposed name, in the program's folder,
+// the pattern of its kind first, then every file; asking before overwriting.
+void confereDialogo(const ui::FileRequest& pedido, const QString& titulo, const QString& nome,
+                    const QString& padrao) {
+    QCOMPARE(pedido.title, titulo);
+    QCOMPARE(pedido.fileName, nome);
+    QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
+    QCOMPARE(pedido.filters.size(), 2);
+    QCOMPARE(pedido.filters.first().patterns, QStringList{padrao});
+    QVERIFY(pedido.confirmOverwrite);
+}
+
+// The trip's consultation, on the targets page unless told.
+std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0, bool paginaAlvos = true) {
     ListaDireitosAcesso() = QStringList{"300010002"};
     std::unique_ptr<TfrmViagConsulta> w(forms::Forms::create<TfrmViagConsulta>(nullptr));
     w->CdViag = 5;
     w->CdMonit = cdMonit;
     w->CarregaViagem();
-    w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
+    if (paginaAlvos)
+        w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
     return w;
 }
 
@@ -377,12 +391,8 @@ private slots:
         w->btnExpOmnilink->click();
         QCOMPARE(arquivos.requests().size(), 1);
         const ui::FileRequest& pedido = arquivos.requests().first();
-        QCOMPARE(pedido.title, QStringLiteral("Exportação pontos de apoio da viagem"));
-        QCOMPARE(pedido.fileName, QStringLiteral("PontosApoio_AE5.txt"));
-        QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
-        QCOMPARE(pedido.filters.size(), 2);
-        QCOMPARE(pedido.filters.first().patterns, QStringList{"*.txt"});
-        QVERIFY(pedido.confirmOverwrite);
+        confereDialogo(pedido, "Exportação pontos de apoio da viagem", "PontosApoio_AE5.txt",
+                       "*.txt");
         if (!salva) {
             QCOMPARE(f.caixas.texts(),
                      QStringList{"Atenção! Arquivo de Pontos de Apoio não foi gerado."});
@@ -402,6 +412,21 @@ private slots:
         QVERIFY(linhas.at(1).contains("00000-000"));
     }
 
+    // Asked for before the targets page was ever shown, the targets file reads the list first.
+    void targetsFileReadsTheListFirst() {
+        ViagensFixture f;
+        preparaBase(f, kOmnilink);
+        documento(f, 21, "LOJA A", -23.5);
+        auto w = abre(0, false);
+        QVERIFY(!w->qryAlvos->isActive());
+        test::ScriptedFileChooser arquivos;
+        QTemporaryDir pasta;
+        arquivos.answer(pasta.filePath("alvos.txt"));
+        w->btnExportaAlvosOmnClick();
+        QCOMPARE(arquivos.requests().size(), 1);
+        QCOMPARE(conteudo(pasta.filePath("alvos.txt")).count('\n'), 2);
+    }
+
     // The targets for Omnilink, from its sub-page: 299 characters a line.
     void targetsFile() {
         ViagensFixture f;
@@ -414,8 +439,9 @@ private slots:
         arquivos.answer(arquivo);
         f.caixas.clear();
         w->btnExportaAlvosOmn->click();
-        QCOMPARE(arquivos.requests().first().title, QStringLiteral("Exportação alvos da viagem"));
-        QCOMPARE(arquivos.requests().first().fileName, QStringLiteral("Alvos_Da_AE5.txt"));
+        QCOMPARE(arquivos.requests().size(), 1);
+        const ui::FileRequest& pedido = arquivos.requests().first();
+        confereDialogo(pedido, "Exportação alvos da viagem", "Alvos_Da_AE5.txt", "*.txt");
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         const QList<QByteArray> linhas = conteudo(arquivo).split('\n');
@@ -440,15 +466,21 @@ private slots:
         documento(f, 21, QString::fromUtf8("LOJA A SÃO"), -23.5, {{"cdpfj", 1}, {"vlRaio", 250}});
         documento(f, 22, "LOJA B", -23.5, {{"cdpfj", 1}});
         auto w = abre();
+        QCOMPARE(w->qryAlvos->rowCount(), 3);
+        w->qryAlvos->last();
+        // a document added meanwhile: not in the file, listed once the list is read again
+        documento(f, 23, "LOJA C", -23.5, {{"cdpfj", 2}});
         test::ScriptedFileChooser arquivos;
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath("sascar.csv");
         arquivos.answer(arquivo);
         f.caixas.clear();
         w->btnExpAlvoSascar->click();
+        QCOMPARE(w->qryAlvos->rowCount(), 4);
+        QCOMPARE(w->qryAlvos->recNo(), 1);
         QCOMPARE(arquivos.requests().size(), 1);
-        QCOMPARE(arquivos.requests().first().title, QStringLiteral("Exportação de Alvos Sascar"));
-        QCOMPARE(arquivos.requests().first().fileName, QStringLiteral("Exporta_Alvos_Sascar5.csv"));
+        const ui::FileRequest& pedido = arquivos.requests().first();
+        confereDialogo(pedido, "Exportação de Alvos Sascar", "Exporta_Alvos_Sascar5.csv", "*.csv");
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Arquivo de Alvos gerado com sucesso em: \"" + arquivo + "\""});
         QCOMPARE(conteudo(arquivo),

@@ -402,6 +402,19 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList{"Só é permitido aplicar a seleção para alvos de "
                                                "Viagens Novas ou Em Andamento."});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso!"));
+
+        // a trip in progress without candidate targets
+        f.db.exec("UPDATE VIAGEM SET flSituacao = 1 WHERE cdViag = 5");
+        f.db.exec("DELETE FROM PontosApoioViagem");
+        f.db.exec("DELETE FROM DocsViagem");
+        w->CarregaViagem();
+        w->btnRefreshClick();
+        QCOMPARE(w->qryAlvos->rowCount(), 0);
+        f.caixas.clear();
+        w->btnSelecionaAlvosClick();
+        QCOMPARE(f.caixas.texts(),
+                 QStringList{"Não há alvos e/ou cercas para serem selecionados."});
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Gerenciamento de Monitoração"));
     }
 
     // For AutoSat a current row already on board is dropped and turns "Aviso de Embarque" off.

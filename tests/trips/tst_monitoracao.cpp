@@ -15,6 +15,7 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "platform/base/Clock.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/WrittenRows.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
@@ -150,6 +151,19 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList());
     }
 
+    // The note holds 60 characters: a 61st typed is not taken, and the 60 are saved.
+    void noteOfSixty() {
+        ViagensFixture f;
+        base::ManualClock relogio(kAgora);
+        f.db.exec("INSERT INTO MONITORACAO (cdMonit, flSituacao) VALUES (9, 1)");
+        auto w = janelaNota("");
+        w->dfAnotacao->setFocus();
+        QTest::keyClicks(w->dfAnotacao, QString(61, u'a'));
+        QCOMPARE(w->dfAnotacao->text(), QString(60, u'a'));
+        w->bbtConfirma->click();
+        QCOMPARE(f.db.value("SELECT dsAnotacao FROM MONITORACAO").toString(), QString(60, u'A'));
+    }
+
     // Cancel writes nothing; a note that cannot be recorded leaves the monitoring's note as it
     // was, after the error box.
     void noteCancelledOrFailed() {
@@ -197,6 +211,8 @@ private slots:
         unidade(f, 17803);
         f.db.exec("UPDATE VIAGEM SET cdGerRiscoCli = :r", {{"r", regra}});
         auto w = janelaPPM(17803);
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("Altera a Situação Atual das Posições Por Minuto de um Veículo"));
         w->VLIntervMonitOper = 10;
         w->VlDuracaoPedPos = 120;
         if (minutosAtras >= 0)
@@ -506,6 +522,7 @@ private slots:
         const QStringList antes =
             linhas(f, "SELECT vlIntervMonitOper, vlDuracaoPedPos, dtIniPedPos FROM MONITORACAO");
         auto w = janelaPPM(211);
+        w->CdOp = 8;
         w->Inicializa();
         w->bbtPedePosicao->click();
         QCOMPARE(linhas(f,
@@ -513,8 +530,17 @@ private slots:
                         "MONITORACAO"),
                  pede ? QStringList{"~|-2|~"} : antes);
         QCOMPARE(f.caixas.texts().contains("Já existe um pedido de posição pendente."), !pede);
-        if (!pede)
+        if (!pede) {
             QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
+            QCOMPARE(test::readRows(f.db, test::rows::MonitHist), QStringList());
+            return;
+        }
+        // the request asked: its note, under the session's operator (not the window's 8)
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                         test::readRows(f.db, test::rows::MonitCheckPoint),
+                         QStringList{"9|7|~|~|agora|FORCADO POSICAO|0|agora|agora"});
+        KDV_COMPARE_ROWS(test::rows::MonitHist, test::readRows(f.db, test::rows::MonitHist),
+                         QStringList{"9|agora|1|FORCADO POSICAO|5|agora|agora|7"});
     }
 
     // A unit without its company or its tracker: the request says which is missing, sends
@@ -621,6 +647,16 @@ private slots:
         QVERIFY(browsers.ultimo->carregados.isEmpty());
         QVERIFY(w->dfNomeCli->text().isEmpty());
         QVERIFY(!w->rgCliente->isEnabled());
+
+        // customer 0 is looked for (and not found): the default document
+        w.reset(forms::Forms::create<TfrmMonitPlanoCont>(nullptr));
+        w->CdCliMonit = 0;
+        w->Inicializa();
+        QCOMPARE(browsers.ultimo->carregados,
+                 QList<QUrl>{QUrl::fromLocalFile(
+                     unidade.path() + "/procedimentos/contingência/diversos/principal.html")});
+        QCOMPARE(w->lbCliente->text(), QStringLiteral("Cliente da Monitoração"));
+        QVERIFY(w->dfNomeCli->text().isEmpty());
     }
 };
 

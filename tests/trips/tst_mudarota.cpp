@@ -13,6 +13,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMudaRota.h"
@@ -225,6 +226,33 @@ private slots:
         QVERIFY(j.w->pbSalvar->isEnabled());
         j.escolhe(3);
         QVERIFY(j.w->pbSalvar->isEnabled());
+    }
+
+    // "&Salvar" hands the change procedure, in its order, the customer, the operator, the
+    // chosen and the current route, 0, the trip, NULL, 'RORUVODA' and 1.
+    void saveArguments() {
+        Fixture f;
+        QStringList argumentos;
+        test::ScriptedProcedure procedimento(
+            "ZUPSPINSTRUCAOTROCAROTA",
+            {"pCdCli", "pCdLogin", "pCdRotaNova", "pCdRotaAtual", "pCdTrechoInicio", "pCdViag",
+             "pDsObs", "pDsOrigem", "pFlGravaHist"},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& ps) {
+                for (const db::ProcParam& p : ps)
+                    argumentos << (p.value.isNull() ? QStringLiteral("~") : p.value.toString());
+                db::ResultSet r;
+                for (const char* c : {"CODERRO", "DSERRO"})
+                    r.columns.append(db::Column{QLatin1String(c), {}, QMetaType::UnknownType});
+                r.rows.append({0, QStringLiteral("OK")});
+                db::ProcResult resultado;
+                resultado.resultSets.append(r);
+                return resultado;
+            });
+        Janela j(101, 1, 5);
+        j.escolhe(3);
+        j.w->pbSalvar->click();
+        QCOMPARE(argumentos, (QStringList{"101", "7", "3", "1", "0", "5", "~", "RORUVODA", "1"}));
+        QCOMPARE(f.caixas.texts(), QStringList{"OK"});
     }
 
     // Another operator changed the trip's route after the window read it: refused, nothing

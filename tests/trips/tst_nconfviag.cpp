@@ -254,6 +254,7 @@ private slots:
         NConfFixture f;
         f.caixas.clear();
         const Entrada d = entrada(QString());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Incluindo Alerta"));
         QCOMPARE(f.caixas.texts(), QStringList{kAvisoSemMotorista});
         QCOMPARE(d->cbMotorista->count(), 0);
         escolhe(d->cbTipo, "ATRASO NA ENTREGA");
@@ -275,6 +276,27 @@ private slots:
                              "PLACAS \"AAA-1111\", RASTREADOR \"777\" E AE \"11\" FOI "
                              "CONFIRMADO PELO OPERADOR MESMO SEM TER UM MOTORISTA INFORMADO."});
         QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
+    }
+
+    // The context's driver (1) is not among the trip's drivers listed (2): sent without a driver
+    // chosen, the non-conformity names none, and the notice names the context's driver.
+    void noticeNamesTheContextDriver() {
+        NConfFixture f;
+        const Entrada d = entrada(QStringLiteral("2"));
+        QCOMPARE(d->cbMotorista->count(), 1);
+        QCOMPARE(d->cbMotorista->currentIndex(), -1);
+        escolhe(d->cbTipo, "ATRASO NA ENTREGA");
+        d->dfData->setText("10/05/2024 09:30:00");
+        f.caixas.clear();
+        f.caixas.answer(MsgButton::Yes, kPerguntaSemMotorista);
+        f.caixas.answer(MsgButton::Yes);
+        d->pbConfirma->click();
+        QVERIFY(d->FlInseriu);
+        QVERIFY(f.db.value("SELECT cdmot FROM NConf").isNull());
+        QCOMPARE(f.emails(), 1);
+        const QString corpo = f.db.value("SELECT dsTexto FROM EnvioEmail").toString();
+        QVERIFY2(corpo.contains(QStringLiteral("JOAO DA SILVA")), qPrintable(corpo));
+        QVERIFY(!corpo.contains(QStringLiteral("MARIA SOUZA")));
     }
 
     // A monitoring without a trip: the link has no trip, and no driver is asked for.
@@ -372,8 +394,11 @@ private slots:
         // the 30 days count from the server's time, to the hour
         f.nconf(505, 161, antes(30 * 24 * 60 - 60));
         f.nconf(506, 161, antes(30 * 24 * 60 + 60));
+        // included exactly 30 days ago: out; a second later: in
+        f.nconf(511, 161, antes(30 * 24 * 60));
+        f.nconf(512, 161, antes(30 * 24 * 60).addSecs(1));
         const Lista w = lista(kTodos);
-        QCOMPARE(listadas(*w), (QList<int>{501, 505}));
+        QCOMPARE(listadas(*w), (QList<int>{501, 505, 512}));
         QCOMPARE(w->pgNConf->currentWidget(), w->tbLista);
         QVERIFY(!w->lbl30Dias->isHidden());
         w->dfDtInclIni->setText("01/01/2023");
@@ -390,13 +415,19 @@ private slots:
         w->pbLimpar->click();
         f.nconf(504, 170, antes(60));
         w->pbPesquisar->click();
-        QCOMPARE(listadas(*w), (QList<int>{504, 501, 505}));
+        QCOMPARE(listadas(*w), (QList<int>{504, 501, 505, 512}));
         const QAbstractItemModel* m = w->grdNConf->model();
         QStringList linha;
         for (int c = 0; c < m->columnCount(); ++c)
             linha << m->index(0, c).data().toString();
         QCOMPARE(linha, (QStringList{"10/05/2024 09:00:00", "FALHA DE PROCEDIMENTO", "101",
                                      "PROCEDIMENTO", "SETE", "", "NOVO"}));
+        QStringList titulos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos,
+                 (QStringList{"Data da Não Conf.", "Tipo da Não Conformidade", "Classe", "Classe",
+                              "Operador que Incluiu", "Motorista que Recebeu a NC", "Situação"}));
         if (!qEnvironmentVariableIsEmpty("KDV_GRAB")) {
             w->grab().save(qEnvironmentVariable("KDV_GRAB") + "lista.png");
             w->pgNConf->setCurrentWidget(w->tbPesquisa);

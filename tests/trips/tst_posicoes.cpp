@@ -191,6 +191,13 @@ private slots:
         QCOMPARE(w->dfDtIni->dateTime(), fim.addDays(-3));
         QCOMPARE(w->dfNumReg->text(), QStringLiteral("50"));
         QCOMPARE(w->udNumReg->value(), 50);
+        // the places' criteria: cities, reference and support points, within 2 km; no
+        // recipients, their chooser hidden and the support points' type chooser shown
+        QVERIFY(w->ckCidade->isChecked() && w->ckPRef->isChecked() && w->ckPApoio->isChecked());
+        QVERIFY(!w->ckDestinatario->isChecked());
+        QCOMPARE(w->dfDistancia->text(), QStringLiteral("2"));
+        QVERIFY(!w->cbTipoApoio->isHidden());
+        QVERIFY(w->cbDestinatario->isHidden());
         QTEST(!w->btnExportPosicoes->isHidden(), "posicoes");
         QTEST(!w->btnExportReferencias->isHidden(), "referencias");
         QCOMPARE(w->dfVeiculo->text(), QStringLiteral("ABC1D23"));

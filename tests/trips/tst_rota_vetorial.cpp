@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -123,6 +125,14 @@ class TestRotaVetorial : public QObject {
         f().insere("NConf",
                    {{"cdNConf", cd}, {"cdTpNConf", tipo}, {"dtnconf", quando}, {"mmNConf", texto}});
         f().insere("MonitNConf", {{"cdMonit", 9}, {"cdViag", cdViag}, {"cdNConf", cd}});
+    }
+
+    // Monitoring 9 whose last known position is (-22.5, -47.5) on 02/01/2026 03:04:05.
+    void monitoracaoComUltimaPosicao() {
+        f().insere("MONITORACAO", {{"cdMonit", 9},
+                                   {"vlPosAntLat", -22.5},
+                                   {"vlPosAntLong", -47.5},
+                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
     }
 
     // Trip 5 on monitoring 9, started two hours ago, route 1, tracking company 211.
@@ -461,16 +471,14 @@ private slots:
     // Without a trip the context's period chooses the positions; none there (or none at all)
     // falls back to the monitoring's last known position.
     void periodoEUltimaPosicao() {
-        f().insere("MONITORACAO", {{"cdMonit", 9},
-                                   {"vlPosAntLat", -22.5},
-                                   {"vlPosAntLong", -47.5},
-                                   {"dtPosAnt", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}});
+        monitoracaoComUltimaPosicao();
         const QDateTime base(QDate(2026, 3, 1), QTime(10, 0));
         posicao(9, base.addSecs(-3600), -23.0, -46.0, 1);
         posicao(9, base.addSecs(60), -23.1, -46.1, 3);
         posicao(9, base.addSecs(120), -23.2, -46.2, 4);
         posicao(9, base.addSecs(120), -23.2, -46.2, 4);         // the same report twice
-        posicao(9, base.addSecs(180), 0, -46.2, 4);             // no coordinates
+        posicao(9, base.addSecs(180), 0, -46.2, 4);             // no latitude
+        posicao(9, base.addSecs(190), -23.2, 0, 4);             // no longitude
         posicao(9, base.addSecs(7200 + 240), -23.3, -46.3, 5);  // within five minutes after the end
         posicao(9, base.addSecs(7200 + 600), -23.4, -46.4, 5);
         auto w = criaJanela();
@@ -502,6 +510,118 @@ private slots:
         QCOMPARE(u->Centro.Y, -22.5);
     }
 
+    // The positions of a period: from its start to five minutes after its end, both included.
+    void periodLimits_data() {
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<bool>("lida");
+        // seconds from the period's start; the period is two hours long
+        QTest::newRow("a second before the start") << -1 << false;
+        QTest::newRow("at the start") << 0 << true;
+        QTest::newRow("at the end") << 7200 << true;
+        QTest::newRow("five minutes after the end") << 7200 + 300 << true;
+        QTest::newRow("a second later") << 7200 + 301 << false;
+    }
+    void periodLimits() {
+        QFETCH(int, segundos);
+        QFETCH(bool, lida);
+        monitoracaoComUltimaPosicao();
+        const QDateTime base(QDate(2026, 3, 1), QTime(10, 0));
+        posicao(9, base.addSecs(segundos), -23.1, -46.1, 1);
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->CdMonit = 9;
+        w->DtIni = base;
+        w->DtFim = base.addSecs(7200);
+        abre(*w, 0, 0);
+        QCOMPARE(int(w->cmPosicoes->Pontos().size()), 1);
+        // otherwise the last known position stands alone
+        QCOMPARE(w->cmPosicoes->Pontos()[0].Y, lida ? -23.1 : -22.5);
+    }
+
+    // The information, ruler and label-clearing buttons are off only for a restricted context
+    // when the operator is no administrator.
+    void buttonsByRestriction_data() {
+        QTest::addColumn<int>("restricao");
+        QTest::addColumn<QString>("administrador");
+        QTest::addColumn<bool>("habilitados");
+        QTest::newRow("restricted, not administrator") << 1 << "0" << false;
+        QTest::newRow("restricted, no setting") << 1 << "" << false;
+        QTest::newRow("restricted, administrator") << 1 << "1" << true;
+        QTest::newRow("not restricted") << 0 << "0" << true;
+        QTest::newRow("restriction 2") << 2 << "0" << true;
+    }
+    void buttonsByRestriction() {
+        QFETCH(int, restricao);
+        QFETCH(QString, administrador);
+        QFETCH(bool, habilitados);
+        f().insere("MONITORACAO", {{"cdMonit", 9}});
+        kdv::Parametros().setValue(QStringLiteral("FLADMINISTRADOR"), administrador);
+        const auto volta = qScopeGuard(
+            [] { kdv::Parametros().setValue(QStringLiteral("FLADMINISTRADOR"), QString()); });
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->CdMonit = 9;
+        w->FlRestricao = restricao;
+        // enabled before, so that only the opening decides
+        w->HabilitaBotoes(!habilitados);
+        abre(*w, 0, 0);
+        for (QToolButton* b : {w->btInfo, w->btRegua, w->btLimpaLabels})
+            QCOMPARE(b->isEnabled(), habilitados);
+        // the map's own moves stay
+        for (QToolButton* b : {w->btGeral, w->btZoomMais, w->btZoomMenos, w->btMover})
+            QVERIFY(b->isEnabled());
+    }
+
+    // At opening the option boxes follow the context (route, support points) or their fixed
+    // start (labels, shadow areas and cities on; targets off), and so do their layers; a box
+    // switches its layers.
+    void optionsAtOpening_data() {
+        QTest::addColumn<bool>("rota");
+        QTest::addColumn<bool>("apoio");
+        QTest::newRow("route and support points") << true << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void optionsAtOpening() {
+        QFETCH(bool, rota);
+        QFETCH(bool, apoio);
+        viagemComRota(1);
+        auto w = criaJanela();
+        QVERIFY(w);
+        w->FlCarregaRota = rota;
+        w->FlPontosApoio = apoio;
+        w->VlLatPos = -23.0;
+        w->VlLongPos = -46.0;
+        w->VlDistancia = 1000;
+        abre(*w, 1, 5);
+        const auto visivel = [&w](TCGFTable* t) {
+            const int i = w->gv->Layers().IndexOfTable(t);
+            return i >= 0 && w->gv->Layers().GetItem(i)->State().Visible();
+        };
+        const QList<std::tuple<QCheckBox*, bool, QList<TCGFTable*>>> caixas = {
+            {w->cbRota, rota, {w->cgfRota, w->cgfApoioRota}},
+            {w->cbLabels, true, {w->cgfLabel}},
+            {w->cbPontosApoio,
+             apoio,
+             {w->cgfPApoio, w->cgfPApoioViagem, w->cgfPApoioCliente, w->cgfPApoioGeral}},
+            {w->cbAlvos, false, {w->cgfAlvos, w->cgfLbAlvos}},
+            {w->cbAlvosViagem, false, {w->cgfAlvosViagem, w->cgfLbAlvosViagem}},
+            {w->cbAreaSombra, true, {w->cgfAreaSombra, w->cgfLbAreaSombra}},
+            {w->cbCidades, true, {w->cgfCid}},
+            {w->cbPosicoes, true, {w->cgfPosicoes}}};
+        for (const auto& [caixa, marcada, camadas] : caixas) {
+            QCOMPARE(caixa->isChecked(), marcada);
+            for (TCGFTable* t : camadas)
+                QVERIFY2(visivel(t) == marcada, qPrintable(caixa->objectName()));
+        }
+        // the support points' labels need both boxes
+        QCOMPARE(visivel(w->cgfLbPApoio), apoio);
+        w->cbLabels->setChecked(false);
+        QVERIFY(!visivel(w->cgfLbPApoio));
+        QVERIFY(!visivel(w->cgfLabel));
+        w->cbAreaSombra->setChecked(false);
+        QVERIFY(!visivel(w->cgfAreaSombra) && !visivel(w->cgfLbAreaSombra));
+    }
+
     // With the limit set, the latest 50 positions, in date order.
     void limiteDePosicoes() {
         viagemComRota(1);
@@ -512,6 +632,9 @@ private slots:
         abre(*w, 0, 5);
         const std::vector<TTipoID>& p = w->cmPosicoes->Pontos();
         QCOMPARE(int(p.size()), 50);
+        // a trip without route-deviation reports leaves their box and legend off
+        QVERIFY(!w->cbNConf->isChecked());
+        QVERIFY(!w->lbNConfRetorno->isEnabled() && !w->lbNConfDesvio->isEnabled());
         QCOMPARE(p.front().Texto, inicio_.addSecs(60 * 11).toString("dd/MM/yyyy hh:mm:ss"));
         QCOMPARE(p.back().Texto, inicio_.addSecs(60 * 60).toString("dd/MM/yyyy hh:mm:ss"));
         QVERIFY(std::abs(w->Centro.Y - (-23.059)) < 1e-9);
@@ -539,6 +662,7 @@ private slots:
         ponto(2, "HOMOLOGADO", -22.995, -45.995, 1);
         ponto(3, "LONGE", -23.02, -46.0, 1);
         ponto(4, "INATIVO", -23.0, -46.0, 0);
+        ponto(5, "GERAL", -23.015, -46.0, 1);  // beyond 1000 m, within 3000 m
         f().insere("PontosApoioViagem", {{"cdViag", 5}, {"cdApoio", 1}});
         f().insere("PontosApoioViagem", {{"cdViag", 5}, {"cdApoio", 2}});
         f().insere("PONTOAPOIOCLIENTE", {{"cdcli", 101}, {"cdapoio", 2}, {"flAtivo", 1}});
@@ -570,6 +694,8 @@ private slots:
         w->CarregaPontosApoio();
         QCOMPARE(cores(w->cmPApoioViagem->Pontos()), (QList<int>{4, 5}));
         QCOMPARE(cores(w->cmPApoioCliente->Pontos()), (QList<int>{1}));
+        QCOMPARE(textos(w->cmPApoioGeral->Pontos()), QStringList{"GERAL "});
+        QCOMPARE(cores(w->cmPApoioGeral->Pontos()), (QList<int>{-1}));
         QVERIFY(w->cmPApoio->Pontos().empty());
         QCOMPARE(figuras(w->cgfRaioBusca).size(), 1);
     }

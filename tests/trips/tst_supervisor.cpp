@@ -25,6 +25,7 @@
 #include "platform/forms/PublishedFields.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/WrittenRows.h"
+#include "tests/trips/EscolhaTecnologia.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
@@ -525,6 +526,42 @@ private slots:
                              "Rastreamentou\" e/ou \"Nº do Rastreador\" estão em branco "
                              "impossibilitando o envio de comandos. Por favor, verifique!"});
         QCOMPARE(f.modal.ran(), QStringList());
+        QVERIFY(b.w->bbtCmd->isEnabled());
+    }
+
+    // "&CMD" hands the technology's chooser (kind 1, no owner) the monitoring's vehicle with its
+    // level and account, the trip, the customer and the window's reminder.
+    void commandHandsTheContext() {
+        Fixture f;
+        f.db.exec("UPDATE MONITORACAO SET cdEmpRastrea = 164048 WHERE cdMonit = 9");
+        f.db.exec(
+            "UPDATE VEICULO SET cdEmpRastrea = 164048, cdEnderRastr = '2100', NrNivelSeg = 3, "
+            "nrContaEmpRastr = '8800' WHERE cdVeic = 1");
+        const test::EscolhaTecnologia escolha(QStringLiteral("TfrmMonitSascar"));
+        Baixa b(kTodos);
+        b.w->DsLembrete = QStringLiteral("LIGAR ANTES");
+        bool desabilitado = false;
+        f.modal.expect([&](QDialog&) {
+            desabilitado = !b.w->bbtCmd->isEnabled();
+            return int(QDialog::Accepted);
+        });
+        b.w->bbtCmd->click();
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.modal.ran(), QStringList{"TfrmMonitSascar"});
+        QCOMPARE(escolha.dono, nullptr);
+        const QString diferencas = escolha.diferencas({{"CdMonit", 9},
+                                                       {"EndRastr", "2100"},
+                                                       {"NrPlaca", "AAA1111"},
+                                                       {"CdEmpRastrea", 164048},
+                                                       {"CdViag", 5},
+                                                       {"CdCli", 101},
+                                                       {"CdOp", 7},
+                                                       {"NivelOBC", "3"},
+                                                       {"ContaEmpRastr", "8800"},
+                                                       {"Lembrete", "LIGAR ANTES"}});
+        QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas));
+        // disabled while the chooser is open, enabled again after
+        QVERIFY(desabilitado);
         QVERIFY(b.w->bbtCmd->isEnabled());
     }
 

@@ -441,6 +441,19 @@ private slots:
         });
         w->pbDetMotCan->click();
         QCOMPARE(mostrado, QStringLiteral("CARGA DESVIADA"));
+
+        // the memo holds 249 characters
+        for (const int tamanho : {249, 250}) {
+            f.db.exec("UPDATE VIAGEM SET dsMotivoCancela = :m WHERE cdViag = 6",
+                      {{"m", QString(tamanho, u'M')}});
+            w = abre(6);
+            f.modal.expect([&](QDialog& d) {
+                mostrado = d.findChild<QPlainTextEdit*>("dfMotCan")->toPlainText();
+                return int(QDialog::Accepted);
+            });
+            w->pbDetMotCan->click();
+            QCOMPARE(mostrado, QString(249, u'M'));
+        }
     }
 
     // From collection (2) to delivery (3): the same type refused, a No writes nothing, then the
@@ -498,6 +511,51 @@ private slots:
 
     // A write that fails: its error shown, neither the type nor the note written, the dialog
     // left open.
+    // Every operation type, as the current one (its button checked, its caption kept) and as
+    // the new one (its value written, its caption in the note).
+    void operationTypesWhole_data() {
+        QTest::addColumn<int>("atual");
+        QTest::addColumn<int>("nova");
+        const char* legendas[] = {"", "Transferência", "Coleta", "Entrega", "Coleta/Entrega"};
+        for (int atual = 1; atual <= 4; ++atual) {
+            const int nova = atual % 4 + 1;
+            QTest::addRow("%s to %s", legendas[atual], legendas[nova]) << atual << nova;
+        }
+    }
+    void operationTypesWhole() {
+        QFETCH(int, atual);
+        QFETCH(int, nova);
+        const QStringList legendas = {"", "Transferência", "Coleta", "Entrega", "Coleta/Entrega"};
+        ViagensFixture f;
+        preparaBase(f);
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"flTpOper", atual}});
+        std::unique_ptr<TfrmViagTpOper> t(forms::Forms::create<TfrmViagTpOper>(nullptr));
+        t->CdViag = 5;
+        t->CdMonit = 9;
+        t->TpOperAtual = atual;
+        t->MostraTpOper();
+        QRadioButton* botoes[] = {nullptr, t->rbTransferencia, t->rbColeta, t->rbEntrega,
+                                  t->rbColetaEntrega};
+        for (int tipo = 1; tipo <= 4; ++tipo) {
+            QCOMPARE(botoes[tipo]->text(), legendas[tipo]);
+            QCOMPARE(botoes[tipo]->isChecked(), tipo == atual);
+        }
+        QCOMPARE(t->DsTpOperAtual, legendas[atual]);
+        botoes[nova]->setChecked(true);
+        f.caixas.answer(MsgButton::Yes,
+                        QStringLiteral("Confirma alteração do Tipo de Operação desta viagem?"));
+        t->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.db.value("SELECT flTpOper FROM VIAGEM").toInt(), nova);
+        // the note goes in capitals of the plain letters only, as every statement does
+        QString nota = "Efetuada alteracao da Situacao da AE 5, de " + legendas[atual] + " para " +
+                       legendas[nova];
+        for (QChar& c : nota)
+            if (c >= u'a' && c <= u'z')
+                c = c.toUpper();
+        QCOMPARE(f.db.value("SELECT dsDesc FROM MONITCHECKPOINT").toString(), nota);
+    }
+
     void operationTypeFailure() {
         ViagensFixture f;
         preparaBase(f);

@@ -2,12 +2,14 @@
 // windows it opens and what it writes back into the trip context, and its opening from the
 // consult; offscreen, with a fake browser and stand-ins for other subsystems' windows.
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -20,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/trips/EscolhaTecnologia.h"
 #include "tests/trips/FakeBrowser.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/PainelAguarde.h"
@@ -324,6 +327,105 @@ private slots:
         QVERIFY(v.botao("bbtPPM")->isEnabled());
     }
 
+    // The window's title and least size; the toolbar from left to right, with its separators
+    // ("|"), each button's short and long hint and its height; Esc returns.
+    void toolbarInOrder() {
+        ViagensFixture f;
+        Visualizador v(f);
+        const auto* barra = v.w->findChild<QToolBar*>("ToolBar1");
+        QVERIFY(barra);
+        QStringList ordem;
+        for (QAction* a : barra->actions())
+            ordem << (a->isSeparator() ? QStringLiteral("|")
+                                       : barra->widgetForAction(a)->objectName());
+        QCOMPARE(ordem, (QStringList{"bbtDetalhesViag",
+                                     "|",
+                                     "bbtNConfViag",
+                                     "bbtAltRota",
+                                     "bbtPPM",
+                                     "bbtAnotacao",
+                                     "bbtVisPlanoConting",
+                                     "bbtAlerta",
+                                     "bbtCmdVeic",
+                                     "bbtSup",
+                                     "bbtRefPos",
+                                     "bbtBaixaDoc",
+                                     "|",
+                                     "bbtConsVeiculo",
+                                     "bbtConsCarreta",
+                                     "bbtConsCarreta2",
+                                     "|",
+                                     "bbtConsMotorista",
+                                     "|",
+                                     "bbtRetornar"}));
+        const QList<std::pair<const char*, QString>> dicas = {
+            {"bbtDetalhesViag", "Detalhes da viagem"},
+            {"bbtNConfViag", "Não Conformidades"},
+            {"bbtAltRota", "Muda Rota|Altera a rota escolhida"},
+            {"bbtPPM", "Posições por Minuto|Solicita Posições dos Veículos"},
+            {"bbtAnotacao", "Anotação da monitoração"},
+            {"bbtVisPlanoConting",
+             "Plano de Contingência|Consulta o Plano de Contingência do Cliente"},
+            {"bbtAlerta", "Alertas|Fornece informações sobre alertas"},
+            {"bbtCmdVeic", "Comandos|Envia Comandos para o Veiculo"},
+            {"bbtSup", "Encaminha para Supervisor"},
+            {"bbtRefPos",
+             "Histórico de Posições/Referências|Mostra as Últimas Posições e os "
+             "pontos mais próximos"},
+            {"bbtBaixaDoc", "Baixa/Consulta documentos da viagem."},
+            {"bbtConsVeiculo", "Dados do Veículo|Mostra informações do Veículo"},
+            {"bbtConsCarreta", "Carreta 1|Mostra informações da Carreta 1"},
+            {"bbtConsCarreta2", "Carreta 2|Mostra informações da Carreta 2"},
+            {"bbtConsMotorista", "Dados do Motorista|Mostra mais informações sobre o motorista"},
+            {"bbtRetornar", "Retornar para a tela anterior"}};
+        for (const auto& [nome, dica] : dicas) {
+            const QToolButton* b = v.botao(nome);
+            QCOMPARE(b->toolTip(), dica.section(u'|', 0, 0));
+            QCOMPARE(b->statusTip(), dica.section(u'|', -1));
+            QCOMPARE(b->minimumHeight(), 35);
+        }
+        QCOMPARE(v.botao("bbtCmdVeic")->text(), QStringLiteral("&CMD"));
+        QCOMPARE(v.w->windowTitle(), QStringLiteral("Mapa Web"));
+        QCOMPARE(v.w->minimumSize(), QSize(1170, 597));
+
+        v.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.w));
+        QTest::keyClick(v.w, Qt::Key_Escape);
+        QTRY_VERIFY(!v.w->isVisible());
+    }
+
+    // The commands button hands the technology's chooser (kind 1, no owner) the whole context:
+    // the trip's customer, not the monitoring's, and the vehicle's level and account.
+    void commandsHandTheContext() {
+        ViagensFixture f;
+        f.db.exec(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdEmpRastrea, cdEnderRastr, NrNivelSeg, "
+            "nrContaEmpRastr) VALUES (41, 'AAA1111', 164048, '2100', 3, '8800')");
+        const test::EscolhaTecnologia escolha(QStringLiteral("TfrmMonitSascar"));
+        Visualizador v(f);
+        v.viagem.CdEmpresaRastrea = 164048;
+        v.viagem.CdCliViag = 102;
+        v.viagem.DsLembrete = QStringLiteral("LIGAR ANTES");
+        f.modal.expect([](QDialog&) { return int(QDialog::Accepted); });
+        v.clica("bbtCmdVeic");
+        QCOMPARE(f.caixas.texts(), QStringList());
+        QCOMPARE(f.modal.ran(), QStringList{"TfrmMonitSascar"});
+        QVERIFY(escolha.aberta);
+        QCOMPARE(escolha.dono, nullptr);
+        const QVariantHash esperado{{"CdMonit", 9},
+                                    {"EndRastr", "2100"},
+                                    {"NrPlaca", "AAA1111"},
+                                    {"CdEmpRastrea", 164048},
+                                    {"CdViag", 5},
+                                    {"CdCli", 102},
+                                    {"CdOp", 7},
+                                    {"NivelOBC", "3"},
+                                    {"ContaEmpRastr", "8800"},
+                                    {"Lembrete", "LIGAR ANTES"}};
+        const QString diferencas = escolha.diferencas(esperado);
+        QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas));
+    }
+
     // The route change gets the trip's customer, route, trip and monitoring; the trip it hands
     // back and that trip's route as stored come back into the context.
     void routeChangeWritesBack() {
@@ -369,6 +471,9 @@ private slots:
                                  << "TfrmViagConsulta"
                                  << QVariantHash{{"CdMonit", 9}, {"CdViag", -2}, {"CodOperador", 7}}
                                  << "CarregaViagem";
+        QTest::newRow("details of trip 1")
+            << "bbtDetalhesViag" << QVariantHash{{"CodigoViagem", 1}} << "TfrmViagConsulta"
+            << QVariantHash{{"CdMonit", 9}, {"CdViag", 1}, {"CodOperador", 7}} << "CarregaViagem";
         QTest::newRow("non-conformities")
             << "bbtNConfViag" << QVariantHash{{"CdCliViag", 102}, {"FlSituacao", 2}}
             << "TfrmNConfViag" << QVariantHash{{"CdMonit", 9},         {"NrPlaca", "AAA1111"},
@@ -480,12 +585,18 @@ private slots:
     void positionsWindow() {
         ViagensFixture f;
         auto* v = new Visualizador(f);
+        v->viagem.CdCliViag = 102;  // the monitoring's customer goes
         v->clica("bbtRefPos");
         QCOMPARE(f.modal.ran(), QStringList());
         QPointer<QWidget> janela = v->w->janelaPosicoes();
         QVERIFY(janela);
         QVERIFY(janela->isVisible());
         QVERIFY(janela->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(recebido.campos.value("CdMonit").toInt(), 9);
+        QCOMPARE(recebido.campos.value("NrPlaca").toString(), QStringLiteral("AAA1111"));
+        QCOMPARE(recebido.campos.value("CdEndRastr").toString(), QStringLiteral("2100"));
+        QCOMPARE(recebido.campos.value("CdViag").toInt(), 5);
+        QCOMPARE(recebido.campos.value("CdCli").toInt(), 101);
         QCOMPARE(recebido.campos.value("VlLatRef").toDouble(), -23.5);
         QCOMPARE(recebido.campos.value("VlLongRef").toDouble(), -46.6);
         QCOMPARE(recebido.campos.value("CodModulo").toInt(), 301);
@@ -550,15 +661,22 @@ private slots:
         QCOMPARE(f.modal.ran(), QStringList{"frmMonitAnotacao"});
         QCOMPARE(v.viagem.DsAnotacao, QStringLiteral("LIGAR àS 18H"));
 
-        // the position rate hands back its three values, whatever the window did
+        // the position rate gets the trip's context (the trip's customer) and hands back its
+        // three values, whatever the window did
+        v.viagem.CdCliViag = 102;
         const QDateTime inicio(QDate(2024, 5, 10), QTime(7, 50));
+        QStringList contexto;
         f.modal.expect([&](QDialog& d) {
+            for (const char* campo :
+                 {"CdOp", "CdMonit", "CdViag", "CdEmpRastrea", "CdEndRastr", "NrPlaca", "CdCli"})
+                contexto << d.property(campo).toString();
             d.setProperty("VLIntervMonitOper", 15);
             d.setProperty("VlDuracaoPedPos", 120);
             d.setProperty("DtIniPedPos", inicio);
             return int(QDialog::Rejected);
         });
         v.clica("bbtPPM");
+        QCOMPARE(contexto, (QStringList{"7", "9", "5", "211", "2100", "AAA1111", "102"}));
         QCOMPARE(v.viagem.VLIntervMonitOper, 15);
         QCOMPARE(v.viagem.VlDuracaoPedPos, 120);
         QCOMPARE(v.viagem.DtIniPedPos, inicio);
