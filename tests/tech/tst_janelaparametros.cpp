@@ -80,6 +80,13 @@ struct Bancada : BancadaComando {
             lista << b.caption + QStringLiteral(": ") + b.text;
         return lista;
     }
+    // A refused parameter's box is a plain warning: the warning icon and OK alone.
+    void avisosSimples() const {
+        for (const test::ShownBox& b : caixas.shown()) {
+            QCOMPARE(b.icon, ui::MsgIcon::Warning);
+            QCOMPARE(b.buttons, ui::MsgButtons(ui::MsgButton::Ok));
+        }
+    }
     // Every queue row: cdComando|dsComando|dsComandoBin|cdviag|idExterno|nrNivelOBC|CdOp. The
     // other columns, the same for every row of the bench (its vehicle, monitoring, plate,
     // company and unit, waiting, queued now, no confirmation, a command), are appended after
@@ -287,6 +294,7 @@ private slots:
             });
         QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(mostrado, campo);
+        b.avisosSimples();
         if (!caixa.isEmpty()) {
             QVERIFY(!fim.fechou);
             QVERIFY(fim.habilitado);
@@ -697,6 +705,7 @@ private slots:
         });
         QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(fim.fechou, caixa.isEmpty());
+        b.avisosSimples();
         const QStringList fila = b.fila();
         if (!caixa.isEmpty()) {
             QVERIFY(fim.habilitado);
