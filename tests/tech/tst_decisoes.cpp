@@ -97,6 +97,22 @@ private slots:
                                                    << "" << 0 << 0 << QTime(23, 0) << true;
         QTest::newRow("rule 08:00-18:00 at its end") << "08:00-18:00"
                                                      << "" << 0 << 0 << QTime(18, 0) << true;
+        // Each bound and a second beyond it. Across midnight the end moves a day later and
+        // the start a day earlier only before the end's time, so 06:00 itself is refused.
+        const QList<std::tuple<QString, QTime, bool>> limites = {
+            {"22:00-06:00", QTime(22, 0), true},     {"22:00-06:00", QTime(21, 59, 59), false},
+            {"22:00-06:00", QTime(5, 59, 59), true}, {"22:00-06:00", QTime(6, 0), false},
+            {"08:00-18:00", QTime(8, 0), true},      {"08:00-18:00", QTime(7, 59, 59), false},
+            {"08:00-18:00", QTime(18, 0, 1), false},
+        };
+        for (const auto& [janela, momento, permitido] : limites) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("rule %1 at %2").arg(janela, momento.toString(u"HH:mm:ss"))))
+                << janela << "" << 0 << 0 << momento << permitido;
+            QTest::newRow(qPrintable(
+                QStringLiteral("customer %1 at %2").arg(janela, momento.toString(u"HH:mm:ss"))))
+                << "" << janela << 0 << 0 << momento << permitido;
+        }
         QTest::newRow("ended monitoring window ignored: the rule refuses")
             << "22:00-06:00"
             << "" << int(Encerrado) << 0 << doze << false;
