@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("length 10, spacing 4")
             << QPoint(0, 0) << QPoint(10, 0) << 4u
             << QList<QPoint>{{0, -2}, {0, 2}, {4, -2}, {4, 2}, {8, -2}, {8, 2}};
+        QTest::newRow("length 8, spacing 4: ticks at 0 and 4")
+            << QPoint(0, 0) << QPoint(8, 0) << 4u
+            << QList<QPoint>{{0, -2}, {0, 2}, {4, -2}, {4, 2}};
         QTest::newRow("spacing beyond the segment")
             << QPoint(5, 5) << QPoint(5, 8) << 10u << QList<QPoint>{{7, 5}, {3, 5}};
         QTest::newRow("zero length") << QPoint(1, 1) << QPoint(1, 1) << 4u << QList<QPoint>{};

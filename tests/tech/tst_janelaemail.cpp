@@ -364,6 +364,7 @@ private slots:
         b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
             for (int i = 0; i < j.cmbCMD->count(); ++i)
                 itens << j.cmbCMD->itemText(i);
+            QCOMPARE(j.cmbCMD->currentIndex(), -1);  // the operator picks the command
             Bancada::escolheEEnvia(j, QStringLiteral("MENSAGEM"));
         });
         QCOMPARE(itens, (QStringList{"MENSAGEM", "OUTRO"}));  // sorted, not in the file's order
