@@ -22,6 +22,7 @@
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tech/lib/uInterfaceTecnologias.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -639,6 +640,35 @@ private slots:
         QCOMPARE(fila.size(), 1);
         QCOMPARE(fila[0].section(QLatin1Char('|'), 2, 2).toUpper(), enviado.toUpper());
         QCOMPARE(fila[0].section(QLatin1Char('|'), 3, 3), QStringLiteral("~"));  // no trip
+    }
+
+    // No external control code (the counter gives 0): Celtec's error box, "Envia &Cmd" enabled
+    // again, the window open and nothing queued.
+    void celtec_semCodigoExterno() {
+        Bancada b(kCeltec);
+        QTemporaryDir pasta;
+        provedorCeltec(b, pasta, true);
+        const test::ScriptedProcedure semCodigo(
+            QStringLiteral("BuscaID"), QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
+            [](db::ProcedureContext&, QList<db::ProcParam>&) {
+                db::ResultSet rs;
+                rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
+                rs.rows.append(QVariantList{0});
+                db::ProcResult p;
+                p.resultSets.append(rs);
+                return p;
+            });
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                 "Erro!: Não foi possível gerar o código de controle externo.\r"
+                                 "Comando não foi enviado. Por favor, tente enviar novamente.")});
+        QVERIFY(!fim.fechou);
+        QVERIFY(fim.habilitado);
+        QCOMPARE(b.fila(), QStringList());
     }
 
     // The provider database: missing, the error box and no window (its text holds neither the
