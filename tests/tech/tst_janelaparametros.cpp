@@ -648,16 +648,7 @@ private slots:
         Bancada b(kCeltec);
         QTemporaryDir pasta;
         provedorCeltec(b, pasta, true);
-        const test::ScriptedProcedure semCodigo(
-            QStringLiteral("BuscaID"), QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
-            [](db::ProcedureContext&, QList<db::ProcParam>&) {
-                db::ResultSet rs;
-                rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                rs.rows.append(QVariantList{0});
-                db::ProcResult p;
-                p.resultSets.append(rs);
-                return p;
-            });
+        const test::ScriptedKeys semCodigo(0);
         Fim fim;
         b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
             BancadaComando::escolhe(j, QStringLiteral("Posi"));
