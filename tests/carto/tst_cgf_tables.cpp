@@ -491,6 +491,11 @@ private slots:
         t.RepaintSelection({}, 2);
         QCOMPARE(log, (QStringList{"invalidate -1 7 5 0 full", "invalidate -1 7 5 0 full",
                                    "selection -1 1 1 -1", "selection -1 1 1 -1"}));
+        // Without a margin an all-zero area is still a refresh, over a tiny area.
+        log.clear();
+        t.RepaintSelection({}, 0);
+        QCOMPARE(log, (QStringList{"selection -1e-16 1e-16 1e-16 -1e-16",
+                                   "selection -1e-16 1e-16 1e-16 -1e-16"}));
 
         // A viewport freed without telling the table is skipped.
         delete a;

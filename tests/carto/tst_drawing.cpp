@@ -154,6 +154,9 @@ private slots:
         QTest::newRow("length 10, spacing 4")
             << QPoint(0, 0) << QPoint(10, 0) << 4u
             << QList<QPoint>{{0, -2}, {0, 2}, {4, -2}, {4, 2}, {8, -2}, {8, 2}};
+        QTest::newRow("length 8, spacing 4: ticks at 0 and 4")
+            << QPoint(0, 0) << QPoint(8, 0) << 4u
+            << QList<QPoint>{{0, -2}, {0, 2}, {4, -2}, {4, 2}};
         QTest::newRow("spacing beyond the segment")
             << QPoint(5, 5) << QPoint(5, 8) << 10u << QList<QPoint>{{7, 5}, {3, 5}};
         QTest::newRow("zero length") << QPoint(1, 1) << QPoint(1, 1) << 4u << QList<QPoint>{};
@@ -170,6 +173,77 @@ private slots:
         for (const auto& call : c.calls)
             got << call.points;
         QCOMPARE(got, expected);
+    }
+
+    // Every figure at M = 100 (75 points at 96 dpi) around (200, 200): box 150..250. The
+    // star's points are the rounded multiples of M; a shadow is the figure moved by (2, 2).
+    // Ellipses and arcs give their box as two corners; outlines whose order is free are
+    // compared as sets of points, closed.
+    void symbolFigures_data() {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QList<QList<QPoint>>>("figures");
+        QTest::addColumn<bool>("anyOrder");
+        using F = QList<QList<QPoint>>;
+        const QList<QPoint> square{{150, 150}, {150, 250}, {250, 250}, {250, 150}};
+        const QList<QPoint> diamond{{200, 150}, {250, 200}, {200, 250}, {150, 200}};
+        const QList<QPoint> box{{150, 150}, {250, 250}};
+        const QList<QPoint> star{{200, 146}, {213, 183}, {250, 183}, {221, 205}, {235, 246},
+                                 {200, 220}, {165, 246}, {179, 205}, {150, 183}, {187, 183}};
+        const QList<QPoint> up{{200, 150}, {250, 250}, {150, 250}};
+        const QList<QPoint> down{{200, 250}, {150, 150}, {250, 150}};
+        const auto closed = [](QList<QPoint> p) { return p << p.first(); };
+        const auto shadow = [](QList<QPoint> p) {
+            for (QPoint& q : p)
+                q += QPoint(2, 2);
+            return p;
+        };
+        const QStringList polygon{"polygon"}, polyline{"polyline"};
+        QTest::newRow("1 square") << 1 << polygon << F{square} << false;
+        QTest::newRow("2 diamond") << 2 << polygon << F{diamond} << false;
+        QTest::newRow("3 circle") << 3 << QStringList{"ellipse"} << F{box} << false;
+        QTest::newRow("4 star") << 4 << polygon << F{closed(star)} << false;
+        QTest::newRow("5 up") << 5 << polygon << F{up} << false;
+        QTest::newRow("6 down") << 6 << polygon << F{down} << false;
+        QTest::newRow("7 hollow square") << 7 << polyline << F{closed(square)} << true;
+        QTest::newRow("8 hollow diamond") << 8 << polyline << F{closed(diamond)} << false;
+        QTest::newRow("9 hollow circle") << 9 << QStringList{"arc"} << F{box} << false;
+        QTest::newRow("10 hollow star") << 10 << polyline << F{closed(star)} << false;
+        QTest::newRow("11 hollow up") << 11 << polyline << F{closed(up)} << true;
+        QTest::newRow("12 hollow down") << 12 << polyline << F{closed(down)} << true;
+        QTest::newRow("13 shadowed square")
+            << 13 << QStringList{"polygon", "polygon"} << F{shadow(square), square} << false;
+        QTest::newRow("14 shadowed up")
+            << 14 << QStringList{"polygon", "polygon"} << F{shadow(up), up} << false;
+        QTest::newRow("15 shadowed circle")
+            << 15 << QStringList{"ellipse", "ellipse"} << F{shadow(box), box} << false;
+    }
+    void symbolFigures() {
+        QFETCH(int, shape);
+        QFETCH(QStringList, ops);
+        QFETCH(QList<QList<QPoint>>, figures);
+        QFETCH(bool, anyOrder);
+        RecordingCanvas c;
+        DrawPointSymbol(c, kStyle, shape, 75, {200, 200});
+        QCOMPARE(c.ops(), ops);
+        const auto sorted = [](QList<QPoint> p) {
+            std::sort(p.begin(), p.end(), [](QPoint a, QPoint b) {
+                return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+            });
+            return p;
+        };
+        for (int i = 0; i < figures.size(); ++i) {
+            const kdv::carto::test::CanvasCall& call = c.calls[i];
+            QList<QPoint> got = call.points;
+            if (call.op == "ellipse" || call.op == "arc")
+                got = {{call.rect.Left, call.rect.Top}, {call.rect.Right, call.rect.Bottom}};
+            if (anyOrder) {
+                QCOMPARE(got.first(), got.last());
+                QCOMPARE(sorted(got.mid(1)), sorted(figures[i].mid(1)));
+            } else {
+                QCOMPARE(got, figures[i]);
+            }
+        }
     }
 
     void effectText_data() {

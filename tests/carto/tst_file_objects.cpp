@@ -873,6 +873,9 @@ private slots:
         canvas.clear();
         point.Draw(canvas, kTenPerUnit);
         QCOMPARE(canvas.calls.size(), 0);
+        point.SymbolCode = 32;  // the lowest code drawn: symbol 1, the filled square
+        point.Draw(canvas, kTenPerUnit);
+        QCOMPARE(canvas.ops(), QStringList({"polygon"}));
         point.SetStyle(TObjStyle{0x111111, pmCopy, 1, psSolid, 0x222222, bsSolid});
         QCOMPARE(point.Color, 0x222222);
 

@@ -608,6 +608,33 @@ private slots:
         QCOMPARE(rect(info.Extents), QStringLiteral("40 60 70 45"));
     }
 
+    // A handle is hit by a press less than 4 pixels from its vertex on both axes.
+    void handleReach_data() {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("hit");
+        QTest::newRow("3 right") << QPoint(3, 0) << true;
+        QTest::newRow("4 right") << QPoint(4, 0) << false;
+        QTest::newRow("3 up") << QPoint(0, -3) << true;
+        QTest::newRow("4 up") << QPoint(0, -4) << false;
+        QTest::newRow("3 left, 3 down") << QPoint(-3, 3) << true;
+        QTest::newRow("3 left, 4 down") << QPoint(-3, 4) << false;
+    }
+    void handleReach() {
+        QFETCH(QPoint, offset);
+        QFETCH(bool, hit);
+        auto t = memoryTable(QStringLiteral("alcance"));
+        t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        click(*vp, P(50, 50));
+        QVERIFY(vp->Editor().EditActive);
+        const QPoint corner = vp->WorldToDevice(P(60, 55));
+        QCOMPARE(vp->Editor().HitHandle(corner + offset), hit ? int(dkBoxCorner) : int(dkNone));
+    }
+
     // The rotation handle turns the text about its anchor towards the pointer; its size stays.
     void textTurnedAboutAnchor() {
         auto t = memoryTable(QStringLiteral("textos"));

@@ -222,6 +222,10 @@ private slots:
         const_cast<TSimplePolygonD2&>(g->Outline().Ring(0)).SetVertex(0, P(9, -1));
         QCOMPARE(g->Outline().Ring(0).Vertex(4), P(9, -1));
         QCOMPARE(areaChanges, 2);
+        // The closing entry is the first vertex too.
+        const_cast<TSimplePolygonD2&>(g->Outline().Ring(0)).SetVertex(4, P(8, -2));
+        QCOMPARE(g->Outline().Ring(0).Vertex(0), P(8, -2));
+        QCOMPARE(g->Outline().Ring(0).Vertex(4), P(8, -2));
 
         TSimplePolygonD2 ring;
         for (const TFloatPoint& p : box(0, 0, 2, 2))

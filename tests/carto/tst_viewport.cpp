@@ -280,6 +280,29 @@ private slots:
                                                         .arg(diff.height())));
     }
 
+    // A changed area with no height (a horizontal line) or no width (a vertical one) is still
+    // redrawn over at least one pixel: the line on it is drawn again.
+    void flatAreaRedrawsAPixel_data() {
+        QTest::addColumn<TFloatRect>("area");
+        QTest::newRow("no height") << TFloatRect{10, 50, 90, 50};
+        QTest::newRow("no width") << TFloatRect{50, 90, 50, 10};
+    }
+    void flatAreaRedrawsAPixel() {
+        QFETCH(TFloatRect, area);
+        auto t = memoryTable(QStringLiteral("flat"));
+        addLine(*t, {P(area.Left, area.Top), P(area.Right, area.Bottom)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int redrawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++redrawn;
+        };
+        vp->InvalidateWorldRect(t.get(), area, false);
+        QCOMPARE(redrawn, 1);
+    }
+
     void selectionFollows() {
         auto t = memoryTable(QStringLiteral("sel"));
         const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);

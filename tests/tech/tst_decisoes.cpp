@@ -2,8 +2,11 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
+#include "core/lib/UGeometriaPlana.h"
 #include "core/lib/UVerificaEnvio.h"
 #include "platform/base/Clock.h"
 #include "platform/data/DataSet.h"
@@ -19,6 +22,15 @@ using kdv::test::AuditDatabase;
 namespace {
 
 constexpr double kMetrosPorGrau = 105984.0;  // the planar distance's degree
+
+// The latitude due north of (0, 0) at which the planar distance from (0, 0) is exactly
+// `metros` (to the nearest double), so that a row can sit on a limit of the movement rule.
+double latitudeAt(double metros) {
+    double lat = metros / kMetrosPorGrau;
+    for (int i = 0; i < 64 && DistanciaPlana(0, 0, lat, 0) != metros; ++i)
+        lat = std::nextafter(lat, DistanciaPlana(0, 0, lat, 0) < metros ? 1.0 : 0.0);
+    return lat;
+}
 
 QString horaDoDia(const QString& hhmm) {
     return QStringLiteral("1899-12-30 ") + hhmm + QStringLiteral(":00");
@@ -85,6 +97,22 @@ private slots:
                                                    << "" << 0 << 0 << QTime(23, 0) << true;
         QTest::newRow("rule 08:00-18:00 at its end") << "08:00-18:00"
                                                      << "" << 0 << 0 << QTime(18, 0) << true;
+        // Each bound and a second beyond it. Across midnight the end moves a day later and
+        // the start a day earlier only before the end's time, so 06:00 itself is refused.
+        const QList<std::tuple<QString, QTime, bool>> limites = {
+            {"22:00-06:00", QTime(22, 0), true},     {"22:00-06:00", QTime(21, 59, 59), false},
+            {"22:00-06:00", QTime(5, 59, 59), true}, {"22:00-06:00", QTime(6, 0), false},
+            {"08:00-18:00", QTime(8, 0), true},      {"08:00-18:00", QTime(7, 59, 59), false},
+            {"08:00-18:00", QTime(18, 0, 1), false},
+        };
+        for (const auto& [janela, momento, permitido] : limites) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("rule %1 at %2").arg(janela, momento.toString(u"HH:mm:ss"))))
+                << janela << "" << 0 << 0 << momento << permitido;
+            QTest::newRow(qPrintable(
+                QStringLiteral("customer %1 at %2").arg(janela, momento.toString(u"HH:mm:ss"))))
+                << "" << janela << 0 << 0 << momento << permitido;
+        }
         QTest::newRow("ended monitoring window ignored: the rule refuses")
             << "22:00-06:00"
             << "" << int(Encerrado) << 0 << doze << false;
@@ -176,49 +204,72 @@ private slots:
         QTest::addColumn<double>("metros");
         QTest::addColumn<int>("segundos");
         QTest::addColumn<double>("velocUlt");
+        QTest::addColumn<double>("velocAnt");
         QTest::addColumn<int>("tpUlt");  // the previous position's type is 2
         QTest::addColumn<QString>("registrado");
         QTest::addColumn<int>("esperado");
         const QVariant lig(1), deslig(0);
         QTest::newRow("ignition off, whatever the speed")
-            << 1 << 0 << deslig << 0 << 6000.0 << 300 << 80.0 << 2 << "M" << 0;
+            << 1 << 0 << deslig << 0 << 6000.0 << 300 << 80.0 << 0.0 << 2 << "M" << 0;
         QTest::newRow("600 m in 300 s, ignition on, not blocked")
-            << 1 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 1;
+            << 1 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 0.0 << 2 << "P" << 1;
         QTest::newRow("ignition unknown counts as on")
-            << 0 << 0 << QVariant() << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 1;
-        QTest::newRow("blocked") << 1 << 0 << lig << 1 << 600.0 << 300 << 80.0 << 2 << "M" << 0;
+            << 0 << 0 << QVariant() << 0 << 600.0 << 300 << 0.0 << 0.0 << 2 << "P" << 1;
+        QTest::newRow("blocked") << 1 << 0 << lig << 1 << 600.0 << 300 << 80.0 << 0.0 << 2 << "M"
+                                 << 0;
         QTest::newRow("blocked, confirmed by the unit")
-            << 1 << 0 << lig << 2 << 600.0 << 300 << 80.0 << 2 << "M" << 0;
+            << 1 << 0 << lig << 2 << 600.0 << 300 << 80.0 << 0.0 << 2 << "M" << 0;
         QTest::newRow("slow, no speed reported")
-            << 1 << 0 << lig << 0 << 100.0 << 300 << 0.0 << 2 << "P" << 0;
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 0.0 << 0.0 << 2 << "P" << 0;
         QTest::newRow("slow, speed reported, same position types, past a minute")
-            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 2 << "P" << 0;
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 0.0 << 2 << "P" << 0;
         QTest::newRow("slow, speed reported, same position types, within a minute")
-            << 1 << 0 << lig << 0 << 30.0 << 40 << 30.0 << 2 << "P" << 1;
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 30.0 << 0.0 << 2 << "P" << 1;
         QTest::newRow("slow, speed reported, other position type, within five minutes")
-            << 1 << 0 << lig << 0 << 100.0 << 200 << 30.0 << 1 << "P" << 1;
+            << 1 << 0 << lig << 0 << 100.0 << 200 << 30.0 << 0.0 << 1 << "P" << 1;
         QTest::newRow("slow, speed reported, other position type, past five minutes")
-            << 1 << 0 << lig << 0 << 100.0 << 400 << 30.0 << 1 << "P" << 0;
+            << 1 << 0 << lig << 0 << 100.0 << 400 << 30.0 << 0.0 << 1 << "P" << 0;
         QTest::newRow("slow, speed reported, same position types, a minute exactly")
-            << 1 << 0 << lig << 0 << 30.0 << 60 << 30.0 << 2 << "P" << 1;
+            << 1 << 0 << lig << 0 << 30.0 << 60 << 30.0 << 0.0 << 2 << "P" << 1;
         QTest::newRow("slow, speed reported, same position types, a minute and a second")
-            << 1 << 0 << lig << 0 << 30.0 << 61 << 30.0 << 2 << "P" << 0;
+            << 1 << 0 << lig << 0 << 30.0 << 61 << 30.0 << 0.0 << 2 << "P" << 0;
         QTest::newRow("slow, speed reported, other position type, five minutes exactly")
-            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 1 << "P" << 1;
+            << 1 << 0 << lig << 0 << 100.0 << 300 << 30.0 << 0.0 << 1 << "P" << 1;
         QTest::newRow("slow, speed reported, other position type, five minutes and a second")
-            << 1 << 0 << lig << 0 << 100.0 << 301 << 30.0 << 1 << "P" << 0;
+            << 1 << 0 << lig << 0 << 100.0 << 301 << 30.0 << 0.0 << 1 << "P" << 0;
         QTest::newRow("slow, a speed of 1 counts")
-            << 1 << 0 << lig << 0 << 30.0 << 40 << 1.0 << 2 << "P" << 1;
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 1.0 << 0.0 << 2 << "P" << 1;
         QTest::newRow("slow, a speed below 1 does not")
-            << 1 << 0 << lig << 0 << 30.0 << 40 << 0.9 << 2 << "P" << 0;
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 0.9 << 0.0 << 2 << "P" << 0;
         QTest::newRow("stored stopped, slow over 450 m")
-            << 1 << 0 << lig << 0 << 450.0 << 600 << 0.0 << 2 << "P" << 1;
+            << 1 << 0 << lig << 0 << 450.0 << 600 << 0.0 << 0.0 << 2 << "P" << 1;
         QTest::newRow("stored moving, found stopped, speed reported, over 450 m")
-            << 1 << 0 << lig << 0 << 450.0 << 600 << 5.0 << 2 << "M" << 1;
+            << 1 << 0 << lig << 0 << 450.0 << 600 << 5.0 << 0.0 << 2 << "M" << 1;
         QTest::newRow("cancelled monitoring")
-            << 3 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 0;
+            << 3 << 0 << lig << 0 << 600.0 << 300 << 0.0 << 0.0 << 2 << "P" << 0;
         QTest::newRow("monitoring kind 1")
-            << 1 << 1 << lig << 0 << 600.0 << 300 << 0.0 << 2 << "P" << 0;
+            << 1 << 1 << lig << 0 << 600.0 << 300 << 0.0 << 0.0 << 2 << "P" << 0;
+        // The limits of the movement rule, at the limit and one step either side.
+        QTest::newRow("a metre per second exactly")
+            << 1 << 0 << lig << 0 << 600.0 << 600 << 0.0 << 0.0 << 2 << "M" << 1;
+        QTest::newRow("a second more than a metre per second")
+            << 1 << 0 << lig << 0 << 600.0 << 601 << 0.0 << 0.0 << 2 << "M" << 0;
+        QTest::newRow("no time between the positions")
+            << 1 << 0 << lig << 0 << 600.0 << 0 << 0.0 << 0.0 << 2 << "P" << 0;
+        QTest::newRow("slow, only the previous speed reported, 1")
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 0.0 << 1.0 << 2 << "P" << 1;
+        QTest::newRow("slow, only the previous speed reported, 0.9")
+            << 1 << 0 << lig << 0 << 30.0 << 40 << 0.0 << 0.9 << 2 << "P" << 0;
+        QTest::newRow("stored stopped, slow, 400 m exactly")
+            << 1 << 0 << lig << 0 << 400.0 << 1000 << 0.0 << 0.0 << 2 << "P" << 1;
+        QTest::newRow("stored stopped, slow, 399.9 m")
+            << 1 << 0 << lig << 0 << 399.9 << 1000 << 0.0 << 0.0 << 2 << "P" << 0;
+        QTest::newRow("stored moving, found stopped, some speed, 400 m exactly")
+            << 1 << 0 << lig << 0 << 400.0 << 1000 << 0.5 << 0.0 << 2 << "M" << 0;
+        QTest::newRow("stored moving, found stopped, some speed, 400.1 m")
+            << 1 << 0 << lig << 0 << 400.1 << 1000 << 0.5 << 0.0 << 2 << "M" << 1;
+        QTest::newRow("stored moving, found stopped, no speed, 450 m")
+            << 1 << 0 << lig << 0 << 450.0 << 1000 << 0.0 << 0.0 << 2 << "M" << 0;
     }
     void movement() {
         QFETCH(int, situacao);
@@ -228,6 +279,7 @@ private slots:
         QFETCH(double, metros);
         QFETCH(int, segundos);
         QFETCH(double, velocUlt);
+        QFETCH(double, velocAnt);
         QFETCH(int, tpUlt);
         QFETCH(QString, registrado);
         QFETCH(int, esperado);
@@ -239,21 +291,23 @@ private slots:
                 "FLBLOQUEADO, "
                 "vlPosAntLat, vlPosAntLong, dtPosAnt, vlUltPosLat, vlUltPosLong, dtUltPos, "
                 "vlUltVelocTec, vlVelocTecAnt, flUltTpPos, flTpPosAnt, flVeicMov) VALUES (7, "
-                ":sit, :tipo, :ign, :blq, -23.0, -46.0, :dtAnt, :lat, -46.0, :dtUlt, :vel, 0, "
+                ":sit, :tipo, :ign, :blq, 0.0, 0.0, :dtAnt, :lat, 0.0, :dtUlt, :vel, :velAnt, "
                 ":tp, 2, :mov)"),
             db::Params{{QStringLiteral("sit"), situacao},
                        {QStringLiteral("tipo"), tipoMonit},
                        {QStringLiteral("ign"), ignicao},
                        {QStringLiteral("blq"), bloqueado},
                        {QStringLiteral("dtAnt"), anterior},
-                       {QStringLiteral("lat"), -23.0 + metros / kMetrosPorGrau},
+                       {QStringLiteral("lat"), latitudeAt(metros)},
                        {QStringLiteral("dtUlt"), anterior.addSecs(segundos)},
                        {QStringLiteral("vel"), velocUlt},
+                       {QStringLiteral("velAnt"), velocAnt},
                        {QStringLiteral("tp"), tpUlt},
                        {QStringLiteral("mov"), registrado}});
         base.exec(
             QStringLiteral("INSERT INTO monithistpos (cdMonit, vlVelocidade, dtIncl) VALUES "
                            "(7, 50, GETDATE())"));
+        QCOMPARE(DistanciaPlana(0, 0, latitudeAt(metros), 0), metros);  // the row's distance
         QCOMPARE(VeiculoEmMovimento(7), esperado);
     }
 

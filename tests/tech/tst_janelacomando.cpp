@@ -300,6 +300,8 @@ private slots:
             << "TfrmMonitEnviaCmdPadrao" << 48780 << "codigo" << false << true << 0;
         QTest::newRow("Omnilink, no external code")
             << "TfrmMonitEnviaCmdOmnilink" << 37206 << "codigo" << true << true << 0;
+        QTest::newRow("standard, external code 0")
+            << "TfrmMonitEnviaCmdPadrao" << 48780 << "codigo 0" << false << true << 0;
         QTest::newRow("standard, Retornar")
             << "TfrmMonitEnviaCmdPadrao" << 48780 << "retorna" << true << true << 0;
     }
@@ -323,15 +325,16 @@ private slots:
             if (!ListaDireitosAcesso().contains(QStringLiteral("300001082")))
                 ListaDireitosAcesso() << QStringLiteral("300001082");
             caixas << kPerguntaRegra;
-        } else if (caso == QLatin1String("codigo")) {
+        } else if (caso.startsWith(QLatin1String("codigo"))) {
             b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
             semCodigo.emplace(
                 QStringLiteral("BuscaID"),
                 QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
-                [](db::ProcedureContext&, QList<db::ProcParam>&) {
+                [codigo = caso == QLatin1String("codigo 0") ? 0 : -1](db::ProcedureContext&,
+                                                                      QList<db::ProcParam>&) {
                     db::ResultSet rs;
                     rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                    rs.rows.append(QVariantList{-1});
+                    rs.rows.append(QVariantList{codigo});
                     db::ProcResult p;
                     p.resultSets.append(rs);
                     return p;
@@ -342,10 +345,11 @@ private slots:
         }
         // The questions are answered No; the notices offer OK alone.
         for (const QString& c : caixas)
-            b.caixas.answer(caso == QLatin1String("nada") || caso == QLatin1String("codigo")
-                                ? MsgButton::Ok
-                                : MsgButton::No,
-                            c);
+            b.caixas.answer(
+                caso == QLatin1String("nada") || caso.startsWith(QLatin1String("codigo"))
+                    ? MsgButton::Ok
+                    : MsgButton::No,
+                c);
 
         bool fechou = false;
         bool habilitado = false;
@@ -371,7 +375,7 @@ private slots:
         QCOMPARE(retorno, std::optional<int>(filas));
         if (caso == QLatin1String("nada"))
             QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Aviso"));
-        if (caso == QLatin1String("codigo"))
+        if (caso.startsWith(QLatin1String("codigo")))
             QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Atenção!"));
     }
 

@@ -360,9 +360,14 @@ private slots:
         Bancada::escreve(b.pastaTrm() + QStringLiteral("/00012345.cfg"),
                          {"[COMANDOS]", "Descricao2=Mensagem", "Comando2=<A><B>",
                           "Descricao1=Outro", "Comando1=<X>"});
+        QStringList itens;
         b.abre(true, [&](TfrmMonitEnviaCmdEmail& j) {
+            for (int i = 0; i < j.cmbCMD->count(); ++i)
+                itens << j.cmbCMD->itemText(i);
+            QCOMPARE(j.cmbCMD->currentIndex(), -1);  // the operator picks the command
             Bancada::escolheEEnvia(j, QStringLiteral("MENSAGEM"));
         });
+        QCOMPARE(itens, (QStringList{"MENSAGEM", "OUTRO"}));  // sorted, not in the file's order
         QVERIFY(b.caixas.shown().isEmpty());
         QCOMPARE(b.servidor.recebidas().size(), 1);
         QCOMPARE(b.servidor.recebidas().first().corpo(), QByteArray("A\r\nB\r\n"));

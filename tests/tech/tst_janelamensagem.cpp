@@ -49,6 +49,34 @@ const QList<std::pair<QString, int>> kProprias = {
     {"TfrmMonitEnviaMsgSitrack", 257552},     {"TfrmMonitEnviaMsgVeltec", 684461},
 };
 
+// The opening checks of the windows of their own: the caption of their messages, the name the
+// company message gives, and whether the account and the tracker are checked. (AutotracWeb,
+// Omnilink's account and Cielo's caption have rows of their own; ControlSat checks nothing.)
+struct Checagens {
+    QString classe, titulo, nome;
+    bool conta, rastreador;
+};
+const QList<Checagens> kChecagens = {
+    {"TfrmMonitEnviaMsgAlfaTest", "Mensagens Alfatest", "AlfaTest", false, true},
+    {"TfrmMonitEnviaMsgAutoSat", "Mensagens AutoSat", "AutoSat", false, false},
+    {"TfrmMonitEnviaMsgCarrierWeb", "Mensagens CarrierWeb", "CarrierWeb", false, true},
+    {"TfrmMonitEnviaMsgCeltec", "Mensagens Celtec", "Celtec", true, true},
+    {"TfrmMonitEnviaMsgChipSat", "Mensagens ChipSat", "ChipSat", true, true},
+    {"TfrmMonitEnviaMsgControlloc", "Mensagens ControlLoc", "ControlLocAutoSat", false, true},
+    {"TfrmMonitEnviaMsgGControl", "Mensagens GeoControl", "GeoControl", true, true},
+    {"TfrmMonitEnviaMsgHps", "Mensagens Hps", "Hps", false, true},
+    {"TfrmMonitEnviaMsgIriSat", "Mensagens IriSat", "IriSat", false, true},
+    {"TfrmMonitEnviaMsgIturan", "Mensagens Ituran", "Ituran", true, true},
+    {"TfrmMonitEnviaMsgLinker", "Mensagens Linker", "Linker", false, true},
+    {"TfrmMonitEnviaMsgPositron", "Mensagens Positron", "Positron", false, true},
+    {"TfrmMonitEnviaMsgRavex", "Mensagens Ravex", "Ravex", true, true},
+    {"TfrmMonitEnviaMsgRodosis", "Mensagens Rodosis", "RodoSis", true, true},
+    {"TfrmMonitEnviaMsgSascar", "Mensagens Sascar", "Sascar", true, true},
+    {"TfrmMonitEnviaMsgSighra", "Mensagens Sighra", "Sighra", true, true},
+    {"TfrmMonitEnviaMsgSitrack", "Mensagens Sitrack", "Sitrack", false, true},
+    {"TfrmMonitEnviaMsgVeltec", "Mensagens Veltec", "Veltec", false, true},
+};
+
 int codigoDe(const QString& classe) {
     for (const auto& [c, codigo] : kProprias)
         if (c == classe)
@@ -227,6 +255,21 @@ private slots:
             << "TfrmMonitEnviaMsgSighra" << outra + ", nrContaEmpRastr = NULL"
             << "Empresa de Rastreamento diferente da Sighra"
             << "Mensagens Sighra" << aviso;
+        // Every window of its own with a caption the register fixes: another company, no
+        // account, another tracker, each refused by the window's check or let through.
+        for (const auto& [classe, titulo, nome, conta, rastreador] : kChecagens) {
+            QTest::newRow(qPrintable(classe + ", every check: another company"))
+                << classe << outra << "Empresa de Rastreamento diferente da " + nome << titulo
+                << aviso;
+            if (conta)
+                QTest::newRow(qPrintable(classe + ", every check: no account"))
+                    << classe << semConta << "Conta não esta presente no cadastro de veículo"
+                    << titulo << aviso;
+            if (rastreador)
+                QTest::newRow(qPrintable(classe + ", every check: tracker"))
+                    << classe << caixa << "Rastreador esta divergente do cadastro de veículo"
+                    << titulo << aviso;
+        }
     }
     void checagens() {
         QFETCH(QString, classe);
@@ -263,6 +306,14 @@ private slots:
                                          << "UPDATE VEICULO SET nrContaEmpRastr = NULL";
         QTest::newRow("AutoSat: tracker") << "TfrmMonitEnviaMsgAutoSat"
                                           << "UPDATE VEICULO SET cdEnderRastr = 'X'";
+        for (const auto& [classe, titulo, nome, conta, rastreador] : kChecagens) {
+            if (!conta)
+                QTest::newRow(qPrintable(classe + ", every check: no account"))
+                    << classe << "UPDATE VEICULO SET nrContaEmpRastr = NULL";
+            if (!rastreador)
+                QTest::newRow(qPrintable(classe + ", every check: tracker"))
+                    << classe << "UPDATE VEICULO SET cdEnderRastr = '300100 '";
+        }
     }
     void semChecagem() {
         QFETCH(QString, classe);
@@ -406,6 +457,21 @@ private slots:
                                         << ""
                                         << "{Pare}\r\nção! 1=2"
                                         << "Pareo! 1=2";
+        // Every window's limit: one character more is not taken; the others take 300.
+        const QList<std::pair<QString, int>> limites = {
+            {"TfrmMonitEnviaMsgAutoSat", 255},    {"TfrmMonitEnviaMsgAutotracWeb", 250},
+            {"TfrmMonitEnviaMsgControlSat", 159}, {"TfrmMonitEnviaMsgControlloc", 120},
+            {"TfrmMonitEnviaMsgHps", 120},        {"TfrmMonitEnviaMsgIturan", 120},
+            {"TfrmMonitEnviaMsgLinker", 120},     {"TfrmMonitEnviaMsgPositron", 120},
+            {"TfrmMonitEnviaMsgSighra", 120},     {"TfrmMonitEnviaMsgCarrierWeb", 0},
+            {"TfrmMonitEnviaMsgChipSat", 0},      {"TfrmMonitEnviaMsgOmnilink", 0},
+            {"TfrmMonitEnviaMsgRavex", 0},        {"TfrmMonitEnviaMsgRodosis", 0},
+            {"TfrmMonitEnviaMsgSascar", 0},       {"TfrmMonitEnviaMsgVeltec", 0}};
+        for (const auto& [classe, limite] : limites) {
+            const QString digitado(limite ? limite + 1 : 300, u'w');
+            QTest::newRow(qPrintable(classe + ", every limit"))
+                << classe << digitado << "" << (limite ? digitado.left(limite) : digitado);
+        }
     }
     void texto() {
         QFETCH(QString, classe);
@@ -427,8 +493,11 @@ private slots:
         QString fila1 = fica;
         fila1.replace(u'\n', QStringLiteral("\r\n"));
         QCOMPARE(b.notas(), QStringList{fila1});
+        // The writer puts AutoSat's free-message prefix in front.
+        const QString prefixo =
+            classe.endsWith(QLatin1String("AutoSat")) ? QStringLiteral("MSG LIVRE - ") : QString();
         QCOMPARE(b.base.rowTexts(QStringLiteral("SELECT dsComando FROM CMDVEIC")),
-                 QStringList{fila1.toUpper()});
+                 QStringList{prefixo + fila1.toUpper()});
     }
 
     // No external control code: the warning, the button enabled again, the window open and

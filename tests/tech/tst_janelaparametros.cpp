@@ -22,6 +22,7 @@
 #include "tech/forms/UMonitEnviaCmdPadrao.h"
 #include "tech/lib/uInterfaceTecnologias.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -79,6 +80,13 @@ struct Bancada : BancadaComando {
         for (const test::ShownBox& b : caixas.shown())
             lista << b.caption + QStringLiteral(": ") + b.text;
         return lista;
+    }
+    // A refused parameter's box is a plain warning: the warning icon and OK alone.
+    void avisosSimples() const {
+        for (const test::ShownBox& b : caixas.shown()) {
+            QCOMPARE(b.icon, ui::MsgIcon::Warning);
+            QCOMPARE(b.buttons, ui::MsgButtons(ui::MsgButton::Ok));
+        }
     }
     // Every queue row: cdComando|dsComando|dsComandoBin|cdviag|idExterno|nrNivelOBC|CdOp. The
     // other columns, the same for every row of the bench (its vehicle, monitoring, plate,
@@ -287,6 +295,7 @@ private slots:
             });
         QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(mostrado, campo);
+        b.avisosSimples();
         if (!caixa.isEmpty()) {
             QVERIFY(!fim.fechou);
             QVERIFY(fim.habilitado);
@@ -633,6 +642,26 @@ private slots:
         QCOMPARE(fila[0].section(QLatin1Char('|'), 3, 3), QStringLiteral("~"));  // no trip
     }
 
+    // No external control code (the counter gives 0): Celtec's error box, "Envia &Cmd" enabled
+    // again, the window open and nothing queued.
+    void celtec_semCodigoExterno() {
+        Bancada b(kCeltec);
+        QTemporaryDir pasta;
+        provedorCeltec(b, pasta, true);
+        const test::ScriptedKeys semCodigo(0);
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                 "Erro!: Não foi possível gerar o código de controle externo.\r"
+                                 "Comando não foi enviado. Por favor, tente enviar novamente.")});
+        QVERIFY(!fim.fechou);
+        QVERIFY(fim.habilitado);
+        QCOMPARE(b.fila(), QStringList());
+    }
+
     // The provider database: missing, the error box and no window (its text holds neither the
     // connection text nor its password); a unit it does not know opens the window.
     void celtec_provedor() {
@@ -697,6 +726,7 @@ private slots:
         });
         QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(fim.fechou, caixa.isEmpty());
+        b.avisosSimples();
         const QStringList fila = b.fila();
         if (!caixa.isEmpty()) {
             QVERIFY(fim.habilitado);

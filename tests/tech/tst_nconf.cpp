@@ -162,6 +162,20 @@ private slots:
         QVERIFY(caixas.shown().isEmpty());
     }
 
+    // A notice phone of its own is given instead of the company's general phone.
+    void noticePhone() {
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral("UPDATE Cliente SET DsFoneNConf = '(11) 4000-2000'"));
+        test::ScriptedMessages caixas;
+        QVERIFY(notifica());
+        const QList<Fila> f = fila(base);
+        QCOMPARE(f.size(), 1);
+        QVERIFY2(f.first().texto.contains(QStringLiteral("Telefone: (11) 4000-2000<br>")),
+                 qPrintable(f.first().texto));
+        QVERIFY(!f.first().texto.contains(QStringLiteral("4000-1000")));
+    }
+
     // Every value placed in the body is escaped; the subject is plain text.
     void valuesAreEscaped() {
         AuditDatabase base;
@@ -290,13 +304,18 @@ private slots:
         test::ScriptedMessages caixas;
         const bool interna = tipo == QLatin1String("21") || tipo == QLatin1String("22");
         if (interna)
-            caixas.answer(ui::MsgButton::Yes,
-                          QStringLiteral("A Não Conformidade atual é INTERNA e será enviada para "
-                                         "os endereços de Email abaixo. Confirma o envio? "
-                                         "\r\n\r\nEmails: ") +
-                              (tipo == QLatin1String("21")
-                                   ? QStringLiteral("Rastreamento@kdv.com.br;lista@cliente.com")
-                                   : QStringLiteral("grs@kdv.com.br;")));
+            caixas.answer(
+                ui::MsgButton::Yes,
+                test::ExpectedBox{
+                    .text = QStringLiteral("A Não Conformidade atual é INTERNA e será enviada para "
+                                           "os endereços de Email abaixo. Confirma o envio? "
+                                           "\r\n\r\nEmails: ") +
+                            (tipo == QLatin1String("21")
+                                 ? QStringLiteral("Rastreamento@kdv.com.br;lista@cliente.com")
+                                 : QStringLiteral("grs@kdv.com.br;")),
+                    .icon = ui::MsgIcon::Question,
+                    .caption = QStringLiteral("Confirmação"),
+                    .buttons = ui::MsgButton::Yes | ui::MsgButton::No});
         QVERIFY(notifica(tipo));
         QVERIFY2(caixas.unexpected().isEmpty(), qPrintable(caixas.unexpected().join('\n')));
         QCOMPARE(caixas.pending(), 0);
