@@ -413,7 +413,11 @@ private slots:
         QVERIFY(w->abaFaturas->Incluiritemnafatura1->isEnabled());
         for (int i = 0; i < vezes; ++i) {
             f.caixas.clear();
-            f.caixas.answer(MsgButton::Yes, kPerguntaIncluir);
+            f.caixas.answer(MsgButton::Yes, {.text = kPerguntaIncluir,
+                                             .icon = {},
+                                             .caption = QStringLiteral("Incluir"),
+                                             .buttons = MsgButton::Yes | MsgButton::No,
+                                             .defaultButton = MsgButton::No});
             f.caixas.answerAllWithDefault(true);
             w->abaFaturas->Incluiritemnafatura1->trigger();
         }
