@@ -580,6 +580,23 @@ private slots:
                          "~|~|22333444000181|100|0|~|~|FLX30|agora|7|~|~|~|0|1|~"}));
     }
 
+    // A mandatory quantity of 1 is stored; 0 leaves the item without one (1040 above).
+    void mandatoryQuantityOfOne() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "UPDATE FATSERVICOSOBRIGATORIOS SET QTPRODUTO = 1 WHERE CDPRODUTOFATURAMENTO = 200"));
+        auto w = f.abre(101, 30);
+        f.caixas.answer(MsgButton::Yes,
+                        QStringLiteral("Deseja inserir os itens obrigatórios no contrato 30?"));
+        f.caixas.answer(MsgButton::Ok, QStringLiteral("Operação concluída!"));
+        aba(*w).btItemObrigatorio->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.valor(QStringLiteral("SELECT QTPRODUTOFATURAMENTO FROM FATITEMCONTRATO WHERE "
+                                        "CDITEMCONTRATO > 700 AND CDPRODUTOFATURAMENTO = 200"))
+                     .toInt(),
+                 1);
+    }
+
     // Another workstation inserting a service while this one presses: this one waits for it and
     // inserts only the others.
     void mandatoryServicesTwoWorkstations() {
