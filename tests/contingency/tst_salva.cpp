@@ -647,6 +647,18 @@ private slots:
                    "Problemas durante a inclusão de regra de contingência.\r\nOperação "
                    "Cancelada!");
         QTest::newRow("lista") << int(OG::Rotas) << QString();
+        // the transaction's first and last steps, and the product links written before it
+        QTest::newRow("primeiro passo da inclusão")
+            << int(OG::ProdutosRemovidos)
+            << QStringLiteral(
+                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
+                   "Cancelada!");
+        QTest::newRow("último passo da inclusão")
+            << int(OG::SegurancaAdicional)
+            << QStringLiteral(
+                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
+                   "Cancelada!");
+        QTest::newRow("produtos incluídos") << int(OG::ProdutosIncluidos) << QString();
     }
     void falhaDesfazTudo() {
         QFETCH(int, ordem);

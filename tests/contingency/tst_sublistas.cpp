@@ -567,6 +567,24 @@ private slots:
         confereCaixas();
     }
 
+    // Both pages of the speed tab follow their right.
+    void direitoPaginasVelocidade_data() {
+        QTest::addColumn<bool>("comDireito");
+        QTest::newRow("com 200004021") << true;
+        QTest::newRow("sem 200004021") << false;
+    }
+    void direitoPaginasVelocidade() {
+        QFETCH(bool, comDireito);
+        if (!comDireito)
+            kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004021"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(w->pgVelocidade->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(w->pgVelocidade->widget(i)->isEnabledTo(w->pgVelocidade), comDireito);
+        confereCaixas();
+    }
+
     // The place chooser: a country alone confirms, a city without a state is refused, a
     // deactivated city is never offered.
     void escolhaLugar_data() {

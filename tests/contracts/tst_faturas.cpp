@@ -531,6 +531,19 @@ private slots:
         QCOMPARE(a.tvResumo->toolTip(), QString());
     }
 
+    // The hint names the shipper's item from item 1 on.
+    void summaryHintFromTheFirstItem() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "UPDATE FATITEMCONTRATO SET CDITEMCONTRATOADESAO = 1 WHERE CDITEMCONTRATO = 501"));
+        auto w = f.abre(60, 50);
+        mostraAba(*w, w->tsResumo);
+        contracts::AbaResumoServicos& a = *w->abaResumo;
+        QVERIFY(a.qryResumo->locate({QStringLiteral("CDITEMCONTRATO")}, {501}));
+        QCOMPARE(a.tvResumo->toolTip(),
+                 QStringLiteral("Item KDV do Embarcador: 1\rEmbarcador: ALIMENTOS BOA MESA S.A."));
+    }
+
     // Hiding the panel empties it; showing it again reads the summary month's terms anew, later
     // rows of a service overwriting earlier ones.
     void validityPanel() {
