@@ -641,23 +641,13 @@ private slots:
     void falhaDesfazTudo_data() {
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("passo da inclusão")
-            << int(OG::Embarcadores)
-            << QStringLiteral(
-                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
-                   "Cancelada!");
+        const QString inclusao = QStringLiteral(
+            "Problemas durante a inclusão de regra de contingência.\r\nOperação Cancelada!");
+        QTest::newRow("passo da inclusão") << int(OG::Embarcadores) << inclusao;
         QTest::newRow("lista") << int(OG::Rotas) << QString();
         // the transaction's first and last steps, and the product links written before it
-        QTest::newRow("primeiro passo da inclusão")
-            << int(OG::ProdutosRemovidos)
-            << QStringLiteral(
-                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
-                   "Cancelada!");
-        QTest::newRow("último passo da inclusão")
-            << int(OG::SegurancaAdicional)
-            << QStringLiteral(
-                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
-                   "Cancelada!");
+        QTest::newRow("primeiro passo da inclusão") << int(OG::ProdutosRemovidos) << inclusao;
+        QTest::newRow("último passo da inclusão") << int(OG::SegurancaAdicional) << inclusao;
         QTest::newRow("produtos incluídos") << int(OG::ProdutosIncluidos) << QString();
     }
     void falhaDesfazTudo() {
