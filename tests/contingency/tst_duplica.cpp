@@ -682,6 +682,24 @@ private slots:
         confereCaixas();
     }
 
+    // The rule's transporters offered for the copies are its active links only.
+    void transportadoresDaRegra() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, "
+                           "flSituacao) VALUES (11, 51, 3, 2)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QStringList daRegra;
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            for (int r = 1; r < d.vsgTranspRegra->rows(); ++r)
+                if (!d.vsgTranspRegra->cell(0, r).isEmpty())
+                    daRegra << d.vsgTranspRegra->cell(0, r);
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        }));
+        QCOMPARE(daRegra, QStringList{QStringLiteral("RODOVALE")});
+        confereCaixas();
+    }
+
     // A base name needs the next number and a quantity; the messages keep the dialog open and
     // nothing is called.
     void mensagensDeNome_data() {

@@ -587,12 +587,13 @@ private slots:
                  (QList<QVariantList>{{1}}));
     }
 
-    // A product suggesting another tracking type brings up the notice: "&Não" writes nothing,
-    // "&Sim" lets the save go on.
+    // A product suggesting another tracking type brings up the notice (the products with a
+    // type, by name, whose types go the other way): "&Não" writes nothing, "&Sim" lets the save
+    // go on.
     void avisoTipoRastreamento() {
         exec(
             QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
-                           "'TV', 2), (2, 'RADIO', NULL), (3, 'SOM', 1)"));
+                           "'TV', 1), (2, 'RADIO', NULL), (3, 'SOM', 2)"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
@@ -618,8 +619,8 @@ private slots:
             w->pbSalvaClick();
             confereCaixas();
             QCOMPARE(mostrados,
-                     (QList<QVariantList>{{QStringLiteral("SOM"), QStringLiteral("COM ESCOLTA")},
-                                          {QStringLiteral("TV"), QStringLiteral("SIMPLES")}}));
+                     (QList<QVariantList>{{QStringLiteral("SOM"), QStringLiteral("SIMPLES")},
+                                          {QStringLiteral("TV"), QStringLiteral("COM ESCOLTA")}}));
             const QVariant nome =
                 valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE "
                                      "cdGerRiscoCli = 11"));
@@ -640,12 +641,14 @@ private slots:
     void falhaDesfazTudo_data() {
         QTest::addColumn<int>("ordem");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("passo da inclusão")
-            << int(OG::Embarcadores)
-            << QStringLiteral(
-                   "Problemas durante a inclusão de regra de contingência.\r\nOperação "
-                   "Cancelada!");
+        const QString inclusao = QStringLiteral(
+            "Problemas durante a inclusão de regra de contingência.\r\nOperação Cancelada!");
+        QTest::newRow("passo da inclusão") << int(OG::Embarcadores) << inclusao;
         QTest::newRow("lista") << int(OG::Rotas) << QString();
+        // the transaction's first and last steps, and the product links written before it
+        QTest::newRow("primeiro passo da inclusão") << int(OG::ProdutosRemovidos) << inclusao;
+        QTest::newRow("último passo da inclusão") << int(OG::SegurancaAdicional) << inclusao;
+        QTest::newRow("produtos incluídos") << int(OG::ProdutosIncluidos) << QString();
     }
     void falhaDesfazTudo() {
         QFETCH(int, ordem);
@@ -1295,12 +1298,19 @@ private slots:
                            "'SIRENE'), (7, 'TRAVA')"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Informe primeiro o Intervalo para Rodar."));
+        caixas_->answer(MsgButton::Ok,
+                        {.text = QStringLiteral("Informe primeiro o Intervalo para Rodar."),
+                         .icon = kdv::ui::MsgIcon::Warning,
+                         .caption = QStringLiteral("Atenção!"),
+                         .buttons = MsgButton::Ok});
         w->bpListCMDNaoPermRegraClick();
         novaRegra(w, QStringLiteral("NOVA"),
                   {{QStringLiteral("dtRodarIni"), hora(8, 0)},
                    {QStringLiteral("dtRodarFim"), hora(18, 0)}});
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Salve primeiro as Informações."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Salve primeiro as Informações."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         w->bpListCMDNaoPermRegraClick();
         confereCaixas();
         w->QueryPri->cancel();
@@ -1327,7 +1337,11 @@ private slots:
             exec(
                 QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) "
                                "VALUES (6, 11)"));
-            caixas_->answer(MsgButton::Ok, QStringLiteral("Este comando ja foi selecionado."));
+            caixas_->answer(MsgButton::Ok,
+                            {.text = QStringLiteral("Este comando ja foi selecionado."),
+                             .icon = kdv::ui::MsgIcon::Warning,
+                             .caption = QStringLiteral("Aviso"),
+                             .buttons = MsgButton::Ok});
             c->qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {6});
             c->pbEmpODum->click();
             aposDuplicado = nomes(c->qryCMDSel);

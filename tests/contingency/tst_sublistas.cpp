@@ -410,11 +410,20 @@ private slots:
         filho(w, QStringLiteral("pbOrigMais"))->click();
         modais_->expect(lugar(1, 33));
         filho(w, QStringLiteral("pbMaisDest"))->click();
-        // A chooser closed without confirming adds nothing.
+        // A chooser closed without confirming adds nothing, nor one cancelled with a country.
         modais_->expect([](QDialog&) { return int(QDialog::Rejected); });
         filho(w, QStringLiteral("pbMaisDest"))->click();
+        modais_->expect([](QDialog& d) {
+            auto* g = qobject_cast<TfrmGRDest*>(&d);
+            if (!g)
+                return int(QDialog::Rejected);
+            g->cmbPais->setKeyValue(1);
+            g->btnCancela->click();
+            return g->result();
+        });
+        filho(w, QStringLiteral("pbOrigMais"))->click();
         settle();
-        QCOMPARE(modais_->ran(), (QStringList{"frmGRDest", "frmGRDest", "frmGRDest"}));
+        QCOMPARE(modais_->ran(), (QStringList{"frmGRDest", "frmGRDest", "frmGRDest", "frmGRDest"}));
         QCOMPARE(w->grdOrigem->model()->index(0, 0).data().toString(), QStringLiteral("ARGENTINA"));
         QCOMPARE(w->grdDestino->model()->index(0, 1).data().toString(), QStringLiteral("RJ"));
         salva(w);
@@ -522,6 +531,60 @@ private slots:
         QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("cdRota")).asInteger(), 2);
     }
 
+    // Each list's buttons follow their own right: every button enabled with every right, and
+    // taking one right away disables the buttons it governs and no other (whatever the tab
+    // holding the list allows).
+    void direitosDosBotoes_data() {
+        QTest::addColumn<QString>("semDireito");
+        QTest::newRow("todos") << QString();
+        for (const char* c : {"200004007", "200004013", "200004014", "200004015", "200004017",
+                              "200004025", "200004026"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void direitosDosBotoes() {
+        QFETCH(QString, semDireito);
+        kdv::ListaDireitosAcesso().removeAll(semDireito);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const struct {
+            const char* lista;
+            const char* inclui;
+            const char* remove;
+        } botoes[] = {
+            {"Destinos", "200004007", "200004007"}, {"Rotas", "200004013", "200004013"},
+            {"Escolta", "200004014", "200004014"},  {"Comboio", "200004015", "200004015"},
+            {"Origens", "200004017", "200004017"},  {"Velocidades", "200004025", "200004026"}};
+        for (const auto& b : botoes) {
+            kdv::forms::SubCadastro* l = lista(w, QString::fromLatin1(b.lista));
+            QVERIFY2(l, b.lista);
+            QVERIFY2(l->pbAdiciona()->isEnabledTo(l->pbAdiciona()->parentWidget()) !=
+                         (semDireito == QLatin1String(b.inclui)),
+                     b.lista);
+            QVERIFY2(l->pbRemove()->isEnabledTo(l->pbRemove()->parentWidget()) !=
+                         (semDireito == QLatin1String(b.remove)),
+                     b.lista);
+        }
+        confereCaixas();
+    }
+
+    // Both pages of the speed tab follow their right.
+    void direitoPaginasVelocidade_data() {
+        QTest::addColumn<bool>("comDireito");
+        QTest::newRow("com 200004021") << true;
+        QTest::newRow("sem 200004021") << false;
+    }
+    void direitoPaginasVelocidade() {
+        QFETCH(bool, comDireito);
+        if (!comDireito)
+            kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004021"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(w->pgVelocidade->count(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(w->pgVelocidade->widget(i)->isEnabledTo(w->pgVelocidade), comDireito);
+        confereCaixas();
+    }
+
     // The place chooser: a country alone confirms, a city without a state is refused, a
     // deactivated city is never offered.
     void escolhaLugar_data() {
@@ -551,7 +614,10 @@ private slots:
         if (cid.isValid())
             d.cmbCidade->setKeyValue(cid);
         if (!aviso.isEmpty())
-            caixas_->answer(MsgButton::Ok, aviso);
+            caixas_->answer(MsgButton::Ok, {.text = aviso,
+                                            .icon = kdv::ui::MsgIcon::Warning,
+                                            .caption = QStringLiteral("Aviso"),
+                                            .buttons = MsgButton::Ok});
         d.btnConfirma->click();
         confereCaixas();
         QCOMPARE(d.Confirmou, aviso.isEmpty());

@@ -224,6 +224,10 @@ private slots:
             << QStringLiteral(
                    "- A data de fim não pode ser menor que a data de início do contrato!\r")
             << QStringList{"edtDtFim"};
+        // the dates are compared by day: an end on the start's day, earlier in it, passes
+        QTest::newRow("ending on its start day, a new sale without its flow")
+            << true << dt(1, 3, 2024, 10) << dt(1, 3, 2024) << true
+            << QStringLiteral("-Necessário informar o fluxo \r") << QStringList{"edtFluxo"};
         QTest::newRow("a new sale without its flow")
             << true << dt(1, 3, 2024) << dt(1, 3, 2029) << true
             << QStringLiteral("-Necessário informar o fluxo \r") << QStringList{"edtFluxo"};

@@ -66,7 +66,11 @@ std::function<int(QDialog&)> cancela(Fixture& f, const QDate& data, bool solicit
             qWarning("the date does not start on today");
         c.edtDataCancelamento->setDate(data);
         c.ckCancelamentoSolicitacao->setChecked(solicitacao);
-        f.caixas.answer(resposta, kPerguntaCancelar);
+        f.caixas.answer(resposta, {.text = kPerguntaCancelar,
+                                   .icon = {},
+                                   .caption = QStringLiteral("Confirmar"),
+                                   .buttons = MsgButton::Yes | MsgButton::No,
+                                   .defaultButton = MsgButton::No});
         if (!recusa.isEmpty())
             f.caixas.answer(MsgButton::Ok, recusa);
         c.btnOk->click();

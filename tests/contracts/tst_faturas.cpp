@@ -413,7 +413,11 @@ private slots:
         QVERIFY(w->abaFaturas->Incluiritemnafatura1->isEnabled());
         for (int i = 0; i < vezes; ++i) {
             f.caixas.clear();
-            f.caixas.answer(MsgButton::Yes, kPerguntaIncluir);
+            f.caixas.answer(MsgButton::Yes, {.text = kPerguntaIncluir,
+                                             .icon = {},
+                                             .caption = QStringLiteral("Incluir"),
+                                             .buttons = MsgButton::Yes | MsgButton::No,
+                                             .defaultButton = MsgButton::No});
             f.caixas.answerAllWithDefault(true);
             w->abaFaturas->Incluiritemnafatura1->trigger();
         }
@@ -525,6 +529,19 @@ private slots:
             QStringLiteral("Item KDV do Embarcador: 401\rEmbarcador: ALIMENTOS BOA MESA S.A."));
         QVERIFY(q->locate({QStringLiteral("CDITEMCONTRATO")}, {512}));
         QCOMPARE(a.tvResumo->toolTip(), QString());
+    }
+
+    // The hint names the shipper's item from item 1 on.
+    void summaryHintFromTheFirstItem() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "UPDATE FATITEMCONTRATO SET CDITEMCONTRATOADESAO = 1 WHERE CDITEMCONTRATO = 501"));
+        auto w = f.abre(60, 50);
+        mostraAba(*w, w->tsResumo);
+        contracts::AbaResumoServicos& a = *w->abaResumo;
+        QVERIFY(a.qryResumo->locate({QStringLiteral("CDITEMCONTRATO")}, {501}));
+        QCOMPARE(a.tvResumo->toolTip(),
+                 QStringLiteral("Item KDV do Embarcador: 1\rEmbarcador: ALIMENTOS BOA MESA S.A."));
     }
 
     // Hiding the panel empties it; showing it again reads the summary month's terms anew, later

@@ -20,6 +20,7 @@
 #include "platform/controls/RowColorDelegate.h"
 #include "tests/contracts/ItensFixture.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace itens_teste;
 using ui::MsgButton;
@@ -535,8 +536,13 @@ private slots:
         auto w = f.abre(101, 30);
         QVERIFY(aba(*w).btItemObrigatorio->isEnabled());
         for (int vez = 0; vez < 2; ++vez) {
-            f.caixas.answer(MsgButton::Yes,
-                            QStringLiteral("Deseja inserir os itens obrigatórios no contrato 30?"));
+            f.caixas.answer(
+                MsgButton::Yes,
+                {.text = QStringLiteral("Deseja inserir os itens obrigatórios no contrato 30?"),
+                 .icon = {},
+                 .caption = QStringLiteral("Confirmar"),
+                 .buttons = MsgButton::Yes | MsgButton::No,
+                 .defaultButton = MsgButton::No});
             f.caixas.answer(MsgButton::Ok, QStringLiteral("Operação concluída!"));
             aba(*w).btItemObrigatorio->click();
         }
@@ -562,6 +568,33 @@ private slots:
             QCOMPARE(n[9].toString().trimmed(), QStringLiteral("22333444000181"));
             QCOMPARE(inteiros(n.mid(10)), (QList<int>{1, 1, kOperador, 1}));
         }
+        // the whole rows: the fixed values of the insert and nothing in the other columns
+        KDV_COMPARE_ROWS(
+            test::rows::FatItemContrato,
+            test::readRows(f.base, test::rows::FatItemContrato, "CDITEMCONTRATO > 700"),
+            (QStringList{"701|30|200|1|20.5|~|~|0|~|~|~|1|~|~|0|~|~|~|"
+                         "2025-01-01 00:00:00.000|~|~|~|~|~|~|~|~|2025-12-31 23:59:59.000|~|0|5|~|"
+                         "~|~|22333444000181|1|0|~|~|FLX30|agora|7|~|~|~|0|1|~",
+                         "702|30|1040|1|30|~|~|0|~|~|~|1|~|~|0|~|~|~|"
+                         "2025-01-01 00:00:00.000|~|~|~|~|~|~|~|~|2025-12-31 23:59:59.000|~|0|~|~|"
+                         "~|~|22333444000181|100|0|~|~|FLX30|agora|7|~|~|~|0|1|~"}));
+    }
+
+    // A mandatory quantity of 1 is stored; 0 leaves the item without one (1040 above).
+    void mandatoryQuantityOfOne() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "UPDATE FATSERVICOSOBRIGATORIOS SET QTPRODUTO = 1 WHERE CDPRODUTOFATURAMENTO = 200"));
+        auto w = f.abre(101, 30);
+        f.caixas.answer(MsgButton::Yes,
+                        QStringLiteral("Deseja inserir os itens obrigatórios no contrato 30?"));
+        f.caixas.answer(MsgButton::Ok, QStringLiteral("Operação concluída!"));
+        aba(*w).btItemObrigatorio->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.valor(QStringLiteral("SELECT QTPRODUTOFATURAMENTO FROM FATITEMCONTRATO WHERE "
+                                        "CDITEMCONTRATO > 700 AND CDPRODUTOFATURAMENTO = 200"))
+                     .toInt(),
+                 1);
     }
 
     // Another workstation inserting a service while this one presses: this one waits for it and

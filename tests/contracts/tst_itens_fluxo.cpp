@@ -169,8 +169,13 @@ private slots:
                 fl.btnSalvar->click();
                 QTest::keyClicks(fl.edtFluxo, QStringLiteral("ab-123"));
                 QCOMPARE(fl.edtFluxo->text(), QStringLiteral("AB-123"));
-                f.caixas.answer(MsgButton::No,
-                                QStringLiteral("Deseja incluir o fluxo AB-123 no contrato 32?"));
+                f.caixas.answer(
+                    MsgButton::No,
+                    {.text = QStringLiteral("Deseja incluir o fluxo AB-123 no contrato 32?"),
+                     .icon = {},
+                     .caption = QStringLiteral("Confirmar"),
+                     .buttons = MsgButton::Yes | MsgButton::No,
+                     .defaultButton = MsgButton::No});
                 fl.btnSalvar->click();
                 QVERIFY(!fl.isClosed());
                 QCOMPARE(fluxoContrato(f, 32), QString());
@@ -208,9 +213,13 @@ private slots:
                 outra.exec(QStringLiteral(
                     "UPDATE FATITEMCONTRATO SET DSFLUXO = 'OUTRO' WHERE CDITEMCONTRATO = 305"));
                 fl.edtFluxo->setText(QStringLiteral("NOVO"));
-                f.caixas.answer(MsgButton::Yes,
-                                QStringLiteral("Deseja incluir o fluxo NOVO no item 500 - "
-                                               "ESCOLTA?"));
+                f.caixas.answer(
+                    MsgButton::Yes,
+                    {.text = QStringLiteral("Deseja incluir o fluxo NOVO no item 500 - ESCOLTA?"),
+                     .icon = {},
+                     .caption = QStringLiteral("Confirmar"),
+                     .buttons = MsgButton::Yes | MsgButton::No,
+                     .defaultButton = MsgButton::No});
                 f.caixas.answer(MsgButton::Ok, kItemComFluxo);
                 fl.btnSalvar->click();
                 QVERIFY(fl.isClosed());

@@ -379,7 +379,11 @@ private slots:
         QVERIFY(f.modais.ran().isEmpty());
 
         escolhe(*w, 101);
-        f.caixas.answer(MsgButton::Yes, QStringLiteral("Será incluída uma nova venda?"));
+        f.caixas.answer(MsgButton::Yes, {.text = QStringLiteral("Será incluída uma nova venda?"),
+                                         .icon = {},
+                                         .caption = QStringLiteral("Confirmar"),
+                                         .buttons = MsgButton::Yes | MsgButton::No,
+                                         .defaultButton = MsgButton::No});
         f.modais.expect([&](QDialog& d) {
             auto& e = dynamic_cast<TfrmCadContratoNewContrato&>(d);
             e.setProperty("visto", true);

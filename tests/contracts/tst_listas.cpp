@@ -706,6 +706,16 @@ private slots:
                                  << "O campo de observação não foi preenchido!\rA data de término "
                                     "não pode ser menor que a data de início!\rA data de término "
                                     "não pode ser maior que a data de fim do contrato!\r";
+        // each date check at its limit saves, one second beyond it refuses
+        QTest::newRow("termina ao começar") << "x" << marco << marco << QString();
+        QTest::newRow("um segundo antes do início")
+            << "x" << marco << dt(29, 2, 2024, 23, 59, 59)
+            << "A data de término não pode ser menor que a data de início!\r";
+        QTest::newRow("termina com o contrato")
+            << "x" << marco << dt(31, 12, 2024, 23, 59, 59) << QString();
+        QTest::newRow("um segundo depois do contrato")
+            << "x" << marco << dt(1, 1, 2025)
+            << "A data de término não pode ser maior que a data de fim do contrato!\r";
     }
     void observacaoVerificacoes() {
         QFETCH(QString, texto);
@@ -722,12 +732,13 @@ private slots:
         e->DtTermino = fim;
         e->Inicializa();
         e->qryObservacao->fieldByName(QStringLiteral("DSOBS")).setValue(texto);
-        f.caixas.answer(MsgButton::Ok, mensagem);
+        if (!mensagem.isEmpty())
+            f.caixas.answer(MsgButton::Ok, mensagem);
         e->btnSalvar->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
-        QCOMPARE(f.caixas.shown().size(), 1);
-        QCOMPARE(f.conta("FATITEMCONTRATOOBSERVACOES"), 3);
-        QVERIFY(!e->isClosed());
+        QCOMPARE(f.caixas.shown().size(), mensagem.isEmpty() ? 0 : 1);
+        QCOMPARE(f.conta("FATITEMCONTRATOOBSERVACOES"), mensagem.isEmpty() ? 4 : 3);
+        QCOMPARE(e->isClosed(), mensagem.isEmpty());
     }
 
     void observacaoAlteracao() {

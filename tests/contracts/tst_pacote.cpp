@@ -18,6 +18,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/contracts/ServicoFixture.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace servico_teste;
 using kdv::ui::MsgButton;
@@ -304,6 +305,89 @@ private slots:
         QCOMPARE(f.pacote(chave, "DTVIGENCIA").toDateTime(), dt(1, 1, 2024));
         QCOMPARE(f.pacote(chave, "CDOPINCL").toInt(), kOperador);
         QCOMPARE(f.pacote(chave, "DTINCL").toDateTime(), kAgora);
+    }
+
+    // Every argument of the package procedures lands in its own column: a new service and a
+    // stored one whose every column the editor sends takes a value of its own; the columns it
+    // has no control for go as null on the insert and as stored on the update.
+    void wholeRows() {
+        Fixture f;
+        const QList<std::pair<const char*, QVariant>> comuns{
+            {"CDUNIDADEFATFRANQUIA", 1},
+            {"VLFRANQUIA", money("2")},
+            {"FLTRANSBORDOFRANQUIA", 1},
+            {"CDPRODUTOFATURAMENTOTRANSBORDO", 400},
+            {"CDUNIDADEFATTRANSBORDO", 1},
+            {"VLPRODUTOFATTRANSBORDO", money("5,5")},
+            {"CDFONTEPAGADORA", 3},
+            {"NRCGCCPFPAGADOR", QStringLiteral("11222333000144")},
+            {"FLPRORATA", 1},
+            {"CDTPNCONF", 3},
+            {"CDCLASSENCONF", 101},
+            {"VLTEMPOEXP1", 4},
+            {"VLTEMPOEXP2", 5},
+            {"VLTEMPOEXP3", 6},
+            {"QTPRODUTOFATURAMENTO", 7},
+            {"VLSEQNF", 8},
+            {"FLINIBECOBRANCACONSREGRAGR", 1}};
+        auto w = novoServico(30);
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(money("12,34"));
+        campo(*w, "DSOBSERVACAO").setValue(QStringLiteral("novo"));
+        campo(*w, "DTVIGENCIA").setValue(dt(1, 2, 2024));
+        campo(*w, "DTTERMINO").setValue(dt(30, 11, 2024));
+        for (const auto& [coluna, v] : comuns)
+            campo(*w, coluna).setValue(v);
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QVERIFY(w->isClosed());
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContratoPacote,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPacote,
+                                "CDITEMCONTRATO = 30"),
+            QStringList{QStringLiteral("%1|30|100|1|12.34|1|2|1|400|1|5.5|3|novo|~|1|~|~|~|"
+                                       "2024-02-01 00:00:00.000|~|~|~|~|~|~|3|101|"
+                                       "2024-11-30 00:00:00.000|~|4|5|6|7|11222333000144|8|1|"
+                                       "agora|7|~|~|0|0|~")
+                            .arg(w->CdItemContratoPacote)});
+
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATOPACOTE, CDITEMCONTRATO, "
+            "CDPRODUTOFATURAMENTO, CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, "
+            "CDUNIDADEFATFRANQUIA, VLFRANQUIA, FLTRANSBORDOFRANQUIA, "
+            "CDPRODUTOFATURAMENTOTRANSBORDO, CDUNIDADEFATTRANSBORDO, VLPRODUTOFATTRANSBORDO, "
+            "CDFONTEPAGADORA, DSOBSERVACAO, VLCARENCIAFATURAMENTO, FLPRORATA, VLDESCONTO, "
+            "QTPARCELADESCONTO, CDCENTROCUSTOCLIENTE, DTVIGENCIA, CDCENTRORECEITA, "
+            "CDEMPRESAFATURAMENTO, CDUNIDADEFATDESCONTO, CDUNIDADEFATCARENCIA, CDTIPORASTREAMENTO, "
+            "FLTIPOOPERACAO, CDTPNCONF, CDCLASSENCONF, DTTERMINO, CDFONTEPAGADORACLIENTE, "
+            "VLTEMPOEXP1, VLTEMPOEXP2, VLTEMPOEXP3, QTPRODUTOFATURAMENTO, NRCGCCPFPAGADOR, "
+            "VLSEQNF, "
+            "FLINIBECOBRANCACONSREGRAGR, DTINCL, CDOPINCL, FLFATURADO, FLEXPORTADO) VALUES (60, "
+            "31, 100, 9, CAST('20' AS MONEY), 8, CAST('21' AS MONEY), 0, 500, 9, "
+            "CAST('22' AS MONEY), 1, 'antes', CAST('23' AS MONEY), 0, CAST('24' AS MONEY), 25, 26, "
+            "'2024-03-01 00:00:00.000', 27, 28, 29, 30, 31, 32, 2, 100, "
+            "'2024-09-30 00:00:00.000', 33, 34, 35, 36, 37, '22333444000181', 38, 0, "
+            "'2024-01-05 08:00:00.000', 41, 0, 42)"));
+        auto e = servicoExistente(60, false);
+        QCOMPARE(e->qryServico->state(), kdv::data::DataSetState::Edit);
+        campo(*e, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*e, "VLPRODUTOFATURAMENTO").setValue(money("51"));
+        campo(*e, "DSOBSERVACAO").setValue(QStringLiteral("depois"));
+        campo(*e, "DTVIGENCIA").setValue(dt(2, 3, 2024));
+        campo(*e, "DTTERMINO").setValue(dt(29, 9, 2024));
+        for (const auto& [coluna, v] : comuns)
+            campo(*e, coluna).setValue(v);
+        e->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QVERIFY(e->isClosed());
+        KDV_COMPARE_ROWS(kdv::test::rows::FatItemContratoPacote,
+                         kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPacote,
+                                             "CDITEMCONTRATOPACOTE = 60"),
+                         QStringList{"60|31|100|1|51|1|2|1|400|1|5.5|3|depois|23|1|24|25|26|"
+                                     "2024-03-02 00:00:00.000|27|28|29|30|31|32|3|101|"
+                                     "2024-09-29 00:00:00.000|33|4|5|6|7|11222333000144|8|1|"
+                                     "2024-01-05 08:00:00.000|41|agora|7|0|42|~"});
     }
 
     void readOnlyAndInvoiced() {

@@ -22,6 +22,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace servico_teste;
 using kdv::ui::MsgButton;
@@ -32,16 +33,20 @@ const QString kAlterado = QStringLiteral(
     "O registro foi alterado por outro usuário. Feche a janela e abra novamente para ver a "
     "alteração.");
 
-std::unique_ptr<TfrmCadContratoNewServico> novoItem() {
+// A new item of contract 10, by default of the whole 2024.
+std::unique_ptr<TfrmCadContratoNewServico> novoItem(
+    const QDateTime& inicioContrato = dt(1, 1, 2024),
+    const QDateTime& fimContrato = dt(31, 12, 2024, 23, 59, 59), const QString& fluxo = {}) {
     std::unique_ptr<TfrmCadContratoNewServico> w(
         kdv::forms::Forms::create<TfrmCadContratoNewServico>(nullptr));
     w->CdItemContrato = 0;
     w->CdContrato = 10;
     w->CdCliente = 101;
     w->CdEmpresaFaturamento = 1;
-    w->DtIniContrato = dt(1, 1, 2024);
-    w->DtFimContrato = dt(31, 12, 2024, 23, 59, 59);
+    w->DtIniContrato = inicioContrato;
+    w->DtFimContrato = fimContrato;
     w->NrCGCCPFPagador = QStringLiteral("22333444000181");
+    w->DsFluxo = fluxo;
     w->Inicializa();
     return w;
 }
@@ -271,6 +276,57 @@ private slots:
         }
     }
 
+    // The item's period against the contract's, compared by day: a contract from 01/01/2024
+    // 10:00 to 31/12/2024 00:00 takes items from the first day's midnight to the last day's
+    // end, and nothing a second outside those days.
+    void contractPeriodBounds_data() {
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("fim");
+        QTest::addColumn<QString>("mensagem");
+        const QString vigencia = QStringLiteral(
+            "- Data de vigência do serviço deve estar entre o período de vigência do contrato "
+            "(01/01/2024 até 31/12/2024)!\r");
+        const QString termino = QStringLiteral(
+            "- Data de término do serviço deve estar entre o período de vigência do contrato "
+            "(01/01/2024 até 31/12/2024)!\r");
+        const QString invalido = QStringLiteral("- Período de vigência inválido!\r");
+        QTest::newRow("the contract's first and last day, outside its times")
+            << dt(1, 1, 2024) << dt(31, 12, 2024, 23, 59, 59) << QString();
+        QTest::newRow("starting the last second before the contract")
+            << dt(31, 12, 2023, 23, 59, 59) << dt(30, 6, 2024) << vigencia;
+        QTest::newRow("starting on the contract's last day")
+            << dt(31, 12, 2024, 12) << dt(31, 12, 2024, 23) << QString();
+        QTest::newRow("starting the day after the contract")
+            << dt(1, 1, 2025) << dt(2, 1, 2025) << vigencia + termino;
+        QTest::newRow("ending the first second after the contract")
+            << dt(1, 1, 2024) << dt(1, 1, 2025) << termino;
+        QTest::newRow("ending the day before the contract")
+            << dt(31, 12, 2023) << dt(31, 12, 2023) << vigencia + termino;
+        QTest::newRow("starting as it ends") << dt(10, 6, 2024) << dt(10, 6, 2024) << QString();
+        QTest::newRow("ending the day before it starts")
+            << dt(10, 6, 2024) << dt(9, 6, 2024) << invalido;
+    }
+    void contractPeriodBounds() {
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, fim);
+        QFETCH(QString, mensagem);
+        Fixture f;
+        auto w = novoItem(dt(1, 1, 2024, 10), dt(31, 12, 2024));
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("150,00"));
+        campo(*w, "FLITEMADICIONAL").setValue(1);
+        campo(*w, "DTVIGENCIA").setValue(inicio);
+        campo(*w, "DTTERMINO").setValue(fim);
+        if (!mensagem.isEmpty())
+            f.caixas.answer(MsgButton::Ok, mensagem);
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), mensagem.isEmpty() ? 7 : 6);
+        QCOMPARE(w->isClosed(), mensagem.isEmpty());
+    }
+
     // Amounts as typed: whole-number rounding half away from zero, values a package, a unit by
     // bands or a negative-accepting service allow.
     void amounts_data() {
@@ -383,6 +439,114 @@ private slots:
         QCOMPARE(f.item(20, "DSOBSERVACAO").toString(), QStringLiteral("original"));
         QCOMPARE(f.item(20, "CDOPALTER").toInt(), kOperador);
         QCOMPARE(f.item(20, "DTALTER").toDateTime(), kAgora);
+    }
+
+    // Every argument of the insert procedure lands in its own column: a new item whose every
+    // column the editor sends holds a value of its own; the columns it has no control for
+    // go as null.
+    void newItemWholeRow() {
+        Fixture f;
+        auto w = novoItem(dt(1, 1, 2024), dt(31, 12, 2024, 23, 59, 59), QStringLiteral("FLX-9"));
+        const Valores valores{{"CDPRODUTOFATURAMENTO", 100},
+                              {"CDUNIDADEFATURAMENTO", 9},
+                              {"QTPRODUTOFATURAMENTO", 3},
+                              {"VLPRODUTOFATURAMENTO", QVariant::fromValue(valor("12,34"))},
+                              {"CDUNIDADEFATFRANQUIA", 1},
+                              {"VLFRANQUIA", QVariant::fromValue(valor("2"))},
+                              {"FLTRANSBORDOFRANQUIA", 1},
+                              {"CDPRODUTOFATURAMENTOTRANSBORDO", 400},
+                              {"CDUNIDADEFATTRANSBORDO", 1},
+                              {"VLPRODUTOFATTRANSBORDO", QVariant::fromValue(valor("5,5"))},
+                              {"CDFONTEPAGADORA", 3},
+                              {"NRCGCCPFPAGADOR", QStringLiteral("11222333000144")},
+                              {"DSOBSERVACAO", QStringLiteral("novo item")},
+                              {"FLPRORATA", 1},
+                              {"DTVIGENCIA", dt(1, 2, 2024)},
+                              {"DTTERMINO", dt(30, 11, 2024)},
+                              {"CDTPNCONF", 3},
+                              {"CDCLASSENCONF", 105},
+                              {"VLTEMPOEXP1", 4},
+                              {"VLTEMPOEXP2", 5},
+                              {"VLTEMPOEXP3", 6},
+                              {"VLSEQNF", 8},
+                              {"FLINIBECOBRANCACONSREGRAGR", 1},
+                              {"CDMOTIVOREDUZIDO", 1},
+                              {"NRWORKFLOW", 4411}};
+        for (const auto& [coluna, v] : valores)
+            campo(*w, coluna.toLatin1().constData()).setValue(v);
+        // item 20 runs the whole year with the same service
+        f.caixas.answer(MsgButton::Yes,
+                        QStringLiteral("Já existe este serviço cadastrado no contrato dentro do "
+                                       "mesmo período. Deseja realmente cadastrá-lo novamente?"));
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.pending(), 0);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContrato,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContrato, "CDITEMCONTRATO > 600"),
+            QStringList{"701|10|100|9|12.34|1|2|1|400|1|5.5|3|novo item|~|1|~|~|~|"
+                        "2024-02-01 00:00:00.000|~|~|~|~|~|~|3|105|2024-11-30 00:00:00.000|~|0|3|"
+                        "4|5|6|11222333000144|8|1|1|4411|FLX-9|agora|7|~|~|0|0|~|~"});
+    }
+
+    // The update's arguments (its centre of revenue before the start date) land in their own
+    // columns; the columns the editor has no control for are carried as stored.
+    void changedItemWholeRow() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, CDUNIDADEFATFRANQUIA, VLFRANQUIA, "
+            "FLTRANSBORDOFRANQUIA, CDPRODUTOFATURAMENTOTRANSBORDO, CDUNIDADEFATTRANSBORDO, "
+            "VLPRODUTOFATTRANSBORDO, CDFONTEPAGADORA, DSOBSERVACAO, VLCARENCIAFATURAMENTO, "
+            "FLPRORATA, VLDESCONTO, QTPARCELADESCONTO, CDCENTROCUSTOCLIENTE, DTVIGENCIA, "
+            "CDCENTRORECEITA, CDEMPRESAFATURAMENTO, CDUNIDADEFATDESCONTO, CDUNIDADEFATCARENCIA, "
+            "CDTIPORASTREAMENTO, FLTIPOOPERACAO, CDTPNCONF, CDCLASSENCONF, DTTERMINO, "
+            "CDFONTEPAGADORACLIENTE, FLITEMADICIONAL, QTPRODUTOFATURAMENTO, VLTEMPOEXP1, "
+            "VLTEMPOEXP2, VLTEMPOEXP3, NRCGCCPFPAGADOR, VLSEQNF, FLINIBECOBRANCACONSREGRAGR, "
+            "CDMOTIVOREDUZIDO, NRWORKFLOW, DSFLUXO, DTINCL, CDOPINCL, FLFATURADO, FLEXPORTADO) "
+            "VALUES (40, 10, 100, 9, CAST('20' AS MONEY), 8, CAST('21' AS MONEY), 0, 1, 7, "
+            "CAST('22' AS MONEY), 1, 'antes', CAST('23' AS MONEY), 0, CAST('24' AS MONEY), 25, "
+            "26, '2024-03-01 00:00:00.000', 27, 28, 29, 30, 31, 32, 2, 100, "
+            "'2024-09-30 00:00:00.000', 33, 1, 34, 35, 36, 37, '22333444000181', 38, 0, NULL, "
+            "39, 'FLX-1', '2024-01-05 08:00:00.000', 41, 0, 42)"));
+        auto w = itemExistente(40);
+        const Valores valores{{"CDUNIDADEFATURAMENTO", 1},
+                              {"QTPRODUTOFATURAMENTO", 50},
+                              {"VLPRODUTOFATURAMENTO", QVariant::fromValue(valor("51"))},
+                              {"CDUNIDADEFATFRANQUIA", 9},
+                              {"VLFRANQUIA", QVariant::fromValue(valor("52"))},
+                              {"FLTRANSBORDOFRANQUIA", 1},
+                              {"CDPRODUTOFATURAMENTOTRANSBORDO", 400},
+                              {"CDUNIDADEFATTRANSBORDO", 1},
+                              {"VLPRODUTOFATTRANSBORDO", QVariant::fromValue(valor("53"))},
+                              {"CDFONTEPAGADORA", 3},
+                              {"NRCGCCPFPAGADOR", QStringLiteral("11222333000144")},
+                              {"DSOBSERVACAO", QStringLiteral("depois")},
+                              {"FLPRORATA", 1},
+                              {"DTVIGENCIA", dt(2, 3, 2024)},
+                              {"DTTERMINO", dt(29, 9, 2024)},
+                              {"CDTPNCONF", 3},
+                              {"CDCLASSENCONF", 105},
+                              {"FLITEMADICIONAL", 0},
+                              {"VLTEMPOEXP1", 54},
+                              {"VLTEMPOEXP2", 55},
+                              {"VLTEMPOEXP3", 56},
+                              {"VLSEQNF", 57},
+                              {"FLINIBECOBRANCACONSREGRAGR", 1},
+                              {"CDMOTIVOREDUZIDO", 1},
+                              {"NRWORKFLOW", 58}};
+        for (const auto& [coluna, v] : valores)
+            altera(*w, coluna.toLatin1().constData(), v);
+        w->btnSalvar->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QVERIFY(w->isClosed());
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContrato,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContrato, "CDITEMCONTRATO = 40"),
+            QStringList{"40|10|100|1|51|9|52|1|400|1|53|3|depois|23|1|24|25|26|2024-03-02 "
+                        "00:00:00.000|27|28|29|30|31|32|3|105|"
+                        "2024-09-29 00:00:00.000|33|0|50|54|55|56|11222333000144|57|1|1|58|FLX-1|"
+                        "2024-01-05 08:00:00.000|41|agora|7|0|42|~|~"});
     }
 
     void payerSources() {

@@ -612,6 +612,28 @@ private slots:
         QTest::newRow("stored period overlapping")
             << QString() << QDate(2025, 12, 31) << QDate(2026, 1, 15) << "ABC1234"
             << QString(kJaNoPeriodo);
+        // each date rule at its limit and one day beyond
+        const QString faturaAteMeiaNoite = QStringLiteral(
+            "INSERT INTO FATFATURACLI (CDCLI, DTREFINI, DTREFFIM) VALUES (101, "
+            "'2025-03-01 00:00:00.000', '2025-03-31 00:00:00.000')");
+        QTest::newRow("starting as the last invoice ends")
+            << faturaAteMeiaNoite << QDate(2025, 3, 31) << QDate(2025, 12, 31) << "BRA2E19"
+            << QString();
+        QTest::newRow("starting the day before the last invoice ends")
+            << faturaAteMeiaNoite << QDate(2025, 3, 30) << QDate(2025, 12, 31) << "BRA2E19"
+            << kVigenciaFatura;
+        QTest::newRow("ending on its start day")
+            << QString() << QDate(2025, 3, 10) << QDate(2025, 3, 10) << "BRA2E19" << QString();
+        QTest::newRow("ending the day before its start")
+            << QString() << QDate(2025, 3, 10) << QDate(2025, 3, 9) << "BRA2E19"
+            << "A data de término não pode ser menor que a data de início.";
+        QTest::newRow("ending on the stored start")
+            << QString() << QDate(2025, 2, 1) << QDate(2025, 3, 1) << "ABC1234"
+            << QString(kJaNoPeriodo);
+        QTest::newRow("ending the day before the stored start")
+            << QString() << QDate(2025, 2, 1) << QDate(2025, 2, 28) << "ABC1234" << QString();
+        QTest::newRow("starting the day after the stored end")
+            << QString() << QDate(2026, 1, 1) << QDate(2026, 1, 15) << "ABC1234" << QString();
         QTest::newRow("another customer's period does not count")
             << QStringLiteral(
                    "UPDATE FATCONTRATOVEICULO SET CDCLI = 55 WHERE CDCONTRATOVEIC = 1001")
@@ -801,6 +823,33 @@ private slots:
         QCOMPARE(d->ListaTrabalho().first().dtFim, dt(30, 6, 2025));
         QVERIFY(f.caixas.unexpected().isEmpty());
         QCOMPARE(f.caixas.pending(), 0);
+    }
+
+    // "Alterar término" takes the contract's last day and refuses the day after it.
+    void alterEndBounds_data() {
+        QTest::addColumn<QDate>("termino");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("the contract's last day") << QDate(2025, 12, 31) << true;
+        QTest::newRow("the day after") << QDate(2026, 1, 1) << false;
+    }
+    void alterEndBounds() {
+        QFETCH(QDate, termino);
+        QFETCH(bool, aceito);
+        ComItens f;
+        auto d = f.dialogoNoContrato({{"ABC1234", 1, dt(1, 3, 2025), 1001, 0}});
+        d->ckAlterarTermino->setChecked(true);
+        d->dtTermino->setDate(termino);
+        if (!aceito)
+            f.caixas.answer(
+                MsgButton::Ok,
+                QStringLiteral(
+                    "A data de término não pode ser maior que a data de termino do contrato."));
+        d->btnOK->click();
+        QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(d->ListaTrabalho().first().dtFim,
+                 aceito ? QDateTime(termino, QTime(0, 0)) : dt(31, 12, 2025));
+        QCOMPARE(d->Alterado, aceito);
     }
 
     // A start before the last invoice's end is refused when altering only when the customer
