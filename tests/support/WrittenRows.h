@@ -272,11 +272,6 @@ inline constexpr RowKind PJ{"PJ", "cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefa
 // The broker and insurer role rows.
 inline constexpr RowKind Corretora{"CORRETORA", "CdCorret, dtAlter, dtIncl, CdOp", "CdCorret"};
 inline constexpr RowKind Seguradora{"SEGURADORA", "CdSeg, dtAlter, dtIncl, CdOp", "CdSeg"};
-// A person's link to a customer; the person register keeps the last two columns.
-inline constexpr RowKind PFCli{
-    "PFCLI",
-    "cdpfj, CdCli, flVinculo, CdOp, dtIncl, dtAlter, nrMatriculaCliente, dtContratacaoCliente",
-    "cdpfj, CdCli"};
 // A customer's dashboard configuration.
 inline constexpr RowKind DashboardClienteConfig{
     "DashboardClienteConfig",
