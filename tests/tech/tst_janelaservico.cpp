@@ -372,6 +372,95 @@ private slots:
                                                         [](TfrmMonitEnviaCmdPadrao&) {}));
     }
 
+    // GeoControl blocks with its command 6 alone: there the release question and the restart
+    // refusal come whatever the command's blocking flag, the movement refusal only with the
+    // flag; command 5 passes none of them though its flag says it blocks. The vehicle moves,
+    // has a release in force and restarted its trip 2 minutes ago.
+    void geoControlBloqueio_data() {
+        QTest::addColumn<QString>("inicio");  // typed into the list
+        QTest::addColumn<int>("flagSeis");    // command 6's flSitBloqueio
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QStringList>("caixas");
+        QTest::addColumn<QStringList>("fila");
+        const QString instrucao = QStringLiteral(
+            "O Veículo em questão possui liberação de horário de  rodagem, deseja enviar o "
+            "comando de bloqueio?");
+        const QString reiniciou = QStringLiteral(
+            "Este veículo reiniciou a viagem a menos de 5 minutos.  Comando de bloqueio não "
+            "permitido!");
+        const QString semPermissao = QStringLiteral(
+            "Você não possui permissão para enviar esse comando com o veículo em movimento.");
+        const auto linha = [](const QString& texto, int comando) {
+            return QStringList{QStringLiteral("201|44|0|%1|%1|agora|agora|agora|agora|0|1001|501|"
+                                              "101|KDV1A01|148246|300100|~|%2|3|~|~")
+                                   .arg(texto)
+                                   .arg(comando)};
+        };
+        QTest::newRow("6, flag 0: release asked, restart refused")
+            << "Trava" << 0 << QStringList{} << QStringList{instrucao, reiniciou} << QStringList{};
+        QTest::newRow("6, flag 0, with 300006003: sent")
+            << "Trava" << 0 << QStringList{"300006003"} << QStringList{instrucao}
+            << linha(QStringLiteral("TRAVA MOTOR"), 6);
+        QTest::newRow("6, flag 1: moving refused")
+            << "Trava" << 1 << QStringList{} << QStringList{semPermissao} << QStringList{};
+        QTest::newRow("5, flag 1: no check") << "Bloqueio" << 1 << QStringList{} << QStringList{}
+                                             << linha(QStringLiteral("BLOQUEIO VEíCULO MOTOR"), 5);
+    }
+    void geoControlBloqueio() {
+        QFETCH(QString, inicio);
+        QFETCH(int, flagSeis);
+        QFETCH(QStringList, direitos);
+        QFETCH(QStringList, caixas);
+        QFETCH(QStringList, fila);
+        BancadaComando b(148246, QStringLiteral("1"));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        b.base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
+        b.base.exec(QStringLiteral("DELETE FROM CMDEMPRASTR"));
+        b.base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                                   "flVisualizaCMDComposto, flSitBloqueio) VALUES (6, 'Trava', 0, "
+                                   "0, 0, :F)"),
+                    db::Params{{QStringLiteral("F"), flagSeis}});
+        // Commands 5 and 6 drive output 1.
+        b.ofereceNoNivel(QStringLiteral("1"), {test::kBloqueio, 6});
+        b.base.exec(
+            QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
+                           "(1001, 9, DATEADD(MINUTE, -2, GETDATE()))"));
+        ListaDireitosAcesso() = direitos;
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, Tecnologia::GeoControl, servidor);
+        servidor.responde("/", {{200,
+                                 "<L><V><FK_NRSERIEMODULO>300100</FK_NRSERIEMODULO><PK_IDVEICULO>77"
+                                 "</PK_IDVEICULO></V></L>"},
+                                {200, "<L><V><DSSAIDAD1>Motor</DSSAIDAD1></V></L>"}});
+        // Yes to the question (caption "Confirmação", No the default); the refusals are notices
+        // with OK alone, caption "Informação!".
+        for (const QString& c : caixas) {
+            const bool pergunta = c.endsWith(u'?');
+            b.caixas.answer(
+                pergunta ? MsgButton::Yes : MsgButton::Ok,
+                test::ExpectedBox{.text = c,
+                                  .caption = pergunta ? QStringLiteral("Confirmação")
+                                                      : QStringLiteral("Informação!"),
+                                  .buttons = pergunta ? MsgButton::Yes | MsgButton::No
+                                                      : ui::MsgButtons(MsgButton::Ok),
+                                  .defaultButton = pergunta ? MsgButton::No : MsgButton::Ok});
+        }
+        QStringList itens;
+        const auto retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdGControl"), [&](TfrmMonitEnviaCmdPadrao& j) {
+                itens = BancadaComando::itens(j);
+                BancadaComando::escolhe(j, inicio);
+                BancadaComando::envia(j);
+            });
+        QCOMPARE(itens, (QStringList{"Bloqueio Veículo Motor", "Trava Motor"}));
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), caixas);
+        QCOMPARE(retorno, std::optional<int>(fila.isEmpty() ? 0 : 1));
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(), fila);
+        QCOMPARE(b.notas(), QStringList());
+    }
+
     // Cielo: the codes before a CODIGODESC and "9999", the answer's level; an administrator
     // also gets the rows of code 0 and no level condition without a level.
     void cielo_data() {
@@ -428,6 +517,91 @@ private slots:
                  QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><BUSCA tipo=\"info\">"
                             "<Autenticacao id=\"cie\">pw</Autenticacao><Ident>300100</Ident>"
                             "</BUSCA>"));
+    }
+
+    // On the customer's logistics trip Cielo withholds his logistics refusals (right "300001088"
+    // shows them) and not those he asked for; Sitrack knows only the refusals he asked for
+    // (right "300001082" shows them), whatever the trip.
+    void recusasViagemLogistica_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QStringList>("itens");
+        QTest::newRow("Cielo") << 236086 << QStringList{}
+                               << QStringList{"Posição", "Recusa Cliente"};
+        QTest::newRow("Cielo, 300001088")
+            << 236086 << QStringList{"300001088"}
+            << QStringList{"Posição", "Recusa Cliente", "Recusa Logística"};
+        QTest::newRow("Sitrack") << 257552 << QStringList{}
+                                 << QStringList{"Posição", "Recusa Logística"};
+        QTest::newRow("Sitrack, 300001082")
+            << 257552 << QStringList{"300001082"}
+            << QStringList{"Posição", "Recusa Cliente", "Recusa Logística"};
+    }
+    void recusasViagemLogistica() {
+        QFETCH(int, empresa);
+        QFETCH(QStringList, direitos);
+        QFETCH(QStringList, itens);
+        const bool cielo = empresa == 236086;
+        BancadaComando b(empresa, cielo ? QStringLiteral("V2") : QStringLiteral("2"));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET flViagemLogistica = 1"));
+        codigo(b, test::kPosicao, QStringLiteral("11"));
+        codigo(b, test::kRecusaCliente, QStringLiteral("12"));
+        codigo(b, test::kRecusaLogistica, QStringLiteral("13"));
+        ListaDireitosAcesso() = direitos;
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, cielo ? Tecnologia::Cielo : Tecnologia::Sitrack, servidor);
+        if (cielo)
+            servidor.responde("/cielo", {{200,
+                                          "<R><I><COMANDOS><C><CODIGO>11</CODIGO></C><C><CODIGO>12"
+                                          "</CODIGO></C><C><CODIGO>13</CODIGO><VERSAO>V2</VERSAO>"
+                                          "</C></COMANDOS></I></R>"}});
+        else
+            servidor.responde("/sitrack", {{200,
+                                            "<r><l><c id=\"0\"/><c id=\"11\"/><c id=\"12\"/>"
+                                            "<c id=\"13\"/></l></r>"}});
+        QStringList vistos;
+        b.abre(cielo ? QStringLiteral("TfrmMonitEnviaCmdCielo")
+                     : QStringLiteral("TfrmMonitEnviaCmdSitrack"),
+               [&](TfrmMonitEnviaCmdPadrao& j) { vistos = BancadaComando::itens(j); });
+        QCOMPARE(vistos, itens);
+        QVERIFY(b.caixas.unexpected().isEmpty());
+    }
+
+    // A Cielo send: no repeat guard (the same command went 2 minutes ago); the row carries the
+    // trip and the level of the service's answer, the notes the permitted time and the command.
+    void cieloEnvia() {
+        BancadaComando b(236086, QStringLiteral("V2"));
+        codigo(b, test::kPosicao, QStringLiteral("11"));
+        b.enviadoHa(test::kPosicao, 2);
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, Tecnologia::Cielo, servidor);
+        servidor.responde("/cielo", {{200,
+                                      "<R><I><COMANDOS><C><CODIGO>11</CODIGO><VERSAO>V2</VERSAO>"
+                                      "</C></COMANDOS></I></R>"}});
+        // Noon is outside the trip's permitted time.
+        b.caixas.answer(
+            MsgButton::Yes,
+            test::ExpectedBox{.text = test::perguntaForaHorario(QStringLiteral("Posição")),
+                              .caption = QStringLiteral("Confirmação"),
+                              .buttons = MsgButton::Yes | MsgButton::No,
+                              .defaultButton = MsgButton::No});
+        const auto retorno =
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"), [&](TfrmMonitEnviaCmdPadrao& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Pos"));
+                BancadaComando::envia(j);
+            });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.pending(), 0);
+        QCOMPARE(retorno, std::optional<int>(1));
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{QStringLiteral("201|44|0|POSIçãO|BIN1|agora|agora|agora|agora|"
+                                                    "0|1001|501|101|KDV1A01|236086|300100|V2|1|3|"
+                                                    "~|~")});
+        QCOMPARE(b.notas(), (QStringList{"O COMANDO POSIçãO FOI ENVIADO FORA DO HORáRIO PERMITIDO "
+                                         "PARA RODAR.",
+                                         "Posição"}));
     }
 
     // Cielo asks again while the answer names no COMMANDOS, then says so and offers nothing to
