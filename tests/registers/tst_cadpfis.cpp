@@ -550,8 +550,11 @@ private slots:
         digita(w->dfBairro, QStringLiteral("X"));
         QVERIFY(w->pbExclui->isEnabled());
         QCOMPARE(w->pbExclui->text(), QStringLiteral("Cancelar"));
-        caixas_->answer(MsgButton::Yes,
-                        QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"));
+        caixas_->answer(
+            MsgButton::Yes,
+            test::ExpectedBox{QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"),
+                              std::nullopt, QStringLiteral("Confirmação"),
+                              MsgButton::Yes | MsgButton::No, MsgButton::No});
         w->pbExclui->click();
         confereCaixas();
         QCOMPARE(caixas_->shown().first().defaultButton, MsgButton::No);
