@@ -694,23 +694,33 @@ private slots:
     }
 
     // "Retornar" on a changed vehicle asks to save and closes on either answer. Confirmed, the
-    // fleet and tracker fields are written trimmed and in capitals with the saving operator, and
-    // the tracker type stays; declined, the row stays as it was read.
+    // fleet and tracker fields are written trimmed and in capitals with the saving operator, the
+    // immobilizer's site, user and password as typed, and the tracker type and immobilizer
+    // company stay; declined, the row stays as it was read.
     void returnWritesTheVehicleRow_data() {
         QTest::addColumn<bool>("confirma");
         QTest::addColumn<QStringList>("novas");
+        QTest::addColumn<QStringList>("imobilizador");
         QTest::newRow("confirmed")
             << true
             << QStringList{"nrFrota=77",           "cdEnderRastr2=7654000", "nrVersaoFirmware=V3.1",
-                           "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200", "CdOp=1"};
-        QTest::newRow("declined") << false << QStringList{};
+                           "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200", "CdOp=1"}
+            << QStringList{"dsIdImobilizador=IMB-5A", "dsSite=https://imob.exemplo/Cinco",
+                           "dsUsuario=Frota.Cinco", "dsSenha=Senha#5x"};
+        QTest::newRow("declined") << false << QStringList{} << QStringList{};
     }
     void returnWritesTheVehicleRow() {
         QFETCH(bool, confirma);
         QFETCH(QStringList, novas);
+        QFETCH(QStringList, imobilizador);
         const QString onde = QStringLiteral("cdVeic = 5");
-        const QStringList lido = linhaVeiculo(5, QStringLiteral("CdOp = 7, flTpRastGPRS = 1"));
+        // The immobilizer company of customer 101's technology, shown as the vehicle's own.
+        const QStringList lido = linhaVeiculo(
+            5, QStringLiteral("CdOp = 7, flTpRastGPRS = 1, cdEmpImobilizador = (SELECT "
+                              "cdCliEmpImobilizador FROM cliempimobilizador WHERE cdCli = 101 "
+                              "AND cdEmpRastrea = 37206)"));
         QCOMPARE(lido.size(), 1);
+        const QStringList lidoImob = test::readRows(test::rows::VeiculoImobilizador, onde);
         TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
         troca(w->dfFrota, QStringLiteral(" 77 "));
         w->pgConsulta->setCurrentWidget(w->tbRastreador);
@@ -718,6 +728,10 @@ private slots:
         troca(w->dfVersaoFirmware, QStringLiteral(" v3.1 "));
         troca(w->dfConta, QStringLiteral(" 7100 "));
         troca(w->dfConta2, QStringLiteral("7200"));
+        troca(w->dfIndicador, QStringLiteral("imb-5a"));
+        troca(w->dfSite, QStringLiteral("https://imob.exemplo/Cinco"));
+        troca(w->dfUsuario, QStringLiteral("Frota.Cinco"));
+        troca(w->dfSenha, QStringLiteral("Senha#5x"));
         QVERIFY(w->Modificado);
         caixas_->answer(confirma ? MsgButton::Yes : MsgButton::No, kAlteracao);
         w->pbRetorna->click();
@@ -726,6 +740,10 @@ private slots:
         QVERIFY(!janela_ || w->isClosed());
         KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde),
                          QStringList{comColunas(test::rows::Veiculo, lido.first(), novas)});
+        KDV_COMPARE_ROWS(test::rows::VeiculoImobilizador,
+                         test::readRows(test::rows::VeiculoImobilizador, onde),
+                         QStringList{comColunas(test::rows::VeiculoImobilizador, lidoImob.first(),
+                                                imobilizador)});
     }
 
     // The immobilizer's password, user and site are stored as typed.

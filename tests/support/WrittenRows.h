@@ -313,6 +313,9 @@ inline constexpr RowKind SolicitacaoPesquisa{
     "cdsolpesq, cdCli, cdpas, cdveic, cdPropVeic, cdpfj, stsolpesq, dhsolpesq, dtincl, dtalter, "
     "cdop, flTipoCad",
     "cdsolpesq"};
+// A vehicle's immobilizer data (the consultation window writes them with the tracker).
+inline constexpr RowKind VeiculoImobilizador{
+    "VEICULO", "cdVeic, cdEmpImobilizador, dsIdImobilizador, dsSite, dsUsuario, dsSenha", "cdVeic"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
