@@ -701,24 +701,31 @@ private slots:
         QTest::addColumn<bool>("confirma");
         QTest::addColumn<QStringList>("novas");
         QTest::addColumn<QStringList>("imobilizador");
-        QTest::newRow("confirmed")
-            << true
-            << QStringList{"nrFrota=77",           "cdEnderRastr2=7654000", "nrVersaoFirmware=V3.1",
-                           "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200", "CdOp=1"}
-            << QStringList{"dsIdImobilizador=IMB-5A", "dsSite=https://imob.exemplo/Cinco",
-                           "dsUsuario=Frota.Cinco", "dsSenha=Senha#5x"};
-        QTest::newRow("declined") << false << QStringList{} << QStringList{};
+        QTest::addColumn<bool>("comEmpresa");  // an immobilizer company stored, or none
+        const QStringList veiculo{
+            "nrFrota=77",           "cdEnderRastr2=7654000", "nrVersaoFirmware=V3.1",
+            "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200", "CdOp=1"};
+        const QStringList imobilizador{"dsIdImobilizador=IMB-5A",
+                                       "dsSite=https://imob.exemplo/Cinco", "dsUsuario=Frota.Cinco",
+                                       "dsSenha=Senha#5x"};
+        QTest::newRow("confirmed") << true << veiculo << imobilizador << true;
+        QTest::newRow("confirmed, no immobilizer company")
+            << true << veiculo << imobilizador << false;
+        QTest::newRow("declined") << false << QStringList{} << QStringList{} << true;
     }
     void returnWritesTheVehicleRow() {
         QFETCH(bool, confirma);
         QFETCH(QStringList, novas);
         QFETCH(QStringList, imobilizador);
+        QFETCH(bool, comEmpresa);
         const QString onde = QStringLiteral("cdVeic = 5");
         // The immobilizer company of customer 101's technology, shown as the vehicle's own.
         const QStringList lido = linhaVeiculo(
-            5, QStringLiteral("CdOp = 7, flTpRastGPRS = 1, cdEmpImobilizador = (SELECT "
-                              "cdCliEmpImobilizador FROM cliempimobilizador WHERE cdCli = 101 "
-                              "AND cdEmpRastrea = 37206)"));
+            5, QStringLiteral("CdOp = 7, flTpRastGPRS = 1, cdEmpImobilizador = %1")
+                   .arg(comEmpresa ? QStringLiteral("(SELECT cdCliEmpImobilizador FROM "
+                                                    "cliempimobilizador WHERE cdCli = 101 AND "
+                                                    "cdEmpRastrea = 37206)")
+                                   : QStringLiteral("NULL")));
         QCOMPARE(lido.size(), 1);
         const QStringList lidoImob = test::readRows(test::rows::VeiculoImobilizador, onde);
         TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
