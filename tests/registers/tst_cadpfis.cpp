@@ -460,8 +460,10 @@ private slots:
         }
         w->pbPesquisa->click();
         QCOMPARE(w->codigoPessoa(), 10);
-        caixas_->answer(MsgButton::Ok,
-                        QStringLiteral("CPF não localizado em nosso banco de dados."));
+        caixas_->answer(
+            MsgButton::Ok,
+            test::ExpectedBox{QStringLiteral("CPF não localizado em nosso banco de dados."),
+                              MsgIcon::Warning});
         w->pbPesquisa->click();
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
