@@ -18,9 +18,10 @@ using namespace kdv::registers::campos;
 
 namespace {
 
-// The field's trimmed text; NULL when blank.
+// The field's trimmed text; NULL when blank or NULL (a NULL number's text would be "0").
 QVariant ouNulo(const DataSet& ds, const char* campo) {
-    const QString t = valor(ds, campo).toString().trimmed();
+    const QVariant v = valor(ds, campo);
+    const QString t = v.isNull() ? QString() : v.toString().trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 

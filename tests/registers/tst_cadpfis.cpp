@@ -460,8 +460,10 @@ private slots:
         }
         w->pbPesquisa->click();
         QCOMPARE(w->codigoPessoa(), 10);
-        caixas_->answer(MsgButton::Ok,
-                        QStringLiteral("CPF não localizado em nosso banco de dados."));
+        caixas_->answer(
+            MsgButton::Ok,
+            test::ExpectedBox{QStringLiteral("CPF não localizado em nosso banco de dados."),
+                              MsgIcon::Warning});
         w->pbPesquisa->click();
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
@@ -550,8 +552,11 @@ private slots:
         digita(w->dfBairro, QStringLiteral("X"));
         QVERIFY(w->pbExclui->isEnabled());
         QCOMPARE(w->pbExclui->text(), QStringLiteral("Cancelar"));
-        caixas_->answer(MsgButton::Yes,
-                        QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"));
+        caixas_->answer(
+            MsgButton::Yes,
+            test::ExpectedBox{QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"),
+                              std::nullopt, QStringLiteral("Confirmação"),
+                              MsgButton::Yes | MsgButton::No, MsgButton::No});
         w->pbExclui->click();
         confereCaixas();
         QCOMPARE(caixas_->shown().first().defaultButton, MsgButton::No);

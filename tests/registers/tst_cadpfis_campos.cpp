@@ -321,8 +321,10 @@ private slots:
     void mesesAcimaDeDoze() {
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
         substitui(w->dfMesResid, QStringLiteral("13"));
-        caixas_->answer(MsgButton::Ok, QStringLiteral("O número de meses não pode ser superior "
-                                                      "a 12."));
+        caixas_->answer(MsgButton::Ok,
+                        test::ExpectedBox{QStringLiteral("O número de meses não pode ser superior "
+                                                         "a 12."),
+                                          MsgIcon::Warning, QStringLiteral("Atenção!")});
         QVERIFY(!sai(w->dfMesResid));
         confereCaixas();
         QCOMPARE(caixas_->shown().first().caption, QStringLiteral("Atenção!"));

@@ -34,6 +34,10 @@ namespace {
 
 const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
 const QString kInclusao = QStringLiteral("Confirma INCLUSÃO?");
+// The Cancel button's question: No preselected.
+const test::ExpectedBox kCancelar{QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?"),
+                                  std::nullopt, QStringLiteral("Confirmação"),
+                                  MsgButton::Yes | MsgButton::No, MsgButton::No};
 const QString kSemRNTRC =
     QStringLiteral("O campo ANTT/RNTRC não foi preenchido. Deseja continuar?");
 
@@ -1025,12 +1029,10 @@ private slots:
         troca(w->dfNomeProp, QStringLiteral("Outro Nome"));
         QVERIFY(w->pbExclui->isEnabled());
         QCOMPARE(w->pbExclui->text(), QStringLiteral("&Cancelar"));
-        caixas_->answer(MsgButton::No, QStringLiteral("Deseja CANCELAR a inclusão/edição do "
-                                                      "registro?"));
+        caixas_->answer(MsgButton::No, kCancelar);
         w->pbExclui->click();
         QCOMPARE(w->dfChassi->text(), QStringLiteral("OUTRO"));
-        caixas_->answer(MsgButton::Yes, QStringLiteral("Deseja CANCELAR a inclusão/edição do "
-                                                       "registro?"));
+        caixas_->answer(MsgButton::Yes, kCancelar);
         w->pbExclui->click();
         assenta();
         confereCaixas();

@@ -32,7 +32,9 @@ using ui::MsgIcon;
 
 namespace {
 
-const QString kAlteracao = QStringLiteral("Confirma ALTERAÇÃO?");
+// The base's save question, the same for every change of this window.
+const test::ExpectedBox kAlteracao{QStringLiteral("Confirma ALTERAÇÃO?"), MsgIcon::Question,
+                                   QStringLiteral("Confirmação"), MsgButton::Yes | MsgButton::No};
 const QString kDireito = QStringLiteral("300013030");
 
 enum class Por { Placa, Rastreador, Codigo };
@@ -130,6 +132,12 @@ class TestConVeic : public test::PessoaFixture {
         w->pbMenosAcessVeic->click();
         w->pbMaisAcess->click();
         escolhe(w->cmbAcessorio, entra_);
+    }
+
+    // The vehicle's whole row, read after these columns were set.
+    static QStringList linhaVeiculo(int cdVeic, const QString& colunas) {
+        executa(QStringLiteral("UPDATE VEICULO SET %1 WHERE cdVeic = %2").arg(colunas).arg(cdVeic));
+        return test::readRows(test::rows::Veiculo, QStringLiteral("cdVeic = %1").arg(cdVeic));
     }
 
     QPointer<TFrmConVeic> janela_;
@@ -451,12 +459,31 @@ private slots:
         QCOMPARE(veiculo(1).at(4).toString(), QStringLiteral("1019"));
     }
 
+    // "Salvar" with nothing changed only says so, and writes nothing.
+    void nothingToSave() {
+        const QStringList lido = test::readRows(test::rows::Veiculo, QStringLiteral("cdVeic = 1"));
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
+        QVERIFY(!w->Modificado);
+        caixas_->answer(
+            MsgButton::Ok,
+            test::ExpectedBox{QStringLiteral("Não há operações a consolidar!!!"), MsgIcon::Warning,
+                              QStringLiteral("Aviso"), MsgButton::Ok});
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QVERIFY(!w->isClosed());
+        KDV_COMPARE_ROWS(test::rows::Veiculo,
+                         test::readRows(test::rows::Veiculo, QStringLiteral("cdVeic = 1")), lido);
+    }
+
     // Picking an accessory the vehicle already has is refused and the new row goes.
     void duplicateAccessory() {
         TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
         w->pgConsulta->setCurrentWidget(w->tbAcess);
         w->pbMaisAcess->click();
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Já existe este acessório cadastrado !"));
+        caixas_->answer(MsgButton::Ok,
+                        test::ExpectedBox{QStringLiteral("Já existe este acessório cadastrado !"),
+                                          MsgIcon::Warning});
         escolhe(w->cmbAcessorio, QStringLiteral("TERMINAL DE CONSOLE"));
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
@@ -647,9 +674,8 @@ private slots:
     // Each tracker field in its own column, a fleet number of blanks as NULL, the saving
     // operator; the rest of the vehicle row as it was read.
     void trackerFieldsInTheirColumns() {
-        executa(QStringLiteral("UPDATE VEICULO SET CdOp = 7 WHERE cdVeic = 5"));
         const QString onde = QStringLiteral("cdVeic = 5");
-        const QStringList lido = test::readRows(test::rows::Veiculo, onde);
+        const QStringList lido = linhaVeiculo(5, QStringLiteral("CdOp = 7"));
         QCOMPARE(lido.size(), 1);
         TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
         troca(w->dfFrota, QStringLiteral("   "));
@@ -665,6 +691,66 @@ private slots:
             QStringList{comColunas(test::rows::Veiculo, lido.first(),
                                    {"nrFrota=~", "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200",
                                     "nrVersaoFirmware=3.0", "CdOp=1"})});
+    }
+
+    // "Retornar" on a changed vehicle asks to save and closes on either answer. Confirmed, the
+    // fleet and tracker fields are written trimmed and in capitals with the saving operator, the
+    // immobilizer's site, user and password as typed, and the tracker type and immobilizer
+    // company stay; declined, the row stays as it was read.
+    void returnWritesTheVehicleRow_data() {
+        QTest::addColumn<bool>("confirma");
+        QTest::addColumn<QStringList>("novas");
+        QTest::addColumn<QStringList>("imobilizador");
+        QTest::addColumn<bool>("comEmpresa");  // an immobilizer company stored, or none
+        const QStringList veiculo{
+            "nrFrota=77",           "cdEnderRastr2=7654000", "nrVersaoFirmware=V3.1",
+            "nrContaEmpRastr=7100", "nrContaEmpRastr2=7200", "CdOp=1"};
+        const QStringList imobilizador{"dsIdImobilizador=IMB-5A",
+                                       "dsSite=https://imob.exemplo/Cinco", "dsUsuario=Frota.Cinco",
+                                       "dsSenha=Senha#5x"};
+        QTest::newRow("confirmed") << true << veiculo << imobilizador << true;
+        QTest::newRow("confirmed, no immobilizer company")
+            << true << veiculo << imobilizador << false;
+        QTest::newRow("declined") << false << QStringList{} << QStringList{} << true;
+    }
+    void returnWritesTheVehicleRow() {
+        QFETCH(bool, confirma);
+        QFETCH(QStringList, novas);
+        QFETCH(QStringList, imobilizador);
+        QFETCH(bool, comEmpresa);
+        const QString onde = QStringLiteral("cdVeic = 5");
+        // The immobilizer company of customer 101's technology, shown as the vehicle's own.
+        const QStringList lido = linhaVeiculo(
+            5, QStringLiteral("CdOp = 7, flTpRastGPRS = 1, cdEmpImobilizador = %1")
+                   .arg(comEmpresa ? QStringLiteral("(SELECT cdCliEmpImobilizador FROM "
+                                                    "cliempimobilizador WHERE cdCli = 101 AND "
+                                                    "cdEmpRastrea = 37206)")
+                                   : QStringLiteral("NULL")));
+        QCOMPARE(lido.size(), 1);
+        const QStringList lidoImob = test::readRows(test::rows::VeiculoImobilizador, onde);
+        TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803, level "0"
+        troca(w->dfFrota, QStringLiteral(" 77 "));
+        w->pgConsulta->setCurrentWidget(w->tbRastreador);
+        troca(w->dfRastreador2, QStringLiteral(" 7654000 "));
+        troca(w->dfVersaoFirmware, QStringLiteral(" v3.1 "));
+        troca(w->dfConta, QStringLiteral(" 7100 "));
+        troca(w->dfConta2, QStringLiteral("7200"));
+        troca(w->dfIndicador, QStringLiteral("imb-5a"));
+        troca(w->dfSite, QStringLiteral("https://imob.exemplo/Cinco"));
+        troca(w->dfUsuario, QStringLiteral("Frota.Cinco"));
+        troca(w->dfSenha, QStringLiteral("Senha#5x"));
+        QVERIFY(w->Modificado);
+        caixas_->answer(confirma ? MsgButton::Yes : MsgButton::No, kAlteracao);
+        w->pbRetorna->click();
+        assenta();
+        confereCaixas();
+        QVERIFY(!janela_ || w->isClosed());
+        KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde),
+                         QStringList{comColunas(test::rows::Veiculo, lido.first(), novas)});
+        KDV_COMPARE_ROWS(test::rows::VeiculoImobilizador,
+                         test::readRows(test::rows::VeiculoImobilizador, onde),
+                         QStringList{comColunas(test::rows::VeiculoImobilizador, lidoImob.first(),
+                                                imobilizador)});
     }
 
     // The immobilizer's password, user and site are stored as typed.

@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using registers::ResearchPage;
@@ -515,30 +516,42 @@ private slots:
         QCOMPARE(host_.salvas, 0);
     }
 
-    // The request row as the options make it; then the list is rebuilt keeping its customers.
-    // A person's PF row gets situation 0, the request's time and the operator.
+    // The request row as the options make it, read whole; then the list is rebuilt keeping its
+    // customers. A person's PF row gets situation 0, the request's time and the operator. The
+    // vehicle is 7 here, so that no code of the row equals another.
     void requestRow_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("pas");
         QTest::addColumn<QString>("via");
-        QTest::addColumn<int>("cdpas");
-        QTest::addColumn<int>("flTipoCad");
+        QTest::addColumn<QString>("linha");
         QTest::newRow("vehicle, Tarvello") << kAnexoVeiculo << ""
-                                           << "" << 1 << 0;
+                                           << ""
+                                           << "101|103|1|7|500|~|0|agora|agora|agora|44|0";
         QTest::newRow("vehicle, Welkand, e-mail") << kAnexoVeiculo << "Welkand"
-                                                  << "Email" << 821 << 1;
+                                                  << "Email"
+                                                  << "101|103|821|7|500|~|0|agora|agora|agora|44|1";
         QTest::newRow("person, Tarvello, fax") << kAnexoPessoa << "Tarvello"
-                                               << "Fax" << 1 << 2;
+                                               << "Fax"
+                                               << "101|103|1|~|~|10|0|agora|agora|agora|44|2";
         QTest::newRow("person, Welkand") << kAnexoPessoa << "Welkand"
-                                         << "" << 821 << 0;
+                                         << ""
+                                         << "101|103|821|~|~|10|0|agora|agora|agora|44|0";
     }
     void requestRow() {
         QFETCH(int, tipo);
         QFETCH(QString, pas);
         QFETCH(QString, via);
-        QFETCH(int, cdpas);
-        QFETCH(int, flTipoCad);
+        QFETCH(QString, linha);
+        db_->exec(
+            "INSERT INTO VEICULO (cdVeic, nrPlaca, cdPropVeic, flSitVeic) VALUES "
+            "(7, 'QRS4T56', 500, 0)");
+        db_->exec(
+            "INSERT INTO VeicCli (cdVeic, cdCli, flVinculo, flSitVeic) VALUES "
+            "(7, 102, 'A', 0), (7, 103, 'T', 0)");
         ResearchPage& page = pagina(tipo);
+        const bool veiculo = tipo == kAnexoVeiculo;
+        if (veiculo)
+            host_.codigo = 7;
         QVERIFY(page.rbTarvello->isChecked());
         QVERIFY(!page.rbEmail->isChecked() && !page.rbFax->isChecked());
         contratados_ = {102, 103};
@@ -555,24 +568,18 @@ private slots:
         const QDateTime depois = QDateTime::currentDateTime();
         checkBoxes();
 
-        const QList<QVariantList> r = db_->rows(
-            "SELECT cdCli, cdpas, cdveic, cdPropVeic, cdpfj, stsolpesq, dhsolpesq, dtincl, "
-            "dtalter, cdop, flTipoCad FROM SolicitacaoPesquisa WHERE cdsolpesq = 101");
-        QCOMPARE(r.size(), 1);
-        const QVariantList& s = r.first();
-        const bool veiculo = tipo == kAnexoVeiculo;
-        QCOMPARE(s[0].toInt(), 103);
-        QCOMPARE(s[1].toInt(), cdpas);
-        QCOMPARE(s[2].isNull() ? 0 : s[2].toInt(), veiculo ? kVeiculo : 0);
-        QCOMPARE(s[3].isNull() ? 0 : s[3].toInt(), veiculo ? kDono : 0);
-        QCOMPARE(s[4].isNull() ? 0 : s[4].toInt(), veiculo ? 0 : kPessoa);
-        QCOMPARE(s[5].toInt(), 0);
-        const QDateTime quando = s[6].toDateTime();
+        // One new row, whole; the request time, inclusion and change stamps are one moment.
+        KDV_COMPARE_ROWS(test::rows::SolicitacaoPesquisa,
+                         test::readRows(*db_, test::rows::SolicitacaoPesquisa, "cdsolpesq > 8"),
+                         QStringList{linha});
+        const QVariantList s = db_->rows(
+                                      "SELECT dhsolpesq, dtincl, dtalter FROM SolicitacaoPesquisa "
+                                      "WHERE cdsolpesq = 101")
+                                   .first();
+        const QDateTime quando = s[0].toDateTime();
         QVERIFY(quando >= antes && quando <= depois);
-        QCOMPARE(s[7].toDateTime(), quando);
-        QCOMPARE(s[8].toDateTime(), quando);
-        QCOMPARE(s[9].toInt(), kOperador);
-        QCOMPARE(s[10].toInt(), flTipoCad);
+        QCOMPARE(s[1].toDateTime(), quando);
+        QCOMPARE(s[2].toDateTime(), quando);
         QCOMPARE(db_->value("SELECT vlContador FROM Contador WHERE nmCampo = 'CDSOLPESQ'"),
                  QVariant(101));
 

@@ -692,7 +692,9 @@ private slots:
         SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
         QVERIFY(l->linhaDaEscolha(QStringLiteral("Cliente"), 104) >= 0);  // offered
         adiciona(l);
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente não possui contrato ativo."));
+        caixas_->answer(MsgButton::Ok,
+                        test::ExpectedBox{QStringLiteral("Cliente não possui contrato ativo."),
+                                          MsgIcon::Warning});
         QVERIFY(!celula(l, 0, 104));
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, titulo);
@@ -730,7 +732,7 @@ private slots:
         adiciona(l);
         QVERIFY(celula(l, 0, cliente));
         QVERIFY(celula(l, 1, vinculo));
-        caixas_->answer(MsgButton::Ok, mensagem);
+        caixas_->answer(MsgButton::Ok, test::ExpectedBox{mensagem, MsgIcon::Warning});
         w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
         assenta();
         confereCaixas();

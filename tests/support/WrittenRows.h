@@ -307,6 +307,15 @@ inline constexpr RowKind FatItemContratoPacote{
     "QTPRODUTOFATURAMENTO, RTRIM(NRCGCCPFPAGADOR), VLSEQNF, FLINIBECOBRANCACONSREGRAGR, DTINCL, "
     "CDOPINCL, DTALTER, CDOPALTER, FLFATURADO, FLEXPORTADO, CDITEMCONTRATOPACOTEADESAO",
     "CDITEMCONTRATOPACOTE"};
+// A research request as the registers' research page writes it.
+inline constexpr RowKind SolicitacaoPesquisa{
+    "SolicitacaoPesquisa",
+    "cdsolpesq, cdCli, cdpas, cdveic, cdPropVeic, cdpfj, stsolpesq, dhsolpesq, dtincl, dtalter, "
+    "cdop, flTipoCad",
+    "cdsolpesq"};
+// A vehicle's immobilizer data (the consultation window writes them with the tracker).
+inline constexpr RowKind VeiculoImobilizador{
+    "VEICULO", "cdVeic, cdEmpImobilizador, dsIdImobilizador, dsSite, dsUsuario, dsSenha", "cdVeic"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
