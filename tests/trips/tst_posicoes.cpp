@@ -31,6 +31,7 @@
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/WebEngineTestMain.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitLandMark.h"
@@ -167,6 +168,71 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         trips::registraJanelas();
         maps::places::registraJanelas();
+    }
+
+    // What the operator reads: the title bar, the shown columns of both grids, the copy menu,
+    // the criteria, the buttons and their hints.
+    void texts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << QString()
+                                   << QStringList{
+                                          "Mostra as Posições do Veículo e os Pontos de "
+                                          "Referências mais Próximos"};
+        QTest::newRow("positions") << "grdPos" << QStringList{"Data Posição",
+                                                              "Latitude",
+                                                              "Longitude",
+                                                              "Ignição",
+                                                              "Velocidade",
+                                                              "Tipo Posição",
+                                                              "Data Chegada TarVello"};
+        QTest::newRow("places: a fixed column and the text")
+            << "grdRefPos" << QStringList{QString(), "Referência"};
+        QTest::newRow("copy menu")
+            << "pmCopia"
+            << QStringList{"1 - Copiar Última Posição Latitude (formato decimal)",
+                           "2 - Copiar Última Posição Longitude (formato decimal)",
+                           "3 - Copiar Última Posição Lat e Long (formato decimal)",
+                           "4 - Copiar Última Posição Latitude (graus)",
+                           "5 - Copiar Última Posição Longitude (graus)"};
+        QTest::newRow("copy menu hint")
+            << "dica:pmCopia"
+            << QStringList{
+                   "Clique nas opções ou tecle o número ou letra para copiar para a "
+                   "memória"};
+        QTest::newRow("vehicle") << "rotulo:dfVeiculo" << QStringList{"Veículo"};
+        QTest::newRow("tracker") << "rotulo:dfRastreador" << QStringList{"Rastreador"};
+        QTest::newRow("labels") << "rotulos"
+                                << QStringList{"Nº de Registros", "Critérios: ", "Distância", "Km"};
+        QTest::newRow("all rows") << "cbTrazerTodos"
+                                  << QStringList{"Trazer todos os registros do período"};
+        QTest::newRow("cities") << "ckCidade" << QStringList{"Cidade"};
+        QTest::newRow("reference points") << "ckPRef" << QStringList{"Ponto referência"};
+        QTest::newRow("support points") << "ckPApoio" << QStringList{"Ponto de apoio"};
+        QTest::newRow("recipients") << "ckDestinatario" << QStringList{"Destinatário(s)"};
+        QTest::newRow("customer only")
+            << "ckSomenteCliente" << QStringList{"Lista somente pontos do cliente"};
+        QTest::newRow("type 0") << "ckTpPos0" << QStringList{"INDEFINIDA"};
+        QTest::newRow("type 1") << "ckTpPos1" << QStringList{"GPRS-MEMÓRIA"};
+        QTest::newRow("type 2") << "ckTpPos2" << QStringList{"GPRS-ONLINE"};
+        QTest::newRow("type 3") << "ckTpPos3" << QStringList{"SATELITE"};
+        QTest::newRow("read positions") << "pbPesqReg" << QStringList{"Pesquisar"};
+        QTest::newRow("search places") << "pbPesq" << QStringList{"Pesquisa"};
+        QTest::newRow("copy place hint")
+            << "dica:btnCopiarRef" << QStringList{"Copiar o texto da referência para a memória."};
+        QTest::newRow("export positions") << "btnExportPosicoes" << QStringList{"Posições"};
+        QTest::newRow("export places") << "btnExportReferencias" << QStringList{"Referênc."};
+        QTest::newRow("export map script") << "btnExportPosAlvos" << QStringList{"Exp.Alvos"};
+        QTest::newRow("map") << "bbVisualRotas" << QStringList{"Mapa"};
+        QTest::newRow("map hint") << "dica:bbVisualRotas" << QStringList{"Visualiza mapa"};
+    }
+    void texts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        ListaDireitosAcesso() = QStringList{"300014001", "300014002"};
+        const TfrmMonitLand* w = f.abre();
+        KDV_COMPARE_TEXTS(w, onde, textos);
     }
 
     // The period ends five minutes after the server's time and starts three days earlier; 50
