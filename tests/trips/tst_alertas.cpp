@@ -857,6 +857,32 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList{"Nao foi selecionado o Tipo de Alerta"});
     }
 
+    // The manual alert's date takes twelve digits into "dd/mm/yyyy hh:mm": no more, no letters.
+    void manualAlertDateMask_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("twelve digits") << "100520240930"
+                                       << "10/05/2024 09:30";
+        QTest::newRow("a thirteenth digit") << "1005202409305"
+                                            << "10/05/2024 09:30";
+        QTest::newRow("eleven digits") << "10052024093"
+                                       << "10/05/2024 09:3_";
+        QTest::newRow("letters") << "10a05b20240930"
+                                 << "10/05/2024 09:30";
+    }
+    void manualAlertDateMask() {
+        QFETCH(QString, digitado);
+        AlertasFixture f;
+        std::unique_ptr<TfrmAlertaInc> d(forms::Forms::create<TfrmAlertaInc>(nullptr));
+        d->CdMonit = 900;
+        d->CdCli = QStringLiteral("101");
+        d->Inicializa();
+        d->dfData->clear();
+        d->dfData->setCursorPosition(0);
+        QTest::keyClicks(d->dfData, digitado);
+        QTEST(d->dfData->displayText(), "mostrado");
+    }
+
     // The justifications of the customer's rule for the type; none: an empty, disabled list.
     void justificationList() {
         AlertasFixture f;

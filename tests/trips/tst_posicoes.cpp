@@ -324,6 +324,52 @@ private slots:
         QVERIFY(w->dfNumReg->isEnabled());
     }
 
+    // The number's arrows go from 0 to 2000 in steps of 10 and stop at both ends; the number
+    // takes digits, "." and Backspace only.
+    void rowCountArrows_data() {
+        QTest::addColumn<int>("inicio");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("a step up") << 50 << int(Qt::Key_Up) << "60";
+        QTest::newRow("a step below the top") << 1990 << int(Qt::Key_Up) << "2000";
+        QTest::newRow("at the top") << 2000 << int(Qt::Key_Up) << "2000";
+        QTest::newRow("a step above the bottom") << 10 << int(Qt::Key_Down) << "0";
+        QTest::newRow("at the bottom") << 0 << int(Qt::Key_Down) << "0";
+    }
+    void rowCountArrows() {
+        QFETCH(int, inicio);
+        QFETCH(int, tecla);
+        Fixture f;
+        TfrmMonitLand* w = f.abre(false);
+        w->udNumReg->setValue(inicio);
+        QTest::keyClick(w->udNumReg, Qt::Key(tecla));
+        QTEST(w->dfNumReg->text(), "numero");
+        QTEST(QString::number(w->udNumReg->value()), "numero");
+    }
+    void rowCountKeys_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("digits and a point") << "1.000"
+                                            << "1.000";
+        QTest::newRow("a letter") << "12a"
+                                  << "12";
+        QTest::newRow("a sign") << "-5"
+                                << "5";
+        QTest::newRow("a comma and a blank") << "1, 2"
+                                             << "12";
+    }
+    void rowCountKeys() {
+        QFETCH(QString, digitado);
+        Fixture f;
+        TfrmMonitLand* w = f.abre(false);
+        w->dfNumReg->clear();
+        QTest::keyClicks(w->dfNumReg, digitado);
+        QTEST(w->dfNumReg->text(), "numero");
+        QTest::keyClick(w->dfNumReg, Qt::Key_Backspace);
+        QFETCH(QString, numero);
+        QCOMPARE(w->dfNumReg->text(), numero.chopped(1));
+    }
+
     // The checked types filter the list; none checked lists every type. Each row's texts.
     void typesAndTexts() {
         Fixture f;
