@@ -918,6 +918,31 @@ private slots:
         QCOMPARE(d->cbJustificativa->count(), 0);
     }
 
+    // A justification of the full 100 characters reads whole in the chooser and, once given,
+    // beside the alert.
+    void justificationOfAHundredCharacters() {
+        AlertasFixture f;
+        const QString texto =
+            QStringLiteral("INICIO ") + QString(89, u'X') + QStringLiteral(" FIM");
+        QCOMPARE(texto.size(), 100);
+        f.db.exec(
+            "INSERT INTO JustificaNConfAlerta (cdJustificaNConfAlerta, dsJustificaNConfAlerta) "
+            "VALUES (3, :t)",
+            {{"t", texto}});
+        f.db.exec(
+            "INSERT INTO CliGeraNConfAlertaJust (cdCliGeraNConfAlerta, cdJustificaNConfAlerta) "
+            "SELECT cdCliGeraNConfAlerta, 3 FROM CliGeraNConfAlerta WHERE cdTpNConf = 5");
+        std::unique_ptr<TfrmNConfAlertaJust> d(forms::Forms::create<TfrmNConfAlertaJust>(nullptr));
+        d->CdCli = 101;
+        d->CdTpNConf = 5;
+        d->Inicializa();
+        QCOMPARE(d->cbJustificativa->itemText(0), texto);
+
+        f.alerta(1, 11, 5, 6, {{"cdJustificaNConfAlerta", 3}});
+        const Janela w = abre(f);
+        QCOMPARE(w->dfJustificativa->text(), texto);
+    }
+
     void descriptionLayout_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
