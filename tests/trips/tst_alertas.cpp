@@ -422,6 +422,11 @@ private slots:
         const Janela w = abre(f);
         QCOMPARE(w->cbViagens->currentText(), escolhida);
         QCOMPARE(w->cbViagens->palette().color(QPalette::Text) == QColor(Qt::red), vermelho);
+        QCOMPARE(w->cbViagens->toolTip(),
+                 vermelho
+                     ? QStringLiteral("Texto em vermelho indica que há alertas de diversas AEs "
+                                      "e/ou de Monitoração Sem AE")
+                     : QString());
         QCOMPARE(AlertasFixture::listados(*w), visiveis);
         QCOMPARE(w->lblQtdeAlertas->text(),
                  QStringLiteral("Qtde Alertas: %1/2").arg(visiveis.size()));
