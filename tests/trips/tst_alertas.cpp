@@ -22,10 +22,12 @@
 #include "tests/support/SecondWorkstation.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/AlertasFixture.h"
+#include "tests/trips/TextosJanela.h"
 #include "trips/UAlertaInc.h"
 #include "trips/UAlertaMonit.h"
 #include "trips/uExibeTexto.h"
 #include "trips/uNConfAlertaJust.h"
+#include "trips/uReagalerta.h"
 
 namespace kdv::trips {
 void registraJanelas();
@@ -86,6 +88,153 @@ class TestAlertas : public QObject {
 private slots:
     void initTestCase() { trips::registraJanelas(); }
     void cleanup() { ListaDireitosAcesso().clear(); }
+
+    // What the operator reads on the alert window: title bar, pages, both grids' column titles,
+    // the labels before the fields, the search boxes, the buttons and their hints.
+    void windowTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << "" << QStringList{"Trata os alertas da Monitoração"};
+        QTest::newRow("pages") << "pgAlertas" << QStringList{"Pesquisa", "Alertas"};
+        QTest::newRow("alerts") << "grdNConf"
+                                << QStringList{"Nº AE", "Data do Alerta", "Tipo do Alerta",
+                                               "Situação Viagem"};
+        QTest::newRow("alerts hint") << "dica:grdNConf"
+                                     << QStringList{
+                                            "Alertas com letra em vermelho indicam que a baixa é "
+                                            "feita automaticamente, pelo sistema."};
+        QTest::newRow("actions") << "grdAcao"
+                                 << QStringList{"Data", "Tipo Ação", "Descrição", "Operador"};
+        QTest::newRow("vehicle") << "rotulo:dfPlaca" << QStringList{"Veiculo"};
+        QTest::newRow("trip") << "rotulo:cdViag" << QStringList{"Nº AE"};
+        QTest::newRow("tracker") << "rotulo:dfRastreador" << QStringList{"Rastreador"};
+        QTest::newRow("trip selector") << "rotulo:cbViagens" << QStringList{"Selecione uma AE:"};
+        QTest::newRow("included by") << "rotulo:dfOpIncl" << QStringList{"Incluido por:"};
+        QTest::newRow("closed by") << "rotulo:dfOpBaixa" << QStringList{"Baixado por:"};
+        QTest::newRow("priority") << "rotulo:dfPrioridade" << QStringList{"Prioridade"};
+        QTest::newRow("texts beside the list")
+            << "rotulos"
+            << QStringList{"Justificativa do Não Envio de Não Conformidade", "Ações Tomadas"};
+        QTest::newRow("notice")
+            << "lblExigeNConf"
+            << QStringList{"Alerta exige envio de Não Conformidade ou Justificativa do não envio."};
+        QTest::newRow("including operator")
+            << "rotulo:cmbOpInc" << QStringList{"Operador que Incluiu"};
+        QTest::newRow("closing operator")
+            << "rotulo:cmbOpBai" << QStringList{"Operador que Baixou"};
+        QTest::newRow("in progress") << "ckEmAndamento" << QStringList{"Em Andamento"};
+        QTest::newRow("new") << "ckNovos" << QStringList{"Novos"};
+        QTest::newRow("rescheduled") << "ckReagendados" << QStringList{"Reagendados"};
+        QTest::newRow("closed") << "ckBaixados" << QStringList{"Baixados"};
+        QTest::newRow("alert date")
+            << "ckDataAlerta" << QStringList{"Pesquisar pela data do alerta*"};
+        QTest::newRow("close date")
+            << "ckDataBaixa" << QStringList{"Pesquisar pela data da baixa*"};
+        QTest::newRow("search") << "pbPesquisa" << QStringList{"&Pesquisar"};
+        QTest::newRow("clear") << "pbLimpar" << QStringList{"&Limpar"};
+        QTest::newRow("manual alert") << "pbMaisNConf" << QStringList{"Incluir novo alerta"};
+        QTest::newRow("close") << "pbBaixa" << QStringList{"Baixar alerta"};
+        QTest::newRow("reschedule") << "pbReagendamento" << QStringList{"Reagendar alerta"};
+        QTest::newRow("non-conformities") << "btnInclNConf" << QStringList{"&N.Confs."};
+        QTest::newRow("non-conformities hint")
+            << "dica:btnInclNConf"
+            << QStringList{"Gerar Não Conformidade vinculada ao alerta selecionado."};
+        QTest::newRow("select all hint")
+            << "dica:btnSelecionarAlertas"
+            << QStringList{
+                   "Seleciona todos os alertas que não estiverem baixados e que não exijam envio "
+                   "de NC ou Justificativa"};
+        QTest::newRow("new action") << "pbMaisAcao" << QStringList{"Nova"};
+        QTest::newRow("new action hint") << "dica:pbMaisAcao" << QStringList{"Incluir nova ação"};
+        QTest::newRow("save action") << "pbSalvaAcao" << QStringList{"&Salvar"};
+        QTest::newRow("save action hint") << "dica:pbSalvaAcao" << QStringList{"Salvar inclusão"};
+        QTest::newRow("cancel action") << "btnCancelarAcao" << QStringList{"Cancelar"};
+        QTest::newRow("cancel action hint")
+            << "dica:btnCancelarAcao" << QStringList{"Cancelar inclusão"};
+        QTest::newRow("description") << "pbDescricao" << QStringList{"&Descrição"};
+        QTest::newRow("copy") << "btnCopiarRef" << QStringList{"Copiar"};
+        QTest::newRow("return") << "pbRetorna" << QStringList{"&Retornar"};
+    }
+    void windowTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        AlertasFixture f;
+        f.alerta(1, 11, 2, 0);
+        const Janela w = abre(f);
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
+    }
+
+    // The same for the four small dialogs the window opens.
+    void dialogTexts_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("manual alert: title bar") << "TfrmAlertaInc"
+                                                 << "" << QStringList{"Incluindo Alerta"};
+        QTest::newRow("manual alert: title") << "TfrmAlertaInc"
+                                             << "lTitulo" << QStringList{"Inclui Alerta"};
+        QTest::newRow("manual alert: types")
+            << "TfrmAlertaInc"
+            << "grdTipos" << QStringList{"Tipo de Alerta", "Exige NC"};
+        QTest::newRow("manual alert: date") << "TfrmAlertaInc"
+                                            << "rotulo:dfData" << QStringList{"Data do Alerta"};
+        QTest::newRow("manual alert: description")
+            << "TfrmAlertaInc"
+            << "rotulo:mmDescricao" << QStringList{"Descrição do Alerta"};
+        QTest::newRow("manual alert: confirm") << "TfrmAlertaInc"
+                                               << "pbConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("manual alert: cancel") << "TfrmAlertaInc"
+                                              << "pbCancela" << QStringList{"&Cancela"};
+        QTest::newRow("new date: title bar") << "TfrmReagAlerta"
+                                             << "" << QStringList{"Reagendar Alertas"};
+        QTest::newRow("new date: picker") << "TfrmReagAlerta"
+                                          << "rotulos" << QStringList{"Reagendar para"};
+        QTest::newRow("new date: confirm") << "TfrmReagAlerta"
+                                           << "pbConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("new date: cancel") << "TfrmReagAlerta"
+                                          << "pbCancela" << QStringList{"&Cancela"};
+        QTest::newRow("justification: title bar")
+            << "TfrmNConfAlertaJust"
+            << "" << QStringList{"Justificativa de Não Envio de Não Conformidade"};
+        QTest::newRow("justification: title")
+            << "TfrmNConfAlertaJust"
+            << "lTitulo" << QStringList{"Justificativa de Não Envio de Não Conformidade"};
+        QTest::newRow("justification: justify") << "TfrmNConfAlertaJust"
+                                                << "btnJustificar" << QStringList{"&Justificar"};
+        QTest::newRow("justification: justify hint")
+            << "TfrmNConfAlertaJust"
+            << "dica:btnJustificar"
+            << QStringList{"Confirma a Justificativa selecionada e prossegue a baixa do alerta."};
+        QTest::newRow("justification: cancel") << "TfrmNConfAlertaJust"
+                                               << "btnCancelar" << QStringList{"Cancel"};
+        QTest::newRow("text: title bar") << "TfrmExibeTexto"
+                                         << "" << QStringList{"Exibe texto"};
+        QTest::newRow("text: copy") << "TfrmExibeTexto"
+                                    << "btnCopiar" << QStringList{"&Copiar"};
+        QTest::newRow("text: return") << "TfrmExibeTexto"
+                                      << "btnRetornar" << QStringList{"&Retornar"};
+    }
+    void dialogTexts() {
+        QFETCH(QString, janela);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        AlertasFixture f;
+        std::unique_ptr<QWidget> d;
+        if (janela == QLatin1String("TfrmAlertaInc")) {
+            auto* inc = forms::Forms::create<TfrmAlertaInc>(nullptr);
+            d.reset(inc);
+            inc->CdMonit = 900;
+            inc->CdCli = QStringLiteral("101");
+            inc->Inicializa();
+        } else if (janela == QLatin1String("TfrmReagAlerta")) {
+            d.reset(forms::Forms::create<TfrmReagAlerta>(nullptr));
+        } else if (janela == QLatin1String("TfrmNConfAlertaJust")) {
+            d.reset(forms::Forms::create<TfrmNConfAlertaJust>(nullptr));
+        } else {
+            d.reset(forms::Forms::create<TfrmExibeTexto>(nullptr));
+        }
+        KDV_COMPARE_TEXTS(d.get(), onde, textos);
+    }
 
     void noMonitoringShowsAnEmptyWindow() {
         AlertasFixture f;
@@ -273,6 +422,11 @@ private slots:
         const Janela w = abre(f);
         QCOMPARE(w->cbViagens->currentText(), escolhida);
         QCOMPARE(w->cbViagens->palette().color(QPalette::Text) == QColor(Qt::red), vermelho);
+        QCOMPARE(w->cbViagens->toolTip(),
+                 vermelho
+                     ? QStringLiteral("Texto em vermelho indica que há alertas de diversas AEs "
+                                      "e/ou de Monitoração Sem AE")
+                     : QString());
         QCOMPARE(AlertasFixture::listados(*w), visiveis);
         QCOMPARE(w->lblQtdeAlertas->text(),
                  QStringLiteral("Qtde Alertas: %1/2").arg(visiveis.size()));
@@ -708,6 +862,32 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList{"Nao foi selecionado o Tipo de Alerta"});
     }
 
+    // The manual alert's date takes twelve digits into "dd/mm/yyyy hh:mm": no more, no letters.
+    void manualAlertDateMask_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("twelve digits") << "100520240930"
+                                       << "10/05/2024 09:30";
+        QTest::newRow("a thirteenth digit") << "1005202409305"
+                                            << "10/05/2024 09:30";
+        QTest::newRow("eleven digits") << "10052024093"
+                                       << "10/05/2024 09:3_";
+        QTest::newRow("letters") << "10a05b20240930"
+                                 << "10/05/2024 09:30";
+    }
+    void manualAlertDateMask() {
+        QFETCH(QString, digitado);
+        AlertasFixture f;
+        std::unique_ptr<TfrmAlertaInc> d(forms::Forms::create<TfrmAlertaInc>(nullptr));
+        d->CdMonit = 900;
+        d->CdCli = QStringLiteral("101");
+        d->Inicializa();
+        d->dfData->clear();
+        d->dfData->setCursorPosition(0);
+        QTest::keyClicks(d->dfData, digitado);
+        QTEST(d->dfData->displayText(), "mostrado");
+    }
+
     // The justifications of the customer's rule for the type; none: an empty, disabled list.
     void justificationList() {
         AlertasFixture f;
@@ -741,6 +921,31 @@ private slots:
                  QStringList{"Não consta o código do cliente, necessário para selecionar as "
                              "Justificativas vinculadas ao mesmo. Verifique!"});
         QCOMPARE(d->cbJustificativa->count(), 0);
+    }
+
+    // A justification of the full 100 characters reads whole in the chooser and, once given,
+    // beside the alert.
+    void justificationOfAHundredCharacters() {
+        AlertasFixture f;
+        const QString texto =
+            QStringLiteral("INICIO ") + QString(89, u'X') + QStringLiteral(" FIM");
+        QCOMPARE(texto.size(), 100);
+        f.db.exec(
+            "INSERT INTO JustificaNConfAlerta (cdJustificaNConfAlerta, dsJustificaNConfAlerta) "
+            "VALUES (3, :t)",
+            {{"t", texto}});
+        f.db.exec(
+            "INSERT INTO CliGeraNConfAlertaJust (cdCliGeraNConfAlerta, cdJustificaNConfAlerta) "
+            "SELECT cdCliGeraNConfAlerta, 3 FROM CliGeraNConfAlerta WHERE cdTpNConf = 5");
+        std::unique_ptr<TfrmNConfAlertaJust> d(forms::Forms::create<TfrmNConfAlertaJust>(nullptr));
+        d->CdCli = 101;
+        d->CdTpNConf = 5;
+        d->Inicializa();
+        QCOMPARE(d->cbJustificativa->itemText(0), texto);
+
+        f.alerta(1, 11, 5, 6, {{"cdJustificaNConfAlerta", 3}});
+        const Janela w = abre(f);
+        QCOMPARE(w->dfJustificativa->text(), texto);
     }
 
     void descriptionLayout_data() {

@@ -16,6 +16,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/support/WrittenRows.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UBaixaDocumento.h"
 #include "trips/UConsViag.h"
@@ -179,6 +180,57 @@ private slots:
         TfrmBaixaDocumento* sozinha = f.abreBaixa(6, 0);
         QCOMPARE(f.coluna(sozinha->qryViagens, "cdViag"), (QStringList{"6"}));
         QCOMPARE(sozinha->lbQtdeDest->text(), QStringLiteral("1 destinatários listados"));
+    }
+
+    // What the operator reads: the title bar, the pages, the groups, every grid's column
+    // titles, the step buttons and the label before each field of the details page.
+    void texts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << QString() << QStringList{"Baixa de Documentos"};
+        QTest::newRow("pages") << "pgBaixa" << QStringList{"Documentos", "Detalhes do Documento"};
+        QTest::newRow("groups") << "grupos"
+                                << QStringList{"Lista de AEs", "Selecione o Destinatário"};
+        QTest::newRow("trips") << "grdViagens" << QStringList{"Nº AE"};
+        QTest::newRow("documents")
+            << "grdDocs"
+            << QStringList{"Nome/Descrição do Local de Entrega", "Cidade (UF)", "Tipo Documento",
+                           "Nº Doc.", "Sit. Doc."};
+        QTest::newRow("arrival") << "btnChegada" << QStringList{"&Chegada ao Cliente"};
+        QTest::newRow("unloading start") << "btnIniDescarga" << QStringList{"&Início de Descarga"};
+        QTest::newRow("unloading end") << "btnFimDescarga" << QStringList{"&Fim de Descarga"};
+        QTest::newRow("departure") << "btnSaida" << QStringList{"&Saída do Cliente"};
+        QTest::newRow("return") << "btnRetornar" << QStringList{"&Retornar"};
+        QTest::newRow("detail Nº Documento") << "rotulo:ednrDoc" << QStringList{"Nº Documento"};
+        QTest::newRow("detail Tipo Documento")
+            << "rotulo:eddsTpDoc" << QStringList{"Tipo Documento"};
+        QTest::newRow("detail Data Prev Chegada")
+            << "rotulo:eddtPrevChegada" << QStringList{"Data Prev Chegada"};
+        QTest::newRow("detail Data Prev Saída")
+            << "rotulo:eddtPrevSaida" << QStringList{"Data Prev Saída"};
+        QTest::newRow("detail Data Realizada")
+            << "rotulo:eddtRealizada" << QStringList{"Data Realizada"};
+        QTest::newRow("detail Nome") << "rotulo:eddsNome" << QStringList{"Nome"};
+        QTest::newRow("detail Logradouro") << "rotulo:eddsRua" << QStringList{"Logradouro"};
+        QTest::newRow("detail Número") << "rotulo:ednrRua" << QStringList{"Número"};
+        QTest::newRow("detail Complemento") << "rotulo:eddsCompl" << QStringList{"Complemento"};
+        QTest::newRow("detail Bairro") << "rotulo:eddsBairro" << QStringList{"Bairro"};
+        QTest::newRow("detail CEP") << "rotulo:ednrCEP" << QStringList{"CEP"};
+        QTest::newRow("detail Cidade") << "rotulo:eddsCidade" << QStringList{"Cidade"};
+        QTest::newRow("detail Telefone Fixo") << "rotulo:ednrFone1" << QStringList{"Telefone Fixo"};
+        QTest::newRow("detail Celular") << "rotulo:ednrFone2" << QStringList{"Celular"};
+        QTest::newRow("detail Latitude") << "rotulo:eddsLat" << QStringList{"Latitude"};
+        QTest::newRow("detail Longitude") << "rotulo:eddsLong" << QStringList{"Longitude"};
+        QTest::newRow("detail Tipo de Operação")
+            << "rotulo:eddsTpOper" << QStringList{"Tipo de Operação"};
+        QTest::newRow("detail Nº CNPJ") << "rotulo:ednrCGCCPF" << QStringList{"Nº CNPJ"};
+    }
+    void texts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        const TfrmBaixaDocumento* w = f.abreBaixa();
+        KDV_COMPARE_TEXTS(w, onde, textos);
     }
 
     // A recipient's documents with the grid's texts and colours, and where the address comes

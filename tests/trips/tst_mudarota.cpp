@@ -14,6 +14,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMudaRota.h"
@@ -113,6 +114,36 @@ class TestMudaRota : public QObject {
 private slots:
     void init() { trips::registraJanelas(); }
     void cleanup() { ListaDireitosAcesso().clear(); }
+
+    // What the operator reads: the title bar, the header, the group titles and every grid's
+    // column titles.
+    void texts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << QString() << QStringList{"Alteração de Rota"};
+        QTest::newRow("header") << "lblCabecalho" << QStringList{"Altera a Rota"};
+        QTest::newRow("groups") << "grupos"
+                                << QStringList{"Selecione a AE", "Selecione a Nova Rota",
+                                               "Trechos da Rota Selecionada",
+                                               "Histórico de Alteração de Rotas (exibe a atual "
+                                               "também)"};
+        QTest::newRow("route code label") << "rotulo:dfCdRota" << QStringList{"Cód Sistema"};
+        QTest::newRow("trips") << "grdViagens" << QStringList{"Autorização"};
+        QTest::newRow("stretches")
+            << "grdTrechos" << QStringList{"Sequência", "Nome do Trecho", "Rodovia"};
+        QTest::newRow("history") << "grdHist"
+                                 << QStringList{"Data Inclusão", "Nome da Rota", "Operador",
+                                                "Sequência"};
+        QTest::newRow("save") << "pbSalvar" << QStringList{"&Salvar"};
+        QTest::newRow("return") << "pbRetornar" << QStringList{"&Retornar"};
+    }
+    void texts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        Janela j(101, 1, 5);
+        KDV_COMPARE_TEXTS(j.w, onde, textos);
+    }
 
     // The monitoring's new and running trips with a vehicle, on the opener's trip when listed;
     // the customer's active routes of type 1 or none, the shown route chosen with its stretches.

@@ -31,6 +31,7 @@
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/WebEngineTestMain.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitLandMark.h"
@@ -169,6 +170,71 @@ private slots:
         maps::places::registraJanelas();
     }
 
+    // What the operator reads: the title bar, the shown columns of both grids, the copy menu,
+    // the criteria, the buttons and their hints.
+    void texts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << QString()
+                                   << QStringList{
+                                          "Mostra as Posições do Veículo e os Pontos de "
+                                          "Referências mais Próximos"};
+        QTest::newRow("positions") << "grdPos" << QStringList{"Data Posição",
+                                                              "Latitude",
+                                                              "Longitude",
+                                                              "Ignição",
+                                                              "Velocidade",
+                                                              "Tipo Posição",
+                                                              "Data Chegada TarVello"};
+        QTest::newRow("places: a fixed column and the text")
+            << "grdRefPos" << QStringList{QString(), "Referência"};
+        QTest::newRow("copy menu")
+            << "pmCopia"
+            << QStringList{"1 - Copiar Última Posição Latitude (formato decimal)",
+                           "2 - Copiar Última Posição Longitude (formato decimal)",
+                           "3 - Copiar Última Posição Lat e Long (formato decimal)",
+                           "4 - Copiar Última Posição Latitude (graus)",
+                           "5 - Copiar Última Posição Longitude (graus)"};
+        QTest::newRow("copy menu hint")
+            << "dica:pmCopia"
+            << QStringList{
+                   "Clique nas opções ou tecle o número ou letra para copiar para a "
+                   "memória"};
+        QTest::newRow("vehicle") << "rotulo:dfVeiculo" << QStringList{"Veículo"};
+        QTest::newRow("tracker") << "rotulo:dfRastreador" << QStringList{"Rastreador"};
+        QTest::newRow("labels") << "rotulos"
+                                << QStringList{"Nº de Registros", "Critérios: ", "Distância", "Km"};
+        QTest::newRow("all rows") << "cbTrazerTodos"
+                                  << QStringList{"Trazer todos os registros do período"};
+        QTest::newRow("cities") << "ckCidade" << QStringList{"Cidade"};
+        QTest::newRow("reference points") << "ckPRef" << QStringList{"Ponto referência"};
+        QTest::newRow("support points") << "ckPApoio" << QStringList{"Ponto de apoio"};
+        QTest::newRow("recipients") << "ckDestinatario" << QStringList{"Destinatário(s)"};
+        QTest::newRow("customer only")
+            << "ckSomenteCliente" << QStringList{"Lista somente pontos do cliente"};
+        QTest::newRow("type 0") << "ckTpPos0" << QStringList{"INDEFINIDA"};
+        QTest::newRow("type 1") << "ckTpPos1" << QStringList{"GPRS-MEMÓRIA"};
+        QTest::newRow("type 2") << "ckTpPos2" << QStringList{"GPRS-ONLINE"};
+        QTest::newRow("type 3") << "ckTpPos3" << QStringList{"SATELITE"};
+        QTest::newRow("read positions") << "pbPesqReg" << QStringList{"Pesquisar"};
+        QTest::newRow("search places") << "pbPesq" << QStringList{"Pesquisa"};
+        QTest::newRow("copy place hint")
+            << "dica:btnCopiarRef" << QStringList{"Copiar o texto da referência para a memória."};
+        QTest::newRow("export positions") << "btnExportPosicoes" << QStringList{"Posições"};
+        QTest::newRow("export places") << "btnExportReferencias" << QStringList{"Referênc."};
+        QTest::newRow("export map script") << "btnExportPosAlvos" << QStringList{"Exp.Alvos"};
+        QTest::newRow("map") << "bbVisualRotas" << QStringList{"Mapa"};
+        QTest::newRow("map hint") << "dica:bbVisualRotas" << QStringList{"Visualiza mapa"};
+    }
+    void texts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        ListaDireitosAcesso() = QStringList{"300014001", "300014002"};
+        const TfrmMonitLand* w = f.abre();
+        KDV_COMPARE_TEXTS(w, onde, textos);
+    }
+
     // The period ends five minutes after the server's time and starts three days earlier; 50
     // rows; each export button follows its right.
     void openingDefaults_data() {
@@ -256,6 +322,52 @@ private slots:
         QCOMPARE(w->QueryPos->recordCount(), 12);
         w->cbTrazerTodos->setChecked(false);
         QVERIFY(w->dfNumReg->isEnabled());
+    }
+
+    // The number's arrows go from 0 to 2000 in steps of 10 and stop at both ends; the number
+    // takes digits, "." and Backspace only.
+    void rowCountArrows_data() {
+        QTest::addColumn<int>("inicio");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("a step up") << 50 << int(Qt::Key_Up) << "60";
+        QTest::newRow("a step below the top") << 1990 << int(Qt::Key_Up) << "2000";
+        QTest::newRow("at the top") << 2000 << int(Qt::Key_Up) << "2000";
+        QTest::newRow("a step above the bottom") << 10 << int(Qt::Key_Down) << "0";
+        QTest::newRow("at the bottom") << 0 << int(Qt::Key_Down) << "0";
+    }
+    void rowCountArrows() {
+        QFETCH(int, inicio);
+        QFETCH(int, tecla);
+        Fixture f;
+        TfrmMonitLand* w = f.abre(false);
+        w->udNumReg->setValue(inicio);
+        QTest::keyClick(w->udNumReg, Qt::Key(tecla));
+        QTEST(w->dfNumReg->text(), "numero");
+        QTEST(QString::number(w->udNumReg->value()), "numero");
+    }
+    void rowCountKeys_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("digits and a point") << "1.000"
+                                            << "1.000";
+        QTest::newRow("a letter") << "12a"
+                                  << "12";
+        QTest::newRow("a sign") << "-5"
+                                << "5";
+        QTest::newRow("a comma and a blank") << "1, 2"
+                                             << "12";
+    }
+    void rowCountKeys() {
+        QFETCH(QString, digitado);
+        Fixture f;
+        TfrmMonitLand* w = f.abre(false);
+        w->dfNumReg->clear();
+        QTest::keyClicks(w->dfNumReg, digitado);
+        QTEST(w->dfNumReg->text(), "numero");
+        QTest::keyClick(w->dfNumReg, Qt::Key_Backspace);
+        QFETCH(QString, numero);
+        QCOMPARE(w->dfNumReg->text(), numero.chopped(1));
     }
 
     // The checked types filter the list; none checked lists every type. Each row's texts.
