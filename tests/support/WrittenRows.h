@@ -307,6 +307,20 @@ inline constexpr RowKind FatItemContratoPacote{
     "QTPRODUTOFATURAMENTO, RTRIM(NRCGCCPFPAGADOR), VLSEQNF, FLINIBECOBRANCACONSREGRAGR, DTINCL, "
     "CDOPINCL, DTALTER, CDOPALTER, FLFATURADO, FLEXPORTADO, CDITEMCONTRATOPACOTEADESAO",
     "CDITEMCONTRATOPACOTE"};
+// A shipper linked to a customer: every column the link window's save writes.
+inline constexpr RowKind EmbarcaCli{"EMBARCACLI",
+                                    "CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
+                                    "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL",
+                                    "CDCLI, CDEMBARCADOR"};
+// A transporter of a customer with its notice addresses, and the De/Para link kept beside it.
+inline constexpr RowKind TranspCli{"TRANSPCLI",
+                                   "CDCLI, CDTRANSP, DSEMAILNCONF, DSEMAILFIMVIAG, DSEMAILINIVIAG, "
+                                   "CDOP, DTINCL, DTALTER, FLATIVO, cdTranspVinculo",
+                                   "CDCLI, CDTRANSP"};
+// A customer's e-mail addresses for one alert type.
+inline constexpr RowKind ClienteAlerta{
+    "clienteAlerta", "CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, dtAlter, cdOp, cdOpAlter",
+    "cdClienteAlerta"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
