@@ -1025,6 +1025,56 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
+    // Whole rows: a customer's address list changed (inclusion kept), one of a new type; the
+    // other customer's row untouched.
+    void emailNConfGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliTipoNConf (CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp) "
+            "VALUES (101, 160, 'velho@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', "
+            "1), (102, 161, 'outro@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', 1)"));
+        const auto k = kdv::test::rows::CliTipoNConf;
+        const QString outro = QStringLiteral(
+            "102|161|outro@x.invalid|2020-02-03 04:05:06.000|2020-01-02 03:04:05.000|1");
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("dsEmailNconf"), QStringLiteral("novo@x.invalid")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        const QString alterada =
+            QStringLiteral("101|160|novo@x.invalid|agora|2020-01-02 03:04:05.000|7");
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k), (QStringList{alterada, outro}));
+        w->pbMais->click();
+        QVERIFY(digita(w, 1, QStringLiteral("cdTpNConf"), QStringLiteral("161")));
+        QVERIFY(digita(w, 1, QStringLiteral("dsEmailNconf"), QStringLiteral("q@x.invalid")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            k, kdv::test::readRows(*amb_->db, k),
+            (QStringList{alterada, QStringLiteral("101|161|q@x.invalid|agora|agora|7"), outro}));
+    }
+
+    // Whole rows: an alert of the customer changed to another type (inclusion and its operator
+    // kept), a new one stamped on both sides; the other customer's row untouched.
+    void alertaGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliGeraNConfAlerta (CdCli, cdTpNConf, dtIncl, dtAlter, CdOpIncl, "
+            "CdOpAlter) VALUES (101, 5, '2020-01-02 03:04:05', '2020-02-03 04:05:06', 1, 2), "
+            "(102, 5, '2020-01-02 03:04:05', NULL, 1, NULL)"));
+        const auto k = kdv::test::rows::CliGeraNConfAlerta;
+        const QString outro = QStringLiteral("102|5|2020-01-02 03:04:05.000|~|1|~");
+        auto* w = abre<TfrmCadCliNConfAlerta>(QStringLiteral("TfrmCadCliNConfAlerta"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("6")));
+        salva(w, kConfirmaAlteracao);
+        const QString alterada = QStringLiteral("101|6|2020-01-02 03:04:05.000|agora|1|7");
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k), (QStringList{alterada, outro}));
+        w->actIncluir->trigger();
+        QVERIFY(digita(w, 1, QStringLiteral("cdTpNConf"), QStringLiteral("5")));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k),
+                         (QStringList{alterada, outro, QStringLiteral("101|5|agora|agora|7|7")}));
+    }
+
     void alertaExcluiComPergunta_data() {
         QTest::addColumn<int>("resposta");
         QTest::addColumn<int>("linhas");

@@ -321,6 +321,13 @@ inline constexpr RowKind TranspCli{"TRANSPCLI",
 inline constexpr RowKind ClienteAlerta{
     "clienteAlerta", "CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, dtAlter, cdOp, cdOpAlter",
     "cdClienteAlerta"};
+// The addresses of a customer's notices of one non-conformity type.
+inline constexpr RowKind CliTipoNConf{
+    "CLITIPONCONF", "CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp", "CdCli, cdTpNConf"};
+// An alert type that the customer's alerts may not be closed without a non-conformity.
+inline constexpr RowKind CliGeraNConfAlerta{
+    "CliGeraNConfAlerta", "CdCli, cdTpNConf, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
+    "cdCliGeraNConfAlerta"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
