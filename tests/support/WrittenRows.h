@@ -328,6 +328,15 @@ inline constexpr RowKind CliTipoNConf{
 inline constexpr RowKind CliGeraNConfAlerta{
     "CliGeraNConfAlerta", "CdCli, cdTpNConf, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
     "cdCliGeraNConfAlerta"};
+// A non-conformity type that satisfies one of a customer's alerts.
+inline constexpr RowKind CliNConfAnulaAlerta{
+    "CliNConfAnulaAlerta", "cdCliGeraNConfAlerta, cdTpNConf, dtIncl, dtAlter, cdOpIncl, cdOpAlter",
+    "cdCliNConfAnulaAlerta"};
+// A justification that may stand for the non-conformity of one of a customer's alerts.
+inline constexpr RowKind CliGeraNConfAlertaJust{
+    "CliGeraNConfAlertaJust",
+    "cdCliGeraNConfAlerta, cdJustificaNConfAlerta, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
+    "cdCliGeraNConfAlertaJust"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
