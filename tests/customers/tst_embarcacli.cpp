@@ -15,6 +15,7 @@
 #include "platform/controls/TwoListPicker.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::controls::StringGrid;
 using kdv::ui::MsgButton;
@@ -348,6 +349,47 @@ private slots:
         QCOMPARE(w->edtVlProposta->text(), mostrado);
         delete w;
         QLocale::setDefault(antes);
+    }
+
+    // Whole rows after a save: a linked shipper with every value of its link changed, one added
+    // with its link typed, one left as it was (an empty flag written as 0), another customer's
+    // row untouched.
+    void linhasGravadasInteiras() {
+        TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
+        const auto digita = [](QLineEdit* e, const QString& texto) {
+            e->clear();
+            QTest::keyClicks(e, texto);
+        };
+        vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("ALFA ALIMENTOS"));
+        digita(w->edtSigla, QStringLiteral("as"));
+        digita(w->edtFreeTime, QStringLiteral("45"));
+        digita(w->edtNrProposta, QStringLiteral("88"));
+        digita(w->edtVlProposta, QStringLiteral("2345"));
+        QTest::keyClick(w->cbIntegracao, Qt::Key_Down);
+        QCOMPARE(w->cbIntegracao->currentText(), QStringLiteral("NÃO"));
+        w->btSalvaEditEmbarcador->click();
+
+        vaiPara(*w->dbgEmbarcadorEsq, QStringLiteral("GAMA GRAOS"));
+        w->btnEsqParaDir->click();
+        vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("GAMA GRAOS"));
+        digita(w->edtSigla, QStringLiteral("gg"));
+        digita(w->edtFreeTime, QStringLiteral("15"));
+        digita(w->edtNrProposta, QStringLiteral("12"));
+        digita(w->edtVlProposta, QStringLiteral("300"));
+        QCOMPARE(w->cbIntegracao->currentText(), QStringLiteral("NÃO"));  // an empty flag
+        QTest::keyClick(w->cbIntegracao, Qt::Key_Up);
+        QCOMPARE(w->cbIntegracao->currentText(), QStringLiteral("SIM"));
+        w->btSalvaEditEmbarcador->click();
+        salva(w);
+
+        KDV_COMPARE_ROWS(kdv::test::rows::EmbarcaCli,
+                         kdv::test::readRows(db(), kdv::test::rows::EmbarcaCli),
+                         (QStringList{QStringLiteral("101|150|A|2020-01-01 00:00:00.000|2020-01-01 "
+                                                     "00:00:00.000|1|0|~|~|~"),
+                                      QStringLiteral("102|150|AS|agora|agora|7|0|45|88|2345"),
+                                      QStringLiteral("102|151|BT|agora|agora|7|0|~|~|~"),
+                                      QStringLiteral("102|152|GG|agora|agora|7|1|15|12|300")}));
+        delete w;
     }
 
     // The panel's "Cancelar" drops what was typed.

@@ -191,6 +191,46 @@ private slots:
         QVERIFY(!s->dados()->isActive());
     }
 
+    // Whole rows: a row with every column filled, its type and e-mail changed (inclusion and the
+    // change operator kept, the change stamped on the server); a new row (inclusion on the
+    // server, no change stamp); another customer's row untouched.
+    void alertaGravadoInteiro() {
+        Ambiente a;
+        a.db->exec(QStringLiteral(
+            "INSERT INTO clienteAlerta (CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, dtAlter, cdOp, "
+            "cdOpAlter) VALUES (101, 2, 'velho@boamesa.invalid', '2020-01-02 03:04:05', "
+            "'2020-02-03 04:05:06', 1, 5), (102, 2, 'outro@cliente.invalid', '2020-01-02 "
+            "03:04:05', NULL, 1, NULL)"));
+        const QString outro =
+            QStringLiteral("102|2|outro@cliente.invalid|2020-01-02 03:04:05.000|~|1|~");
+        a.abreCliente();
+        a.mostraAba(QStringLiteral("Alertas"));
+        SubCadastro* s = a.lista(kdv::customers::kListaAlertas);
+        auto* tipo =
+            a.filho<kdv::controls::DBLookupComboBox>(QStringLiteral("DBLkpCbBxTipoAlerta"));
+        auto* email = a.filho<kdv::controls::DBEdit>(QStringLiteral("DBEmail"));
+        const auto k = kdv::test::rows::ClienteAlerta;
+
+        tipo->setKeyValue(3);
+        email->setFocus();
+        email->selectAll();
+        QTest::keyClicks(email, QStringLiteral("novo@boamesa.invalid"));
+        clica(s->pbSalva());
+        const QString alterada =
+            QStringLiteral("101|3|novo@boamesa.invalid|2020-01-02 03:04:05.000|agora|7|5");
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k), (QStringList{alterada, outro}));
+
+        clica(s->pbAdiciona());
+        tipo->setKeyValue(4);
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("bau@boamesa.invalid"));
+        clica(s->pbSalva());
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*a.db, k),
+                         (QStringList{alterada, outro,
+                                      QStringLiteral("101|4|bau@boamesa.invalid|agora|~|7|~")}));
+        CONFERE_CAIXAS(a);
+    }
+
     void alertasAdicionaPedeTipoEEmail() {
         Ambiente a;
         a.abreCliente();

@@ -1025,6 +1025,123 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
+    // Whole rows: a customer's address list changed (inclusion kept), one of a new type; the
+    // other customer's row untouched.
+    void emailNConfGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliTipoNConf (CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp) "
+            "VALUES (101, 160, 'velho@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', "
+            "1), (102, 161, 'outro@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', 1)"));
+        const auto k = kdv::test::rows::CliTipoNConf;
+        const QString outro = QStringLiteral(
+            "102|161|outro@x.invalid|2020-02-03 04:05:06.000|2020-01-02 03:04:05.000|1");
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("dsEmailNconf"), QStringLiteral("novo@x.invalid")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        const QString alterada =
+            QStringLiteral("101|160|novo@x.invalid|agora|2020-01-02 03:04:05.000|7");
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k), (QStringList{alterada, outro}));
+        w->pbMais->click();
+        QVERIFY(digita(w, 1, QStringLiteral("cdTpNConf"), QStringLiteral("161")));
+        QVERIFY(digita(w, 1, QStringLiteral("dsEmailNconf"), QStringLiteral("q@x.invalid")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            k, kdv::test::readRows(*amb_->db, k),
+            (QStringList{alterada, QStringLiteral("101|161|q@x.invalid|agora|agora|7"), outro}));
+    }
+
+    // Whole rows: an alert of the customer changed to another type (inclusion and its operator
+    // kept), a new one stamped on both sides; the other customer's row untouched.
+    void alertaGravadoInteiro() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliGeraNConfAlerta (CdCli, cdTpNConf, dtIncl, dtAlter, CdOpIncl, "
+            "CdOpAlter) VALUES (101, 5, '2020-01-02 03:04:05', '2020-02-03 04:05:06', 1, 2), "
+            "(102, 5, '2020-01-02 03:04:05', NULL, 1, NULL)"));
+        const auto k = kdv::test::rows::CliGeraNConfAlerta;
+        const QString outro = QStringLiteral("102|5|2020-01-02 03:04:05.000|~|1|~");
+        auto* w = abre<TfrmCadCliNConfAlerta>(QStringLiteral("TfrmCadCliNConfAlerta"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("6")));
+        salva(w, kConfirmaAlteracao);
+        const QString alterada = QStringLiteral("101|6|2020-01-02 03:04:05.000|agora|1|7");
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k), (QStringList{alterada, outro}));
+        w->actIncluir->trigger();
+        QVERIFY(digita(w, 1, QStringLiteral("cdTpNConf"), QStringLiteral("5")));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k),
+                         (QStringList{alterada, outro, QStringLiteral("101|5|agora|agora|7|7")}));
+    }
+
+    void vinculoAoAlertaGravadoInteiro_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");  // what the row links the alert to
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("NC type") << "TfrmCadCliNConfAnulaAlerta"
+                                 << "CliNConfAnulaAlerta"
+                                 << "cdTpNConf"
+                                 << "160"
+                                 << "161";
+        QTest::newRow("justification") << "TfrmCadCliNConfAlertaJust"
+                                       << "CliGeraNConfAlertaJust"
+                                       << "cdJustificaNConfAlerta"
+                                       << "1"
+                                       << "2";
+    }
+    // Whole rows: a link moved to another alert of the customer and to another NC type or
+    // justification (inclusion and its operator kept), a new one stamped on both sides; the
+    // other customer's link untouched.
+    void vinculoAoAlertaGravadoInteiro() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        auto& db = *amb_->db;
+        db.exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES (101, "
+                           "5), (101, 6), (102, 5)"));
+        const auto alerta = [&](int cli, int tipo) {
+            return db
+                .value(QStringLiteral("SELECT cdCliGeraNConfAlerta FROM CliGeraNConfAlerta "
+                                      "WHERE cdCli = %1 AND cdTpNConf = %2")
+                           .arg(cli)
+                           .arg(tipo))
+                .toString();
+        };
+        db.exec(QStringLiteral("INSERT INTO %1 (cdCliGeraNConfAlerta, %2, dtIncl, dtAlter, "
+                               "cdOpIncl, cdOpAlter) VALUES (%3, %4, '2020-01-02 03:04:05', "
+                               "'2020-02-03 04:05:06', 1, 2), (%5, %4, '2020-01-02 03:04:05', "
+                               "NULL, 1, NULL)")
+                    .arg(tabela, campo, alerta(101, 5), antes, alerta(102, 5)));
+        const auto k = tabela == QLatin1String("CliNConfAnulaAlerta")
+                           ? kdv::test::rows::CliNConfAnulaAlerta
+                           : kdv::test::rows::CliGeraNConfAlertaJust;
+        const QString outro =
+            QStringLiteral("%1|%2|2020-01-02 03:04:05.000|~|1|~").arg(alerta(102, 5), antes);
+        auto* w = abre(classe, 101);
+        QVERIFY(digita(w, 0, QStringLiteral("cdCliGeraNConfAlerta"), alerta(101, 6)));
+        QVERIFY(digita(w, 0, campo, depois));
+        salva(w, kConfirmaAlteracao);
+        const QString alterada =
+            QStringLiteral("%1|%2|2020-01-02 03:04:05.000|agora|1|7").arg(alerta(101, 6), depois);
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(db, k), (QStringList{alterada, outro}));
+        w->pbMais->click();
+        const int nova = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, nova, QStringLiteral("cdCliGeraNConfAlerta"), alerta(101, 5)));
+        QVERIFY(digita(w, nova, campo, antes));
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            k, kdv::test::readRows(db, k),
+            (QStringList{alterada, outro,
+                         QStringLiteral("%1|%2|agora|agora|7|7").arg(alerta(101, 5), antes)}));
+    }
+
     void alertaExcluiComPergunta_data() {
         QTest::addColumn<int>("resposta");
         QTest::addColumn<int>("linhas");

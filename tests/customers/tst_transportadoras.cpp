@@ -10,10 +10,12 @@
 #include "customers/CadPapelPJ.h"
 #include "customers/UCadTranspCli.h"
 #include "customers/uDeParaTranspCli.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
@@ -23,6 +25,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -206,6 +209,92 @@ private slots:
         QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
         QCOMPARE(w->QueryPri->recordCount(), 4);
         kdv::test::foto(*w, QStringLiteral("transpcli"));
+    }
+
+    // Whole rows after a save, the server's clock set apart from the workstation's: a new carrier
+    // (inclusion on the server's time, change stamp on the workstation's, active), then an
+    // existing one with its carrier and every list changed (inclusion, FLATIVO and the De/Para
+    // link kept as they were). The other rows stay.
+    void linhasGravadasInteiras() {
+        kdv::base::ManualClock relogio(QDateTime(QDate(2024, 5, 10), QTime(8, 0)));
+        relogio.setServerOffsetMs(180 * 1000);
+        auto& db = *amb_->db;
+        db.exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (305, 'J', '77888999000100', 'EPSILON')"));
+        db.exec(QStringLiteral("INSERT INTO Transp (cdTransp) VALUES (305)"));
+        db.exec(QStringLiteral(
+            "UPDATE TranspCli SET DSEMAILNCONF = 'nc@velho.invalid', DSEMAILFIMVIAG = "
+            "'fim@velho.invalid', DSEMAILINIVIAG = 'ini@velho.invalid', CDOP = 1, DTINCL = "
+            "'2020-01-02 03:04:05', DTALTER = '2020-02-03 04:05:06', FLATIVO = 0, "
+            "cdTranspVinculo = 303 WHERE cdcli = 101 AND cdtransp = 302"));
+        const auto escolhe = [](TfrmCadTranspCli* w, const QString& linhaDaLista) {
+            QComboBox* nome =
+                kdv::test::abreListaDaCelula(w->gtvPrincipal, w->QueryPri->recNo() - 1, 0);
+            QVERIFY(nome);
+            const int i = int(kdv::test::linhasDaLista(nome).indexOf(linhaDaLista));
+            QVERIFY2(i > 0, qPrintable(linhaDaLista));
+            kdv::test::escolheNaLista(w->gtvPrincipal, nome, i - 1);
+        };
+        const auto digita = [](kdv::controls::DBMemo* m, const QString& texto) {
+            m->setFocus();
+            m->selectAll();
+            QTest::keyClicks(m, texto);
+        };
+        const auto listas = [&](TfrmCadTranspCli* w, const QString& dominio) {
+            digita(w->mmoEmailNConf, QStringLiteral("nc@") + dominio);
+            digita(w->mmoEmailFimViag, QStringLiteral("fim@") + dominio);
+            digita(w->mmoEmailIniViag, QStringLiteral("ini@") + dominio);
+        };
+        const QStringList outros{
+            QStringLiteral("101|301|a@alfa.com.br|~|~|~|~|~|1|~"),
+            QStringLiteral("101|303|~|~|~|~|~|~|1|~"),
+            QStringLiteral("102|301|~|~|~|~|~|~|1|~"),
+        };
+        const auto com = [&](const QStringList& linhas) {
+            QStringList l = outros + linhas;
+            std::sort(l.begin(), l.end());
+            return l;
+        };
+
+        auto* w = abreTransp();
+        w->pbMais->click();
+        escolhe(w, QStringLiteral("DELTA EXPRESS | 66777888000190"));
+        listas(w, QStringLiteral("delta.invalid"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        // The register's change stamp reads the workstation's own clock.
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        const QDateTime depois = QDateTime::currentDateTime();
+        confereCaixas();
+        const QDateTime estacao =
+            valor(QStringLiteral("SELECT DTALTER FROM TranspCli WHERE cdtransp = 304"))
+                .toDateTime();
+        QVERIFY2(estacao >= antes && estacao <= depois, qPrintable(estacao.toString()));
+        const QString velha = QStringLiteral(
+            "101|302|nc@velho.invalid|fim@velho.invalid|ini@velho.invalid|1|"
+            "2020-01-02 03:04:05.000|2020-02-03 04:05:06.000|0|303");
+        const QString nova =
+            QStringLiteral(
+                "101|304|nc@delta.invalid|fim@delta.invalid|ini@delta.invalid|7|agora|%1|1|~")
+                .arg(estacao.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+        KDV_COMPARE_ROWS(kdv::test::rows::TranspCli,
+                         kdv::test::readRows(db, kdv::test::rows::TranspCli), com({velha, nova}));
+
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTRANSP")}, {302}));
+        w->pbAlterar->click();
+        escolhe(w, QStringLiteral("EPSILON | 77888999000100"));
+        listas(w, QStringLiteral("novo.invalid"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaAlteracao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::TranspCli,
+                         kdv::test::readRows(db, kdv::test::rows::TranspCli),
+                         com({nova, QStringLiteral("101|305|nc@novo.invalid|fim@novo.invalid|"
+                                                   "ini@novo.invalid|7|2020-01-02 03:04:05.000|"
+                                                   "agora|0|303")}));
     }
 
     void filtros_data() {

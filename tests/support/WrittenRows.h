@@ -316,6 +316,36 @@ inline constexpr RowKind SolicitacaoPesquisa{
 // A vehicle's immobilizer data (the consultation window writes them with the tracker).
 inline constexpr RowKind VeiculoImobilizador{
     "VEICULO", "cdVeic, cdEmpImobilizador, dsIdImobilizador, dsSite, dsUsuario, dsSenha", "cdVeic"};
+// A shipper linked to a customer: every column the link window's save writes.
+inline constexpr RowKind EmbarcaCli{"EMBARCACLI",
+                                    "CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
+                                    "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL",
+                                    "CDCLI, CDEMBARCADOR"};
+// A transporter of a customer with its notice addresses, and the De/Para link kept beside it.
+inline constexpr RowKind TranspCli{"TRANSPCLI",
+                                   "CDCLI, CDTRANSP, DSEMAILNCONF, DSEMAILFIMVIAG, DSEMAILINIVIAG, "
+                                   "CDOP, DTINCL, DTALTER, FLATIVO, cdTranspVinculo",
+                                   "CDCLI, CDTRANSP"};
+// A customer's e-mail addresses for one alert type.
+inline constexpr RowKind ClienteAlerta{
+    "clienteAlerta", "CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, dtAlter, cdOp, cdOpAlter",
+    "cdClienteAlerta"};
+// The addresses of a customer's notices of one non-conformity type.
+inline constexpr RowKind CliTipoNConf{
+    "CLITIPONCONF", "CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp", "CdCli, cdTpNConf"};
+// An alert type that the customer's alerts may not be closed without a non-conformity.
+inline constexpr RowKind CliGeraNConfAlerta{
+    "CliGeraNConfAlerta", "CdCli, cdTpNConf, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
+    "cdCliGeraNConfAlerta"};
+// A non-conformity type that satisfies one of a customer's alerts.
+inline constexpr RowKind CliNConfAnulaAlerta{
+    "CliNConfAnulaAlerta", "cdCliGeraNConfAlerta, cdTpNConf, dtIncl, dtAlter, cdOpIncl, cdOpAlter",
+    "cdCliNConfAnulaAlerta"};
+// A justification that may stand for the non-conformity of one of a customer's alerts.
+inline constexpr RowKind CliGeraNConfAlertaJust{
+    "CliGeraNConfAlertaJust",
+    "cdCliGeraNConfAlerta, cdJustificaNConfAlerta, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
+    "cdCliGeraNConfAlertaJust"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
