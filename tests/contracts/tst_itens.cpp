@@ -716,6 +716,52 @@ private slots:
         aba(*w).btnValidade->click();
         QCOMPARE(f.modais.ran(), QStringList{"frmCadContratoNewValidade"});
     }
+
+    // A term is in force in the month when it starts by the month's last second and ends at
+    // or after its first instant; "Visualizar tudo" lists it whatever its period.
+    void validityMonthBounds_data() {
+        QTest::addColumn<QDateTime>("inicio");
+        QTest::addColumn<QDateTime>("termino");
+        QTest::addColumn<bool>("listado");
+        QTest::newRow("ending at the month's first instant")
+            << dt(1, 2, 2025) << dt(1, 3, 2025) << true;
+        QTest::newRow("ending a second before the month")
+            << dt(1, 2, 2025) << dt(28, 2, 2025, 23, 59, 59) << false;
+        QTest::newRow("starting at the month's last second")
+            << dt(31, 3, 2025, 23, 59, 59) << dt(30, 4, 2025) << true;
+        QTest::newRow("starting a second after the month")
+            << dt(1, 4, 2025) << dt(30, 4, 2025) << false;
+    }
+    void validityMonthBounds() {
+        QFETCH(QDateTime, inicio);
+        QFETCH(QDateTime, termino);
+        QFETCH(bool, listado);
+        Fixture f;
+        f.base.exec(
+            QStringLiteral(
+                "UPDATE FATPRODUTOFATURAMENTO SET FLCONSULTAPF = 1 WHERE CDPRODUTOFATURAMENTO = "
+                "100;"
+                "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+                "DTVIGENCIA, DTTERMINO, VLTEMPOEXP1) VALUES (503, 50, 100, :i, :t, 77)"),
+            {{QStringLiteral("i"), inicio}, {QStringLiteral("t"), termino}});
+        std::unique_ptr<TfrmCadContratoNewValidade> v(
+            kdv::forms::Forms::create<TfrmCadContratoNewValidade>(nullptr));
+        v->CdCliente = 60;
+        v->DtInicial = dt(1, 3, 2025);
+        v->DtFinal = dt(31, 3, 2025, 23, 59, 59);
+        const auto termos = [&] {
+            QStringList r;
+            data::DataSet* q = v->qryPessoas;
+            for (int i = 0; i < q->rowCount(); ++i)
+                r << q->valueAt(i, q->fieldByName(QStringLiteral("VLTEMPOEXP1")).index())
+                         .toString();
+            return r;
+        };
+        v->Carrega();
+        QCOMPARE(termos().contains(QStringLiteral("77")), listado);
+        v->ckVisualizarTudo->click();
+        QVERIFY(termos().contains(QStringLiteral("77")));
+    }
 };
 
 QTEST_MAIN(TestItens)

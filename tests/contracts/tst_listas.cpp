@@ -23,6 +23,7 @@
 #include "platform/data/DataSet.h"
 #include "tests/contracts/ListasFixture.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace listas_teste;
 using kdv::ui::MsgButton;
@@ -572,6 +573,49 @@ private slots:
         QCOMPARE(feitos[1][2].toDateTime(), dt(30, 6, 2024, 23, 59, 59));
         // the link the dialog was opened on is as it was
         QCOMPARE(feitos[0][0].toInt(), 5);
+    }
+
+    void vinculacaoLinhasInteiras() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008022")});
+        f.base.exec(QStringLiteral("DELETE FROM FATITEMCONTRATOPERCENTUAL"));
+        // a new link: the item, the service, the item's period, stamped as an inclusion only
+        auto novo = vinculacao(10, 24);
+        novo->marcaLinha(linhaDoItem(*novo, 21), true);
+        novo->btnVincular->click();
+        QVERIFY(novo->isClosed());
+        const int chave = f.base
+                              .value(QStringLiteral("SELECT MAX(CDITEMCONTRATOPERCENTUAL) FROM "
+                                                    "FATITEMCONTRATOPERCENTUAL"))
+                              .toInt();
+        KDV_COMPARE_ROWS(kdv::test::rows::FatItemContratoPercentual,
+                         kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPercentual),
+                         QStringList{QStringLiteral("%1|24|12|2024-01-01 00:00:00.000|"
+                                                    "2024-12-31 23:59:59.000|agora|7|~|~|~|~")
+                                         .arg(chave)});
+
+        // a dialog on a stored link whose every column differs: that link stays whole, the new
+        // one takes its period and nothing else of it
+        f.base.exec(QStringLiteral("DELETE FROM FATITEMCONTRATOPERCENTUAL"));
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATITEMCONTRATOPERCENTUAL (CDITEMCONTRATOPERCENTUAL, CDITEMCONTRATO, "
+            "CDPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO, DTINCL, CDOPINCL, DTALTER, CDOPALTER, "
+            "FLFATURADO, CDITEMCONTRATOPERCENTUALADESAO) VALUES (60, 24, 5, "
+            "'2024-02-01 00:00:00.000', '2024-06-30 23:59:59.000', '2024-01-05 08:00:00.000', 41, "
+            "'2024-01-06 09:00:00.000', 42, 0, 3)"));
+        auto existente = vinculacao(10, 24, 60);
+        existente->marcaLinha(linhaDoItem(*existente, 20), true);
+        existente->btnVincular->click();
+        QVERIFY(existente->isClosed());
+        QCOMPARE(f.caixas.shown().size(), 0);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContratoPercentual,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPercentual),
+            (QStringList{
+                QStringLiteral("60|24|5|2024-02-01 00:00:00.000|2024-06-30 23:59:59.000|"
+                               "2024-01-05 08:00:00.000|41|2024-01-06 09:00:00.000|42|0|3"),
+                QStringLiteral("61|24|100|2024-02-01 00:00:00.000|"
+                               "2024-06-30 23:59:59.000|agora|7|~|~|~|~")}));
     }
 
     void vinculacaoTudoOuNada() {

@@ -851,6 +851,38 @@ private slots:
         QVERIFY(semDireito->btnSalvar->isEnabled());
     }
 
+    // A band added to a stored item reaches the database whole with the item's save; a stored
+    // band whose every column differs stays as it was.
+    void bandWholeRows() {
+        Fixture f;
+        test::ScriptedModalRunner modal;
+        f.base.exec(QStringLiteral(
+            "DELETE FROM FATITEMCONTRATOGRADE;"
+            "INSERT INTO FATITEMCONTRATOGRADE (CDITEMCONTRATOGRADE, CDITEMCONTRATO, CDCONTRATO, "
+            "VLDE, VLATE, VLPRODUTOFATURAMENTO, DTINCL, CDOPINCL, DTALTER, CDOPALTER, FLFATURADO) "
+            "VALUES (50, 23, 10, CAST('1' AS MONEY), CAST('2' AS MONEY), CAST('3' AS MONEY), "
+            "'2024-01-05 08:00:00.000', 41, '2024-01-06 09:00:00.000', 42, 0)"));
+        auto w = itemExistente(23);
+        w->pgcServico->setCurrentIndex(1);
+        QCOMPARE(w->QryGrade->recordCount(), 1);
+        modal.expect([](QDialog& d) {
+            auto& g = static_cast<TfrmCadContratoNewGrade&>(d);
+            QTest::keyClicks(g.edtDe, QStringLiteral("600"));
+            QTest::keyClicks(g.edtAte, QStringLiteral("900,5"));
+            QTest::keyClicks(g.edtValor, QStringLiteral("1,75"));
+            g.btnSalvar->click();
+            return 1;
+        });
+        w->btnIncluirGrade->click();
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join('\n')));
+        KDV_COMPARE_ROWS(test::rows::FatItemContratoGrade,
+                         test::readRows(f.base, test::rows::FatItemContratoGrade),
+                         (QStringList{QStringLiteral("50|23|10|1|2|3|2024-01-05 08:00:00.000|41|"
+                                                     "2024-01-06 09:00:00.000|42|0"),
+                                      QStringLiteral("51|23|10|600|900.5|1.75|agora|7|~|~|~")}));
+    }
+
     // The item's procedure fails: the error is shown, the window stays with the record as typed
     // and the pending band is not written.
     void failingApplyWritesNothing() {

@@ -38,6 +38,7 @@
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 
 using namespace kdv;
 using contracts::AbaVeiculos;
@@ -701,6 +702,45 @@ private slots:
         QCOMPARE(l[8].toString(), QStringLiteral("0"));
         QVERIFY(l[9].isNull() && l[10].isNull());
         QVERIFY(f.caixas.shown().isEmpty());
+    }
+
+    // Whole rows: an inclusion with a period of its own, and an alteration of a stored row whose
+    // every column differs (other contract, earlier stamps): its start, end and contract change,
+    // the change is stamped, the rest stays.
+    void savedRowsWhole() {
+        ComItens f;
+        auto d = f.dialogoNoContrato();
+        d->dtVigencia->setDate(QDate(2025, 4, 1));
+        d->dtTermino->setDate(QDate(2025, 11, 30));
+        digitaPlaca(*d, QStringLiteral("GHI9012"));
+        d->btnSalvar->click();
+        QVERIFY(d->isClosed());
+        KDV_COMPARE_ROWS(test::rows::FatContratoVeiculo,
+                         test::readRows(f.base, test::rows::FatContratoVeiculo,
+                                        QStringLiteral("CDCONTRATOVEIC > 1007")),
+                         QStringList{QStringLiteral("1008|3|101|40|3|2025-04-01 00:00:00.000|"
+                                                    "2025-11-30 00:00:00.000|0|agora|7|~|~")});
+
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATCONTRATOVEICULO (CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, "
+            "FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO, DTINCL, CDOPINCL, DTALTER, CDOPALTER) VALUES "
+            "(1010, 5, 101, 43, 3, '2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0, "
+            "'2025-02-20 08:00:00.000', 41, '2025-02-21 09:00:00.000', 42)"));
+        auto a = f.dialogoNoContrato({{"JKL3456", 5, dt(1, 3, 2025), 1010, 0}});
+        a->ckAlterarVigencia->setChecked(true);
+        a->dtVigencia->setDate(QDate(2025, 3, 15));
+        a->ckAlterarTermino->setChecked(true);
+        a->dtTermino->setDate(QDate(2025, 6, 30));
+        a->btnOK->click();
+        a->btnSalvar->click();
+        QVERIFY(a->isClosed());
+        QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join('\n')));
+        KDV_COMPARE_ROWS(test::rows::FatContratoVeiculo,
+                         test::readRows(f.base, test::rows::FatContratoVeiculo,
+                                        QStringLiteral("CDCONTRATOVEIC = 1010")),
+                         QStringList{QStringLiteral("1010|5|101|40|3|2025-03-15 00:00:00.000|"
+                                                    "2025-06-30 00:00:00.000|0|"
+                                                    "2025-02-20 08:00:00.000|41|agora|7")});
     }
 
     void saveNeedsAContract() {

@@ -346,6 +346,25 @@ inline constexpr RowKind CliGeraNConfAlertaJust{
     "CliGeraNConfAlertaJust",
     "cdCliGeraNConfAlerta, cdJustificaNConfAlerta, dtIncl, dtAlter, CdOpIncl, CdOpAlter",
     "cdCliGeraNConfAlertaJust"};
+// A percentage item's link to a base service, then the columns only the invoice and the
+// membership copy fill.
+inline constexpr RowKind FatItemContratoPercentual{
+    "FATITEMCONTRATOPERCENTUAL",
+    "CDITEMCONTRATOPERCENTUAL, CDITEMCONTRATO, CDPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO, "
+    "DTINCL, CDOPINCL, DTALTER, CDOPALTER, FLFATURADO, CDITEMCONTRATOPERCENTUALADESAO",
+    "CDITEMCONTRATOPERCENTUAL"};
+// A value band of an item, then the column only the invoice fills.
+inline constexpr RowKind FatItemContratoGrade{
+    "FATITEMCONTRATOGRADE",
+    "CDITEMCONTRATOGRADE, CDITEMCONTRATO, CDCONTRATO, VLDE, VLATE, VLPRODUTOFATURAMENTO, DTINCL, "
+    "CDOPINCL, DTALTER, CDOPALTER, FLFATURADO",
+    "CDITEMCONTRATOGRADE"};
+// A managed vehicle's period under a contract.
+inline constexpr RowKind FatContratoVeiculo{
+    "FATCONTRATOVEICULO",
+    "CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO, DTINCL, "
+    "CDOPINCL, DTALTER, CDOPALTER",
+    "CDCONTRATOVEIC"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
