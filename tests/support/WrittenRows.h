@@ -307,6 +307,13 @@ inline constexpr RowKind FatItemContratoPacote{
     "QTPRODUTOFATURAMENTO, RTRIM(NRCGCCPFPAGADOR), VLSEQNF, FLINIBECOBRANCACONSREGRAGR, DTINCL, "
     "CDOPINCL, DTALTER, CDOPALTER, FLFATURADO, FLEXPORTADO, CDITEMCONTRATOPACOTEADESAO",
     "CDITEMCONTRATOPACOTE"};
+// A target: every column its register writes or keeps.
+inline constexpr RowKind Alvo{
+    "ALVO",
+    "dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, vlLatIE, vlLongIE, vlLatSD, vlLongSD, dtIncl, "
+    "dtAlter, CdPFJ, cdApoio, cdRef, CdCid, cdTpAlvo, CdOp, flTpAlvo, flPermiteInstrucao, "
+    "flPoligono, dsCoordPoligono",
+    "cdAlvo"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
