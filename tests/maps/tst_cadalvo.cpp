@@ -812,6 +812,31 @@ private slots:
         QCOMPARE(estado(), esperado(edicao));
     }
 
+    // Typing into a stored target starts an edit only under the edit right; the new-target
+    // right alone does not give it.
+    void typingEditsUnderItsRight_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<bool>("edita");
+        QTest::newRow("edit right") << "200017002" << true;
+        QTest::newRow("new right only") << "200017001" << false;
+    }
+    void typingEditsUnderItsRight() {
+        QFETCH(QString, direito);
+        QFETCH(bool, edita);
+        grant({direito});
+        auto* w = abre();
+        QVERIFY(w);
+        w->RecuperaRegistro(alvo(QStringLiteral("PÁTIO LESTE")));
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        w->edNome->setFocus();
+        QTest::keyClick(w->edNome, Qt::Key_End);
+        QTest::keyClicks(w->edNome, QStringLiteral(" NORTE"));
+        settle();
+        QCOMPARE(w->cdSetPri->state(), edita ? DataSetState::Edit : DataSetState::Browse);
+        QCOMPARE(campo(w, "DSNOMEALVO").toString(),
+                 edita ? QStringLiteral("PÁTIO LESTE NORTE") : QStringLiteral("PÁTIO LESTE"));
+    }
+
     // "&Cancelar" answered Yes drops the new row and resets the map.
     void cancelDropsTheRow() {
         auto* w = abre();
