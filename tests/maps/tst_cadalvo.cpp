@@ -24,6 +24,7 @@
 #include "maps/vector/RegistraJanelas.h"
 #include "maps/vector/UMapaPonto.h"
 #include "maps/web/UFrameGoogleMap.h"
+#include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -32,6 +33,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::test::FakePage;
@@ -619,6 +621,220 @@ private slots:
                                            "dtFechamento IS NULL"))
                      .toInt(),
                  0);
+    }
+
+    // The whole row a save writes: a new circle on a reference point (stamped with its
+    // inclusion only), and a stored polygon turned into a circle on a recipient's city with
+    // every value changed. A circle leaves the corner columns as they were; the polygon text
+    // goes when no customer is chosen.
+    void savedRowWhole_data() {
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("new") << true
+                             << "ALVO NOVO|-22.75|-47.25|1200|~|~|~|~|agora|~|~|~|1|~|2|7|2|1|0|~";
+        QTest::newRow("changed")
+            << false
+            << "ALVO MUDADO|-23.5|-46.25|800|-21.6|-45.6|-21.4|-45.4|2020-01-02 "
+               "03:04:05.000|agora|~|~|~|3509502|2|7|5|1|0|~";
+    }
+    void savedRowWhole() {
+        QFETCH(bool, novo);
+        QFETCH(QString, linha);
+        int cd = 0;
+        if (!novo) {
+            exec(QStringLiteral(
+                "INSERT INTO ALVO (dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, vlLatIE, "
+                "vlLongIE, vlLatSD, vlLongSD, dtIncl, dtAlter, CdCid, cdTpAlvo, CdOp, flTpAlvo, "
+                "flPermiteInstrucao, flPoligono) VALUES ('ALVO ANTIGO', -21.5, -45.5, 300, -21.6, "
+                "-45.6, -21.4, -45.4, '2020-01-02 03:04:05', '2021-02-03 04:05:06', 3550308, 1, 3, "
+                "3, 0, 1)"));
+            cd = alvo(QStringLiteral("ALVO ANTIGO"));
+            QCOMPARE(rows(QStringLiteral("EXEC SPGRAVAPOLIGONO %1, '%2'")
+                              .arg(cd)
+                              .arg(QString(kTriangulo).chopped(1)))
+                         .value(0)
+                         .value(0)
+                         .toInt(),
+                     0);
+        }
+        auto* w = abre();
+        QVERIFY(w);
+        if (novo) {
+            w->pbNovo->click();
+            type(w->edNome, QStringLiteral("ALVO NOVO"));
+            choose(w->cbTipoAlvo, QStringLiteral("POSTO"));
+            choose(w->cbTpOrigem, QStringLiteral("Ponto Referencia"));
+            choose(w->cbRef, QStringLiteral("PEDÁGIO CAIEIRAS (PEDÁGIO)"));
+            typeCoordinate(w->edLatCentro, QStringLiteral("22:45:00(S)"));
+            typeCoordinate(w->edLongCentro, QStringLiteral("047:15:00(O)"));
+            type(w->edRaio, QStringLiteral("1200"));
+        } else {
+            w->RecuperaRegistro(cd);
+            QVERIFY(w->frameGoogleMap1->rbPoligono->isChecked());
+            type(w->edNome, QStringLiteral("ALVO MUDADO"));
+            choose(w->cbTipoAlvo, QStringLiteral("POSTO"));
+            w->frameGoogleMap1->rbPonto->click();
+            choose(w->cbTpOrigem, QStringLiteral("Destinatário"));
+            choose(w->cbCidade, QStringLiteral("CAMPINAS/SP"));
+            typeCoordinate(w->edLatCentro, QStringLiteral("23:30:00(S)"));
+            typeCoordinate(w->edLongCentro, QStringLiteral("046:15:00(O)"));
+            type(w->edRaio, QStringLiteral("800"));
+        }
+        w->cbPermiteInstrucao->click();
+        w->edNome->setFocus();
+        salva(w);
+        checkBoxes();
+        const QString nome = linha.section(u'|', 0, 0);
+        KDV_COMPARE_ROWS(kdv::test::rows::Alvo,
+                         kdv::test::readRows(kdv::test::rows::Alvo,
+                                             QStringLiteral("dsNomeAlvo = '%1'").arg(nome)),
+                         QStringList{linha});
+        QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM ALVO")).toInt(), 3);
+    }
+
+    // The origin kinds, whole and in order: each stores its number and opens only its own
+    // place list (the city list serves two kinds).
+    void originKinds_data() {
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("valor");
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("support point") << 0 << 1 << "cbApoio";
+        QTest::newRow("reference point") << 1 << 2 << "cbRef";
+        QTest::newRow("city") << 2 << 3 << "cbCidade";
+        QTest::newRow("person or firm") << 3 << 4 << "edPFJ btnPFJ";
+        QTest::newRow("recipient") << 4 << 5 << "cbCidade";
+    }
+    void originKinds() {
+        QFETCH(int, indice);
+        QFETCH(int, valor);
+        QFETCH(QString, lista);
+        auto* w = abre();
+        QVERIFY(w);
+        QStringList textos;
+        for (int i = 0; i < w->cbTpOrigem->count(); ++i)
+            textos << w->cbTpOrigem->itemText(i);
+        QCOMPARE(textos, QStringList({"Ponto Apoio", "Ponto Referencia", "Cidade", "CadastroPFJ",
+                                      "Destinatário"}));
+        w->pbNovo->click();
+        choose(w->cbTpOrigem, textos[indice]);
+        QCOMPARE(campo(w, "FLTPALVO").toInt(), valor);
+        QStringList ligados;
+        for (QWidget* c : std::initializer_list<QWidget*>{w->cbApoio, w->cbRef, w->cbCidade,
+                                                          w->edPFJ, w->btnPFJ})
+            if (c->isEnabled())
+                ligados << c->objectName();
+        QCOMPARE(ligados.join(u' '), lista);
+    }
+
+    // Each right alone, on a stored circle in browse and then in edit mode: the controls it
+    // governs change and no other. A control reads "name" shown and enabled, "name-" shown and
+    // disabled; a hidden one is left out.
+    void rightsOneAtATime_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QStringList>("consulta");
+        QTest::addColumn<QStringList>("edicao");
+        QTest::newRow("none") << QString() << QStringList() << QStringList();
+        QTest::newRow("200017001") << "200017001" << QStringList{"pbNovo", "pbSalva-", "pbCancela-"}
+                                   << QStringList{"pbNovo-", "pbSalva", "pbCancela"};
+        QTest::newRow("200017002") << "200017002" << QStringList{"pbSalva-", "pbCancela-"}
+                                   << QStringList{"pbSalva", "pbCancela"};
+        QTest::newRow("200017003") << "200017003" << QStringList() << QStringList();
+        QTest::newRow("200017004")
+            << "200017004" << QStringList{"pbPesquisa"} << QStringList{"pbPesquisa-"};
+        QTest::newRow("200017006")
+            << "200017006" << QStringList{"btnAcoes"} << QStringList{"btnAcoes-"};
+        QTest::newRow("200017007")
+            << "200017007" << QStringList{"btnMapa"} << QStringList{"btnMapa-"};
+        QTest::newRow("200017008")
+            << "200017008" << QStringList{"btnVerMapa"} << QStringList{"btnVerMapa"};
+        QTest::newRow("200017009")
+            << "200017009" << QStringList{"btnPosicionar"} << QStringList{"btnPosicionar"};
+        QTest::newRow("200017010") << "200017010" << QStringList{"cbPermiteInstrucao"}
+                                   << QStringList{"cbPermiteInstrucao"};
+        QTest::newRow("200017011") << "200017011" << QStringList{"btnCarregaClientes"}
+                                   << QStringList{"btnCarregaClientes"};
+        QTest::newRow("200017012") << "200017012" << QStringList() << QStringList{"gbTipoSelecao"};
+        QTest::newRow("200017013") << "200017013" << QStringList() << QStringList{"btnBuscaLocal"};
+        QTest::newRow("200017014")
+            << "200017014" << QStringList{"btnImportar-"} << QStringList{"btnImportar"};
+    }
+    void rightsOneAtATime() {
+        QFETCH(QString, direito);
+        QFETCH(QStringList, consulta);
+        QFETCH(QStringList, edicao);
+        grant(direito.isEmpty() ? QStringList() : QStringList{direito});
+        auto* w = abre();
+        QVERIFY(w);
+        w->RecuperaRegistro(alvo(QStringLiteral("AUTO POSTO CENTRAL")));
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        TframeGoogleMap* f = w->frameGoogleMap1;
+        const QList<QWidget*> controles{w->pbNovo,
+                                        w->pbSalva,
+                                        w->pbCancela,
+                                        w->pbExclui,
+                                        w->pbPesquisa,
+                                        w->btnAcoes,
+                                        w->btnMapa,
+                                        w->btnVerMapa,
+                                        w->btnPosicionar,
+                                        w->cbPermiteInstrucao,
+                                        w->btnCarregaClientes,
+                                        f->gbTipoSelecao,
+                                        f->btnBuscaLocal,
+                                        w->btnImportar};
+        // Without a right these three stay shown and disabled.
+        const QStringList sempre{"btnCarregaClientes-", "gbTipoSelecao-", "btnBuscaLocal-"};
+        const auto estado = [&] {
+            QStringList r;
+            for (QWidget* c : controles)
+                if (!c->isHidden())
+                    r << c->objectName() + (c->isEnabled() ? QString() : QStringLiteral("-"));
+            return r;
+        };
+        const auto esperado = [&](const QStringList& proprios) {
+            QStringList r;
+            for (QWidget* c : controles) {
+                const QString n = c->objectName();
+                for (const QString& e : proprios + sempre)
+                    if (e == n || e == n + u'-') {
+                        r << e;
+                        break;
+                    }
+            }
+            return r;
+        };
+        QCOMPARE(estado(), esperado(consulta));
+        // A click that places the centre starts the edit, whatever the rights.
+        f->cbNavegarMapa->setChecked(false);
+        page_->say(QStringLiteral("event=mapclick&x=-22.5&y=-47.25&"));
+        settle();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Edit);
+        QCOMPARE(estado(), esperado(edicao));
+    }
+
+    // Typing into a stored target starts an edit only under the edit right; the new-target
+    // right alone does not give it.
+    void typingEditsUnderItsRight_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<bool>("edita");
+        QTest::newRow("edit right") << "200017002" << true;
+        QTest::newRow("new right only") << "200017001" << false;
+    }
+    void typingEditsUnderItsRight() {
+        QFETCH(QString, direito);
+        QFETCH(bool, edita);
+        grant({direito});
+        auto* w = abre();
+        QVERIFY(w);
+        w->RecuperaRegistro(alvo(QStringLiteral("PÁTIO LESTE")));
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        w->edNome->setFocus();
+        QTest::keyClick(w->edNome, Qt::Key_End);
+        QTest::keyClicks(w->edNome, QStringLiteral(" NORTE"));
+        settle();
+        QCOMPARE(w->cdSetPri->state(), edita ? DataSetState::Edit : DataSetState::Browse);
+        QCOMPARE(campo(w, "DSNOMEALVO").toString(),
+                 edita ? QStringLiteral("PÁTIO LESTE NORTE") : QStringLiteral("PÁTIO LESTE"));
     }
 
     // "&Cancelar" answered Yes drops the new row and resets the map.

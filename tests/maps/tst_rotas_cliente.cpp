@@ -531,6 +531,63 @@ private slots:
         checkBoxes();
     }
 
+    // Each writer of stops, its rows read back whole: the key from the counter, the stretch and
+    // its point, the support point, the stop type, the order along the route, the operator and
+    // both times.
+    void stopRowsWhole_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("one point")
+            << "pbODUm" << QStringList{"101|101|1|50|900|1|1|30007|7|agora|agora"};
+        QTest::newRow("every route") << "BitBtn4"
+                                     << QStringList{"101|101|1|50|900|1|1|30007|7|agora|agora",
+                                                    "102|101|2|52|906|1|1|10001|7|agora|agora"};
+        QTest::newRow("route saved") << "pbSalva"
+                                     << QStringList{"101|101|5|53|910|1|2|30007|7|agora|agora",
+                                                    "102|101|5|53|911|2|1|30008|7|agora|agora"};
+    }
+    void stopRowsWhole() {
+        QFETCH(QString, caminho);
+        QFETCH(QStringList, linhas);
+        auto* w = abre(101);
+        if (caminho == QLatin1String("pbSalva")) {
+            w->Pesquisa();
+            QTest::mouseClick(w->btnMais, Qt::LeftButton);
+            choose(w->cbRota, QStringLiteral("ROTA E"));
+            QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        } else {
+            visualiza(w, 1);
+            QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1}));
+            if (caminho == QLatin1String("BitBtn4")) {
+                boxes_->answer(
+                    MsgButton::Yes,
+                    QStringLiteral("Habilitar este ponto em todas as rotas do Cliente?"));
+                QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(w->pbODUm, Qt::LeftButton);
+            }
+        }
+        checkBoxes();
+        KDV_COMPARE_ROWS(kdv::test::rows::PontosRotaCli,
+                         kdv::test::readRows(kdv::test::rows::PontosRotaCli), linhas);
+    }
+
+    // The export to the customer writes the whole support-point row, and only for the stop
+    // that was not the customer's yet.
+    void exportRowWhole() {
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {6}));
+        QTest::mouseClick(w->pbODUm, Qt::LeftButton);
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {1}));
+        QTest::mouseClick(w->pbODUm, Qt::LeftButton);
+        QTest::mouseClick(w->btnExportarPontos, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(kdv::test::rows::PontoApoioCliente,
+                         kdv::test::readRows(kdv::test::rows::PontoApoioCliente),
+                         (QStringList{"101|1|2|~|~|~", "101|2|1|~|~|~", "101|6|1|agora|agora|7"}));
+    }
+
     // The mandatory toggle: the marked stops when any, else the current one.
     void mandatoryToggle() {
         exec(

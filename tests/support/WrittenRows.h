@@ -365,6 +365,22 @@ inline constexpr RowKind FatContratoVeiculo{
     "CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO, DTINCL, "
     "CDOPINCL, DTALTER, CDOPALTER",
     "CDCONTRATOVEIC"};
+// A target: every column its register writes or keeps.
+inline constexpr RowKind Alvo{
+    "ALVO",
+    "dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, vlLatIE, vlLongIE, vlLatSD, vlLongSD, dtIncl, "
+    "dtAlter, CdPFJ, cdApoio, cdRef, CdCid, cdTpAlvo, CdOp, flTpAlvo, flPermiteInstrucao, "
+    "flPoligono, dsCoordPoligono",
+    "cdAlvo"};
+// A stop of a customer's route.
+inline constexpr RowKind PontosRotaCli{
+    "PONTOSROTACLI",
+    "cdpontorotacli, cdcli, cdrota, cdtrecho, cdponto, cdapoio, flparada, vlseq, cdop, dtincl, "
+    "dtalter",
+    "cdpontorotacli"};
+// A support point of a customer.
+inline constexpr RowKind PontoApoioCliente{
+    "PONTOAPOIOCLIENTE", "CDCLI, CDAPOIO, FLPARADA, DTINCL, DTALTER, CDOP", "CDCLI, CDAPOIO"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
