@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -370,12 +371,16 @@ private slots:
                             kdv::test::ExpectedBox{.text = kRecusa,
                                                    .caption = QStringLiteral("Atenção!"),
                                                    .buttons = MsgButton::Ok});
+        // A selection closes the search window, which is freed once events run: its answer is
+        // read right after the click.
+        const QPointer<TfrmConCliente> janela(w);
         QTest::mouseClick(w->pbSel, Qt::LeftButton);
+        const bool selecionou = janela && janela->Selecionou;
         settle();
         QCOMPARE(caixas_->pending(), 0);
         // (the fixture's documents have no valid check digits: loading one may say so)
         QCOMPARE(caixas_->texts().contains(kRecusa), !aceita);
-        QCOMPARE(w->Selecionou, aceita);
+        QCOMPARE(selecionou, aceita);
         if (aceita)
             QCOMPARE(cad->QueryPri->fieldByName(QStringLiteral("CDPFJ")).asInteger(), codigo);
         cad->closeForm();
