@@ -1,6 +1,7 @@
 #include "platform/data/Values.h"
 
 #include <QStringList>
+#include <iterator>
 
 #include "platform/base/Decimal.h"
 
@@ -94,57 +95,94 @@ QDateTime dateTimeFromText(const QString& text) {
 
 namespace {
 
-// Writes value as width digits, zeros before, at out; answers the place after them.
-char16_t* digitos(char16_t* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        out[i] = char16_t(u'0' + value % 10);
-    return out + width;
-}
-
-// "dd/MM/yyyy" at out; years of other than four digits go to Qt.
-char16_t* escreveData(char16_t* out, QDate date) {
-    int ano = 0;
-    int mes = 0;
-    int dia = 0;
-    date.getDate(&ano, &mes, &dia);
-    out = digitos(out, dia, 2);
-    *out++ = u'/';
-    out = digitos(out, mes, 2);
-    *out++ = u'/';
-    return digitos(out, ano, 4);
-}
-
-bool anoDeQuatroDigitos(QDate date) {
-    return date.year() >= 1 && date.year() <= 9999;
+// The date and time in a format of days, months, two- or four-digit years, 24-hour hours,
+// minutes, seconds and separators, put together in place and made a string once; an empty
+// answer for any other format (Qt writes those).
+QString escreveNoFormato(const QDate& date, const QTime& time, const QString& format) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    char16_t out[64];
+    qsizetype size = 0;
+    // the value's digits, at least width of them (zeros before)
+    const auto digits = [&](int value, qsizetype width) {
+        char16_t reversed[12];
+        qsizetype n = 0;
+        do {
+            reversed[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 10);
+        while (n < width)
+            reversed[n++] = u'0';
+        while (n > 0)
+            out[size++] = reversed[--n];
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const char16_t c = format[i].unicode();
+        qsizetype n = 1;
+        while (i + n < format.size() && format[i + n].unicode() == c)
+            ++n;
+        i += n;
+        if (size + n + 10 > qsizetype(std::size(out)))
+            return {};
+        // day, month, hour, minute and second: one or two digits
+        int campo = -1;
+        switch (c) {
+            case u'd':
+                campo = day;
+                break;
+            case u'M':
+                campo = month;
+                break;
+            case u'h':
+            case u'H':
+                campo = time.hour();
+                break;
+            case u'm':
+                campo = time.minute();
+                break;
+            case u's':
+                campo = time.second();
+                break;
+        }
+        if (campo >= 0) {
+            if (n > 2)
+                return {};
+            digits(campo, n);
+            continue;
+        }
+        switch (c) {
+            case u'y':
+                if ((n != 2 && n != 4) || year < 0 || year > 9999)
+                    return {};
+                digits(n == 2 ? year % 100 : year, n);
+                break;
+            default:
+                if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
+                    return {};
+                for (qsizetype k = 0; k < n; ++k)
+                    out[size++] = c;
+        }
+    }
+    return QString(reinterpret_cast<const QChar*>(out), size);
 }
 
 }  // namespace
 
-QString dateText(QDate date) {
-    if (!date.isValid())
+QString dateTimeText(const QDateTime& dt, const QString& format) {
+    if (!dt.isValid())
         return {};
-    if (!anoDeQuatroDigitos(date))
-        return date.toString(QStringLiteral("dd/MM/yyyy"));
-    char16_t texto[10];
-    return QString(reinterpret_cast<const QChar*>(texto), escreveData(texto, date) - texto);
+    const QString fast = escreveNoFormato(dt.date(), dt.time(), format);
+    return fast.isEmpty() && !format.isEmpty() ? dt.toString(format) : fast;
+}
+
+QString dateText(QDate date) {
+    return dateTimeText(date.startOfDay(), QStringLiteral("dd/MM/yyyy"));
 }
 
 QString dateTimeText(const QDateTime& moment) {
-    if (!moment.isValid())
-        return {};
-    const QDate date = moment.date();
-    if (!anoDeQuatroDigitos(date))
-        return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    const QTime time = moment.time();
-    char16_t texto[19];
-    char16_t* fim = escreveData(texto, date);
-    *fim++ = u' ';
-    fim = digitos(fim, time.hour(), 2);
-    *fim++ = u':';
-    fim = digitos(fim, time.minute(), 2);
-    *fim++ = u':';
-    fim = digitos(fim, time.second(), 2);
-    return QString(reinterpret_cast<const QChar*>(texto), fim - texto);
+    return dateTimeText(moment, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 std::optional<int> compareValues(const QVariant& a, const QVariant& b,

@@ -16,10 +16,13 @@ bool isDateLike(const QVariant& value);
 // "hh:mm:ss") or in the ISO form; an invalid QDateTime when the text is not a date.
 QDateTime dateTimeFromText(const QString& text);
 
+// A moment in a date-time format, written straight from its digits where the format holds only
+// days, months, two- or four-digit years, 24-hour hours, minutes, seconds and separators (every
+// refresh of a bound control and every exported cell writes one; QDateTime::toString reads its
+// format again each time), by Qt otherwise. An invalid moment gives an empty text.
+QString dateTimeText(const QDateTime& moment, const QString& format);
 // The texts the controls and grids show for a date ("dd/MM/yyyy") and a moment
-// ("dd/MM/yyyy HH:mm:ss"), written straight from the digits: every refresh of a bound control
-// shows them, and QDateTime::toString reads its format again each time. An invalid date gives an
-// empty text.
+// ("dd/MM/yyyy HH:mm:ss").
 QString dateText(QDate date);
 QString dateTimeText(const QDateTime& moment);
 

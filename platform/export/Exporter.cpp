@@ -21,6 +21,7 @@
 #include "platform/controls/DataSetTableModel.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/Values.h"
 #include "platform/export/ExportDialog.h"
 #include "platform/forms/FileServices.h"
 
@@ -257,91 +258,6 @@ void writeTypedXlsx(const TypedSheet& sheetData, const QString& path,
     });
 }
 
-namespace {
-
-// A date and time in one of the exporter's formats (days, months, two- or four-digit years,
-// 24-hour hours, minutes, seconds and separators), without QDateTime::toString reading the
-// format again for every cell: a large export writes hundreds of thousands of them. The text is
-// put together in place and made a string once. Any other format goes to Qt (an empty answer).
-QString dateTimeText(const QDate& date, const QTime& time, const QString& format) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    char16_t out[64];
-    qsizetype size = 0;
-    // the value's digits, at least width of them (zeros before)
-    const auto digits = [&](int value, qsizetype width) {
-        char16_t reversed[12];
-        qsizetype n = 0;
-        do {
-            reversed[n++] = char16_t(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0 && n < 10);
-        while (n < width)
-            reversed[n++] = u'0';
-        while (n > 0)
-            out[size++] = reversed[--n];
-    };
-    for (qsizetype i = 0; i < format.size();) {
-        const char16_t c = format[i].unicode();
-        qsizetype n = 1;
-        while (i + n < format.size() && format[i + n].unicode() == c)
-            ++n;
-        i += n;
-        if (size + n + 10 > qsizetype(std::size(out)))
-            return {};
-        // day, month, hour, minute and second: one or two digits
-        int campo = -1;
-        switch (c) {
-            case u'd':
-                campo = day;
-                break;
-            case u'M':
-                campo = month;
-                break;
-            case u'h':
-            case u'H':
-                campo = time.hour();
-                break;
-            case u'm':
-                campo = time.minute();
-                break;
-            case u's':
-                campo = time.second();
-                break;
-        }
-        if (campo >= 0) {
-            if (n > 2)
-                return {};
-            digits(campo, n);
-            continue;
-        }
-        switch (c) {
-            case u'y':
-                if ((n != 2 && n != 4) || year < 0 || year > 9999)
-                    return {};
-                digits(n == 2 ? year % 100 : year, n);
-                break;
-            default:
-                if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'\'')
-                    return {};
-                for (qsizetype k = 0; k < n; ++k)
-                    out[size++] = c;
-        }
-    }
-    return QString(reinterpret_cast<const QChar*>(out), size);
-}
-
-QString dateTimeText(const QDateTime& dt, const QString& format) {
-    if (!dt.isValid())
-        return {};
-    const QString fast = dateTimeText(dt.date(), dt.time(), format);
-    return fast.isEmpty() && !format.isEmpty() ? dt.toString(format) : fast;
-}
-
-}  // namespace
-
 QString cellText(const QVariant& value, const ExportOptions& options) {
     if (value.isNull())
         return {};
@@ -349,12 +265,13 @@ QString cellText(const QVariant& value, const ExportOptions& options) {
         case QMetaType::QDateTime: {
             const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
             const bool midnight = dt.time().msecsSinceStartOfDay() == 0;
-            return dateTimeText(dt, midnight ? options.dateFormat : options.dateTimeFormat);
+            return data::dateTimeText(dt, midnight ? options.dateFormat : options.dateTimeFormat);
         }
         case QMetaType::QDate:
-            return dateTimeText(value.toDate().startOfDay(), options.dateFormat);
+            return data::dateTimeText(value.toDate().startOfDay(), options.dateFormat);
         case QMetaType::QTime:
-            return dateTimeText(QDateTime(QDate(2000, 1, 1), value.toTime()), options.timeFormat);
+            return data::dateTimeText(QDateTime(QDate(2000, 1, 1), value.toTime()),
+                                      options.timeFormat);
         default:
             return data::displayText(value);
     }
