@@ -1,5 +1,6 @@
 #include "platform/controls/DBCheckBox.h"
 
+#include <QButtonGroup>
 #include <QSignalBlocker>
 #include <QStringTokenizer>
 
@@ -39,11 +40,26 @@ void DBCheckBox::showField() {
                                                        : listed(valueChecked_, f->asString());
     if (isChecked() == on)
         return;
-    {
-        const QSignalBlocker block(this);
-        setChecked(on);
-    }
+    showChecked(on);
     emit fieldShown(on);
+}
+
+void DBCheckBox::showChecked(bool on) {
+    const QSignalBlocker block(this);
+    if (on || group() || autoExclusive()) {
+        setChecked(on);
+        return;
+    }
+    // Unchecking a button outside any group makes Qt gather every button under its parent (the
+    // whole page) to find the group's checked one; in a group of its own for that moment it
+    // looks no further. Out of it again at once: a group changes what the arrow keys do.
+    if (!alone_) {
+        alone_ = new QButtonGroup(this);
+        alone_->setExclusive(false);
+    }
+    alone_->addButton(this);
+    setChecked(false);
+    alone_->removeButton(this);
 }
 
 void DBCheckBox::userClicked(bool checked) {

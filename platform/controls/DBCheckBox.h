@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 
+class QButtonGroup;
+
 #include "platform/controls/FieldDataLink.h"
 
 namespace kdv::controls {
@@ -28,11 +30,13 @@ signals:
 
 private:
     void showField();
+    void showChecked(bool on);
     void userClicked(bool checked);
 
     FieldDataLink link_;
     QString valueChecked_ = QStringLiteral("True");
     QString valueUnchecked_ = QStringLiteral("False");
+    QButtonGroup* alone_ = nullptr;
 };
 
 }  // namespace kdv::controls

@@ -19,16 +19,20 @@ void showControlError(const std::exception& error) {
 
 FieldDataLink::FieldDataLink(QObject* control) : QObject(control) {}
 
+FieldDataLink::~FieldDataLink() {
+    if (dataSet_)
+        dataSet_->removeLink(this);
+}
+
 void FieldDataLink::setDataSource(data::DataSet* dataSet, const QString& fieldName) {
-    if (connection_)
-        disconnect(connection_);
+    if (dataSet_)
+        dataSet_->removeLink(this);
     dataSet_ = dataSet;
     fieldName_ = fieldName;
     field_ = nullptr;
     fieldsVersion_ = 0;
     if (dataSet)
-        connection_ =
-            connect(dataSet, &data::DataSet::dataChanged, this, &FieldDataLink::dataChanged);
+        dataSet->addLink(this);
     refresh();
 }
 
@@ -82,7 +86,7 @@ void FieldDataLink::refresh() {
 }
 
 // The control that is writing keeps its own text (and cursor) while the field takes it.
-void FieldDataLink::dataChanged(data::Field* changed) {
+void FieldDataLink::dataSetChanged(data::Field* changed) {
     if (writing_)
         return;
     if (!changed || changed == field())

@@ -13,10 +13,11 @@
 
 namespace kdv::controls {
 
-class FieldDataLink : public QObject {
+class FieldDataLink : public QObject, private data::DataLink {
     Q_OBJECT
 public:
     explicit FieldDataLink(QObject* control);
+    ~FieldDataLink() override;
 
     void setDataSource(data::DataSet* dataSet, const QString& fieldName);
     data::DataSet* dataSet() const { return dataSet_; }
@@ -39,7 +40,7 @@ public:
     void refresh();
 
 private:
-    void dataChanged(data::Field* field);
+    void dataSetChanged(data::Field* field) override;
 
     QPointer<data::DataSet> dataSet_;
     QString fieldName_;
@@ -48,7 +49,6 @@ private:
     mutable quint64 fieldsVersion_ = 0;
     bool readOnly_ = false;
     bool writing_ = false;
-    QMetaObject::Connection connection_;
 };
 
 // Shows an error that escaped a control's handler: Abort is silent, others go to an error box.

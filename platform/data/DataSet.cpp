@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -744,7 +745,37 @@ void DataSet::notifyData(Field* field) {
         changedWhileDisabled_ = true;
         return;
     }
+    tellData(field);
+}
+
+void DataSet::tellData(Field* field) {
+    if (!links_.empty()) {
+        ++telling_;
+        const auto done = qScopeGuard([this] {
+            if (--telling_ == 0 && std::exchange(linksRemoved_, false))
+                std::erase(links_, nullptr);
+        });
+        for (size_t i = 0, n = links_.size(); i < n; ++i)
+            if (DataLink* link = links_[i])
+                link->dataSetChanged(field);
+    }
     emit dataChanged(field);
+}
+
+void DataSet::addLink(DataLink* link) {
+    links_.push_back(link);
+}
+
+void DataSet::removeLink(DataLink* link) {
+    const auto it = std::find(links_.begin(), links_.end(), link);
+    if (it == links_.end())
+        return;
+    if (telling_ > 0) {
+        *it = nullptr;
+        linksRemoved_ = true;
+    } else {
+        links_.erase(it);
+    }
 }
 
 void DataSet::notifyState() {
@@ -765,7 +796,7 @@ void DataSet::enableControls() {
     if (changedWhileDisabled_) {
         changedWhileDisabled_ = false;
         emit stateChanged();
-        emit dataChanged(nullptr);
+        tellData(nullptr);
     }
 }
 

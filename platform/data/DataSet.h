@@ -34,6 +34,17 @@ Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
 class DataSet;
 
+// A data-aware control's tie to a data set, told of every data change directly, before the
+// receivers of dataChanged: a move refreshes every bound control, and a call each costs less
+// than a connection each.
+class DataLink {
+public:
+    virtual void dataSetChanged(Field* field) = 0;
+
+protected:
+    ~DataLink() = default;
+};
+
 // Read access to one record, for filter predicates.
 class RecordView {
 public:
@@ -151,6 +162,10 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
+    // The ties are told in the order they were added; one added during a notice is told from the
+    // next one on, one removed during a notice is not told any more.
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
 
 signals:
     void beforeOpen();
@@ -186,6 +201,7 @@ private:
     void requireRecord() const;
     void setState(DataSetState state);
     void notifyData(Field* field);
+    void tellData(Field* field);
     void notifyState();
     const QVariantList& currentValues() const;
     QVariant originalValue(int column) const;
@@ -240,6 +256,9 @@ private:
 
     int disableCount_ = 0;
     bool changedWhileDisabled_ = false;
+    std::vector<DataLink*> links_;  // a removed one is null until the notices end
+    int telling_ = 0;
+    bool linksRemoved_ = false;
 };
 
 // A literal for a filter expression: text quoted with its quotes doubled, dates quoted as

@@ -1,6 +1,8 @@
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "platform/controls/DBCheckBox.h"
@@ -11,6 +13,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/FieldDataLink.h"
 #include "platform/controls/PageEnabling.h"
 #include "platform/controls/vrDBControl.h"
 #include "tests/platform/DataSetFixture.h"
@@ -371,6 +374,50 @@ private slots:
         QCOMPARE(radio.itemIndex(), -1);
     }
 
+    // A box unchecked to show its field's value: out of any group afterwards (the arrow keys
+    // still move to the next control), or still in the program's own group.
+    void checkBoxUncheckedByItsField() {
+        QWidget page;
+        auto* ativo = new DBCheckBox(&page);
+        auto* grouped = new DBCheckBox(&page);
+        auto* next = new QLineEdit(&page);
+        auto* layout = new QVBoxLayout(&page);
+        layout->addWidget(ativo);
+        layout->addWidget(grouped);
+        layout->addWidget(next);
+        QButtonGroup group;
+        group.setExclusive(false);
+        group.addButton(grouped);
+        ativo->setDataSource(ds_.get(), "ATIVO");
+        grouped->setDataSource(ds_.get(), "ATIVO");
+        ds_->next();  // ATIVO = 1
+        QVERIFY(ativo->isChecked());
+        QVERIFY(grouped->isChecked());
+        QSignalSpy shown(ativo, &DBCheckBox::fieldShown);
+        QSignalSpy toggled(ativo, &QAbstractButton::toggled);
+        ds_->next();  // ATIVO null
+        QVERIFY(!ativo->isChecked());
+        QVERIFY(!grouped->isChecked());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toBool(), false);
+        QCOMPARE(toggled.size(), 0);
+        QCOMPARE(ativo->group(), nullptr);
+        QCOMPARE(grouped->group(), &group);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        ativo->setFocus();
+        QTest::keyClick(ativo, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grouped);
+        // Checked and unchecked again: the same.
+        ds_->prior();
+        QVERIFY(ativo->isChecked());
+        ds_->next();
+        QVERIFY(!ativo->isChecked());
+        QCOMPARE(ativo->group(), nullptr);
+        QCOMPARE(shown.size(), 3);
+    }
+
     void dateMemoAndLabelFollowTheirField() {
         DBDateEdit date;
         date.setDataSource(ds_.get(), "DTINCL");
@@ -486,6 +533,57 @@ private slots:
         QVERIFY(habilitacao.enabledWhenSettled(campo));
         pagina->setEnabled(false);
         QVERIFY(!habilitacao.enabledWhenSettled(campo));
+    }
+
+    // Controls made, rebound and freed while the data set tells its controls of a move: one freed
+    // is not told again, the others each once, one bound meanwhile from the next change on.
+    void controlsChangedDuringARefresh() {
+        QObject owner;
+        QStringList seen;
+        const auto link = [&](const QString& name) {
+            auto* l = new FieldDataLink(&owner);
+            l->onRefresh = [&seen, l, name] {
+                seen << name + QLatin1Char('=') + l->value().toString();
+            };
+            return l;
+        };
+        FieldDataLink* first = link("first");
+        QPointer<FieldDataLink> second = link("second");
+        FieldDataLink* third = link("third");
+        FieldDataLink* fourth = link("fourth");
+        FieldDataLink* late = link("late");
+        FieldDataLink* made = nullptr;
+        for (FieldDataLink* l : {first, second.data(), third, fourth})
+            l->setDataSource(ds_.get(), "NOME");
+        // The first one's refresh frees the second, moves the third to another set, binds one
+        // made before and one made now.
+        first->onRefresh = [&] {
+            seen << "first=" + first->value().toString();
+            if (made)
+                return;
+            delete second;
+            third->setDataSource(list_.get(), "NOME");
+            late->setDataSource(ds_.get(), "ID");
+            made = link("made");
+            made->setDataSource(ds_.get(), "NOME");
+        };
+        seen.clear();
+        ds_->next();
+        // Those bound meanwhile show their field when bound, and are not told of this move.
+        QCOMPARE(seen,
+                 QStringList({"first=Beto", "third=Ana", "late=2", "made=Beto", "fourth=Beto"}));
+        QVERIFY(!second);
+        seen.clear();
+        ds_->next();
+        QCOMPARE(seen, QStringList({"first=Carla", "fourth=Carla", "late=3", "made=Carla"}));
+        // Freed while nothing is told: the others are told as before.
+        delete fourth;
+        delete made;
+        seen.clear();
+        ds_->prior();
+        QCOMPARE(seen, QStringList({"first=Beto", "late=2"}));
+        list_->next();
+        QCOMPARE(seen, QStringList({"first=Beto", "late=2", "third=Beto"}));
     }
 
     void gridFollowsTheCursor() {
