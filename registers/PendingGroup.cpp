@@ -15,6 +15,12 @@ bool editando(const DataSet& ds) {
     return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
+// Run on every notice of every list, tens of times a record: a button already so is left alone.
+void habilita(QPushButton* botao, bool ligado) {
+    if (botao && botao->testAttribute(Qt::WA_ForceDisabled) == ligado)
+        botao->setEnabled(ligado);
+}
+
 }  // namespace
 
 PendingGroup::PendingGroup(DataSet* principal, bool* modificado, QPushButton* novo,
@@ -77,12 +83,9 @@ bool PendingGroup::pendente(const QString& nome) const {
 void PendingGroup::atualiza() {
     *modificado_ = *modificado_ || pendente();
     const bool algo = *modificado_;
-    if (novo_)
-        novo_->setEnabled(!algo);
-    if (salva_)
-        salva_->setEnabled(algo);
-    if (cancela_)
-        cancela_->setEnabled(algo);
+    habilita(novo_, !algo);
+    habilita(salva_, algo);
+    habilita(cancela_, algo);
 }
 
 void PendingGroup::limpa() {
