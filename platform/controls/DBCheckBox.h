@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 
-class QButtonGroup;
-
 #include "platform/controls/FieldDataLink.h"
+
+class QButtonGroup;
 
 namespace kdv::controls {
 
