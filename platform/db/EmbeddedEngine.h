@@ -23,6 +23,7 @@ public:
     void close() override;
     bool isOpen() const override { return database_ != nullptr; }
     ExecResult execute(const QString& sql, const Params& params) override;
+    ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows) override;
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params) override;
     void beginTransaction() override;
     void commit() override;
@@ -33,8 +34,12 @@ public:
     static bool createDatabaseFile(const QString& file, QString* error = nullptr);
 
 private:
-    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result);
-    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result);
+    // rows: where the next result set goes, until one came; null: into the answer.
+    ExecResult run(const QString& sql, const Params& params, RowSink* rows);
+    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result,
+                      RowSink*& rows);
+    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result,
+                 RowSink*& rows);
     void runSet(const StatementPlan& plan);
     SqliteDatabase& database();
 
