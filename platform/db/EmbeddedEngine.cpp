@@ -327,14 +327,8 @@ ExecResult EmbeddedEngine::executeInto(const QString& sql, const Params& params,
 ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    // a loop runs one text again and again: its plan is looked up once (the same text object
-    // is known without reading it)
-    const bool sameText = sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size();
-    if (!lastPlan_ || (!sameText && sql != lastSql_)) {
-        lastPlan_ = planTsql(sql);
-        lastSql_ = sql;
-    }
-    const std::shared_ptr<const BatchPlan> plan = lastPlan_;
+    // held for the run: a nested run may put another plan in its place
+    const std::shared_ptr<const BatchPlan> plan = planOf(sql);
     for (const StatementPlan& statement : plan->statements)
         for (const StatementPlan::OutsideDatabase& outside : statement.outside)
             attachOutside(db, outside);
@@ -379,6 +373,28 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
         throw;
     }
     return result;
+}
+
+const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sql) {
+    // the same text object as last time is known without reading it
+    const RecentPlan& last = recent_[lastRecent_];
+    if (last.sql.constData() == sql.constData() && last.sql.size() == sql.size() && last.plan)
+        return last.plan;
+    const auto holds = [&](const RecentPlan& r) {
+        return r.plan && r.sql.size() == sql.size() && r.sql == sql;
+    };
+    for (size_t i = 0; i < recent_.size(); ++i)
+        if (holds(recent_[i])) {
+            lastRecent_ = i;
+            return recent_[i].plan;
+        }
+    // the oldest one makes room
+    lastRecent_ = nextRecent_;
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    RecentPlan& r = recent_[lastRecent_];
+    r.plan = planTsql(sql);
+    r.sql = sql;
+    return r.plan;
 }
 
 void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& params,

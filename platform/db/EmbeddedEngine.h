@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: T-SQL run on a SQLite database file through the compatibility layer.
 
+#include <array>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -52,9 +53,16 @@ private:
     qint64 sessionIdentity_ = 0;
     qint64 scopeIdentity_ = 0;
     int procedureDepth_ = 0;
-    // The last batch's text and plan.
-    QString lastSql_;
-    std::shared_ptr<const BatchPlan> lastPlan_;
+    // The plans of the last few batch texts, without hashing them: a loop runs one text again
+    // and again, a window's data sets a handful of texts in turn.
+    struct RecentPlan {
+        QString sql;
+        std::shared_ptr<const BatchPlan> plan;
+    };
+    std::array<RecentPlan, 8> recent_;
+    size_t lastRecent_ = 0;  // the one found or made last
+    size_t nextRecent_ = 0;  // the one to make room next
+    const std::shared_ptr<const BatchPlan>& planOf(const QString& sql);
 };
 
 }  // namespace kdv::db

@@ -306,6 +306,19 @@ private slots:
         QCOMPARE(last.values.at(1).toString(), QStringLiteral("BIA"));
     }
 
+    // Texts of one length run in turn, more of them than are kept planned, each built anew every
+    // time: each answers its own value; so does one text object run again.
+    void textsRunInTurnAnswerEachTheirOwn() {
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT %1 AS n").arg(i))),
+                         QString::number(i));
+        const QString again = QStringLiteral("SELECT 'a' AS n");
+        QCOMPARE(rowsText(db().execute(again)), QStringLiteral("a"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT 'b' AS n"))), QStringLiteral("b"));
+        QCOMPARE(rowsText(db().execute(again)), QStringLiteral("a"));
+    }
+
     // A statement whose function runs the same statement again, while the first still steps:
     // each run has its own bindings and rows, and the text runs as well afterwards.
     void sameStatementRunsInsideItself() {
