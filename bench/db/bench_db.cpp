@@ -1,5 +1,7 @@
 // 100,000 single-row reads by key through Connection::execute, and the same reads on the bare
 // SQLite C API, in one run; the ratio of their times closes the report (goal: at most 1.15).
+// The connection reads each row into the caller's storage, one buffer used again, as the data
+// sets read theirs into their own rows; the reads into an ExecResult are measured beside them.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -40,7 +42,28 @@ void buildDatabase() {
     c.commit();
 }
 
+// The row read last; its list is used again for the next.
+struct LastRow : kdv::db::RowSink {
+    QVariantList values;
+    QVariantList& newRow() override { return values; }
+    void columns(const QList<kdv::db::Column>&) override {}
+};
+
 void connectionReads(benchmark::State& state) {
+    kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
+    const QString sql = QStringLiteral("SELECT nome, valor FROM T WHERE cd = :cd");
+    LastRow row;
+    int key = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        key = key % kRows + 1;
+        c.execute(sql, {{QStringLiteral("cd"), key}}, row);
+        sum += row.values.at(1).toDouble() + row.values.at(0).toString().size();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void connectionResultReads(benchmark::State& state) {
     kdv::db::Connection& c = kdv::db::Connection::named(QStringLiteral("db"));
     const QString sql = QStringLiteral("SELECT nome, valor FROM T WHERE cd = :cd");
     int key = 0;
@@ -86,6 +109,8 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::RegisterBenchmark("bare_sqlite_reads", bareReads)->Iterations(kReads);
     benchmark::RegisterBenchmark("connection_reads", connectionReads)->Iterations(kReads);
+    benchmark::RegisterBenchmark("connection_result_reads", connectionResultReads)
+        ->Iterations(kReads);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

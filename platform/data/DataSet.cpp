@@ -77,10 +77,20 @@ void DataSet::setSql(const QString& sql) {
 db::ResultSet DataSet::fetch() {
     if (sql_.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
-    db::ExecResult result = onEngine(family_, [&] { return connection().execute(sql_, params_); });
-    if (result.resultSets.isEmpty())
+    // the rows read straight into the set answered
+    struct Rows : db::RowSink {
+        db::ResultSet set;
+        bool read = false;
+        QVariantList& newRow() override { return set.rows.emplaceBack(); }
+        void columns(const QList<db::Column>& columns) override {
+            set.columns = columns;
+            read = true;
+        }
+    } rows;
+    onEngine(family_, [&] { return connection().execute(sql_, params_, rows); });
+    if (!rows.read)
         throw DataSetError(QStringLiteral("O comando não retornou um conjunto de registros."));
-    return std::move(result.resultSets.first());
+    return std::move(rows.set);
 }
 
 void DataSet::open() {

@@ -1,7 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
-#include <cstring>
+#include <algorithm>
 #include <map>
 
 namespace kdv::db {
@@ -19,6 +19,19 @@ int ResultSet::columnIndex(const QString& name) const {
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+void moveRows(ResultSet&& set, RowSink& rows) {
+    for (QVariantList& row : set.rows)
+        rows.newRow() = std::move(row);
+    rows.columns(set.columns);
+}
+
+ExecResult Engine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
+    ExecResult result = execute(sql, params);
+    if (!result.resultSets.isEmpty())
+        moveRows(result.resultSets.takeFirst(), rows);
+    return result;
 }
 
 namespace {
@@ -45,9 +58,8 @@ qsizetype Params::position(const QString& name) const {
     for (qsizetype i = 0; i < named_.size(); ++i) {
         const QString& k = named_[i].first;
         // names that differ in length never match, and most given names match exactly
-        if (k.size() == name.size() &&
-            (std::memcmp(k.constData(), name.constData(), size_t(k.size()) * sizeof(QChar)) == 0 ||
-             k.compare(name, Qt::CaseInsensitive) == 0))
+        if (k.size() == name.size() && (std::equal(k.cbegin(), k.cend(), name.cbegin()) ||
+                                        k.compare(name, Qt::CaseInsensitive) == 0))
             return i;
     }
     return -1;
@@ -154,6 +166,11 @@ void Connection::ensureOpen() {
 ExecResult Connection::execute(const QString& sql, const Params& params) {
     ensureOpen();
     return engine_->execute(sql, params);
+}
+
+ExecResult Connection::execute(const QString& sql, const Params& params, RowSink& rows) {
+    ensureOpen();
+    return engine_->executeInto(sql, params, rows);
 }
 
 ProcResult Connection::callProcedure(const QString& name, QList<ProcParam>& params) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -26,6 +27,22 @@ struct ResultSet {
     int columnIndex(const QString& name) const;  // without regard to case; -1 when absent
 };
 
+// Where the rows of a result set go as they are read: the caller's own storage (a data set's
+// rows, one buffer used again for every read) instead of the lists of an ExecResult.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // The list the next row's values go to: empty, or holding one value a column (a buffer used
+    // again for every row), whose values are then replaced.
+    virtual QVariantList& newRow() = 0;
+    // The result set's columns, after its last row (also when it had none); a column without a
+    // declared type has the type of its first row's value.
+    virtual void columns(const QList<Column>& columns) = 0;
+};
+
+// Gives a result set already read to a sink, its rows moved.
+void moveRows(ResultSet&& set, RowSink& rows);
+
 struct ExecResult {
     QList<ResultSet> resultSets;  // one per statement of a batch that returned rows
     qint64 rowsAffected = -1;     // of the last statement that changed rows
@@ -36,6 +53,9 @@ struct ExecResult {
 // Statement parameters: named (":cdOp", matched without regard to case) or positional ("?").
 class Params {
 public:
+    // Most statements name a few values: those are kept in place, without an allocation.
+    using Named = QVarLengthArray<std::pair<QString, QVariant>, 4>;
+
     Params() = default;
     Params(std::initializer_list<std::pair<QString, QVariant>> named);
     Params& set(const QString& name, const QVariant& value);
@@ -45,14 +65,14 @@ public:
     QVariant value(const QString& name, bool* found = nullptr) const;
     // The named parameter's value in place; null when it was not given.
     const QVariant* find(const QString& name) const;
-    const QList<std::pair<QString, QVariant>>& named() const { return named_; }
+    const Named& named() const { return named_; }
     const QVariantList& positional() const { return positional_; }
 
 private:
     qsizetype position(const QString& name) const;  // in named_ (the first of a name); -1
     void index();
 
-    QList<std::pair<QString, QVariant>> named_;
+    Named named_;
     QVariantList positional_;
     // Each case-folded name's position in named_, kept once the list is long enough for a scan
     // to cost more (an IN list of hundreds of codes); empty for a short list.
@@ -81,6 +101,9 @@ public:
     virtual bool isOpen() const = 0;
     // Runs one statement or a batch (statements separated by ";" or line breaks of SET batches).
     virtual ExecResult execute(const QString& sql, const Params& params) = 0;
+    // As execute, but the rows of the batch's first result set go to rows as they are read; the
+    // answer holds any later result sets.
+    virtual ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows);
     // Calls a stored procedure; out and in-out parameters are written back into params.
     virtual ProcResult callProcedure(const QString& name, QList<ProcParam>& params) = 0;
     virtual void beginTransaction() = 0;
@@ -115,6 +138,8 @@ public:
     bool isOpen() const;
 
     ExecResult execute(const QString& sql, const Params& params = {});
+    // The first result set's rows into the caller's storage (see Engine::executeInto).
+    ExecResult execute(const QString& sql, const Params& params, RowSink& rows);
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params);
 
     void beginTransaction();

@@ -35,7 +35,8 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& value) {
 }  // namespace
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
+    // a null of a value type is marked as such (read in place; a null pointer is seen below)
+    if (value.data_ptr().is_null || !value.isValid()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
@@ -84,6 +85,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
             bindText(stmt, index, held<QTime>(value).toString(QStringLiteral("HH:mm:ss.zzz")));
             return;
         default:
+            if (value.isNull()) {
+                sqlite3_bind_null(stmt, index);
+                return;
+            }
             if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
                 // an amount is stored as its count of ten-thousandths
                 sqlite3_bind_int64(stmt, index, held<base::Decimal>(value).raw());
@@ -118,6 +123,12 @@ QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
 }
 
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
+    if (kind == ValueKind::String) {
+        // only a null has no text: its storage need not be asked for first
+        if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
+            return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+        return QVariant(QMetaType(QMetaType::QString));
+    }
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
         return QVariant(QMetaType(metaTypeOf(kind == ValueKind::Auto ? ValueKind::String : kind)));
@@ -237,6 +248,19 @@ void busyIsLockTimeout(Step step) {
     }
 }
 
+// The rows of a statement into a result set of the answer.
+struct ResultSetRows : RowSink {
+    ResultSet* set = nullptr;
+    qsizetype expected = 0;  // the rows the statement's last run returned
+    QVariantList& newRow() override {
+        // sized at the first row for as many as the last run returned, within reason
+        if (set->rows.isEmpty())
+            set->rows.reserve(std::clamp<qsizetype>(expected, 1, kRowsReserved));
+        return set->rows.emplaceBack();
+    }
+    void columns(const QList<Column>& columns) override { set->columns = columns; }
+};
+
 // Gives a prepared statement back to the cache on every way out.
 struct StatementLease {
     SqliteDatabase& db;
@@ -293,14 +317,18 @@ bool EmbeddedEngine::createDatabaseFile(const QString& file, QString* error) {
 }
 
 ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
+    return run(sql, params, nullptr);
+}
+
+ExecResult EmbeddedEngine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
+    return run(sql, params, &rows);
+}
+
+ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    // a loop runs one text again and again: its plan is looked up once
-    if (!lastPlan_ || sql != lastSql_) {
-        lastPlan_ = planTsql(sql);
-        lastSql_ = sql;
-    }
-    const std::shared_ptr<const BatchPlan> plan = lastPlan_;
+    // held for the run: a nested run may put another plan in its place
+    const std::shared_ptr<const BatchPlan> plan = planOf(sql);
     for (const StatementPlan& statement : plan->statements)
         for (const StatementPlan::OutsideDatabase& outside : statement.outside)
             attachOutside(db, outside);
@@ -315,7 +343,7 @@ ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
                     runSet(statement);
                     break;
                 case StatementPlan::Exec:
-                    runExec(statement, params, result);
+                    runExec(statement, params, result, rows);
                     break;
                 case StatementPlan::Begin:
                     beginTransaction();
@@ -330,7 +358,7 @@ ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
                     ownTransaction = false;
                     break;
                 default:
-                    runStatement(statement, params, result);
+                    runStatement(statement, params, result, rows);
                     break;
             }
         }
@@ -347,8 +375,30 @@ ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
     return result;
 }
 
+const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sql) {
+    // the same text object as last time is known without reading it
+    const RecentPlan& last = recent_[lastRecent_];
+    if (last.sql.constData() == sql.constData() && last.sql.size() == sql.size() && last.plan)
+        return last.plan;
+    const auto holds = [&](const RecentPlan& r) {
+        return r.plan && r.sql.size() == sql.size() && r.sql == sql;
+    };
+    for (size_t i = 0; i < recent_.size(); ++i)
+        if (holds(recent_[i])) {
+            lastRecent_ = i;
+            return recent_[i].plan;
+        }
+    // the oldest one makes room
+    lastRecent_ = nextRecent_;
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    RecentPlan& r = recent_[lastRecent_];
+    r.plan = planTsql(sql);
+    r.sql = sql;
+    return r.plan;
+}
+
 void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& params,
-                                  ExecResult& result) {
+                                  ExecResult& result, RowSink*& rows) {
     SqliteDatabase& db = *database_;
     StatementLease lease{db, db.acquire(plan.sql)};
     sqlite3_stmt* stmt = lease.statement->stmt;
@@ -362,35 +412,51 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         sqlite3_bind_null(stmt, i + 1);
     db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
     db.clearInserted();
-    const int columnCount = int(lease.statement->columns.size());
-    ResultSet* rows = nullptr;
+    const QList<Column>& declared = lease.statement->columns;
+    const int columnCount = int(declared.size());
+    RowSink* sink = nullptr;
+    ResultSetRows answer;
     if (columnCount > 0) {
-        // sized at once: a list grown from empty computes its growth first
-        if (result.resultSets.isEmpty())
-            result.resultSets.reserve(1);
-        rows = &result.resultSets.emplaceBack();
-        rows->columns = lease.statement->columns;
-    }
-    const QList<ValueKind>& kinds = lease.statement->kinds;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        // sized at the first row for as many as the last run returned, within reason
-        if (rows->rows.isEmpty())
-            rows->rows.reserve(std::clamp<qsizetype>(lease.statement->lastRows, 1, kRowsReserved));
-        // each row made in place, its values moved in
-        QVariantList& row = rows->rows.emplaceBack();
-        row.reserve(columnCount);
-        for (int i = 0; i < columnCount; ++i)
-            row.emplaceBack(readValue(stmt, i, kinds[i]));
-        if (rows->rows.size() == 1) {
-            // columns without a declared type take the type of their first value
-            for (int i = 0; i < columnCount; ++i)
-                if (kinds[i] == ValueKind::Auto && !row.at(i).isNull())
-                    rows->columns[i].type = QMetaType::Type(row.at(i).typeId());
+        if (rows) {
+            sink = std::exchange(rows, nullptr);
+        } else {
+            // sized at once: a list grown from empty computes its growth first
+            if (result.resultSets.isEmpty())
+                result.resultSets.reserve(1);
+            answer.set = &result.resultSets.emplaceBack();
+            answer.expected = lease.statement->lastRows;
+            sink = &answer;
         }
     }
-    if (rows)
-        lease.statement->lastRows = rows->rows.size();
+    const QList<ValueKind>& kinds = lease.statement->kinds;
+    QList<Column> typed;  // the columns, when one without a declared type got its type
+    qsizetype count = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList& row = sink->newRow();
+        if (row.size() == columnCount) {
+            // a buffer used again: its values replaced in place
+            QVariant* values = row.data();
+            for (int i = 0; i < columnCount; ++i)
+                values[i] = readValue(stmt, i, kinds[i]);
+        } else {
+            row.clear();
+            row.reserve(columnCount);
+            for (int i = 0; i < columnCount; ++i)
+                row.emplaceBack(readValue(stmt, i, kinds[i]));
+        }
+        if (++count == 1) {
+            // columns without a declared type take the type of their first value
+            for (int i = 0; i < columnCount; ++i)
+                if (kinds[i] == ValueKind::Auto && !row.at(i).isNull()) {
+                    if (typed.isEmpty())
+                        typed = declared;
+                    typed[i].type = QMetaType::Type(row.at(i).typeId());
+                }
+        }
+    }
+    if (sink)
+        lease.statement->lastRows = count;
     if (rc != SQLITE_DONE) {
         const QVariantList bound = [&] {
             QVariantList values;
@@ -412,6 +478,8 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
                        [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
     }
+    if (sink)
+        sink->columns(typed.isEmpty() ? declared : typed);
     // @@IDENTITY follows the last row given an identity, a trigger's included; SCOPE_IDENTITY()
     // and the new row's key only the statement's own rows
     const auto inserted = db.takeInserted();
@@ -452,7 +520,8 @@ void EmbeddedEngine::runSet(const StatementPlan& plan) {
     }
 }
 
-void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, ExecResult& result) {
+void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, ExecResult& result,
+                             RowSink*& rows) {
     const QStringList names = ProcedureRegistry::instance().parameters(plan.procedure);
     QList<ProcParam> args;
     int position = 0;
@@ -476,6 +545,8 @@ void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, Ex
         args.append(p);
     }
     ProcResult r = callProcedure(plan.procedure, args);
+    if (rows && !r.resultSets.isEmpty())
+        moveRows(r.resultSets.takeFirst(), *std::exchange(rows, nullptr));
     result.resultSets += r.resultSets;
     result.returnValue = r.returnValue;
 }

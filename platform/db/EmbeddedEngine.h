@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: T-SQL run on a SQLite database file through the compatibility layer.
 
+#include <array>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -23,6 +24,7 @@ public:
     void close() override;
     bool isOpen() const override { return database_ != nullptr; }
     ExecResult execute(const QString& sql, const Params& params) override;
+    ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows) override;
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params) override;
     void beginTransaction() override;
     void commit() override;
@@ -33,8 +35,12 @@ public:
     static bool createDatabaseFile(const QString& file, QString* error = nullptr);
 
 private:
-    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result);
-    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result);
+    // rows: where the next result set goes, until one came; null: into the answer.
+    ExecResult run(const QString& sql, const Params& params, RowSink* rows);
+    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result,
+                      RowSink*& rows);
+    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result,
+                 RowSink*& rows);
     void runSet(const StatementPlan& plan);
     SqliteDatabase& database();
 
@@ -47,9 +53,16 @@ private:
     qint64 sessionIdentity_ = 0;
     qint64 scopeIdentity_ = 0;
     int procedureDepth_ = 0;
-    // The last batch's text and plan.
-    QString lastSql_;
-    std::shared_ptr<const BatchPlan> lastPlan_;
+    // The plans of the last few batch texts, without hashing them: a loop runs one text again
+    // and again, a window's data sets a handful of texts in turn.
+    struct RecentPlan {
+        QString sql;
+        std::shared_ptr<const BatchPlan> plan;
+    };
+    std::array<RecentPlan, 8> recent_;
+    size_t lastRecent_ = 0;  // the one found or made last
+    size_t nextRecent_ = 0;  // the one to make room next
+    const std::shared_ptr<const BatchPlan>& planOf(const QString& sql);
 };
 
 }  // namespace kdv::db

@@ -182,7 +182,10 @@ void SqliteDatabase::addUserFunctions() {
 
 CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
     // a loop runs one text again and again: the last one released first, without hashing
-    if (recent_ && !recent_->busy && recent_->sql == sql) {
+    // (the plan's text is the very bytes the statement was kept under: known without reading)
+    if (recent_ && !recent_->busy &&
+        ((recent_->sql.constData() == sql.constData() && recent_->sql.size() == sql.size()) ||
+         recent_->sql == sql)) {
         recent_->busy = true;
         return recent_;
     }

@@ -138,7 +138,7 @@ private slots:
     // regard to case and with or without ":", a name set again replaced, not added.
     void longNamedParameterLists_data() {
         QTest::addColumn<int>("count");
-        for (const int n : {1, 15, 16, 17, 500})
+        for (const int n : {1, 4, 5, 15, 16, 17, 500})
             QTest::addRow("%d", n) << n;
     }
     void longNamedParameterLists() {
@@ -168,6 +168,155 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("c0")).toInt(), count);
         QVERIFY_THROWS_EXCEPTION(EngineError,
                                  db().execute(QStringLiteral("SELECT :c0, :falta FROM SEMID"), p));
+    }
+
+    // Nulls of every kind bind as NULL, and values next to null (zero, empty text) as
+    // themselves.
+    void nullsBindAsNull_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("no value") << QVariant() << "NULL";
+        QTest::newRow("null int") << QVariant(QMetaType::fromType<int>()) << "NULL";
+        QTest::newRow("null double") << QVariant(QMetaType::fromType<double>()) << "NULL";
+        QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << "NULL";
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDateTime>()) << "NULL";
+        QTest::newRow("null pointer") << QVariant::fromValue<QObject*>(nullptr) << "NULL";
+        QTest::newRow("zero") << QVariant(0) << "0";
+        QTest::newRow("zero point zero") << QVariant(0.0) << "0.0";
+        QTest::newRow("false") << QVariant(false) << "0";
+        QTest::newRow("empty text") << QVariant(QString()) << "";
+    }
+    void nullsBindAsNull() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, read);
+        db().execute(QStringLiteral("INSERT INTO T (nome) VALUES (:v)"),
+                     {{QStringLiteral("v"), value}});
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT nome FROM T"))), read);
+    }
+
+    // The rows of a batch's first result set go into the caller's storage as they are read,
+    // its columns after them; any later result set comes back in the answer.
+    void rowsReadIntoTheCallersStorage_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("rows");     // the sink's, as rowsText writes them
+        QTest::addColumn<QString>("columns");  // name:type of each column the sink was given
+        QTest::addColumn<QString>("answer");   // the answer's result sets
+        QTest::newRow("a select") << "SELECT cd, nome, valor FROM T ORDER BY cd"
+                                  << "1,ANA,1.5|2,NULL,2.5|3,,NULL|4,CARLOS,4"
+                                  << "cd:int nome:QString valor:double"
+                                  << "<none>";
+        QTest::newRow("no rows") << "SELECT nome FROM T WHERE cd < 0"
+                                 << ""
+                                 << "nome:QString"
+                                 << "<none>";
+        QTest::newRow("no result set") << "UPDATE SEMID SET b = 1"
+                                       << "-"
+                                       << "-"
+                                       << "<none>";
+        QTest::newRow("a write, then a select")
+            << "INSERT INTO SEMID (a, b) VALUES ('q', 9); SELECT a, b FROM SEMID"
+            << "q,9"
+            << "a:QString b:int"
+            << "<none>";
+        QTest::newRow("two selects") << "SELECT nome FROM T WHERE cd = 4; SELECT COUNT(*) FROM T"
+                                     << "CARLOS"
+                                     << "nome:QString"
+                                     << "4";
+        QTest::newRow("a procedure's rows") << "EXEC spNomes 2"
+                                            << "1,ANA|2,NULL"
+                                            << "cd:int nome:QString"
+                                            << "<none>";
+        QTest::newRow("columns typed by their first value")
+            << "SELECT cd * 2 AS dobro, valor + 1 AS mais FROM T WHERE cd = 2"
+            << "4,3.5"
+            << "dobro:qlonglong mais:double"
+            << "<none>";
+    }
+    void rowsReadIntoTheCallersStorage() {
+        QFETCH(QString, sql);
+        QFETCH(QString, rows);
+        QFETCH(QString, columns);
+        QFETCH(QString, answer);
+        ProcedureRegistry::instance().add(
+            QStringLiteral("dbo.spNomes"), {QStringLiteral("@ate")},
+            [](ProcedureContext& ctx, QList<ProcParam>& params) {
+                ProcResult r;
+                r.resultSets =
+                    ctx.execute(QStringLiteral("SELECT cd, nome FROM T WHERE cd <= :ate "
+                                               "ORDER BY cd"),
+                                {{QStringLiteral("ate"), procParam(params, QStringLiteral("ate"))}})
+                        .resultSets;
+                return r;
+            });
+        db().execute(
+            QStringLiteral("INSERT INTO T (nome, valor) VALUES ('ANA', 1.5), "
+                           "(NULL, 2.5), ('', NULL), ('CARLOS', 4)"));
+        struct Sink : RowSink {
+            ExecResult read;    // its first result set, as rowsText reads it
+            QStringList given;  // name:type
+            QVariantList& newRow() override {
+                if (read.resultSets.isEmpty())
+                    read.resultSets.append(ResultSet());
+                return read.resultSets.first().rows.emplaceBack();
+            }
+            void columns(const QList<Column>& columns) override {
+                if (read.resultSets.isEmpty())
+                    read.resultSets.append(ResultSet());
+                for (const Column& c : columns)
+                    given << c.name + u':' + QString::fromLatin1(QMetaType(c.type).name());
+            }
+        } sink;
+        const ExecResult r = db().execute(sql, {}, sink);
+        QCOMPARE(sink.read.resultSets.isEmpty() ? QStringLiteral("-") : rowsText(sink.read), rows);
+        QCOMPARE(sink.given.isEmpty() ? QStringLiteral("-") : sink.given.join(u' '), columns);
+        QCOMPARE(rowsText(r), answer);
+    }
+
+    // A buffer used again for every row: each row's values replace the last ones, nulls
+    // included; a statement of other columns fills it anew.
+    void rowBufferUsedAgain() {
+        db().execute(
+            QStringLiteral("INSERT INTO T (nome, valor) VALUES ('ANA', 1.5), "
+                           "(NULL, NULL), ('BIA', 3)"));
+        struct LastRow : RowSink {
+            QVariantList values;
+            int rows = 0;
+            QVariantList& newRow() override {
+                ++rows;
+                return values;
+            }
+            void columns(const QList<Column>&) override {}
+        } last;
+        const QString select = QStringLiteral("SELECT nome, valor, cd FROM T WHERE cd = :cd");
+        const QList<std::pair<int, QString>> reads = {
+            {1, "ANA,1.5,1"}, {2, "NULL,NULL,2"}, {3, "BIA,3,3"}, {1, "ANA,1.5,1"}};
+        for (const auto& [cd, text] : reads) {
+            db().execute(select, {{QStringLiteral("cd"), cd}}, last);
+            ExecResult shown;
+            shown.resultSets.append(ResultSet{{}, {last.values}});
+            QCOMPARE(rowsText(shown), text);
+            QCOMPARE(last.values.at(0).typeId(), QMetaType::QString);
+            QCOMPARE(last.values.at(1).typeId(), QMetaType::Double);
+        }
+        // every row of a read, the last one left
+        db().execute(QStringLiteral("SELECT valor, nome FROM T ORDER BY cd"), {}, last);
+        QCOMPARE(last.rows, int(reads.size()) + 3);
+        QCOMPARE(last.values.size(), 2);
+        QCOMPARE(last.values.at(0).toDouble(), 3.0);
+        QCOMPARE(last.values.at(1).toString(), QStringLiteral("BIA"));
+    }
+
+    // Texts of one length run in turn, more of them than are kept planned, each built anew every
+    // time: each answers its own value; so does one text object run again.
+    void textsRunInTurnAnswerEachTheirOwn() {
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT %1 AS n").arg(i))),
+                         QString::number(i));
+        const QString again = QStringLiteral("SELECT 'a' AS n");
+        QCOMPARE(rowsText(db().execute(again)), QStringLiteral("a"));
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT 'b' AS n"))), QStringLiteral("b"));
+        QCOMPARE(rowsText(db().execute(again)), QStringLiteral("a"));
     }
 
     // A statement whose function runs the same statement again, while the first still steps:
