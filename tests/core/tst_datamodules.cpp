@@ -148,6 +148,13 @@ private slots:
                                                  << "Outro.exe" << true;
         QTest::newRow("no module name") << "bin"
                                         << "Outro.exe" << false;
+        // every module of the list, each alone in the path, and a module of the suite not in it
+        for (const char* modulo :
+             {"Brasmel", "Quintar", "Fendrel", "Palvorin", "Sarnec", "Gavrel", "Welkand"})
+            QTest::newRow(modulo) << "bin" << QStringLiteral("%1.exe").arg(QLatin1String(modulo))
+                                  << true;
+        QTest::newRow("Tivrosk") << "bin"
+                                 << "Tivrosk.exe" << false;
     }
     void versionFromTheExecutablePath() {
         QFETCH(QString, folder);

@@ -365,6 +365,38 @@ private slots:
         QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
     }
 
+    // Each area code by what the operator typed first: DDD 1 and 2 wait for their phones to be
+    // empty, the fax's is filled whenever it is empty, and one already typed is kept.
+    void dddDaCidadePorCampo_data() {
+        QTest::addColumn<QStringList>("digitados");  // fone1, fone2, fax, DDD fax
+        QTest::addColumn<QStringList>("ddds");       // DDD 1, DDD 2, DDD fax after the city
+        QTest::newRow("nada digitado")
+            << QStringList{"", "", "", ""} << QStringList{"41", "41", "41"};
+        QTest::newRow("Tel 1") << QStringList{"33334444", "", "", ""}
+                               << QStringList{"", "41", "41"};
+        QTest::newRow("Tel 2") << QStringList{"", "99998888", "", ""}
+                               << QStringList{"41", "", "41"};
+        QTest::newRow("Fax") << QStringList{"", "", "55556666", ""}
+                             << QStringList{"41", "41", "41"};
+        QTest::newRow("os tres telefones")
+            << QStringList{"33334444", "99998888", "55556666", ""} << QStringList{"", "", "41"};
+        QTest::newRow("DDD do fax digitado")
+            << QStringList{"", "", "55556666", "19"} << QStringList{"41", "41", "19"};
+    }
+    void dddDaCidadePorCampo() {
+        QFETCH(QStringList, digitados);
+        QFETCH(QStringList, ddds);
+        TfrmCadPFis* w = abrePorCPF(QStringLiteral("11144477735"));
+        const QList<QLineEdit*> campos{w->dfFone1, w->dfFone2, w->dfFax, w->dfDDDFax};
+        for (int i = 0; i < campos.size(); ++i)
+            if (!digitados[i].isEmpty())
+                substitui(campos[i], digitados[i]);
+        escolhe(w->cbCidade, QStringLiteral("CURITIBA/PR"));
+        QCOMPARE(QStringList({w->dfDDD1->text(), w->dfDDD2->text(), w->dfDDDFax->text()}), ddds);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(campos[i]->text(), digitados[i]);
+    }
+
     // A real JPEG is stored with the save and shown; loading the person shows it again.
     void fotoJpeg() {
         QTemporaryDir dir;
