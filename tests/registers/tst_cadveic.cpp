@@ -885,6 +885,7 @@ private slots:
         QVERIFY(!sai(edit));
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
     }
 
     // Key -1 for the owner or for the vehicle: its message, nothing written, all still pending.
@@ -1119,6 +1120,33 @@ private slots:
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT nrRenavam FROM VEICULO WHERE cdVeic = 1")).toString(),
                  QStringLiteral("01122334455"));
+    }
+
+    // Each clear button empties its own company and tracker number and leaves the other pair.
+    void botoesLimpaEmpresa_data() {
+        QTest::addColumn<int>("qual");
+        QTest::newRow("empresa 1") << 1;
+        QTest::newRow("empresa 2") << 2;
+    }
+    void botoesLimpaEmpresa() {
+        QFETCH(int, qual);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("JKL2345"));
+        const QStringList campos{"cdEmpRastrea", "cdEnderRastr", "cdEmpRastrea2", "cdEnderRastr2"};
+        QVariantList antes;
+        for (const QString& c : campos) {
+            antes << w->QueryPri->fieldByName(c).value();
+            QVERIFY2(!antes.last().isNull(), qPrintable(c));
+        }
+        w->pg->setCurrentWidget(w->tbRastreador);
+        (qual == 1 ? w->pbLimpaEmpRastr : w->pbLimpaEmpRastr2)->click();
+        QCOMPARE(w->QueryPri->state(), data::DataSetState::Edit);
+        for (int i = 0; i < campos.size(); ++i) {
+            const QVariant agora = w->QueryPri->fieldByName(campos[i]).value();
+            if (i / 2 + 1 == qual)
+                QVERIFY2(agora.isNull(), qPrintable(campos[i]));
+            else
+                QVERIFY2(agora == antes[i], qPrintable(campos[i]));
+        }
     }
 };
 
