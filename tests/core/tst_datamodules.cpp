@@ -331,6 +331,24 @@ private slots:
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("Informação!"));
         QCOMPARE(boxes.shown().first().icon, ui::MsgIcon::Information);
     }
+
+    // The session batches each connection runs after connecting, whole and in order: the BDE
+    // database's ten lines, the ADO connection's seven (without ANSI_WARNINGS, ANSI_NULL_DFLT_ON
+    // and XACT_ABORT).
+    void sessionBatches() {
+        QCOMPARE(
+            ComandosSetDb1(),
+            (QStringList{"SET ANSI_WARNINGS ON", "SET ANSI_NULL_DFLT_ON ON", "SET ANSI_NULLS ON",
+                         "SET ANSI_PADDING ON", "SET ARITHABORT ON", "SET QUOTED_IDENTIFIER ON",
+                         "SET CONCAT_NULL_YIELDS_NULL ON", "SET XACT_ABORT ON",
+                         "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+                         "SET LOCK_TIMEOUT 50000"}));
+        QCOMPARE(ComandosSetAdoDbGeral(),
+                 (QStringList{"SET ANSI_NULLS ON", "SET ANSI_PADDING ON", "SET ARITHABORT ON",
+                              "SET QUOTED_IDENTIFIER ON", "SET CONCAT_NULL_YIELDS_NULL ON",
+                              "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+                              "SET LOCK_TIMEOUT 50000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataModules)
