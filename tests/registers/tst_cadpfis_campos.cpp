@@ -405,6 +405,8 @@ private slots:
         arquivos_->answer(grava(dir, QStringLiteral("foto.JPG"), bytes));
         w->pbFoto->click();
         QCOMPARE(arquivos_->requests().last().filters.size(), 1);
+        QCOMPARE(arquivos_->requests().last().filters[0].description, QStringLiteral("jpg"));
+        QCOMPARE(arquivos_->requests().last().filters[0].patterns, QStringList{"*.JPG"});
         QVERIFY(!w->imFoto->pixmap().isNull());
         QVERIFY(w->pbSalva->isEnabled());
         caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
@@ -518,6 +520,35 @@ private slots:
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM FotoPF WHERE CdPFJ = 10")).toInt(), 1);
         QVERIFY(!w->Modificado);
+    }
+
+    // The address and contact fields take at most their column's width: one character more is
+    // not typed.
+    void largurasDoEndereco_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Rua") << "dfRua" << 50 << QChar(u'A');
+        QTest::newRow("Número") << "dfNrRua" << 6 << QChar(u'1');
+        QTest::newRow("Complemento") << "dfComplRua" << 40 << QChar(u'A');
+        QTest::newRow("Bairro") << "dfBairro" << 50 << QChar(u'A');
+        QTest::newRow("CEP") << "dfCEP" << 8 << QChar(u'1');
+        QTest::newRow("DDD 1") << "dfDDD1" << 5 << QChar(u'1');
+        QTest::newRow("Tel 1") << "dfFone1" << 12 << QChar(u'1');
+        QTest::newRow("DDD 2") << "dfDDD2" << 5 << QChar(u'1');
+        QTest::newRow("Tel 2") << "dfFone2" << 12 << QChar(u'1');
+        QTest::newRow("DDD fax") << "dfDDDFax" << 5 << QChar(u'1');
+        QTest::newRow("Fax") << "dfFax" << 12 << QChar(u'1');
+    }
+    void largurasDoEndereco() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        substitui(edit, QString(largura + 1, letra));
+        QCOMPARE(edit->text(), QString(largura, letra));
     }
 };
 
