@@ -436,6 +436,17 @@ private slots:
         chooser.answer(QString());
         page.pbSelecionaArquivo->click();
         QCOMPARE(page.edArquivo->text(), QStringLiteral("Nenhum arquivo selecionado"));
+        // a file of another type resets the field; on a vehicle's page the focus stays where it
+        // was (a person's page focuses the field, below)
+        arquivo(origem("foto.jpg"));
+        chooser.answer(origem("foto.jpg"));
+        page.pbSelecionaArquivo->click();
+        QVERIFY(page.pbEnviaArquivo->hasFocus());
+        expect(kTipo);
+        page.pbEnviaArquivo->click();
+        QCOMPARE(page.edArquivo->text(), QStringLiteral("Nenhum arquivo selecionado"));
+        QVERIFY(!page.edArquivo->hasFocus());
+        QVERIFY(page.pbEnviaArquivo->hasFocus());
         QCOMPARE(chooser.unexpected(), QStringList());
         checkBoxes();
     }

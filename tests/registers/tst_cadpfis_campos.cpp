@@ -535,6 +535,20 @@ private slots:
         substitui(edit, QString(largura + 1, letra));
         QCOMPARE(edit->text(), QString(largura, letra));
     }
+
+    // Enter in the CPF field moves on as Tab does; an empty CPF is not checked on the way.
+    void enterNoCpfSegue() {
+        TfrmCadPFis* w = abre();
+        QApplication::setActiveWindow(area_.get());
+        w->activateWindow();
+        w->dfCPF->setFocus();
+        assenta();
+        QCOMPARE(QApplication::focusWidget(), w->dfCPF);
+        QTest::keyClick(w->dfCPF, Qt::Key_Return);
+        assenta();
+        QVERIFY(QApplication::focusWidget() != w->dfCPF);
+        QVERIFY(caixas_->shown().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestCadPFisCampos)

@@ -1163,6 +1163,43 @@ private slots:
         troca(edit, QString(largura + 1, letra));
         QCOMPARE(edit->text(), QString(largura, letra));
     }
+
+    // The vehicle's own fields and the alienator's take at most their widths: one character more
+    // is not typed.
+    void largurasDoVeiculo_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nº da Frota") << "dfFrota" << 7 << QChar(u'7');
+        QTest::newRow("Nº Chassis") << "dfChassi" << 50 << QChar(u'C');
+        QTest::newRow("Ano Fab.") << "dfAnoFab" << 4 << QChar(u'2');
+        QTest::newRow("Ano Mod") << "dfAnoMod" << 4 << QChar(u'2');
+        QTest::newRow("Nº do Renavam") << "dfRenavam" << 20 << QChar(u'1');
+        QTest::newRow("Nº Certificado") << "dfCert" << 20 << QChar(u'1');
+        QTest::newRow("Odômetro") << "dfOdometro" << 7 << QChar(u'1');
+        QTest::newRow("Peso") << "dfCapPeso" << 14 << QChar(u'1');
+        QTest::newRow("Volume") << "dfCapVol" << 8 << QChar(u'1');
+        QTest::newRow("Pallet's") << "dfCapPallets" << 35 << QChar(u'1');
+        QTest::newRow("Tara") << "dfTara" << 35 << QChar(u'1');
+        QTest::newRow("alienador, documento") << "edAlienadoDoc" << 14 << QChar(u'1');
+        QTest::newRow("alienador, nome") << "edAlienadoNome" << 50 << QChar(u'A');
+    }
+    void largurasDoVeiculo() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        executa(
+            QStringLiteral("UPDATE VEICULO SET nrCGCCPFAlienado = '11144477735', "
+                           "dsNomeAlienado = 'ALIENADOR' WHERE cdVeic = 1"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        if (!edit->isVisible())
+            w->pg->setCurrentWidget(w->tbProprietario);
+        QVERIFY(edit->isEnabled());
+        troca(edit, QString(largura + 1, letra));
+        QCOMPARE(edit->text(), QString(largura, letra));
+    }
 };
 
 QTEST_MAIN(TestCadVeic)
