@@ -691,6 +691,20 @@ private slots:
                              : abrePorCPF(kCpfPessoa10);
         SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
         QVERIFY(l->linhaDaEscolha(QStringLiteral("Cliente"), 104) >= 0);  // offered
+        // every customer offered shows its contract as "Ativo" or "Inativo"
+        const data::DataSet* clientes = l->escolha(QStringLiteral("Cliente"));
+        const int situacao = clientes->fieldByName(QStringLiteral("FLSITCONTRATO")).index();
+        const int contrato = clientes->fieldByName(QStringLiteral("Contrato")).index();
+        QStringList vistos;
+        for (int r = 0; r < clientes->rowCount(); ++r)
+            vistos << clientes->valueAt(r, contrato).toString();
+        QVERIFY(vistos.contains(QStringLiteral("Ativo")));
+        for (int r = 0; r < clientes->rowCount(); ++r)
+            QCOMPARE(vistos[r], clientes->valueAt(r, situacao).toInt() == 1
+                                    ? QStringLiteral("Ativo")
+                                    : QStringLiteral("Inativo"));
+        QCOMPARE(vistos[l->linhaDaEscolha(QStringLiteral("Cliente"), 104)],
+                 QStringLiteral("Inativo"));
         adiciona(l);
         caixas_->answer(MsgButton::Ok,
                         test::ExpectedBox{QStringLiteral("Cliente não possui contrato ativo."),
