@@ -249,6 +249,66 @@ private slots:
         QCOMPARE(u.value(0).toInt(), 2);
         QVERIFY(!u.value(1).isNull());
     }
+
+    // What the map-usage procedure receives, "-" for NULL, in the order action, map kind,
+    // operator, module, window, opening; and what the writer answers from its reply.
+    void mapUsageArguments_data() {
+        QTest::addColumn<int>("acao");
+        QTest::addColumn<int>("mapa");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<QString>("recebido");
+        QTest::newRow("shown, operator 0") << 1 << 1 << -1 << 0 << "Korvid.exe"
+                                           << "frmMapa"
+                                           << "A 1 0 Korvid.exe frmMapa -";
+        QTest::newRow("hidden, opening 0") << 0 << 0 << 0 << -1 << ""
+                                           << ""
+                                           << "F - - - - 0";
+        QTest::newRow("other action and kind") << 2 << 3 << 5 << 31 << "K.exe"
+                                               << "w"
+                                               << "F 2 31 K.exe w 5";
+        QTest::newRow("kind below 0, opening -2") << 1 << -1 << -2 << -2 << ""
+                                                  << "frm"
+                                                  << "A 2 - - frm -";
+    }
+    void mapUsageArguments() {
+        QFETCH(int, acao);
+        QFETCH(int, mapa);
+        QFETCH(int, id);
+        QFETCH(int, op);
+        QFETCH(QString, modulo);
+        QFETCH(QString, tela);
+        QFETCH(QString, recebido);
+        AuditDatabase base;
+        QStringList feitas;
+        bool responde = true;
+        test::ScriptedProcedure log(
+            QStringLiteral("MapsSPGerarLogUtilizacao"),
+            {QStringLiteral("acao"), QStringLiteral("qualMapa"), QStringLiteral("cdOp"),
+             QStringLiteral("modulo"), QStringLiteral("tela"), QStringLiteral("idAbertura")},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& ps) {
+                QStringList linha;
+                for (const char* n : {"acao", "qualMapa", "cdOp", "modulo", "tela", "idAbertura"}) {
+                    const QVariant v = db::procParam(ps, QString::fromLatin1(n));
+                    linha << (v.isNull() ? QStringLiteral("-") : v.toString());
+                }
+                feitas << linha.join(u' ');
+                db::ProcResult r;
+                if (responde) {
+                    db::ResultSet rs;
+                    rs.columns.append(db::Column{QStringLiteral("id"), {}, QMetaType::Int});
+                    rs.rows.append(QVariantList{77});
+                    r.resultSets << rs;
+                }
+                return r;
+            });
+        QCOMPARE(lib::GravaLogUtilizacaoMapa(acao, mapa, id, op, modulo, tela), 77);
+        QCOMPARE(feitas, QStringList{recebido});
+        responde = false;  // a reply without a row answers 0
+        QCOMPARE(lib::GravaLogUtilizacaoMapa(acao, mapa, id, op, modulo, tela), 0);
+    }
 };
 
 QTEST_MAIN(TestAuditNotes)

@@ -148,6 +148,13 @@ private slots:
                                                  << "Outro.exe" << true;
         QTest::newRow("no module name") << "bin"
                                         << "Outro.exe" << false;
+        // every module of the list, each alone in the path, and a module of the suite not in it
+        for (const char* modulo :
+             {"Brasmel", "Quintar", "Fendrel", "Palvorin", "Sarnec", "Gavrel", "Welkand"})
+            QTest::newRow(modulo) << "bin" << QStringLiteral("%1.exe").arg(QLatin1String(modulo))
+                                  << true;
+        QTest::newRow("Tivrosk") << "bin"
+                                 << "Tivrosk.exe" << false;
     }
     void versionFromTheExecutablePath() {
         QFETCH(QString, folder);
@@ -323,6 +330,24 @@ private slots:
                  (QStringList{kMsgExportacaoErro + "\n" + detail, kMsgExportacaoSucesso}));
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("Informação!"));
         QCOMPARE(boxes.shown().first().icon, ui::MsgIcon::Information);
+    }
+
+    // The session batches each connection runs after connecting, whole and in order: the BDE
+    // database's ten lines, the ADO connection's seven (without ANSI_WARNINGS, ANSI_NULL_DFLT_ON
+    // and XACT_ABORT).
+    void sessionBatches() {
+        QCOMPARE(
+            ComandosSetDb1(),
+            (QStringList{"SET ANSI_WARNINGS ON", "SET ANSI_NULL_DFLT_ON ON", "SET ANSI_NULLS ON",
+                         "SET ANSI_PADDING ON", "SET ARITHABORT ON", "SET QUOTED_IDENTIFIER ON",
+                         "SET CONCAT_NULL_YIELDS_NULL ON", "SET XACT_ABORT ON",
+                         "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+                         "SET LOCK_TIMEOUT 50000"}));
+        QCOMPARE(ComandosSetAdoDbGeral(),
+                 (QStringList{"SET ANSI_NULLS ON", "SET ANSI_PADDING ON", "SET ARITHABORT ON",
+                              "SET QUOTED_IDENTIFIER ON", "SET CONCAT_NULL_YIELDS_NULL ON",
+                              "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+                              "SET LOCK_TIMEOUT 50000"}));
     }
 };
 

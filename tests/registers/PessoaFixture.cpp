@@ -180,4 +180,21 @@ QString PessoaFixture::comColunas(const RowKind& kind, const QString& linha,
     return valores.join(QLatin1Char('|'));
 }
 
+void PessoaFixture::largurasDoEnderecoData() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QChar>("letra");
+    QTest::newRow("Rua") << "dfRua" << 50 << QChar(u'A');
+    QTest::newRow("Número") << "dfNrRua" << 6 << QChar(u'1');
+    QTest::newRow("Complemento") << "dfComplRua" << 40 << QChar(u'A');
+    QTest::newRow("Bairro") << "dfBairro" << 50 << QChar(u'A');
+    QTest::newRow("CEP") << "dfCEP" << 8 << QChar(u'1');
+    QTest::newRow("DDD 1") << "dfDDD1" << 5 << QChar(u'1');
+    QTest::newRow("Tel 1") << "dfFone1" << 12 << QChar(u'1');
+    QTest::newRow("DDD 2") << "dfDDD2" << 5 << QChar(u'1');
+    QTest::newRow("Tel 2") << "dfFone2" << 12 << QChar(u'1');
+    QTest::newRow("DDD fax") << "dfDDDFax" << 5 << QChar(u'1');
+    QTest::newRow("Fax") << "dfFax" << 12 << QChar(u'1');
+}
+
 }  // namespace kdv::test

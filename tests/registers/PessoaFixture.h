@@ -31,6 +31,9 @@ public:
     static void tecla(QWidget* campo, const QString& texto);
     // A row as read by readRows with some of its columns given other texts ("column=text").
     static QString comColunas(const RowKind& kind, const QString& linha, const QStringList& novas);
+    // The address and contact fields both registers build alike, with their column widths: the
+    // columns "campo", "largura" and the character to type, one row per field.
+    static void largurasDoEnderecoData();
 
 protected:
     PessoaFixture();

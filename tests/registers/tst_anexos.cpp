@@ -249,6 +249,7 @@ private slots:
         expect("São permitidos somente 10 arquivos por cadastro.");
         QVERIFY(!EnviaAnexo(kAnexoVeiculo, lista, origem("nao-existe.pdf"), "ABC1D23", QString()));
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::Warning);
 
         arquivo(veiculos() + "/XYZ9876_01.pdf", 4000000);
         ListaAnexos(kAnexoVeiculo, lista, "XYZ9876");
@@ -256,6 +257,7 @@ private slots:
         expect("O tamanho total dos arquivos não pode exceder 5 MB!");
         QVERIFY(!EnviaAnexo(kAnexoVeiculo, lista, origem("mais1.pdf"), "XYZ9876", QString()));
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::Warning);
         QVERIFY(!QFileInfo::exists(veiculos() + "/XYZ9876_02.pdf"));
         arquivo(origem("exato.pdf"), 1242880);
         expect(kSucesso);
@@ -280,8 +282,10 @@ private slots:
         if (!aceito)
             expect(kTipo);
         QCOMPARE(ValidaTipoAnexo(nome), aceito);
-        if (!aceito)
+        if (!aceito) {
             QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+            QCOMPARE(boxes_->shown().last().icon, MsgIcon::Warning);
+        }
         checkBoxes();
     }
 
@@ -432,6 +436,17 @@ private slots:
         chooser.answer(QString());
         page.pbSelecionaArquivo->click();
         QCOMPARE(page.edArquivo->text(), QStringLiteral("Nenhum arquivo selecionado"));
+        // a file of another type resets the field; on a vehicle's page the focus stays where it
+        // was (a person's page focuses the field, below)
+        arquivo(origem("foto.jpg"));
+        chooser.answer(origem("foto.jpg"));
+        page.pbSelecionaArquivo->click();
+        QVERIFY(page.pbEnviaArquivo->hasFocus());
+        expect(kTipo);
+        page.pbEnviaArquivo->click();
+        QCOMPARE(page.edArquivo->text(), QStringLiteral("Nenhum arquivo selecionado"));
+        QVERIFY(!page.edArquivo->hasFocus());
+        QVERIFY(page.pbEnviaArquivo->hasFocus());
         QCOMPARE(chooser.unexpected(), QStringList());
         checkBoxes();
     }
@@ -450,6 +465,7 @@ private slots:
         expect(selecione);
         page.pbEnviaArquivo->click();
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(boxes_->shown().last().icon, MsgIcon::Warning);
 
         arquivo(origem("some.pdf"));
         chooser.answer(origem("some.pdf"));
@@ -486,6 +502,21 @@ private slots:
         QCOMPARE(page.grdDocumentos->rowCount(), 1);
         QCOMPARE(page.grdDocumentos->item(0, 0)->text(), QStringLiteral("JOSE_DA_SILVA_01_37.pdf"));
         QCOMPARE(chooser.unexpected(), QStringList());
+        checkBoxes();
+    }
+
+    // A vehicle's files are told by the plate in capitals on both sides: a name written in small
+    // letters is the same plate's.
+    void plateInAnyLetterCase() {
+        arquivo(veiculos() + "/abc1d23_02.pdf");
+        arquivo(veiculos() + "/AbC1d23_04.png");
+        ListaDocumentos lista;
+        ListaAnexos(kAnexoVeiculo, lista, "ABC1D23");
+        QCOMPARE(nomes(lista), (QStringList{"AbC1d23_04.png", "abc1d23_02.pdf"}));
+        arquivo(origem("foto.png"));
+        expect(kSucesso);
+        QVERIFY(EnviaAnexo(kAnexoVeiculo, lista, origem("foto.png"), "ABC1D23", QString()));
+        QVERIFY(QFileInfo::exists(veiculos() + "/ABC1D23_05.png"));
         checkBoxes();
     }
 };

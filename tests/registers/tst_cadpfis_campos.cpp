@@ -365,6 +365,38 @@ private slots:
         QCOMPARE(w->dfDDD1->text(), QStringLiteral("41"));
     }
 
+    // Each area code by what the operator typed first: DDD 1 and 2 wait for their phones to be
+    // empty, the fax's is filled whenever it is empty, and one already typed is kept.
+    void dddDaCidadePorCampo_data() {
+        QTest::addColumn<QStringList>("digitados");  // fone1, fone2, fax, DDD fax
+        QTest::addColumn<QStringList>("ddds");       // DDD 1, DDD 2, DDD fax after the city
+        QTest::newRow("nada digitado")
+            << QStringList{"", "", "", ""} << QStringList{"41", "41", "41"};
+        QTest::newRow("Tel 1") << QStringList{"33334444", "", "", ""}
+                               << QStringList{"", "41", "41"};
+        QTest::newRow("Tel 2") << QStringList{"", "99998888", "", ""}
+                               << QStringList{"41", "", "41"};
+        QTest::newRow("Fax") << QStringList{"", "", "55556666", ""}
+                             << QStringList{"41", "41", "41"};
+        QTest::newRow("os tres telefones")
+            << QStringList{"33334444", "99998888", "55556666", ""} << QStringList{"", "", "41"};
+        QTest::newRow("DDD do fax digitado")
+            << QStringList{"", "", "55556666", "19"} << QStringList{"41", "41", "19"};
+    }
+    void dddDaCidadePorCampo() {
+        QFETCH(QStringList, digitados);
+        QFETCH(QStringList, ddds);
+        TfrmCadPFis* w = abrePorCPF(QStringLiteral("11144477735"));
+        const QList<QLineEdit*> campos{w->dfFone1, w->dfFone2, w->dfFax, w->dfDDDFax};
+        for (int i = 0; i < campos.size(); ++i)
+            if (!digitados[i].isEmpty())
+                substitui(campos[i], digitados[i]);
+        escolhe(w->cbCidade, QStringLiteral("CURITIBA/PR"));
+        QCOMPARE(QStringList({w->dfDDD1->text(), w->dfDDD2->text(), w->dfDDDFax->text()}), ddds);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(campos[i]->text(), digitados[i]);
+    }
+
     // A real JPEG is stored with the save and shown; loading the person shows it again.
     void fotoJpeg() {
         QTemporaryDir dir;
@@ -373,6 +405,8 @@ private slots:
         arquivos_->answer(grava(dir, QStringLiteral("foto.JPG"), bytes));
         w->pbFoto->click();
         QCOMPARE(arquivos_->requests().last().filters.size(), 1);
+        QCOMPARE(arquivos_->requests().last().filters[0].description, QStringLiteral("jpg"));
+        QCOMPARE(arquivos_->requests().last().filters[0].patterns, QStringList{"*.JPG"});
         QVERIFY(!w->imFoto->pixmap().isNull());
         QVERIFY(w->pbSalva->isEnabled());
         caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
@@ -486,6 +520,34 @@ private slots:
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM FotoPF WHERE CdPFJ = 10")).toInt(), 1);
         QVERIFY(!w->Modificado);
+    }
+
+    // The address and contact fields take at most their column's width: one character more is
+    // not typed.
+    void largurasDoEndereco_data() { largurasDoEnderecoData(); }
+    void largurasDoEndereco() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        substitui(edit, QString(largura + 1, letra));
+        QCOMPARE(edit->text(), QString(largura, letra));
+    }
+
+    // Enter in the CPF field moves on as Tab does; an empty CPF is not checked on the way.
+    void enterNoCpfSegue() {
+        TfrmCadPFis* w = abre();
+        QApplication::setActiveWindow(area_.get());
+        w->activateWindow();
+        w->dfCPF->setFocus();
+        assenta();
+        QCOMPARE(QApplication::focusWidget(), w->dfCPF);
+        QTest::keyClick(w->dfCPF, Qt::Key_Return);
+        assenta();
+        QVERIFY(QApplication::focusWidget() != w->dfCPF);
+        QVERIFY(caixas_->shown().isEmpty());
     }
 };
 

@@ -885,6 +885,7 @@ private slots:
         QVERIFY(!sai(edit));
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
     }
 
     // Key -1 for the owner or for the vehicle: its message, nothing written, all still pending.
@@ -1119,6 +1120,85 @@ private slots:
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT nrRenavam FROM VEICULO WHERE cdVeic = 1")).toString(),
                  QStringLiteral("01122334455"));
+    }
+
+    // Each clear button empties its own company and tracker number and leaves the other pair.
+    void botoesLimpaEmpresa_data() {
+        QTest::addColumn<int>("qual");
+        QTest::newRow("empresa 1") << 1;
+        QTest::newRow("empresa 2") << 2;
+    }
+    void botoesLimpaEmpresa() {
+        QFETCH(int, qual);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("JKL2345"));
+        const QStringList campos{"cdEmpRastrea", "cdEnderRastr", "cdEmpRastrea2", "cdEnderRastr2"};
+        QVariantList antes;
+        for (const QString& c : campos) {
+            antes << w->QueryPri->fieldByName(c).value();
+            QVERIFY2(!antes.last().isNull(), qPrintable(c));
+        }
+        w->pg->setCurrentWidget(w->tbRastreador);
+        (qual == 1 ? w->pbLimpaEmpRastr : w->pbLimpaEmpRastr2)->click();
+        QCOMPARE(w->QueryPri->state(), data::DataSetState::Edit);
+        for (int i = 0; i < campos.size(); ++i) {
+            const QVariant agora = w->QueryPri->fieldByName(campos[i]).value();
+            if (i / 2 + 1 == qual)
+                QVERIFY2(agora.isNull(), qPrintable(campos[i]));
+            else
+                QVERIFY2(agora == antes[i], qPrintable(campos[i]));
+        }
+    }
+
+    // The address and contact fields take at most their column's width: one character more is
+    // not typed.
+    void largurasDoEndereco_data() { largurasDoEnderecoData(); }
+    void largurasDoEndereco() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadVeic* w = novoVeiculo(QStringLiteral("11144477735"));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        auto* edit = w->tbProprietario->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        troca(edit, QString(largura + 1, letra));
+        QCOMPARE(edit->text(), QString(largura, letra));
+    }
+
+    // The vehicle's own fields and the alienator's take at most their widths: one character more
+    // is not typed.
+    void largurasDoVeiculo_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nº da Frota") << "dfFrota" << 7 << QChar(u'7');
+        QTest::newRow("Nº Chassis") << "dfChassi" << 50 << QChar(u'C');
+        QTest::newRow("Ano Fab.") << "dfAnoFab" << 4 << QChar(u'2');
+        QTest::newRow("Ano Mod") << "dfAnoMod" << 4 << QChar(u'2');
+        QTest::newRow("Nº do Renavam") << "dfRenavam" << 20 << QChar(u'1');
+        QTest::newRow("Nº Certificado") << "dfCert" << 20 << QChar(u'1');
+        QTest::newRow("Odômetro") << "dfOdometro" << 7 << QChar(u'1');
+        QTest::newRow("Peso") << "dfCapPeso" << 14 << QChar(u'1');
+        QTest::newRow("Volume") << "dfCapVol" << 8 << QChar(u'1');
+        QTest::newRow("Pallet's") << "dfCapPallets" << 35 << QChar(u'1');
+        QTest::newRow("Tara") << "dfTara" << 35 << QChar(u'1');
+        QTest::newRow("alienador, documento") << "edAlienadoDoc" << 14 << QChar(u'1');
+        QTest::newRow("alienador, nome") << "edAlienadoNome" << 50 << QChar(u'A');
+    }
+    void largurasDoVeiculo() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        executa(
+            QStringLiteral("UPDATE VEICULO SET nrCGCCPFAlienado = '11144477735', "
+                           "dsNomeAlienado = 'ALIENADOR' WHERE cdVeic = 1"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        if (!edit->isVisible())
+            w->pg->setCurrentWidget(w->tbProprietario);
+        QVERIFY(edit->isEnabled());
+        troca(edit, QString(largura + 1, letra));
+        QCOMPARE(edit->text(), QString(largura, letra));
     }
 };
 

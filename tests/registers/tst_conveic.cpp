@@ -812,6 +812,28 @@ private slots:
         roda(-120);
         QCOMPARE(lista.currentRow(), 1);
     }
+
+    // The whole vehicle row after the company was emptied: tracker number, company, firmware and
+    // both accounts NULL, level "0", the operator's code; company 2, tracker 2 and the rest as
+    // stored.
+    void clearedCompanyWholeRow() {
+        const QStringList lido =
+            linhaVeiculo(5, QStringLiteral("nrContaEmpRastr = '7100', nrContaEmpRastr2 = '7200', "
+                                           "nrVersaoFirmware = 'V3.1', CdOp = 7"));
+        QCOMPARE(lido.size(), 1);
+        TFrmConVeic* w = abre(Por::Placa, "JKL2345");
+        w->pgConsulta->setCurrentWidget(w->tbRastreador);
+        QTest::keyClick(w->cmbEmpRast, Qt::Key_Delete);
+        sai(w->cmbEmpRast);
+        salva(w);
+        confereCaixas();
+        KDV_COMPARE_ROWS(test::rows::Veiculo,
+                         test::readRows(test::rows::Veiculo, QStringLiteral("cdVeic = 5")),
+                         QStringList{comColunas(test::rows::Veiculo, lido.first(),
+                                                {"cdEmpRastrea=~", "cdEnderRastr=~",
+                                                 "nrVersaoFirmware=~", "nrContaEmpRastr=~",
+                                                 "nrContaEmpRastr2=~", "nrNivelSeg=0", "CdOp=1"})});
+    }
 };
 
 QTEST_MAIN(TestConVeic)

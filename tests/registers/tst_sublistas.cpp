@@ -691,6 +691,20 @@ private slots:
                              : abrePorCPF(kCpfPessoa10);
         SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
         QVERIFY(l->linhaDaEscolha(QStringLiteral("Cliente"), 104) >= 0);  // offered
+        // every customer offered shows its contract as "Ativo" or "Inativo"
+        const data::DataSet* clientes = l->escolha(QStringLiteral("Cliente"));
+        const int situacao = clientes->fieldByName(QStringLiteral("FLSITCONTRATO")).index();
+        const int contrato = clientes->fieldByName(QStringLiteral("Contrato")).index();
+        QStringList vistos;
+        for (int r = 0; r < clientes->rowCount(); ++r)
+            vistos << clientes->valueAt(r, contrato).toString();
+        QVERIFY(vistos.contains(QStringLiteral("Ativo")));
+        for (int r = 0; r < clientes->rowCount(); ++r)
+            QCOMPARE(vistos[r], clientes->valueAt(r, situacao).toInt() == 1
+                                    ? QStringLiteral("Ativo")
+                                    : QStringLiteral("Inativo"));
+        QCOMPARE(vistos[l->linhaDaEscolha(QStringLiteral("Cliente"), 104)],
+                 QStringLiteral("Inativo"));
         adiciona(l);
         caixas_->answer(MsgButton::Ok,
                         test::ExpectedBox{QStringLiteral("Cliente não possui contrato ativo."),
@@ -936,6 +950,42 @@ private slots:
         QVERIFY(sai(w->dfEmail));
         QCOMPARE(w->pg->currentWidget(), w->tbAcessorios);
         QCOMPARE(QApplication::focusWidget(), w->scAcessorios->pbAdiciona());
+    }
+
+    // The choice lists in the order the operator meets them: banks and sensors by their names.
+    void ordemDasEscolhas_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("nomeLista");
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("bancos") << false << "ContaBanco"
+                                << "Banco"
+                                << "dsBanco"
+                                << QStringList{"BANCO DO BRASIL", "BRADESCO",
+                                               "CAIXA ECONÔMICA FEDERAL", "ITAÚ UNIBANCO",
+                                               "SANTANDER"};
+        QTest::newRow("sensores") << true << "Sensor"
+                                  << "AcesSeg"
+                                  << "dsDesc"
+                                  << QStringList{"ENGATE", "IGNIÇÃO", "PORTA DO BAÚ",
+                                                 "PORTA DO CARONA", "PORTA DO MOTORISTA"};
+    }
+    void ordemDasEscolhas() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, nomeLista);
+        QFETCH(QString, escolha);
+        QFETCH(QString, campo);
+        QFETCH(QStringList, nomes);
+        QWidget* w = veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1))
+                             : static_cast<QWidget*>(abrePorCPF(kCpfPessoa10));
+        const data::DataSet* opcoes = lista(w, nomeLista)->escolha(escolha);
+        QVERIFY(opcoes && opcoes->isActive());
+        const int coluna = opcoes->fieldByName(campo).index();
+        QStringList vistos;
+        for (int r = 0; r < opcoes->rowCount(); ++r)
+            vistos << opcoes->valueAt(r, coluna).toString();
+        QCOMPARE(vistos, nomes);
     }
 };
 
