@@ -98,6 +98,25 @@ private slots:
         QTest::newRow("one of two refused")
             << "ok@gw.com.br;recusa@gw.com.br" << QStringList{"ok@gw.com.br"} << "recusa@gw.com.br";
     }
+    // The pieces of a recipient text, each without the blanks around it: what reaches the
+    // envelope and the "To" header alike.
+    void recipientPieces_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("pecas");
+        QTest::newRow("';' and a blank")
+            << "a@gw.com.br; b@gw.com.br" << QStringList{"a@gw.com.br", "b@gw.com.br"};
+        QTest::newRow("';' wins over ','") << " a@gw.com.br ;b@gw.com.br,c@gw.com.br "
+                                           << QStringList{"a@gw.com.br", "b@gw.com.br,c@gw.com.br"};
+        QTest::newRow("',' alone")
+            << " a@gw.com.br , b@gw.com.br" << QStringList{"a@gw.com.br", "b@gw.com.br"};
+        QTest::newRow("one address") << "  a@gw.com.br  " << QStringList{"a@gw.com.br"};
+    }
+    void recipientPieces() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, pecas);
+        QCOMPARE(DestinatariosEmail(texto), pecas);
+    }
+
     void recipientText() {
         QFETCH(QString, texto);
         QFETCH(QStringList, recebem);

@@ -886,6 +886,80 @@ private slots:
         QCOMPARE(retorno, std::optional<int>(0));
     }
 
+    // An opener handing over another company's code (99): the windows of a technology with a
+    // code of its own list that technology's commands all the same; RodoSis also queues under
+    // its own code, the others under the opener's; the windows that take the opener's code list
+    // that company's commands, none here.
+    void codigoDoAbridor_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("nivelOferta");
+        QTest::addColumn<QString>("nivelContexto");
+        QTest::addColumn<int>("naFila");  // the queue row's company; 0: nothing listed
+        QTest::addColumn<QString>("nivelFila");
+        // class, company, level offered, level in the context, the queue row's company (0:
+        // nothing listed) and level
+        struct Caso {
+            const char* classe;
+            int empresa;
+            const char* oferta;
+            const char* contexto;
+            int naFila;
+            const char* nivelFila;
+        };
+        for (const Caso& c : {Caso{"TfrmMonitEnviaCmdPadrao", 11679, "", "", 0, "~"},
+                              Caso{"TfrmMonitEnviaCmdHps", 669018, "", "", 0, "~"},
+                              Caso{"TfrmMonitEnviaCmdSighra", 580314, "", "", 0, "~"},
+                              Caso{"TfrmMonitEnviaCmdPositron", 701811, "", "", 0, "~"},
+                              Caso{"TfrmMonitEnviaCmdLinker", 1515658, "", "", 0, "~"},
+                              Caso{"TfrmMonitEnviaCmdRodoSis", 54637, "R1", "R1", 54637, "~"},
+                              Caso{"TfrmMonitEnviaCmdAutotrac", 211, "2", "", 99, "~"},
+                              Caso{"TfrmMonitEnviaCmdJabur", 17803, "L;F", "L", 99, "~"},
+                              Caso{"TfrmMonitEnviaCmdJaburSpy", 1412101, "L", "L", 99, "~"},
+                              Caso{"TfrmMonitEnviaCmdSascar", 164048, "N1", "N1", 99, "N1"},
+                              Caso{"TfrmMonitEnviaCmdVeltec", 684461, "N1", "N1", 99, "N1"},
+                              Caso{"TfrmMonitEnviaCmdRavex", 1093381, "N1", "N1", 99, "N1"},
+                              Caso{"TfrmMonitEnviaCmdCarrierWeb", 847325, "N1", "N1", 99, "N1"},
+                              Caso{"TfrmMonitEnviaCmdChipSat", 929720, "N1", "N1", 99, "N1"}})
+            QTest::newRow(c.classe)
+                << QString::fromLatin1(c.classe) << c.empresa << QString::fromLatin1(c.oferta)
+                << QString::fromLatin1(c.contexto) << c.naFila << QString::fromLatin1(c.nivelFila);
+    }
+    void codigoDoAbridor() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        QFETCH(QString, nivelOferta);
+        QFETCH(QString, nivelContexto);
+        QFETCH(int, naFila);
+        QFETCH(QString, nivelFila);
+        BancadaComando b(empresa, nivelOferta);
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));  // may drive now
+        QStringList vistos;
+        const std::optional<int> retorno = b.abre(
+            classe,
+            [&](Janela& j) {
+                vistos = BancadaComando::itens(j);
+                if (naFila == 0)
+                    return;
+                BancadaComando::escolhe(j, QStringLiteral("Posi"));
+                BancadaComando::envia(j);
+            },
+            [&](TechnologyWindow& w) {
+                w.CdEmpRastrea = 99;
+                w.NivelOBC = nivelContexto;
+            });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QCOMPARE(vistos.isEmpty(), naFila == 0);
+        QVERIFY(vistos.isEmpty() || vistos.contains(QStringLiteral("Posição")));
+        QCOMPARE(retorno, std::optional<int>(naFila == 0 ? 0 : 1));
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         naFila == 0 ? QStringList()
+                                     : QStringList{linhaDeComando(naFila, QStringLiteral("POSIçãO"),
+                                                                  QStringLiteral("BIN1"), nivelFila,
+                                                                  test::kPosicao)});
+    }
+
     // Autotrac takes the unit's level from the vehicle: level-2 commands only.
     void autotracNivelDoVeiculo() {
         BancadaComando b(211, QStringLiteral("2"));
@@ -1095,6 +1169,53 @@ private slots:
             test::rows::CmdVeic, b.filaNova(),
             QStringList{linhaDeComando(empresa, QStringLiteral("BLOQUEIO TOTAL - (COMPOSTO)"),
                                        QStringLiteral("BIN21"), QStringLiteral("~"), 21)});
+    }
+
+    // A composite command sent from the windows whose writer expands it: one row per part,
+    // the first with the window's external code, the second with a fresh one, each part's texts,
+    // code and the level (Omnilink's empty); the blocking part blocks. Omnilink leaves no note of
+    // its own for a composite; the counter-password family writes its plain note all the same.
+    void compostoExpandido_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("nivel");
+        QTest::addColumn<QStringList>("notasDaJanela");
+        QTest::newRow("Omnilink") << "TfrmMonitEnviaCmdOmnilink" << 37206 << "" << QStringList();
+        QTest::newRow("Veltec") << "TfrmMonitEnviaCmdVeltec" << 684461 << "N1"
+                                << QStringList{"Bloqueio Total - (COMPOSTO)"};
+    }
+    void compostoExpandido() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        QFETCH(QString, nivel);
+        QFETCH(QStringList, notasDaJanela);
+        BancadaComando b(empresa, nivel);
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));  // may drive now
+        const std::optional<int> retorno = b.abre(
+            classe,
+            [&](Janela& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Bloqueio T"));
+                BancadaComando::envia(j);
+            },
+            [&](TechnologyWindow& w) { w.NivelOBC = nivel; });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QCOMPARE(retorno, std::optional<int>(1));
+        QStringList filas = b.filaNova();
+        filas.sort();
+        QStringList esperadas{linhaDeComando(empresa, QStringLiteral("BLOQUEIO VEíCULO"),
+                                             QStringLiteral("BIN5"), nivel, test::kBloqueio),
+                              linhaDeComando(empresa, QStringLiteral("POSIçãO"),
+                                             QStringLiteral("BIN1"), nivel, test::kPosicao)};
+        // the part written second takes the fresh code
+        const int segunda = filas.value(0).contains(QStringLiteral("|101|")) ? 1 : 0;
+        esperadas[segunda].replace(QStringLiteral("|101|"), QStringLiteral("|102|"));
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, filas, esperadas);
+        QCOMPARE(b.base.value(QStringLiteral("SELECT FLBLOQUEADO FROM MONITORACAO")).toInt(), 1);
+        const QStringList notas = b.notas();
+        QVERIFY2(notas.value(0).startsWith(QStringLiteral("Veículo Bloqueado as ")),
+                 qPrintable(notas.join(QLatin1Char('/'))));
+        QCOMPARE(notas.mid(1), notasDaJanela);
     }
 
     // The counter-password family shows the box below the parts: 527 x 397, box at 202.

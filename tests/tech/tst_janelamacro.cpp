@@ -232,6 +232,12 @@ private slots:
                                                 << QStringList{"9", "4", "3", "7", "8", "10"};
         QTest::newRow("Sighra: the customer's")
             << "TfrmMonitEnviaMacroSighra" << 580314 << "2" << QStringList{"7"};
+        QTest::newRow("Positron: the customer's")
+            << "TfrmMonitEnviaMacroPositron" << 701811 << "2" << QStringList{"7"};
+        QTest::newRow("Linker: the customer's")
+            << "TfrmMonitEnviaMacroLinker" << 1515658 << "2" << QStringList{"7"};
+        QTest::newRow("Hps: every customer's") << "TfrmMonitEnviaMacroHps" << 669018 << "2"
+                                               << QStringList{"3", "4", "7", "8", "9", "10"};
         QTest::newRow("AlfaTest: every customer's") << "TfrmMonitEnviaMacroAlfaTest" << 246925
                                                     << "2" << QStringList{"3", "4", "8", "9", "10"};
         QTest::newRow("Rodosis: the level's")

@@ -23,17 +23,29 @@ namespace {
 // and 3 by Rodosis, and without a level by Omnilink, AlfaTest, Ituran and IriSat; GeoControl
 // offers none. External codes are drawn from 501 on.
 constexpr test::UnidadeRastreada kUnidades[] = {
-    {1, 54637, "54001", "ROD0001", "2"},       {2, 17803, "17001", "JAB0001", "1"},
-    {3, 17803, "17002", "JAB0002", nullptr},   {4, 164048, "16401", "SAS0001", "2"},
-    {5, 1412101, "14101", "ONX0001", "2"},     {6, 75657, "75601", "CLL0001", " 02"},
-    {7, 37206, "37201", "OMN0001", nullptr},   {8, 148246, "14801", "GCT0001", nullptr},
-    {9, 246925, "24601", "ALF0001", nullptr},  {10, 11679, "116001", "ITU0001", nullptr},
-    {11, 11679, "1160A1", "ITU0002", nullptr}, {12, 113815, "11301", "IRI0001", " 5 "},
-    {13, 38315, "38301", "ASA0001", nullptr},  {14, 337, "33701", "CSA0001", nullptr},
-    {15, 177608, "17701", "CEL0001", nullptr}, {16, 236086, "23601", "CIE0001", nullptr},
-    {17, 580314, "58001", "SIG0001", nullptr}, {18, 211, "21101", "ATR0001", nullptr},
-    {19, 257552, "25701", "SIT0001", nullptr}, {20, 318, "5001", "TRM0001", nullptr},
+    {1, 54637, "54001", "ROD0001", "2"},
+    {2, 17803, "17001", "JAB0001", "1"},
+    {3, 17803, "17002", "JAB0002", nullptr},
+    {4, 164048, "16401", "SAS0001", "2"},
+    {5, 1412101, "14101", "ONX0001", "2"},
+    {6, 75657, "75601", "CLL0001", " 02"},
+    {7, 37206, "37201", "OMN0001", nullptr},
+    {8, 148246, "14801", "GCT0001", nullptr},
+    {9, 246925, "24601", "ALF0001", nullptr},
+    {10, 11679, "116001", "ITU0001", nullptr},
+    {11, 11679, "1160A1", "ITU0002", nullptr},
+    {12, 113815, "11301", "IRI0001", " 5 "},
+    {13, 38315, "38301", "ASA0001", nullptr},
+    {14, 337, "33701", "CSA0001", nullptr},
+    {15, 177608, "17701", "CEL0001", nullptr},
+    {16, 236086, "23601", "CIE0001", nullptr},
+    {17, 580314, "58001", "SIG0001", nullptr},
+    {18, 211, "21101", "ATR0001", nullptr},
+    {19, 257552, "25701", "SIT0001", nullptr},
+    {20, 318, "5001", "TRM0001", nullptr},
     {21, 75657, "75602", "CLL0002", "A"},
+    {22, 11679, "9223372036854775807", "ITU0003", nullptr},
+    {23, 11679, "9223372036854775808", "ITU0004", nullptr},
 };
 
 void fixture(const AuditDatabase& base) {
@@ -138,6 +150,11 @@ private slots:
         QTest::newRow("Controlloc unit of a level that is no number")
             << 75657 << "75602" << false << "";
         QTest::newRow("Ituran tracker with a letter") << 11679 << "1160A1" << false << "";
+        QTest::newRow("Ituran: the largest tracker number of 64 bits")
+            << 11679 << "9223372036854775807" << true
+            << "POSADI ITURAN|IPOS|1|0|501|22|ITU0003|~|0|122|222|0";
+        QTest::newRow("Ituran: a tracker number beyond 64 bits")
+            << 11679 << "9223372036854775808" << false << "";
         QTest::newRow("tracker of no vehicle") << 37206 << "99999" << false << "";
     }
     void posicao() {
