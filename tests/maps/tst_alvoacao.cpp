@@ -461,6 +461,33 @@ private slots:
         checkBoxes();
     }
 
+    // The class limits of the type lists, on both sides: alerts below 100 (the check lists and
+    // "Alerta a ser gerado"), non-conformities from 100 to 200 shown as class and description.
+    void limitesDasClasses() {
+        exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+            "(199, 'CLASSE 99', 99), (200, 'CLASSE 100', 100), (201, 'CLASSE 200', 200), "
+            "(202, 'CLASSE 201', 201)"));
+        TfrmCadAlvoAcao* w = janela();
+        const QStringList alertas{"ALERTA DOZE", "ALERTA TRINTA", "ALERTA UM", "CLASSE 99"};
+        for (const QListWidget* lista : {w->clbGerarAlertas, w->clbNaoGerarAlertas}) {
+            QStringList textos;
+            for (int i = 0; i < lista->count(); ++i)
+                textos << lista->item(i)->text();
+            QCOMPARE(textos, alertas);
+        }
+        const auto textos = [](const QComboBox* c) {
+            QStringList t;
+            for (int i = 0; i < c->count(); ++i)
+                if (!c->itemText(i).isEmpty())
+                    t << c->itemText(i);
+            return t;
+        };
+        QCOMPARE(textos(w->cbTpNConf), alertas);
+        QCOMPARE(textos(w->cbNConfs),
+                 QStringList({"100 - CLASSE 100", "102 - ATRASO", "200 - CLASSE 200"}));
+    }
+
     void placa_data() {
         QTest::addColumn<QString>("placa");
         QTest::addColumn<QString>("texto");
