@@ -263,6 +263,10 @@ private slots:
         QCOMPARE(t.XToWorld(100), 20.0);
         QCOMPARE(t.YToWorld(50), 45.0);
         QVERIFY(t.YScale < 0);
+        // The eight stored fields: device = world x Scale + Offset, and back.
+        QCOMPARE((QList<double>{t.XScale, t.InvXScale, t.YScale, t.InvYScale, t.XOffset, t.YOffset,
+                                t.InvXOffset, t.InvYOffset}),
+                 (QList<double>{10, 0.1, -10, -0.1, -100, 500, 10, 50}));
 
         // Far from the origin at street level, still exact to the pixel.
         const double x0 = -46.6333, y0 = -23.5505, unitsPerPixel = 1e-7;

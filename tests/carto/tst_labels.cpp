@@ -182,6 +182,31 @@ private slots:
         QVERIFY(std::fabs(back.Width() - 6) < 1e-12);
     }
 
+    // Records typed by hand, the fourth corner straight above or below the position (the same
+    // X exactly): 90 above, 270 below; the widths and heights as the distances.
+    void loadVerticesOnOneMeridian_data() {
+        QTest::addColumn<double>("quartoY");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("above") << 7.0 << 90.0;
+        QTest::newRow("below") << -3.0 << 270.0;
+    }
+    void loadVerticesOnOneMeridian() {
+        QFETCH(double, quartoY);
+        QFETCH(double, angle);
+        ByteStream vertices;
+        writeVertex(vertices, P(1, 2), 6);
+        writeVertex(vertices, P(-1, 2), 7);
+        writeVertex(vertices, P(-1, quartoY), 7);
+        writeVertex(vertices, P(1, quartoY), 9);
+        writeVertex(vertices, P(0, 0), 0);
+        TTextlineD2 back;
+        back.LoadVertices(vertices);
+        QCOMPARE(back.Angle(), angle);
+        QCOMPARE(back.Height(), 2.0);
+        QCOMPARE(back.Width(), 5.0);
+        QCOMPARE(back.Position().Pos(), P(1, 2));
+    }
+
     void textRecord() {
         auto l = std::make_unique<TTextlineD2>();
         l->SetText(QString(300, 'x'));

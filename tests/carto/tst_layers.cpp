@@ -51,6 +51,16 @@ public:
     int Capabilities() override { return tcShow | tcQuery; }
 };
 
+// A table reporting the capabilities it is given.
+class MaskTable : public TGraphicTable {
+public:
+    explicit MaskTable(int caps) : m_caps(caps) {}
+    int Capabilities() override { return m_caps; }
+
+private:
+    int m_caps;
+};
+
 QString flags(const TLayerState& s) {
     return QStringLiteral("%1%2%3%4%5")
         .arg(s.Visible() ? 'V' : '-')
@@ -58,6 +68,30 @@ QString flags(const TLayerState& s) {
         .arg(s.Editable() ? 'E' : '-')
         .arg(s.Queryable() ? 'Q' : '-')
         .arg(s.CustomDraw() ? 'C' : '-');
+}
+
+// Runs the setters a step text names: a flag letter and 1 or 0, pair after pair.
+void applySteps(TLayerState& s, const QString& step) {
+    for (int i = 0; i < step.size(); i += 2) {
+        const bool v = step[i + 1] == QLatin1Char('1');
+        switch (step[i].toLatin1()) {
+            case 'V':
+                s.SetVisible(v);
+                break;
+            case 'S':
+                s.SetSelectable(v);
+                break;
+            case 'E':
+                s.SetEditable(v);
+                break;
+            case 'Q':
+                s.SetQueryable(v);
+                break;
+            case 'C':
+                s.SetCustomDraw(v);
+                break;
+        }
+    }
 }
 
 // Every label of a table: text, position and angle.
@@ -129,27 +163,45 @@ private slots:
         }
         // The Part's defaults: the item's state starts V S - Q -.
         QCOMPARE(flags(*s), QStringLiteral("VS-Q-"));
-        for (int i = 0; i < step.size(); i += 2) {
-            const bool v = step[i + 1] == QLatin1Char('1');
-            switch (step[i].toLatin1()) {
-                case 'V':
-                    s->SetVisible(v);
-                    break;
-                case 'S':
-                    s->SetSelectable(v);
-                    break;
-                case 'E':
-                    s->SetEditable(v);
-                    break;
-                case 'Q':
-                    s->SetQueryable(v);
-                    break;
-                case 'C':
-                    s->SetCustomDraw(v);
-                    break;
-            }
-        }
+        applySteps(*s, step);
         QCOMPARE(flags(*s), after);
+    }
+
+    // Each flag is stored only when the table reports its own bit (show 1, query 2, select 4,
+    // edit 8); the coupling of the other flags applies all the same.
+    void capabilityBitsAlone_data() {
+        QTest::addColumn<int>("caps");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no show bit") << (tcQuery | tcSelect | tcEdit) << "V0V1"
+                                     << "-----";
+        QTest::newRow("show bit alone") << int(tcShow) << "V0V1"
+                                        << "V----";
+        QTest::newRow("no query bit") << (tcShow | tcSelect | tcEdit) << "V0Q1"
+                                      << "V----";
+        QTest::newRow("query bit alone") << (tcShow | tcQuery) << "V0Q1"
+                                         << "V--Q-";
+        QTest::newRow("no select bit") << (tcShow | tcQuery | tcEdit) << "V0S1"
+                                       << "V----";
+        QTest::newRow("select bit alone") << (tcShow | tcSelect) << "V0S1"
+                                          << "VS---";
+        QTest::newRow("no edit bit") << (tcShow | tcQuery | tcSelect) << "V0E1"
+                                     << "VS---";
+        QTest::newRow("edit bit alone") << (tcShow | tcEdit) << "V0E1"
+                                        << "VSE--";
+    }
+    void capabilityBitsAlone() {
+        QFETCH(int, caps);
+        QFETCH(QString, step);
+        QFETCH(QString, after);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        MaskTable table(caps);
+        list.InsertLayer(&table, 0);
+        TLayerState& s = list.GetItem(0)->State();
+        applySteps(s, step);
+        QCOMPARE(flags(s), after);
+        list.Clear();
     }
 
     void insertAndRemove() {

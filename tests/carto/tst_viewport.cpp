@@ -365,6 +365,13 @@ private slots:
         QVERIFY(inked(vp->MainPicture()) > 0);
     }
 
+    // A viewport starts 140 by 100 pixels, waiting for its first drawing.
+    void initialSize() {
+        TGraphicViewport vp;
+        QCOMPARE(vp.size(), QSize(140, 100));
+        QVERIFY(vp.NeedsRedraw());
+    }
+
     void emptyViewport() {
         auto vp = shownViewport();
         vp->Redraw();

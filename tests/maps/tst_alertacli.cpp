@@ -142,6 +142,12 @@ private slots:
                                      "FLGERARALERTABAIXADO, DTINCL IS NOT NULL FROM ALERTACLIENTE "
                                      "WHERE CDCLI = 101 AND CDTPNCONF = 3")),
                  (QList<QVariantList>{{3, 3, 7, 7, 0, 1}}));
+        // Nothing else typed: the four flags a new rule starts with are 0, not empty; the first-
+        // only flag and the distances stay empty.
+        KDV_COMPARE_ROWS(kdv::test::rows::AlertaCliente,
+                         kdv::test::readRows(kdv::test::rows::AlertaCliente,
+                                             QStringLiteral("CDCLI = 101 AND CDTPNCONF = 3")),
+                         QStringList{"101|3|3|~|~|~|0|0|0|0|agora|agora|7|7"});
         // The grid read again for the customer, no new row waiting.
         QCOMPARE(modelo(w)->rowCount(), 3);
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Browse);

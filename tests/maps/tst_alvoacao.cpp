@@ -397,6 +397,97 @@ private slots:
         checkBoxes();
     }
 
+    // The scopes, whole and in order: each stores its number and enables only its own field;
+    // leaving a scope empties the field of the scope left (stored actions of scopes 5, 10 and
+    // 15 moved to another scope, its field filled where it needs one); read back saved.
+    void escoposInteiros_data() {
+        QTest::addColumn<int>("de");  // the stored action: 4 scope 5, 5 scope 10, 6 scope 15
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("linha");  // flTipoRelac|cdGerRiscoCli|cdViag|nrPlacaVeic
+        QTest::addColumn<QString>("ligado");
+        QTest::newRow("Monitoração to Regra GR")
+            << 6 << 0 << "CDGERRISCOCLI" << QVariant(2) << "5|2|~|~"
+            << "cbGerRiscoCli";
+        QTest::newRow("Regra GR to Viagem") << 4 << 1 << "CDVIAG" << QVariant(601) << "10|~|601|~"
+                                            << "edViag";
+        QTest::newRow("Viagem to Monitoração")
+            << 5 << 2 << "NRPLACAVEIC" << QVariant("XYZ9K88") << "15|~|~|XYZ9K88"
+            << "edPlaca";
+        QTest::newRow("Regra GR to Cliente") << 4 << 3 << "" << QVariant() << "20|~|~|~"
+                                             << "";
+        QTest::newRow("Viagem to Genérico") << 5 << 4 << "" << QVariant() << "25|~|~|~"
+                                            << "";
+        QTest::newRow("Monitoração to Cliente") << 6 << 3 << "" << QVariant() << "20|~|~|~"
+                                                << "";
+    }
+    void escoposInteiros() {
+        QFETCH(int, de);
+        QFETCH(int, indice);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, linha);
+        QFETCH(QString, ligado);
+        exec(QStringLiteral(
+            "INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, flCondicAE, "
+            "flCondicHora, flTipoParada, dsGerarAlertas, dsNaoGerarAlertas, cdGerRiscoCli, cdViag, "
+            "nrPlacaVeic) VALUES (1, 5, 101, 0, 2, 2, 2, '|', '|', 1, NULL, NULL), "
+            "(1, 10, 101, 0, 2, 2, 2, '|', '|', NULL, 601, NULL), "
+            "(1, 15, 101, 0, 2, 2, 2, '|', '|', NULL, NULL, 'ABC1D23')"));
+        TfrmCadAlvoAcao* w = janela();
+        w->RecebePesquisa(QString::number(de), de);
+        QStringList textos;
+        for (int i = 0; i < w->cbTipoRelac->count(); ++i)
+            textos << w->cbTipoRelac->itemText(i);
+        QCOMPARE(textos, QStringList({"Regra GR", "Viagem", "Monitoração", "Cliente", "Genérico"}));
+        choose(w->cbTipoRelac, textos[indice]);
+        QStringList ligados;
+        for (QWidget* c : std::initializer_list<QWidget*>{w->cbGerRiscoCli, w->edViag, w->edPlaca})
+            if (c->isEnabled())
+                ligados << c->objectName();
+        QCOMPARE(ligados.join(u' '), ligado);
+        if (!campo.isEmpty())
+            poe(w, {{campo, valor}});
+        salva(w);
+        const auto r = rows(QStringLiteral("SELECT flTipoRelac, cdGerRiscoCli, cdViag, nrPlacaVeic "
+                                           "FROM ALVOACAO WHERE cdAcaoAlvo = %1")
+                                .arg(de));
+        QCOMPARE(r.size(), 1);
+        QStringList lido;
+        for (const QVariant& v : r[0])
+            lido << (v.isNull() ? QStringLiteral("~") : v.toString());
+        QCOMPARE(lido.join(u'|'), linha);
+        checkBoxes();
+    }
+
+    // The class limits of the type lists, on both sides: alerts below 100 (the check lists and
+    // "Alerta a ser gerado"), non-conformities from 100 to 200 shown as class and description.
+    void limitesDasClasses() {
+        exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
+            "(199, 'CLASSE 99', 99), (200, 'CLASSE 100', 100), (201, 'CLASSE 200', 200), "
+            "(202, 'CLASSE 201', 201)"));
+        TfrmCadAlvoAcao* w = janela();
+        const QStringList alertas{"ALERTA DOZE", "ALERTA TRINTA", "ALERTA UM", "CLASSE 99"};
+        for (const QListWidget* lista : {w->clbGerarAlertas, w->clbNaoGerarAlertas}) {
+            QStringList textos;
+            for (int i = 0; i < lista->count(); ++i)
+                textos << lista->item(i)->text();
+            QCOMPARE(textos, alertas);
+        }
+        const auto textos = [](const QComboBox* c) {
+            QStringList t;
+            for (int i = 0; i < c->count(); ++i)
+                if (!c->itemText(i).isEmpty())
+                    t << c->itemText(i);
+            return t;
+        };
+        QCOMPARE(textos(w->cbTpNConf), alertas);
+        QCOMPARE(textos(w->cbNConfs),
+                 QStringList({"100 - CLASSE 100", "102 - ATRASO", "200 - CLASSE 200"}));
+    }
+
     void placa_data() {
         QTest::addColumn<QString>("placa");
         QTest::addColumn<QString>("texto");

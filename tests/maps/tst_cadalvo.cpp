@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "maps/targets/RegistraJanelas.h"
 #include "maps/targets/UCadAlvo.h"
 #include "maps/targets/UCadAlvoAcao.h"
+#include "maps/targets/USelPFJ.h"
 #include "maps/vector/MapaDemo.h"
 #include "maps/vector/RegistraJanelas.h"
 #include "maps/vector/UMapaPonto.h"
@@ -690,6 +692,78 @@ private slots:
                                              QStringLiteral("dsNomeAlvo = '%1'").arg(nome)),
                          QStringList{linha});
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM ALVO")).toInt(), 3);
+    }
+
+    // The whole row of a polygon on a person or firm: a new one, and a stored circle redrawn as
+    // a polygon. The corners become 0, the radius and the centre (whole seconds) come from the
+    // page, the person picked goes to CdPFJ and the ring to the polygon text.
+    void polygonRowWhole_data() {
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("new")
+            << true << "CERCA PESSOA|-23.5|-46.25|37|0|0|0|0|agora|~|101|~|~|~|1|7|4|1|1|%1";
+        QTest::newRow("circle redrawn") << false
+                                        << "CERCA ANTIGA|-23.5|-46.25|37|0|0|0|0|2020-01-02 "
+                                           "03:04:05.000|agora|101|~|~|~|1|7|4|1|1|%1";
+    }
+    void polygonRowWhole() {
+        QFETCH(bool, novo);
+        QFETCH(QString, linha);
+        centro_ = QStringLiteral("-23,50000049|-46,25000010");
+        int cd = 0;
+        if (!novo) {
+            exec(QStringLiteral(
+                "INSERT INTO ALVO (dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, vlLatIE, "
+                "vlLongIE, vlLatSD, vlLongSD, dtIncl, dtAlter, CdPFJ, cdTpAlvo, CdOp, flTpAlvo, "
+                "flPermiteInstrucao, flPoligono) VALUES ('CERCA ANTIGA', -21.5, -45.5, 300, -21.6, "
+                "-45.6, -21.4, -45.4, '2020-01-02 03:04:05', '2021-02-03 04:05:06', 102, 2, 3, 4, "
+                "1, 0)"));
+            cd = alvo(QStringLiteral("CERCA ANTIGA"));
+        }
+        auto* w = abre();
+        QVERIFY(w);
+        if (novo) {
+            w->pbNovo->click();
+            type(w->edNome, QStringLiteral("CERCA PESSOA"));
+            choose(w->cbTipoAlvo, QStringLiteral("CLIENTE"));
+            choose(w->cbTpOrigem, QStringLiteral("CadastroPFJ"));
+            QCOMPARE(w->edPFJ->text(), QString());
+            w->cbPermiteInstrucao->click();
+        } else {
+            w->RecuperaRegistro(cd);
+            QVERIFY(w->frameGoogleMap1->rbPonto->isChecked());
+            QCOMPARE(w->edPFJ->text(), QStringLiteral("TRANSPORTES ACME"));
+            choose(w->cbTipoAlvo, QStringLiteral("CLIENTE"));
+        }
+        modal_->expect([](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelPFJ*>(&d);
+            if (!s)
+                return int(QDialog::Rejected);
+            s->edtLocalizar->setText(QStringLiteral("BOAMESA"));
+            s->btnPesquisar->click();
+            s->btnConfirmar->click();
+            return s->result();
+        });
+        w->btnPFJ->click();
+        QCOMPARE(w->edPFJ->text(), QStringLiteral("BOAMESA"));
+        w->frameGoogleMap1->rbPoligono->click();
+        page_->say(QStringLiteral("event=endline&latcentro=-23.45&longcentro=-46.55&raio=37&"));
+        settle();
+        QCOMPARE(w->frameGoogleMap1->GoogleMap1->EstadoPoligono, short(9));
+        w->edNome->setFocus();
+        salva(w);
+        checkBoxes();
+        const QByteArray anel = kTriangulo.chopped(1).toUtf8();
+        linha =
+            linha.arg(QStringLiteral("%1 bytes %2")
+                          .arg(anel.size())
+                          .arg(QString::fromLatin1(
+                              QCryptographicHash::hash(anel, QCryptographicHash::Md5).toHex())));
+        const QString nome = linha.section(u'|', 0, 0);
+        KDV_COMPARE_ROWS(kdv::test::rows::Alvo,
+                         kdv::test::readRows(kdv::test::rows::Alvo,
+                                             QStringLiteral("dsNomeAlvo = '%1'").arg(nome)),
+                         QStringList{linha});
     }
 
     // The origin kinds, whole and in order: each stores its number and opens only its own

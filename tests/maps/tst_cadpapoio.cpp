@@ -33,6 +33,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::test::FakePage;
@@ -797,6 +798,10 @@ private slots:
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
                            "JANELA')"));
         exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1)"));
+        exec(
+            QStringLiteral("UPDATE PONTOAPOIO SET nrfone1 = '1932320001', nrfone2 = "
+                           "'1932320002', nrfax = '1932320003', dsobs = 'OBS DO POSTO' WHERE "
+                           "cdapoio = 50"));
         auto* w = abre(50);
         w->btnTornarDestinatario->click();
         QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
@@ -830,6 +835,13 @@ private slots:
         QCOMPARE(pessoa, (QList<QVariantList>{
                              {QStringLiteral("J"), QStringLiteral("11222333000181"),
                               QStringLiteral("POSTO GRAAL"), 3509502, QStringLiteral("90"), 1}}));
+        // The new firm whole: every column from its own field of the point.
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PessoaDestinatario,
+            kdv::test::readRows(kdv::test::rows::PessoaDestinatario, QStringLiteral("CdPFJ = 901")),
+            QStringList{"901|J|11222333000181|POSTO GRAAL|3509502|ROD ANHANGUERA|90|"
+                        "CENTRO|13000000|1932320001|1932320002|1932320003|graal@x."
+                        "com|OBS DO POSTO|agora|7|-22.9|-47.06|1"});
         QVERIFY(!w->pnDestinatario->isVisibleTo(w));
         QVERIFY(w->pgDados->isVisibleTo(w));
     }

@@ -239,6 +239,35 @@ private slots:
         QCOMPARE(nomes(*w->QueryPri), found);
     }
 
+    // One coordinate alone makes no box: the radius is left aside and every point is found.
+    void oneCoordinateMakesNoBox_data() {
+        QTest::addColumn<bool>("latitude");
+        QTest::newRow("latitude only") << true;
+        QTest::newRow("longitude only") << false;
+    }
+    void oneCoordinateMakesNoBox() {
+        QFETCH(bool, latitude);
+        exec(
+            QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, vllat, vllong) VALUES "
+                           "(10, 'DENTRO', -23.0470, -46.0), (11, 'FORA', -23.0480, -46.0), "
+                           "(12, 'LONGE', 0.5, 0.5)"));
+        auto* s = pesquisa(abre());
+        if (latitude)
+            typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        else
+            typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        type(s->dfRaio, QStringLiteral("5"));
+        s->pbPesq->click();
+        checkBoxes();
+        QStringList todos;
+        for (const QVariantList& r : rows(QStringLiteral("SELECT DSNOME FROM PONTOREF ORDER BY "
+                                                         "DSNOME")))
+            todos << r.value(0).toString();
+        QVERIFY(todos.contains(QStringLiteral("LONGE")));
+        QCOMPARE(nomes(*s->QueryCons), todos);
+        QVERIFY(!s->SQLWhere.contains(QStringLiteral("VLLAT")));
+    }
+
     // A radius that is not a number stops the search with our message naming it; nothing is
     // read.
     void radiusThatIsNotANumber_data() {

@@ -245,6 +245,36 @@ private slots:
         checkAll();
     }
 
+    // The situation column, whole: each of the four codes shows its text, any other code
+    // (none, 5) nothing.
+    void situationTextsWhole() {
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET flsituacao = 2 WHERE cdapoio = 2"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, flsituacao, cdtipoapoio, cdcid, vllat, "
+            "vllong, flativo) VALUES (6, 'PONTO SEM SITUACAO', NULL, 1, 3509502, -22.9, -47.0, 1), "
+            "(7, 'PONTO SITUACAO CINCO', 5, 1, 3509502, -22.9, -47.0, 1), "
+            "(8, 'PONTO AVERIGUAR', 1, 1, 3509502, -22.9, -47.0, 1)"));
+        auto* s = pesquisa(registro());
+        QVERIFY(s);
+        s->pbPesq->click();
+        checkAll();
+        const QAbstractItemModel* m = s->DBGrid1->model();
+        int coluna = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Situação"))
+                coluna = c;
+        QVERIFY(coluna >= 0);
+        QStringList linhas;
+        for (int r = 0; r < m->rowCount(); ++r)
+            linhas << m->index(r, 0).data().toString() + QStringLiteral(": ") +
+                          m->index(r, coluna).data().toString();
+        QCOMPARE(linhas,
+                 (QStringList{"AUTO POSTO BANDEIRANTES: LIBERADO",
+                              "AUTO POSTO CAMPINAS: AVERIGUANDO", "PONTO AVERIGUAR: AVERIGUAR",
+                              "PONTO SEM SITUACAO: ", "PONTO SITUACAO CINCO: ",
+                              "POSTO RIO: NÃO LIBERADO", "RESTAURANTE & CIA: LIBERADO"}));
+    }
+
     // A radius that is not a number, given with coordinates, stops the search with the shared
     // message; nothing is read.
     void radiusThatIsNotANumber_data() {

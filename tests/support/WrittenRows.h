@@ -381,6 +381,12 @@ inline constexpr RowKind PontosRotaCli{
 // A support point of a customer.
 inline constexpr RowKind PontoApoioCliente{
     "PONTOAPOIOCLIENTE", "CDCLI, CDAPOIO, FLPARADA, DTINCL, DTALTER, CDOP", "CDCLI, CDAPOIO"};
+// A support point turned into a customer's recipient: the firm it becomes.
+inline constexpr RowKind PessoaDestinatario{
+    "CADASTROPFJ",
+    "CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, cdCid, dsRua, nrRua, dsBairro, nrCEP, nrFone1, "
+    "nrFone2, nrFax, dsEmail, dsObs, dtIncl, cdOp, vlLat, vlLong, cdPaisOrigem",
+    "CdPFJ"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
