@@ -381,6 +381,20 @@ inline constexpr RowKind PontosRotaCli{
 // A support point of a customer.
 inline constexpr RowKind PontoApoioCliente{
     "PONTOAPOIOCLIENTE", "CDCLI, CDAPOIO, FLPARADA, DTINCL, DTALTER, CDOP", "CDCLI, CDAPOIO"};
+// A customer's DDR of one shipper, as its procedure writes it.
+inline constexpr RowKind CliEmbarcadorDDR{
+    "CliEmbarcadorDDR", "cdCli, cdEmbarcador, cdSeg, dsDDR, dtValidadeDDR, cdOp, dtIncl, dtAlter",
+    "cdCliEmbarcadorDDR"};
+// A customer's links to customer groups and to groups of operators.
+inline constexpr RowKind GrupoClienteCli{
+    "GrupoClienteCli", "cdGrupoCli, CdCli, dtIncl, dtAlter, CdOp", "CdCli, cdGrupoCli"};
+inline constexpr RowKind GrupoUsuarioCli{"GrupoUsuarioCli", "cdGrupo, cdCli, dtincl, dtalter, cdop",
+                                         "cdCli, cdGrupo"};
+// An alert type the ZUP module shows and handles for a customer.
+inline constexpr RowKind CliAlertasZUP{
+    "CliAlertasZUP",
+    "cdCli, CdTpNConf, flBaixaAlertaGR, flSituacao, dtIncl, cdOp, dtAlter, cdOpAlter",
+    "cdCli, CdTpNConf"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
