@@ -867,6 +867,24 @@ private slots:
                                 "RESTRICAO PARA RODAR ; ATUAL: DAS: 07:00 ATE 17:00."));
     }
 
+    // Only the running monitorings (situation 1) take the new hours and a note.
+    void propagacaoSoEmAndamento() {
+        exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, cdViag, flSituacao, cdCli, dtRodarIni, "
+            "dtRodarFim) VALUES (1, NULL, 0, 101, NULL, NULL), (2, NULL, 1, 101, NULL, NULL), "
+            "(3, NULL, 2, 101, NULL, NULL), (4, NULL, NULL, 101, NULL, NULL)"));
+        auto* w = abre();
+        edita(w, {{QStringLiteral("dtRodarFimCli"), hora(19, 30)}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(linhas(QStringLiteral(
+                     "SELECT cdMonit FROM MONITORACAO WHERE dtRodarFim IS NOT NULL ORDER BY 1")),
+                 (QList<QVariantList>{{2}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdMonit FROM MONITCHECKPOINT ORDER BY 1")),
+                 (QList<QVariantList>{{2}}));
+    }
+
     // "Limpar" empties the interval and propagates nothing; nor does a customer whose start was
     // null when loaded.
     void semPropagacao() {

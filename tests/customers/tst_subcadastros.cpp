@@ -1178,24 +1178,36 @@ private slots:
         QVERIFY(!w->QueryPri->fieldByName(QStringLiteral("cdCliGeraNConfAlerta")).isNull());
     }
 
-    void anulaExigeEscolhas_data() {
+    // Both link windows refuse a row missing the alert or its NC type / justification, each
+    // with its own text, and write nothing; with both chosen the row is written.
+    void vinculoExigeEscolhas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");  // the NC type or the justification
         QTest::addColumn<QString>("alerta");
-        QTest::addColumn<QString>("nconf");
+        QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no alert") << ""
-                                  << "160"
-                                  << "Você deve escolher um Alerta vinculado ao cliente.";
-        QTest::newRow("no NC") << "A"
-                               << ""
-                               << "Você deve escolher uma Não Conformidade para vincular ao "
-                                  "Alerta.";
-        QTest::newRow("both") << "A"
-                              << "160"
-                              << "";
+        const QString semAlerta =
+            QStringLiteral("Você deve escolher um Alerta vinculado ao cliente.");
+        for (const auto& [nome, classe, tabela, campo, valor, falta] :
+             {std::tuple{"NC", "TfrmCadCliNConfAnulaAlerta", "CliNConfAnulaAlerta", "cdTpNConf",
+                         "160", "Você deve escolher uma Não Conformidade para vincular ao Alerta."},
+              std::tuple{"justification", "TfrmCadCliNConfAlertaJust", "CliGeraNConfAlertaJust",
+                         "cdJustificaNConfAlerta", "1",
+                         "Você deve escolher uma Justificativa para vincular ao Alerta."}}) {
+            QTest::addRow("%s: no alert", nome)
+                << classe << tabela << campo << "" << valor << semAlerta;
+            QTest::addRow("%s: alert only", nome) << classe << tabela << campo << "A"
+                                                  << "" << QString::fromUtf8(falta);
+            QTest::addRow("%s: both", nome) << classe << tabela << campo << "A" << valor << "";
+        }
     }
-    void anulaExigeEscolhas() {
+    void vinculoExigeEscolhas() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
         QFETCH(QString, alerta);
-        QFETCH(QString, nconf);
+        QFETCH(QString, valor);
         QFETCH(QString, mensagem);
         amb_->db->exec(
             QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
@@ -1204,20 +1216,20 @@ private slots:
                                      ->value(QStringLiteral("SELECT cdCliGeraNConfAlerta FROM "
                                                             "CliGeraNConfAlerta"))
                                      .toString();
-        auto* w =
-            abre<TfrmCadCliNConfAnulaAlerta>(QStringLiteral("TfrmCadCliNConfAnulaAlerta"), 101);
-        w->actIncluir->trigger();
+        auto* w = abre(classe, 101);
+        w->pbMais->click();
+        const int linha = w->QueryPri->recNo() - 1;
         if (!alerta.isEmpty())
-            QVERIFY(digita(w, 0, QStringLiteral("cdCliGeraNConfAlerta"), cdAlerta));
-        if (!nconf.isEmpty())
-            QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), nconf));
+            QVERIFY(digita(w, linha, QStringLiteral("cdCliGeraNConfAlerta"), cdAlerta));
+        if (!valor.isEmpty())
+            QVERIFY(digita(w, linha, campo, valor));
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
         if (!mensagem.isEmpty())
             amb_->caixas->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
         kdv::test::assenta();
         confereCaixas();
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CliNConfAnulaAlerta")),
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)),
                  mensagem.isEmpty() ? 1 : 0);
         if (!mensagem.isEmpty())
             QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
