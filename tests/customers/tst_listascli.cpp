@@ -237,7 +237,9 @@ private slots:
         a.mostraAba(QStringLiteral("Alertas"));
         SubCadastro* s = a.lista(kdv::customers::kListaAlertas);
         QCOMPARE(s->dados()->state(), kdv::data::DataSetState::Browse);
-        a.caixas->answer(MsgButton::Ok, QStringLiteral("Informe o alerta!"));
+        a.caixas->answer(MsgButton::Ok,
+                         kdv::test::ExpectedBox{.text = QStringLiteral("Informe o alerta!"),
+                                                .icon = kdv::ui::MsgIcon::Warning});
         clica(s->pbAdiciona());
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Atenção!"));
         // On an empty list the first row starts by choosing its type.
@@ -246,7 +248,9 @@ private slots:
         QCOMPARE(s->dados()->state(), kdv::data::DataSetState::Insert);
         QVERIFY(!s->pbAdiciona()->isEnabled());
         clica(s->pbSalva());  // the address is not required
-        a.caixas->answer(MsgButton::Ok, QStringLiteral("Informe o e-mail!"));
+        a.caixas->answer(MsgButton::Ok,
+                         kdv::test::ExpectedBox{.text = QStringLiteral("Informe o e-mail!"),
+                                                .icon = kdv::ui::MsgIcon::Warning});
         clica(s->pbAdiciona());
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE cdTipoAlerta = 1 "
                                         "AND dsEmailAlerta IS NULL")),

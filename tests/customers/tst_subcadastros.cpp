@@ -620,17 +620,41 @@ private slots:
                  (QList<QVariantList>{{202, QStringLiteral("A")}}));
     }
 
-    void pessoaRepetida() {
-        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
-        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+    // A person or firm typed twice: the window's own text and caption, nothing written.
+    void repetido_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("person") << "TfrmCadPFCli"
+                                << "11144477735"
+                                << "Existe Pessoa Física Repetida "
+                                << "Pessoa Física no Cliente"
+                                << "PFCLI";
+        QTest::newRow("cooperated") << "TfrmCadCooperCli"
+                                    << "44455566600024"
+                                    << "Existe Pessoa/Empresa Repetida "
+                                    << "Pessoa/Empresa no Cliente"
+                                    << "cooperado";
+    }
+    void repetido() {
+        QFETCH(QString, janela);
+        QFETCH(QString, documento);
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(QString, tabela);
+        auto* w = abre(janela, 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), documento));
         w->pbMais->click();
-        QVERIFY(digita(w, 1, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        QVERIFY(digita(w, 1, QStringLiteral("nrcgccpf"), documento));
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Existe Pessoa Física Repetida "));
+        amb_->caixas->answer(MsgButton::Ok, texto);
         w->pbSalva->click();
         kdv::test::assenta();
         confereCaixas();
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PFCLI WHERE CdCli = 101")), 0);
+        QCOMPARE(amb_->caixas->shown().last().caption, legenda);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CdCli = 101").arg(tabela)), 0);
     }
 
     // --- cooperated -----------------------------------------------------------------------------
@@ -791,6 +815,21 @@ private slots:
     }
 
     // --- fleet managers, contacts ---------------------------------------------------------------
+
+    // The customer's fleet managers are listed by e-mail; another customer's are not.
+    void gestoresPorEmail() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO GestorFrota (cdGestor, CdCli, dsEmail) VALUES (1, 101, 'b@x.invalid'), "
+            "(2, 101, 'a@x.invalid'), (3, 102, '0@x.invalid')"));
+        auto* w = abre(QStringLiteral("TfrmCadGerFrota"), 101);
+        QStringList emails;
+        for (int r = 0; r < w->QueryPri->rowCount(); ++r)
+            emails << w->QueryPri
+                          ->valueAt(r, w->QueryPri->fieldByName(QStringLiteral("dsEmail")).index())
+                          .toString();
+        QCOMPARE(emails, (QStringList{"a@x.invalid", "b@x.invalid", QString()}));
+        amb_->caixas->answerAllWithDefault(true);
+    }
 
     void gestorComChave() {
         amb_->db->exec(
