@@ -47,6 +47,14 @@ class TestPerfilConducao : public QObject {
         return qobject_cast<TfrmCadPerfilConducaoCli*>(w);
     }
 
+    // A warning of the window's messages ("Mensagem" of kind 1).
+    static kdv::test::ExpectedBox aviso(const QString& texto) {
+        return {.text = texto,
+                .icon = kdv::ui::MsgIcon::Warning,
+                .caption = QStringLiteral("Atenção!"),
+                .buttons = MsgButton::Ok};
+    }
+
     void confereCaixas() {
         QCOMPARE(amb_->caixas->unexpected(), QStringList());
         QCOMPARE(amb_->caixas->pending(), 0);
@@ -212,7 +220,7 @@ private slots:
         kdv::data::DataSet& lista = *w->ExcessoVelocidade->dados();
         w->ExcessoVelocidade->pbAdiciona()->click();
         QCOMPARE(lista.rowCount(), 3);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("* Registro já está no grid."));
+        amb_->caixas->answer(MsgButton::Ok, aviso(QStringLiteral("* Registro já está no grid.")));
         QVERIFY(!w->ExcessoVelocidade->grade()->model()->setData(
             w->ExcessoVelocidade->grade()->model()->index(2, 0), QStringLiteral("1")));
         QCOMPARE(lista.rowCount(), 2);
@@ -220,12 +228,13 @@ private slots:
         w->ExcessoVelocidade->pbAdiciona()->click();
         QVERIFY(w->ExcessoVelocidade->grade()->model()->setData(
             w->ExcessoVelocidade->grade()->model()->index(2, 0), QStringLiteral("3")));
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("O valor máximo permitido é 999"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("O valor máximo permitido é 999")));
         lista.fieldByName(QStringLiteral("VLVELOCEXCESSO")).setValue(1000);
         confereCaixas();
         // the list's own checks
         lista.fieldByName(QStringLiteral("VLVELOCEXCESSO")).clear();
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Velocidade não informada."));
+        amb_->caixas->answer(MsgButton::Ok, aviso(QStringLiteral("Velocidade não informada.")));
         w->btnSalvarExecVeloc->click();
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 2);
@@ -270,7 +279,8 @@ private slots:
         w->ExcessoVelocidade->pbAdiciona()->click();
         poe(w->ExcessoVelocidade->dados(), QStringLiteral("VLVELOCEXCESSO"), 60);
         amb_->caixas->answer(MsgButton::Yes, kVazio);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("* Selecione o Tipo de Veículo!"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("* Selecione o Tipo de Veículo!")));
         w->pbSalva->click();
         confereCaixas();
         QCOMPARE(w->pgcPerfilConducao->currentWidget(), w->tsVelocidade);
@@ -643,7 +653,8 @@ private slots:
         QVERIFY(lista.locate({QStringLiteral("CDTPVEIC")}, {1}));
         poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 999);
         confereCaixas();
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("O valor máximo permitido é 999"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("O valor máximo permitido é 999")));
         poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 1000);
         confereCaixas();
     }
