@@ -106,19 +106,20 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("icone");
         QTest::newRow("sem linha")
             << "SELECT 0 AS cdErro, 'x' AS dsErro WHERE 1 = 0"
             << "Falha durante a tentativa de salvar a DDR do embarcador, por favor tente novamente."
-            << "Atenção" << 1;
+            << "Atenção" << 1 << int(MsgIcon::Warning);
         QTest::newRow("zero") << "SELECT 0 AS cdErro, 'Gravada.' AS dsErro"
                               << "Gravada."
-                              << "Inserção" << 0;
+                              << "Inserção" << 0 << int(MsgIcon::Information);
         QTest::newRow("recusa") << "SELECT 4 AS cdErro, 'Recusada.' AS dsErro"
                                 << "Recusada."
-                                << "Atenção" << 1;
+                                << "Atenção" << 1 << int(MsgIcon::Warning);
         QTest::newRow("varias") << "SELECT 0 AS cdErro, 'A.' AS dsErro UNION ALL SELECT 0, 'B.'"
                                 << "A.\nB."
-                                << "Atenção" << 1;
+                                << "Atenção" << 1 << int(MsgIcon::Warning);
     }
 
     void respostas() {
@@ -126,6 +127,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, titulo);
         QFETCH(int, modo);
+        QFETCH(int, icone);
         Ambiente a;
         kdv::db::ProcedureRegistry::instance().add(
             QStringLiteral("SpCliEmbarcadorDDRInsereAltera"),
@@ -139,6 +141,7 @@ private slots:
         a.clica(a.lista()->pbSalva());
         QCOMPARE(a.caixas->unexpected(), QStringList());
         QCOMPARE(a.caixas->shown().last().caption, titulo);
+        QCOMPARE(int(a.caixas->shown().last().icon), icone);
         QCOMPARE(a.lista()->modo(), modo);
     }
 
