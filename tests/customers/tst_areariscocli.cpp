@@ -214,6 +214,29 @@ private slots:
         delete w;
     }
 
+    // Leaving with changes asks Yes/No/Cancel with Cancel the default: Cancel keeps the window
+    // and its changes, No leaves without writing.
+    void fecharCancelaFica() {
+        TFrmAreaRiscoCliente* w = abre(101);
+        QVERIFY(w->Alterado);
+        const kdv::test::ExpectedBox pergunta{
+            .text = kSalvar,
+            .caption = QStringLiteral("Confirmação"),
+            .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+            .defaultButton = MsgButton::Cancel};
+        caixas().answer(MsgButton::Cancel, pergunta);
+        QVERIFY(!w->closeForm());
+        QVERIFY(w->Alterado);
+        QCOMPARE(nomes(*w->sgVinculadas),
+                 QStringList({QStringLiteral("PADRAO NORTE"), QStringLiteral("PADRAO SUL")}));
+        caixas().answer(MsgButton::No, pergunta);
+        QVERIFY(w->closeForm());
+        QVERIFY(links(101).isEmpty());
+        QVERIFY(opcao(101).isNull());
+        QCOMPARE(caixas().pending(), 0);
+        delete w;
+    }
+
     // The box asks both ways; "No" puts it back; "Yes" moves the default areas.
     void opcaoMarcadaEDesmarcada() {
         db().exec(

@@ -470,6 +470,28 @@ private slots:
         QVERIFY(a.w->FormCloseQuery());
     }
 
+    // Every validity's days take 1 to 999.
+    void validadesDe1a999() {
+        Ambiente a;
+        a.configuracao(1);
+        a.servico();
+        a.direito(true);
+        a.abre();
+        CONFERE_CAIXAS(a);
+        int testados = 0;
+        for (QSpinBox* d : a.w->edtDias) {
+            if (!d->isEnabled())
+                continue;  // "a cada viagem"
+            ++testados;
+            for (const auto& [dado, fica] : {std::pair{0, 1}, {1, 1}, {999, 999}, {1000, 999}}) {
+                d->setValue(dado);
+                QCOMPARE(d->value(), fica);
+            }
+        }
+        QCOMPARE(testados, 5);
+        a.caixas->answerAllWithDefault(true);
+    }
+
     void historicoSemDuplicatas() {
         Ambiente a;
         a.configuracao(1);

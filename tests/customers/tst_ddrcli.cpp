@@ -18,6 +18,7 @@
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::forms::SubCadastro;
 using kdv::ui::MsgButton;
@@ -105,19 +106,20 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("icone");
         QTest::newRow("sem linha")
             << "SELECT 0 AS cdErro, 'x' AS dsErro WHERE 1 = 0"
             << "Falha durante a tentativa de salvar a DDR do embarcador, por favor tente novamente."
-            << "Atenção" << 1;
+            << "Atenção" << 1 << int(MsgIcon::Warning);
         QTest::newRow("zero") << "SELECT 0 AS cdErro, 'Gravada.' AS dsErro"
                               << "Gravada."
-                              << "Inserção" << 0;
+                              << "Inserção" << 0 << int(MsgIcon::Information);
         QTest::newRow("recusa") << "SELECT 4 AS cdErro, 'Recusada.' AS dsErro"
                                 << "Recusada."
-                                << "Atenção" << 1;
+                                << "Atenção" << 1 << int(MsgIcon::Warning);
         QTest::newRow("varias") << "SELECT 0 AS cdErro, 'A.' AS dsErro UNION ALL SELECT 0, 'B.'"
                                 << "A.\nB."
-                                << "Atenção" << 1;
+                                << "Atenção" << 1 << int(MsgIcon::Warning);
     }
 
     void respostas() {
@@ -125,6 +127,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, titulo);
         QFETCH(int, modo);
+        QFETCH(int, icone);
         Ambiente a;
         kdv::db::ProcedureRegistry::instance().add(
             QStringLiteral("SpCliEmbarcadorDDRInsereAltera"),
@@ -138,6 +141,7 @@ private slots:
         a.clica(a.lista()->pbSalva());
         QCOMPARE(a.caixas->unexpected(), QStringList());
         QCOMPARE(a.caixas->shown().last().caption, titulo);
+        QCOMPARE(int(a.caixas->shown().last().icon), icone);
         QCOMPARE(a.lista()->modo(), modo);
     }
 
@@ -191,6 +195,28 @@ private slots:
                  QStringLiteral("ESTRADA"));
         QVERIFY(hist->fieldByName(QStringLiteral("SeguradoraAnt")).isNull());
         QCOMPARE(a.caixas->unexpected(), QStringList());
+    }
+
+    // What the editor hands to the procedure, read back as the rows it wrote: a new DDR with
+    // an insurer, and every box of a stored one changed; the other DDR stays as it was.
+    void linhasInteiras() {
+        Ambiente a;
+        a.clica(a.lista()->pbAdiciona());
+        a.preenche(151, 141, QStringLiteral("DDR-NOVA"), QStringLiteral("15/03/2027"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica(a.lista()->pbSalva());
+        a.selecionaDDR(2);
+        emit a.lista()->grade()->recordDoubleClicked();
+        a.preenche(150, 141, QStringLiteral("DDR-X"), QStringLiteral("20/04/2028"));
+        a.caixas->answer(MsgButton::Ok);
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::CliEmbarcadorDDR,
+            kdv::test::readRows(*a.db, kdv::test::rows::CliEmbarcadorDDR),
+            (QStringList{"101|150|141|DDR-150|2026-12-31 00:00:00.000|~|~|~",
+                         "101|150|141|DDR-X|2028-04-20 00:00:00.000|7|~|agora",
+                         "101|151|141|DDR-NOVA|2027-03-15 00:00:00.000|7|agora|agora"}));
     }
 
     void dataInvalida() {

@@ -106,6 +106,28 @@ class TestEmails : public QObject {
                       {QStringLiteral("L"), lista}});
     }
 
+    // Sixty changes of customer 101's type 1 on 10/01/2026 (08:00 to 08:59), one of its type 2
+    // at the last second of 12/01/2026 and one of customer 102.
+    void semeiaHistorico() {
+        for (int i = 0; i < 60; ++i)
+            db().exec(QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, "
+                                     "cdTpNConf, flAcao, cdOpAlter, dtAlter) VALUES (101, 1, 1, "
+                                     "%1, 9, '2026-01-10 08:%2:00')")
+                          .arg((i + 1) % 2)
+                          .arg(i, 2, 10, QLatin1Char('0')));
+        db().exec(
+            QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, cdTpNConf, "
+                           "flAcao, cdOpAlter, dtAlter) VALUES (101, 2, 1, 1, 9, "
+                           "'2026-01-12 23:59:59'), (102, 1, 1, 1, 9, '2026-01-10 09:00:00')"));
+    }
+
+    // The history of customer 101 opened as its opener opens it, on a type (0: none).
+    static void inicia(TfrmConHistTipoEmailNConf& h, int tipo) {
+        h.CdCliente = 101;
+        h.CdTipoEmail = tipo;
+        h.Inicializa();
+    }
+
 private slots:
     void init() {
         amb_ = std::make_unique<kdv::test::AmbienteCliente>();
@@ -720,20 +742,9 @@ private slots:
     }
 
     void historico() {
-        for (int i = 0; i < 60; ++i)
-            db().exec(QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, "
-                                     "cdTpNConf, flAcao, cdOpAlter, dtAlter) VALUES (101, 1, 1, "
-                                     "%1, 9, '2026-01-10 08:%2:00')")
-                          .arg((i + 1) % 2)
-                          .arg(i, 2, 10, QLatin1Char('0')));
-        db().exec(
-            QStringLiteral("INSERT INTO HistTipoEmailNConf (cdCli, cdTpEmail, cdTpNConf, "
-                           "flAcao, cdOpAlter, dtAlter) VALUES (101, 2, 1, 1, 9, "
-                           "'2026-01-12 23:59:59'), (102, 1, 1, 1, 9, '2026-01-10 09:00:00')"));
+        semeiaHistorico();
         TfrmConHistTipoEmailNConf h;
-        h.CdCliente = 101;
-        h.CdTipoEmail = 1;
-        h.Inicializa();
+        inicia(h, 1);
         QCOMPARE(h.QryHist->rowCount(), 50);
         QCOMPARE(h.lblContador->text(), QStringLiteral("Alterações: 50"));
         // Newest first: the 60th change (minute 59, an exclusion) on top.
@@ -766,6 +777,82 @@ private slots:
         h.barra->dfDataIni->setText(QStringLiteral("31/02/2026"));
         caixas().answer(MsgButton::Ok, QStringLiteral("Data inválida!"));
         QVERIFY(!h.barra->ValidaDataIni());
+    }
+
+    // The count of "Listar as últimas": below 50 refused and set to 50, 50 and above taken;
+    // empty reads 50 without a word.
+    void historicoQuantidade_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("recusado");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("49") << "49" << true << "50" << 50;
+        QTest::newRow("50") << "50" << false << "50" << 50;
+        QTest::newRow("51") << "51" << false << "51" << 51;
+        QTest::newRow("vazio") << "" << false << "50" << 50;
+    }
+
+    void historicoQuantidade() {
+        QFETCH(QString, digitado);
+        QFETCH(bool, recusado);
+        QFETCH(QString, depois);
+        QFETCH(int, linhas);
+        semeiaHistorico();
+        TfrmConHistTipoEmailNConf h;
+        inicia(h, 1);
+        h.barra->dfQtde->setText(digitado);
+        if (recusado)
+            caixas().answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{.text = QStringLiteral("A quantidade mínima de histórico de "
+                                                              "alterações para visualização é 50 "
+                                                              "(cinquenta)!"),
+                                       .caption = QStringLiteral("Atenção")});
+        h.btnPesquisar->click();
+        QCOMPARE(caixas().pending(), 0);
+        QCOMPARE(caixas().unexpected(), QStringList());
+        QCOMPARE(h.barra->dfQtde->text(), depois);
+        QCOMPARE(h.QryHist->rowCount(), linhas);
+        QCOMPARE(h.lblContador->text(), QStringLiteral("Alterações: %1").arg(linhas));
+    }
+
+    // "Listar alterações de": both days whole, from 00:00 to 23:59:59; a start after the end
+    // is refused.
+    void historicoPeriodo_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<int>("linhas");  // -1: refused
+        QTest::newRow("um dia, último segundo") << "12/01/2026"
+                                                << "12/01/2026" << 1;
+        QTest::newRow("um dia, sessenta") << "10/01/2026"
+                                          << "10/01/2026" << 60;
+        QTest::newRow("dia sem alterações") << "11/01/2026"
+                                            << "11/01/2026" << 0;
+        QTest::newRow("início um dia depois") << "13/01/2026"
+                                              << "12/01/2026" << -1;
+    }
+
+    void historicoPeriodo() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(int, linhas);
+        semeiaHistorico();
+        TfrmConHistTipoEmailNConf h;
+        inicia(h, 0);
+        const int antes = h.QryHist->rowCount();
+        h.cmbTipoEmail->setCurrentIndex(0);
+        h.barra->rbPeriodo->setChecked(true);
+        h.barra->dfDataIni->setText(inicio);
+        h.barra->dfDataFim->setText(fim);
+        if (linhas < 0)
+            caixas().answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{.text = QStringLiteral("Período inválido, favor verificar!"),
+                                       .caption = QStringLiteral("Atenção")});
+        h.btnPesquisar->click();
+        QCOMPARE(caixas().pending(), 0);
+        QCOMPARE(caixas().unexpected(), QStringList());
+        QCOMPARE(h.QryHist->rowCount(), linhas < 0 ? antes : linhas);
     }
 
     // The rows without the "N.Conf." column, after the question; "No" writes nothing.

@@ -487,6 +487,41 @@ private slots:
         delete w;
     }
 
+    // Each move button follows its own right, with the right to save, under the module's prefix.
+    void direitosUmAUm_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("habilitado");  // the one move button enabled, "" for none
+        QTest::newRow("20: adicionar")
+            << 20 << QStringList{"200210005", "200210001"} << "btnEsqParaDir";
+        QTest::newRow("20: adicionar todos")
+            << 20 << QStringList{"200210005", "200210002"} << "btnEsqParaDirTodos";
+        QTest::newRow("20: remover")
+            << 20 << QStringList{"200210005", "200210003"} << "btnDirParaEsq";
+        QTest::newRow("20: remover todos")
+            << 20 << QStringList{"200210005", "200210004"} << "btnDirParaEsqTodos";
+        QTest::newRow("30: adicionar")
+            << 30 << QStringList{"300210005", "300210001"} << "btnEsqParaDir";
+        QTest::newRow("30: remover todos")
+            << 30 << QStringList{"300210005", "300210004"} << "btnDirParaEsqTodos";
+        QTest::newRow("30 com os direitos de 20")
+            << 30 << QStringList{"200210005", "200210001", "200210003"} << "";
+    }
+
+    void direitosUmAUm() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, direitos);
+        QFETCH(QString, habilitado);
+        kdv::ListaDireitosAcesso() = direitos;
+        TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"), modulo);
+        QCOMPARE(w->pbSalva->isEnabled(), !habilitado.isEmpty());
+        for (QPushButton* b :
+             {w->btnEsqParaDir, w->btnEsqParaDirTodos, w->btnDirParaEsq, w->btnDirParaEsqTodos})
+            QVERIFY2(b->isEnabled() == (b->objectName() == habilitado),
+                     qPrintable(b->objectName()));
+        delete w;
+    }
+
     void fechaPerguntando() {
         TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
         vaiPara(*w->dbgEmbarcadorDir, QStringLiteral("ALFA ALIMENTOS"));

@@ -80,6 +80,16 @@ QString celula(const kdv::controls::DBGrid* g, int linha, int coluna) {
     return g->model()->index(linha, coluna).data(Qt::DisplayRole).toString();
 }
 
+// The persons' procedure answering with the rows of a select.
+std::unique_ptr<kdv::test::ScriptedProcedure> pessoas(const QString& linhas) {
+    return std::make_unique<kdv::test::ScriptedProcedure>(
+        QStringLiteral("TabSpSituacaoPessoaFisicaCliente"),
+        QStringList{QStringLiteral("cdCli"), QStringLiteral("strSit"), QStringLiteral("strVinc")},
+        [linhas](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>&) {
+            return kdv::db::selectResult(c, linhas, {});
+        });
+}
+
 }  // namespace
 
 class TestListasCliente : public QObject {
@@ -683,6 +693,11 @@ private slots:
                                           << "";
         QTest::newRow("links") << QStringList{"cbTerceiro", "cbNaoIndicado", "cbFuncionario"} << "3"
                                << "F,T";
+        QTest::newRow("every box")
+            << QStringList{"cbTerceiro", "cbAgregado",   "cbFuncionario", "cbNaoIndicado",
+                           "cbIndicado", "cbEmPesquisa", "cbAguardando"}
+            << "0,1,2,3"
+            << "F,A,T";
     }
 
     void opcoesDoRelatorio() {
@@ -717,24 +732,16 @@ private slots:
     // Totals count the exact texts, "CADASTRO EXPIRADO" included and other spellings nowhere;
     // the PDF carries the page; the export runs even when empty; Cancel does nothing.
     void relatorio() {
-        kdv::test::ScriptedProcedure proc(
-            QStringLiteral("TabSpSituacaoPessoaFisicaCliente"),
-            {QStringLiteral("cdCli"), QStringLiteral("strSit"), QStringLiteral("strVinc")},
-            [](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>&) {
-                return kdv::db::selectResult(
-                    c,
-                    QStringLiteral(
-                        "SELECT 'ANA' AS dsNome, '41827364513' AS nrCGCCPF, "
-                        "'FUNCIONÁRIO' AS flVinculo, 'CADASTRO EXPIRADO' AS flSitPF, "
-                        "'01/02/2024 10:00:00' AS dtExp, 'PAS CAMPINAS' AS dsPas "
-                        "UNION ALL SELECT 'BIA', '52938475624', 'AGREGADO', 'INDICADO', "
-                        "'01/02/2026 10:00:00', NULL "
-                        "UNION ALL SELECT 'CAIO', '63049586761', 'AGREGADO', 'NÃO INDICADO', "
-                        "NULL, NULL "
-                        "UNION ALL SELECT 'DAVI', '74150697817', 'Terceiro', 'EM PESQUISA', "
-                        "NULL, NULL"),
-                    {});
-            });
+        const auto proc = pessoas(
+            QStringLiteral("SELECT 'ANA' AS dsNome, '41827364513' AS nrCGCCPF, "
+                           "'FUNCIONÁRIO' AS flVinculo, 'CADASTRO EXPIRADO' AS flSitPF, "
+                           "'01/02/2024 10:00:00' AS dtExp, 'PAS CAMPINAS' AS dsPas "
+                           "UNION ALL SELECT 'BIA', '52938475624', 'AGREGADO', 'INDICADO', "
+                           "'01/02/2026 10:00:00', NULL "
+                           "UNION ALL SELECT 'CAIO', '63049586761', 'AGREGADO', 'NÃO INDICADO', "
+                           "NULL, NULL "
+                           "UNION ALL SELECT 'DAVI', '74150697817', 'Terceiro', 'EM PESQUISA', "
+                           "NULL, NULL"));
         kdv::test::ScriptedModalRunner modal;
         modal.expect([](QDialog& d) {
             QTest::mouseClick(qobject_cast<TfrmConsImpPF*>(&d)->btnImprimir, Qt::LeftButton);
@@ -801,6 +808,40 @@ private slots:
         kdv::customers::ImprimeRelacaoPF(nullptr, 130, QStringLiteral("RENATA"));
         QCOMPARE(modal.ran().size(), 3);
         QCOMPARE(caixas_->shown().size(), 0);
+        QCOMPARE(modal.unexpected(), QStringList());
+    }
+
+    // Each counted text counts once under its own total; another spelling counts nowhere.
+    void totaisPorTexto() {
+        const auto proc = pessoas(
+            QStringLiteral("SELECT 'ANA' AS dsNome, '1' AS nrCGCCPF, 'AGREGADO' AS flVinculo, "
+                           "'AGUARDANDO PESQUISA' AS flSitPF, NULL AS dtExp, NULL AS dsPas "
+                           "UNION ALL SELECT 'BIA', '2', 'FUNCIONÁRIO', 'EM PESQUISA', NULL, NULL "
+                           "UNION ALL SELECT 'CAIO', '3', 'TERCEIRO', 'INDICADO', NULL, NULL "
+                           "UNION ALL SELECT 'DAVI', '4', 'TERCEIRO', 'NAO INDICADO', NULL, NULL "
+                           "UNION ALL SELECT 'EVA', '5', 'AGREGADO', 'CADASTRO EXPIRADO', NULL, "
+                           "NULL UNION ALL SELECT 'FABIO', '6', 'FUNCIONARIO', 'NÃO INDICADO', "
+                           "NULL, NULL"));
+        kdv::test::ScriptedModalRunner modal;
+        modal.expect([](QDialog& d) {
+            QTest::mouseClick(qobject_cast<TfrmConsImpPF*>(&d)->btnImprimir, Qt::LeftButton);
+            return 1;
+        });
+        kdv::report::Relatorio visto;
+        modal.expect([&](QDialog& d) {
+            if (auto* v = qobject_cast<kdv::report::Visualizacao*>(&d))
+                visto = v->relatorio();
+            return 1;
+        });
+        kdv::customers::ImprimeRelacaoPF(nullptr, 130, QStringLiteral("RENATA"));
+        QCOMPARE(visto.linhas.size(), 6);
+        using Par = QPair<QString, QString>;
+        QCOMPARE(visto.resumo,
+                 (QList<QList<Par>>{{Par{"Total Indicados:", "1"}, Par{"Total Não Indicados:", "1"},
+                                     Par{"Total Expirados:", "1"}, Par{"Total Em Pesquisa:", "1"},
+                                     Par{"Total Aguardando:", "1"}},
+                                    {Par{"Total Agregados:", "2"}, Par{"Total Funcionários:", "1"},
+                                     Par{"Total Terceiros:", "2"}}}));
         QCOMPARE(modal.unexpected(), QStringList());
     }
 

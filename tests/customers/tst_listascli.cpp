@@ -237,7 +237,9 @@ private slots:
         a.mostraAba(QStringLiteral("Alertas"));
         SubCadastro* s = a.lista(kdv::customers::kListaAlertas);
         QCOMPARE(s->dados()->state(), kdv::data::DataSetState::Browse);
-        a.caixas->answer(MsgButton::Ok, QStringLiteral("Informe o alerta!"));
+        a.caixas->answer(MsgButton::Ok,
+                         kdv::test::ExpectedBox{.text = QStringLiteral("Informe o alerta!"),
+                                                .icon = kdv::ui::MsgIcon::Warning});
         clica(s->pbAdiciona());
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Atenção!"));
         // On an empty list the first row starts by choosing its type.
@@ -246,7 +248,9 @@ private slots:
         QCOMPARE(s->dados()->state(), kdv::data::DataSetState::Insert);
         QVERIFY(!s->pbAdiciona()->isEnabled());
         clica(s->pbSalva());  // the address is not required
-        a.caixas->answer(MsgButton::Ok, QStringLiteral("Informe o e-mail!"));
+        a.caixas->answer(MsgButton::Ok,
+                         kdv::test::ExpectedBox{.text = QStringLiteral("Informe o e-mail!"),
+                                                .icon = kdv::ui::MsgIcon::Warning});
         clica(s->pbAdiciona());
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE cdTipoAlerta = 1 "
                                         "AND dsEmailAlerta IS NULL")),
@@ -406,6 +410,47 @@ private slots:
         kdv::test::assenta();
         QCOMPARE(s->dados()->state(), kdv::data::DataSetState::Browse);
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM CliAlertasZUP")), 3);
+        CONFERE_CAIXAS(a);
+    }
+
+    // The types offered are those of classes 0 to 99, by name.
+    void zupTiposDasClasses0a99() {
+        Ambiente a;
+        a.db->exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (60, 'CLASSE "
+            "0', 0), (61, 'CLASSE 99', 99), (62, 'CLASSE 100', 100), (63, 'CLASSE -1', -1)"));
+        a.abreCliente();
+        kdv::data::DataSet* tipos =
+            a.lista(kdv::customers::kListaZup)->escolha(QStringLiteral("TipoNConf"));
+        QStringList codigos;
+        for (int r = 0; r < tipos->rowCount(); ++r)
+            codigos << tipos->valueAt(r, tipos->fieldByName(QStringLiteral("cdtpnconf")).index())
+                           .toString();
+        QCOMPARE(codigos, (QStringList{"3", "60", "61", "1", "2"}));
+    }
+
+    // A new link and a changed one, read back whole: the new one with its inclusion only (no
+    // "Baixar Alerta GR" given), the changed one with its change stamps beside the inclusion
+    // it had; both at the server's time.
+    void zupLinhasInteiras() {
+        Ambiente a;
+        a.db->exec(QStringLiteral(
+            "INSERT INTO CliAlertasZUP (cdCli, CdTpNConf, flBaixaAlertaGR, flSituacao, dtIncl, "
+            "cdOp) VALUES (101, 1, 1, 1, '2020-01-01 00:00:00', 8), (102, 1, 1, 1, NULL, 8)"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaZup);
+        marca(s, linhaDe(s, "CdTpNConf", 1), 1, false);
+        s->dados()->post();
+        kdv::test::assenta();
+        clica(s->pbAdiciona());
+        escolhe(s, s->dados()->recNo() - 1, 0, 2);
+        s->dados()->post();
+        kdv::test::assenta();
+        using kdv::test::readRows;
+        namespace rows = kdv::test::rows;
+        KDV_COMPARE_ROWS(rows::CliAlertasZUP, readRows(*a.db, rows::CliAlertasZUP),
+                         (QStringList{"101|1|0|1|2020-01-01 00:00:00.000|8|agora|7",
+                                      "101|2|~|1|agora|7|~|~", "102|1|1|1|~|8|~|~"}));
         CONFERE_CAIXAS(a);
     }
 

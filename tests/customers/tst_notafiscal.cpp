@@ -164,6 +164,17 @@ private slots:
             << "Hora inicial da janela de atendimento para dias úteis não pode ser maior que a "
                "hora final."
             << "dhJanAtendInicialDiasUteis";
+        // Start and end on the same minute pass; a minute the other way is refused.
+        QTest::newRow("úteis início igual ao fim") << "08:00-08:00"
+                                                   << "08:00-08:00"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("semana invertida por um minuto")
+            << "08:00-08:01"
+            << "08:01-08:00"
+            << "Hora inicial da janela de atendimento para finais de semana não pode ser maior "
+               "que a hora final."
+            << "dhJanAtendInicialSabDom";
         // "Start at or before 00:00 and end at or after 23:30": an unset start is caught first.
         QTest::newRow("úteis 00:00-23:45") << "00:00-23:45"
                                            << "-" << inicialUteis << "dhJanAtendInicialDiasUteis";

@@ -249,6 +249,19 @@ private slots:
         QTest::newRow("pendentes marcada") << "FLPERMITECANCELARDOC = 0, QTDIASCANCELARDOC = 45"
                                            << "FLPERMITECANCELARDOC"
                                            << "QTDIASCANCELARDOC" << QVariant(45) << true << "45";
+        QTest::newRow("cerca marcada sem raio")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 0, vlCercaEletronica = NULL"
+            << "flCriaCercaEletronica"
+            << "vlCercaEletronica" << QVariant(350) << true << "350";
+        QTest::newRow("cerca marcada com raio")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 0, vlCercaEletronica = 500"
+            << "flCriaCercaEletronica"
+            << "vlCercaEletronica" << QVariant(500) << true << "500";
+        // Unticked, the radius is emptied; its enabling follows the dynamic route's rule.
+        QTest::newRow("cerca desmarcada")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 500"
+            << "flCriaCercaEletronica"
+            << "vlCercaEletronica" << nulo() << true << "";
         QTest::newRow("sem sinal desmarcada")
             << "hrVerificaUltimaPosicaoVeic = 360"
             << "ckBloqueioSemSinal"
@@ -299,10 +312,37 @@ private slots:
         QTest::newRow("tolerância vazia") << "vlToleranciaAtraso = 10"
                                           << "vlToleranciaAtraso"
                                           << "" << QVariant(1) << "";
+        QTest::newRow("tolerância 1") << "vlToleranciaAtraso = 10"
+                                      << "vlToleranciaAtraso"
+                                      << "1" << QVariant(1) << "";
+        QTest::newRow("tolerância 0") << "vlToleranciaAtraso = 10"
+                                      << "vlToleranciaAtraso"
+                                      << "0" << QVariant(1) << "";
         // The edits take 2 and 4 characters: the larger values come from the row.
         QTest::newRow("permanência 150") << "vlTempoMaxPermanencia = 150"
                                          << "vlTempoMaxPermanencia"
                                          << "=" << QVariant(99) << "";
+        QTest::newRow("permanência 100") << "vlTempoMaxPermanencia = 100"
+                                         << "vlTempoMaxPermanencia"
+                                         << "=" << QVariant(99) << "";
+        QTest::newRow("permanência 99") << "vlTempoMaxPermanencia = 10"
+                                        << "vlTempoMaxPermanencia"
+                                        << "99" << QVariant(99) << "";
+        QTest::newRow("permanência 0") << "vlTempoMaxPermanencia = 10"
+                                       << "vlTempoMaxPermanencia"
+                                       << "0" << QVariant(0) << "";
+        QTest::newRow("permanência -1") << "vlTempoMaxPermanencia = -1"
+                                        << "vlTempoMaxPermanencia"
+                                        << "=" << QVariant(1) << "";
+        QTest::newRow("temperatura 1") << "vlTempoMaxEntreTemperaturas = 30"
+                                       << "vlTempoMaxEntreTemperaturas"
+                                       << "1" << QVariant(1) << "";
+        QTest::newRow("temperatura 9999") << "vlTempoMaxEntreTemperaturas = 30"
+                                          << "vlTempoMaxEntreTemperaturas"
+                                          << "9999" << QVariant(9999) << "";
+        QTest::newRow("temperatura 10000") << "vlTempoMaxEntreTemperaturas = 10000"
+                                           << "vlTempoMaxEntreTemperaturas"
+                                           << "=" << QVariant(9999) << "";
         QTest::newRow("temperatura 0") << "vlTempoMaxEntreTemperaturas = 30"
                                        << "vlTempoMaxEntreTemperaturas"
                                        << "0" << QVariant(1) << "";
@@ -319,10 +359,81 @@ private slots:
                "vlDistanciaReconRotaAut = 1000"
             << "vlDistanciaReconRotaAut"
             << "250000" << QVariant(100000) << "";
+        QTest::newRow("reconstrução 99")
+            << "flUtilizaRotaDinamica = 1, flPermiteReconstrucaoAut = 1, "
+               "vlDistanciaReconRotaAut = 1000"
+            << "vlDistanciaReconRotaAut"
+            << "99" << QVariant(100) << "";
+        QTest::newRow("reconstrução 100")
+            << "flUtilizaRotaDinamica = 1, flPermiteReconstrucaoAut = 1, "
+               "vlDistanciaReconRotaAut = 1000"
+            << "vlDistanciaReconRotaAut"
+            << "100" << QVariant(100) << "";
+        QTest::newRow("reconstrução 100000")
+            << "flUtilizaRotaDinamica = 1, flPermiteReconstrucaoAut = 1, "
+               "vlDistanciaReconRotaAut = 1000"
+            << "vlDistanciaReconRotaAut"
+            << "100000" << QVariant(100000) << "";
+        QTest::newRow("reconstrução 100001")
+            << "flUtilizaRotaDinamica = 1, flPermiteReconstrucaoAut = 1, "
+               "vlDistanciaReconRotaAut = 1000"
+            << "vlDistanciaReconRotaAut"
+            << "100001" << QVariant(100000) << "";
+        QTest::newRow("reconstrução vazia")
+            << "flUtilizaRotaDinamica = 1, flPermiteReconstrucaoAut = 1, "
+               "vlDistanciaReconRotaAut = 1000"
+            << "vlDistanciaReconRotaAut"
+            << "" << QVariant(100) << "";
+        QTest::newRow("cerca 999")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 350"
+            << "vlCercaEletronica"
+            << "999" << QVariant(999) << "";
+        QTest::newRow("cerca 1000")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 350"
+            << "vlCercaEletronica"
+            << "1000" << QVariant(999) << "";
+        QTest::newRow("cerca 1")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 350"
+            << "vlCercaEletronica"
+            << "1" << QVariant(1) << "";
+        QTest::newRow("cerca 0")
+            << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 350"
+            << "vlCercaEletronica"
+            << "0" << QVariant(1) << "";
         QTest::newRow("cerca 1500")
             << "flUtilizaRotaDinamica = 1, flCriaCercaEletronica = 1, vlCercaEletronica = 350"
             << "vlCercaEletronica"
             << "1500" << QVariant(999) << "";
+        // The six briefing counts: 1 to 999, each in its own column.
+        QTest::newRow("briefing frota vezes 1000")
+            << "BriefFrota_flEnviaAlerta = 1, BriefFrota_NumeroVezes = 4"
+            << "BriefFrota_NumeroVezes"
+            << "1000" << QVariant(999) << "";
+        QTest::newRow("briefing frota dias 999")
+            << "BriefFrota_flEnviaAlerta = 1, BriefFrota_RefazerAposDias = 4"
+            << "BriefFrota_RefazerAposDias"
+            << "999" << QVariant(999) << "";
+        QTest::newRow("briefing agregado vezes 0")
+            << "BriefAgregado_flEnviaAlerta = 1, BriefAgregado_NumeroVezes = 4"
+            << "BriefAgregado_NumeroVezes"
+            << "0" << QVariant(1) << "";
+        QTest::newRow("briefing agregado dias 1000")
+            << "BriefAgregado_flEnviaAlerta = 1, BriefAgregado_RefazerAposDias = 4"
+            << "BriefAgregado_RefazerAposDias"
+            << "1000" << QVariant(999) << "";
+        QTest::newRow("briefing terceiro vezes 1")
+            << "BriefTerceiro_flEnviaAlerta = 1, BriefTerceiro_flCadaEmbarque = 0, "
+               "BriefTerceiro_NumeroVezes = 4"
+            << "BriefTerceiro_NumeroVezes"
+            << "1" << QVariant(1) << "";
+        QTest::newRow("briefing terceiro dias 1000")
+            << "BriefTerceiro_flEnviaAlerta = 1, BriefTerceiro_flCadaEmbarque = 0, "
+               "BriefTerceiro_RefazerAposDias = 4"
+            << "BriefTerceiro_RefazerAposDias"
+            << "1000" << QVariant(999) << "";
+        QTest::newRow("previsão 1") << "qtdeDiasBloqueioDtIniAE = 3"
+                                    << "qtdeDiasBloqueioDtIniAE"
+                                    << "1" << QVariant(1) << "";
         QTest::newRow("previsão vazia") << "qtdeDiasBloqueioDtIniAE = 3"
                                         << "qtdeDiasBloqueioDtIniAE"
                                         << "" << QVariant(1) << inicio + "vazio, valor mínimo é 1.";

@@ -47,6 +47,14 @@ class TestPerfilConducao : public QObject {
         return qobject_cast<TfrmCadPerfilConducaoCli*>(w);
     }
 
+    // A warning of the window's messages ("Mensagem" of kind 1).
+    static kdv::test::ExpectedBox aviso(const QString& texto) {
+        return {.text = texto,
+                .icon = kdv::ui::MsgIcon::Warning,
+                .caption = QStringLiteral("Atenção!"),
+                .buttons = MsgButton::Ok};
+    }
+
     void confereCaixas() {
         QCOMPARE(amb_->caixas->unexpected(), QStringList());
         QCOMPARE(amb_->caixas->pending(), 0);
@@ -212,7 +220,7 @@ private slots:
         kdv::data::DataSet& lista = *w->ExcessoVelocidade->dados();
         w->ExcessoVelocidade->pbAdiciona()->click();
         QCOMPARE(lista.rowCount(), 3);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("* Registro já está no grid."));
+        amb_->caixas->answer(MsgButton::Ok, aviso(QStringLiteral("* Registro já está no grid.")));
         QVERIFY(!w->ExcessoVelocidade->grade()->model()->setData(
             w->ExcessoVelocidade->grade()->model()->index(2, 0), QStringLiteral("1")));
         QCOMPARE(lista.rowCount(), 2);
@@ -220,12 +228,13 @@ private slots:
         w->ExcessoVelocidade->pbAdiciona()->click();
         QVERIFY(w->ExcessoVelocidade->grade()->model()->setData(
             w->ExcessoVelocidade->grade()->model()->index(2, 0), QStringLiteral("3")));
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("O valor máximo permitido é 999"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("O valor máximo permitido é 999")));
         lista.fieldByName(QStringLiteral("VLVELOCEXCESSO")).setValue(1000);
         confereCaixas();
         // the list's own checks
         lista.fieldByName(QStringLiteral("VLVELOCEXCESSO")).clear();
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Velocidade não informada."));
+        amb_->caixas->answer(MsgButton::Ok, aviso(QStringLiteral("Velocidade não informada.")));
         w->btnSalvarExecVeloc->click();
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 2);
@@ -270,7 +279,8 @@ private slots:
         w->ExcessoVelocidade->pbAdiciona()->click();
         poe(w->ExcessoVelocidade->dados(), QStringLiteral("VLVELOCEXCESSO"), 60);
         amb_->caixas->answer(MsgButton::Yes, kVazio);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("* Selecione o Tipo de Veículo!"));
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("* Selecione o Tipo de Veículo!")));
         w->pbSalva->click();
         confereCaixas();
         QCOMPARE(w->pgcPerfilConducao->currentWidget(), w->tsVelocidade);
@@ -370,6 +380,13 @@ private slots:
                "\"TEMPO MÁXIMO DIREÇÃO CONTÍNUA\"."
             << "Atenção!"
             << "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA";
+        QTest::newRow("excesso de direcao igual ao maximo")
+            << QStringList{"TEMPO MÁXIMO DIREÇÃO CONTÍNUA=03:00",
+                           "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA=03:00"}
+            << "O tempo do alerta \"POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA\" deve ser menor que "
+               "\"TEMPO MÁXIMO DIREÇÃO CONTÍNUA\"."
+            << "Atenção!"
+            << "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA";
         QTest::newRow("excesso de direcao sem maximo")
             << QStringList{"TEMPO MÁXIMO DIREÇÃO CONTÍNUA=__:__",
                            "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA=02:00"}
@@ -399,6 +416,13 @@ private slots:
             << "POSSÍVEL EXCESSO DE PERNOITE";
         QTest::newRow("minimo de pernoite acima do excesso")
             << QStringList{"TEMPO MÍNIMO DE PERNOITE=08:00", "POSSÍVEL EXCESSO DE PERNOITE=07:00",
+                           "TEMPO MÁXIMO DE PERNOITE=10:00"}
+            << "O tempo do alerta \"TEMPO MÍNIMO DE PERNOITE\" deve ser menor que \"POSSÍVEL "
+               "EXCESSO DE PERNOITE\"."
+            << "Atenção!"
+            << "TEMPO MÍNIMO DE PERNOITE";
+        QTest::newRow("minimo de pernoite igual ao excesso")
+            << QStringList{"TEMPO MÍNIMO DE PERNOITE=07:00", "POSSÍVEL EXCESSO DE PERNOITE=07:00",
                            "TEMPO MÁXIMO DE PERNOITE=10:00"}
             << "O tempo do alerta \"TEMPO MÍNIMO DE PERNOITE\" deve ser menor que \"POSSÍVEL "
                "EXCESSO DE PERNOITE\"."
@@ -453,6 +477,27 @@ private slots:
                                       "FROM PerfilConducaoCli"))
                      .toString(),
                  antes);
+    }
+
+    // Each time a minute below the one it must stay under: the save goes through.
+    void temposUmMinutoAbaixo() {
+        auto* w = abre(101);
+        const QStringList tempos{
+            "TEMPO MÁXIMO DIREÇÃO CONTÍNUA=03:00", "POSSÍVEL EXCESSO DE DIREÇÃO CONTÍNUA=02:59",
+            "TEMPO MÍNIMO DE PERNOITE=06:59",      "POSSÍVEL EXCESSO DE PERNOITE=07:00",
+            "TEMPO MÁXIMO DE PERNOITE=07:01",      "JORNADA DE TRABALHO=09:00",
+            "POSSÍVEL EXCESSO DE JORNADA=08:59"};
+        for (const QString& t : tempos)
+            QVERIFY(poeTempo(w, t.section(QLatin1Char('='), 0, 0), t.section(QLatin1Char('='), 1)));
+        amb_->caixas->answer(MsgButton::Yes, kVazio);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral(
+                     "SELECT vlTempoDirecao, vlTempoPosExcessoDirecao, vlTempoMinPernoite, "
+                     "vlTempoPosExcessoPernoite, vlTempoMaxPernoite, vlJornadaTrabalho, "
+                     "vlTempoPosExcessoJornada FROM PerfilConducaoCli")),
+                 (QList<QVariantList>{{180, 179, 419, 420, 421, 540, 539}}));
     }
 
     void regrasDasMarcas_data() {
@@ -561,6 +606,9 @@ private slots:
         QTest::newRow("24 horas") << "2400"
                                   << "04:00"
                                   << "As horas deve estar entre 00 e 23.";
+        QTest::newRow("59 minutos") << "0759"
+                                    << "07:59"
+                                    << "";
         QTest::newRow("60 minutos") << "0760"
                                     << "04:00"
                                     << "Os minutos devem estar entre 00 e 59.";
@@ -583,6 +631,32 @@ private slots:
             w->qryAlertas->valueAt(0, w->qryAlertas->fieldByName(QStringLiteral("vlTempo")).index())
                 .toString(),
             tempo);
+    }
+
+    // The non-conformity types of the alert grid start at class 100.
+    void tiposDeNaoConformidadeDesdeClasse100() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) "
+                           "VALUES (160, 'CLASSE 99', 99), (161, 'CLASSE 100', 100), "
+                           "(162, 'CLASSE 201', 201)"));
+        auto* w = abre(101);
+        QStringList tipos;
+        for (int r = 0; r < w->qryTipoNConf->rowCount(); ++r)
+            tipos << w->qryTipoNConf->valueAt(r, 0).toString();
+        QCOMPARE(tipos, (QStringList{"161", "162", "150"}));
+    }
+
+    // A speed of 999 passes; 1000 is told.
+    void velocidadeAte999() {
+        auto* w = abre(101);
+        kdv::data::DataSet& lista = *w->ExcessoVelocidade->dados();
+        QVERIFY(lista.locate({QStringLiteral("CDTPVEIC")}, {1}));
+        poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 999);
+        confereCaixas();
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("O valor máximo permitido é 999")));
+        poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 1000);
+        confereCaixas();
     }
 
     void velocidadeDeTresCaracteres() {

@@ -235,6 +235,15 @@ private slots:
             << QVariantMap{{"flObrigControleBis4", 1}} << false << obrig + "Controle BIS 4"
             << "Avisos"
             << "dsControleBis4";
+        // The last of each list is checked as well.
+        QTest::newRow("BIS 10 obrigatório")
+            << QVariantMap{{"flObrigControleBis10", 1}} << false << obrig + "Controle BIS 10"
+            << "Avisos"
+            << "dsControleBis10";
+        QTest::newRow("viagem 10 obrigatório")
+            << QVariantMap{{"flObrigControleViag10", 1}} << true << obrig + "Controle Viagem 10"
+            << "Avisos"
+            << "dsControleViag10";
         QTest::newRow("controle de carga") << QVariantMap{{"flObrigControleCarga", 1}} << true
                                            << "Campo Obrigatório não preenchido: Controle de Carga"
                                            << "Avisos"
@@ -676,6 +685,8 @@ private slots:
             "O tempo informado não esta em um formato válido.\r\nFavor preencher utilizando o "
             "formato (HH:MM)!");
         QTest::newRow("08:7_") << "08:7_" << false << 0 << "Os minutos devem estar entre 00 e 59.";
+        QTest::newRow("08:60") << "08:60" << false << 0 << "Os minutos devem estar entre 00 e 59.";
+        QTest::newRow("08:59") << "08:59" << false << 539 << "";
         QTest::newRow("24:00") << "24:00" << false << 0 << "As horas deve estar entre 00 e 23.";
         QTest::newRow("em branco") << "  :  " << true << 0 << "";
         QTest::newRow("curto") << "8:00" << false << 0 << formato;
@@ -854,6 +865,24 @@ private slots:
                      .toString(),
                  QStringLiteral("FOI ALTERADO O HORARIO PERMITIDO PARA RODAR.  ANTERIOR: DAS: SEM "
                                 "RESTRICAO PARA RODAR ; ATUAL: DAS: 07:00 ATE 17:00."));
+    }
+
+    // Only the running monitorings (situation 1) take the new hours and a note.
+    void propagacaoSoEmAndamento() {
+        exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, cdViag, flSituacao, cdCli, dtRodarIni, "
+            "dtRodarFim) VALUES (1, NULL, 0, 101, NULL, NULL), (2, NULL, 1, 101, NULL, NULL), "
+            "(3, NULL, 2, 101, NULL, NULL), (4, NULL, NULL, 101, NULL, NULL)"));
+        auto* w = abre();
+        edita(w, {{QStringLiteral("dtRodarFimCli"), hora(19, 30)}});
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(linhas(QStringLiteral(
+                     "SELECT cdMonit FROM MONITORACAO WHERE dtRodarFim IS NOT NULL ORDER BY 1")),
+                 (QList<QVariantList>{{2}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdMonit FROM MONITCHECKPOINT ORDER BY 1")),
+                 (QList<QVariantList>{{2}}));
     }
 
     // "Limpar" empties the interval and propagates nothing; nor does a customer whose start was

@@ -620,17 +620,41 @@ private slots:
                  (QList<QVariantList>{{202, QStringLiteral("A")}}));
     }
 
-    void pessoaRepetida() {
-        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
-        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+    // A person or firm typed twice: the window's own text and caption, nothing written.
+    void repetido_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("person") << "TfrmCadPFCli"
+                                << "11144477735"
+                                << "Existe Pessoa Física Repetida "
+                                << "Pessoa Física no Cliente"
+                                << "PFCLI";
+        QTest::newRow("cooperated") << "TfrmCadCooperCli"
+                                    << "44455566600024"
+                                    << "Existe Pessoa/Empresa Repetida "
+                                    << "Pessoa/Empresa no Cliente"
+                                    << "cooperado";
+    }
+    void repetido() {
+        QFETCH(QString, janela);
+        QFETCH(QString, documento);
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(QString, tabela);
+        auto* w = abre(janela, 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), documento));
         w->pbMais->click();
-        QVERIFY(digita(w, 1, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        QVERIFY(digita(w, 1, QStringLiteral("nrcgccpf"), documento));
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
-        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Existe Pessoa Física Repetida "));
+        amb_->caixas->answer(MsgButton::Ok, texto);
         w->pbSalva->click();
         kdv::test::assenta();
         confereCaixas();
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PFCLI WHERE CdCli = 101")), 0);
+        QCOMPARE(amb_->caixas->shown().last().caption, legenda);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CdCli = 101").arg(tabela)), 0);
     }
 
     // --- cooperated -----------------------------------------------------------------------------
@@ -791,6 +815,21 @@ private slots:
     }
 
     // --- fleet managers, contacts ---------------------------------------------------------------
+
+    // The customer's fleet managers are listed by e-mail; another customer's are not.
+    void gestoresPorEmail() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO GestorFrota (cdGestor, CdCli, dsEmail) VALUES (1, 101, 'b@x.invalid'), "
+            "(2, 101, 'a@x.invalid'), (3, 102, '0@x.invalid')"));
+        auto* w = abre(QStringLiteral("TfrmCadGerFrota"), 101);
+        QStringList emails;
+        for (int r = 0; r < w->QueryPri->rowCount(); ++r)
+            emails << w->QueryPri
+                          ->valueAt(r, w->QueryPri->fieldByName(QStringLiteral("dsEmail")).index())
+                          .toString();
+        QCOMPARE(emails, (QStringList{"a@x.invalid", "b@x.invalid", QString()}));
+        amb_->caixas->answerAllWithDefault(true);
+    }
 
     void gestorComChave() {
         amb_->db->exec(
@@ -1178,24 +1217,36 @@ private slots:
         QVERIFY(!w->QueryPri->fieldByName(QStringLiteral("cdCliGeraNConfAlerta")).isNull());
     }
 
-    void anulaExigeEscolhas_data() {
+    // Both link windows refuse a row missing the alert or its NC type / justification, each
+    // with its own text, and write nothing; with both chosen the row is written.
+    void vinculoExigeEscolhas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("campo");  // the NC type or the justification
         QTest::addColumn<QString>("alerta");
-        QTest::addColumn<QString>("nconf");
+        QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no alert") << ""
-                                  << "160"
-                                  << "Você deve escolher um Alerta vinculado ao cliente.";
-        QTest::newRow("no NC") << "A"
-                               << ""
-                               << "Você deve escolher uma Não Conformidade para vincular ao "
-                                  "Alerta.";
-        QTest::newRow("both") << "A"
-                              << "160"
-                              << "";
+        const QString semAlerta =
+            QStringLiteral("Você deve escolher um Alerta vinculado ao cliente.");
+        for (const auto& [nome, classe, tabela, campo, valor, falta] :
+             {std::tuple{"NC", "TfrmCadCliNConfAnulaAlerta", "CliNConfAnulaAlerta", "cdTpNConf",
+                         "160", "Você deve escolher uma Não Conformidade para vincular ao Alerta."},
+              std::tuple{"justification", "TfrmCadCliNConfAlertaJust", "CliGeraNConfAlertaJust",
+                         "cdJustificaNConfAlerta", "1",
+                         "Você deve escolher uma Justificativa para vincular ao Alerta."}}) {
+            QTest::addRow("%s: no alert", nome)
+                << classe << tabela << campo << "" << valor << semAlerta;
+            QTest::addRow("%s: alert only", nome) << classe << tabela << campo << "A"
+                                                  << "" << QString::fromUtf8(falta);
+            QTest::addRow("%s: both", nome) << classe << tabela << campo << "A" << valor << "";
+        }
     }
-    void anulaExigeEscolhas() {
+    void vinculoExigeEscolhas() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, campo);
         QFETCH(QString, alerta);
-        QFETCH(QString, nconf);
+        QFETCH(QString, valor);
         QFETCH(QString, mensagem);
         amb_->db->exec(
             QStringLiteral("INSERT INTO CliGeraNConfAlerta (cdCli, cdTpNConf) VALUES "
@@ -1204,20 +1255,20 @@ private slots:
                                      ->value(QStringLiteral("SELECT cdCliGeraNConfAlerta FROM "
                                                             "CliGeraNConfAlerta"))
                                      .toString();
-        auto* w =
-            abre<TfrmCadCliNConfAnulaAlerta>(QStringLiteral("TfrmCadCliNConfAnulaAlerta"), 101);
-        w->actIncluir->trigger();
+        auto* w = abre(classe, 101);
+        w->pbMais->click();
+        const int linha = w->QueryPri->recNo() - 1;
         if (!alerta.isEmpty())
-            QVERIFY(digita(w, 0, QStringLiteral("cdCliGeraNConfAlerta"), cdAlerta));
-        if (!nconf.isEmpty())
-            QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), nconf));
+            QVERIFY(digita(w, linha, QStringLiteral("cdCliGeraNConfAlerta"), cdAlerta));
+        if (!valor.isEmpty())
+            QVERIFY(digita(w, linha, campo, valor));
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
         if (!mensagem.isEmpty())
             amb_->caixas->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
         kdv::test::assenta();
         confereCaixas();
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CliNConfAnulaAlerta")),
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)),
                  mensagem.isEmpty() ? 1 : 0);
         if (!mensagem.isEmpty())
             QCOMPARE(w->QueryPri->state(), DataSetState::Insert);

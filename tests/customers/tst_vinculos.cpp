@@ -16,6 +16,7 @@
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::controls::PickerMove;
 using kdv::controls::StringGrid;
@@ -238,6 +239,36 @@ private slots:
         QCOMPARE(nomes(fonte), todos);
         // The other customer's link stays.
         QCOMPARE(doCliente(102), QList<int>{1});
+        QCOMPARE(a.caixas->pending(), 0);
+        QVERIFY2(a.caixas->unexpected().isEmpty(), qPrintable(a.caixas->unexpected().join('\n')));
+    }
+
+    // The links written whole: a customer group with the workstation's time in both stamps, a
+    // user group with the server's; the other customer's links stay as they were.
+    void linhasDosGrupos() {
+        const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0, 0));
+        kdv::base::ManualClock relogio(inicio);
+        relogio.setServerOffsetMs(3 * 60 * 1000);
+        AmbienteCliente a;
+        semeia(a);
+        Janela w = abre(a, QStringLiteral("pkGruposClientes"));
+        QVERIFY(w.p);
+        escolhe(w.p->source(), QStringLiteral("BETA"));
+        a.caixas->answer(MsgButton::Yes, kPergunta);
+        clica(w.p, 0, true, false);
+        using kdv::test::readRows;
+        namespace rows = kdv::test::rows;
+        KDV_COMPARE_ROWS(rows::GrupoClienteCli, readRows(*a.db, rows::GrupoClienteCli),
+                         (QStringList{"2|101|2026-03-10 08:00:00.000|2026-03-10 08:00:00.000|7",
+                                      "1|102|~|~|~"}));
+        w.p = w.j->findChild<TwoListPicker*>(QStringLiteral("pkGruposUsuarios"));
+        QVERIFY(w.p);
+        kdv::controls::ShowPagesOf(w.p);
+        assenta();
+        escolhe(w.p->source(), QStringLiteral("BETA"));
+        clica(w.p, 0, true, false);
+        KDV_COMPARE_ROWS(rows::GrupoUsuarioCli, readRows(*a.db, rows::GrupoUsuarioCli),
+                         (QStringList{"2|101|agora|agora|7", "1|102|~|~|~"}));
         QCOMPARE(a.caixas->pending(), 0);
         QVERIFY2(a.caixas->unexpected().isEmpty(), qPrintable(a.caixas->unexpected().join('\n')));
     }

@@ -387,6 +387,20 @@ inline constexpr RowKind PessoaDestinatario{
     "CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, cdCid, dsRua, nrRua, dsBairro, nrCEP, nrFone1, "
     "nrFone2, nrFax, dsEmail, dsObs, dtIncl, cdOp, vlLat, vlLong, cdPaisOrigem",
     "CdPFJ"};
+// A customer's DDR of one shipper, as its procedure writes it.
+inline constexpr RowKind CliEmbarcadorDDR{
+    "CliEmbarcadorDDR", "cdCli, cdEmbarcador, cdSeg, dsDDR, dtValidadeDDR, cdOp, dtIncl, dtAlter",
+    "cdCliEmbarcadorDDR"};
+// A customer's links to customer groups and to groups of operators.
+inline constexpr RowKind GrupoClienteCli{
+    "GrupoClienteCli", "cdGrupoCli, CdCli, dtIncl, dtAlter, CdOp", "CdCli, cdGrupoCli"};
+inline constexpr RowKind GrupoUsuarioCli{"GrupoUsuarioCli", "cdGrupo, cdCli, dtincl, dtalter, cdop",
+                                         "cdCli, cdGrupo"};
+// An alert type the ZUP module shows and handles for a customer.
+inline constexpr RowKind CliAlertasZUP{
+    "CliAlertasZUP",
+    "cdCli, CdTpNConf, flBaixaAlertaGR, flSituacao, dtIncl, cdOp, dtAlter, cdOpAlter",
+    "cdCli, CdTpNConf"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
