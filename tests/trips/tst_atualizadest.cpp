@@ -406,6 +406,24 @@ private slots:
         QTest::keyClicks(e, QStringLiteral("8"));
         QCOMPARE(e->text(), QString(tamanho, u'7'));
     }
+    // The recipient's other labels and the three group titles.
+    void windowTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("groups") << "grupos" << QStringList{"Destinatário", "Endereço:", "Contato"};
+        QTest::newRow("document") << "rotulo:nrCGCCPF" << QStringList{"CNPJ"};
+        QTest::newRow("name") << "rotulo:dsNome" << QStringList{"Razão Social"};
+        QTest::newRow("observation") << "rotulo:mmObs" << QStringList{"Observação"};
+        QTest::newRow("city") << "rotulo:cbCidade" << QStringList{"Cidade"};
+        QTest::newRow("latitude") << "rotulo:EdtLat" << QStringList{"Latitude(min:seg)"};
+        QTest::newRow("longitude") << "rotulo:EdtLong" << QStringList{"Longitude(min:seg)"};
+    }
+    void windowTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        KDV_COMPARE_TEXTS(f.abre(), onde, textos);
+    }
 };
 
 QTEST_MAIN(TestAtualizaDadosDest)

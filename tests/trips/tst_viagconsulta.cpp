@@ -28,7 +28,9 @@
 #include "trips/UConsViag.h"
 #include "trips/UViagCons.h"
 #include "trips/UViagConsLeitura.h"
+#include "trips/UViagMotCan.h"
 #include "trips/UViagTpOper.h"
+#include "trips/uIncluirPA.h"
 
 namespace kdv::trips {
 void registraJanelas();
@@ -735,6 +737,20 @@ private slots:
                                                "Alvos não Associados",   "Alvos Associados",
                                                "Alvos Em transmissão",   "Alvos Embarcados",
                                                "Erro ao Embarcar Alvos", "Sem coordenadas"};
+        QTest::newRow("include support points")
+            << "btnIncluirPontosApoio" << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("include support points hint")
+            << "dica:btnIncluirPontosApoio" << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("support points for Omnilink")
+            << "btnExpOmnilink" << QStringList{"Exportar Pontos para Omnilink (txt)"};
+        QTest::newRow("support points to a file")
+            << "btnExportarPtoApoio" << QStringList{"Exportar para arquivo"};
+        QTest::newRow("support points to a file hint")
+            << "dica:btnExportarPtoApoio"
+            << QStringList{"Exporta para arquivo os pontos de apoio permitidos do cliente."};
+        QTest::newRow("targets for Omnilink")
+            << "btnExportaAlvosOmn" << QStringList{"Exportar Alvos (txt)"};
+        QTest::newRow("targets for Sascar") << "btnExpAlvoSascar" << QStringList{"Exportar"};
         QTest::newRow("support points grid")
             << "grPontosApoio"
             << QStringList{
@@ -755,6 +771,64 @@ private slots:
                     w->PCAutEmbarque->setCurrentWidget(p);
                     break;
                 }
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
+    }
+    // What the operator reads on the cancel-reason, operation-type and support-point dialogs.
+    void dialogTexts_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("reason: title bar")
+            << "TfrmViagMotCan" << QString()
+            << QStringList{"Motivo do cancelamento da Autorização de Embarque"};
+        QTest::newRow("reason: label") << "TfrmViagMotCan"
+                                       << "rotulos" << QStringList{"Motivo do Cancelamento"};
+        QTest::newRow("reason: ok") << "TfrmViagMotCan"
+                                    << "pbOk" << QStringList{"Ok"};
+        QTest::newRow("type: title bar")
+            << "TfrmViagTpOper" << QString()
+            << QStringList{"Altera o Tipo de Operação Atual da Viagem"};
+        QTest::newRow("type: label") << "TfrmViagTpOper"
+                                     << "rotulos" << QStringList{"Tipo de Operação da Viagem"};
+        QTest::newRow("type: group") << "TfrmViagTpOper"
+                                     << "grupos" << QStringList{"Tipo de Operação"};
+        QTest::newRow("type: 1") << "TfrmViagTpOper"
+                                 << "rbTransferencia" << QStringList{"Transferência"};
+        QTest::newRow("type: 2") << "TfrmViagTpOper"
+                                 << "rbColeta" << QStringList{"Coleta"};
+        QTest::newRow("type: 3") << "TfrmViagTpOper"
+                                 << "rbEntrega" << QStringList{"Entrega"};
+        QTest::newRow("type: 4") << "TfrmViagTpOper"
+                                 << "rbColetaEntrega" << QStringList{"Coleta/Entrega"};
+        QTest::newRow("type: confirm") << "TfrmViagTpOper"
+                                       << "pbConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("type: cancel") << "TfrmViagTpOper"
+                                      << "pbCancela" << QStringList{"&Cancela"};
+        QTest::newRow("points: title bar")
+            << "TfrmIncluirPA" << QString() << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("points: label") << "TfrmIncluirPA"
+                                       << "rotulos" << QStringList{"Selecione os Pontos de Apoio:"};
+        QTest::newRow("points: menu")
+            << "TfrmIncluirPA"
+            << "pmPapoio"
+            << QStringList{"Selecionar Todos...", "Limpar Selecionados...", "Inverter Seleção..."};
+        QTest::newRow("points: ok") << "TfrmIncluirPA"
+                                    << "btnOK" << QStringList{"&OK"};
+        QTest::newRow("points: cancel") << "TfrmIncluirPA"
+                                        << "btnCancela" << QStringList{"&Cancela"};
+    }
+    void dialogTexts() {
+        QFETCH(QString, janela);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        std::unique_ptr<QWidget> w;
+        if (janela == "TfrmViagTpOper")
+            w.reset(forms::Forms::create<TfrmViagTpOper>(nullptr));
+        else if (janela == "TfrmViagMotCan")
+            w.reset(forms::Forms::create<TfrmViagMotCan>(nullptr));
+        else
+            w.reset(forms::Forms::create<TfrmIncluirPA>(nullptr));
         KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
