@@ -82,6 +82,7 @@ void TfrmAlerta::montaAcoes(QWidget* pai) {
         return r.value(QStringLiteral("dtAcao")).toDateTime().toString(kFormatoAcao);
     };
     data.editable = liberado;
+    data.cellEdit.mask = QStringLiteral("99/99/9999 99:99:99;1;_");
     data.assign = [](kdv::data::Field& campo, const QString& texto) {
         const QDateTime valor = QDateTime::fromString(texto.trimmed(), kFormatoAcao);
         if (!valor.isValid() && !texto.trimmed().isEmpty())

@@ -20,6 +20,7 @@
 #include "platform/forms/WindowRegistry.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/USelMot.h"
@@ -419,6 +420,8 @@ private slots:
         // by CPF, not by name
         QTest::newRow("CPF 12") << "12" << QStringList{"ZULMIRA", "%ALGUEM", "JOAO DA SILVA"};
         QTest::newRow("CPF 2345") << "2345" << QStringList{"MARIA SOUZA"};
+        // a whole CPF is a number beyond 32 bits: still searched as a CPF
+        QTest::newRow("whole CPF") << "12345678909" << QStringList{"JOAO DA SILVA"};
         QTest::newRow("CPF of a firm") << "11222" << QStringList{};
         // by name, not by CPF
         QTest::newRow("name Jo") << "Jo"
@@ -539,6 +542,28 @@ private slots:
         QCOMPARE(ViagensFixture::listadas(*w), (QList<int>{612, 613}));
         w.reset();
         db::Connection::removeAll();
+    }
+    // What the operator reads on the driver picker: its field's label, the list's columns and
+    // the hints of its three buttons.
+    void pickerTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("label") << "rotulos" << QStringList{"Digite Nome ou CPF:"};
+        QTest::newRow("list") << "grdMotorista" << QStringList{"Nome", "CPF"};
+        QTest::newRow("search") << "dica:btnPesquisa" << QStringList{"Inicia a pesquisa"};
+        QTest::newRow("confirm") << "dica:btnSeleciona"
+                                 << QStringList{"Seleciona o registro atual"};
+        QTest::newRow("cancel") << "dica:btnRetorna"
+                                << QStringList{"Retorna sem selecionar nenhum registro"};
+    }
+    void pickerTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        std::unique_ptr<TfrmSelMot> w(forms::Forms::create<TfrmSelMot>(nullptr));
+        w->edtDsNome->setText("MARIA");
+        w->btnPesquisa->click();
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
 

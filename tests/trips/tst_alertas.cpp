@@ -485,6 +485,56 @@ private slots:
                  QStringLiteral("LIGUEI PARA: JOSE"));
     }
 
+    // The action's date is typed into its cell as "dd/mm/yyyy hh:nn:ss": fourteen digits fill
+    // it, a fifteenth and letters are not taken; a date typed whole is the one stored.
+    void actionDateTypedInItsCell_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QDateTime>("gravada");
+        const QDateTime doisMinutos = kAgora.addSecs(120);
+        QTest::newRow("fourteen digits") << "10052024100215"
+                                         << "10/05/2024 10:02:15" << doisMinutos.addSecs(15);
+        QTest::newRow("a fifteenth digit") << "100520241002159"
+                                           << "10/05/2024 10:02:15" << doisMinutos.addSecs(15);
+        QTest::newRow("letters") << "10x0520241002a15"
+                                 << "10/05/2024 10:02:15" << doisMinutos.addSecs(15);
+        QTest::newRow("thirteen digits") << "1005202410021"
+                                         << "10/05/2024 10:02:1_" << QDateTime();
+    }
+    void actionDateTypedInItsCell() {
+        QFETCH(QString, digitado);
+        QFETCH(QDateTime, gravada);
+        AlertasFixture f;
+        f.alerta(1, 11, 1310, 0);
+        const Janela w = abre(f);
+        w->pbMaisAcao->click();
+        QVERIFY(poe(*w, TfrmAlerta::ColTipo, 1));  // with its default text
+        const QModelIndex celula =
+            w->grdAcao->model()->index(w->QueryAcao->recNo() - 1, TfrmAlerta::ColData);
+        w->grdAcao->setCurrentIndex(celula);
+        w->grdAcao->edit(celula);
+        auto* editor = qobject_cast<QLineEdit*>(w->grdAcao->indexWidget(celula));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        editor->setCursorPosition(0);
+        QTest::keyClicks(editor, digitado);
+        QTEST(editor->displayText(), "mostrado");
+        emit w->grdAcao->itemDelegate()->commitData(editor);
+        emit w->grdAcao->itemDelegate()->closeEditor(editor);
+        if (!gravada.isValid()) {
+            // an incomplete date is not taken: the action keeps the moment "Nova" gave it
+            QCOMPARE(w->QueryAcao->fieldByName(QStringLiteral("dtAcao")).value().toDateTime(),
+                     kAgora);
+            return;
+        }
+        f.caixas.clear();
+        w->pbSalvaAcao->click();
+        QVERIFY(f.caixas.shown().isEmpty());
+        QCOMPARE(f.db.value("SELECT dtAcao FROM NConfAcao WHERE cdNConf = 1").toDateTime(),
+                 gravada);
+    }
+
     void leavingAnAlertWithAnUnsavedAction_data() {
         QTest::addColumn<MsgButton>("resposta");
         QTest::addColumn<int>("linha");

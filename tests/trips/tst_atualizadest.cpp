@@ -16,6 +16,7 @@
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UAtualizaDadosDest.h"
 #include "trips/UConsViag.h"
@@ -369,6 +370,59 @@ private slots:
         w->show();
         f.digita(w->EdtLat, "4", 6);
         QVERIFY(w->pbSalva->isEnabled());
+    }
+    // Each address and contact field takes as many characters as its column holds, typed as keys:
+    // its length exactly, and not one more. The labels before them read as the operator sees.
+    void fieldLengths_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("street") << "dsRua" << 50 << "Rua";
+        QTest::newRow("number") << "nrRua" << 6 << "Número";
+        QTest::newRow("complement") << "dsComplRua" << 40 << "Complemento";
+        QTest::newRow("district") << "dsBairro" << 50 << "Bairro";
+        QTest::newRow("postal code") << "nrCEP" << 8 << "CEP";
+        QTest::newRow("phone 1") << "nrFone1" << 12 << "Telefone 1";
+        QTest::newRow("phone 2") << "nrFone2" << 12 << "Telefone 2";
+        QTest::newRow("fax") << "nrFax" << 12 << "Fax";
+        QTest::newRow("e-mail") << "dsEmail" << 255 << "Email";
+    }
+    void fieldLengths() {
+        QFETCH(QString, campo);
+        QFETCH(int, tamanho);
+        QFETCH(QString, rotulo);
+        Fixture f;
+        TfrmAtualizaDadosDest* w = f.abre();
+        w->show();
+        auto* e = w->findChild<QLineEdit*>(campo);
+        QVERIFY(e);
+        KDV_COMPARE_TEXTS(w, "rotulo:" + campo, QStringList{rotulo});
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, QString(tamanho - 1, u'7'));
+        QCOMPARE(e->text().size(), tamanho - 1);
+        QTest::keyClicks(e, QStringLiteral("7"));
+        QCOMPARE(e->text(), QString(tamanho, u'7'));
+        QTest::keyClicks(e, QStringLiteral("8"));
+        QCOMPARE(e->text(), QString(tamanho, u'7'));
+    }
+    // The recipient's other labels and the three group titles.
+    void windowTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("groups") << "grupos" << QStringList{"Destinatário", "Endereço:", "Contato"};
+        QTest::newRow("document") << "rotulo:nrCGCCPF" << QStringList{"CNPJ"};
+        QTest::newRow("name") << "rotulo:dsNome" << QStringList{"Razão Social"};
+        QTest::newRow("observation") << "rotulo:mmObs" << QStringList{"Observação"};
+        QTest::newRow("city") << "rotulo:cbCidade" << QStringList{"Cidade"};
+        QTest::newRow("latitude") << "rotulo:EdtLat" << QStringList{"Latitude(min:seg)"};
+        QTest::newRow("longitude") << "rotulo:EdtLong" << QStringList{"Longitude(min:seg)"};
+    }
+    void windowTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        KDV_COMPARE_TEXTS(f.abre(), onde, textos);
     }
 };
 

@@ -276,6 +276,25 @@ private slots:
                  QStringLiteral("Nome/Descrição do Local de Entrega"));
     }
 
+    // The document's operation type, every listed code and one that is not.
+    void operationTypes_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("1") << 1 << "TRANSFERÊNCIA";
+        QTest::newRow("2") << 2 << "COLETA";
+        QTest::newRow("3") << 3 << "ENTREGA";
+        QTest::newRow("4") << 4 << "COLETA/ENTREGA";
+        QTest::newRow("5, not listed") << 5 << "";
+    }
+    void operationTypes() {
+        QFETCH(int, tipo);
+        Fixture f;
+        f.db.exec("UPDATE DocsCliente SET flTpOper = :t WHERE cdDoc = 11", {{"t", tipo}});
+        TfrmBaixaDocumento* w = f.abreBaixa();
+        f.destinatario(2);
+        QTEST(w->findChild<QLineEdit*>("eddsTpOper")->text(), "texto");
+    }
+
     // The details page: coordinates as degrees, operation type, navigator over the list; the
     // document colours by state.
     void detailsAndColours() {

@@ -15,6 +15,7 @@
 #include "tests/support/SecondWorkstation.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/CicloFixture.h"
+#include "tests/trips/TextosJanela.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCancela.h"
 #include "trips/UViagFinaliza.h"
@@ -941,6 +942,68 @@ private slots:
         QCOMPARE(f.campoViagem(5, "dtIni").toDateTime(),
                  QDateTime(QDate(2024, 5, 10), QTime(9, 57)));
         QCOMPARE(f.notas().size(), 1);
+    }
+    // What the operator reads on the three dialogs: title bars, the cancel header, its list's
+    // title and columns, the finish's success box, and the two buttons of each.
+    void dialogTexts_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("start: title bar")
+            << "inicio" << QString() << QStringList{"Iniciando a Viagem"};
+        QTest::newRow("finish: title bar")
+            << "fim" << QString() << QStringList{"Finalizando a Viagem"};
+        QTest::newRow("finish: success") << "fim"
+                                         << "ckFimSucesso" << QStringList{"Finalizar com Sucesso"};
+        QTest::newRow("cancel: title bar")
+            << "cancela" << QString() << QStringList{"Cancelando a Viagem"};
+        QTest::newRow("cancel: header") << "cancela"
+                                        << "lblCabecalho" << QStringList{"Cancelamento de Viagem"};
+        QTest::newRow("cancel: list title") << "cancela"
+                                            << "rotulos" << QStringList{"AEs localizadas"};
+        QTest::newRow("cancel: list") << "cancela"
+                                      << "grViag" << QStringList{"Autorização", "Situação"};
+        for (const char* janela : {"inicio", "fim", "cancela"}) {
+            QTest::addRow("%s: confirm", janela)
+                << janela << "pbConfirma" << QStringList{"C&onfirma"};
+            QTest::addRow("%s: cancel", janela) << janela << "pbCancela" << QStringList{"&Cancela"};
+        }
+    }
+    void dialogTexts() {
+        QFETCH(QString, janela);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        CicloFixture f;
+        std::unique_ptr<QWidget> w;
+        if (janela == "inicio")
+            w = abreInicio();
+        else if (janela == "fim")
+            w = abreFim();
+        else
+            w = abreCancela();
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
+    }
+
+    // The start date takes fourteen digits into "dd/mm/yyyy hh:nn:ss": no more, no letters.
+    void startDateMask_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("fourteen digits") << "10052024093015"
+                                         << "10/05/2024 09:30:15";
+        QTest::newRow("a fifteenth digit") << "100520240930157"
+                                           << "10/05/2024 09:30:15";
+        QTest::newRow("letters") << "10a0520b24093015"
+                                 << "10/05/2024 09:30:15";
+    }
+    void startDateMask() {
+        QFETCH(QString, digitado);
+        CicloFixture f;
+        auto w = abreInicio();
+        w->dfDataIni->selectAll();
+        QTest::keyClick(w->dfDataIni, Qt::Key_Delete);
+        w->dfDataIni->setCursorPosition(0);
+        QTest::keyClicks(w->dfDataIni, digitado);
+        QTEST(w->dfDataIni->displayText(), "mostrado");
     }
 };
 

@@ -95,14 +95,18 @@ void aBordo(ViagensFixture& f, int cdApoio, int nrSeq, int estado = 2) {
 }
 
 // The save dialog of a provider's file: its title and proposed name, in the program's folder,
-// the pattern of its kind first, then every file; asking before overwriting.
+// the text files of its kind first ("Arquivos texto (*.txt)"), then every file; asking before
+// overwriting.
 void confereDialogo(const ui::FileRequest& pedido, const QString& titulo, const QString& nome,
                     const QString& padrao) {
     QCOMPARE(pedido.title, titulo);
     QCOMPARE(pedido.fileName, nome);
     QCOMPARE(pedido.folder, QFileInfo(AppIdentity::instance().exePath()).absolutePath());
     QCOMPARE(pedido.filters.size(), 2);
+    QCOMPARE(pedido.filters.first().description, "Arquivos texto (" + padrao + ")");
     QCOMPARE(pedido.filters.first().patterns, QStringList{padrao});
+    QCOMPARE(pedido.filters.last().description, QStringLiteral("Todos os arquivos (*.*)"));
+    QCOMPARE(pedido.filters.last().patterns, QStringList{"*.*"});
     QVERIFY(pedido.confirmOverwrite);
 }
 

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/Clock.h"
@@ -705,6 +707,48 @@ private slots:
         QCOMPARE(f.caixas.texts(), QStringList{"A placa informada não é válida, favor verificar!"});
         QCOMPARE(w.dfCavalo->text(), QString());
         QVERIFY(w.dfCavalo->hasFocus());
+    }
+    // The route view of a trip whose route is not a web route: under any executable whose full
+    // name holds "Korvid", in whatever case and also only in its folder, the button stays off;
+    // under another name it is on.
+    void routeViewByProgramName_data() {
+        QTest::addColumn<QString>("pasta");
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<bool>("ligado");
+        QTest::newRow("Korvid.exe") << ""
+                                    << "Korvid.exe" << false;
+        QTest::newRow("capitals") << ""
+                                  << "KORVID.EXE" << false;
+        QTest::newRow("small letters") << ""
+                                       << "korvid.exe" << false;
+        QTest::newRow("in the folder") << "korvid"
+                                       << "Monitor.exe" << false;
+        QTest::newRow("another program") << ""
+                                         << "Monitor.exe" << true;
+    }
+    void routeViewByProgramName() {
+        QFETCH(QString, pasta);
+        QFETCH(QString, programa);
+        QFETCH(bool, ligado);
+        ViagensFixture f;
+        AppIdentity& app = AppIdentity::instance();
+        const QString nomeAntes = app.exeFileName();
+        const QString pastaAntes = app.programDir();
+        const QString logAntes = app.logDir();
+        QTemporaryDir raiz;
+        if (!pasta.isEmpty())
+            app.setProgramDir(raiz.filePath(pasta));
+        app.setExeFileName(programa);
+        f.viagem(5, {{"nrPlacaCavalo", "AAA1111"}, {"cdRota", 1}});  // a map route, not a web one
+        TfrmConsAutEmb& w = *f.abre();
+        w.dfCavalo->setText("AAA1111");
+        w.pbPesquisa->click();
+        const bool lido = w.bbVisualRotas->isEnabled();
+        app.setExeFileName(nomeAntes);
+        app.setProgramDir(pastaAntes);
+        app.setLogDir(logAntes);
+        QCOMPARE(ViagensFixture::listadas(w), QList<int>{5});
+        QCOMPARE(lido, ligado);
     }
 };
 

@@ -37,10 +37,28 @@ QString cripto(const QString& url) {
 
 }  // namespace
 
+// An object with an enumeration property, as the text form takes any object.
+class ObjetoComEnumeracao : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Etapa Situacao MEMBER situacao)
+public:
+    enum Etapa { Coleta, EntregaFinal };
+    Q_ENUM(Etapa)
+    Etapa situacao = EntregaFinal;
+};
+
 class TestContexto : public QObject {
     Q_OBJECT
 
 private slots:
+    // An enumeration is always written, as its value's name in small letters.
+    void jsonOfAnEnumeration() {
+        ObjetoComEnumeracao o;
+        QCOMPARE(json(o), QStringLiteral("{\nSituacao:entregafinal\r\n}\r\n\r\n"));
+        o.situacao = ObjetoComEnumeracao::Coleta;
+        QCOMPARE(json(o), QStringLiteral("{\nSituacao:coleta\r\n}\r\n\r\n"));
+    }
+
     void jsonOfOneTrip() {
         TViagem v;
         v.CodigoViagem = 7;

@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/FakeBrowser.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotacao.h"
@@ -657,6 +658,86 @@ private slots:
                      unidade.path() + "/procedimentos/contingência/diversos/principal.html")});
         QCOMPARE(w->lbCliente->text(), QStringLiteral("Cliente da Monitoração"));
         QVERIFY(w->dfNomeCli->text().isEmpty());
+    }
+    // What the operator reads on the position-rate window and on the note window, and how many
+    // digits the rate's fields take (three; the risk-area ones are shown only).
+    void rateAndNoteTexts_data() {
+        QTest::addColumn<bool>("nota");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("rate: header")
+            << false << "lbCabecalho" << QStringList{"Situação Atual da Posição por Minuto"};
+        QTest::newRow("rate: groups")
+            << false << "grupos" << QStringList{"Área de Risco", "Monitoração "};
+        QTest::newRow("rate: inside") << false << "rotulo:dfDentro" << QStringList{"Dentro"};
+        QTest::newRow("rate: outside") << false << "rotulo:dfFora" << QStringList{"Fora"};
+        QTest::newRow("rate: interval")
+            << false << "rotulo:dfIntervOper" << QStringList{"Intervalo"};
+        QTest::newRow("rate: duration") << false << "rotulo:dfDuraOper" << QStringList{"Duração"};
+        QTest::newRow("rate: units")
+            << false << "rotulos" << QStringList{"(Em minutos)", "(em HH:MM)"};
+        QTest::newRow("rate: confirm") << false << "bbtConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("rate: cancel") << false << "bbtCancela" << QStringList{"&Cancela"};
+        QTest::newRow("rate: one position")
+            << false << "bbtPedePosicao" << QStringList{"Pede Uma Posição"};
+        QTest::newRow("note: title bar") << true << QString() << QStringList{"Anotação"};
+        QTest::newRow("note: confirm") << true << "bbtConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("note: cancel") << true << "bbtCancela" << QStringList{"&Cancela"};
+    }
+    void rateAndNoteTexts() {
+        QFETCH(bool, nota);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        if (nota) {
+            auto w = janelaNota("");
+            KDV_COMPARE_TEXTS(w.get(), onde, textos);
+            return;
+        }
+        unidade(f, 17803);
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
+    }
+
+    void rateFieldsOfThreeDigits() {
+        ViagensFixture f;
+        unidade(f, 17803);
+        auto w = janelaPPM(17803);
+        w->Inicializa();
+        w->show();
+        w->dfIntervOper->clear();
+        QTest::keyClicks(w->dfIntervOper, QStringLiteral("12"));
+        QCOMPARE(w->dfIntervOper->text(), QStringLiteral("12"));
+        QTest::keyClicks(w->dfIntervOper, QStringLiteral("34"));
+        QCOMPARE(w->dfIntervOper->text(), QStringLiteral("123"));
+        QCOMPARE(w->dfDentro->maxLength(), 3);
+        QCOMPARE(w->dfFora->maxLength(), 3);
+    }
+
+    // What the operator reads on the contingency-plan viewer.
+    void planTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar")
+            << QString() << QStringList{"Mostra o Plano de Contigência do Cliente"};
+        QTest::newRow("header") << "lbCabecalho" << QStringList{"Plano de Contingência do Cliente"};
+        QTest::newRow("choice") << "grupos"
+                                << QStringList{
+                                       "Selecionar o PGR considerando o cliente constante na "};
+        QTest::newRow("monitoring") << "rbMonitoracao" << QStringList{"Monitoração"};
+        QTest::newRow("trip") << "rbAutEmb" << QStringList{"Autorização de Embarque"};
+        QTest::newRow("back") << "bbtAnterior" << QStringList{"Anterior"};
+        QTest::newRow("forward") << "bbtProximo" << QStringList{"Próximo"};
+        QTest::newRow("return") << "bbtRetornar" << QStringList{"&Retornar"};
+    }
+    void planTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        test::FakeBrowsers browsers;
+        std::unique_ptr<TfrmMonitPlanoCont> w(forms::Forms::create<TfrmMonitPlanoCont>(nullptr));
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
 

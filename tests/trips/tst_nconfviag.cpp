@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/NConfFixture.h"
+#include "tests/trips/TextosJanela.h"
 #include "trips/UNConfViag.h"
 #include "trips/UNConfViagInc.h"
 
@@ -671,6 +672,72 @@ private slots:
         w->Inicializa();
         QVERIFY(!w->pbMais->isEnabled());
         QVERIFY(w->pbMenos->isEnabled());
+    }
+    // What the operator reads on the list window and on the entry dialog.
+    void windowTexts_data() {
+        QTest::addColumn<bool>("dialogo");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("list: title bar") << false << QString() << QStringList{"Não Conformidades"};
+        QTest::newRow("list: header")
+            << false << "lTitulo" << QStringList{"Histórico de Não Conformidades"};
+        QTest::newRow("list: sent") << false << "ckEnviadas" << QStringList{"Enviadas ao cliente"};
+        QTest::newRow("list: not sent") << false << "ckNaoEnviadas" << QStringList{"Não enviadas"};
+        QTest::newRow("list: criteria and details")
+            << false << "rotulos"
+            << QStringList{"Tipo de Não Conformidade",
+                           "Operador que Incluiu",
+                           "Classe de Não Conformidade",
+                           "Data da Não Conformidade",
+                           "Data da Inclusão:",
+                           "De",
+                           "Até",
+                           "*** Listando somente as NCs geradas nos últimos 30 dias",
+                           "Incluido por",
+                           "em",
+                           "Nº A. E.",
+                           "Email(s) exclusivo(s) para REENVIO da NC selecionada"};
+        QTest::newRow("list: search") << false << "pbPesquisar" << QStringList{"&Pesquisar"};
+        QTest::newRow("list: clear") << false << "pbLimpar" << QStringList{"&Limpar"};
+        QTest::newRow("list: copy")
+            << false << "btnCopiar" << QStringList{"&Copiar Descrição da NC"};
+        QTest::newRow("list: return") << false << "pbRetorna" << QStringList{"&Retornar"};
+        QTest::newRow("list: add") << false << "pbMais" << QStringList{"+"};
+        QTest::newRow("list: add hint")
+            << false << "dica:pbMais" << QStringList{"Inclui nova Não Conformidade."};
+        QTest::newRow("list: remove") << false << "pbMenos" << QStringList{"-"};
+        QTest::newRow("list: remove hint")
+            << false << "dica:pbMenos" << QStringList{"Exclui Não Conformidade."};
+        QTest::newRow("list: send again hint")
+            << false << "dica:btnReenvia" << QStringList{"Reenvia a Não Conformidade selecionada."};
+        QTest::newRow("entry: header")
+            << true << "lTitulo" << QStringList{"Inclusão de Não Conformidade"};
+        QTest::newRow("entry: class")
+            << true << "rotulo:cbClasse" << QStringList{"Classe da Não Conformidade"};
+        QTest::newRow("entry: type") << true << "rotulo:cbTipo" << QStringList{"Não Conformidade"};
+        QTest::newRow("entry: date") << true << "rotulo:dfData" << QStringList{"Data do Alerta"};
+        QTest::newRow("entry: description")
+            << true << "rotulo:mmDescricao" << QStringList{"Descrição da Não Conformidade"};
+        QTest::newRow("entry: operator")
+            << true << "rotulos" << QStringList{"Operador gerador da Ñ. Conf."};
+        QTest::newRow("entry: operators hint") << true << "dica:btnCarregaOperadores"
+                                               << QStringList{"Carregar cadastro de operadores."};
+        QTest::newRow("entry: driver") << true << "rotulo:cbMotorista" << QStringList{"Motorista"};
+        QTest::newRow("entry: confirm") << true << "pbConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("entry: cancel") << true << "pbCancela" << QStringList{"&Cancela"};
+    }
+    void windowTexts() {
+        QFETCH(bool, dialogo);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        NConfFixture f;
+        if (dialogo) {
+            const Entrada d = entrada();
+            KDV_COMPARE_TEXTS(d.get(), onde, textos);
+            return;
+        }
+        const Lista w = lista(kTodos);
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
 

@@ -649,6 +649,9 @@ private slots:
         QCOMPARE(r.title, QStringLiteral("Exportar coordenadas das posições"));
         QCOMPARE(r.fileName, QStringLiteral("CoordenadasPosicoes.txt"));
         QCOMPARE(r.defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(r.filters.size(), 1);
+        QCOMPARE(r.filters.first().description, QStringLiteral("Arquivos Texto (*.txt)"));
+        QCOMPARE(r.filters.first().patterns, QStringList{"*.txt"});
         QFile arq(pasta.filePath("CoordenadasPosicoes.txt"));
         QVERIFY(arq.open(QIODevice::ReadOnly));
         QCOMPARE(arq.readAll(), QByteArray("var Coordenadas = [\r\n"

@@ -26,6 +26,7 @@
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/EscolhaTecnologia.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitAnotSuper.h"
@@ -740,6 +741,74 @@ private slots:
             QVERIFY(f.db.exec(chamada, {{"k", k}}).resultSets.isEmpty());
         QTEST(f.linhas("SELECT cdmonitHistSuper, dtAlter FROM MONITHISTSUPER ORDER BY 1", {}, "~"),
               "esperado");
+    }
+    // What the operator reads on the reason window and on the release window.
+    void windowTexts_data() {
+        QTest::addColumn<bool>("baixa");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("reason: title bar")
+            << false << QString() << QStringList{"Anotação Motivo de Envio ao Supervisor"};
+        QTest::newRow("reason: pages")
+            << false << "pgSuper" << QStringList{"Mensagem", "Histórico"};
+        QTest::newRow("reason: send to") << false << "grupos" << QStringList{" Envio para "};
+        QTest::newRow("reason: supervisor") << false << "rbSupervisor" << QStringList{"Supervisor"};
+        QTest::newRow("reason: GRS") << false << "rbGRS" << QStringList{"GRS"};
+        QTest::newRow("reason: claim") << false << "rbSinistro" << QStringList{"Sinistro"};
+        QTest::newRow("reason: labels and legend")
+            << false << "rotulos"
+            << QStringList{"Motivo:", "Não lidas", "Lidas e Não Baixadas", "Baixadas"};
+        QTest::newRow("reason: history")
+            << false << "grdHist"
+            << QStringList{"Operador inclusão",  "Data inclusão",  "Operador leitura",
+                           "Data leitura",       "Operador baixa", "Data baixa",
+                           "Descrição do Motivo"};
+        QTest::newRow("reason: release")
+            << false << "btnLeituraBaixa"
+            << QStringList{"Leitura/Baixa de Sinalização ao Supervisor"};
+        QTest::newRow("reason: confirm") << false << "bbtConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("reason: return") << false << "bbtRetornar" << QStringList{"&Retornar"};
+        QTest::newRow("release: title bar")
+            << true << QString() << QStringList{"Baixa Envio ao Supervisor"};
+        QTest::newRow("release: header")
+            << true << "lblTitulo"
+            << QStringList{"Leitura/Baixa Monitoração Sinalizada ao Supervisor"};
+        QTest::newRow("release: period")
+            << true << "rotulos" << QStringList{"Data Inicial", "Data Final"};
+        QTest::newRow("release: read ones")
+            << true << "ckListarLidas" << QStringList{"Listar Lidas"};
+        QTest::newRow("release: released ones")
+            << true << "ckListarBaixadas" << QStringList{"Listar Baixadas"};
+        QTest::newRow("release: tips hint")
+            << true << "dica:btnDicas" << QStringList{"Dicas de utilização desta tela."};
+        QTest::newRow("release: read") << true << "btnLeitura" << QStringList{"Registrar leitura"};
+        QTest::newRow("release: release") << true << "btnBaixar" << QStringList{"Baixar lida"};
+        QTest::newRow("release: commands") << true << "bbtCmd" << QStringList{"&CMD"};
+        QTest::newRow("release: route reset")
+            << true << "btnResetRota" << QStringList{"Reset de rota"};
+        QTest::newRow("release: route reset hint")
+            << true << "dica:btnResetRota" << QStringList{"Reset da rota da viagem."};
+        QTest::newRow("release: finish")
+            << true << "btnEncerrarViagem" << QStringList{"Encerrar Viagem"};
+        QTest::newRow("release: close") << true << "btnFechar" << QStringList{"&Fechar"};
+    }
+    void windowTexts() {
+        QFETCH(bool, baixa);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        Fixture f;
+        if (baixa) {
+            const Baixa b(kTodos);
+            KDV_COMPARE_TEXTS(b.w, onde, textos);
+            return;
+        }
+        ListaDireitosAcesso() = kTodos;
+        std::unique_ptr<TfrmMonitAnotSuper> w(forms::Forms::create<TfrmMonitAnotSuper>(nullptr));
+        w->CdMonit = 9;
+        w->show();
+        if (onde == "grdHist")
+            w->pgSuper->setCurrentWidget(w->tbHistorico);
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
 

@@ -23,11 +23,14 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowRegistry.h"
 #include "tests/support/WrittenRows.h"
+#include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCons.h"
 #include "trips/UViagConsLeitura.h"
+#include "trips/UViagMotCan.h"
 #include "trips/UViagTpOper.h"
+#include "trips/uIncluirPA.h"
 
 namespace kdv::trips {
 void registraJanelas();
@@ -631,6 +634,202 @@ private slots:
         w->CarregaViagem();
         QVERIFY(w->QueryViag->isEmpty());
         QCOMPARE(caixas.texts(), QStringList());
+    }
+    // What the operator reads on the window: its title, its pages in order, every history
+    // grid's column titles, the labels before the trip's fields, the group titles, the buttons
+    // and their hints, and the targets page's grid, sub-pages and legend.
+    void windowTexts_data() {
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("title bar") << QString() << QStringList{"Consulta Autorização de Embarque"};
+        QTest::newRow("pages") << "PCAutEmbarque"
+                               << QStringList{"&Detalhes da Viagem",
+                                              "Pontos de Apoio",
+                                              "Alterações de Rotas",
+                                              "Motoristas da viagem",
+                                              "Trocas de Cavalo",
+                                              "Alvos Embarcados",
+                                              "Inteligência Embarcada",
+                                              "Histórico de alteração de regra de viagem",
+                                              "Troca de Transportadora",
+                                              "Desvinculações/Vinculações",
+                                              "Isca"};
+        QTest::newRow("route changes")
+            << "tsAltRotasGrade"
+            << QStringList{"Data Inclusão", "Nome da Rota", "Operador", "Sequência"};
+        QTest::newRow("drivers") << "tsHistMotoristasGrade"
+                                 << QStringList{"Data Inclusão", "1º Motorista", "2º Motorista",
+                                                "Operador", "Sequência"};
+        QTest::newRow("tractor changes")
+            << "tsTrocaCavaloGrade"
+            << QStringList{"Data Inclusão", "Placa Cavalo", "Operador", "Sequência"};
+        QTest::newRow("rule recalculations")
+            << "tsHistEdicaoDocGrade" << QStringList{"Regra", "Valor da carga", "Data"};
+        QTest::newRow("transporter changes")
+            << "tsHistTrocaTranspGrade"
+            << QStringList{"Aut. Embarque", "Nome do usuário", "Data Alteração",
+                           "Transportadora Antiga", "Transportadora Nova"};
+        QTest::newRow("links and unlinks")
+            << "tsDesvincularVincularGrade"
+            << QStringList{"Tipo de ação",        "Nome do motorista 1", "CPF do motorista 1",
+                           "Nome do motorista 2", "CPF do motorista 2",  "Placa do veículo",
+                           "Operador alteração",  "Data alteração"};
+        QTest::newRow("baits") << "TabIscaGrade"
+                               << QStringList{"Empresa rastreamento", "Isca", "Site", "Usuário",
+                                              "Senha"};
+        QTest::newRow("products") << "grProdutos"
+                                  << QStringList{"Produto", "Valor Embarcado", "Grupo do Produto"};
+        QTest::newRow("trip code") << "rotulo:cdViag" << QStringList{"Aut. Embarque"};
+        QTest::newRow("cargo value") << "rotulo:vlCarga" << QStringList{"Valor Total da Carga"};
+        QTest::newRow("original cargo value")
+            << "rotulo:vlCargaOriginal" << QStringList{"Valor Total da Carga Original"};
+        QTest::newRow("tracker") << "rotulo:cdEndRastr" << QStringList{"Rastreador"};
+        QTest::newRow("situation") << "rotulo:strCalcSitViag" << QStringList{"Situação da Viagem"};
+        QTest::newRow("rule") << "rotulo:strCalcNomeGrCli" << QStringList{"GR.:"};
+        QTest::newRow("original rule")
+            << "rotulo:strCalcNomeGrCliOriginal" << QStringList{"GR. Original:"};
+        QTest::newRow("tracking type")
+            << "rotulo:dsTipoRastreamentoViag" << QStringList{"Tipo Rastreamento: "};
+        QTest::newRow("original tracking type")
+            << "rotulo:dsTipoRastreamentoViagOrig" << QStringList{"Tipo Rastreamento: "};
+        QTest::newRow("driving hours")
+            << "rotulo:dtRodarIni"
+            << QStringList{"Horário permitido para rodar(definido na regra GR):"};
+        QTest::newRow("driving hours' end") << "rotulo:dtRodarFim" << QStringList{"à"};
+        QTest::newRow("tractor") << "rotulo:nrPlacaCavalo" << QStringList{"Cavalo"};
+        QTest::newRow("second trailer") << "rotulo:nrPlacaCarreta2" << QStringList{"2ª"};
+        QTest::newRow("route") << "rotulo:strCalcRota" << QStringList{"Rota a ser Utilizada"};
+        QTest::newRow("included by") << "rotulo:strCalcOpInc" << QStringList{"Incluído por"};
+        QTest::newRow("cancelled by") << "rotulo:strCalcOpCan" << QStringList{"Cancelado por"};
+        QTest::newRow("finished by") << "rotulo:strCalcOpEnc" << QStringList{"Encerrado por"};
+        QTest::newRow("started by") << "rotulo:strCalcOpIni" << QStringList{"Iniciado por"};
+        QTest::newRow("cargo control")
+            << "rotulo:nrControleCarga" << QStringList{"Nº Controle Carga"};
+        QTest::newRow("shipper") << "rotulo:nmEmbarcador" << QStringList{"Nome"};
+        QTest::newRow("groups") << "grupos"
+                                << QStringList{
+                                       "Veículo(s):", "Origem/Destino: ", "Duração da Viagem: ",
+                                       "Operador: ",  "Embarcador",       "Tipo de Operação"};
+        QTest::newRow("return") << "pbRetorna" << QStringList{"&Retornar"};
+        QTest::newRow("previous") << "pbAnterior" << QStringList{"&Anterior"};
+        QTest::newRow("next") << "pbProximo" << QStringList{"Próxim&o"};
+        QTest::newRow("support points") << "pbPtoApoio" << QStringList{"Pt.Apoio"};
+        QTest::newRow("support points hint")
+            << "dica:pbPtoApoio" << QStringList{"Pontos de apoio do cliente"};
+        QTest::newRow("cancel reason hint")
+            << "dica:pbDetMotCan" << QStringList{"Motivo do cancelamento da AE"};
+        QTest::newRow("products button")
+            << "btnVisProdViag" << QStringList{"Visualizar produtos da AE"};
+        QTest::newRow("copy driver 1 hint")
+            << "dica:btnCopiarMot1" << QStringList{"Copiar nome e telefones do Motorista 1."};
+        QTest::newRow("copy driver 2 hint")
+            << "dica:btnCopiarMot2" << QStringList{"Copiar nome e telefones do Motorista 2."};
+        QTest::newRow("recalculations refresh hint") << "dica:BitBtn27" << QStringList{"Atualizar"};
+        QTest::newRow("targets") << "grdAlvos"
+                                 << QStringList{"Sit. Alvo",   "Nome/Descrição do Local de Entrega",
+                                                "Cidade (UF)", "Nº Doc.",
+                                                "Sit. Doc.",   "Origem",
+                                                "Latitude",    "Longitude"};
+        QTest::newRow("targets' companies")
+            << "PCEmpresas" << QStringList{"Genérico", "Omnilink", "Sascar", "AutoSat"};
+        QTest::newRow("legend") << "rotulos"
+                                << QStringList{"Pontos de Apoio",        "Documentos",
+                                               "Alvos não Associados",   "Alvos Associados",
+                                               "Alvos Em transmissão",   "Alvos Embarcados",
+                                               "Erro ao Embarcar Alvos", "Sem coordenadas"};
+        QTest::newRow("include support points")
+            << "btnIncluirPontosApoio" << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("include support points hint")
+            << "dica:btnIncluirPontosApoio" << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("support points for Omnilink")
+            << "btnExpOmnilink" << QStringList{"Exportar Pontos para Omnilink (txt)"};
+        QTest::newRow("support points to a file")
+            << "btnExportarPtoApoio" << QStringList{"Exportar para arquivo"};
+        QTest::newRow("support points to a file hint")
+            << "dica:btnExportarPtoApoio"
+            << QStringList{"Exporta para arquivo os pontos de apoio permitidos do cliente."};
+        QTest::newRow("targets for Omnilink")
+            << "btnExportaAlvosOmn" << QStringList{"Exportar Alvos (txt)"};
+        QTest::newRow("targets for Sascar") << "btnExpAlvoSascar" << QStringList{"Exportar"};
+        QTest::newRow("support points grid")
+            << "grPontosApoio"
+            << QStringList{
+                   "Seq.",    "Descrição do ponto de apoio", "Parada", "Cidade", "UF", "DDD",
+                   "Telefone"};
+    }
+    void windowTexts() {
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        preparaBase(f);
+        f.viagem(5, {{"cdGerRiscoCli", 1}, {"cdRota", 2}, {"cdEmpRastrea", 211}});
+        auto w = abre(5);
+        // a grid shows its titles once its page has read it
+        if (auto* grade = w->findChild<QAbstractItemView*>(onde))
+            for (QWidget* p = grade; p; p = p->parentWidget())
+                if (w->PCAutEmbarque->indexOf(p) >= 0) {
+                    w->PCAutEmbarque->setCurrentWidget(p);
+                    break;
+                }
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
+    }
+    // What the operator reads on the cancel-reason, operation-type and support-point dialogs.
+    void dialogTexts_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("reason: title bar")
+            << "TfrmViagMotCan" << QString()
+            << QStringList{"Motivo do cancelamento da Autorização de Embarque"};
+        QTest::newRow("reason: label") << "TfrmViagMotCan"
+                                       << "rotulos" << QStringList{"Motivo do Cancelamento"};
+        QTest::newRow("reason: ok") << "TfrmViagMotCan"
+                                    << "pbOk" << QStringList{"Ok"};
+        QTest::newRow("type: title bar")
+            << "TfrmViagTpOper" << QString()
+            << QStringList{"Altera o Tipo de Operação Atual da Viagem"};
+        QTest::newRow("type: label") << "TfrmViagTpOper"
+                                     << "rotulos" << QStringList{"Tipo de Operação da Viagem"};
+        QTest::newRow("type: group") << "TfrmViagTpOper"
+                                     << "grupos" << QStringList{"Tipo de Operação"};
+        QTest::newRow("type: 1") << "TfrmViagTpOper"
+                                 << "rbTransferencia" << QStringList{"Transferência"};
+        QTest::newRow("type: 2") << "TfrmViagTpOper"
+                                 << "rbColeta" << QStringList{"Coleta"};
+        QTest::newRow("type: 3") << "TfrmViagTpOper"
+                                 << "rbEntrega" << QStringList{"Entrega"};
+        QTest::newRow("type: 4") << "TfrmViagTpOper"
+                                 << "rbColetaEntrega" << QStringList{"Coleta/Entrega"};
+        QTest::newRow("type: confirm") << "TfrmViagTpOper"
+                                       << "pbConfirma" << QStringList{"C&onfirma"};
+        QTest::newRow("type: cancel") << "TfrmViagTpOper"
+                                      << "pbCancela" << QStringList{"&Cancela"};
+        QTest::newRow("points: title bar")
+            << "TfrmIncluirPA" << QString() << QStringList{"Incluir Ponto de Apoio"};
+        QTest::newRow("points: label") << "TfrmIncluirPA"
+                                       << "rotulos" << QStringList{"Selecione os Pontos de Apoio:"};
+        QTest::newRow("points: menu")
+            << "TfrmIncluirPA"
+            << "pmPapoio"
+            << QStringList{"Selecionar Todos...", "Limpar Selecionados...", "Inverter Seleção..."};
+        QTest::newRow("points: ok") << "TfrmIncluirPA"
+                                    << "btnOK" << QStringList{"&OK"};
+        QTest::newRow("points: cancel") << "TfrmIncluirPA"
+                                        << "btnCancela" << QStringList{"&Cancela"};
+    }
+    void dialogTexts() {
+        QFETCH(QString, janela);
+        QFETCH(QString, onde);
+        QFETCH(QStringList, textos);
+        ViagensFixture f;
+        std::unique_ptr<QWidget> w;
+        if (janela == "TfrmViagTpOper")
+            w.reset(forms::Forms::create<TfrmViagTpOper>(nullptr));
+        else if (janela == "TfrmViagMotCan")
+            w.reset(forms::Forms::create<TfrmViagMotCan>(nullptr));
+        else
+            w.reset(forms::Forms::create<TfrmIncluirPA>(nullptr));
+        KDV_COMPARE_TEXTS(w.get(), onde, textos);
     }
 };
 
