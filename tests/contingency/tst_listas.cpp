@@ -491,6 +491,22 @@ private slots:
         QCOMPARE(permitidos(101), (QList<QVariantList>{{2}}));
     }
 
+    // "Salvar" of the customer-products dialog waits for a new link in either list.
+    void dialogoSalvarHabilitado_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("permitidos") << "pbODUmProd";
+        QTest::newRow("não permitidos") << "pbODUmProdNaoPerm";
+    }
+    void dialogoSalvarHabilitado() {
+        QFETCH(QString, botao);
+        auto d = dialogo(101);
+        QVERIFY(!d->pbSalva->isEnabled());
+        seleciona(d->sgSrc, {"DOCES"});
+        clica(d.get(), qPrintable(botao));
+        QVERIFY(d->pbSalva->isEnabled());
+        confereCaixas();
+    }
+
     // A product named as one already permitted is not copied; a second save writes no second
     // row; links go to both lists.
     void dialogoVinculos() {
