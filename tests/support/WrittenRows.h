@@ -381,6 +381,11 @@ inline constexpr RowKind PontosRotaCli{
 // A support point of a customer.
 inline constexpr RowKind PontoApoioCliente{
     "PONTOAPOIOCLIENTE", "CDCLI, CDAPOIO, FLPARADA, DTINCL, DTALTER, CDOP", "CDCLI, CDAPOIO"};
+// The customer paying a carrier's invoices for a shipper.
+inline constexpr RowKind FatContratoTransportador{
+    "FATCONTRATOTRANSPORTADOR",
+    "CDCLI, CDTRANSP, CDCLIPAGADOR, NRCGCCPFPAGADOR, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
+    "CDCLI, CDTRANSP"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
