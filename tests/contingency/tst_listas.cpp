@@ -185,6 +185,49 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
     }
 
+    // A double-click on a list on offer moves its row in only with the list's right.
+    void duploCliqueSoComDireito_data() {
+        QTest::addColumn<QString>("direito");
+        QTest::addColumn<QString>("oferta");
+        QTest::addColumn<QString>("vinculados");
+        QTest::addColumn<bool>("comDireito");
+        for (bool com : {true, false}) {
+            const char* sufixo = com ? "com direito" : "sem direito";
+            QTest::newRow(qPrintable(QStringLiteral("produtos, %1").arg(sufixo))) << "200004006"
+                                                                                  << "sgSrc"
+                                                                                  << "sgDst" << com;
+            QTest::newRow(qPrintable(QStringLiteral("transportadoras, %1").arg(sufixo)))
+                << "200004018"
+                << "vsgTranspCliente"
+                << "vsgTranspRegra" << com;
+        }
+    }
+    void duploCliqueSoComDireito() {
+        QFETCH(QString, direito);
+        QFETCH(QString, oferta);
+        QFETCH(QString, vinculados);
+        QFETCH(bool, comDireito);
+        if (!comDireito)
+            kdv::ListaDireitosAcesso().removeAll(direito);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* de = w->findChild<StringGrid*>(oferta);
+        auto* para = w->findChild<StringGrid*>(vinculados);
+        QVERIFY(de && para);
+        const QStringList antes = nomes(para);
+        const QString primeiro = de->cell(0, 1);
+        QVERIFY(!primeiro.isEmpty());
+        emit de->cellDoubleClicked(0, 0);
+        settle();
+        QCOMPARE(nomes(para).contains(primeiro), comDireito);
+        QCOMPARE(nomes(de).contains(primeiro), !comDireito);
+        if (!comDireito) {
+            QCOMPARE(nomes(para), antes);
+            QVERIFY(!w->GetModificado());
+        }
+        confereCaixas();
+    }
+
     // One product left: the links of the others go, the hidden one with them.
     void produtoRemovido() {
         exec(
@@ -446,6 +489,22 @@ private slots:
         QVERIFY(d->Gravou);
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(permitidos(101), (QList<QVariantList>{{2}}));
+    }
+
+    // "Salvar" of the customer-products dialog waits for a new link in either list.
+    void dialogoSalvarHabilitado_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("permitidos") << "pbODUmProd";
+        QTest::newRow("não permitidos") << "pbODUmProdNaoPerm";
+    }
+    void dialogoSalvarHabilitado() {
+        QFETCH(QString, botao);
+        auto d = dialogo(101);
+        QVERIFY(!d->pbSalva->isEnabled());
+        seleciona(d->sgSrc, {"DOCES"});
+        clica(d.get(), qPrintable(botao));
+        QVERIFY(d->pbSalva->isEnabled());
+        confereCaixas();
     }
 
     // A product named as one already permitted is not copied; a second save writes no second

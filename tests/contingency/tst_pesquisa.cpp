@@ -202,6 +202,61 @@ private slots:
         delete p;
     }
 
+    // Every service of the check combo, in the combo's order, searches its own flag: customer
+    // 103 has one rule per service with only that service's flag set.
+    void cadaServico_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("servico");
+        const char* const servicos[] = {"Cadastro de motorista",
+                                        "Cadastro de ajudantes",
+                                        "Cadastro de veículo",
+                                        "Cadastro de agente",
+                                        "Rastreamento",
+                                        "Não requer carreta",
+                                        "Monitoração por telefone",
+                                        "Rota",
+                                        "Cerca eletrônica",
+                                        "Logística",
+                                        "Comboio",
+                                        "Escolta",
+                                        "Motorista Funcionário",
+                                        "Motorista Agregado",
+                                        "Motorista Terceiro"};
+        int i = 0;
+        for (const char* s : servicos) {
+            QTest::newRow(s) << i << QString::fromUtf8(s);
+            ++i;
+        }
+    }
+    void cadaServico() {
+        QFETCH(int, item);
+        QFETCH(QString, servico);
+        const char* const flags[] = {"flCadMot",          "flCadAjud",     "flCadVeic",
+                                     "flCadAgente",       "flRastr",       "flNaoRequerCarreta",
+                                     "flMonitFone",       "flRota",        "flCerca",
+                                     "flViagemLogistica", "flComboio",     "flEscolta",
+                                     "flMotFuncionario",  "flMotAgregado", "flMotTerceiro"};
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (103, 1)"));
+        int cd = 300;
+        for (const char* f : flags) {
+            exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                                "dsNomeRegra, vlIni, vlFim, flSituacao, %1) VALUES (%2, 103, "
+                                "'2026-03-01 00:00:00.000', 'R%2', 0, 10000, 1, 1)")
+                     .arg(QLatin1String(f))
+                     .arg(cd));
+            ++cd;
+        }
+        auto* p = abrePesquisa(103);
+        QVERIFY(p);
+        QCOMPARE(p->cmbServicos->count(), 15);
+        QCOMPARE(p->cmbServicos->itemText(item), servico);
+        marcaServicos(p, {servico});
+        QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+        QCOMPARE(listadas(p), QList<int>{300 + item});
+        confereCaixas();
+        delete p;
+    }
+
     // The same value in both fields is refused before any search.
     void valoresIguais() {
         auto* p = abrePesquisa(101);

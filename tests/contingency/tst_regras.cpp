@@ -581,6 +581,7 @@ private slots:
 
         // The route.
         QVERIFY(!caixa(w, "flCerca")->isEnabled());
+        QVERIFY(!caixa(w, "flComboio")->isEnabled());
         QVERIFY(!w->ckEscolta->isEnabled());
         clica(caixa(w, "flRota"));
         settle();
@@ -602,6 +603,7 @@ private slots:
         settle();
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flCerca")).value(), QVariant(0));
         QVERIFY(!caixa(w, "flCerca")->isEnabled());
+        QVERIFY(!caixa(w, "flComboio")->isEnabled());
         QVERIFY(!w->ckEscolta->isEnabled());
         w->QueryPri->cancel();
         confereCaixas();

@@ -1372,6 +1372,29 @@ private slots:
                  (QList<QVariantList>{{6, QVariant()}}));
     }
 
+    // Both lists of the forbidden-commands dialog by the command's name.
+    void comandosPorNome() {
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'TRAVA'), (6, "
+                           "'BLOQUEIO'), (7, 'ABRIR'), (8, 'ALARME')"));
+        exec(
+            QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
+                           "(5, 11), (8, 11)"));
+        TfrmCMDNaoPermRegra c;
+        c.CdGerRiscoCli = 11;
+        c.CdOpRegra = 3;
+        c.CdCli = 101;
+        c.Inicializa();
+        const auto nomes = [](kdv::data::DataSet* q) {
+            QStringList n;
+            for (int r = 0; r < q->rowCount(); ++r)
+                n << q->valueAt(r, 0).toString();
+            return n;
+        };
+        QCOMPARE(nomes(c.qryCMDDisp), (QStringList{"ABRIR", "BLOQUEIO"}));
+        QCOMPARE(nomes(c.qryCMDSel), (QStringList{"ALARME", "TRAVA"}));
+    }
+
     // The rule's operator and the workstation's time go with a command added.
     void comandoAdicionado() {
         exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO')"));

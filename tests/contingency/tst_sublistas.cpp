@@ -636,20 +636,26 @@ private slots:
             QCOMPARE(cidades, QStringList{"RIO DE JANEIRO"});
     }
 
-    // The route chooser offers only named routes of the customer; a failed read reaches the
-    // rule window's message.
+    // The route chooser offers only named routes of the customer, both lists by name; a failed
+    // read reaches the rule window's message.
     void escolhaRotasDialogo() {
         {
+            // Names in another order than the codes.
+            exec(
+                QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (6, 'ANEL'), (7, "
+                               "'RAPIDA')"));
+            exec(QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota) VALUES (101, 6), (101, 7)"));
             TfrmGRSelRotasCli s;
             s.CdCliente = 101;
-            s.RotasAtuais = QStringLiteral("3,4");
+            s.RotasAtuais = QStringLiteral("3,4,7");
             s.Inicializa();
-            QCOMPARE(nomes(s.sgRotasCliente), (QStringList{"ROTA A", "ROTA B"}));
-            QCOMPARE(nomes(s.sgRotasRegra), QStringList{"ROTA C"});
+            QCOMPARE(nomes(s.sgRotasCliente), (QStringList{"ANEL", "ROTA A", "ROTA B"}));
+            QCOMPARE(nomes(s.sgRotasRegra), (QStringList{"RAPIDA", "ROTA C"}));
             QVERIFY(s.btnConfirma->isEnabled());
             // Typing in the customer's routes finds one.
             s.picker->typeAhead(*s.sgRotasCliente, QStringLiteral("ROTA B"));
-            QCOMPARE(s.sgRotasCliente->selectedRowNumbers(), QList<int>{2});
+            QCOMPARE(s.sgRotasCliente->selectedRowNumbers(), QList<int>{3});
+            exec(QStringLiteral("DELETE FROM ROTACLI WHERE cdrota IN (6, 7)"));
         }
         auto* w = abre(101, 11);
         QVERIFY(w);

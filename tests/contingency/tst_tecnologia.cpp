@@ -354,6 +354,84 @@ private slots:
         QVERIFY(!filho<QCheckBox>(w, "cbxExigeEmbarcado")->isEnabled());
     }
 
+    // Every right of a list, a page or a button taken away alone: the controls it governs are
+    // disabled (or hidden) and every other right-driven control keeps its state. The rule has
+    // a shipper linked and one on offer, so that their buttons depend on the right only.
+    void direitosUmAUm_data() {
+        QTest::addColumn<QString>("semDireito");
+        QTest::newRow("todos") << QString();
+        for (int i : {6, 9, 18, 19, 20, 22, 23, 24, 27, 28, 29, 30, 31, 32})
+            QTest::newRow(
+                qPrintable(QStringLiteral("sem 200004%1").arg(i, 3, 10, QLatin1Char('0'))))
+                << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    void direitosUmAUm() {
+        QFETCH(QString, semDireito);
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (401, 'J', "
+            "'5', 'EMBARCA UM'), (402, 'J', '6', 'EMBARCA DOIS')"));
+        exec(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (401), (402)"));
+        exec(QStringLiteral(
+            "INSERT INTO EmbarcaCli (cdCli, cdEmbarcador) VALUES (101, 401), (101, 402)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES (11, 401)"));
+        kdv::ListaDireitosAcesso().removeAll(semDireito);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const struct {
+            const char* direito;
+            QStringList botoes;
+        } habilitados[] = {
+            {"200004006",
+             {"pbODUmProd", "pbODTudoProd", "pbDOUmProd", "pbDOTudoProd", "pbProdutos"}},
+            {"200004018", {"pbODUmTransp", "pbODTudoTransp", "pbDOUmTransp", "pbDOTudoTransp"}},
+            {"200004031",
+             {"actEmbVinculaUm", "actEmbVinculaTodos", "actEmbRemoveUm", "actEmbRemoveTodos"}},
+            {"200004022",
+             {"pbODUmDentroAR", "pbODTudoDentroAR", "pbDOUmDentroAR", "pbDOTudoDentroAR"}},
+            {"200004023", {"pbODUmForaAR", "pbODTudForaAR", "pbDOUmForaAR", "pbDOTudoForaAR"}},
+            {"200004032",
+             {"btnADDAeIni", "btnADDAeIniTodos", "btnRemoveAeIni", "btnRemoveAeIniTodos",
+              "btnADDAeNaoIni", "btnADDAeNaoIniTodos", "btnRemoveAeNaoIni",
+              "btnRemoveAeNaoIniTodos"}},
+            {"200004028",
+             {"btnEnvUmaEmpTecSat", "btnEnvTodasEmpTecSat", "btnExcUmaEmpTecSat",
+              "btnExcTodasEmpTecSat"}},
+            {"200004029",
+             {"btnEnvUmaEmpTecGPRS", "btnEnvTodasEmpTecGPRS", "btnExcUmaEmpTecGPRS",
+              "btnExcTodasEmpTecGPRS"}},
+            {"200004027", {"btnSalvarExcessoVeloc"}},
+        };
+        for (const auto& h : habilitados)
+            for (const QString& nome : h.botoes) {
+                auto* b = w->findChild<QPushButton*>(nome);
+                QVERIFY2(b, qPrintable(nome));
+                QVERIFY2(
+                    b->isEnabledTo(b->parentWidget()) != (semDireito == QLatin1String(h.direito)),
+                    qPrintable(nome));
+            }
+        // Pages and groups.
+        QWidget* ppa = w->controle(QStringLiteral("flVelocidade"))->parentWidget();
+        const struct {
+            const char* direito;
+            QWidget* controle;
+            const char* nome;
+        } paginas[] = {
+            {"200004009", w->conteudoAba(QStringLiteral("tsServicos")), "Serviços"},
+            {"200004020", w->conteudoAba(QStringLiteral("tsParametros")), "Parâmetros Adicionais"},
+            {"200004019", ppa, "PPA"},
+        };
+        for (const auto& p : paginas)
+            QVERIFY2(p.controle->isEnabledTo(p.controle->parentWidget()) !=
+                         (semDireito == QLatin1String(p.direito)),
+                     p.nome);
+        // Buttons shown by their right.
+        QCOMPARE(w->pbDuplicarRegras->isHidden(), semDireito == QLatin1String("200004024"));
+        QCOMPARE(filho<QPushButton>(w, "btnExcluiVinculoRegraGrupo")->isHidden(),
+                 semDireito == QLatin1String("200004030"));
+        confereCaixas();
+    }
+
     // Without the right the removal button is not shown; a rule with no code yet runs no group
     // procedure.
     void gruposSemDireitoESemRegra() {

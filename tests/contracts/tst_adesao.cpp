@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/WrittenRows.h"
 
 namespace kdv::contracts {
 void registraJanelas();
@@ -161,6 +162,34 @@ private slots:
             QVERIFY2(conteudo.contains(QLatin1String(nome)), qPrintable(conteudo));
         QVERIFY(arquivos.unexpected().isEmpty());
         QCOMPARE(arquivos.requests().size(), 1);
+    }
+
+    // The payer rows whole: a new one stamps its inclusion and leaves the payer's CNPJ an empty
+    // text (not NULL) and the change empty; a change of a row whose every column differs takes
+    // the new payer and its own stamps and keeps the rest; the other carrier's row stays.
+    void payerRowsWhole() {
+        ComTransportadores f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATCONTRATOTRANSPORTADOR (CDCLI, CDTRANSP, CDCLIPAGADOR, DTINCL, "
+            "CDOPINCL, DTALTER, CDOPALTER, NRCGCCPFPAGADOR) VALUES (101, 62, 102, '2025-01-02 "
+            "08:00:00.000', 41, '2025-01-03 09:00:00.000', 42, '33444555000181')"));
+        for (const auto& [transportadora, pagador, texto] :
+             {std::tuple{61, 102, kInserido}, std::tuple{62, 61, kAtualizado}}) {
+            std::unique_ptr<TfrmCliPagadorTransp> d(
+                forms::Forms::create<TfrmCliPagadorTransp>(nullptr));
+            d->CdCliente = 101;
+            d->CdTransp = transportadora;
+            d->Inicializa();
+            d->cbClientePagador->setKeyValue(pagador);
+            f.caixas.answer(MsgButton::Ok, texto);
+            d->btnSalvar->click();
+        }
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        KDV_COMPARE_ROWS(
+            test::rows::FatContratoTransportador,
+            test::readRows(f.base, test::rows::FatContratoTransportador),
+            (QStringList{"101|60|102||2025-01-02 08:00:00.000|7|~|~", "101|61|102||agora|7|~|~",
+                         "101|62|61|33444555000181|2025-01-02 08:00:00.000|41|agora|7"}));
     }
 
     // "Salvar" without a payer warns and writes nothing; two saves leave one row.

@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(campo(*w, "DTPROXREAJUSTE").asDateTime(), reajuste);
     }
 
+    // The billing companies offered: the active ones only, upper-cased, by name.
+    void companiesOffered() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATEMPRESAFATURAMENTO (CDEMPRESAFATURAMENTO, DSEMPRESAFATURAMENTO, "
+            "FLATIVO) VALUES (3, 'Abc Sul', 1), (4, 'Aaa Sem Situação', NULL)"));
+        auto w = novo(false);
+        QStringList nomes;
+        for (int i = 0; i < w->cmbEmpresa->count(); ++i)
+            nomes << w->cmbEmpresa->itemText(i);
+        QCOMPARE(nomes, (QStringList{"ABC SUL", "KDV GERENCIAMENTO"}));
+    }
+
     // A contract at rest keeps its dates when the start date is left.
     void startDateLeftAtRest() {
         Fixture f;

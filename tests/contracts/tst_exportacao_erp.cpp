@@ -80,6 +80,22 @@ struct ComERP : Fixture {
                   {{QStringLiteral("I"), item}})
             .value(0);
     }
+    // The rows of a select over one ERP table, each as "a|b|c": "~" a NULL, money in its
+    // Brazilian text.
+    QStringList textos(const char* select, const char* tabela) const {
+        QStringList l;
+        for (const QVariantList& r : base.rows(QString::fromLatin1(select).arg(erp(tabela)))) {
+            QStringList c;
+            for (const QVariant& v : r)
+                c << (v.isNull() ? QStringLiteral("~")
+                      : v.metaType() == QMetaType::fromType<kdv::base::Decimal>()
+                          ? v.value<kdv::base::Decimal>().toText()
+                          : v.toString());
+            l << c.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+
     // The three marks of a contract: its own, then how many of its items and of its package
     // services are still unmarked.
     QList<int> marcas(int contrato) const {
@@ -188,6 +204,53 @@ private slots:
         // every item and package service marked, also those the ERP does not receive
         QCOMPARE(f.marcas(40), (QList<int>{1, 0, 0}));
         QCOMPARE(f.marcas(44), (QList<int>{0, 1, 1}));
+    }
+
+    // Every column of every row the ERP receives for contract 40: the header; the items (a null
+    // quantity 0, no end date left empty, the minimum billing's value and flag, the package
+    // flag of the service) and the services inside packages (quantity 0, the value as stored,
+    // the key after the package item's, the previous key only after a previous item); the
+    // services inside packages again with their package and franchise (a null franchise 0).
+    void wholeRows() {
+        ComERP f;
+        // an item of a service whose package flag is unknown, without value; a package service
+        // with a quantity of its own
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, DSPRODUTOFATURAMENTO, "
+            "FLPACOTE, FLEXPORTARERP) VALUES (700, 'AVULSO', NULL, NULL);"
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "VLPRODUTOFATURAMENTO, QTPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO) VALUES (406, 40, "
+            "700, NULL, 2, '2025-03-01 00:00:00.000', '2025-03-31 23:59:59.000');"
+            "UPDATE FATITEMCONTRATOPACOTE SET QTPRODUTOFATURAMENTO = 4 WHERE "
+            "CDITEMCONTRATOPACOTE = 9"));
+        auto w = f.abre(101);
+        f.exporta(*w, 40, QStringLiteral("Contrato 40 exportado com sucesso."));
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(
+            f.textos("SELECT Z7_FILIAL, Z7_NUMCTR, Z7_DTCAD, Z7_CNPJ, Z7_GRPCLI FROM %1", "SZ7010"),
+            QStringList{"01|40|20240105|22333444000181|VAREJO"});
+        // FILIAL|NUMCTR|ITEMKDV|PRODUT|QTDPREV|VLPROD|PACOTE|DTVGINI|DTVGFIM|VLMIN|USAVL|ITEMANT
+        QCOMPARE(f.textos("SELECT Z8_FILIAL, Z8_NUMCTR, Z8_ITEMKDV, Z8_PRODUT, Z8_QTDPREV, "
+                          "Z8_VLPROD, Z8_PACOTE, Z8_DTVGINI, Z8_DTVGFIM, Z8_VLMIN, Z8_USAVL, "
+                          "Z8_ITEMANT FROM %1 ORDER BY Z8_ITEMKDV",
+                          "SZ8010"),
+                 (QStringList{
+                     "01|40|401|100|0|150,00|0|20250101|~|0,00|0|~",
+                     "01|40|402|200|0|1,001|0|20250101|~|0,00|0|~",
+                     "01|40|403|371|0|500,00|0|20250101|20251231|500,00|1|~",
+                     "01|40|4040|300|3|80,00|1|20250201|~|0,00|0|~",
+                     "01|40|4040000007|310|0|1,2345|0|20250201|20250630|0,00|0|399000007",
+                     "01|40|4040000008|100|0|~|0|20250201|~|0,00|0|399000008",
+                     "01|40|4041|300|1|90,00|1|20250201|~|0,00|0|~",
+                     "01|40|4041000009|310|0|2,00|0|20250201|~|0,00|0|0",
+                     "01|40|406|700|2|0,00|0|20250301|20250331|0,00|0|~",
+                 }));
+        // FILIAL|NUMCTR|ITEMKDV|ITPKDV|PRODUTO|PRODFAT|QTDPRO
+        QCOMPARE(f.textos("SELECT Z9_FILIAL, Z9_NUMCTR, Z9_ITEMKDV, Z9_ITPKDV, Z9_PRODUTO, "
+                          "Z9_PRODFAT, Z9_QTDPRO FROM %1 ORDER BY Z9_ITPKDV",
+                          "SZ9010"),
+                 (QStringList{"01|40|4040|7|310|300|100,00", "01|40|4040|8|100|300|0,00",
+                              "01|40|4041|9|310|300|5,00"}));
     }
 
     void otherBillingCompanyIsMarkedOnly() {

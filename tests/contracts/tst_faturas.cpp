@@ -430,6 +430,44 @@ private slots:
                              : 0);
     }
 
+    // Each answer of the procedure and its message: 0 or less included, 1 to 3 their refusals,
+    // any other value nothing after the question.
+    void includeItemAnswers_data() {
+        QTest::addColumn<int>("erro");
+        QTest::addColumn<QString>("texto");  // empty: no message
+        QTest::newRow("-1") << -1 << "Incluído com sucesso!";
+        QTest::newRow("0") << 0 << "Incluído com sucesso!";
+        QTest::newRow("1") << 1 << "Item não possui unidade \"fixo\"!";
+        QTest::newRow("2") << 2 << "Não existe fatura gerada para o período!";
+        QTest::newRow("3") << 3 << "Não foi possível inserir o registro!";
+        QTest::newRow("4") << 4 << "";
+    }
+    void includeItemAnswers() {
+        QFETCH(int, erro);
+        QFETCH(QString, texto);
+        Fixture f;
+        test::ScriptedProcedure procedimento(
+            QStringLiteral("FATspIncluirItemFatura"),
+            {QStringLiteral("CDITEMCONTRATO"), QStringLiteral("MES"), QStringLiteral("ANO")},
+            [&](db::ProcedureContext&, QList<db::ProcParam>&) {
+                db::ResultSet rs;
+                rs.columns.append(
+                    db::Column{QStringLiteral("ERRO"), QStringLiteral("int"), QMetaType::Int});
+                rs.rows.append(QVariantList{erro});
+                db::ProcResult r;
+                r.resultSets.append(rs);
+                return r;
+            });
+        auto w = f.abre(101, 40);
+        QVERIFY(w->abaServicos->qryServicosContratados->locate({QStringLiteral("CDITEMCONTRATO")},
+                                                               {401}));
+        f.caixas.answer(MsgButton::Yes, kPerguntaIncluir);
+        f.caixas.answerAllWithDefault(true);
+        w->abaFaturas->Incluiritemnafatura1->trigger();
+        QCOMPARE(f.caixas.texts(), texto.isEmpty() ? QStringList{kPerguntaIncluir}
+                                                   : (QStringList{kPerguntaIncluir, texto}));
+    }
+
     // A line added by hand stays when the month is processed again, and its item is not billed
     // twice.
     void handAddedLineSurvivesProcessing() {

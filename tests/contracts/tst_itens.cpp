@@ -304,6 +304,45 @@ private slots:
         QCOMPARE(f.caixas.pending(), 0);
     }
 
+    // The month's items name the payer when their term touches the month: an item ending at
+    // the month's first instant still counts, one ending a second before does not; one starting
+    // at its last second counts, one starting at the next month's first instant does not.
+    void newItemPayerMonthBounds_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("pagador");
+        const QString cliente = QStringLiteral("22333444000181");
+        const QString doItem = QStringLiteral("55444333000122");
+        QTest::newRow("ending at the first instant") << "2025-02-01 00:00:00.000"
+                                                     << "2025-03-01 00:00:00.000" << doItem;
+        QTest::newRow("ending a second before") << "2025-02-01 00:00:00.000"
+                                                << "2025-02-28 23:59:59.000" << cliente;
+        QTest::newRow("starting at the last second") << "2025-03-31 23:59:59.000"
+                                                     << "2025-05-31 23:59:59.000" << doItem;
+        QTest::newRow("starting the next month") << "2025-04-01 00:00:00.000"
+                                                 << "2025-05-31 23:59:59.000" << cliente;
+    }
+    void newItemPayerMonthBounds() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, pagador);
+        Fixture f;
+        f.base.exec(QStringLiteral("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                                   "CDPRODUTOFATURAMENTO, VLPRODUTOFATURAMENTO, DTVIGENCIA, "
+                                   "DTTERMINO, VLSEQNF, NRCGCCPFPAGADOR) VALUES (901, 32, 100, "
+                                   "CAST('1' AS MONEY), :i, :f, 1, '55444333000122')"),
+                    {{QStringLiteral("i"), inicio}, {QStringLiteral("f"), fim}});
+        auto w = f.abre(101, 32);
+        QString recebido;
+        f.modais.expect([&](QDialog& d) {
+            recebido = dynamic_cast<TfrmCadContratoNewServico&>(d).NrCGCCPFPagador;
+            return 0;
+        });
+        aba(*w).btnIncluirItem->click();
+        QCOMPARE(f.modais.ran(), QStringList{"frmCadContratoNewServico"});
+        QCOMPARE(recebido, pagador);
+    }
+
     // A copied item opens read-only; both lists are read again and keep their rows.
     void editItem() {
         Fixture f;

@@ -388,6 +388,44 @@ private slots:
         QCOMPARE(w->qryLista->recordCount(), linhas - 1);
     }
 
+    // The contract's attachments by start, then end; another contract's never.
+    void anexosOrdem() {
+        ListasFixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATCONTRATOANEXO (CDCONTRATO, DTVIGENCIA, DTTERMINO, DSDESCRICAO, "
+            "CAMINHOARQUIVO) VALUES "
+            "(10, '2024-01-01 00:00:00.000', '2024-06-30 23:59:59.000', 'aditivo', '/a.pdf'), "
+            "(10, '2023-03-15 00:00:00.000', '2025-12-31 23:59:59.000', 'proposta', '/p.pdf'), "
+            "(11, '2020-01-01 00:00:00.000', '2020-12-31 23:59:59.000', 'outro', '/o.pdf')"));
+        auto w = abre(QStringLiteral("anexos"));
+        QVERIFY(w);
+        QStringList descricoes;
+        for (w->qryLista->first(); !w->qryLista->eof(); w->qryLista->next())
+            descricoes << w->qryLista->fieldByName(QStringLiteral("DSDESCRICAO")).asString();
+        QCOMPARE(descricoes,
+                 (QStringList{"proposta", "aditivo", "contrato assinado", "tabela de preços"}));
+    }
+
+    // Deleting a link takes that row only: the item's other link and the other item's links
+    // stay whole.
+    void percentualExclusaoSoDoVinculo() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008021")});
+        QStringList esperadas =
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPercentual);
+        QCOMPARE(esperadas.size(), 4);
+        QVERIFY(esperadas.first().startsWith(QStringLiteral("1|24|100|")));
+        esperadas.removeFirst();
+        auto w = abre(QStringLiteral("percentual"));
+        QVERIFY(vaiPara(*w, 1));
+        f.caixas.answer(MsgButton::Yes);
+        w->btnExcluir->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        KDV_COMPARE_ROWS(kdv::test::rows::FatItemContratoPercentual,
+                         kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPercentual),
+                         esperadas);
+    }
+
     // --- package services
 
     void pacoteDetalhe() {

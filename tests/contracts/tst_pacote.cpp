@@ -255,6 +255,51 @@ private slots:
         QCOMPARE(w->cmbClasseNaoConformidade->count(), 1);
     }
 
+    // The package editor offers the classes 100 to 104, by name, and no other.
+    void classesOffered() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('NCONFCLASSE', 104, "
+            "'LEVE'), ('NCONFCLASSE', 101, 'CRITICA'), ('OUTRACHAVE', 102, 'ALHEIA')"));
+        auto w = novoServico(31);
+        QStringList nomes;
+        for (int i = 0; i < w->cmbClasseNaoConformidade->count(); ++i)
+            nomes << w->cmbClasseNaoConformidade->itemText(i);
+        QCOMPARE(nomes, (QStringList{"CRITICA", "GRAVE", "LEVE"}));
+    }
+
+    // The value is rounded to a whole number before the check: 0,49 is no value, 0,5 is one.
+    void valueRoundingBounds_data() {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("gravado");
+        QTest::newRow("0,49") << "0,49" << false;
+        QTest::newRow("0,5") << "0,5" << true;
+    }
+    void valueRoundingBounds() {
+        QFETCH(QString, valor);
+        QFETCH(bool, gravado);
+        Fixture f;
+        auto w = novoServico(30);
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(money(valor.toLatin1().constData()));
+        if (!gravado)
+            f.caixas.answer(MsgButton::Ok,
+                            QStringLiteral("- É necessário informar o valor do serviço!\r"));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.pending(), 0);
+        QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), gravado ? 3 : 2);
+        if (gravado)
+            QCOMPARE(f.base
+                         .value(QStringLiteral("SELECT VLPRODUTOFATURAMENTO FROM "
+                                               "FATITEMCONTRATOPACOTE WHERE CDITEMCONTRATO = "
+                                               "30 AND CDPRODUTOFATURAMENTO = 100"))
+                         .value<kdv::base::Decimal>()
+                         .toText(),
+                     QStringLiteral("0,50"));
+    }
+
     // The payer and the order sequence stand in the group "Faturamento do excedente".
     void excessBillingGroup() {
         Fixture f;

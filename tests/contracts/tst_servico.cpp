@@ -343,6 +343,11 @@ private slots:
         QTest::newRow("999 at 100,4") << 999 << 7 << "100,4"
                                       << ""
                                       << "";
+        QTest::newRow("999 at 99,5") << 999 << 7 << "99,5"
+                                     << ""
+                                     << "";
+        QTest::newRow("999 at 99,4") << 999 << 7 << "99,4"
+                                     << "" << desconto;
         QTest::newRow("999 at 50") << 999 << 7 << "50"
                                    << "" << desconto;
         QTest::newRow("999 at 100,5") << 999 << 7 << "100,5"

@@ -401,6 +401,11 @@ inline constexpr RowKind CliAlertasZUP{
     "CliAlertasZUP",
     "cdCli, CdTpNConf, flBaixaAlertaGR, flSituacao, dtIncl, cdOp, dtAlter, cdOpAlter",
     "cdCli, CdTpNConf"};
+// The customer paying a carrier's invoices for a shipper.
+inline constexpr RowKind FatContratoTransportador{
+    "FATCONTRATOTRANSPORTADOR",
+    "CDCLI, CDTRANSP, CDCLIPAGADOR, NRCGCCPFPAGADOR, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
+    "CDCLI, CDTRANSP"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
