@@ -325,6 +325,40 @@ private slots:
         QCOMPARE(opaque(vp->SelectionPicture()), 0);
     }
 
+    // A changed selection is drawn again over its area widened by five pixels on every side:
+    // whatever lay in the selection picture within those five pixels is cleared, beyond them
+    // it stays.
+    void selectionAreaWidenedByFivePixels() {
+        auto t = memoryTable(QStringLiteral("margem"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QPoint a = vp->WorldToDevice({40, 60}), b = vp->WorldToDevice({60, 40});
+        QCOMPARE(QRect(a, b), QRect(80, 80, 41, 41));
+        // Marks left of, above, right of and below the area, 1 to 8 pixels away.
+        auto& picture = const_cast<QImage&>(vp->SelectionPicture());
+        for (int k = 1; k <= 8; ++k) {
+            picture.setPixel(80 - k, 100, qRgba(255, 0, 0, 255));
+            picture.setPixel(100, 80 - k, qRgba(255, 0, 0, 255));
+            picture.setPixel(120 + k, 100, qRgba(255, 0, 0, 255));
+            picture.setPixel(100, 120 + k, qRgba(255, 0, 0, 255));
+        }
+        vp->SelectionChanged(t.get(), {40, 60, 60, 40});
+        QString left, top, right, bottom;
+        for (int k = 1; k <= 8; ++k) {
+            left += qAlpha(picture.pixel(80 - k, 100)) ? u'x' : u'.';
+            top += qAlpha(picture.pixel(100, 80 - k)) ? u'x' : u'.';
+            right += qAlpha(picture.pixel(120 + k, 100)) ? u'x' : u'.';
+            bottom += qAlpha(picture.pixel(100, 120 + k)) ? u'x' : u'.';
+        }
+        QCOMPARE(left, QStringLiteral(".....xxx"));
+        QCOMPARE(top, QStringLiteral(".....xxx"));
+        QCOMPARE(right, QStringLiteral(".....xxx"));
+        QCOMPARE(bottom, QStringLiteral(".....xxx"));
+    }
+
     // With AutoRedraw off two distant changes wait and are then drawn as one area.
     void autoRedrawMerges() {
         auto t = memoryTable(QStringLiteral("merge"));
