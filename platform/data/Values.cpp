@@ -178,7 +178,12 @@ QString dateTimeText(const QDateTime& dt, const QString& format) {
 }
 
 QString dateText(QDate date) {
-    return dateTimeText(date.startOfDay(), QStringLiteral("dd/MM/yyyy"));
+    // written from the date alone: its start of day in the local zone need not be worked out
+    if (!date.isValid())
+        return {};
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    const QString fast = escreveNoFormato(date, QTime(0, 0), format);
+    return fast.isEmpty() ? date.toString(format) : fast;
 }
 
 QString dateTimeText(const QDateTime& moment) {
