@@ -42,7 +42,9 @@ TfrmCadPFis::TfrmCadPFis(QWidget* owner, bool flModal) : TfrmCadBaseM1(owner), F
     montaListas();
     ligaAtalhos();
 
-    // New and Cancel are the window's own; the rest keep the base's wiring.
+    // New and Cancel are the window's own (their states follow the pending changes); the rest
+    // keep the base's wiring.
+    ExcluiCancela = true;
     for (QPushButton* b : {pbNovo, pbExclui})
         disconnect(b, &QPushButton::clicked, nullptr, nullptr);
     connect(pbNovo, &QPushButton::clicked, this, [this] { protege([this] { pbNovoClick(); }); });

@@ -40,7 +40,9 @@ TfrmCadVeic::TfrmCadVeic(QWidget* owner) : TfrmCadBaseM1(owner) {
     montaRegras();
     montaListas();
 
-    // New and Cancel are the window's own; the rest keep the base's wiring.
+    // New and Cancel are the window's own (their states follow the pending changes); the rest
+    // keep the base's wiring.
+    ExcluiCancela = true;
     for (QPushButton* b : {pbNovo, pbExclui})
         disconnect(b, &QPushButton::clicked, nullptr, nullptr);
     kdv::forms::connectGuarded(pbNovo, this, [this] { pbNovoClick(); });

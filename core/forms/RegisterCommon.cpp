@@ -121,7 +121,8 @@ void enableRegisterButtons(const RegisterControls& c, const DataSet& ds, const R
     if (ds.state() == DataSetState::Insert) {
         for (auto* b : navegacao)
             b->setEnabled(false);
-        c.pbExclui->setEnabled(false);
+        if (c.pbExclui)
+            c.pbExclui->setEnabled(false);
         return;
     }
     const bool bof = ds.bof();
@@ -130,14 +131,16 @@ void enableRegisterButtons(const RegisterControls& c, const DataSet& ds, const R
         const bool move = !eof && ds.recordCount() > 1;
         for (auto* b : navegacao)
             b->setEnabled(move);
-        c.pbExclui->setEnabled(!ds.isEmpty());
+        if (c.pbExclui)
+            c.pbExclui->setEnabled(!ds.isEmpty());
         return;
     }
     c.pbUltimo->setEnabled(!eof);
     c.pbProximo->setEnabled(!eof);
     c.pbPrimeiro->setEnabled(!bof);
     c.pbAnterior->setEnabled(!bof);
-    c.pbExclui->setEnabled(!(bof && eof) && permiteExcluir);
+    if (c.pbExclui)
+        c.pbExclui->setEnabled(!(bof && eof) && permiteExcluir);
 }
 
 void toggleEndButtons(const RegisterControls& c) {

@@ -91,7 +91,8 @@ struct RegisterControls {
 void buildRegisterControls(Form& form, QWidget* client, RegisterControls& c,
                            const RegisterRules& rules);
 
-// The navigation and delete buttons for the data set's position (HabilitaBotoes).
+// The navigation and delete buttons for the data set's position (HabilitaBotoes); without a
+// delete button in c, the navigation buttons only.
 void enableRegisterButtons(const RegisterControls& c, const data::DataSet& ds,
                            const RegisterRules& rules, bool permiteExcluir = true);
 

@@ -126,7 +126,10 @@ void TfrmCadBaseM1::SetModificado(bool value) {
 }
 
 void TfrmCadBaseM1::HabilitaBotoes() {
-    kdv::forms::enableRegisterButtons(*this, *QueryPri, kRegras);
+    kdv::forms::RegisterControls botoes = *this;
+    if (ExcluiCancela)
+        botoes.pbExclui = nullptr;
+    kdv::forms::enableRegisterButtons(botoes, *QueryPri, kRegras);
 }
 
 bool TfrmCadBaseM1::ControlaTransacao(bool commit) {

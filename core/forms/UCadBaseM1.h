@@ -95,6 +95,10 @@ public:
     virtual void pbRetornaClick();
 
 protected:
+    // Set by a descendant whose "E&xcluir" cancels instead of deleting, its state following the
+    // descendant's pending changes: HabilitaBotoes then leaves it alone.
+    bool ExcluiCancela = false;
+
     // The search window just made for this register becomes FormPesquisa and is initialised.
     void mostraPesquisa(TfrmPesqM2* pesquisa);
     // Mode 'C': QueryPri reads the one record of that key (SQLSelect and the key condition).

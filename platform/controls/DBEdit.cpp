@@ -22,13 +22,13 @@ void DBEdit::showField() {
     unwritten_ = false;
     const data::Field* f = link_.field();
     const QString text = f ? textFromValue(*f) : QString();
-    if (text == this->text())
-        return;
     // A mask formats the text, so the field's text is not the edit's text(): the same text is
     // not set (and laid out) again while the edit shows just what its last setting left, under
-    // the same mask.
-    const QString shown = displayText();
-    if (shown_ && shown_->text == text && shown_->display == shown && shown_->mask == inputMask())
+    // the same mask. Asked first: a masked edit's text() strips the mask's blanks anew each time.
+    if (shown_ && shown_->text == text && shown_->display == displayText() &&
+        shown_->mask == inputMask())
+        return;
+    if (text == this->text())
         return;
     {
         const QSignalBlocker block(this);
