@@ -1,5 +1,7 @@
 #include "registers/ResearchList.h"
 
+#include <utility>
+
 namespace kdv::registers {
 
 namespace {
@@ -10,17 +12,31 @@ QString textoData(const QDateTime& valor) {
 
 }  // namespace
 
+// The views are reset when the refill changes something: an empty list refilled with no rows
+// (a record without linked customers, read after another) leaves them as they are.
 void ResearchListModel::comeca() {
-    beginResetModel();
     refazendo_ = true;
+    if (linhas_.isEmpty())
+        return;
+    beginResetModel();
+    reiniciando_ = true;
     linhas_.clear();
+}
+
+void ResearchListModel::acrescenta(const LinhaPesquisa& linha) {
+    if (refazendo_ && !reiniciando_) {
+        beginResetModel();
+        reiniciando_ = true;
+    }
+    linhas_.append(linha);
 }
 
 void ResearchListModel::termina() {
     if (!refazendo_)
         return;
     refazendo_ = false;
-    endResetModel();
+    if (std::exchange(reiniciando_, false))
+        endResetModel();
 }
 
 int ResearchListModel::rowCount(const QModelIndex& parent) const {

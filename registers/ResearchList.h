@@ -36,7 +36,7 @@ public:
 
     // A refill: the views see nothing until it ends.
     void comeca();
-    void acrescenta(const LinhaPesquisa& linha) { linhas_.append(linha); }
+    void acrescenta(const LinhaPesquisa& linha);
     void termina();
     bool refazendo() const { return refazendo_; }
 
@@ -52,6 +52,7 @@ public:
 private:
     QList<LinhaPesquisa> linhas_;
     bool refazendo_ = false;
+    bool reiniciando_ = false;  // the views were told of a reset that termina() ends
 };
 
 }  // namespace kdv::registers

@@ -188,7 +188,11 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
             mantidos.insert(l.cdCli);
     // The choice stays only on a customer the new list still holds.
     const QVariant escolhido = clienteEscolhido();
-    grdPesquisa->setUpdatesEnabled(false);
+    // A grid on a page not shown paints nothing meanwhile; turning its updates off and on again
+    // would only walk its children twice.
+    const bool aVista = grdPesquisa->isVisible();
+    if (aVista)
+        grdPesquisa->setUpdatesEnabled(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     lista_->comeca();
     const auto fim = qScopeGuard([&] {
@@ -196,7 +200,8 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
         escolheCliente(escolhido);
         if (lista_->rowCount() > 0)
             grdPesquisa->selectRow(0);
-        grdPesquisa->setUpdatesEnabled(true);
+        if (aVista)
+            grdPesquisa->setUpdatesEnabled(true);
         QGuiApplication::restoreOverrideCursor();
     });
 

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -278,6 +279,53 @@ private slots:
         page.CarregaListaPesquisa(-1, false);
         QVERIFY(page.linhas().isEmpty());
         QCOMPARE(page.clienteEscolhido(), QVariant());
+        checkBoxes();
+    }
+
+    // Refills one after another, the page shown or not: the grid and the "Cliente:" list (a
+    // name-ordered view of the same rows) show every refill's customers, also after refills
+    // with no rows (new records), and the grid paints again afterwards.
+    void refillsReachTheViews_data() {
+        QTest::addColumn<bool>("mostrada");
+        QTest::newRow("page not shown") << false;
+        QTest::newRow("page shown") << true;
+    }
+    void refillsReachTheViews() {
+        QFETCH(bool, mostrada);
+        ResearchPage& page = pagina(kAnexoVeiculo);
+        if (mostrada) {
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+        }
+        QCOMPARE(page.grdPesquisa->isVisible(), mostrada);
+        const auto nomes = [&page] {
+            QStringList n;
+            for (int i = 0; i < page.cbCliente->count(); ++i)
+                n << page.cbCliente->itemText(i);
+            return n;
+        };
+        const QStringList beta{QStringLiteral("TRANSPORTES BETA")};
+        const struct {
+            int codigo;
+            QSet<int> contratados;
+            QStringList clientes;  // by name
+        } passos[] = {
+            {-1, {101}, {}},
+            {-1, {101}, {}},
+            {kVeiculo, {101, 102}, {QStringLiteral("ALFA LOGISTICA"), beta.first()}},
+            {kVeiculo, {103}, {QStringLiteral("CARGAS GAMA")}},
+            {-1, {101}, {}},
+            {-1, {101}, {}},
+            {kVeiculo, {101}, beta},
+            {kVeiculo, {101}, beta},
+        };
+        for (const auto& passo : passos) {
+            contratados_ = passo.contratados;
+            page.CarregaListaPesquisa(passo.codigo, false);
+            QCOMPARE(nomes(), passo.clientes);
+            QCOMPARE(page.grdPesquisa->verticalHeader()->count(), passo.clientes.size());
+            QCOMPARE(page.grdPesquisa->updatesEnabled(), true);
+        }
         checkBoxes();
     }
 
