@@ -23,6 +23,7 @@
 #include "core/lib/USQL.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/InputFilters.h"
+#include "platform/controls/PageEnabling.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -241,18 +242,19 @@ public:
             const LinhaSegAdicional& l = kLinhas[i];
             ControlesLinha& c = linhas_[i];
             const bool marcado = c.item->isChecked();
-            c.item->setEnabled(ligado);
+            controls::setEnabledIfChanged(c.item, ligado);
             for (QCheckBox* t : c.trocas)
-                t->setEnabled(ligado && marcado);
-            c.rotuloMinimo->setEnabled(ligado && marcado);
-            c.rotuloAcao->setEnabled(ligado && marcado);
-            c.acao->setEnabled(ligado && marcado);
+                controls::setEnabledIfChanged(t, ligado && marcado);
+            controls::setEnabledIfChanged(c.rotuloMinimo, ligado && marcado);
+            controls::setEnabledIfChanged(c.rotuloAcao, ligado && marcado);
+            controls::setEnabledIfChanged(c.acao, ligado && marcado);
             const bool contavel = c.contavelMarcada(l);
-            c.minimo->setEnabled(ligado &&
-                                 (l.regraMinimo == RegraMinimo::ItemOuTroca ? marcado || contavel
-                                                                            : marcado && contavel));
+            controls::setEnabledIfChanged(
+                c.minimo,
+                ligado && (l.regraMinimo == RegraMinimo::ItemOuTroca ? marcado || contavel
+                                                                     : marcado && contavel));
             if (l.rotuloSegueMinimo)
-                c.rotuloMinimo->setEnabled(habilitado(c.minimo));
+                controls::setEnabledIfChanged(c.rotuloMinimo, habilitado(c.minimo));
         }
     }
 

@@ -24,6 +24,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "platform/controls/GridHelpers.h"
 #include "platform/controls/InputFilters.h"
+#include "platform/controls/PageEnabling.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
 #include "platform/data/DataSet.h"
@@ -428,9 +429,9 @@ void TfrmCadContingencia::ControleCamposRotaDinamica() {
     // Run on every move: the tab's own enabling is left to wait until it is shown.
     const bool dinamica = ckbClienteUtilizaRotaDinam->isChecked();
     for (const auto& [caixa, edit] : opcoesRota_) {
-        caixa->setEnabled(dinamica);
+        kdv::controls::setEnabledIfChanged(caixa, dinamica);
         if (edit)
-            edit->parentWidget()->setEnabled(dinamica);
+            kdv::controls::setEnabledIfChanged(edit->parentWidget(), dinamica);
     }
     btnAreaRisco->setEnabled(dinamica && (QueryPri->state() == DataSetState::Browse ||
                                           QueryPri->state() == DataSetState::Edit));
@@ -443,7 +444,7 @@ void TfrmCadContingencia::ControleCamposRotaDinamica() {
     }
     for (const auto& [caixa, edit] : opcoesRota_)
         if (edit && !caixa->isChecked())
-            edit->setEnabled(false);
+            kdv::controls::setEnabledIfChanged(edit, false);
 }
 
 void TfrmCadContingencia::HabilitaParadaKm(bool ligado, QLineEdit* edit, const QString& coluna) {

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/controls/PageEnabling.h"
 #include "platform/db/Connection.h"
 
 namespace kdv::registers {
@@ -17,8 +18,8 @@ bool editando(const DataSet& ds) {
 
 // Run on every notice of every list, tens of times a record: a button already so is left alone.
 void habilita(QPushButton* botao, bool ligado) {
-    if (botao && botao->testAttribute(Qt::WA_ForceDisabled) == ligado)
-        botao->setEnabled(ligado);
+    if (botao)
+        controls::setEnabledIfChanged(botao, ligado);
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 namespace kdv::controls {
 
+void setEnabledIfChanged(QWidget* widget, bool on) {
+    if (widget->testAttribute(Qt::WA_ForceDisabled) == on)
+        widget->setEnabled(on);
+}
+
 PageEnabling::PageEnabling(QObject* parent) : QObject(parent) {}
 
 bool PageEnabling::onShownPages(const QWidget* widget) {

@@ -17,6 +17,11 @@ class QWidget;
 
 namespace kdv::controls {
 
+// QWidget::setEnabled, skipped when the widget's own setting already is the one asked: Qt then
+// changes nothing but still walks its way there, which windows that set many controls on every
+// record move pay each time.
+void setEnabledIfChanged(QWidget* widget, bool on);
+
 class PageEnabling : public QObject {
     Q_OBJECT
 public:

@@ -474,6 +474,40 @@ private slots:
         QCOMPARE(corDoControle(*control), after);
     }
 
+    // The skipping setEnabled leaves a control as Qt's would: its own setting, and whether it is
+    // enabled under its parent before and after the parent is switched on.
+    void enabledIfChanged_data() {
+        QTest::addColumn<bool>("proprio");      // the control's own setting before
+        QTest::addColumn<bool>("pai");          // the parent enabled
+        QTest::addColumn<bool>("pedido");       // what is asked
+        QTest::addColumn<bool>("habilitado");   // enabled afterwards
+        QTest::addColumn<bool>("depoisDoPai");  // enabled once the parent is enabled
+        QTest::newRow("on, asked off") << true << true << false << false << false;
+        QTest::newRow("off, asked on") << false << true << true << true << true;
+        QTest::newRow("on, asked on") << true << true << true << true << true;
+        QTest::newRow("off, asked off") << false << true << false << false << false;
+        QTest::newRow("parent off, on, asked on") << true << false << true << false << true;
+        QTest::newRow("parent off, off, asked on") << false << false << true << false << true;
+        QTest::newRow("parent off, on, asked off") << true << false << false << false << false;
+        QTest::newRow("parent off, off, asked off") << false << false << false << false << false;
+    }
+    void enabledIfChanged() {
+        QFETCH(bool, proprio);
+        QFETCH(bool, pai);
+        QFETCH(bool, pedido);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, depoisDoPai);
+        QWidget painel;
+        auto* campo = new QLineEdit(&painel);
+        campo->setEnabled(proprio);
+        painel.setEnabled(pai);
+        setEnabledIfChanged(campo, pedido);
+        QCOMPARE(campo->isEnabled(), habilitado);
+        QCOMPARE(campo->isEnabledTo(&painel), pedido);
+        painel.setEnabled(true);
+        QCOMPARE(campo->isEnabled(), depoisDoPai);
+    }
+
     // A change that may wait reaches a container on a page not shown when its page (and the
     // outer page holding it) is shown, or when it or a control inside is settled; a change made
     // at once wins over one kept, and a change back drops the kept one.
