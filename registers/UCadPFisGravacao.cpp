@@ -282,20 +282,28 @@ void TfrmCadPFis::pbFotoClick() {
 }
 
 void TfrmCadPFis::HabilitaNomesValidados() {
+    const QColor fundo = TemDireitoNomesValidados ? QColor(Qt::white) : QColor(200, 200, 200);
+    const QColor letra(Qt::black);
+    const QPalette::ColorGroup grupos[] = {QPalette::Active, QPalette::Inactive,
+                                           QPalette::Disabled};
     for (kdv::controls::TvrDBEdit* nome : {dfNomeRF, dfNomeMaeCDL}) {
         nome->setEnabled(TemDireitoNomesValidados);
-        QPalette cores = nome->palette();
-        for (const QPalette::ColorGroup grupo :
-             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            cores.setColor(grupo, QPalette::Base,
-                           TemDireitoNomesValidados ? QColor(Qt::white) : QColor(200, 200, 200));
-            if (TemDireitoNomesValidados)
-                cores.setColor(grupo, QPalette::Text, Qt::black);
-        }
         // Run after every reading of a person: a palette set again unchanged still makes Qt
-        // resolve it and notify the edit.
-        if (!nome->testAttribute(Qt::WA_SetPalette) || nome->palette() != cores)
-            nome->setPalette(cores);
+        // resolve it and notify the edit, so the colours are read first.
+        const QPalette& atual = nome->palette();
+        bool iguais = nome->testAttribute(Qt::WA_SetPalette);
+        for (const QPalette::ColorGroup grupo : grupos)
+            iguais = iguais && atual.color(grupo, QPalette::Base) == fundo &&
+                     (!TemDireitoNomesValidados || atual.color(grupo, QPalette::Text) == letra);
+        if (iguais)
+            continue;
+        QPalette cores = atual;
+        for (const QPalette::ColorGroup grupo : grupos) {
+            cores.setColor(grupo, QPalette::Base, fundo);
+            if (TemDireitoNomesValidados)
+                cores.setColor(grupo, QPalette::Text, letra);
+        }
+        nome->setPalette(cores);
     }
     dfDtConsultaRF->setEnabled(false);
     dfDtConsultaCDL->setEnabled(false);
