@@ -10,19 +10,23 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/forms/SubCadastro.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
 #include "registers/UCadPFis.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/WrittenRows.h"
@@ -534,6 +538,91 @@ private slots:
         QVERIFY(edit);
         substitui(edit, QString(largura + 1, letra));
         QCOMPARE(edit->text(), QString(largura, letra));
+    }
+
+    // The person's names and documents, the licence and the reference shown take at most their
+    // widths: the width typed stays whole, one character more is not typed.
+    void largurasDaPessoa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nome") << "dfNome" << 50 << QChar(u'N');
+        QTest::newRow("RG") << "dfRG" << 15 << QChar(u'4');
+        QTest::newRow("Conjuge") << "dfConjuge" << 50 << QChar(u'C');
+        QTest::newRow("Apelido") << "dfApelido" << 40 << QChar(u'A');
+        QTest::newRow("Pai") << "dfPai" << 50 << QChar(u'P');
+        QTest::newRow("Mãe") << "dfMae" << 50 << QChar(u'M');
+        QTest::newRow("Nº Ano(s)") << "dfAnoResid" << 2 << QChar(u'1');
+        QTest::newRow("Nº Mes(es)") << "dfMesResid" << 2 << QChar(u'1');
+        QTest::newRow("CNH, Nº do Documento") << "dfNrCNH" << 18 << QChar(u'7');
+        QTest::newRow("CNH, Categoria") << "dfCatCNH" << 5 << QChar(u'E');
+        QTest::newRow("CNH, Nº do Registro") << "dfNrRegisCNH" << 11 << QChar(u'3');
+        QTest::newRow("Número MOPP") << "dfNrMOPP" << 30 << QChar(u'9');
+        QTest::newRow("referência, Rua") << "dfRefRua" << 50 << QChar(u'R');
+        QTest::newRow("referência, Número") << "dfRefNrRua" << 6 << QChar(u'2');
+        QTest::newRow("referência, Complemento") << "dfRefComplRua" << 50 << QChar(u'C');
+        QTest::newRow("referência, Bairro") << "dfRefBairro" << 30 << QChar(u'B');
+        QTest::newRow("referência, CEP") << "dfRefCEP" << 8 << QChar(u'0');
+        QTest::newRow("referência, DDD 1") << "dfRefDDD1" << 5 << QChar(u'1');
+        QTest::newRow("referência, Tel 1") << "dfRefFone1" << 12 << QChar(u'2');
+        QTest::newRow("referência, DDD 2") << "dfRefDDD2" << 5 << QChar(u'3');
+        QTest::newRow("referência, Tel 2") << "dfRefFone2" << 12 << QChar(u'4');
+    }
+    void largurasDaPessoa() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        for (int i = 0; i < w->pg->count(); ++i)
+            if (w->pg->widget(i)->isAncestorOf(edit))
+                w->pg->setCurrentIndex(i);
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        confereLargura(edit, largura, letra);
+    }
+
+    // The residence's situation offers its three options in order; each stores its code.
+    void situacaoDaResidencia() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->pg->setCurrentWidget(w->tbDadosPessoais);
+        const QList<QRadioButton*> botoes = w->rgSitResid->findChildren<QRadioButton*>();
+        QStringList textos;
+        for (const QRadioButton* b : botoes)
+            textos << b->text();
+        QCOMPARE(textos, QStringList({"PROPRIA", "ALUGADA", "FINANCIADA"}));
+        const QList<int> codigos{2, 0, 1, 2};
+        for (const int codigo : codigos) {
+            botoes[codigo]->click();
+            QCOMPARE(w->qPF->fieldByName(QStringLiteral("flSitResid")).asInteger(), codigo);
+            QVERIFY(!w->qPF->fieldByName(QStringLiteral("flSitResid")).isNull());
+        }
+    }
+
+    // The cells of the reference and bank grids take at most their column's width.
+    void largurasDasGrades_data() {
+        QTest::addColumn<bool>("banco");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("referência, Nome") << false << "dsNome" << 50 << QChar(u'R');
+        QTest::newRow("Agencia") << true << "nrAgencia" << 5 << QChar(u'5');
+        QTest::newRow("Conta Corrente") << true << "nrCC" << 10 << QChar(u'6');
+    }
+    void largurasDasGrades() {
+        QFETCH(bool, banco);
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        forms::SubCadastro* l = banco ? w->scContas : w->scReferencias;
+        w->pg->setCurrentWidget(banco ? w->tbRefBanc : w->tbRefPes);
+        for (const int n : {largura, largura + 1}) {
+            QVERIFY(test::digitaNaCelula(l->grade(), 0, campo, QString(n, letra)));
+            l->dados()->checkBrowseMode();
+            QCOMPARE(l->dados()->fieldByName(campo).asString(), QString(largura, letra));
+        }
     }
 
     // Enter in the CPF field moves on as Tab does; an empty CPF is not checked on the way.

@@ -22,6 +22,7 @@
 #include "registers/UCadPFis.h"
 #include "registers/UCadVeic.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WrittenRows.h"
 
@@ -825,6 +826,39 @@ private slots:
         if (!cpf.isEmpty()) {
             adiciona(l);
             QCOMPARE(l->dados()->rowCount(), 1);
+        }
+    }
+
+    void tiposDeVinculo_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("veículo") << true << QStringList{"Frota", "Agregado", "Terceiro"}
+                                 << QStringList{"F", "A", "T"};
+        QTest::newRow("pessoa") << false << QStringList{"Funcionário", "Agregado", "Terceiro"}
+                                << QStringList{"F", "A", "T"};
+    }
+    // The link cell's drop-down offers the three kinds by name, and each stores its letter.
+    void tiposDeVinculo() {
+        QFETCH(bool, veiculo);
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, codigos);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = veiculo ? static_cast<TfrmCadVeic*>(w)->scVinculos
+                                 : static_cast<TfrmCadPFis*>(w)->scVinculos;
+        QVERIFY(l->dados()->locate({l->descricao().colunas.first().campo}, {101}));
+        const int linha = l->dados()->recNo() - 1;
+        for (int i = 0; i < textos.size(); ++i) {
+            QComboBox* lista = test::abreListaDaCelula(l->grade(), linha, 1);
+            QVERIFY(lista);
+            QStringList oferecidos;
+            for (int r = 0; r < lista->count(); ++r)
+                oferecidos << lista->itemText(r);
+            QCOMPARE(oferecidos, textos);
+            test::escolheNaLista(l->grade(), lista, i);
+            QCOMPARE(l->dados()->fieldByName(QStringLiteral("flVinculo")).asString(), codigos[i]);
+            QCOMPARE(l->grade()->model()->index(linha, 1).data().toString(), textos[i]);
         }
     }
 
