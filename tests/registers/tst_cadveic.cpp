@@ -998,6 +998,26 @@ private slots:
         QCOMPARE(modal.ran().size(), 3);
     }
 
+    // Both tracking-company lists show the trade names in name order; the principal one leaves
+    // out the companies whose trade name is blank or missing, the second one keeps them.
+    void empresasSemNomeFantasia() {
+        executa(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(9001, 'J', '11222333000272', 'BRANCOS'), (9002, 'J', '11222333000353', 'NENHUM'), "
+            "(9003, 'J', '11222333000434', 'ZETA RASTREIO')"));
+        executa(
+            QStringLiteral("INSERT INTO PJ (cdpfj, dsnomefantasia) VALUES (9001, '   '), "
+                           "(9002, NULL), (9003, 'ALFA')"));
+        executa(
+            QStringLiteral("INSERT INTO EmpRastreamento (CdEmpRastrea, flTpRastreador) "
+                           "VALUES (9001, 0), (9002, 0), (9003, 0)"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        w->pg->setCurrentWidget(w->tbRastreador);
+        const QStringList nomeadas{"ALFA", "AUTOSAT", "AUTOTRAC", "JABUR", "OMNILINK"};
+        QCOMPARE(itens(w->cbEmpRastr), nomeadas);
+        QCOMPARE(itens(w->cbEmpRastr2), QStringList({"", "   "}) + nomeadas);
+    }
+
     // Two companies the lists show alike, with the same number in both pairs: refused.
     void mesmaEmpresaMostradaMesmoNumero() {
         executa(
