@@ -24,6 +24,7 @@
 #include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/ApplicationHint.h"
 #include "registers/UCadPFis.h"
 #include "tests/registers/PessoaFixture.h"
 #include "tests/support/DigitaCelula.h"
@@ -581,6 +582,68 @@ private slots:
         QVERIFY(edit->isVisible());
         QVERIFY(edit->isEnabled());
         confereLargura(edit, largura, letra);
+    }
+
+    void listasDaPessoa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QString>("escolhido");
+        QTest::addColumn<bool>("cnh");  // a licence field, else one of the PF row
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("Orgão Expedidor")
+            << "cbOrgaoEmissor" << QStringList{"DETRAN", "IFP", "PC", "SSP"} << "IFP" << false
+            << "cdOrgaEmisRG" << 4;
+        QTest::newRow("Estado Civil")
+            << "cbEstadoCivil"
+            << QStringList{"CASADO(A)", "DIVORCIADO(A)", "SOLTEIRO(A)", "UNIÃO ESTÁVEL", "VIÚVO(A)"}
+            << "VIÚVO(A)" << false << "cdEstCivil" << 4;
+        QTest::newRow("Profissão")
+            << "cbProfissao"
+            << QStringList{"AGENTE DE ESCOLTA", "AJUDANTE", "EMPRESÁRIO", "MOTORISTA"} << "AJUDANTE"
+            << false << "CdProfis" << 2;
+        QTest::newRow("UF da CNH")
+            << "cbUFCNH" << QStringList{"AP", "BA", "DF", "GO", "MG", "MI", "MS",
+                                        "PE", "PR", "RJ", "RS", "SC", "SP"}
+            << "MG" << true << "CdUFCNH" << 31;
+        QTest::newRow("Entidade MOPP")
+            << "cbEntidadeMOPP" << QStringList{"AUTOESCOLA CAMINHO CERTO", "SENAI", "SEST SENAT"}
+            << "SENAI" << true << "cdEntidadeMOPP" << 2;
+    }
+    // The person's choice lists show their names in name order, the MOPP entities only those
+    // with a name; the name chosen stores its own code.
+    void listasDaPessoa() {
+        QFETCH(QString, campo);
+        QFETCH(QStringList, textos);
+        QFETCH(QString, escolhido);
+        QFETCH(bool, cnh);
+        QFETCH(QString, coluna);
+        QFETCH(int, codigo);
+        executa(
+            QStringLiteral("INSERT INTO VOVEntidadeMOPP (cdEntidadeMOPP, dsNome) VALUES "
+                           "(4, ''), (5, NULL)"));
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* lista = w->findChild<QComboBox*>(campo);
+        QVERIFY(lista);
+        QStringList mostrados;
+        for (int i = 0; i < lista->count(); ++i)
+            mostrados << lista->itemText(i);
+        QCOMPARE(mostrados, textos);
+        escolhe(lista, escolhido);
+        QCOMPARE((cnh ? w->qMotorista : w->qPF)->fieldByName(coluna).asInteger(), codigo);
+    }
+
+    // The country list shows each country's name and CPF mask under its titles, by name.
+    void listaDePaises() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        QCOMPARE(test::linhasDaLista(w->cbPais),
+                 QStringList({"País | Máscara de CPF", "ARGENTINA | 99.999.999", "BOLÍVIA | ",
+                              "BRASIL | 999.999.999-99", "COLÔMBIA | ", "GUIANA | ",
+                              "GUIANA FRANCESA | ", "PARAGUAI | 9.999.999", "PERU | ",
+                              "SURINAME | ", "URUGUAI | 9.999.999-9", "VENEZUELA | "}));
+        QCOMPARE(forms::hintOf(w->cbPais),
+                 QStringLiteral("O campo País de Origem deve ser informado para que seja possível "
+                                "determinar a formatação dos campos de CPF."));
     }
 
     // The residence's situation offers its three options in order; each stores its code.
