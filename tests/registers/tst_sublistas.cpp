@@ -3,6 +3,7 @@
 // rules of single lists (duplicate accessory, vehicle-type change, sensor groups, customer
 // links, the person-link guard, the references' area codes and phone pair, the e-mail exit).
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
 #include "registers/UCadPFis.h"
 #include "registers/UCadVeic.h"
@@ -827,6 +829,55 @@ private slots:
             adiciona(l);
             QCOMPARE(l->dados()->rowCount(), 1);
         }
+    }
+
+    void botoesEPaginas_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QStringList>("dicas");    // search, new, save, cancel, return
+        QTest::addColumn<QString>("cancelar");     // the delete button's caption
+        QTest::addColumn<QStringList>("paginas");  // from F4 on; the key after them shows none
+        QTest::newRow("veículo") << true
+                                 << QStringList{"Pesquisar placa", "Novo registro ",
+                                                "Salvar registro ", "Cancelar ", "Retornar (ESC)"}
+                                 << "&Cancelar"
+                                 << QStringList{"Veículo",    "Proprietário", "Acessórios",
+                                                "Rastreador", "Pesquisar",    "Vínculo"};
+        QTest::newRow("pessoa") << false
+                                << QStringList{"Procurar CPF (CTRL + F)",
+                                               "Novo registro (CTRL + N)",
+                                               "Salvar registro (CTRL + S)", "Cancelar (CTRL + X)",
+                                               "Retornar (ESC)"}
+                                << "Cancelar"
+                                << QStringList{"Documentos",    "Dados Pessoais", "Endereço",
+                                               "Ref. Pessoais", "Ref. Bancária",  "Foto",
+                                               "Vínculo",       "Pesquisar"};
+    }
+    // The bottom buttons' hints and the delete button's caption; each page key from F4 shows its
+    // page, and the key after the last keyed page leaves the page shown.
+    void botoesEPaginas() {
+        QFETCH(bool, veiculo);
+        QFETCH(QStringList, dicas);
+        QFETCH(QString, cancelar);
+        QFETCH(QStringList, paginas);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        QStringList lidas;
+        for (const char* b : {"pbPesquisa", "pbNovo", "pbSalva", "pbExclui", "pbRetorna"})
+            lidas << forms::hintOf(w->findChild<QPushButton*>(QLatin1String(b)));
+        QCOMPARE(lidas, dicas);
+        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("pbExclui"))->text(), cancelar);
+        auto* pg = w->findChild<QTabWidget*>(QStringLiteral("pg"));
+        QVERIFY(pg);
+        QApplication::setActiveWindow(w->window());
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        for (int i = int(paginas.size()) - 1; i >= 0; --i) {
+            pg->currentWidget()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F4 + i));
+            QCOMPARE(pg->tabText(pg->currentIndex()), paginas[i]);
+        }
+        pg->currentWidget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F4 + paginas.size()));
+        QCOMPARE(pg->tabText(pg->currentIndex()), paginas.first());
     }
 
     void tiposDeVinculo_data() {
