@@ -213,6 +213,20 @@ private slots:
         QVERIFY(!maximizada);
     }
 
+    // The header, the pages in order (the first shown) and the group titles.
+    void titles() {
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
+        QCOMPARE(w->lTitulo->text(), QStringLiteral("Consulta de Veiculos"));
+        QStringList paginas;
+        for (int i = 0; i < w->pgConsulta->count(); ++i)
+            paginas << w->pgConsulta->tabText(i);
+        QCOMPARE(paginas, QStringList({"Veículo", "Proprietário", "Acessórios", "Rastreador"}));
+        QCOMPARE(w->pgConsulta->currentIndex(), 0);
+        QCOMPARE(w->gbPessoaFisica->title(), QStringLiteral("Pessoa Física"));
+        QCOMPARE(w->gbRastreador->title(), QStringLiteral("Rastreador"));
+        QCOMPARE(w->gbImobilizador->title(), QStringLiteral("Imobilizador"));
+    }
+
     void maintenanceColours_data() {
         QTest::addColumn<QString>("situacao");
         QTest::addColumn<QColor>("cor");
