@@ -4,6 +4,7 @@
 // links, the person-link guard, the references' area codes and phone pair, the e-mail exit).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -878,6 +879,50 @@ private slots:
         pg->currentWidget()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F4 + paginas.size()));
         QCOMPARE(pg->tabText(pg->currentIndex()), paginas.first());
+    }
+
+    void titulosDosGrupos_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        const auto veiculo = [](const char* nome, const char* titulo) {
+            QTest::addRow("veículo, %s", titulo) << true << nome << titulo;
+        };
+        const auto pessoa = [](const char* nome, const char* titulo) {
+            QTest::addRow("pessoa, %s", titulo) << false << nome << titulo;
+        };
+        veiculo("gbCapacidade", "Capacidade");
+        veiculo("gbEndereco", "Endereço:");
+        veiculo("gbContato", "Telefone/Contato:");
+        veiculo("gbPerfil", "Perfil Profissional");
+        veiculo("gbAlienador", "Dados do alienador");
+        veiculo("gbTipoRastreador", " Tipo do rastreador 1 ");
+        veiculo("ckSatelital", "Satelital");
+        veiculo("ckGPRS", "GPRS");
+        veiculo("ckPermiteIE", "Veículo tem direito a inteligência embarcada");
+        veiculo("ckPossuiIE", "Veículo esta com inteligência embarcada");
+        veiculo("gbSensores", "Sensor(es) ");
+        veiculo("gbAtuadores", "Atuador(es) ");
+        pessoa("gbCNH", "CNH ");
+        pessoa("gbDadosAdicionais", " Dados adicionais ");
+        pessoa("gbFiliacao", "Filiação");
+        pessoa("gbResidencia", "Residência");
+        pessoa("gbEndereco", "Endereço:");
+        pessoa("gbContato", "Telefone/Contato:");
+    }
+    // The registers' group titles and check-box captions, blanks included.
+    void titulosDosGrupos() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, nome);
+        QFETCH(QString, titulo);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        if (auto* grupo = w->findChild<QGroupBox*>(nome))
+            QCOMPARE(grupo->title(), titulo);
+        else if (auto* caixa = w->findChild<QCheckBox*>(nome))
+            QCOMPARE(caixa->text(), titulo);
+        else
+            QFAIL(qPrintable(nome));
     }
 
     void tiposDeVinculo_data() {
