@@ -925,6 +925,39 @@ private slots:
             QFAIL(qPrintable(nome));
     }
 
+    void titulosDasGrades_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::newRow("acessórios") << true << "AcessVeic" << QStringList{"Acessórios"};
+        QTest::newRow("sensores") << true << "Sensor"
+                                  << QStringList{"Sensor", "Porta", "Ligado", "Desligado"};
+        QTest::newRow("atuadores")
+            << true << "Atuador" << QStringList{"Atuador", "Porta", "Ligado", "Desligado"};
+        QTest::newRow("vínculos do veículo")
+            << true << "VeicCli" << QStringList{"Cliente", "Vínculo"};
+        QTest::newRow("referências") << false << "RefPes" << QStringList{"Nome", "Relacionamento"};
+        QTest::newRow("contas") << false << "ContaBanco"
+                                << QStringList{"Banco", "Agencia", "Conta Corrente"};
+        QTest::newRow("vínculos da pessoa")
+            << false << "PFCli" << QStringList{"Cliente", "Vínculo", "Dt. contratação do cliente"};
+    }
+    // Each list's grid shows its columns under these titles, in this order.
+    void titulosDasGrades() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, titulos);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, nome);
+        QVERIFY(l);
+        const QAbstractItemModel* m = l->grade()->model();
+        QStringList lidos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            lidos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(lidos, titulos);
+    }
+
     void tiposDeVinculo_data() {
         QTest::addColumn<bool>("veiculo");
         QTest::addColumn<QStringList>("textos");
