@@ -29,10 +29,12 @@ ColunaSubCadastro escolhida(const QString& campo, const QString& titulo, const Q
     return c;
 }
 
-ColunaSubCadastro simples(const QString& campo, const QString& titulo) {
+// A typed column; a text column takes at most its width (0: the field has none).
+ColunaSubCadastro simples(const QString& campo, const QString& titulo, int largura = 0) {
     ColunaSubCadastro c;
     c.campo = campo;
     c.titulo = titulo;
+    c.digitacao.maxLength = largura;
     return c;
 }
 
@@ -221,7 +223,7 @@ DescricaoSubCadastro DescricaoReferencias() {
     d.chavePai = QStringLiteral("CdPFJ");
     d.numeracao = QStringLiteral("cdRefPes");
     d.carimbos = {"dtIncl", "dtAlter", "CdOp"};
-    d.colunas = {simples(QStringLiteral("dsNome"), QStringLiteral("Nome")),
+    d.colunas = {simples(QStringLiteral("dsNome"), QStringLiteral("Nome"), 50),
                  escolhida(QStringLiteral("cdTipoRelac"), QStringLiteral("Relacionamento"),
                            QStringLiteral("TipoRelac"), QStringLiteral("dsTipoRelac"))};
     d.escolhas = {{QStringLiteral("TipoRelac"),
@@ -259,8 +261,8 @@ DescricaoSubCadastro DescricaoContas() {
     d.numeracao = QStringLiteral("cdContaBanco");
     d.colunas = {escolhida(QStringLiteral("nrBanco"), QStringLiteral("Banco"),
                            QStringLiteral("Banco"), QStringLiteral("dsBanco")),
-                 simples(QStringLiteral("nrAgencia"), QStringLiteral("Agencia")),
-                 simples(QStringLiteral("nrCC"), QStringLiteral("Conta Corrente"))};
+                 simples(QStringLiteral("nrAgencia"), QStringLiteral("Agencia"), 5),
+                 simples(QStringLiteral("nrCC"), QStringLiteral("Conta Corrente"), 10)};
     d.escolhas = {{QStringLiteral("Banco"),
                    QStringLiteral("SELECT nrBanco, dsBanco FROM banco (NOLOCK) ORDER BY dsBanco"),
                    QStringLiteral("nrBanco"), QStringLiteral("dsBanco")}};

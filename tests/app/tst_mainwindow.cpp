@@ -467,6 +467,18 @@ private slots:
         QCOMPARE(kdv::ListaDireitosAcesso(), (QStringList{"200002005", "200003001"}));
     }
 
+    // Only rights whose code starts with the whole system code 200 are loaded: rights of
+    // systems 20x and 2 and of other systems the operator's group holds stay out.
+    void rightsOfOtherSystemsLeftOut() {
+        exec(
+            QStringLiteral("INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES (10, '201004001'), "
+                           "(10, '300013030'), (10, '020001001'), (10, '2')"));
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        QTest::keySequence(w_.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
+        QCOMPARE(kdv::ListaDireitosAcesso(), (QStringList{"200001001", "200002005"}));
+    }
+
     void helpAndAbout() {
         boxes_->answer(MsgButton::Ok, QStringLiteral("Tela de Ajuda ainda não foi implementada."));
         w_->mnAjudaTela->trigger();

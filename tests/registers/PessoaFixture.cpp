@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,6 +179,19 @@ QString PessoaFixture::comColunas(const RowKind& kind, const QString& linha,
         valores[i] = n.section(QLatin1Char('='), 1);
     }
     return valores.join(QLatin1Char('|'));
+}
+
+void PessoaFixture::confereLargura(QLineEdit* edit, int largura, QChar letra) {
+    for (const int n : {largura, largura + 1}) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        QString teclas(n, letra);
+        if (edit->inputMask().contains(QLatin1Char('9')))
+            teclas.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        tecla(edit, teclas);
+        QCOMPARE(edit->text(), QString(largura, letra));
+    }
 }
 
 void PessoaFixture::largurasDoEnderecoData() {

@@ -34,6 +34,9 @@ public:
     // The address and contact fields both registers build alike, with their column widths: the
     // columns "campo", "largura" and the character to type, one row per field.
     static void largurasDoEnderecoData();
+    // Over the edit's whole text the operator types the width's characters, then one more
+    // (only the digits into a digit mask): the first stays whole, the second is cut to it.
+    static void confereLargura(QLineEdit* edit, int largura, QChar letra);
 
 protected:
     PessoaFixture();

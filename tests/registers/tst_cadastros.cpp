@@ -11,6 +11,7 @@
 #include "registers/uFaturamento.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 
@@ -96,6 +97,39 @@ private slots:
         QCOMPARE(VerificaServicoContratado(5, 11), contratado);
         QVERIFY(VerificaServicoContratado(6, 11));   // another customer's contract
         QVERIFY(!VerificaServicoContratado(7, 11));  // no contract at all
+    }
+
+    void contractedServiceAnswer_data() {
+        QTest::addColumn<QVariant>("resposta");  // the procedure's first column; none: no row
+        QTest::addColumn<bool>("contratado");
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("2") << QVariant(2) << false;
+        QTest::newRow("-1") << QVariant(-1) << false;
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::Int)) << false;
+        QTest::newRow("no row") << QVariant() << false;
+    }
+    // Only an answer of 1 in the first row's first column counts as contracted; the customer
+    // and the product reach the procedure as given.
+    void contractedServiceAnswer() {
+        QFETCH(QVariant, resposta);
+        QFETCH(bool, contratado);
+        test::FreshDatabase base;
+        QVariantList recebidos;
+        test::ScriptedProcedure procedimento(
+            "FATspVerificaServicoContratado", {"cdCli", "cdProdutoFaturamento"},
+            [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
+                recebidos << db::procParam(p, "cdCli") << db::procParam(p, "cdProdutoFaturamento");
+                db::ResultSet rs;
+                rs.columns.append(db::Column{"resultado", {}, QMetaType::Int});
+                if (resposta.isValid())
+                    rs.rows.append(QVariantList{resposta});
+                db::ProcResult r;
+                r.resultSets.append(rs);
+                return r;
+            });
+        QCOMPARE(VerificaServicoContratado(57, 11), contratado);
+        QCOMPARE(recebidos, (QVariantList{57, 11}));
     }
 
     // The demo installation: attachment folders, valid and distinct documents and plates, the

@@ -10,19 +10,24 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/forms/SubCadastro.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/ApplicationHint.h"
 #include "registers/UCadPFis.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/WrittenRows.h"
@@ -534,6 +539,153 @@ private slots:
         QVERIFY(edit);
         substitui(edit, QString(largura + 1, letra));
         QCOMPARE(edit->text(), QString(largura, letra));
+    }
+
+    // The person's names and documents, the licence and the reference shown take at most their
+    // widths: the width typed stays whole, one character more is not typed.
+    void largurasDaPessoa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nome") << "dfNome" << 50 << QChar(u'N');
+        QTest::newRow("RG") << "dfRG" << 15 << QChar(u'4');
+        QTest::newRow("Conjuge") << "dfConjuge" << 50 << QChar(u'C');
+        QTest::newRow("Apelido") << "dfApelido" << 40 << QChar(u'A');
+        QTest::newRow("Pai") << "dfPai" << 50 << QChar(u'P');
+        QTest::newRow("Mãe") << "dfMae" << 50 << QChar(u'M');
+        QTest::newRow("Nº Ano(s)") << "dfAnoResid" << 2 << QChar(u'1');
+        QTest::newRow("Nº Mes(es)") << "dfMesResid" << 2 << QChar(u'1');
+        QTest::newRow("CNH, Nº do Documento") << "dfNrCNH" << 18 << QChar(u'7');
+        QTest::newRow("CNH, Categoria") << "dfCatCNH" << 5 << QChar(u'E');
+        QTest::newRow("CNH, Nº do Registro") << "dfNrRegisCNH" << 11 << QChar(u'3');
+        QTest::newRow("Número MOPP") << "dfNrMOPP" << 30 << QChar(u'9');
+        QTest::newRow("referência, Rua") << "dfRefRua" << 50 << QChar(u'R');
+        QTest::newRow("referência, Número") << "dfRefNrRua" << 6 << QChar(u'2');
+        QTest::newRow("referência, Complemento") << "dfRefComplRua" << 50 << QChar(u'C');
+        QTest::newRow("referência, Bairro") << "dfRefBairro" << 30 << QChar(u'B');
+        QTest::newRow("referência, CEP") << "dfRefCEP" << 8 << QChar(u'0');
+        QTest::newRow("referência, DDD 1") << "dfRefDDD1" << 5 << QChar(u'1');
+        QTest::newRow("referência, Tel 1") << "dfRefFone1" << 12 << QChar(u'2');
+        QTest::newRow("referência, DDD 2") << "dfRefDDD2" << 5 << QChar(u'3');
+        QTest::newRow("referência, Tel 2") << "dfRefFone2" << 12 << QChar(u'4');
+    }
+    void largurasDaPessoa() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        for (int i = 0; i < w->pg->count(); ++i)
+            if (w->pg->widget(i)->isAncestorOf(edit))
+                w->pg->setCurrentIndex(i);
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        confereLargura(edit, largura, letra);
+    }
+
+    void listasDaPessoa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QString>("escolhido");
+        QTest::addColumn<bool>("cnh");  // a licence field, else one of the PF row
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("Orgão Expedidor")
+            << "cbOrgaoEmissor" << QStringList{"DETRAN", "IFP", "PC", "SSP"} << "IFP" << false
+            << "cdOrgaEmisRG" << 4;
+        QTest::newRow("Estado Civil")
+            << "cbEstadoCivil"
+            << QStringList{"CASADO(A)", "DIVORCIADO(A)", "SOLTEIRO(A)", "UNIÃO ESTÁVEL", "VIÚVO(A)"}
+            << "VIÚVO(A)" << false << "cdEstCivil" << 4;
+        QTest::newRow("Profissão")
+            << "cbProfissao"
+            << QStringList{"AGENTE DE ESCOLTA", "AJUDANTE", "EMPRESÁRIO", "MOTORISTA"} << "AJUDANTE"
+            << false << "CdProfis" << 2;
+        QTest::newRow("UF da CNH")
+            << "cbUFCNH" << QStringList{"AP", "BA", "DF", "GO", "MG", "MI", "MS",
+                                        "PE", "PR", "RJ", "RS", "SC", "SP"}
+            << "MG" << true << "CdUFCNH" << 31;
+        QTest::newRow("Entidade MOPP")
+            << "cbEntidadeMOPP" << QStringList{"AUTOESCOLA CAMINHO CERTO", "SENAI", "SEST SENAT"}
+            << "SENAI" << true << "cdEntidadeMOPP" << 2;
+    }
+    // The person's choice lists show their names in name order, the MOPP entities only those
+    // with a name; the name chosen stores its own code.
+    void listasDaPessoa() {
+        QFETCH(QString, campo);
+        QFETCH(QStringList, textos);
+        QFETCH(QString, escolhido);
+        QFETCH(bool, cnh);
+        QFETCH(QString, coluna);
+        QFETCH(int, codigo);
+        executa(
+            QStringLiteral("INSERT INTO VOVEntidadeMOPP (cdEntidadeMOPP, dsNome) VALUES "
+                           "(4, ''), (5, NULL)"));
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        auto* lista = w->findChild<QComboBox*>(campo);
+        QVERIFY(lista);
+        QStringList mostrados;
+        for (int i = 0; i < lista->count(); ++i)
+            mostrados << lista->itemText(i);
+        QCOMPARE(mostrados, textos);
+        escolhe(lista, escolhido);
+        QCOMPARE((cnh ? w->qMotorista : w->qPF)->fieldByName(coluna).asInteger(), codigo);
+    }
+
+    // The country list shows each country's name and CPF mask under its titles, by name.
+    void listaDePaises() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        QCOMPARE(test::linhasDaLista(w->cbPais),
+                 QStringList({"País | Máscara de CPF", "ARGENTINA | 99.999.999", "BOLÍVIA | ",
+                              "BRASIL | 999.999.999-99", "COLÔMBIA | ", "GUIANA | ",
+                              "GUIANA FRANCESA | ", "PARAGUAI | 9.999.999", "PERU | ",
+                              "SURINAME | ", "URUGUAI | 9.999.999-9", "VENEZUELA | "}));
+        QCOMPARE(forms::hintOf(w->cbPais),
+                 QStringLiteral("O campo País de Origem deve ser informado para que seja possível "
+                                "determinar a formatação dos campos de CPF."));
+    }
+
+    // The residence's situation offers its three options in order; each stores its code.
+    void situacaoDaResidencia() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->pg->setCurrentWidget(w->tbDadosPessoais);
+        const QList<QRadioButton*> botoes = w->rgSitResid->findChildren<QRadioButton*>();
+        QStringList textos;
+        for (const QRadioButton* b : botoes)
+            textos << b->text();
+        QCOMPARE(textos, QStringList({"PROPRIA", "ALUGADA", "FINANCIADA"}));
+        const QList<int> codigos{2, 0, 1, 2};
+        for (const int codigo : codigos) {
+            botoes[codigo]->click();
+            QCOMPARE(w->qPF->fieldByName(QStringLiteral("flSitResid")).asInteger(), codigo);
+            QVERIFY(!w->qPF->fieldByName(QStringLiteral("flSitResid")).isNull());
+        }
+    }
+
+    // The cells of the reference and bank grids take at most their column's width.
+    void largurasDasGrades_data() {
+        QTest::addColumn<bool>("banco");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("referência, Nome") << false << "dsNome" << 50 << QChar(u'R');
+        QTest::newRow("Agencia") << true << "nrAgencia" << 5 << QChar(u'5');
+        QTest::newRow("Conta Corrente") << true << "nrCC" << 10 << QChar(u'6');
+    }
+    void largurasDasGrades() {
+        QFETCH(bool, banco);
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        forms::SubCadastro* l = banco ? w->scContas : w->scReferencias;
+        w->pg->setCurrentWidget(banco ? w->tbRefBanc : w->tbRefPes);
+        for (const int n : {largura, largura + 1}) {
+            QVERIFY(test::digitaNaCelula(l->grade(), 0, campo, QString(n, letra)));
+            l->dados()->checkBrowseMode();
+            QCOMPARE(l->dados()->fieldByName(campo).asString(), QString(largura, letra));
+        }
     }
 
     // Enter in the CPF field moves on as Tab does; an empty CPF is not checked on the way.

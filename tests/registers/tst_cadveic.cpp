@@ -998,6 +998,26 @@ private slots:
         QCOMPARE(modal.ran().size(), 3);
     }
 
+    // Both tracking-company lists show the trade names in name order; the principal one leaves
+    // out the companies whose trade name is blank or missing, the second one keeps them.
+    void empresasSemNomeFantasia() {
+        executa(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+            "(9001, 'J', '11222333000272', 'BRANCOS'), (9002, 'J', '11222333000353', 'NENHUM'), "
+            "(9003, 'J', '11222333000434', 'ZETA RASTREIO')"));
+        executa(
+            QStringLiteral("INSERT INTO PJ (cdpfj, dsnomefantasia) VALUES (9001, '   '), "
+                           "(9002, NULL), (9003, 'ALFA')"));
+        executa(
+            QStringLiteral("INSERT INTO EmpRastreamento (CdEmpRastrea, flTpRastreador) "
+                           "VALUES (9001, 0), (9002, 0), (9003, 0)"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        w->pg->setCurrentWidget(w->tbRastreador);
+        const QStringList nomeadas{"ALFA", "AUTOSAT", "AUTOTRAC", "JABUR", "OMNILINK"};
+        QCOMPARE(itens(w->cbEmpRastr), nomeadas);
+        QCOMPARE(itens(w->cbEmpRastr2), QStringList({"", "   "}) + nomeadas);
+    }
+
     // Two companies the lists show alike, with the same number in both pairs: refused.
     void mesmaEmpresaMostradaMesmoNumero() {
         executa(
@@ -1199,6 +1219,39 @@ private slots:
         QVERIFY(edit->isEnabled());
         troca(edit, QString(largura + 1, letra));
         QCOMPARE(edit->text(), QString(largura, letra));
+    }
+
+    // The owner's own fields, those of a person owner's profile and the tracker page's take at
+    // most their widths: the width typed stays whole, one character more is not typed.
+    void largurasDoDonoEDoRastreador_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nome/Razão Social") << "dfNomeProp" << 50 << QChar(u'N');
+        QTest::newRow("Email") << "dfEmail" << 50 << QChar(u'E');
+        QTest::newRow("ANTT/RNTRC") << "dfRNTRC" << 20 << QChar(u'8');
+        QTest::newRow("Nome da Mãe") << "dfMae" << 50 << QChar(u'M');
+        QTest::newRow("Nome do Pai") << "dfPai" << 50 << QChar(u'P');
+        QTest::newRow("RG") << "dfRG" << 12 << QChar(u'4');
+        QTest::newRow("Rastreador principal") << "dfRastreador" << 50 << QChar(u'R');
+        QTest::newRow("Rastreador 2") << "dfRastreador2" << 50 << QChar(u'S');
+        QTest::newRow("Versão firmware") << "dfVersaoFirmware" << 10 << QChar(u'V');
+    }
+    void largurasDoDonoEDoRastreador() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TfrmCadVeic* w = novoVeiculo(QStringLiteral("11144477735"));
+        w->pg->setCurrentWidget(w->tbRastreador);
+        for (auto* empresa : {w->cbEmpRastr, w->cbEmpRastr2})
+            escolhe(empresa, empresa->itemText(empresa->count() - 1));
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        if (!edit->isVisible())
+            w->pg->setCurrentWidget(w->tbProprietario);
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        confereLargura(edit, largura, letra);
     }
 };
 

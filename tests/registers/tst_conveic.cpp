@@ -213,6 +213,20 @@ private slots:
         QVERIFY(!maximizada);
     }
 
+    // The header, the pages in order (the first shown) and the group titles.
+    void titles() {
+        TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
+        QCOMPARE(w->lTitulo->text(), QStringLiteral("Consulta de Veiculos"));
+        QStringList paginas;
+        for (int i = 0; i < w->pgConsulta->count(); ++i)
+            paginas << w->pgConsulta->tabText(i);
+        QCOMPARE(paginas, QStringList({"Veículo", "Proprietário", "Acessórios", "Rastreador"}));
+        QCOMPARE(w->pgConsulta->currentIndex(), 0);
+        QCOMPARE(w->gbPessoaFisica->title(), QStringLiteral("Pessoa Física"));
+        QCOMPARE(w->gbRastreador->title(), QStringLiteral("Rastreador"));
+        QCOMPARE(w->gbImobilizador->title(), QStringLiteral("Imobilizador"));
+    }
+
     void maintenanceColours_data() {
         QTest::addColumn<QString>("situacao");
         QTest::addColumn<QColor>("cor");
@@ -669,6 +683,39 @@ private slots:
             novas << colunas[i] + QLatin1Char('=') + gravados[i];
         KDV_COMPARE_ROWS(test::rows::CadastroPFJ, test::readRows(test::rows::CadastroPFJ, onde),
                          QStringList{comColunas(test::rows::CadastroPFJ, lido.first(), novas)});
+    }
+
+    // The fields the window lets the operator change take at most their column's width: the
+    // width typed stays whole, one character more is not typed.
+    void largurasDaConsulta_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<QChar>("letra");
+        QTest::newRow("Nº da Frota") << "dfFrota" << 7 << QChar(u'7');
+        QTest::newRow("Nº Rastreador") << "dfRastreador" << 50 << QChar(u'R');
+        QTest::newRow("Versão Firmware") << "dfVersaoFirmware" << 10 << QChar(u'V');
+        QTest::newRow("Rastreador 2") << "dfRastreador2" << 50 << QChar(u'S');
+        QTest::newRow("DDD 1") << "dfDDD1" << 5 << QChar(u'1');
+        QTest::newRow("Tel 1") << "dfFone1" << 12 << QChar(u'2');
+        QTest::newRow("DDD 2") << "dfDDD2" << 5 << QChar(u'3');
+        QTest::newRow("Tel 2/Cel") << "dfFone2" << 12 << QChar(u'4');
+        QTest::newRow("DDD fax") << "dfDDDFax" << 5 << QChar(u'5');
+        QTest::newRow("Fax") << "dfFax" << 12 << QChar(u'6');
+        QTest::newRow("Email") << "dfEmail" << 50 << QChar(u'E');
+    }
+    void largurasDaConsulta() {
+        QFETCH(QString, campo);
+        QFETCH(int, largura);
+        QFETCH(QChar, letra);
+        TFrmConVeic* w = abre(Por::Placa, "JKL2345");  // company 17803
+        auto* edit = w->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        for (QWidget* pagina : {w->tbRastreador, w->tbProprietario})
+            if (pagina->isAncestorOf(edit))
+                w->pgConsulta->setCurrentWidget(pagina);
+        QVERIFY(!edit->isReadOnly());
+        entra(edit);
+        confereLargura(edit, largura, letra);
     }
 
     // Each tracker field in its own column, a fleet number of blanks as NULL, the saving

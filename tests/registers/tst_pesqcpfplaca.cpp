@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/controls/EditMask.h"
+#include "platform/forms/ApplicationHint.h"
 #include "registers/UPesqCPFPlaca.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -73,6 +74,13 @@ private slots:
         QCOMPARE(d.size(), QSize(299, 144));
         QCOMPARE(d.GroupBox1->title(), QStringLiteral("Pesquisar por: "));
         QCOMPARE(d.pbPesquisa->text(), QStringLiteral("&Pesquisar"));
+        QCOMPARE(kdv::forms::hintOf(d.pbPesquisa),
+                 QStringLiteral("Preparar Pesquisa|Preparar para efetuar pesquisa no banco de "
+                                "dados"));
+        QCOMPARE(d.rbPlaca->text(), QStringLiteral("Placa Veículo"));
+        QCOMPARE(d.rbRastreador->text(), QStringLiteral("Nº Rastreador"));
+        QCOMPARE(d.rbCPF->text(), QStringLiteral("CPF Motorista"));
+        QCOMPARE(d.lblplaca->text(), QStringLiteral("Placa do Veículo"));
         for (QRadioButton* b : {d.rbPlaca, d.rbRastreador, d.rbCPF})
             QVERIFY(!b->isEnabled());
         auto e = aberto();

@@ -3,6 +3,8 @@
 // rules of single lists (duplicate accessory, vehicle-type change, sensor groups, customer
 // links, the person-link guard, the references' area codes and phone pair, the e-mail exit).
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,10 +20,12 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
 #include "registers/UCadPFis.h"
 #include "registers/UCadVeic.h"
 #include "tests/registers/PessoaFixture.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WrittenRows.h"
 
@@ -825,6 +829,165 @@ private slots:
         if (!cpf.isEmpty()) {
             adiciona(l);
             QCOMPARE(l->dados()->rowCount(), 1);
+        }
+    }
+
+    void botoesEPaginas_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QStringList>("dicas");    // search, new, save, cancel, return
+        QTest::addColumn<QString>("cancelar");     // the delete button's caption
+        QTest::addColumn<QStringList>("paginas");  // from F4 on; the key after them shows none
+        QTest::newRow("veículo") << true
+                                 << QStringList{"Pesquisar placa", "Novo registro ",
+                                                "Salvar registro ", "Cancelar ", "Retornar (ESC)"}
+                                 << "&Cancelar"
+                                 << QStringList{"Veículo",    "Proprietário", "Acessórios",
+                                                "Rastreador", "Pesquisar",    "Vínculo"};
+        QTest::newRow("pessoa") << false
+                                << QStringList{"Procurar CPF (CTRL + F)",
+                                               "Novo registro (CTRL + N)",
+                                               "Salvar registro (CTRL + S)", "Cancelar (CTRL + X)",
+                                               "Retornar (ESC)"}
+                                << "Cancelar"
+                                << QStringList{"Documentos",    "Dados Pessoais", "Endereço",
+                                               "Ref. Pessoais", "Ref. Bancária",  "Foto",
+                                               "Vínculo",       "Pesquisar"};
+    }
+    // The bottom buttons' hints and the delete button's caption; each page key from F4 shows its
+    // page, and the key after the last keyed page leaves the page shown.
+    void botoesEPaginas() {
+        QFETCH(bool, veiculo);
+        QFETCH(QStringList, dicas);
+        QFETCH(QString, cancelar);
+        QFETCH(QStringList, paginas);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        QStringList lidas;
+        for (const char* b : {"pbPesquisa", "pbNovo", "pbSalva", "pbExclui", "pbRetorna"})
+            lidas << forms::hintOf(w->findChild<QPushButton*>(QLatin1String(b)));
+        QCOMPARE(lidas, dicas);
+        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("pbExclui"))->text(), cancelar);
+        auto* pg = w->findChild<QTabWidget*>(QStringLiteral("pg"));
+        QVERIFY(pg);
+        QApplication::setActiveWindow(w->window());
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        for (int i = int(paginas.size()) - 1; i >= 0; --i) {
+            pg->currentWidget()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F4 + i));
+            QCOMPARE(pg->tabText(pg->currentIndex()), paginas[i]);
+        }
+        pg->currentWidget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F4 + paginas.size()));
+        QCOMPARE(pg->tabText(pg->currentIndex()), paginas.first());
+    }
+
+    void titulosDosGrupos_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        const auto veiculo = [](const char* nome, const char* titulo) {
+            QTest::addRow("veículo, %s", titulo) << true << nome << titulo;
+        };
+        const auto pessoa = [](const char* nome, const char* titulo) {
+            QTest::addRow("pessoa, %s", titulo) << false << nome << titulo;
+        };
+        veiculo("gbCapacidade", "Capacidade");
+        veiculo("gbEndereco", "Endereço:");
+        veiculo("gbContato", "Telefone/Contato:");
+        veiculo("gbPerfil", "Perfil Profissional");
+        veiculo("gbAlienador", "Dados do alienador");
+        veiculo("gbTipoRastreador", " Tipo do rastreador 1 ");
+        veiculo("ckSatelital", "Satelital");
+        veiculo("ckGPRS", "GPRS");
+        veiculo("ckPermiteIE", "Veículo tem direito a inteligência embarcada");
+        veiculo("ckPossuiIE", "Veículo esta com inteligência embarcada");
+        veiculo("gbSensores", "Sensor(es) ");
+        veiculo("gbAtuadores", "Atuador(es) ");
+        pessoa("gbCNH", "CNH ");
+        pessoa("gbDadosAdicionais", " Dados adicionais ");
+        pessoa("gbFiliacao", "Filiação");
+        pessoa("gbResidencia", "Residência");
+        pessoa("gbEndereco", "Endereço:");
+        pessoa("gbContato", "Telefone/Contato:");
+    }
+    // The registers' group titles and check-box captions, blanks included.
+    void titulosDosGrupos() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, nome);
+        QFETCH(QString, titulo);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        if (auto* grupo = w->findChild<QGroupBox*>(nome))
+            QCOMPARE(grupo->title(), titulo);
+        else if (auto* caixa = w->findChild<QCheckBox*>(nome))
+            QCOMPARE(caixa->text(), titulo);
+        else
+            QFAIL(qPrintable(nome));
+    }
+
+    void titulosDasGrades_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::newRow("acessórios") << true << "AcessVeic" << QStringList{"Acessórios"};
+        QTest::newRow("sensores") << true << "Sensor"
+                                  << QStringList{"Sensor", "Porta", "Ligado", "Desligado"};
+        QTest::newRow("atuadores")
+            << true << "Atuador" << QStringList{"Atuador", "Porta", "Ligado", "Desligado"};
+        QTest::newRow("vínculos do veículo")
+            << true << "VeicCli" << QStringList{"Cliente", "Vínculo"};
+        QTest::newRow("referências") << false << "RefPes" << QStringList{"Nome", "Relacionamento"};
+        QTest::newRow("contas") << false << "ContaBanco"
+                                << QStringList{"Banco", "Agencia", "Conta Corrente"};
+        QTest::newRow("vínculos da pessoa")
+            << false << "PFCli" << QStringList{"Cliente", "Vínculo", "Dt. contratação do cliente"};
+    }
+    // Each list's grid shows its columns under these titles, in this order.
+    void titulosDasGrades() {
+        QFETCH(bool, veiculo);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, titulos);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, nome);
+        QVERIFY(l);
+        const QAbstractItemModel* m = l->grade()->model();
+        QStringList lidos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            lidos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(lidos, titulos);
+    }
+
+    void tiposDeVinculo_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("veículo") << true << QStringList{"Frota", "Agregado", "Terceiro"}
+                                 << QStringList{"F", "A", "T"};
+        QTest::newRow("pessoa") << false << QStringList{"Funcionário", "Agregado", "Terceiro"}
+                                << QStringList{"F", "A", "T"};
+    }
+    // The link cell's drop-down offers the three kinds by name, and each stores its letter.
+    void tiposDeVinculo() {
+        QFETCH(bool, veiculo);
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, codigos);
+        QWidget* w =
+            veiculo ? static_cast<QWidget*>(abrePorPlaca(kPlaca1)) : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = veiculo ? static_cast<TfrmCadVeic*>(w)->scVinculos
+                                 : static_cast<TfrmCadPFis*>(w)->scVinculos;
+        QVERIFY(l->dados()->locate({l->descricao().colunas.first().campo}, {101}));
+        const int linha = l->dados()->recNo() - 1;
+        for (int i = 0; i < textos.size(); ++i) {
+            QComboBox* lista = test::abreListaDaCelula(l->grade(), linha, 1);
+            QVERIFY(lista);
+            QStringList oferecidos;
+            for (int r = 0; r < lista->count(); ++r)
+                oferecidos << lista->itemText(r);
+            QCOMPARE(oferecidos, textos);
+            test::escolheNaLista(l->grade(), lista, i);
+            QCOMPARE(l->dados()->fieldByName(QStringLiteral("flVinculo")).asString(), codigos[i]);
+            QCOMPARE(l->grade()->model()->index(linha, 1).data().toString(), textos[i]);
         }
     }
 
