@@ -2,6 +2,8 @@
 // sets, the permanence choice, the scope and stop rules, the plate, trip and risk-rule look-ups,
 // the search and the paging through what it handed back, and the rights.
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -604,6 +606,78 @@ private slots:
         w->pbUltimo->click();
         QVERIFY(!w->pbProximo->isEnabled());
         QVERIFY(w->pbPrimeiro->isEnabled());
+        checkBoxes();
+    }
+
+    // Each criterion of the search alone keeps the actions that match it and no other; the risk
+    // rule is one of the chosen customer's rules, so it narrows the customer's actions.
+    void pesquisaCriterioACriterio_data() {
+        QTest::addColumn<int>("cliente");  // 0: none chosen
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("viagem");
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<int>("acao");  // -1: none, 0 "Entrada", 1 "Saída"
+        QTest::addColumn<QList<int>>("achadas");
+        QTest::newRow("none") << 0 << 0 << 0 << ""
+                              << "" << -1 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("customer") << 102 << 0 << 0 << ""
+                                  << "" << -1 << QList<int>{3};
+        QTest::newRow("other customer") << 101 << 0 << 0 << ""
+                                        << "" << -1 << QList<int>{1, 2, 4, 5};
+        QTest::newRow("customer and rule") << 101 << 0 << 2 << ""
+                                           << "" << -1 << QList<int>{4};
+        QTest::newRow("type") << 0 << 1 << 0 << ""
+                              << "" << -1 << QList<int>{1, 4};
+        QTest::newRow("trip") << 0 << 0 << 0 << "602"
+                              << "" << -1 << QList<int>{3};
+        QTest::newRow("plate") << 0 << 0 << 0 << ""
+                               << "ABC1D23" << -1 << QList<int>{5};
+        QTest::newRow("entry") << 0 << 0 << 0 << ""
+                               << "" << 0 << QList<int>{1, 5};
+        QTest::newRow("exit") << 0 << 0 << 0 << ""
+                              << "" << 1 << QList<int>{3, 4};
+    }
+    void pesquisaCriterioACriterio() {
+        QFETCH(int, cliente);
+        QFETCH(int, tipo);
+        QFETCH(int, regra);
+        QFETCH(QString, viagem);
+        QFETCH(QString, placa);
+        QFETCH(int, acao);
+        QFETCH(QList<int>, achadas);
+        // 4: a risk-rule exit of customer 101; 5: a monitoring entry of customer 101.
+        exec(QStringLiteral(
+            "INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, flCondicAE, "
+            "flCondicHora, flTipoParada, cdGerRiscoCli, nrPlacaVeic) VALUES "
+            "(1, 5, 101, 1, 2, 2, 2, 2, NULL), (2, 15, 101, 0, 2, 2, 2, NULL, 'ABC1D23')"));
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        QVERIFY(p);
+        if (cliente) {
+            p->btnCliente->click();
+            p->cbCliente->setKeyValue(cliente);
+        }
+        if (regra) {
+            p->btnGerRiscoCli->click();
+            p->cbGerRiscoCli->setKeyValue(regra);
+        }
+        if (tipo) {
+            p->btnTipoAlvo->click();
+            p->cbTipoAlvo->setKeyValue(tipo);
+        }
+        p->edViag->setText(viagem);
+        p->edPlaca->setText(placa);
+        if (acao >= 0)
+            p->rgTpEntSai->button(acao)->click();
+        p->pbPesq->click();
+        QList<int> codigos;
+        const int coluna = p->CDSCon->fieldByName(QStringLiteral("CDACAOALVO")).index();
+        for (int r = 0; r < p->CDSCon->rowCount(); ++r)
+            codigos << p->CDSCon->valueAt(r, coluna).toInt();
+        std::sort(codigos.begin(), codigos.end());
+        QCOMPARE(codigos, achadas);
         checkBoxes();
     }
 
