@@ -406,6 +406,12 @@ inline constexpr RowKind FatContratoTransportador{
     "FATCONTRATOTRANSPORTADOR",
     "CDCLI, CDTRANSP, CDCLIPAGADOR, NRCGCCPFPAGADOR, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
     "CDCLI, CDTRANSP"};
+// A point of a route stretch, as the support-point save puts a support point into it.
+inline constexpr RowKind PontosTrecho{
+    "PONTOSTRECHO",
+    "CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, VLLAT, VLLONG, FLRISCO, CDOP, DTINCL, DTALTER, "
+    "CDAPOIO, CDREF",
+    "CDPONTO"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
