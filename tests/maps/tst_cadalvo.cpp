@@ -373,8 +373,11 @@ private slots:
         QVERIFY(std::abs(r[0][6].toDouble() - -(46 + 38 / 60.0)) < 1e-9);
         QCOMPARE(QString::fromUtf8(r[0][7].toByteArray()), kTriangulo.chopped(1));
         QCOMPARE(r[0][8].toInt(), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT cdAlvo, CdOp FROM ALVOCLIENTE WHERE CdCli = 101")),
-                 QList<QVariantList>({{cd, 7}}));
+        // The link under the new code, to the chosen customer, stamped by the operator now.
+        KDV_COMPARE_ROWS(kdv::test::rows::AlvoCliente,
+                         kdv::test::readRows(kdv::test::rows::AlvoCliente,
+                                             QStringLiteral("cdAlvo = %1 OR CdCli = 101").arg(cd)),
+                         QStringList{QStringLiteral("%1|101|7|agora|agora").arg(cd)});
         QCOMPARE(rows(QStringLiteral("EXEC SPRETORNAPONTOSPOLIGONO %1").arg(cd)),
                  QList<QVariantList>({{-23.5, -46.6}, {-23.5, -46.5}, {-23.4, -46.6}}));
         QCOMPARE(w->cbCliente->currentIndex(), -1);

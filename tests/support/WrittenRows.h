@@ -412,6 +412,9 @@ inline constexpr RowKind PontosTrecho{
     "CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, VLLAT, VLLONG, FLRISCO, CDOP, DTINCL, DTALTER, "
     "CDAPOIO, CDREF",
     "CDPONTO"};
+// A target's link to a customer.
+inline constexpr RowKind AlvoCliente{"ALVOCLIENTE", "cdAlvo, CdCli, CdOp, dtIncl, dtAlter",
+                                     "cdAlvo, CdCli"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
