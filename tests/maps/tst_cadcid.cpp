@@ -159,19 +159,18 @@ private slots:
         boxes_->answer(MsgButton::Yes, kInclusao);
         w->pbSalva->click();
         checkBoxes();
-        const auto r = rows(QStringLiteral(
-            "SELECT DSNOMECID, CDUF, NRDDD, DSSIGLACIDADE, FLCAPINT, VLLAT, VLLONG, CDOP, DTINCL "
-            "FROM CIDADE WHERE CDCID = 5000001"));
-        QCOMPARE(r.size(), 1);
-        QCOMPARE(r[0][0].toString(), QStringLiteral("SÃO CARLOS"));
-        QCOMPARE(r[0][1].toInt(), 35);
-        QCOMPARE(r[0][2].toString(), QStringLiteral("16"));
-        QCOMPARE(r[0][3].toString(), QStringLiteral("SCL"));
-        QCOMPARE(r[0][4].toInt(), 1);
-        QVERIFY(qAbs(r[0][5].toDouble() - -(22 + 25 / 3600.0)) < 1e-9);
-        QVERIFY(qAbs(r[0][6].toDouble() - -(47 + 53 / 60.0 + 27 / 3600.0)) < 1e-9);
-        QCOMPARE(r[0][7].toInt(), 7);
-        QVERIFY(!r[0][8].isNull());
+        // The whole row; the coordinates come from the degree texts, to the nearest bit. A new
+        // city is stamped with its inclusion only; its change stamp waits for an edit.
+        QStringList c =
+            kdv::test::readRows(kdv::test::rows::Cidade, QStringLiteral("CdCid = 5000001"))
+                .value(0)
+                .split(u'|');
+        QCOMPARE(c.size(), 11);
+        QVERIFY(qAbs(c[6].toDouble() - -(22 + 25 / 3600.0)) < 1e-9);
+        QVERIFY(qAbs(c[7].toDouble() - -(47 + 53 / 60.0 + 27 / 3600.0)) < 1e-9);
+        c[6] = c[7] = QStringLiteral("graus");
+        QCOMPARE(c.join(u'|'),
+                 QStringLiteral("5000001|SÃO CARLOS|35|16|SCL|1|graus|graus|agora|~|7"));
         QCOMPARE(mapa(5000001), QStringLiteral("SAOCARLOS"));
         QCOMPARE(rows(QStringLiteral("SELECT FLOPERACAO, CDOP FROM log_tarv"))[0],
                  (QVariantList{QStringLiteral("I"), 7}));
