@@ -135,6 +135,13 @@ void PlacesFixture::settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QString PlacesFixture::shown(std::initializer_list<const QWidget*> widgets) {
+    QString out;
+    for (const QWidget* w : widgets)
+        out += w->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
+    return out;
+}
+
 void PlacesFixture::checkBoxes() {
     QCOMPARE(boxes_->unexpected(), QStringList());
     QCOMPARE(boxes_->pending(), 0);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
 
 class QComboBox;
@@ -52,6 +53,8 @@ protected:
     // The operator picks the item with that text.
     static void choose(QComboBox* combo, const QString& text);
     static void settle();
+    // "1" for each widget shown, "0" for each hidden, in the order given.
+    static QString shown(std::initializer_list<const QWidget*> widgets);
     // Every box answered as scripted, and none left over.
     void checkBoxes();
 

@@ -490,6 +490,45 @@ private slots:
                  QStringList({"100 - CLASSE 100", "102 - ATRASO", "200 - CLASSE 200"}));
     }
 
+    // The lists the target data module serves the actions register: commands trimmed, blank
+    // descriptions left out, by description; every macro, by its text; the active target types;
+    // the active customers with their CPF or CNPJ formatted.
+    void listasDoModuloDeAlvos() {
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (1, '  LIGAR SIRENE  '), "
+                           "(2, ''), (3, NULL), (4, '   '), (5, 'ABRIR BAU')"));
+        exec(
+            QStringLiteral("INSERT INTO MACRO (cdMacro, dsMacro) VALUES (7, 'ZETA'), "
+                           "(8, 'ALFA'), (9, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(104, 'INATIVO', '99888777000166')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0)"));
+        TfrmCadAlvoAcao* w = janela();
+        const auto linhas = [](kdv::data::DataSet* ds, const QStringList& campos) {
+            QStringList out;
+            for (int r = 0; r < ds->rowCount(); ++r) {
+                QStringList c;
+                for (const QString& campo : campos)
+                    c << ds->valueAt(r, ds->fieldByName(campo).index()).toString();
+                out << c.join(u'|');
+            }
+            return out;
+        };
+        QCOMPARE(linhas(w->cdsCMD, {"CDCOMANDO", "DSCMD"}),
+                 (QStringList{"5|ABRIR BAU", "1|LIGAR SIRENE"}));
+        QCOMPARE(linhas(w->cdsMacro, {"CDMACRO", "DSMACRO"}),
+                 (QStringList{"9|", "8|ALFA", "7|ZETA"}));
+        QStringList textos;
+        for (auto* c : {w->cbComando, w->cbTipoAlvo, w->cbCliente})
+            for (int i = 0; i < c->count(); ++i)
+                textos << c->objectName() + u':' + c->itemText(i);
+        QCOMPARE(textos,
+                 (QStringList{"cbComando:ABRIR BAU", "cbComando:LIGAR SIRENE", "cbTipoAlvo:CLIENTE",
+                              "cbTipoAlvo:POSTO", "cbCliente:BOA MESA - 11.222.333/0001-81",
+                              "cbCliente:HORIZONTE - 123.456.789-09", "cbCliente:TERCEIRO - 123"}));
+    }
+
     void placa_data() {
         QTest::addColumn<QString>("placa");
         QTest::addColumn<QString>("texto");

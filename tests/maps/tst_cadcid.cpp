@@ -369,6 +369,14 @@ private slots:
         QTest::newRow("20, search only") << 20 << QStringList{"200030004"} << "0001" << false;
         QTest::newRow("20, new and delete")
             << 20 << QStringList{"200030002", "200030003"} << "0110" << false;
+        // Each right of the 300 family alone shows its own button and no other.
+        QTest::newRow("30, save only") << 30 << QStringList{"300030001"} << "1000" << false;
+        QTest::newRow("30, new only") << 30 << QStringList{"300030002"} << "0100" << false;
+        QTest::newRow("30, delete only") << 30 << QStringList{"300030003"} << "0010" << false;
+        QTest::newRow("30, search only") << 30 << QStringList{"300030004"} << "0001" << false;
+        QTest::newRow("30, print only") << 30 << QStringList{"300030005"} << "0000" << true;
+        QTest::newRow("20, save only") << 20 << QStringList{"200030001"} << "1000" << false;
+        QTest::newRow("20, print only") << 20 << QStringList{"200030005"} << "0000" << true;
         QTest::newRow("no module") << 0 << kDireitos20 << "0000" << false;
     }
     void rightsOfTheModule() {
@@ -378,10 +386,7 @@ private slots:
         QFETCH(bool, print);
         grant(granted);
         auto* w = abre(module, 3550308);
-        QString got;
-        for (auto* b : {w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa})
-            got += b->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
-        QCOMPARE(got, shown);
+        QCOMPARE(PlacesFixture::shown({w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa}), shown);
         QCOMPARE(w->PermiteImprimir, print);
 
         const bool edita = shown.startsWith('1');
