@@ -399,6 +399,44 @@ private slots:
         QCOMPARE(alvo(QStringLiteral("SEM DESENHO")), 0);
     }
 
+    // Past the empty map, the save takes a polygon the page reports finished (9) or changed (5),
+    // and refuses one whose drawing has only been started (2).
+    void polygonStateAtTheSave_data() {
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("finished") << QString() << 9 << true;
+        QTest::newRow("changed")
+            << QStringLiteral("event=editpoint&latcentro=-23.46&longcentro=-46.56&raio=38&") << 5
+            << true;
+        QTest::newRow("being drawn") << QStringLiteral("habilita") << 2 << false;
+    }
+    void polygonStateAtTheSave() {
+        QFETCH(QString, passo);
+        QFETCH(int, estado);
+        QFETCH(bool, grava);
+        auto* w = abre();
+        QVERIFY(w);
+        if (passo == QLatin1String("habilita")) {
+            w->pbNovo->click();
+            type(w->edNome, QStringLiteral("CERCA ESTADO"));
+            choose(w->cbTipoAlvo, QStringLiteral("CLIENTE"));
+            choose(w->cbTpOrigem, QStringLiteral("Cidade"));
+            choose(w->cbCidade, QStringLiteral("CAMPINAS/SP"));
+            w->frameGoogleMap1->rbPoligono->click();
+            w->frameGoogleMap1->btnHabilitarPoligono->click();
+        } else {
+            novoPoligono(w, QStringLiteral("CERCA ESTADO"));
+            if (!passo.isEmpty())
+                page_->say(passo);
+            settle();
+        }
+        QCOMPARE(w->frameGoogleMap1->GoogleMap1->EstadoPoligono, short(estado));
+        salva(w, grava ? QStringList() : QStringList{kSemPoligono});
+        checkBoxes();
+        QCOMPARE(alvo(QStringLiteral("CERCA ESTADO")) > 0, grava);
+    }
+
     // The procedure refuses a crossing ring with its error code and an unreadable one with an
     // error; the row itself stays saved, without a polygon.
     void polygonStoreFailures_data() {
