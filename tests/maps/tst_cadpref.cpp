@@ -177,13 +177,10 @@ private slots:
         QFETCH(bool, imprime);
         grant({codigo});
         auto* w = abre(modulo, 1);
-        QCOMPARE(shown({w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa}), mostrados);
-        QCOMPARE(w->PermiteImprimir, imprime);
-        const bool edita = mostrados.startsWith(u'1');
-        type(w->dfDescricao, QStringLiteral("OUTRO"));
-        QCOMPARE(w->QueryPri->state(), edita ? DataSetState::Edit : DataSetState::Browse);
-        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("DSNOME")).asString(),
-                 edita ? QStringLiteral("OUTRO") : QStringLiteral("PEDÁGIO CAIEIRAS"));
+        checkRights(w, mostrados, imprime, w->dfDescricao, "DSNOME",
+                    QStringLiteral("PEDÁGIO CAIEIRAS"));
+        if (QTest::currentTestFailed())
+            return;
         checkBoxes();
     }
 
