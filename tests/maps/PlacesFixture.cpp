@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QTest>
 
+#include "core/forms/UCadBaseM1.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -133,6 +134,24 @@ void PlacesFixture::choose(QComboBox* combo, const QString& text) {
 void PlacesFixture::settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString PlacesFixture::shown(std::initializer_list<const QWidget*> widgets) {
+    QString out;
+    for (const QWidget* w : widgets)
+        out += w->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
+    return out;
+}
+
+void PlacesFixture::checkRights(TfrmCadBaseM1* w, const QString& mostrados, bool imprime,
+                                QLineEdit* campo, const char* coluna, const QString& antes) {
+    QCOMPARE(shown({w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa}), mostrados);
+    QCOMPARE(w->PermiteImprimir, imprime);
+    const bool edita = mostrados.startsWith(u'1');
+    type(campo, QStringLiteral("outro"));
+    QCOMPARE(w->QueryPri->state(), edita ? data::DataSetState::Edit : data::DataSetState::Browse);
+    QCOMPARE(w->QueryPri->fieldByName(QLatin1String(coluna)).asString(),
+             edita ? QStringLiteral("OUTRO") : antes);
 }
 
 void PlacesFixture::checkBoxes() {

@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QMdiArea;
+class QWidget;
+class TfrmCadBaseM1;
 
 namespace kdv::forms {
 class Form;
@@ -52,6 +55,13 @@ protected:
     // The operator picks the item with that text.
     static void choose(QComboBox* combo, const QString& text);
     static void settle();
+    // "1" for each widget shown, "0" for each hidden, in the order given.
+    static QString shown(std::initializer_list<const QWidget*> widgets);
+    // A register's rights at work: its buttons Salvar, Novo, Excluir and Pesquisar shown ("1")
+    // or hidden ("0"), its print permission, and typing into `campo` either editing the row
+    // (`coluna` then holds the typed text in capitals) or leaving `coluna` as `antes`.
+    static void checkRights(TfrmCadBaseM1* w, const QString& mostrados, bool imprime,
+                            QLineEdit* campo, const char* coluna, const QString& antes);
     // Every box answered as scripted, and none left over.
     void checkBoxes();
 

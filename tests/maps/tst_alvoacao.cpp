@@ -2,6 +2,8 @@
 // sets, the permanence choice, the scope and stop rules, the plate, trip and risk-rule look-ups,
 // the search and the paging through what it handed back, and the rights.
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -488,6 +490,45 @@ private slots:
                  QStringList({"100 - CLASSE 100", "102 - ATRASO", "200 - CLASSE 200"}));
     }
 
+    // The lists the target data module serves the actions register: commands trimmed, blank
+    // descriptions left out, by description; every macro, by its text; the active target types;
+    // the active customers with their CPF or CNPJ formatted.
+    void listasDoModuloDeAlvos() {
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (1, '  LIGAR SIRENE  '), "
+                           "(2, ''), (3, NULL), (4, '   '), (5, 'ABRIR BAU')"));
+        exec(
+            QStringLiteral("INSERT INTO MACRO (cdMacro, dsMacro) VALUES (7, 'ZETA'), "
+                           "(8, 'ALFA'), (9, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(104, 'INATIVO', '99888777000166')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0)"));
+        TfrmCadAlvoAcao* w = janela();
+        const auto linhas = [](kdv::data::DataSet* ds, const QStringList& campos) {
+            QStringList out;
+            for (int r = 0; r < ds->rowCount(); ++r) {
+                QStringList c;
+                for (const QString& campo : campos)
+                    c << ds->valueAt(r, ds->fieldByName(campo).index()).toString();
+                out << c.join(u'|');
+            }
+            return out;
+        };
+        QCOMPARE(linhas(w->cdsCMD, {"CDCOMANDO", "DSCMD"}),
+                 (QStringList{"5|ABRIR BAU", "1|LIGAR SIRENE"}));
+        QCOMPARE(linhas(w->cdsMacro, {"CDMACRO", "DSMACRO"}),
+                 (QStringList{"9|", "8|ALFA", "7|ZETA"}));
+        QStringList textos;
+        for (auto* c : {w->cbComando, w->cbTipoAlvo, w->cbCliente})
+            for (int i = 0; i < c->count(); ++i)
+                textos << c->objectName() + u':' + c->itemText(i);
+        QCOMPARE(textos,
+                 (QStringList{"cbComando:ABRIR BAU", "cbComando:LIGAR SIRENE", "cbTipoAlvo:CLIENTE",
+                              "cbTipoAlvo:POSTO", "cbCliente:BOA MESA - 11.222.333/0001-81",
+                              "cbCliente:HORIZONTE - 123.456.789-09", "cbCliente:TERCEIRO - 123"}));
+    }
+
     void placa_data() {
         QTest::addColumn<QString>("placa");
         QTest::addColumn<QString>("texto");
@@ -604,6 +645,78 @@ private slots:
         w->pbUltimo->click();
         QVERIFY(!w->pbProximo->isEnabled());
         QVERIFY(w->pbPrimeiro->isEnabled());
+        checkBoxes();
+    }
+
+    // Each criterion of the search alone keeps the actions that match it and no other; the risk
+    // rule is one of the chosen customer's rules, so it narrows the customer's actions.
+    void pesquisaCriterioACriterio_data() {
+        QTest::addColumn<int>("cliente");  // 0: none chosen
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("viagem");
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<int>("acao");  // -1: none, 0 "Entrada", 1 "Saída"
+        QTest::addColumn<QList<int>>("achadas");
+        QTest::newRow("none") << 0 << 0 << 0 << ""
+                              << "" << -1 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("customer") << 102 << 0 << 0 << ""
+                                  << "" << -1 << QList<int>{3};
+        QTest::newRow("other customer") << 101 << 0 << 0 << ""
+                                        << "" << -1 << QList<int>{1, 2, 4, 5};
+        QTest::newRow("customer and rule") << 101 << 0 << 2 << ""
+                                           << "" << -1 << QList<int>{4};
+        QTest::newRow("type") << 0 << 1 << 0 << ""
+                              << "" << -1 << QList<int>{1, 4};
+        QTest::newRow("trip") << 0 << 0 << 0 << "602"
+                              << "" << -1 << QList<int>{3};
+        QTest::newRow("plate") << 0 << 0 << 0 << ""
+                               << "ABC1D23" << -1 << QList<int>{5};
+        QTest::newRow("entry") << 0 << 0 << 0 << ""
+                               << "" << 0 << QList<int>{1, 5};
+        QTest::newRow("exit") << 0 << 0 << 0 << ""
+                              << "" << 1 << QList<int>{3, 4};
+    }
+    void pesquisaCriterioACriterio() {
+        QFETCH(int, cliente);
+        QFETCH(int, tipo);
+        QFETCH(int, regra);
+        QFETCH(QString, viagem);
+        QFETCH(QString, placa);
+        QFETCH(int, acao);
+        QFETCH(QList<int>, achadas);
+        // 4: a risk-rule exit of customer 101; 5: a monitoring entry of customer 101.
+        exec(QStringLiteral(
+            "INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, flCondicAE, "
+            "flCondicHora, flTipoParada, cdGerRiscoCli, nrPlacaVeic) VALUES "
+            "(1, 5, 101, 1, 2, 2, 2, 2, NULL), (2, 15, 101, 0, 2, 2, 2, NULL, 'ABC1D23')"));
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        QVERIFY(p);
+        if (cliente) {
+            p->btnCliente->click();
+            p->cbCliente->setKeyValue(cliente);
+        }
+        if (regra) {
+            p->btnGerRiscoCli->click();
+            p->cbGerRiscoCli->setKeyValue(regra);
+        }
+        if (tipo) {
+            p->btnTipoAlvo->click();
+            p->cbTipoAlvo->setKeyValue(tipo);
+        }
+        p->edViag->setText(viagem);
+        p->edPlaca->setText(placa);
+        if (acao >= 0)
+            p->rgTpEntSai->button(acao)->click();
+        p->pbPesq->click();
+        QList<int> codigos;
+        const int coluna = p->CDSCon->fieldByName(QStringLiteral("CDACAOALVO")).index();
+        for (int r = 0; r < p->CDSCon->rowCount(); ++r)
+            codigos << p->CDSCon->valueAt(r, coluna).toInt();
+        std::sort(codigos.begin(), codigos.end());
+        QCOMPARE(codigos, achadas);
         checkBoxes();
     }
 

@@ -373,8 +373,11 @@ private slots:
         QVERIFY(std::abs(r[0][6].toDouble() - -(46 + 38 / 60.0)) < 1e-9);
         QCOMPARE(QString::fromUtf8(r[0][7].toByteArray()), kTriangulo.chopped(1));
         QCOMPARE(r[0][8].toInt(), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT cdAlvo, CdOp FROM ALVOCLIENTE WHERE CdCli = 101")),
-                 QList<QVariantList>({{cd, 7}}));
+        // The link under the new code, to the chosen customer, stamped by the operator now.
+        KDV_COMPARE_ROWS(kdv::test::rows::AlvoCliente,
+                         kdv::test::readRows(kdv::test::rows::AlvoCliente,
+                                             QStringLiteral("cdAlvo = %1 OR CdCli = 101").arg(cd)),
+                         QStringList{QStringLiteral("%1|101|7|agora|agora").arg(cd)});
         QCOMPARE(rows(QStringLiteral("EXEC SPRETORNAPONTOSPOLIGONO %1").arg(cd)),
                  QList<QVariantList>({{-23.5, -46.6}, {-23.5, -46.5}, {-23.4, -46.6}}));
         QCOMPARE(w->cbCliente->currentIndex(), -1);
@@ -394,6 +397,44 @@ private slots:
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
         QCOMPARE(alvo(QStringLiteral("SEM DESENHO")), 0);
+    }
+
+    // Past the empty map, the save takes a polygon the page reports finished (9) or changed (5),
+    // and refuses one whose drawing has only been started (2).
+    void polygonStateAtTheSave_data() {
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("finished") << QString() << 9 << true;
+        QTest::newRow("changed")
+            << QStringLiteral("event=editpoint&latcentro=-23.46&longcentro=-46.56&raio=38&") << 5
+            << true;
+        QTest::newRow("being drawn") << QStringLiteral("habilita") << 2 << false;
+    }
+    void polygonStateAtTheSave() {
+        QFETCH(QString, passo);
+        QFETCH(int, estado);
+        QFETCH(bool, grava);
+        auto* w = abre();
+        QVERIFY(w);
+        if (passo == QLatin1String("habilita")) {
+            w->pbNovo->click();
+            type(w->edNome, QStringLiteral("CERCA ESTADO"));
+            choose(w->cbTipoAlvo, QStringLiteral("CLIENTE"));
+            choose(w->cbTpOrigem, QStringLiteral("Cidade"));
+            choose(w->cbCidade, QStringLiteral("CAMPINAS/SP"));
+            w->frameGoogleMap1->rbPoligono->click();
+            w->frameGoogleMap1->btnHabilitarPoligono->click();
+        } else {
+            novoPoligono(w, QStringLiteral("CERCA ESTADO"));
+            if (!passo.isEmpty())
+                page_->say(passo);
+            settle();
+        }
+        QCOMPARE(w->frameGoogleMap1->GoogleMap1->EstadoPoligono, short(estado));
+        salva(w, grava ? QStringList() : QStringList{kSemPoligono});
+        checkBoxes();
+        QCOMPARE(alvo(QStringLiteral("CERCA ESTADO")) > 0, grava);
     }
 
     // The procedure refuses a crossing ring with its error code and an unreadable one with an

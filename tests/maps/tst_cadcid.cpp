@@ -159,19 +159,18 @@ private slots:
         boxes_->answer(MsgButton::Yes, kInclusao);
         w->pbSalva->click();
         checkBoxes();
-        const auto r = rows(QStringLiteral(
-            "SELECT DSNOMECID, CDUF, NRDDD, DSSIGLACIDADE, FLCAPINT, VLLAT, VLLONG, CDOP, DTINCL "
-            "FROM CIDADE WHERE CDCID = 5000001"));
-        QCOMPARE(r.size(), 1);
-        QCOMPARE(r[0][0].toString(), QStringLiteral("SÃO CARLOS"));
-        QCOMPARE(r[0][1].toInt(), 35);
-        QCOMPARE(r[0][2].toString(), QStringLiteral("16"));
-        QCOMPARE(r[0][3].toString(), QStringLiteral("SCL"));
-        QCOMPARE(r[0][4].toInt(), 1);
-        QVERIFY(qAbs(r[0][5].toDouble() - -(22 + 25 / 3600.0)) < 1e-9);
-        QVERIFY(qAbs(r[0][6].toDouble() - -(47 + 53 / 60.0 + 27 / 3600.0)) < 1e-9);
-        QCOMPARE(r[0][7].toInt(), 7);
-        QVERIFY(!r[0][8].isNull());
+        // The whole row; the coordinates come from the degree texts, to the nearest bit. A new
+        // city is stamped with its inclusion only; its change stamp waits for an edit.
+        QStringList c =
+            kdv::test::readRows(kdv::test::rows::Cidade, QStringLiteral("CdCid = 5000001"))
+                .value(0)
+                .split(u'|');
+        QCOMPARE(c.size(), 11);
+        QVERIFY(qAbs(c[6].toDouble() - -(22 + 25 / 3600.0)) < 1e-9);
+        QVERIFY(qAbs(c[7].toDouble() - -(47 + 53 / 60.0 + 27 / 3600.0)) < 1e-9);
+        c[6] = c[7] = QStringLiteral("graus");
+        QCOMPARE(c.join(u'|'),
+                 QStringLiteral("5000001|SÃO CARLOS|35|16|SCL|1|graus|graus|agora|~|7"));
         QCOMPARE(mapa(5000001), QStringLiteral("SAOCARLOS"));
         QCOMPARE(rows(QStringLiteral("SELECT FLOPERACAO, CDOP FROM log_tarv"))[0],
                  (QVariantList{QStringLiteral("I"), 7}));
@@ -370,6 +369,14 @@ private slots:
         QTest::newRow("20, search only") << 20 << QStringList{"200030004"} << "0001" << false;
         QTest::newRow("20, new and delete")
             << 20 << QStringList{"200030002", "200030003"} << "0110" << false;
+        // Each right of the 300 family alone shows its own button and no other.
+        QTest::newRow("30, save only") << 30 << QStringList{"300030001"} << "1000" << false;
+        QTest::newRow("30, new only") << 30 << QStringList{"300030002"} << "0100" << false;
+        QTest::newRow("30, delete only") << 30 << QStringList{"300030003"} << "0010" << false;
+        QTest::newRow("30, search only") << 30 << QStringList{"300030004"} << "0001" << false;
+        QTest::newRow("30, print only") << 30 << QStringList{"300030005"} << "0000" << true;
+        QTest::newRow("20, save only") << 20 << QStringList{"200030001"} << "1000" << false;
+        QTest::newRow("20, print only") << 20 << QStringList{"200030005"} << "0000" << true;
         QTest::newRow("no module") << 0 << kDireitos20 << "0000" << false;
     }
     void rightsOfTheModule() {
@@ -379,10 +386,7 @@ private slots:
         QFETCH(bool, print);
         grant(granted);
         auto* w = abre(module, 3550308);
-        QString got;
-        for (auto* b : {w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa})
-            got += b->isHidden() ? QLatin1Char('0') : QLatin1Char('1');
-        QCOMPARE(got, shown);
+        QCOMPARE(PlacesFixture::shown({w->pbSalva, w->pbNovo, w->pbExclui, w->pbPesquisa}), shown);
         QCOMPARE(w->PermiteImprimir, print);
 
         const bool edita = shown.startsWith('1');

@@ -152,6 +152,52 @@ private slots:
         tearDown();
     }
 
+    // Each right alone, in the family of each module (this register's save right ends in 002
+    // and its new right in 001): its own button and no other; only the save right lets the point
+    // change; a code of the other family counts for nothing.
+    void eachRightAlone_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mostrados");  // Salvar, Novo, Excluir, Pesquisar
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("20 save") << 20 << "200084002"
+                                 << "1000" << false;
+        QTest::newRow("20 new") << 20 << "200084001"
+                                << "0100" << false;
+        QTest::newRow("20 delete") << 20 << "200084003"
+                                   << "0010" << false;
+        QTest::newRow("20 search") << 20 << "200084004"
+                                   << "0001" << false;
+        QTest::newRow("20 print") << 20 << "200084005"
+                                  << "0000" << true;
+        QTest::newRow("30 save") << 30 << "300088002"
+                                 << "1000" << false;
+        QTest::newRow("30 new") << 30 << "300088001"
+                                << "0100" << false;
+        QTest::newRow("30 delete") << 30 << "300088003"
+                                   << "0010" << false;
+        QTest::newRow("30 search") << 30 << "300088004"
+                                   << "0001" << false;
+        QTest::newRow("30 print") << 30 << "300088005"
+                                  << "0000" << true;
+        QTest::newRow("30 with the 20 save") << 30 << "200084002"
+                                             << "0000" << false;
+    }
+    void eachRightAlone() {
+        QFETCH(int, modulo);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mostrados);
+        QFETCH(bool, imprime);
+        grant({codigo});
+        auto* w = abre(50, modulo);
+        QVERIFY(w);
+        checkRights(w, mostrados, imprime, w->dfFantasia, "DSFANTASIA",
+                    QStringLiteral("POSTO GRAAL"));
+        if (QTest::currentTestFailed())
+            return;
+        checkBoxes();
+    }
+
     void consultModeShowsThePointOnTheMap() {
         auto* w = abre(50);
         QVERIFY(w);

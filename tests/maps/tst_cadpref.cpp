@@ -138,6 +138,52 @@ private slots:
         checkBoxes();
     }
 
+    // Each right alone, in the family of each module: it shows its own button and no other; only
+    // the save right lets the point change; a code of the other family counts for nothing.
+    void eachRightAlone_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mostrados");  // Salvar, Novo, Excluir, Pesquisar
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("20 save") << 20 << "200085001"
+                                 << "1000" << false;
+        QTest::newRow("20 new") << 20 << "200085002"
+                                << "0100" << false;
+        QTest::newRow("20 delete") << 20 << "200085003"
+                                   << "0010" << false;
+        QTest::newRow("20 search") << 20 << "200085004"
+                                   << "0001" << false;
+        QTest::newRow("20 print") << 20 << "200085005"
+                                  << "0000" << true;
+        QTest::newRow("30 save") << 30 << "300087001"
+                                 << "1000" << false;
+        QTest::newRow("30 new") << 30 << "300087002"
+                                << "0100" << false;
+        QTest::newRow("30 delete") << 30 << "300087003"
+                                   << "0010" << false;
+        QTest::newRow("30 search") << 30 << "300087004"
+                                   << "0001" << false;
+        QTest::newRow("30 print") << 30 << "300087005"
+                                  << "0000" << true;
+        QTest::newRow("30 with the 20 save") << 30 << "200085001"
+                                             << "0000" << false;
+        QTest::newRow("20 with the 30 save") << 20 << "300087001"
+                                             << "0000" << false;
+    }
+    void eachRightAlone() {
+        QFETCH(int, modulo);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mostrados);
+        QFETCH(bool, imprime);
+        grant({codigo});
+        auto* w = abre(modulo, 1);
+        checkRights(w, mostrados, imprime, w->dfDescricao, "DSNOME",
+                    QStringLiteral("PEDÁGIO CAIEIRAS"));
+        if (QTest::currentTestFailed())
+            return;
+        checkBoxes();
+    }
+
     // Description and type: the grid shows the type's name and the coordinate texts, and the
     // register reads exactly the rows that the search showed, both conditions joined.
     void searchByDescriptionAndTypeHandsBackBoth() {

@@ -36,6 +36,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 
@@ -1031,6 +1032,31 @@ private slots:
                 .toInt(),
             0);
         QCOMPARE(TfrmDuplicaPtoApoioCli::linhasDados(*d->grDestino), 0);
+        delete d;
+        checkBoxes();
+    }
+
+    // A copied link carries every stop rule of the source's link as it is, the destination, the
+    // operator and the time of the copy; the rules it has no part in stay empty.
+    void copyCarriesEveryColumn() {
+        auto* d = duplica();
+        exec(QStringLiteral(
+            "UPDATE PONTOAPOIOCLIENTE SET flParadaObrigatoria = 0, flValidaRestrParadaRegra = 1, "
+            "flMatrizFilial = 1, cdOpAlter = 5, dtIncl = '2020-01-02 03:04:05.000' "
+            "WHERE cdcli = 101 AND cdapoio = 1"));
+        exec(QStringLiteral(
+            "UPDATE PONTOAPOIOCLIENTE SET flParada = 2, flNaoPermitePernoite = 0, "
+            "flParadaObrigatoria = 1, hrMaxPermanencia = '02:30', hrIniPermitido = '22:00', "
+            "hrFimPermitido = '05:00', flAtivo = 0 WHERE cdcli = 101 AND cdapoio = 3"));
+        escolheDestino(d);
+        d->btnAdicionaTodos->click();
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Duplicação de pontos efetuada com sucesso!"));
+        d->btnSalvar->click();
+        KDV_COMPARE_ROWS(kdv::test::rows::PontoApoioClienteRegras,
+                         kdv::test::readRows(kdv::test::rows::PontoApoioClienteRegras,
+                                             QStringLiteral("cdcli = 102 AND cdapoio IN (1, 3)")),
+                         (QStringList{"102|1|2|1|0|01:00|06:00|20:00|1|~|~|~|~|7|~|agora|~",
+                                      "102|3|2|0|1|02:30|22:00|05:00|0|~|~|~|~|7|~|agora|~"}));
         delete d;
         checkBoxes();
     }

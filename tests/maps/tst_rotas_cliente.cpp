@@ -154,6 +154,47 @@ private slots:
         QCOMPARE(w->lbRotas->text(), QStringLiteral("Rotas encontradas: %1").arg(esperadas.size()));
         checkBoxes();
     }
+    // Each right alone, in the family of each module: 001 "Novo", 002 "Salvar", 003 "Excluir",
+    // 004 "Pesquisar" with the navigation, 010 the list editable, 011 "+", 012 "-", 020 the
+    // column "Apenas pontos na rota"; a code of the other family counts for nothing.
+    void eachRightAlone_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QString>("codigo");
+        // shown: Novo, Salvar, Excluir, Pesquisar, Próximo | enabled: +, -, Ativa | column
+        QTest::addColumn<QString>("efeito");
+        const QList<std::pair<const char*, const char*>> efeitos{
+            {"001", "10000|000|0"}, {"002", "01000|000|0"}, {"003", "00100|000|0"},
+            {"004", "00011|000|0"}, {"010", "00000|001|0"}, {"011", "00000|100|0"},
+            {"012", "00000|010|0"}, {"020", "00000|000|1"}};
+        for (const auto& [fim, efeito] : efeitos) {
+            QTest::addRow("20, %s", fim) << 20 << QStringLiteral("200007") + QLatin1String(fim)
+                                         << QString::fromLatin1(efeito);
+            QTest::addRow("30, %s", fim) << 30 << QStringLiteral("300008") + QLatin1String(fim)
+                                         << QString::fromLatin1(efeito);
+        }
+        QTest::newRow("30 with the 20 family") << 30 << "200007010"
+                                               << "00000|000|0";
+    }
+    void eachRightAlone() {
+        QFETCH(int, modulo);
+        QFETCH(QString, codigo);
+        QFETCH(QString, efeito);
+        grant({codigo});
+        auto* w = abre(101, modulo);
+        w->ckSomenteAtivas->setChecked(false);
+        QTest::keyClick(w->edPesquisar, Qt::Key_Return);
+        QVERIFY(w->QueryPri->rowCount() > 0);
+        const auto ligado = [](const QWidget* c) {
+            return c->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        };
+        const QString visto =
+            shown({w->pbNovo, w->pbSalva, w->pbExclui, w->pbPesquisa, w->pbProximo}) + u'|' +
+            ligado(w->btnMais) + ligado(w->btnMenos) + ligado(w->ckAtiva) + u'|' +
+            (w->grRotas->isColumnHidden(3) ? QLatin1Char('0') : QLatin1Char('1'));
+        QCOMPARE(visto, efeito);
+        checkBoxes();
+    }
+
     // A link with no "Ativa" at all counts as not active.
     void linkWithoutActiveIsInactive() {
         exec(QStringLiteral(

@@ -11,6 +11,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::maps::InsereEmTrechos;
 using kdv::maps::TrechosProximos;
@@ -113,16 +114,20 @@ private slots:
         trecho(1, {kA, kB, kC}, 10);
         QVERIFY(InsereEmTrechos(9, lat, lon));
         QCOMPARE(sequencia(1), esperada);
-        const auto r =
-            rows(QStringLiteral("SELECT CDPONTO, VLLAT, VLLONG, FLRISCO, CDOP, DTINCL "
-                                "FROM PONTOSTRECHO WHERE CDAPOIO = 9"));
-        QCOMPARE(r.size(), 1);
-        QCOMPARE(r[0][0].toInt(), 501);
-        QCOMPARE(r[0][1].toDouble(), lat);
-        QCOMPARE(r[0][2].toDouble(), lon);
-        QCOMPARE(r[0][3].toInt(), esperada[1].startsWith(u'P') ? 1 : 0);
-        QCOMPARE(r[0][4].toInt(), 7);
-        QVERIFY(!r[0][5].isNull());
+        // The whole row: the next key, the stretch, the place in the sequence, a support point,
+        // its coordinates, the risk of the point before it, the operator, both stamps now, no
+        // reference point.
+        QString seq;
+        for (const QString& e : esperada)
+            if (e.startsWith(QLatin1String("P9:")))
+                seq = e.mid(3);
+        const QString risco =
+            esperada[1].startsWith(u'P') ? QStringLiteral("1") : QStringLiteral("0");
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontosTrecho,
+            kdv::test::readRows(kdv::test::rows::PontosTrecho, QStringLiteral("CDAPOIO = 9")),
+            QStringList{QStringLiteral("501|1|%1|1|%2|%3|%4|7|agora|agora|9|~")
+                            .arg(seq, QVariant(lat).toString(), QVariant(lon).toString(), risco)});
         QCOMPARE(travas(), QList<int>{0});
         checkBoxes();
     }

@@ -406,6 +406,22 @@ inline constexpr RowKind FatContratoTransportador{
     "FATCONTRATOTRANSPORTADOR",
     "CDCLI, CDTRANSP, CDCLIPAGADOR, NRCGCCPFPAGADOR, DTINCL, CDOPINCL, DTALTER, CDOPALTER",
     "CDCLI, CDTRANSP"};
+// A point of a route stretch, as the support-point save puts a support point into it.
+inline constexpr RowKind PontosTrecho{
+    "PONTOSTRECHO",
+    "CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, VLLAT, VLLONG, FLRISCO, CDOP, DTINCL, DTALTER, "
+    "CDAPOIO, CDREF",
+    "CDPONTO"};
+// A target's link to a customer.
+inline constexpr RowKind AlvoCliente{"ALVOCLIENTE", "cdAlvo, CdCli, CdOp, dtIncl, dtAlter",
+                                     "cdAlvo, CdCli"};
+// A support point of a customer with every stop rule and stamp of the link.
+inline constexpr RowKind PontoApoioClienteRegras{
+    "PONTOAPOIOCLIENTE",
+    "cdcli, cdapoio, flParada, flNaoPermitePernoite, flParadaObrigatoria, hrMaxPermanencia, "
+    "hrIniPermitido, hrFimPermitido, flAtivo, flValidaRestrParadaRegra, flRestrParadaAreaRisco, "
+    "flMatrizFilial, flPontoApoioFixo, cdOp, cdOpAlter, dtIncl, dtAlter",
+    "cdcli, cdapoio"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
