@@ -318,6 +318,7 @@ private slots:
         mostraAba(*w, w->tsFaturas);
         contracts::AbaFaturas& a = *w->abaFaturas;
         QList<bool> habilitado;
+        QStringList argumentos;  // each call's arguments, in order, "~" for NULL
         bool falha = false;
         test::ScriptedProcedure probe(
             QStringLiteral("FATspProcessaFaturamento"),
@@ -326,12 +327,14 @@ private slots:
              QStringLiteral("cdtipofaturamento")},
             [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
                 habilitado << a.btProcessar->isEnabled();
-                if (db::procParam(p, QStringLiteral("strUnidades")).toString() !=
-                        QStringLiteral("101") ||
-                    db::procParam(p, QStringLiteral("cdtipofaturamento")).toString() !=
-                        QStringLiteral("1,2") ||
-                    !db::procParam(p, QStringLiteral("cdprocessamento")).isNull())
-                    qWarning("unexpected arguments");
+                QStringList chamada;
+                for (const db::ProcParam& arg : p)
+                    chamada << (arg.value.isNull() ? QStringLiteral("~")
+                                : arg.value.typeId() == QMetaType::QDateTime
+                                    ? arg.value.toDateTime().toString(
+                                          QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                    : arg.value.toString());
+                argumentos << chamada.join(QLatin1Char('|'));
                 if (falha)
                     throw db::EngineError(QStringLiteral("Tempo esgotado"), 50000);
                 return db::ProcResult{};
@@ -344,6 +347,11 @@ private slots:
         a.btProcessar->click();
         QCOMPARE(habilitado, QList<bool>{false});
         QVERIFY(a.btProcessar->isEnabled());
+        // the invoice month (February, before the clock's March), the operator, the customer as
+        // text and both billing kinds
+        QCOMPARE(
+            argumentos,
+            QStringList{QStringLiteral("~|2025-02-01 00:00:00|2025-02-28 23:59:59|7|101|1,2")});
 
         falha = true;
         f.caixas.answer(MsgButton::Yes, kPerguntaProcessar);
