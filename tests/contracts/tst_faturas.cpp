@@ -629,6 +629,39 @@ private slots:
         a.btnValidadeCadastros->click();
         QCOMPARE(edicoes(), QStringLiteral("9,10,11,24,,,,,,,32"));
     }
+
+    // Every service of the panel in its own edits, each edit from its own term: drivers'
+    // research (11) and consultation (2) in all three, the vehicle researches 12, 13, 14 and
+    // consultations 21, 22 each in one; a research service of either kind outside the list (3,
+    // 15) fills nothing.
+    void validityPanelEveryService() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, DSPRODUTOFATURAMENTO, "
+            "FLPESQUISAPF, FLCONSULTAPF, FLPESQUISAVEIC, FLCONSULTAVEIC) VALUES "
+            "(2, 'CONSULTA MOTORISTA', 0, 1, 0, 0), (3, 'PESQUISA AJUDANTE', 1, 0, 0, 0), "
+            "(11, 'PESQUISA MOTORISTA', 1, 0, 0, 0), (12, 'PESQUISA VEÍCULO', 0, 0, 1, 0), "
+            "(13, 'PESQUISA CARRETA', 0, 0, 1, 0), (14, 'PESQUISA PROPRIETÁRIO', 0, 0, 1, 0), "
+            "(15, 'PESQUISA RASTREADOR', 0, 0, 1, 0), (21, 'CONSULTA VEÍCULO', 0, 0, 0, 1), "
+            "(22, 'CONSULTA CARRETA', 0, 0, 0, 1);"
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA, DTTERMINO, VLTEMPOEXP1, VLTEMPOEXP2, VLTEMPOEXP3) SELECT 460 + "
+            "CDPRODUTOFATURAMENTO, 44, CDPRODUTOFATURAMENTO, '2025-01-01 00:00:00.000', NULL, "
+            "CDPRODUTOFATURAMENTO * 10 + 1, CDPRODUTOFATURAMENTO * 10 + 2, CDPRODUTOFATURAMENTO "
+            "* 10 + 3 FROM FATPRODUTOFATURAMENTO WHERE CDPRODUTOFATURAMENTO < 100"));
+        auto w = f.abre(101, 44);
+        mostraAba(*w, w->tsResumo);
+        contracts::AbaResumoServicos& a = *w->abaResumo;
+        a.btnValidadeCadastros->click();
+        QStringList edicoes;
+        for (QLineEdit* e :
+             {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
+              a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
+              a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
+            edicoes << e->text();
+        QCOMPARE(edicoes, (QStringList{"111", "112", "113", "121", "132", "143", "21", "22", "23",
+                                       "211", "222"}));
+    }
 };
 
 QTEST_MAIN(TestFaturas)
