@@ -147,6 +147,18 @@ void dadosProcessamento(Fixture& f) {
         "VALUES (9999, 101, 70, 1, '2024-06-01 00:00:00.000', '2024-12-31 23:59:59.000')"));
 }
 
+// The eleven terms of the validity panel: research of drivers (fleet, aggregated, third party),
+// vehicle, trailer, owner; consultation of drivers (three), vehicle, trailer.
+QStringList prazosDoPainel(const contracts::AbaResumoServicos& a) {
+    QStringList r;
+    for (const QLineEdit* e :
+         {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
+          a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
+          a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
+        r << e->text();
+    return r;
+}
+
 }  // namespace
 
 class TestFaturas : public QObject {
@@ -609,15 +621,7 @@ private slots:
         mostraAba(*w, w->tsResumo);
         contracts::AbaResumoServicos& a = *w->abaResumo;
         QVERIFY(!a.pnlValidades->isVisibleTo(w->tsResumo));
-        const auto edicoes = [&a] {
-            QStringList r;
-            for (QLineEdit* e :
-                 {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
-                  a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
-                  a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
-                r << e->text();
-            return r.join(QLatin1Char(','));
-        };
+        const auto edicoes = [&a] { return prazosDoPainel(a).join(QLatin1Char(',')); };
         QVERIFY2(f.caixas.texts().isEmpty(), qPrintable(f.caixas.texts().join('|')));
         a.btnValidadeCadastros->click();
         QVERIFY(a.pnlValidades->isVisibleTo(w->tsResumo));
@@ -653,14 +657,8 @@ private slots:
         mostraAba(*w, w->tsResumo);
         contracts::AbaResumoServicos& a = *w->abaResumo;
         a.btnValidadeCadastros->click();
-        QStringList edicoes;
-        for (QLineEdit* e :
-             {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
-              a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
-              a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
-            edicoes << e->text();
-        QCOMPARE(edicoes, (QStringList{"111", "112", "113", "121", "132", "143", "21", "22", "23",
-                                       "211", "222"}));
+        QCOMPARE(prazosDoPainel(a), (QStringList{"111", "112", "113", "121", "132", "143", "21",
+                                                 "22", "23", "211", "222"}));
     }
 };
 

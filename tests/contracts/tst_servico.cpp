@@ -853,6 +853,40 @@ private slots:
         QCOMPARE(f.conta("FATITEMCONTRATO"), grupo ? 6 : 7);
     }
 
+    // "Item adicional" ticked opens the quantity and closes the franchise (title, unit,
+    // quantity) and the transshipment box, its caption red; unticked, the other way round.
+    void additionalItemControls() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        const auto estado = [&w] {
+            QStringList abertos;
+            for (QWidget* c : {static_cast<QWidget*>(w->edQtProdutoServico),
+                               static_cast<QWidget*>(w->lblFranquia),
+                               static_cast<QWidget*>(w->dblUnidadeFranquia),
+                               static_cast<QWidget*>(w->rotulo(w->dblUnidadeFranquia)),
+                               static_cast<QWidget*>(w->edQtFranquia),
+                               static_cast<QWidget*>(w->rotulo(w->edQtFranquia)),
+                               static_cast<QWidget*>(w->ckTransbordo)})
+                if (c->isEnabled())
+                    abertos << c->objectName();
+            return abertos;
+        };
+        const QStringList franquia{"lblFranquia",  "dblUnidadeFranquia", "lbldblUnidadeFranquia",
+                                   "edQtFranquia", "lbledQtFranquia",    "ckTransbordo"};
+        QCOMPARE(estado(), franquia);
+        w->ckItemAdicional->click();
+        QCOMPARE(campo(*w, "FLITEMADICIONAL").asInteger(), 1);
+        QCOMPARE(estado(), QStringList{"edQtProdutoServico"});
+        QCOMPARE(w->ckItemAdicional->palette().color(QPalette::WindowText), QColor(Qt::red));
+        w->ckItemAdicional->click();
+        QCOMPARE(campo(*w, "FLITEMADICIONAL").asInteger(), 0);
+        QCOMPARE(estado(), franquia);
+        QCOMPARE(w->ckItemAdicional->palette().color(QPalette::WindowText),
+                 w->palette().color(QPalette::WindowText));
+    }
+
     // --- value bands -------------------------------------------------------------------------
 
     void bandsNeedASavedItem() {
