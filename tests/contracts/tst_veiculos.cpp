@@ -258,6 +258,12 @@ private slots:
         QTest::newRow("another month's item") << "fevereiro" << false << "";
         QTest::newRow("another month's item, every item") << "fevereiro" << true << "M";
         QTest::newRow("paid by the carrier") << "transportador" << false << "T";
+        // every item: 01/01/1900 to 31/12/2100, each end at its limit and a step beyond, with
+        // a tracked service (the 2024 items of 42 and 43 show the monitored tab then)
+        QTest::newRow("ending as every item's period starts") << "ate1900" << true << "MR";
+        QTest::newRow("ending a second before it") << "ate1899" << true << "M";
+        QTest::newRow("starting on its last day") << "desde2100" << true << "MR";
+        QTest::newRow("starting the day after it") << "desde2101" << true << "M";
     }
     void tabFlags() {
         QFETCH(QString, caso);
@@ -279,6 +285,14 @@ private slots:
             f.item(401, 10, dt(1, 2, 2025), dt(28, 2, 2025, 23, 59, 59));
         } else if (caso == QLatin1String("transportador")) {
             f.item(401, 50, ano, fimAno, 2);
+        } else if (caso == QLatin1String("ate1900")) {
+            f.item(401, 20, dt(1, 12, 1899), dt(1, 1, 1900));
+        } else if (caso == QLatin1String("ate1899")) {
+            f.item(401, 20, dt(1, 12, 1899), dt(31, 12, 1899, 23, 59, 59));
+        } else if (caso == QLatin1String("desde2100")) {
+            f.item(401, 20, dt(31, 12, 2100), dt(31, 1, 2101));
+        } else if (caso == QLatin1String("desde2101")) {
+            f.item(401, 20, dt(1, 1, 2101), dt(31, 1, 2101));
         }
         auto w = f.abre();
         if (todos)
