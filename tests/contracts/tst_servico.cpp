@@ -887,6 +887,27 @@ private slots:
                  w->palette().color(QPalette::WindowText));
     }
 
+    // "Não cobrar consulta para regras sem exigência" is open for a consultation service, of
+    // persons or of vehicles, and closed for a research or any other service.
+    void noChargeBoxByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("2, drivers' consultation") << 2 << true;
+        QTest::newRow("21, vehicle consultation") << 21 << true;
+        QTest::newRow("11, drivers' research") << 11 << false;
+        QTest::newRow("12, vehicle research") << 12 << false;
+        QTest::newRow("100") << 100 << false;
+    }
+    void noChargeBoxByService() {
+        QFETCH(int, servico);
+        QFETCH(bool, aberta);
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QCOMPARE(w->ckNaoCobrarConsulta->isEnabled(), aberta);
+        QCOMPARE(campo(*w, "FLINIBECOBRANCACONSREGRAGR").asInteger(), 0);
+    }
+
     // --- value bands -------------------------------------------------------------------------
 
     void bandsNeedASavedItem() {
