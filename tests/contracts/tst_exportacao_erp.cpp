@@ -253,6 +253,19 @@ private slots:
                               "01|40|4041|9|310|300|5,00"}));
     }
 
+    // A contract without a customer group goes to the ERP with an empty group text, not NULL.
+    void headerWithoutGroup() {
+        ComERP f;
+        f.base.exec(QStringLiteral(
+            "UPDATE FATCONTRATO SET CDFATGRUPOCLIENTE = NULL WHERE CDCONTRATO = 40"));
+        auto w = f.abre(101);
+        f.exporta(*w, 40, QStringLiteral("Contrato 40 exportado com sucesso."));
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(
+            f.textos("SELECT Z7_FILIAL, Z7_NUMCTR, Z7_DTCAD, Z7_CNPJ, Z7_GRPCLI FROM %1", "SZ7010"),
+            QStringList{"01|40|20240105|22333444000181|"});
+    }
+
     void otherBillingCompanyIsMarkedOnly() {
         ComERP f;
         auto w = f.abre(101);

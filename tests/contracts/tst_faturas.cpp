@@ -147,6 +147,18 @@ void dadosProcessamento(Fixture& f) {
         "VALUES (9999, 101, 70, 1, '2024-06-01 00:00:00.000', '2024-12-31 23:59:59.000')"));
 }
 
+// The eleven terms of the validity panel: research of drivers (fleet, aggregated, third party),
+// vehicle, trailer, owner; consultation of drivers (three), vehicle, trailer.
+QStringList prazosDoPainel(const contracts::AbaResumoServicos& a) {
+    QStringList r;
+    for (const QLineEdit* e :
+         {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
+          a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
+          a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
+        r << e->text();
+    return r;
+}
+
 }  // namespace
 
 class TestFaturas : public QObject {
@@ -318,6 +330,7 @@ private slots:
         mostraAba(*w, w->tsFaturas);
         contracts::AbaFaturas& a = *w->abaFaturas;
         QList<bool> habilitado;
+        QStringList argumentos;  // each call's arguments, in order, "~" for NULL
         bool falha = false;
         test::ScriptedProcedure probe(
             QStringLiteral("FATspProcessaFaturamento"),
@@ -326,12 +339,14 @@ private slots:
              QStringLiteral("cdtipofaturamento")},
             [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
                 habilitado << a.btProcessar->isEnabled();
-                if (db::procParam(p, QStringLiteral("strUnidades")).toString() !=
-                        QStringLiteral("101") ||
-                    db::procParam(p, QStringLiteral("cdtipofaturamento")).toString() !=
-                        QStringLiteral("1,2") ||
-                    !db::procParam(p, QStringLiteral("cdprocessamento")).isNull())
-                    qWarning("unexpected arguments");
+                QStringList chamada;
+                for (const db::ProcParam& arg : p)
+                    chamada << (arg.value.isNull() ? QStringLiteral("~")
+                                : arg.value.typeId() == QMetaType::QDateTime
+                                    ? arg.value.toDateTime().toString(
+                                          QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                    : arg.value.toString());
+                argumentos << chamada.join(QLatin1Char('|'));
                 if (falha)
                     throw db::EngineError(QStringLiteral("Tempo esgotado"), 50000);
                 return db::ProcResult{};
@@ -344,6 +359,11 @@ private slots:
         a.btProcessar->click();
         QCOMPARE(habilitado, QList<bool>{false});
         QVERIFY(a.btProcessar->isEnabled());
+        // the invoice month (February, before the clock's March), the operator, the customer as
+        // text and both billing kinds
+        QCOMPARE(
+            argumentos,
+            QStringList{QStringLiteral("~|2025-02-01 00:00:00|2025-02-28 23:59:59|7|101|1,2")});
 
         falha = true;
         f.caixas.answer(MsgButton::Yes, kPerguntaProcessar);
@@ -601,15 +621,7 @@ private slots:
         mostraAba(*w, w->tsResumo);
         contracts::AbaResumoServicos& a = *w->abaResumo;
         QVERIFY(!a.pnlValidades->isVisibleTo(w->tsResumo));
-        const auto edicoes = [&a] {
-            QStringList r;
-            for (QLineEdit* e :
-                 {a.edtPesqMotFrota, a.edtPesqMotAgregado, a.edtPesqMotTerceiro, a.edtPesqVeiculo,
-                  a.edtPesqCarreta, a.edtPesqProprietario, a.edtConsMotFrota, a.edtConsMotAgregado,
-                  a.edtConsMotTerceiro, a.edtConsVeiculo, a.edtConsCarreta})
-                r << e->text();
-            return r.join(QLatin1Char(','));
-        };
+        const auto edicoes = [&a] { return prazosDoPainel(a).join(QLatin1Char(',')); };
         QVERIFY2(f.caixas.texts().isEmpty(), qPrintable(f.caixas.texts().join('|')));
         a.btnValidadeCadastros->click();
         QVERIFY(a.pnlValidades->isVisibleTo(w->tsResumo));
@@ -620,6 +632,33 @@ private slots:
         a.referencia->defineMes(4, 2025);
         a.btnValidadeCadastros->click();
         QCOMPARE(edicoes(), QStringLiteral("9,10,11,24,,,,,,,32"));
+    }
+
+    // Every service of the panel in its own edits, each edit from its own term: drivers'
+    // research (11) and consultation (2) in all three, the vehicle researches 12, 13, 14 and
+    // consultations 21, 22 each in one; a research service of either kind outside the list (3,
+    // 15) fills nothing.
+    void validityPanelEveryService() {
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, DSPRODUTOFATURAMENTO, "
+            "FLPESQUISAPF, FLCONSULTAPF, FLPESQUISAVEIC, FLCONSULTAVEIC) VALUES "
+            "(2, 'CONSULTA MOTORISTA', 0, 1, 0, 0), (3, 'PESQUISA AJUDANTE', 1, 0, 0, 0), "
+            "(11, 'PESQUISA MOTORISTA', 1, 0, 0, 0), (12, 'PESQUISA VEÍCULO', 0, 0, 1, 0), "
+            "(13, 'PESQUISA CARRETA', 0, 0, 1, 0), (14, 'PESQUISA PROPRIETÁRIO', 0, 0, 1, 0), "
+            "(15, 'PESQUISA RASTREADOR', 0, 0, 1, 0), (21, 'CONSULTA VEÍCULO', 0, 0, 0, 1), "
+            "(22, 'CONSULTA CARRETA', 0, 0, 0, 1);"
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA, DTTERMINO, VLTEMPOEXP1, VLTEMPOEXP2, VLTEMPOEXP3) SELECT 460 + "
+            "CDPRODUTOFATURAMENTO, 44, CDPRODUTOFATURAMENTO, '2025-01-01 00:00:00.000', NULL, "
+            "CDPRODUTOFATURAMENTO * 10 + 1, CDPRODUTOFATURAMENTO * 10 + 2, CDPRODUTOFATURAMENTO "
+            "* 10 + 3 FROM FATPRODUTOFATURAMENTO WHERE CDPRODUTOFATURAMENTO < 100"));
+        auto w = f.abre(101, 44);
+        mostraAba(*w, w->tsResumo);
+        contracts::AbaResumoServicos& a = *w->abaResumo;
+        a.btnValidadeCadastros->click();
+        QCOMPARE(prazosDoPainel(a), (QStringList{"111", "112", "113", "121", "132", "143", "21",
+                                                 "22", "23", "211", "222"}));
     }
 };
 

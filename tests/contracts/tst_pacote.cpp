@@ -470,12 +470,20 @@ private slots:
         QTest::addColumn<int>("empresa");
         QTest::addColumn<QStringList>("oferecidos");
         const QStringList sa1010{"ALFA TRANSPORTES - 10000000000101"};
+        const QStringList sa1020{"GAMA LOGÍSTICA - 20000000000202"};
+        const QStringList sa1030{"DELTA CARGAS - 30000000000303"};
+        // every company of both lists, and one beyond them
         QTest::newRow("package, company 1") << true << 1 << sa1010;
-        QTest::newRow("package, company 3")
-            << true << 3 << QStringList{"GAMA LOGÍSTICA - 20000000000202"};
+        QTest::newRow("package, company 2") << true << 2 << sa1010;
+        QTest::newRow("package, company 3") << true << 3 << sa1020;
+        QTest::newRow("package, company 4") << true << 4 << sa1020;
         QTest::newRow("package, company 5 keeps the list") << true << 5 << sa1010;
-        QTest::newRow("item, company 5")
-            << false << 5 << QStringList{"DELTA CARGAS - 30000000000303"};
+        QTest::newRow("item, company 1") << false << 1 << sa1010;
+        QTest::newRow("item, company 2") << false << 2 << sa1010;
+        QTest::newRow("item, company 3") << false << 3 << sa1020;
+        QTest::newRow("item, company 4") << false << 4 << sa1020;
+        QTest::newRow("item, company 5") << false << 5 << sa1030;
+        QTest::newRow("item, company 6 keeps the list") << false << 6 << sa1010;
     }
     void erpPayers() {
         QFETCH(bool, pacote);
@@ -516,6 +524,11 @@ private slots:
         QCOMPARE(itens, oferecidos);
         QCOMPARE(w->rotulo(w->cmbClientePagador)->text(),
                  QStringLiteral("Cliente pagador (Protheus)"));
+        // an insurer that pays is chosen from the same list, under its own label
+        campo(*w, "CDFONTEPAGADORA").setValue(3);
+        QCOMPARE(w->rotulo(w->cmbClientePagador)->text(),
+                 pacote ? QStringLiteral("Seguradora pagadora (Protheus)")
+                        : QStringLiteral("Seguradora pagadora - Protheus"));
     }
 
     void closingQuestions_data() {

@@ -101,6 +101,23 @@ QList<QWidget*> controlesVerificados(EditorServico& w) {
 
 using Valores = QList<std::pair<QString, QVariant>>;
 
+// Further services billed by the month (unit 1), with no flag but, where given, the discount.
+void cadastraServicos(Fixture& f, const QList<std::pair<int, const char*>>& servicos,
+                      int desconto = 0) {
+    for (const auto& [codigo, nome] : servicos)
+        f.base.exec(
+            QStringLiteral(
+                "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, DSPRODUTOFATURAMENTO, "
+                "FLPACOTE, FLPERMITENCONF, FLPESQUISAPF, FLPESQUISAVEIC, FLCONSULTAPF, "
+                "FLCONSULTAVEIC, FLACEITANEGATIVO, FLDESCONTO) VALUES (:c, :n, 0, 0, 0, 0, 0, 0, "
+                "0, :d);"
+                "INSERT INTO FATPRODUTOFATURAMENTOUNIDADE (CDPRODUTOFATURAMENTO, "
+                "CDUNIDADEFATURAMENTO) VALUES (:c, 1)"),
+            {{QStringLiteral("c"), codigo},
+             {QStringLiteral("n"), QString::fromUtf8(nome)},
+             {QStringLiteral("d"), desconto}});
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Valores)
@@ -737,6 +754,158 @@ private slots:
         QVERIFY(w->gbDesconto->isHidden());
         QVERIFY(!w->ItemDesconto);
         QVERIFY(!w->gbPrazos->isHidden());
+    }
+
+    // The services whose terms the item carries (12, 13, 14, 21, 22, 1036, 1037): a new item
+    // starts with the terms 1, 1, 1 under "Frota", "Agregado", "Terceiro", and an invoiced item
+    // keeps its notes locked; only 12 to 22 cut a term to three digits. Outside the list a new
+    // item presets nothing: 11 opens its terms by its research flag, 1035 has none to open.
+    void termsServices_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("listado");
+        QTest::addColumn<QString>("digitado");  // what "1234" typed into each term leaves
+        for (int s : {12, 13, 14, 21, 22})
+            QTest::addRow("%d", s) << s << true << "123";
+        QTest::newRow("1036") << 1036 << true << "1234";
+        QTest::newRow("1037") << 1037 << true << "1234";
+        QTest::newRow("11") << 11 << false << "1234";
+        QTest::newRow("1035") << 1035 << false << QString();
+    }
+    void termsServices() {
+        QFETCH(int, servico);
+        QFETCH(bool, listado);
+        QFETCH(QString, digitado);
+        Fixture f;
+        cadastraServicos(f, {{1035, "RELATÓRIO DE VIAGENS"},
+                             {1036, "CONSULTA AGREGADO"},
+                             {1037, "CONSULTA TERCEIRO"}});
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QStringList prazos;
+        for (const char* c : {"VLTEMPOEXP1", "VLTEMPOEXP2", "VLTEMPOEXP3"})
+            prazos << (campo(*w, c).isNull() ? QStringLiteral("~")
+                                             : QString::number(campo(*w, c).asInteger()));
+        QCOMPARE(prazos.join(QLatin1Char('|')),
+                 listado ? QStringLiteral("1|1|1") : QStringLiteral("~|~|~"));
+        const QList<kdv::controls::DBEdit*> edits{w->edtFrota, w->edtAgregado, w->edtTerceiro};
+        if (listado) {
+            QStringList rotulos;
+            for (QWidget* e : edits)
+                rotulos << w->rotulo(e)->text();
+            QCOMPARE(rotulos, (QStringList{"Frota", "Agregado", "Terceiro"}));
+        }
+        for (kdv::controls::DBEdit* e : edits) {
+            QCOMPARE(e->isEnabled(), !digitado.isEmpty());
+            if (digitado.isEmpty())
+                continue;
+            e->clear();
+            e->setFocus();
+            QTest::keyClicks(e, QStringLiteral("1234"));
+            QCOMPARE(e->text(), digitado);
+        }
+
+        f.base.exec(
+            QStringLiteral(
+                "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+                "CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, CDFONTEPAGADORA, NRCGCCPFPAGADOR, "
+                "DTVIGENCIA, DTTERMINO, FLFATURADO, FLITEMADICIONAL, VLSEQNF, DTALTER) VALUES "
+                "(40, 10, :s, 1, CAST('10' AS MONEY), 1, '22333444000181', "
+                "'2024-01-01 00:00:00.000', '2024-12-31 23:59:59.000', 1, 0, 1, :alterado)"),
+            {{QStringLiteral("s"), servico}, {QStringLiteral("alterado"), kAlteradoEm}});
+        auto faturado = itemExistente(40);
+        QVERIFY(faturado->edDtTermino->isEnabled());
+        QCOMPARE(faturado->mmObservacao->isEnabled(), !listado);
+    }
+
+    // The discount group, and the workflow number and reduced reason the save then asks for,
+    // come with a discount service other than the 100% discounts 999 and 1175.
+    void discountGroupByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<int>("unidade");
+        QTest::addColumn<bool>("grupo");
+        QTest::newRow("300") << 300 << 1 << true;
+        QTest::newRow("1176") << 1176 << 1 << true;
+        QTest::newRow("999") << 999 << 7 << false;
+        QTest::newRow("1175") << 1175 << 1 << false;
+        QTest::newRow("400, not a discount") << 400 << 1 << false;
+    }
+    void discountGroupByService() {
+        QFETCH(int, servico);
+        QFETCH(int, unidade);
+        QFETCH(bool, grupo);
+        Fixture f;
+        cadastraServicos(f, {{1175, "ISENÇÃO DE MENSALIDADE"}, {1176, "DESCONTO PROMOCIONAL"}}, 1);
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QCOMPARE(w->gbDesconto->isHidden(), !grupo);
+        QCOMPARE(w->gbPrazos->isHidden(), grupo);
+        QCOMPARE(w->ItemDesconto, grupo);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(unidade);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(QStringLiteral("100"));
+        if (grupo)
+            f.caixas.answer(MsgButton::Ok,
+                            QStringLiteral("- É necessário informar o Número WorkFlow.\r- É "
+                                           "necessário informar o Motivo Reduzido.\r"));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.shown().size(), grupo ? 1 : 0);
+        QCOMPARE(w->isClosed(), !grupo);
+        QCOMPARE(f.conta("FATITEMCONTRATO"), grupo ? 6 : 7);
+    }
+
+    // "Item adicional" ticked opens the quantity and closes the franchise (title, unit,
+    // quantity) and the transshipment box, its caption red; unticked, the other way round.
+    void additionalItemControls() {
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(100);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        const auto estado = [&w] {
+            QStringList abertos;
+            for (QWidget* c : {static_cast<QWidget*>(w->edQtProdutoServico),
+                               static_cast<QWidget*>(w->lblFranquia),
+                               static_cast<QWidget*>(w->dblUnidadeFranquia),
+                               static_cast<QWidget*>(w->rotulo(w->dblUnidadeFranquia)),
+                               static_cast<QWidget*>(w->edQtFranquia),
+                               static_cast<QWidget*>(w->rotulo(w->edQtFranquia)),
+                               static_cast<QWidget*>(w->ckTransbordo)})
+                if (c->isEnabled())
+                    abertos << c->objectName();
+            return abertos;
+        };
+        const QStringList franquia{"lblFranquia",  "dblUnidadeFranquia", "lbldblUnidadeFranquia",
+                                   "edQtFranquia", "lbledQtFranquia",    "ckTransbordo"};
+        QCOMPARE(estado(), franquia);
+        w->ckItemAdicional->click();
+        QCOMPARE(campo(*w, "FLITEMADICIONAL").asInteger(), 1);
+        QCOMPARE(estado(), QStringList{"edQtProdutoServico"});
+        QCOMPARE(w->ckItemAdicional->palette().color(QPalette::WindowText), QColor(Qt::red));
+        w->ckItemAdicional->click();
+        QCOMPARE(campo(*w, "FLITEMADICIONAL").asInteger(), 0);
+        QCOMPARE(estado(), franquia);
+        QCOMPARE(w->ckItemAdicional->palette().color(QPalette::WindowText),
+                 w->palette().color(QPalette::WindowText));
+    }
+
+    // "Não cobrar consulta para regras sem exigência" is open for a consultation service, of
+    // persons or of vehicles, and closed for a research or any other service.
+    void noChargeBoxByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("2, drivers' consultation") << 2 << true;
+        QTest::newRow("21, vehicle consultation") << 21 << true;
+        QTest::newRow("11, drivers' research") << 11 << false;
+        QTest::newRow("12, vehicle research") << 12 << false;
+        QTest::newRow("100") << 100 << false;
+    }
+    void noChargeBoxByService() {
+        QFETCH(int, servico);
+        QFETCH(bool, aberta);
+        Fixture f;
+        auto w = novoItem();
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QCOMPARE(w->ckNaoCobrarConsulta->isEnabled(), aberta);
+        QCOMPARE(campo(*w, "FLINIBECOBRANCACONSREGRAGR").asInteger(), 0);
     }
 
     // --- value bands -------------------------------------------------------------------------

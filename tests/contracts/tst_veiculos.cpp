@@ -258,6 +258,12 @@ private slots:
         QTest::newRow("another month's item") << "fevereiro" << false << "";
         QTest::newRow("another month's item, every item") << "fevereiro" << true << "M";
         QTest::newRow("paid by the carrier") << "transportador" << false << "T";
+        // every item: 01/01/1900 to 31/12/2100, each end at its limit and a step beyond, with
+        // a tracked service (the 2024 items of 42 and 43 show the monitored tab then)
+        QTest::newRow("ending as every item's period starts") << "ate1900" << true << "MR";
+        QTest::newRow("ending a second before it") << "ate1899" << true << "M";
+        QTest::newRow("starting on its last day") << "desde2100" << true << "MR";
+        QTest::newRow("starting the day after it") << "desde2101" << true << "M";
     }
     void tabFlags() {
         QFETCH(QString, caso);
@@ -279,6 +285,14 @@ private slots:
             f.item(401, 10, dt(1, 2, 2025), dt(28, 2, 2025, 23, 59, 59));
         } else if (caso == QLatin1String("transportador")) {
             f.item(401, 50, ano, fimAno, 2);
+        } else if (caso == QLatin1String("ate1900")) {
+            f.item(401, 20, dt(1, 12, 1899), dt(1, 1, 1900));
+        } else if (caso == QLatin1String("ate1899")) {
+            f.item(401, 20, dt(1, 12, 1899), dt(31, 12, 1899, 23, 59, 59));
+        } else if (caso == QLatin1String("desde2100")) {
+            f.item(401, 20, dt(31, 12, 2100), dt(31, 1, 2101));
+        } else if (caso == QLatin1String("desde2101")) {
+            f.item(401, 20, dt(1, 1, 2101), dt(31, 1, 2101));
         }
         auto w = f.abre();
         if (todos)
@@ -539,6 +553,73 @@ private slots:
         QVERIFY(d->btnOK->isHidden());
         QVERIFY(!d->btnAdicionar->isHidden());
         QCOMPARE(d->windowTitle(), QStringLiteral("Gerenciar veículos do contrtato"));
+    }
+
+    // "Visualizar tudo" of each tab lists the tab's type from 01/01/2000 00:00 to 01/01/2099
+    // 00:00: a period ending at the first instant or starting at the last is listed, one ending
+    // a second before or starting a second after is not.
+    void showEverythingBounds_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("Monitorados") << 1;
+        QTest::newRow("Rastreados") << 2;
+        QTest::newRow("ZUP") << 3;
+    }
+    void showEverythingBounds() {
+        QFETCH(int, tipo);
+        ComItens f;
+        f.base.exec(
+            QStringLiteral(
+                "DELETE FROM FATCONTRATOVEICULO;"
+                "INSERT INTO FATCONTRATOVEICULO (CDVEIC, CDCLI, CDCONTRATO, FLTIPOSERVICO, DTINI, "
+                "DTFIM, FLFATURADO) VALUES "
+                "(1, 101, 40, :t, '1999-11-01 00:00:00.000', '1999-12-31 23:59:59.000', 0), "
+                "(2, 101, 40, :t, '1999-11-01 00:00:00.000', '2000-01-01 00:00:00.000', 0), "
+                "(3, 101, 40, :t, '2099-01-01 00:00:00.000', '2099-02-01 00:00:00.000', 0), "
+                "(4, 101, 40, :t, '2099-01-01 00:00:01.000', '2099-02-01 00:00:00.000', 0)"),
+            {{QStringLiteral("t"), tipo}});
+        auto w = f.abre();
+        contracts::VeiculosGerenciados& v = *w->abaVeiculos;
+        const QList<std::pair<QWidget*, contracts::AbaVeiculos*>> abas{
+            {w->tsMonitorados, v.abaMonitorados},
+            {w->tsRastreados, v.abaRastreados},
+            {w->tsZup, v.abaZup}};
+        const auto [pagina, aba] = abas.at(tipo - 1);
+        QVERIFY(visivel(*w, pagina));
+        w->pgcPrincipal->setCurrentWidget(pagina);
+        QCOMPARE(placas(*w), QStringList{});
+        aba->ckbVisualizarTodos->click();
+        QCOMPARE(placas(*w), (QStringList{"DEF5678", "GHI9012"}));
+        QVERIFY(f.caixas.unexpected().isEmpty());
+    }
+
+    // The contracts offered hold an active service billed per vehicle of type 1, 2 or 3: a
+    // contract holding only another type, a service not billed per vehicle or an inactive one
+    // is not offered.
+    void contractsOfferedByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("oferecido");
+        QTest::newRow("10, type 1") << 10 << true;
+        QTest::newRow("20, type 2") << 20 << true;
+        QTest::newRow("30, type 3") << 30 << true;
+        QTest::newRow("60, type 4") << 60 << false;
+        QTest::newRow("31, not per vehicle") << 31 << false;
+        QTest::newRow("32, inactive") << 32 << false;
+    }
+    void contractsOfferedByService() {
+        QFETCH(int, servico);
+        QFETCH(bool, oferecido);
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, DSPRODUTOFATURAMENTO, "
+            "FLATIVO, FLTIPOSERVICO, FLPERMITECONTRATOVEICULO, FLPACOTE) VALUES (60, 'ESCOLTA "
+            "POR VEÍCULO', 1, 4, 1, 0)"));
+        f.item(401, servico, dt(1, 1, 2025), dt(31, 12, 2025, 23, 59, 59));
+        auto d = f.dialogo();
+        d->Inicializa();
+        QStringList contratos;
+        for (int i = 0; i < d->cmbContratos->count(); ++i)
+            contratos << d->cmbContratos->itemText(i);
+        QCOMPARE(contratos, oferecido ? QStringList{"40 - MONITORAMENTO"} : QStringList{});
     }
 
     void saveNeedsItsRight() {
