@@ -161,6 +161,8 @@ private slots:
         kdv::test::foto(*w, QStringLiteral("contingencia_produtos"));
         QVERIFY(w->ProdutosIncluidos);
         QVERIFY(w->GetModificado());
+        // A link is stamped to the minute: the seconds of the clock are left out.
+        relogio_->advance(59 * 1000);
         salva(w);
         const QString links = QStringLiteral(
             "SELECT cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl FROM GerRiscoCliProd "

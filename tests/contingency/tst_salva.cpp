@@ -567,6 +567,43 @@ private slots:
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
+    // The product names in the notice's body: one comma text, a name holding a blank, a comma
+    // or a double quote enclosed in double quotes (inner ones doubled), ", " between names.
+    void avisoNomesDosProdutos_data() {
+        QTest::addColumn<QStringList>("nomes");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("um nome") << QStringList{"TV"} << QStringLiteral("TV");
+        QTest::newRow("três nomes")
+            << QStringList{"TV", "RADIO", "DVD"} << QStringLiteral("TV, RADIO, DVD");
+        QTest::newRow("branco") << QStringList{"SOM ALTO", "TV"}
+                                << QStringLiteral("&quot;SOM ALTO&quot;, TV");
+        QTest::newRow("vírgula") << QStringList{"TV", "A,B"}
+                                 << QStringLiteral("TV, &quot;A, B&quot;");
+        QTest::newRow("aspas") << QStringList{"TV\"12"}
+                               << QStringLiteral("&quot;TV&quot;&quot;12&quot;");
+        QTest::newRow("aspas e branco") << QStringList{"TELA 12\"", "RADIO"}
+                                        << QStringLiteral("&quot;TELA 12&quot;&quot;&quot;, RADIO");
+    }
+    void avisoNomesDosProdutos() {
+        QFETCH(QStringList, nomes);
+        QFETCH(QString, texto);
+        auto* w = abre(101);
+        novaRegra(w, QStringLiteral("ALFA"),
+                  {{QStringLiteral("flRastr"), 1}, {QStringLiteral("cdTipoRastreamento"), 1}});
+        QList<QPair<QString, int>> lista;
+        for (const QString& n : nomes)
+            lista.append({n, int(lista.size()) + 1});
+        produtos(w, lista);
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalvaClick();
+        confereCaixas();
+        const QString corpo = valor(QStringLiteral("SELECT dsTexto FROM EnvioEmail")).toString();
+        const QString antes = QStringLiteral("<p><b>Produtos da regra: </b>");
+        const qsizetype i = corpo.indexOf(antes);
+        QVERIFY2(i >= 0, qPrintable(corpo));
+        QCOMPARE(corpo.mid(i + antes.size()).section(QStringLiteral("</p>"), 0, 0), texto);
+    }
+
     // The notice's key must be above 0: a key of 0 queues nothing, the next one (1) queues it.
     void avisoSemChave() {
         exec(
@@ -1028,6 +1065,12 @@ private slots:
         QTest::newRow("vazio") << QString() << QVariant() << false;
         QTest::newRow("25:00") << QStringLiteral("25:00") << QVariant() << true;
         QTest::newRow("12:61") << QStringLiteral("12:61") << QVariant() << true;
+        // The last minute of the day and the first past it; an hour's last minute and the next.
+        QTest::newRow("23:59") << QStringLiteral("23:59") << QVariant(hora(23, 59)) << false;
+        QTest::newRow("24:00") << QStringLiteral("24:00") << QVariant() << true;
+        QTest::newRow("00:00") << QStringLiteral("00:00") << QVariant(hora(0, 0)) << false;
+        QTest::newRow("12:59") << QStringLiteral("12:59") << QVariant(hora(12, 59)) << false;
+        QTest::newRow("12:60") << QStringLiteral("12:60") << QVariant() << true;
     }
     void entradaHora() {
         QFETCH(QString, texto);
@@ -1041,7 +1084,10 @@ private slots:
         w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
         settle();
         if (invalida)
-            caixas_->answer(MsgButton::Ok, QStringLiteral("Hora Inv?lida"));
+            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Hora Inv?lida"),
+                                            .icon = kdv::ui::MsgIcon::Information,
+                                            .caption = QStringLiteral("Informação!"),
+                                            .buttons = MsgButton::Ok});
         w->dfDtRodarIniRastrea->setFocus();
         w->dfDtRodarIniRastrea->selectAll();
         QTest::keyClick(w->dfDtRodarIniRastrea, Qt::Key_Delete);
