@@ -272,6 +272,32 @@ private slots:
             << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
                        {QStringLiteral("vlQtViagSimultaneas"), 1}}
             << QString() << QString() << QString() << QString();
+        // Each check with its field left empty, or with the box that asks for it unticked,
+        // lets the save go on.
+        QTest::newRow("permanência vazia")
+            << Valores{{QStringLiteral("vlTempoMaxPermanencia"), QVariant()}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("duração vazia") << Valores{{QStringLiteral("vlDuracaoAe"), QVariant()}}
+                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa vazia")
+            << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), QVariant()}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("quantidade vazia sem limite")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 0},
+                       {QStringLiteral("vlQtViagSimultaneas"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("validação vazia sem inteligência")
+            << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 0},
+                       {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("tipo vazio sem rastreamento")
+            << Valores{{QStringLiteral("flRastr"), 0},
+                       {QStringLiteral("cdTipoRastreamento"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("operação vazia sem a caixa")
+            << Valores{{QStringLiteral("flOperaEmbarque"), 0},
+                       {QStringLiteral("cdOpRastr"), QVariant()}}
+            << QString() << QString() << QString() << QString();
         QTest::newRow("inteligência sem validação")
             << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 1},
                        {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
