@@ -296,6 +296,46 @@ private slots:
         confereCaixas();
     }
 
+    // A stored item shows its minimum as stored (empty when null) and its action's item (the
+    // blank one when null or 0).
+    void segurancaLida_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QVariant>("minimo");
+        QTest::addColumn<QVariant>("acao");
+        QTest::addColumn<QString>("linha");  // the row's control names end with it
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("Isca, mínimo nulo")
+            << 2 << QVariant() << QVariant(1) << QStringLiteral("Isca") << QString() << 1;
+        QTest::newRow("Trava, ação nula") << 3 << QVariant(4) << QVariant()
+                                          << QStringLiteral("Trava") << QStringLiteral("4") << 0;
+        QTest::newRow("Imobilizador, ação 0")
+            << 4 << QVariant() << QVariant(0) << QStringLiteral("Imob") << QString() << 0;
+        QTest::newRow("Rastreador secundário, ação 2")
+            << 5 << QVariant(12) << QVariant(2) << QStringLiteral("RastSec") << QStringLiteral("12")
+            << 2;
+    }
+    void segurancaLida() {
+        QFETCH(int, codigo);
+        QFETCH(QVariant, minimo);
+        QFETCH(QVariant, acao);
+        QFETCH(QString, linha);
+        QFETCH(QString, texto);
+        QFETCH(int, indice);
+        const auto sql = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (11, %1, %2, %3, NULL, "
+                            "NULL)")
+                 .arg(codigo)
+                 .arg(sql(minimo), sql(acao)));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(em<QLineEdit>(w, QStringLiteral("edtVlMin") + linha)->text(), texto);
+        QCOMPARE(em<QComboBox>(w, QStringLiteral("cbAcao") + linha)->currentIndex(), indice);
+        confereCaixas();
+    }
+
     // A stored self-exchange is not shown and is gone after the next save; the rows are
     // rewritten with the workstation's time.
     void segurancaCarregada() {
