@@ -600,6 +600,9 @@ private slots:
                  qPrintable(l[1]));
         QVERIFY2(l[3].contains(QStringLiteral("MILHO")) && l[3].contains(QStringLiteral("SIM")),
                  qPrintable(l[3]));
+        // A null risk mark is exported as "NÃO" too.
+        QVERIFY2(l[2].contains(QStringLiteral("CAFÉ")) && l[2].contains(QStringLiteral("NÃO")),
+                 qPrintable(l[2]));
     }
 };
 

@@ -1318,14 +1318,29 @@ private slots:
         QTest::addColumn<int>("cliente");
         QTest::addColumn<QVariant>("ini");
         QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<QString>("janela");  // the customer's times changed first, if given
         QTest::newRow("cliente 08:00 a 18:00")
-            << 101 << QVariant(hora(8, 0)) << QVariant(hora(18, 0));
-        QTest::newRow("cliente sem janela") << 102 << QVariant() << QVariant();
+            << 101 << QVariant(hora(8, 0)) << QVariant(hora(18, 0)) << QString();
+        QTest::newRow("cliente sem janela") << 102 << QVariant() << QVariant() << QString();
+        // One time above 0 is enough; the other goes as 00:00. Both at 00:00 is no window.
+        QTest::newRow("cliente só com fim") << 101 << QVariant(hora(0, 0)) << QVariant(hora(18, 0))
+                                            << QStringLiteral("dtRodarIniCli = NULL");
+        QTest::newRow("cliente só com início")
+            << 101 << QVariant(hora(8, 0)) << QVariant(hora(0, 0))
+            << QStringLiteral("dtRodarFimCli = '1899-12-30 00:00:00.000'");
+        QTest::newRow("cliente 00:00 a 00:00")
+            << 101 << QVariant() << QVariant()
+            << QStringLiteral(
+                   "dtRodarIniCli = '1899-12-30 00:00:00.000', dtRodarFimCli = "
+                   "'1899-12-30 00:00:00.000'");
     }
     void janelaDoCliente() {
         QFETCH(int, cliente);
         QFETCH(QVariant, ini);
         QFETCH(QVariant, fim);
+        QFETCH(QString, janela);
+        if (!janela.isEmpty())
+            exec(QStringLiteral("UPDATE CLIENTE SET %1 WHERE cdCli = 101").arg(janela));
         if (cliente == 102)
             exec(QStringLiteral("UPDATE GerRiscoCli SET CdCli = 102"));
         exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "

@@ -190,6 +190,9 @@ private slots:
         QTest::newRow("Imobilizador por Trava, mínimo 0")
             << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobTrava", {}}, {"edtVlMinImob", "0"}}
             << kCabecalho + kMinImob << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Imobilizador por Isca, mínimo vazio")
+            << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobIsca", {}}, {"edtVlMinImob", ""}}
+            << kCabecalho + kMinImob << QList<QVariantList>{} << QList<QVariantList>{};
         QTest::newRow("Isca, mínimo 0")
             << QList<Passo>{{"ckIsca", {}}, {"edtVlMinIsca", "0"}} << kCabecalho + kMinIsca
             << QList<QVariantList>{} << QList<QVariantList>{};
