@@ -574,22 +574,39 @@ private slots:
         QTest::addColumn<QList<int>>(
             "esperaFlags");  // produtos origens destinos servicos emb tec rota
         QTest::addColumn<QString>("esperaTransp");
+        QTest::addColumn<QList<int>>("tambem");  // "Produtos", "Origens", "Destinos" ticked
+        const QList<int> todas{1, 1, 1};
         QTest::newRow("duas regras")
             << QList<int>{12} << ""
             << ""
-            << "" << true << true << "11, 12" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "50";
+            << "" << true << true << "11, 12" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "50" << todas;
         QTest::newRow("uma regra com nome")
             << QList<int>{} << "SERIE"
             << "01"
-            << "3" << true << true << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "50";
+            << "3" << true << true << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "50" << todas;
         QTest::newRow("sem serviços")
             << QList<int>{} << ""
             << ""
-            << "" << false << true << "11" << QList<int>{1, 1, 1, 0, 0, 0, 0} << "50";
+            << "" << false << true << "11" << QList<int>{1, 1, 1, 0, 0, 0, 0} << "50" << todas;
         QTest::newRow("sem transportadoras")
             << QList<int>{} << ""
             << ""
-            << "" << true << false << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "";
+            << "" << true << false << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "" << todas;
+        // Each of the three boxes alone: its own flag only.
+        QTest::newRow("só produtos")
+            << QList<int>{} << ""
+            << ""
+            << "" << true << true << "11" << QList<int>{1, 0, 0, 1, 1, 1, 1} << "50"
+            << QList<int>{1, 0, 0};
+        QTest::newRow("só origens") << QList<int>{} << ""
+                                    << ""
+                                    << "" << true << true << "11" << QList<int>{0, 1, 0, 1, 1, 1, 1}
+                                    << "50" << QList<int>{0, 1, 0};
+        QTest::newRow("só destinos")
+            << QList<int>{} << ""
+            << ""
+            << "" << true << true << "11" << QList<int>{0, 0, 1, 1, 1, 1, 1} << "50"
+            << QList<int>{0, 0, 1};
     }
     void parametros() {
         QFETCH(QList<int>, regras);
@@ -601,6 +618,7 @@ private slots:
         QFETCH(QString, esperaRegras);
         QFETCH(QList<int>, esperaFlags);
         QFETCH(QString, esperaTransp);
+        QFETCH(QList<int>, tambem);
         gravaChamadas();
         auto* w = abre(101, 11);
         QVERIFY(w);
@@ -615,8 +633,9 @@ private slots:
                 d.edtQtdeRegras->clear();
                 QTest::keyClicks(d.edtQtdeRegras, qtde);
             }
-            for (QCheckBox* c : {d.cbxProdutos, d.cbxOrigens, d.cbxDestinos})
-                c->setChecked(true);
+            QCheckBox* const caixas[] = {d.cbxProdutos, d.cbxOrigens, d.cbxDestinos};
+            for (int i = 0; i < 3; ++i)
+                caixas[i]->setChecked(tambem[i] == 1);
             d.cbxServicos->setChecked(servicos);
             if (!transp)
                 QTest::mouseClick(d.picker->button(0, false, true), Qt::LeftButton);

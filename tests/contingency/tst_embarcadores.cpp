@@ -340,6 +340,43 @@ private slots:
         QCOMPARE(historicoAreas(), QList<QVariantList>());
     }
 
+    // A shipper coded 0 is linked and unlinked like any other, but leaves no history row; the
+    // shipper coded 1 does.
+    void historicoSoDeCodigoPositivo() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (0, 'J', '00000000000000', 'ZERO EMBARCADORA'), (1, 'J', "
+                           "'00000000000191', 'UM EMBARCADORA')"));
+        exec(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (0), (1)"));
+        exec(QStringLiteral(
+            "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR) VALUES (101, 0), (101, 1)"));
+        // Every shipper but the one coded 0, in code order.
+        const auto historico = [](const QString& acao) {
+            QStringList l;
+            for (const char* cd : {"1", "301", "302", "303"})
+                l << QStringLiteral("11|%1|7|agora|%2").arg(QLatin1String(cd), acao);
+            return l;
+        };
+        auto* w = abre(11);
+        QVERIFY(w);
+        clica(w, "actEmbVinculaTodos");
+        salva(w);
+        QCOMPARE(inteiros(QStringLiteral("SELECT cdEmbarcador FROM GerRiscoCliEmb WHERE "
+                                         "cdGerRiscoCli = 11 ORDER BY cdEmbarcador")),
+                 (QList<int>{0, 1, 301, 302, 303}));
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliEmbHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliEmbHist),
+                         historico(QStringLiteral("Inser??o")));
+
+        exec(QStringLiteral("DELETE FROM GerRiscoCliEmbHist"));
+        clica(w, "actEmbRemoveTodos");
+        salva(w);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 0);
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliEmbHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliEmbHist),
+                         historico(QStringLiteral("Exclusão")));
+    }
+
     // A failing history row rolls the whole save back with the shipper message; the lists and
     // their actions wait for the next save, which writes them.
     void falhaDesfazSalva() {

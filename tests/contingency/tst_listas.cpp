@@ -161,6 +161,8 @@ private slots:
         kdv::test::foto(*w, QStringLiteral("contingencia_produtos"));
         QVERIFY(w->ProdutosIncluidos);
         QVERIFY(w->GetModificado());
+        // A link is stamped to the minute: the seconds of the clock are left out.
+        relogio_->advance(59 * 1000);
         salva(w);
         const QString links = QStringLiteral(
             "SELECT cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl FROM GerRiscoCliProd "
@@ -290,13 +292,15 @@ private slots:
         seleciona(vinc, {"VIA NORTE"});
         clica(w, "pbDOUmTransp");
         QVERIFY(w->TranspRemovidas);
+        // The link's stamp keeps the seconds of the server's time.
+        relogio_->advance(37 * 1000);
         salva(w, kInclusao);
         QCOMPARE(linhas(QStringLiteral("SELECT CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
                                        "flSituacao, cdOpExclusao FROM GerRiscoCliTransp ORDER BY "
                                        "CdGerRiscoCli")),
-                 (QList<QVariantList>{
-                     {11, 60, 3, QVariant(), 1, QVariant()},
-                     {501, 50, 7, QDateTime(QDate(2026, 3, 10), QTime(10, 0)), 1, QVariant()}}));
+                 (QList<QVariantList>{{11, 60, 3, QVariant(), 1, QVariant()},
+                                      {501, 50, 7, QDateTime(QDate(2026, 3, 10), QTime(10, 0, 37)),
+                                       1, QVariant()}}));
     }
 
     // Linking a removed transporter relinks its row and keeps its removal columns; unlinking
@@ -319,11 +323,12 @@ private slots:
         kdv::test::foto(*w, QStringLiteral("contingencia_transportadoras"));
         seleciona(disp, {"RODOVALE"});
         clica(w, "pbODUmTransp");
+        relogio_->advance(37 * 1000);
         salva(w);
         const QString sql = QStringLiteral(
             "SELECT cdTransp, cdOpIncl, dtIncl, flSituacao, cdOpExclusao, dtExclusao FROM "
             "GerRiscoCliTransp ORDER BY cdTransp");
-        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0, 37));
         const QDateTime jan5(QDate(2026, 1, 5), QTime(8, 0));
         const QDateTime jan6(QDate(2026, 1, 6), QTime(8, 0));
         const QDateTime jan1(QDate(2026, 1, 1), QTime(0, 0));
@@ -595,6 +600,9 @@ private slots:
                  qPrintable(l[1]));
         QVERIFY2(l[3].contains(QStringLiteral("MILHO")) && l[3].contains(QStringLiteral("SIM")),
                  qPrintable(l[3]));
+        // A null risk mark is exported as "NÃO" too.
+        QVERIFY2(l[2].contains(QStringLiteral("CAFÉ")) && l[2].contains(QStringLiteral("NÃO")),
+                 qPrintable(l[2]));
     }
 };
 

@@ -272,6 +272,32 @@ private slots:
             << Valores{{QStringLiteral("flNPermAEcomAE"), 1},
                        {QStringLiteral("vlQtViagSimultaneas"), 1}}
             << QString() << QString() << QString() << QString();
+        // Each check with its field left empty, or with the box that asks for it unticked,
+        // lets the save go on.
+        QTest::newRow("permanência vazia")
+            << Valores{{QStringLiteral("vlTempoMaxPermanencia"), QVariant()}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("duração vazia") << Valores{{QStringLiteral("vlDuracaoAe"), QVariant()}}
+                                       << QString() << QString() << QString() << QString();
+        QTest::newRow("taxa vazia")
+            << rastr + Valores{{QStringLiteral("vlIntervMonitBloq"), QVariant()}} << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("quantidade vazia sem limite")
+            << Valores{{QStringLiteral("flNPermAEcomAE"), 0},
+                       {QStringLiteral("vlQtViagSimultaneas"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("validação vazia sem inteligência")
+            << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 0},
+                       {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("tipo vazio sem rastreamento")
+            << Valores{{QStringLiteral("flRastr"), 0},
+                       {QStringLiteral("cdTipoRastreamento"), QVariant()}}
+            << QString() << QString() << QString() << QString();
+        QTest::newRow("operação vazia sem a caixa")
+            << Valores{{QStringLiteral("flOperaEmbarque"), 0},
+                       {QStringLiteral("cdOpRastr"), QVariant()}}
+            << QString() << QString() << QString() << QString();
         QTest::newRow("inteligência sem validação")
             << Valores{{QStringLiteral("flExigeVeicPossuiIE"), 1},
                        {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}}
@@ -565,6 +591,43 @@ private slots:
         QVERIFY(l[10].toInt() > 0);
         // No copy and no attachment.
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
+    }
+
+    // The product names in the notice's body: one comma text, a name holding a blank, a comma
+    // or a double quote enclosed in double quotes (inner ones doubled), ", " between names.
+    void avisoNomesDosProdutos_data() {
+        QTest::addColumn<QStringList>("nomes");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("um nome") << QStringList{"TV"} << QStringLiteral("TV");
+        QTest::newRow("três nomes")
+            << QStringList{"TV", "RADIO", "DVD"} << QStringLiteral("TV, RADIO, DVD");
+        QTest::newRow("branco") << QStringList{"SOM ALTO", "TV"}
+                                << QStringLiteral("&quot;SOM ALTO&quot;, TV");
+        QTest::newRow("vírgula") << QStringList{"TV", "A,B"}
+                                 << QStringLiteral("TV, &quot;A, B&quot;");
+        QTest::newRow("aspas") << QStringList{"TV\"12"}
+                               << QStringLiteral("&quot;TV&quot;&quot;12&quot;");
+        QTest::newRow("aspas e branco") << QStringList{"TELA 12\"", "RADIO"}
+                                        << QStringLiteral("&quot;TELA 12&quot;&quot;&quot;, RADIO");
+    }
+    void avisoNomesDosProdutos() {
+        QFETCH(QStringList, nomes);
+        QFETCH(QString, texto);
+        auto* w = abre(101);
+        novaRegra(w, QStringLiteral("ALFA"),
+                  {{QStringLiteral("flRastr"), 1}, {QStringLiteral("cdTipoRastreamento"), 1}});
+        QList<QPair<QString, int>> lista;
+        for (const QString& n : nomes)
+            lista.append({n, int(lista.size()) + 1});
+        produtos(w, lista);
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        w->pbSalvaClick();
+        confereCaixas();
+        const QString corpo = valor(QStringLiteral("SELECT dsTexto FROM EnvioEmail")).toString();
+        const QString antes = QStringLiteral("<p><b>Produtos da regra: </b>");
+        const qsizetype i = corpo.indexOf(antes);
+        QVERIFY2(i >= 0, qPrintable(corpo));
+        QCOMPARE(corpo.mid(i + antes.size()).section(QStringLiteral("</p>"), 0, 0), texto);
     }
 
     // The notice's key must be above 0: a key of 0 queues nothing, the next one (1) queues it.
@@ -1028,6 +1091,12 @@ private slots:
         QTest::newRow("vazio") << QString() << QVariant() << false;
         QTest::newRow("25:00") << QStringLiteral("25:00") << QVariant() << true;
         QTest::newRow("12:61") << QStringLiteral("12:61") << QVariant() << true;
+        // The last minute of the day and the first past it; an hour's last minute and the next.
+        QTest::newRow("23:59") << QStringLiteral("23:59") << QVariant(hora(23, 59)) << false;
+        QTest::newRow("24:00") << QStringLiteral("24:00") << QVariant() << true;
+        QTest::newRow("00:00") << QStringLiteral("00:00") << QVariant(hora(0, 0)) << false;
+        QTest::newRow("12:59") << QStringLiteral("12:59") << QVariant(hora(12, 59)) << false;
+        QTest::newRow("12:60") << QStringLiteral("12:60") << QVariant() << true;
     }
     void entradaHora() {
         QFETCH(QString, texto);
@@ -1041,7 +1110,10 @@ private slots:
         w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRastreamento"))->parentWidget());
         settle();
         if (invalida)
-            caixas_->answer(MsgButton::Ok, QStringLiteral("Hora Inv?lida"));
+            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Hora Inv?lida"),
+                                            .icon = kdv::ui::MsgIcon::Information,
+                                            .caption = QStringLiteral("Informação!"),
+                                            .buttons = MsgButton::Ok});
         w->dfDtRodarIniRastrea->setFocus();
         w->dfDtRodarIniRastrea->selectAll();
         QTest::keyClick(w->dfDtRodarIniRastrea, Qt::Key_Delete);
@@ -1246,14 +1318,29 @@ private slots:
         QTest::addColumn<int>("cliente");
         QTest::addColumn<QVariant>("ini");
         QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<QString>("janela");  // the customer's times changed first, if given
         QTest::newRow("cliente 08:00 a 18:00")
-            << 101 << QVariant(hora(8, 0)) << QVariant(hora(18, 0));
-        QTest::newRow("cliente sem janela") << 102 << QVariant() << QVariant();
+            << 101 << QVariant(hora(8, 0)) << QVariant(hora(18, 0)) << QString();
+        QTest::newRow("cliente sem janela") << 102 << QVariant() << QVariant() << QString();
+        // One time above 0 is enough; the other goes as 00:00. Both at 00:00 is no window.
+        QTest::newRow("cliente só com fim") << 101 << QVariant(hora(0, 0)) << QVariant(hora(18, 0))
+                                            << QStringLiteral("dtRodarIniCli = NULL");
+        QTest::newRow("cliente só com início")
+            << 101 << QVariant(hora(8, 0)) << QVariant(hora(0, 0))
+            << QStringLiteral("dtRodarFimCli = '1899-12-30 00:00:00.000'");
+        QTest::newRow("cliente 00:00 a 00:00")
+            << 101 << QVariant() << QVariant()
+            << QStringLiteral(
+                   "dtRodarIniCli = '1899-12-30 00:00:00.000', dtRodarFimCli = "
+                   "'1899-12-30 00:00:00.000'");
     }
     void janelaDoCliente() {
         QFETCH(int, cliente);
         QFETCH(QVariant, ini);
         QFETCH(QVariant, fim);
+        QFETCH(QString, janela);
+        if (!janela.isEmpty())
+            exec(QStringLiteral("UPDATE CLIENTE SET %1 WHERE cdCli = 101").arg(janela));
         if (cliente == 102)
             exec(QStringLiteral("UPDATE GerRiscoCli SET CdCli = 102"));
         exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "

@@ -35,6 +35,13 @@ const QString kMinEscolta = QStringLiteral(
     "- O valor de exigência mínima para troca de Escolta por Trava ou Isca não pode ser 0 (zero)");
 const QString kMinTrava = QStringLiteral(
     "- O valor de exigência mínima para Trava ou troca de Trava por Isca não pode ser 0 (zero)");
+const QString kMinImob = QStringLiteral(
+    "- O valor de exigência mínima para troca de Imobilizador por Trava ou Isca não pode ser 0 "
+    "(zero)");
+const QString kMinIsca = QStringLiteral(
+    "- O valor de exigência mínima para Isca ou troca de Isca por Trava não pode ser 0 (zero)");
+const QString kMinRastSec = QStringLiteral(
+    "- O valor de exigência mínima para Rastreador Secundário não pode ser 0 (zero)");
 const QString kAcaoEscolta = QStringLiteral(
     "- Para o item de segurança adicional 'Escolta' a ação deve ser 'Validar e não "
     "bloquear emissão da AE'");
@@ -179,6 +186,55 @@ private slots:
                             {"ckTrImobEscolta", {}},
                             {"ckImobilizador", {}}}
             << QString() << QList<QVariantList>{} << QList<QVariantList>{};
+        // Each minimum a row asks for, at 0 (refused) and 1 (stored).
+        QTest::newRow("Imobilizador por Trava, mínimo 0")
+            << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobTrava", {}}, {"edtVlMinImob", "0"}}
+            << kCabecalho + kMinImob << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Imobilizador por Isca, mínimo vazio")
+            << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobIsca", {}}, {"edtVlMinImob", ""}}
+            << kCabecalho + kMinImob << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Isca, mínimo 0")
+            << QList<Passo>{{"ckIsca", {}}, {"edtVlMinIsca", "0"}} << kCabecalho + kMinIsca
+            << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Rastreador secundário, mínimo 0")
+            << QList<Passo>{{"ckRastSec", {}}, {"edtVlMinRastSec", "0"}} << kCabecalho + kMinRastSec
+            << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Rastreador secundário, mínimo 1")
+            << QList<Passo>{{"ckRastSec", {}}, {"edtVlMinRastSec", "1"}} << QString()
+            << QList<QVariantList>{{5, 1, 2}} << QList<QVariantList>{};
+        // Every pair the escort action rule looks at: the blank item and the blocking one are
+        // refused, the other accepted; a combo with no item chosen passes.
+        QTest::newRow("Escolta, ação em branco")
+            << QList<Passo>{{"ckEscolta", {}}, {"cbAcaoEscolta", 0}} << kCabecalho + kAcaoEscolta
+            << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Escolta, ação que bloqueia")
+            << QList<Passo>{{"ckEscolta", {}}, {"cbAcaoEscolta", 1}} << kCabecalho + kAcaoEscolta
+            << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Trava por Escolta, ação em branco")
+            << QList<Passo>{{"ckTrava", {}}, {"ckTrTravaEscolta", {}}, {"cbAcaoTrava", 0}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Trava por Escolta, sem escolha")
+            << QList<Passo>{{"ckTrava", {}}, {"ckTrTravaEscolta", {}}, {"cbAcaoTrava", -1}}
+            << QString() << QList<QVariantList>{{3, 1, 0}} << QList<QVariantList>{{3, 1}};
+        QTest::newRow("Imobilizador por Escolta, ação em branco")
+            << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobEscolta", {}}, {"cbAcaoImob", 0}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Imobilizador por Escolta, ação que não bloqueia")
+            << QList<Passo>{{"ckImobilizador", {}}, {"ckTrImobEscolta", {}}, {"cbAcaoImob", 2}}
+            << QString() << QList<QVariantList>{{4, 0, 2}} << QList<QVariantList>{{4, 1}};
+        QTest::newRow("Rastreador secundário por Escolta, ação que bloqueia")
+            << QList<Passo>{{"ckRastSec", {}}, {"ckTrRastSecEscolta", {}}, {"cbAcaoRastSec", 1}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("Isca por Escolta, ação em branco")
+            << QList<Passo>{{"ckIsca", {}}, {"ckTrIscaEscolta", {}}, {"cbAcaoIsca", 0}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        QTest::newRow("duas ações em branco, uma linha")
+            << QList<Passo>{{"ckEscolta", {}},
+                            {"cbAcaoEscolta", 0},
+                            {"ckIsca", {}},
+                            {"ckTrIscaEscolta", {}},
+                            {"cbAcaoIsca", 1}}
+            << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
         // Ticked from the last row up: stored in the table's order all the same.
         QTest::newRow("ordem da tabela")
             << QList<Passo>{{"ckRastSec", {}},          {"ckIsca", {}},
@@ -240,6 +296,46 @@ private slots:
             QVERIFY2(!em<QCheckBox>(w, t)->isChecked(), t);
         QCOMPARE(em<QLineEdit>(w, "edtVlMinImob")->text(), QString());
         QCOMPARE(em<QComboBox>(w, "cbAcaoImob")->currentIndex(), -1);
+        confereCaixas();
+    }
+
+    // A stored item shows its minimum as stored (empty when null) and its action's item (the
+    // blank one when null or 0).
+    void segurancaLida_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QVariant>("minimo");
+        QTest::addColumn<QVariant>("acao");
+        QTest::addColumn<QString>("linha");  // the row's control names end with it
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("Isca, mínimo nulo")
+            << 2 << QVariant() << QVariant(1) << QStringLiteral("Isca") << QString() << 1;
+        QTest::newRow("Trava, ação nula") << 3 << QVariant(4) << QVariant()
+                                          << QStringLiteral("Trava") << QStringLiteral("4") << 0;
+        QTest::newRow("Imobilizador, ação 0")
+            << 4 << QVariant() << QVariant(0) << QStringLiteral("Imob") << QString() << 0;
+        QTest::newRow("Rastreador secundário, ação 2")
+            << 5 << QVariant(12) << QVariant(2) << QStringLiteral("RastSec") << QStringLiteral("12")
+            << 2;
+    }
+    void segurancaLida() {
+        QFETCH(int, codigo);
+        QFETCH(QVariant, minimo);
+        QFETCH(QVariant, acao);
+        QFETCH(QString, linha);
+        QFETCH(QString, texto);
+        QFETCH(int, indice);
+        const auto sql = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("NULL") : v.toString();
+        };
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (11, %1, %2, %3, NULL, "
+                            "NULL)")
+                 .arg(codigo)
+                 .arg(sql(minimo), sql(acao)));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(em<QLineEdit>(w, QStringLiteral("edtVlMin") + linha)->text(), texto);
+        QCOMPARE(em<QComboBox>(w, QStringLiteral("cbAcao") + linha)->currentIndex(), indice);
         confereCaixas();
     }
 
