@@ -14,6 +14,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/customers/CaixasCliente.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -38,7 +39,7 @@ struct AmbienteCliente {
             direitos << QStringLiteral("200001%1").arg(i, 3, 10, QLatin1Char('0'));
         ListaDireitosAcesso() = direitos;
         customers::registraJanelas();
-        caixas = std::make_unique<ScriptedMessages>();
+        caixas = std::make_unique<CaixasCliente>();
         area->resize(1400, 900);
         area->show();
         forms::MdiHost::attach(area.get());

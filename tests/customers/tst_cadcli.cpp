@@ -38,6 +38,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/customers/CaixasCliente.h"
 #include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
@@ -169,7 +170,7 @@ private slots:
         kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
         kdv::ListaDireitosAcesso() = todos("200001");
         kdv::customers::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        caixas_ = std::make_unique<kdv::test::CaixasCliente>();
         arquivos_ = std::make_unique<kdv::test::ScriptedFileChooser>();
         area_ = std::make_unique<QMdiArea>();
         area_->resize(1400, 900);
@@ -1012,7 +1013,12 @@ private slots:
         }
         if (resposta) {
             caixas_->answer(MsgButton(resposta),
-                            QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+                            kdv::test::ExpectedBox{
+                                .text = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"),
+                                .icon = kdv::ui::MsgIcon::Question,
+                                .caption = QStringLiteral("Registro Modificado"),
+                                .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                .defaultButton = MsgButton::Cancel});
             // Yes runs "Salvar": its checks (this customer lacks some) or a refused
             // confirmation stop it.
             if (MsgButton(resposta) == MsgButton::Yes)

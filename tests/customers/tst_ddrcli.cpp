@@ -219,6 +219,57 @@ private slots:
                          "101|151|141|DDR-NOVA|2027-03-15 00:00:00.000|7|agora|agora"}));
     }
 
+    // The editor's own checks, in their order, each a warning under "Atenção": the row stays
+    // being added and nothing reaches the procedure.
+    void exigidos_data() {
+        QTest::addColumn<int>("embarcador");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("validade");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sem embarcador") << -1 << "N-1"
+                                        << "01/02/2027"
+                                        << "Favor informar o embarcador.";
+        QTest::newRow("tudo vazio") << -1 << ""
+                                    << ""
+                                    << "Favor informar o embarcador.";
+        QTest::newRow("número em branco") << 151 << "  "
+                                          << "01/02/2027"
+                                          << "Favor informar o número da DDR.";
+        QTest::newRow("sem número nem validade") << 151 << ""
+                                                 << ""
+                                                 << "Favor informar o número da DDR.";
+        QTest::newRow("sem validade") << 151 << "N-1"
+                                      << ""
+                                      << "Favor informar a validade";
+    }
+    void exigidos() {
+        QFETCH(int, embarcador);
+        QFETCH(QString, numero);
+        QFETCH(QString, validade);
+        QFETCH(QString, texto);
+        Ambiente a;
+        int chamadas = 0;
+        kdv::db::ProcedureRegistry::instance().add(
+            QStringLiteral("SpCliEmbarcadorDDRInsereAltera"),
+            [&chamadas](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>&) {
+                ++chamadas;
+                return kdv::db::selectResult(c, QStringLiteral("SELECT 0 AS cdErro, 'x' AS dsErro"),
+                                             {});
+            });
+        a.clica(a.lista()->pbAdiciona());
+        a.preenche(embarcador, 0, numero, validade);
+        a.caixas->answer(MsgButton::Ok, kdv::test::ExpectedBox{.text = texto,
+                                                               .icon = MsgIcon::Warning,
+                                                               .caption = QStringLiteral("Atenção"),
+                                                               .buttons = MsgButton::Ok});
+        a.clica(a.lista()->pbSalva());
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        QCOMPARE(chamadas, 0);
+        QCOMPARE(a.lista()->modo(), 1);
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
+    }
+
     void dataInvalida() {
         Ambiente a;
         a.clica(a.lista()->pbAdiciona());

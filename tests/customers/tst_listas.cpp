@@ -33,6 +33,7 @@
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
 #include "platform/report/Relatorio.h"
+#include "tests/customers/CaixasCliente.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -157,7 +158,7 @@ private slots:
             direitos << QStringLiteral("200001%1").arg(i, 3, 10, QLatin1Char('0'));
         kdv::ListaDireitosAcesso() = direitos;
         kdv::customers::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        caixas_ = std::make_unique<kdv::test::CaixasCliente>();
         arquivos_ = std::make_unique<kdv::test::ScriptedFileChooser>();
         area_ = std::make_unique<QMdiArea>();
         area_->resize(1400, 900);

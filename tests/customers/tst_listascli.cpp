@@ -838,6 +838,29 @@ private slots:
         CONFERE_CAIXAS(a);
     }
 
+    // Another customer's operation of the same text is no duplicate: the row is written whole
+    // for this customer (inclusion stamped, change left empty) and the other's row stays.
+    void tipoOperacaoDeOutroCliente() {
+        Ambiente a;
+        a.db->exec(QStringLiteral("UPDATE CLIENTE SET flUsaDeParaOperDoc = 1"));
+        a.db->exec(
+            QStringLiteral("INSERT INTO TipoOperacaoCli (cdCli, dsOperacaoCli, flTpOper) "
+                           "VALUES (102, 'COL', 2)"));
+        a.abreCliente();
+        SubCadastro* s = a.lista(kdv::customers::kListaTipoOperacao);
+        clica(s->pbAdiciona());
+        qobject_cast<QLineEdit*>(s->entrada(QStringLiteral("dsOperacaoCli")))
+            ->setText(QStringLiteral("COL"));
+        qobject_cast<QComboBox*>(s->entrada(QStringLiteral("flTpOper")))->setCurrentIndex(3);
+        clica(s->pbSalva());
+        KDV_COMPARE_ROWS(kdv::test::rows::TipoOperacaoCli,
+                         kdv::test::readRows(*a.db, kdv::test::rows::TipoOperacaoCli),
+                         (QStringList{QStringLiteral("101|COL|4|7|2024-05-10 08:00:00.000|~|~"),
+                                      QStringLiteral("102|COL|2|~|~|~|~")}));
+        QCOMPARE(s->modo(), 0);
+        CONFERE_CAIXAS(a);
+    }
+
     // --- dashboards
 
     void dashboards() {

@@ -10,6 +10,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using kdv::test::ExpectedBox;
 using kdv::ui::MsgButton;
@@ -179,6 +180,64 @@ private slots:
         QCOMPARE(linhas, (QStringList{QStringLiteral("Motorista||Condutor|ANA PAULA"),
                                       QStringLiteral("Viagem|Entrega|Jornada|ANA PAULA"),
                                       QStringLiteral("Viagem|Jornada||ANA PAULA")}));
+    }
+
+    // What the writers receive: a wording the customer did not have goes with no customer term
+    // (NULL), a changed one with its own; both with the standard term, the customer, the typed
+    // wording and the window's operator; the deletion with the term, the customer and the
+    // operator.
+    void parametrosDosProcedimentos() {
+        Ambiente a;
+        QStringList chamadas;
+        const auto texto = [](const QList<kdv::db::ProcParam>& p, const QStringList& nomes) {
+            QStringList l;
+            for (const QString& n : nomes) {
+                const QVariant v = kdv::db::procParam(p, n);
+                l << (v.isNull() ? QStringLiteral("~") : v.toString());
+            }
+            return l.join(QLatin1Char('|'));
+        };
+        // A negative answer is shown to nobody.
+        const auto semAviso = [] {
+            kdv::db::ResultSet rs;
+            rs.columns = {
+                {QStringLiteral("cdErro"), QStringLiteral("int"), QMetaType::Int},
+                {QStringLiteral("dsErro"), QStringLiteral("varchar"), QMetaType::QString}};
+            rs.rows = {{-1, QStringLiteral("ignorado")}};
+            kdv::db::ProcResult r;
+            r.resultSets = {rs};
+            return r;
+        };
+        const QStringList grava{"cdNomenclaturaCli", "cdNomenclatura", "cdCli", "dsNomenclatura",
+                                "cdOp"};
+        const QStringList exclui{"cdNomenclaturaCli", "cdCli", "cdOp"};
+        kdv::test::ScriptedProcedure insere(
+            "SpNomenclaturaInsereAltera", grava,
+            [&](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>& p) {
+                chamadas << QStringLiteral("grava ") + texto(p, grava);
+                return semAviso();
+            });
+        kdv::test::ScriptedProcedure remove(
+            "SpNomenclaturaExcluir", exclui,
+            [&](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>& p) {
+                chamadas << QStringLiteral("exclui ") + texto(p, exclui);
+                return semAviso();
+            });
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Motorista"), QStringLiteral("Condutor"));
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+        a.clica("pbSalvaNomenclatura");
+        a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja salvar esta nomenclatura?"));
+        a.clica("pbSalvaNomenclatura");
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 0);
+        a.caixas->answer(MsgButton::Yes, QStringLiteral("Deseja excluir esta nomenclatura?"));
+        a.clica("pbExcluiNomenclatura");
+        QCOMPARE(chamadas, (QStringList{QStringLiteral("grava ~|2|101|Condutor|7"),
+                                        QStringLiteral("grava 1|1|101|Jornada|7"),
+                                        QStringLiteral("exclui 1|101|7")}));
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
     }
 
     // A failing write or deletion names itself, with the database's text, as an error; the

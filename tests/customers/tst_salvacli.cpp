@@ -31,6 +31,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/customers/CaixasCliente.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -158,7 +159,7 @@ private slots:
         kdv::ListaDireitosAcesso() = direitos;
         kdv::lib::setPausaBuscaID([](int) {});
         kdv::customers::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        caixas_ = std::make_unique<kdv::test::CaixasCliente>();
         area_ = std::make_unique<QMdiArea>();
         area_->resize(1400, 900);
         area_->show();

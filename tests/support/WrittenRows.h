@@ -422,6 +422,10 @@ inline constexpr RowKind PontoApoioClienteRegras{
     "hrIniPermitido, hrFimPermitido, flAtivo, flValidaRestrParadaRegra, flRestrParadaAreaRisco, "
     "flMatrizFilial, flPontoApoioFixo, cdOp, cdOpAlter, dtIncl, dtAlter",
     "cdcli, cdapoio"};
+// A customer's translation of one of its document operations to an operation type.
+inline constexpr RowKind TipoOperacaoCli{
+    "TipoOperacaoCli", "cdCli, dsOperacaoCli, flTpOper, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
+    "cdCli, dsOperacaoCli, flTpOper"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
