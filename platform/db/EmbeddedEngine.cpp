@@ -129,18 +129,37 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
         return QVariant(QMetaType(QMetaType::QString));
     }
+    // a number is read first: only a zero may be a null, whose storage is then asked for
+    switch (kind) {
+        case ValueKind::Int:
+        case ValueKind::LongLong:
+        case ValueKind::Bool: {
+            const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
+            if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                return QVariant(QMetaType(metaTypeOf(kind)));
+            if (kind == ValueKind::Int)
+                return int(n);
+            return kind == ValueKind::Bool ? QVariant(n != 0) : QVariant(qlonglong(n));
+        }
+        case ValueKind::Double: {
+            const double d = sqlite3_column_double(stmt, i);
+            if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                return QVariant(QMetaType(QMetaType::Double));
+            return d;
+        }
+        default:
+            break;
+    }
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
         return QVariant(QMetaType(metaTypeOf(kind == ValueKind::Auto ? ValueKind::String : kind)));
     switch (kind) {
         case ValueKind::Int:
-            return int(sqlite3_column_int64(stmt, i));
         case ValueKind::LongLong:
-            return qlonglong(sqlite3_column_int64(stmt, i));
         case ValueKind::Double:
-            return sqlite3_column_double(stmt, i);
         case ValueKind::Bool:
-            return sqlite3_column_int64(stmt, i) != 0;
+        case ValueKind::String:
+            break;
         case ValueKind::DateTime: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             const int length = sqlite3_column_bytes(stmt, i);
@@ -150,8 +169,6 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
                 dt = parseDateText(QString::fromUtf8(text, length));
             return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
         }
-        case ValueKind::String:
-            break;
         case ValueKind::Bytes: {
             const void* blob = sqlite3_column_blob(stmt, i);
             return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
@@ -327,9 +344,17 @@ ExecResult EmbeddedEngine::executeInto(const QString& sql, const Params& params,
 ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    // held for the run: a nested run may put another plan in its place
-    const std::shared_ptr<const BatchPlan> plan = planOf(sql);
-    for (const StatementPlan& statement : plan->statements)
+    // the plan stays in its slot for the run: a nested run keeps what it evicts until this ends
+    const BatchPlan& plan = *planOf(sql);
+    struct Running {
+        EmbeddedEngine& engine;
+        ~Running() {
+            if (--engine.runDepth_ == 0)
+                engine.evicted_.clear();
+        }
+    } running{*this};
+    ++runDepth_;
+    for (const StatementPlan& statement : plan.statements)
         for (const StatementPlan::OutsideDatabase& outside : statement.outside)
             attachOutside(db, outside);
     if (procedureDepth_ == 0)
@@ -337,7 +362,7 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
     ExecResult result;
     bool ownTransaction = false;  // opened by this batch and not yet ended
     try {
-        for (const StatementPlan& statement : plan->statements) {
+        for (const StatementPlan& statement : plan.statements) {
             switch (statement.kind) {
                 case StatementPlan::Set:
                     runSet(statement);
@@ -392,6 +417,8 @@ const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sq
     lastRecent_ = nextRecent_;
     nextRecent_ = (nextRecent_ + 1) % recent_.size();
     RecentPlan& r = recent_[lastRecent_];
+    if (runDepth_ > 0 && r.plan)
+        evicted_.push_back(std::move(r.plan));  // a running batch may be reading it
     r.plan = planTsql(sql);
     r.sql = sql;
     return r.plan;
@@ -445,7 +472,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             for (int i = 0; i < columnCount; ++i)
                 row.emplaceBack(readValue(stmt, i, kinds[i]));
         }
-        if (++count == 1) {
+        if (++count == 1 && lease.statement->untyped) {
             // columns without a declared type take the type of their first value
             for (int i = 0; i < columnCount; ++i)
                 if (kinds[i] == ValueKind::Auto && !row.at(i).isNull()) {
