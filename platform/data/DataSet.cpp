@@ -103,7 +103,9 @@ void DataSet::open() {
     // A reopen that reads the same columns (names as spelt, declared and read types, order)
     // keeps the fields; the field types follow from those, so they need not be worked out again.
     bool same = closedFields_.size() == size_t(columns.size()) && columns_.size() == columns.size();
-    for (qsizetype i = 0; same && i < columns.size(); ++i)
+    // the very list the fields were made for (the engine's statement shares its own) is the same
+    const bool shared = columns_.constData() == columns.constData();
+    for (qsizetype i = 0; same && !shared && i < columns.size(); ++i)
         same = columns_[i].name == columns[i].name && columns_[i].type == columns[i].type &&
                columns_[i].declType == columns[i].declType;
     if (same) {

@@ -696,6 +696,8 @@ private slots:
         const QString where = QStringLiteral(" FROM TESTE WHERE ID = 2");
         QTest::newRow("same columns")
             << "SELECT ID, NOME" + where << true << QStringList{"ID:1", "NOME:3"} << "B";
+        QTest::newRow("the same statement") << "SELECT ID, NOME FROM TESTE WHERE ID = 1" << true
+                                            << QStringList{"ID:1", "NOME:3"} << "A";
         QTest::newRow("other order")
             << "SELECT NOME, ID" + where << false << QStringList{"NOME:3", "ID:1"} << "B";
         QTest::newRow("other name") << "SELECT ID AS CODIGO, NOME" + where << false
