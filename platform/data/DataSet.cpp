@@ -25,6 +25,11 @@ quint64 newFieldsVersion() {
     return ++next;
 }
 
+// Empty or only blanks: read up to the first other character, without a trimmed copy.
+bool blank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 bool editing(DataSetState state) {
     return state == DataSetState::Edit || state == DataSetState::Insert;
 }
@@ -75,7 +80,7 @@ void DataSet::setSql(const QString& sql) {
 // --- open and close ------------------------------------------------------------------------
 
 db::ResultSet DataSet::fetch() {
-    if (sql_.trimmed().isEmpty())
+    if (blank(sql_))
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
     // the rows read straight into the set answered
     struct Rows : db::RowSink {
@@ -174,7 +179,7 @@ void DataSet::close() {
 }
 
 qint64 DataSet::execSql() {
-    if (sql_.trimmed().isEmpty())
+    if (blank(sql_))
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
     return onEngine(family_, [&] { return connection().execute(sql_, params_).rowsAffected; });
 }

@@ -122,12 +122,34 @@ QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
     }
 }
 
+// The null of a column's kind (a column without a declared type reads its null as text). The
+// common types named directly: looking a type up by its id costs more than the null itself.
+QVariant nullOf(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int:
+            return QVariant(QMetaType::fromType<int>());
+        case ValueKind::LongLong:
+            return QVariant(QMetaType::fromType<qlonglong>());
+        case ValueKind::Double:
+            return QVariant(QMetaType::fromType<double>());
+        case ValueKind::Bool:
+            return QVariant(QMetaType::fromType<bool>());
+        case ValueKind::Auto:
+        case ValueKind::String:
+            return QVariant(QMetaType::fromType<QString>());
+        case ValueKind::DateTime:
+            return QVariant(QMetaType::fromType<QDateTime>());
+        default:
+            return QVariant(QMetaType(metaTypeOf(kind)));
+    }
+}
+
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     if (kind == ValueKind::String) {
         // only a null has no text: its storage need not be asked for first
         if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
             return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
-        return QVariant(QMetaType(QMetaType::QString));
+        return nullOf(ValueKind::String);
     }
     // a number is read first: only a zero may be a null, whose storage is then asked for
     switch (kind) {
@@ -136,7 +158,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
         case ValueKind::Bool: {
             const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
             if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
-                return QVariant(QMetaType(metaTypeOf(kind)));
+                return nullOf(kind);
             if (kind == ValueKind::Int)
                 return int(n);
             return kind == ValueKind::Bool ? QVariant(n != 0) : QVariant(qlonglong(n));
@@ -144,7 +166,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
         case ValueKind::Double: {
             const double d = sqlite3_column_double(stmt, i);
             if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
-                return QVariant(QMetaType(QMetaType::Double));
+                return nullOf(kind);
             return d;
         }
         default:
@@ -152,7 +174,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     }
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
-        return QVariant(QMetaType(metaTypeOf(kind == ValueKind::Auto ? ValueKind::String : kind)));
+        return nullOf(kind);
     switch (kind) {
         case ValueKind::Int:
         case ValueKind::LongLong:
@@ -167,7 +189,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             // a date a statement wrote as a literal in another form still reads as that date
             if (!dt.isValid())
                 dt = parseDateText(QString::fromUtf8(text, length));
-            return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+            return dt.isValid() ? QVariant(dt) : nullOf(kind);
         }
         case ValueKind::Bytes: {
             const void* blob = sqlite3_column_blob(stmt, i);

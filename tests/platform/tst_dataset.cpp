@@ -634,6 +634,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds.next());
     }
 
+    // A statement of blanks only is no statement: refused before it reaches the engine, to read
+    // or to execute; text after blanks runs.
+    void blankStatementIsRefused_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("spaces") << "   " << false;
+        QTest::newRow("line breaks and tabs") << "\r\n\t \n" << false;
+        QTest::newRow("a statement after blanks") << "\n  UPDATE TESTE SET NOME = 'Z'" << true;
+    }
+    void blankStatementIsRefused() {
+        QFETCH(QString, sql);
+        QFETCH(bool, runs);
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.setSql(sql);
+        if (runs) {
+            QCOMPARE(ds.execSql(), 2);
+            QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList({"1:Z", "2:Z"}));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.execSql());
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.open());
+        QVERIFY(!ds.isActive());
+    }
+
     void fieldsKnowTheirTypes() {
         kdv::test::DataSetFixture::fill({"A"});
         auto ds = openSet();
