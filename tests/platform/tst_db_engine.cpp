@@ -306,6 +306,28 @@ private slots:
         QCOMPARE(last.values.at(1).toString(), QStringLiteral("BIA"));
     }
 
+    // A connection is found by its name in any letter case, by the same name object again or by
+    // another; once every connection is forgotten, the same name object makes a new one.
+    void connectionsFoundByNameUntilForgotten() {
+        const QString name = QStringLiteral("Leitura");
+        Connection& first = Connection::named(name);
+        first.setConnectionString(db().connectionString());
+        QCOMPARE(&Connection::named(name), &first);
+        QCOMPARE(&Connection::named(QStringLiteral("LEITURA")), &first);
+        QVERIFY(&Connection::named(QStringLiteral("outra")) != &first);
+        QCOMPARE(&Connection::named(name), &first);
+        QCOMPARE(rowsText(Connection::named(name).execute(QStringLiteral("SELECT 7 AS n"))),
+                 QStringLiteral("7"));
+        const QString fresh = Connection::named(QStringLiteral("nova")).connectionString();
+        QCOMPARE(&Connection::named(name), &first);  // the last one asked for
+        Connection::removeAll();
+        QVERIFY(!Connection::exists(name));
+        Connection& again = Connection::named(name);
+        QVERIFY(Connection::exists(name));
+        QCOMPARE(again.connectionString(), fresh);
+        QCOMPARE(&Connection::named(QStringLiteral("leitura")), &again);
+    }
+
     // Numbers read back as written, a zero told from a null in every numeric kind (typed nulls,
     // a text kept in a number column read as that column's number), into new rows and into a
     // buffer used again.
