@@ -74,7 +74,8 @@ void DataSet::setSql(const QString& sql) {
         return;
     close();
     sql_ = sql;
-    params_ = {};
+    if (!params_.isEmpty())
+        params_ = {};
 }
 
 // --- open and close ------------------------------------------------------------------------

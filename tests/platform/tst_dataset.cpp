@@ -634,6 +634,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds.next());
     }
 
+    // A new statement text starts without parameters; the same text keeps those given.
+    void newStatementStartsWithoutParameters() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        const QString byId = QStringLiteral("SELECT NOME FROM TESTE WHERE ID = :ID");
+        for (int round = 0; round < 2; ++round) {
+            ds.setSql(byId);
+            ds.params().set(QStringLiteral("ID"), 2 - round);
+            ds.setSql(byId);
+            ds.open();
+            QCOMPARE(ds.field(0)->asString(), round == 0 ? "B" : "A");
+            ds.setSql(QStringLiteral("SELECT NOME FROM TESTE WHERE ID = :id"));
+            QVERIFY(ds.params().isEmpty());
+            QVERIFY_THROWS_EXCEPTION(EngineError, ds.open());
+            ds.setSql(QString());
+        }
+    }
+
     // A statement of blanks only is no statement: refused before it reaches the engine, to read
     // or to execute; text after blanks runs.
     void blankStatementIsRefused_data() {
