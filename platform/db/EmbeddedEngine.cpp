@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -122,26 +123,19 @@ QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
     }
 }
 
-// The null of a column's kind (a column without a declared type reads its null as text). The
-// common types named directly: looking a type up by its id costs more than the null itself.
+// The null of a column's kind (a column without a declared type reads its null as text): made
+// once per kind and copied, which costs less than making a null of a type every time.
 QVariant nullOf(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::Int:
-            return QVariant(QMetaType::fromType<int>());
-        case ValueKind::LongLong:
-            return QVariant(QMetaType::fromType<qlonglong>());
-        case ValueKind::Double:
-            return QVariant(QMetaType::fromType<double>());
-        case ValueKind::Bool:
-            return QVariant(QMetaType::fromType<bool>());
-        case ValueKind::Auto:
-        case ValueKind::String:
-            return QVariant(QMetaType::fromType<QString>());
-        case ValueKind::DateTime:
-            return QVariant(QMetaType::fromType<QDateTime>());
-        default:
-            return QVariant(QMetaType(metaTypeOf(kind)));
-    }
+    constexpr size_t kinds = size_t(ValueKind::Money) + 1;  // the last kind
+    static const std::array<QVariant, kinds> nulls = [] {
+        std::array<QVariant, kinds> made;
+        for (size_t k = 0; k < made.size(); ++k) {
+            const auto of = ValueKind(k) == ValueKind::Auto ? ValueKind::String : ValueKind(k);
+            made[k] = QVariant(QMetaType(metaTypeOf(of)));
+        }
+        return made;
+    }();
+    return nulls[size_t(kind)];
 }
 
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
