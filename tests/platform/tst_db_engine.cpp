@@ -367,6 +367,12 @@ private slots:
             QCOMPARE(rowsText(shown), expected.at(k - 1));
             QCOMPARE(typesOf(last.values), types);
         }
+        // an expression's null has no declared type: a null text
+        const ExecResult untyped =
+            db().execute(QStringLiteral("SELECT NULL AS n, MAX(i) AS m FROM Z WHERE k < 0"));
+        QCOMPARE(rowsText(untyped), QStringLiteral("NULL,NULL"));
+        QCOMPARE(typesOf(untyped.resultSets.first().rows.first()),
+                 QList<QMetaType::Type>({QMetaType::QString, QMetaType::QString}));
     }
 
     // A batch whose function runs more other texts than are kept planned, anywhere, while the
