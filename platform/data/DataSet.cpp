@@ -25,6 +25,11 @@ quint64 newFieldsVersion() {
     return ++next;
 }
 
+// Empty or only blanks: read up to the first other character, without a trimmed copy.
+bool blank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 bool editing(DataSetState state) {
     return state == DataSetState::Edit || state == DataSetState::Insert;
 }
@@ -69,13 +74,14 @@ void DataSet::setSql(const QString& sql) {
         return;
     close();
     sql_ = sql;
-    params_ = {};
+    if (!params_.isEmpty())
+        params_ = {};
 }
 
 // --- open and close ------------------------------------------------------------------------
 
 db::ResultSet DataSet::fetch() {
-    if (sql_.trimmed().isEmpty())
+    if (blank(sql_))
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
     // the rows read straight into the set answered
     struct Rows : db::RowSink {
@@ -103,7 +109,9 @@ void DataSet::open() {
     // A reopen that reads the same columns (names as spelt, declared and read types, order)
     // keeps the fields; the field types follow from those, so they need not be worked out again.
     bool same = closedFields_.size() == size_t(columns.size()) && columns_.size() == columns.size();
-    for (qsizetype i = 0; same && i < columns.size(); ++i)
+    // the very list the fields were made for (the engine's statement shares its own) is the same
+    const bool shared = columns_.constData() == columns.constData();
+    for (qsizetype i = 0; same && !shared && i < columns.size(); ++i)
         same = columns_[i].name == columns[i].name && columns_[i].type == columns[i].type &&
                columns_[i].declType == columns[i].declType;
     if (same) {
@@ -172,7 +180,7 @@ void DataSet::close() {
 }
 
 qint64 DataSet::execSql() {
-    if (sql_.trimmed().isEmpty())
+    if (blank(sql_))
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
     return onEngine(family_, [&] { return connection().execute(sql_, params_).rowsAffected; });
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace kdv::db {
@@ -106,12 +107,31 @@ QVariant Params::value(const QString& name, bool* found) const {
     return v ? *v : QVariant();
 }
 
+namespace {
+// The connection found last and the name it was asked by: a data set asks by its own name on
+// every open, and the same text object needs no folding nor look-up (the name held here keeps
+// its text alive, so the same address is the same text). Each thread keeps its own; all are
+// forgotten when the registry is cleared.
+struct LastNamed {
+    QString name;
+    Connection* connection = nullptr;
+    quint64 registry = 0;  // the registry's clearing it was found in
+};
+thread_local LastNamed lastNamed;
+std::atomic<quint64> registryClearings{1};
+}  // namespace
+
 Connection& Connection::named(const QString& name) {
+    const quint64 clearings = registryClearings.load(std::memory_order_relaxed);
+    if (lastNamed.registry == clearings && lastNamed.name.constData() == name.constData() &&
+        lastNamed.name.size() == name.size())
+        return *lastNamed.connection;
     auto& reg = registry();
     const QString key = name.toLower();
     auto it = reg.find(key);
     if (it == reg.end())
         it = reg.emplace(key, std::unique_ptr<Connection>(new Connection(name))).first;
+    lastNamed = {name, it->second.get(), clearings};
     return *it->second;
 }
 
@@ -126,6 +146,7 @@ void Connection::closeAll() {
 
 void Connection::removeAll() {
     closeAll();
+    ++registryClearings;
     registry().clear();
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -122,25 +123,59 @@ QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
     }
 }
 
+// The null of a column's kind (a column without a declared type reads its null as text): made
+// once per kind and copied, which costs less than making a null of a type every time.
+QVariant nullOf(ValueKind kind) {
+    constexpr size_t kinds = size_t(ValueKind::Money) + 1;  // the last kind
+    static const std::array<QVariant, kinds> nulls = [] {
+        std::array<QVariant, kinds> made;
+        for (size_t k = 0; k < made.size(); ++k) {
+            const auto of = ValueKind(k) == ValueKind::Auto ? ValueKind::String : ValueKind(k);
+            made[k] = QVariant(QMetaType(metaTypeOf(of)));
+        }
+        return made;
+    }();
+    return nulls[size_t(kind)];
+}
+
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     if (kind == ValueKind::String) {
         // only a null has no text: its storage need not be asked for first
         if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
             return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
-        return QVariant(QMetaType(QMetaType::QString));
+        return nullOf(ValueKind::String);
+    }
+    // a number is read first: only a zero may be a null, whose storage is then asked for
+    switch (kind) {
+        case ValueKind::Int:
+        case ValueKind::LongLong:
+        case ValueKind::Bool: {
+            const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
+            if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                return nullOf(kind);
+            if (kind == ValueKind::Int)
+                return int(n);
+            return kind == ValueKind::Bool ? QVariant(n != 0) : QVariant(qlonglong(n));
+        }
+        case ValueKind::Double: {
+            const double d = sqlite3_column_double(stmt, i);
+            if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                return nullOf(kind);
+            return d;
+        }
+        default:
+            break;
     }
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
-        return QVariant(QMetaType(metaTypeOf(kind == ValueKind::Auto ? ValueKind::String : kind)));
+        return nullOf(kind);
     switch (kind) {
         case ValueKind::Int:
-            return int(sqlite3_column_int64(stmt, i));
         case ValueKind::LongLong:
-            return qlonglong(sqlite3_column_int64(stmt, i));
         case ValueKind::Double:
-            return sqlite3_column_double(stmt, i);
         case ValueKind::Bool:
-            return sqlite3_column_int64(stmt, i) != 0;
+        case ValueKind::String:
+            break;
         case ValueKind::DateTime: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             const int length = sqlite3_column_bytes(stmt, i);
@@ -148,10 +183,8 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             // a date a statement wrote as a literal in another form still reads as that date
             if (!dt.isValid())
                 dt = parseDateText(QString::fromUtf8(text, length));
-            return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+            return dt.isValid() ? QVariant(dt) : nullOf(kind);
         }
-        case ValueKind::String:
-            break;
         case ValueKind::Bytes: {
             const void* blob = sqlite3_column_blob(stmt, i);
             return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
@@ -327,9 +360,17 @@ ExecResult EmbeddedEngine::executeInto(const QString& sql, const Params& params,
 ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    // held for the run: a nested run may put another plan in its place
-    const std::shared_ptr<const BatchPlan> plan = planOf(sql);
-    for (const StatementPlan& statement : plan->statements)
+    // the plan stays in its slot for the run: a nested run keeps what it evicts until this ends
+    const BatchPlan& plan = *planOf(sql);
+    struct Running {
+        EmbeddedEngine& engine;
+        ~Running() {
+            if (--engine.runDepth_ == 0)
+                engine.evicted_.clear();
+        }
+    } running{*this};
+    ++runDepth_;
+    for (const StatementPlan& statement : plan.statements)
         for (const StatementPlan::OutsideDatabase& outside : statement.outside)
             attachOutside(db, outside);
     if (procedureDepth_ == 0)
@@ -337,7 +378,7 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
     ExecResult result;
     bool ownTransaction = false;  // opened by this batch and not yet ended
     try {
-        for (const StatementPlan& statement : plan->statements) {
+        for (const StatementPlan& statement : plan.statements) {
             switch (statement.kind) {
                 case StatementPlan::Set:
                     runSet(statement);
@@ -392,6 +433,8 @@ const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sq
     lastRecent_ = nextRecent_;
     nextRecent_ = (nextRecent_ + 1) % recent_.size();
     RecentPlan& r = recent_[lastRecent_];
+    if (runDepth_ > 0 && r.plan)
+        evicted_.push_back(std::move(r.plan));  // a running batch may be reading it
     r.plan = planTsql(sql);
     r.sql = sql;
     return r.plan;
@@ -445,7 +488,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             for (int i = 0; i < columnCount; ++i)
                 row.emplaceBack(readValue(stmt, i, kinds[i]));
         }
-        if (++count == 1) {
+        if (++count == 1 && lease.statement->untyped) {
             // columns without a declared type take the type of their first value
             for (int i = 0; i < columnCount; ++i)
                 if (kinds[i] == ValueKind::Auto && !row.at(i).isNull()) {

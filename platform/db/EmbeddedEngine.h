@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
@@ -62,6 +63,10 @@ private:
     std::array<RecentPlan, 8> recent_;
     size_t lastRecent_ = 0;  // the one found or made last
     size_t nextRecent_ = 0;  // the one to make room next
+    // Runs under way (a procedure's or a function's statements run inside another), and the
+    // plans they made room of, kept until the outermost one ends: a run reads its plan in place.
+    int runDepth_ = 0;
+    std::vector<std::shared_ptr<const BatchPlan>> evicted_;
     const std::shared_ptr<const BatchPlan>& planOf(const QString& sql);
 };
 

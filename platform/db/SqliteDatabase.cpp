@@ -181,13 +181,24 @@ void SqliteDatabase::addUserFunctions() {
 }
 
 CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
-    // a loop runs one text again and again: the last one released first, without hashing
-    // (the plan's text is the very bytes the statement was kept under: known without reading)
-    if (recent_ && !recent_->busy &&
-        ((recent_->sql.constData() == sql.constData() && recent_->sql.size() == sql.size()) ||
-         recent_->sql == sql)) {
-        recent_->busy = true;
-        return recent_;
+    // a loop runs one text again and again, a window's data sets a handful in turn: the last
+    // few released are found without hashing (a plan's text is the very bytes its statement was
+    // kept under, which that statement holds: the same address is the same text)
+    const auto idle = [&](size_t slot) {
+        const CachedStatement* s = recent_[slot];
+        return s && s->sql.constData() == sql.constData() && s->sql.size() == sql.size() &&
+               !s->busy;
+    };
+    if (!idle(lastRecent_)) {
+        size_t slot = 0;
+        while (slot < recent_.size() && !idle(slot))
+            ++slot;
+        if (slot < recent_.size())
+            lastRecent_ = slot;
+    }
+    if (idle(lastRecent_)) {
+        recent_[lastRecent_]->busy = true;
+        return recent_[lastRecent_];
     }
     const auto kept = statements_.constFind(sql);
     if (kept != statements_.cend() && !(*kept)->busy) {
@@ -222,6 +233,7 @@ CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
         c.type = metaTypeOf(kind);
         s->columns.append(c);
         s->kinds.append(kind);
+        s->untyped = s->untyped || kind == ValueKind::Auto;
     }
     s->busy = true;
     // a second run of a text whose kept statement is busy (a nested run) gets one of its own
@@ -236,7 +248,15 @@ void SqliteDatabase::release(CachedStatement* statement) {
     sqlite3_reset(statement->stmt);
     if (statement->kept) {
         statement->busy = false;
-        recent_ = statement;
+        if (statement->recentSlot < 0) {
+            // the oldest one makes room
+            CachedStatement*& slot = recent_[nextRecent_];
+            if (slot)
+                slot->recentSlot = -1;
+            slot = statement;
+            statement->recentSlot = int(nextRecent_);
+            nextRecent_ = (nextRecent_ + 1) % recent_.size();
+        }
         return;
     }
     sqlite3_finalize(statement->stmt);

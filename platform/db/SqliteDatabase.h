@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -31,9 +32,11 @@ struct CachedStatement {
     QList<Column> columns;
     QList<ValueKind> kinds;
     int parameters = 0;      // its "?" marks
+    bool untyped = false;    // a column has no declared type (its kind is Auto)
     qsizetype lastRows = 0;  // the rows its last run returned
     bool kept = false;       // the cache's, for the next run of the text
     bool busy = false;       // acquired and not yet released
+    int recentSlot = -1;     // its place among the database's last released ones; -1: none
 };
 
 class SqliteDatabase {
@@ -82,7 +85,9 @@ private:
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;
     QHash<QByteArray, CachedStatement*> statements_;  // the kept ones, idle or busy
-    CachedStatement* recent_ = nullptr;               // the last kept one released
+    std::array<CachedStatement*, 8> recent_{};        // the last kept ones released
+    size_t lastRecent_ = 0;                           // the one found last
+    size_t nextRecent_ = 0;                           // the one to make room next
     QHash<QString, bool> identity_;
     QList<std::pair<QString, qint64>> inserted_;
     QHash<QString, QString> attached_;  // schema (upper case) -> file

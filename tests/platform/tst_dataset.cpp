@@ -634,6 +634,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataSetError, ds.next());
     }
 
+    // A new statement text starts without parameters; the same text keeps those given.
+    void newStatementStartsWithoutParameters() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        const QString byId = QStringLiteral("SELECT NOME FROM TESTE WHERE ID = :ID");
+        for (int round = 0; round < 2; ++round) {
+            ds.setSql(byId);
+            ds.params().set(QStringLiteral("ID"), 2 - round);
+            ds.setSql(byId);
+            ds.open();
+            QCOMPARE(ds.field(0)->asString(), round == 0 ? "B" : "A");
+            ds.setSql(QStringLiteral("SELECT NOME FROM TESTE WHERE ID = :id"));
+            QVERIFY(ds.params().isEmpty());
+            QVERIFY_THROWS_EXCEPTION(EngineError, ds.open());
+            ds.setSql(QString());
+        }
+    }
+
+    // A statement of blanks only is no statement: refused before it reaches the engine, to read
+    // or to execute; text after blanks runs.
+    void blankStatementIsRefused_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("spaces") << "   " << false;
+        QTest::newRow("line breaks and tabs") << "\r\n\t \n" << false;
+        QTest::newRow("a statement after blanks") << "\n  UPDATE TESTE SET NOME = 'Z'" << true;
+    }
+    void blankStatementIsRefused() {
+        QFETCH(QString, sql);
+        QFETCH(bool, runs);
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.setSql(sql);
+        if (runs) {
+            QCOMPARE(ds.execSql(), 2);
+            QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList({"1:Z", "2:Z"}));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.execSql());
+        QVERIFY_THROWS_EXCEPTION(DataSetError, ds.open());
+        QVERIFY(!ds.isActive());
+    }
+
     void fieldsKnowTheirTypes() {
         kdv::test::DataSetFixture::fill({"A"});
         auto ds = openSet();
@@ -696,6 +739,8 @@ private slots:
         const QString where = QStringLiteral(" FROM TESTE WHERE ID = 2");
         QTest::newRow("same columns")
             << "SELECT ID, NOME" + where << true << QStringList{"ID:1", "NOME:3"} << "B";
+        QTest::newRow("the same statement") << "SELECT ID, NOME FROM TESTE WHERE ID = 1" << true
+                                            << QStringList{"ID:1", "NOME:3"} << "A";
         QTest::newRow("other order")
             << "SELECT NOME, ID" + where << false << QStringList{"NOME:3", "ID:1"} << "B";
         QTest::newRow("other name") << "SELECT ID AS CODIGO, NOME" + where << false

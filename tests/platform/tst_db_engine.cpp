@@ -306,6 +306,103 @@ private slots:
         QCOMPARE(last.values.at(1).toString(), QStringLiteral("BIA"));
     }
 
+    // A connection is found by its name in any letter case, by the same name object again or by
+    // another; once every connection is forgotten, the same name object makes a new one.
+    void connectionsFoundByNameUntilForgotten() {
+        const QString name = QStringLiteral("Leitura");
+        Connection& first = Connection::named(name);
+        first.setConnectionString(db().connectionString());
+        QCOMPARE(&Connection::named(name), &first);
+        QCOMPARE(&Connection::named(QStringLiteral("LEITURA")), &first);
+        QVERIFY(&Connection::named(QStringLiteral("outra")) != &first);
+        QCOMPARE(&Connection::named(name), &first);
+        QCOMPARE(rowsText(Connection::named(name).execute(QStringLiteral("SELECT 7 AS n"))),
+                 QStringLiteral("7"));
+        const QString fresh = Connection::named(QStringLiteral("nova")).connectionString();
+        QCOMPARE(&Connection::named(name), &first);  // the last one asked for
+        Connection::removeAll();
+        QVERIFY(!Connection::exists(name));
+        Connection& again = Connection::named(name);
+        QVERIFY(Connection::exists(name));
+        QCOMPARE(again.connectionString(), fresh);
+        QCOMPARE(&Connection::named(QStringLiteral("leitura")), &again);
+    }
+
+    // Numbers read back as written, a zero told from a null in every numeric kind (typed nulls,
+    // a text kept in a number column read as that column's number), into new rows and into a
+    // buffer used again.
+    void zerosAreNotNulls() {
+        db().execute(
+            QStringLiteral("CREATE TABLE Z (k int NOT NULL, i int NULL, g bigint NULL, b bit NULL, "
+                           "f float NULL)"));
+        db().execute(QStringLiteral(
+            "INSERT INTO Z (k, i, g, b, f) VALUES (1, 7, 5000000000, 1, 2.5), (2, 0, 0, 0, 0), "
+            "(3, NULL, NULL, NULL, NULL), (4, 0, 0, 0, 0.0), (5, 'abc', 'abc', 'abc', 'abc'), "
+            "(6, -1, -1, NULL, -0.5)"));
+        const QStringList expected = {
+            "7,5000000000,1,2.5", "0,0,0,0", "NULL,NULL,NULL,NULL", "0,0,0,0", "0,0,0,0",
+            "-1,-1,NULL,-0.5"};
+        const QList<QMetaType::Type> types = {QMetaType::Int, QMetaType::LongLong, QMetaType::Bool,
+                                              QMetaType::Double};
+        const auto typesOf = [](const QVariantList& row) {
+            QList<QMetaType::Type> read;
+            for (const QVariant& v : row)
+                read << QMetaType::Type(v.typeId());
+            return read;
+        };
+        const ExecResult all = db().execute(QStringLiteral("SELECT i, g, b, f FROM Z ORDER BY k"));
+        QCOMPARE(rowsText(all), expected.join(u'|'));
+        for (const QVariantList& row : all.resultSets.first().rows)
+            QCOMPARE(typesOf(row), types);
+        struct LastRow : RowSink {
+            QVariantList values;
+            QVariantList& newRow() override { return values; }
+            void columns(const QList<Column>&) override {}
+        } last;
+        for (int k = 1; k <= int(expected.size()); ++k) {
+            db().execute(QStringLiteral("SELECT i, g, b, f FROM Z WHERE k = :k"),
+                         {{QStringLiteral("k"), k}}, last);
+            ExecResult shown;
+            shown.resultSets.append(ResultSet{{}, {last.values}});
+            QCOMPARE(rowsText(shown), expected.at(k - 1));
+            QCOMPARE(typesOf(last.values), types);
+        }
+        // an expression's null has no declared type: a null text
+        const ExecResult untyped =
+            db().execute(QStringLiteral("SELECT NULL AS n, MAX(i) AS m FROM Z WHERE k < 0"));
+        QCOMPARE(rowsText(untyped), QStringLiteral("NULL,NULL"));
+        QCOMPARE(typesOf(untyped.resultSets.first().rows.first()),
+                 QList<QMetaType::Type>({QMetaType::QString, QMetaType::QString}));
+    }
+
+    // A batch whose function runs more other texts than are kept planned, anywhere, while the
+    // batch's first statement still steps: the batch goes on with its own next statement.
+    void batchGoesOnAfterItsFunctionRanOtherTexts() {
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 1), ('y', 2)"));
+        FunctionRegistry::instance().add(
+            QStringLiteral("fnOutrosTextos"), 1, [this](const QVariantList& a) -> QVariant {
+                QStringList read;
+                for (int i = 0; i < 12; ++i)
+                    read << rowsText(db().execute(QStringLiteral("SELECT %1 AS n").arg(i * i)));
+                // texts enough to fill every cache of plans
+                for (int i = 0; i < 2100; ++i)
+                    db().execute(QStringLiteral("SELECT %1 AS outro%2").arg(i).arg(a[0].toInt()));
+                return a[0].toString() + u':' + read.join(u' ');
+            });
+        const QString squares = QStringLiteral("0 1 4 9 16 25 36 49 64 81 100 121");
+        const QString batch = QStringLiteral(
+            "SELECT a, fnOutrosTextos(b) FROM SEMID ORDER BY a; "
+            "SELECT COUNT(*), MAX(a) FROM SEMID WHERE b >= :b");
+        for (int run = 0; run < 2; ++run) {
+            const ExecResult r = db().execute(batch, {{QStringLiteral("b"), 2 - run}});
+            QCOMPARE(r.resultSets.size(), 2);
+            ExecResult first;
+            first.resultSets.append(r.resultSets.first());
+            QCOMPARE(rowsText(first), QStringLiteral("x,1:%1|y,2:%1").arg(squares));
+            QCOMPARE(rowsText(r), run == 0 ? QStringLiteral("1,y") : QStringLiteral("2,y"));
+        }
+    }
+
     // Texts of one length run in turn, more of them than are kept planned, each built anew every
     // time: each answers its own value; so does one text object run again.
     void textsRunInTurnAnswerEachTheirOwn() {
