@@ -983,6 +983,43 @@ private slots:
         QVERIFY2(ticks >= 19 && ticks <= 21, qPrintable(QString::number(ticks)));
     }
 
+    // Sloped lines, whose tick ends fall well away from half pixels: a tick one pixel longer
+    // or shorter, or ticks closer together, move some end to another pixel.
+    void drawSelectionTicksOnSlopedLines_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QPoint>>("firstTicks");  // start and end of the first three
+        // World (1, 9) is pixel (10, 10); one map unit is ten pixels.
+        QTest::newRow("45 degrees, 70.7 px")
+            << TFloatPoint{1, 9} << TFloatPoint{6, 4} << 15
+            << QList<QPoint>{{12, 8}, {8, 12}, {15, 12}, {12, 15}, {19, 15}, {15, 19}};
+        QTest::newRow("one across, two down, 44.7 px")
+            << TFloatPoint{1, 9} << TFloatPoint{3, 5} << 9
+            << QList<QPoint>{{12, 9}, {8, 11}, {14, 13}, {10, 16}, {17, 18}, {12, 20}};
+    }
+
+    void drawSelectionTicksOnSlopedLines() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(int, count);
+        QFETCH(QList<QPoint>, firstTicks);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({from, to}));
+        QCOMPARE(t.AddPolyline(line, CanvasPen()), 1);
+        QVERIFY(t.AddSelectionObject(1, false));
+        RecordingCanvas canvas;
+        t.DrawSelection({0, 10, 10, 0}, canvas, {0, 0, 100, 100});
+        QList<QPoint> ends;
+        for (const auto& c : canvas.calls)
+            if (c.op == QLatin1String("line"))
+                ends << c.points[0] << c.points[1];
+        QCOMPARE(ends.size(), 2 * count);
+        QCOMPARE(ends.mid(0, 6), firstTicks);
+    }
+
     void eventsAndPassword() {
         const QString file = path("eventos.cgf");
         MapSetGenerator::write(generated(41, 4), file);
