@@ -18,6 +18,7 @@ using namespace kdv::carto;
 using kdv::carto::test::errorText;
 using kdv::carto::test::P;
 using kdv::carto::test::RecordingCanvas;
+using kdv::carto::test::vertexCodes;
 
 using Points = std::vector<TFloatPoint>;
 Q_DECLARE_METATYPE(TFloatPoint)
@@ -239,11 +240,7 @@ private slots:
         ByteStream vertices;
         e.SaveVertices(vertices);
         QCOMPARE(vertices.size(), 85);
-        QList<int> codes;
-        vertices.seek(0);
-        while (!atVertexStreamEnd(vertices))
-            codes << readVertex(vertices).Code;
-        QCOMPARE(codes, (QList<int>{6, 7, 7, 8, 0}));
+        QCOMPARE(vertexCodes(vertices), (QList<int>{6, 7, 7, 8, 0}));
         TIsoEllipseRgnD2 back;
         int changes = 0;
         back.OnChange = [&](TSpatialObjE2*) { ++changes; };
@@ -594,6 +591,7 @@ private slots:
         ByteStream vertices;
         chain.SaveVertices(vertices);
         QCOMPARE(vertices.size(), 8 * 17);
+        QCOMPARE(vertexCodes(vertices), (QList<int>{4, 1, 1, 1, 1, 1, 5, 0}));
         TPolyBezierCurveD2 back;
         back.LoadVertices(vertices);
         QCOMPARE(back.Count(), 7);

@@ -22,6 +22,7 @@ using kdv::carto::test::errorText;
 using kdv::carto::test::FakeTextMeasurer;
 using kdv::carto::test::P;
 using kdv::carto::test::RecordingCanvas;
+using kdv::carto::test::vertexCodes;
 
 Q_DECLARE_METATYPE(TFloatPoint)
 Q_DECLARE_METATYPE(TFloatRect)
@@ -170,11 +171,7 @@ private slots:
         const auto l = textLine(-4, 7, 3, angle);
         ByteStream vertices;
         l->SaveVertices(vertices);
-        QList<int> codes;
-        vertices.seek(0);
-        while (!atVertexStreamEnd(vertices))
-            codes << readVertex(vertices).Code;
-        QCOMPARE(codes, (QList<int>{6, 7, 7, 9, 0}));
+        QCOMPARE(vertexCodes(vertices), (QList<int>{6, 7, 7, 9, 0}));
         TTextlineD2 back;
         back.LoadVertices(vertices);
         QVERIFY2(std::fabs(back.Angle() - angle) < 1e-9, qPrintable(QString::number(back.Angle())));
@@ -464,6 +461,13 @@ private slots:
         ByteStream vertices;
         s->SaveVertices(vertices);
         QCOMPARE(vertices.size(), 34);
+        // The anchor (1, 1) as an ordinary vertex, then the end record.
+        QCOMPARE(vertices.data().toHex(), QByteArray("000000000000f03f"
+                                                     "000000000000f03f"
+                                                     "01"
+                                                     "0000000000000000"
+                                                     "0000000000000000"
+                                                     "00"));
         TScalableCharD2 back;
         back.LoadVertices(vertices);
         QCOMPARE(back.Position().Pos(), P(1, 1));

@@ -545,6 +545,48 @@ private slots:
         QVERIFY(!vp->Gesture().RubberBand);
     }
 
+    // A layer whose table is gone (freed without telling the view) stops every selection with
+    // the message of its mode; the cursor and AutoRedraw come back.
+    void selectionOverAGoneTable_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("click") << int(vpmSelectIndiv) << "SelectIndiv: Invalid GraphicTable";
+        QTest::newRow("rectangle") << int(vpmSelectRect) << "SelectRect: Invalid GraphicTable";
+        QTest::newRow("circle") << int(vpmSelectCirc) << "SelectCirc: Invalid GraphicTable";
+        QTest::newRow("polygon") << int(vpmSelectPoly) << "SelectPoly: Invalid GraphicTable";
+        QTest::newRow("containing")
+            << int(vpmSelectContaining) << "SelectContaining: Invalid GraphicTable";
+    }
+    void selectionOverAGoneTable() {
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto gone = memoryTable(QStringLiteral("sumida"));
+        addLine(*gone, {P(60, 20), P(90, 20)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(regions.get());
+        vp->Layers().AddLayer(gone.get());
+        showSquare(*vp);
+        gone->RemoveViewport(vp.get());
+        gone.reset();
+        QCOMPARE(vp->Layers().Count(), 2);
+        vp->SetMode(TViewportMode(mode));
+        QString error;
+        if (mode == vpmSelectPoly) {
+            click(*vp, P(15, 15));
+            click(*vp, P(30, 15));
+            error = errorText([&] { doubleClick(*vp, P(15, 30)); });
+        } else {
+            // Away from the region: the containing search goes on to the gone layer.
+            error = errorText([&] { drag(*vp, P(70, 70), P(80, 80)); });
+        }
+        QCOMPARE(error, message);
+        QVERIFY(vp->AutoRedraw());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     // A selection that raises still gives back the cursor and AutoRedraw.
     void selectionErrorRestores() {
         auto t = memoryTable(QStringLiteral("t"));

@@ -399,6 +399,53 @@ private slots:
         QVERIFY(inked(vp->MainPicture()) > 0);
     }
 
+    // A change that reaches beyond the view on two opposite sides is redrawn over the whole
+    // view between them: the area is cut at the view's left or top edge and then to the view's
+    // width or height.
+    void changeBeyondTheViewRedrawnAcrossIt_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::newRow("taller than the view") << P(50, -50) << P(50, 180);
+        QTest::newRow("wider than the view") << P(-80, 50) << P(150, 50);
+    }
+    void changeBeyondTheViewRedrawnAcrossIt() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        auto t = memoryTable(QStringLiteral("alem"));
+        addLine(*t, {P(1, 1), P(2, 2)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        addLine(*t, {from, to}, 3);
+        QString drawn;
+        for (double k : {5.0, 25.0, 50.0, 75.0, 95.0}) {
+            const TFloatPoint p = from.X == to.X ? P(from.X, k) : P(k, from.Y);
+            drawn += inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(p), QSize(1, 1)))) ? u'x'
+                                                                                             : u'.';
+        }
+        QCOMPARE(drawn, QStringLiteral("xxxxx"));
+    }
+
+    // The published properties as a new viewport has them.
+    void publishedDefaults() {
+        TGraphicViewport vp;
+        QCOMPARE(vp.SelectColor(), TColor(0x0000FF));  // red
+        QCOMPARE(vp.SelectStyle(), bsDiagCross);
+        QCOMPARE(vp.Layers().Count(), 0);
+        QCOMPARE(vp.Mode(), vpmUserDefined);
+        QCOMPARE(vp.BackgroundColor(), TColor(0xFFFFFF));  // white
+        QCOMPARE(vp.Display().Requested(), TFloatRect{});
+        QVERIFY(vp.AutoRedraw());
+        QVERIFY(!vp.MultiSelect);
+        QCOMPARE(vp.MoveDelay(), std::uint16_t(500));
+        QCOMPARE(vp.MoveTimer().interval(), 500);
+        QVERIFY(!vp.MoveTimer().isActive());
+        QCOMPARE(vp.ZoomFactor, std::uint16_t(25));
+        QVERIFY(!vp.RedrawBusy());
+    }
+
     // A viewport starts 140 by 100 pixels, waiting for its first drawing.
     void initialSize() {
         TGraphicViewport vp;
