@@ -664,6 +664,49 @@ private slots:
         QCOMPARE(t.FindObjectAt(x, y, pixel), found);
     }
 
+    // A table as created: inactive, writable, every cache on, on disk, PointWidth 8.
+    void createdState() {
+        TCGFTable t;
+        QVERIFY(!t.Active());
+        QVERIFY(!t.ReadOnly());
+        QVERIFY(t.CacheGraphic());
+        QVERIFY(t.CacheIndex());
+        QVERIFY(t.CacheCustomPoints());
+        QVERIFY(!t.RamFile());
+        QVERIFY(!t.Indexed());
+        QCOMPARE(t.PointWidth, std::uint8_t(8));
+        QCOMPARE(t.Password(), QString());
+        QVERIFY(!t.About);
+        QCOMPARE(t.Capabilities(), 15);
+    }
+
+    // A click is looked for only within the table's extents widened by PointWidth pixels (8
+    // unless set), even where a large symbol's square would still hold it.
+    void clickWithinPointWidth_data() {
+        QTest::addColumn<int>("pointWidth");  // -1: as created
+        QTest::addColumn<double>("pixelsAway");
+        QTest::addColumn<int>("found");
+        QTest::newRow("as created, 7.5 px") << -1 << 7.5 << 1;
+        QTest::newRow("as created, 8 px, on the widened edge") << -1 << 8.0 << 1;
+        QTest::newRow("as created, 8.5 px") << -1 << 8.5 << 0;
+        QTest::newRow("12, 11.5 px") << 12 << 11.5 << 1;
+        QTest::newRow("12, 12.5 px") << 12 << 12.5 << 0;
+    }
+    void clickWithinPointWidth() {
+        QFETCH(int, pointWidth);
+        QFETCH(double, pixelsAway);
+        QFETCH(int, found);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        if (pointWidth >= 0)
+            t.PointWidth = std::uint8_t(pointWidth);
+        // A 40 px symbol: its hit square reaches 20 px from the point.
+        QCOMPARE(t.AddSymbolPoint(1, 0x0000FF, 40, 10, 20), 1);
+        const double pixel = 0.25;
+        QCOMPARE(t.FindObjectAt(10 + pixelsAway * pixel, 20, pixel), found);
+    }
+
     void drawing() {
         TCGFTable t;
         t.setRamFile(true);

@@ -782,6 +782,45 @@ private slots:
         QCOMPARE(vp->Editor().EditVertices[0].X, 10 + shift);
     }
 
+    // The selection can be moved only when it lies in editable layers alone: a press then
+    // starts the move timer.
+    void selectionMovableOnlyInEditableLayers_data() {
+        QTest::addColumn<bool>("editableSelected");
+        QTest::addColumn<bool>("fixedSelected");
+        QTest::addColumn<bool>("movable");
+        QTest::newRow("editable layer only") << true << false << true;
+        QTest::newRow("fixed layer only") << false << true << false;
+        QTest::newRow("both layers") << true << true << false;
+        QTest::newRow("nothing") << false << false << false;
+    }
+    void selectionMovableOnlyInEditableLayers() {
+        QFETCH(bool, editableSelected);
+        QFETCH(bool, fixedSelected);
+        QFETCH(bool, movable);
+        auto editable = memoryTable(QStringLiteral("editavel"));
+        auto fixed = memoryTable(QStringLiteral("fixa"));
+        const int e = addLine(*editable, {P(10, 50), P(40, 50)});
+        const int f = addLine(*fixed, {P(60, 50), P(90, 50)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(editable.get());
+        vp->Layers().AddLayer(fixed.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        vp->Layers().GetItem(1)->State().SetEditable(false);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        vp->SetMoveDelay(5000);
+        if (editableSelected)
+            QVERIFY(editable->AddSelectionObject(e, true));
+        if (fixedSelected)
+            QVERIFY(fixed->AddSelectionObject(f, true));
+        QCOMPARE(vp->Gesture().SelectionMovable, movable);
+        vp->MouseDown(at(*vp, P(50, 90)));
+        QCOMPARE(vp->MoveTimer().isActive(), movable);
+        vp->MouseUp(at(*vp, P(50, 90)));
+        QVERIFY(!vp->MoveTimer().isActive());
+    }
+
     // Presses wait while a pass runs; a release after an aborted pass only reaches OnMouseUp.
     void passesAndCancels() {
         auto t = memoryTable(QStringLiteral("t"));

@@ -79,23 +79,39 @@ private slots:
         QTest::addColumn<TFloatRect>("requested");  // this request
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("actual");
+        QTest::addColumn<QSize>("control");
+        const QSize wide(200, 100), tall(100, 200);
         QTest::newRow("single point widened")
             << TFloatRect{10, -20, 10, -20} << TFloatRect{} << "9 -18 11 -22"
-            << "6 -18 14 -22";
+            << "6 -18 14 -22" << wide;
         QTest::newRow("origin not widened") << TFloatRect{0, 0, 0, 0} << TFloatRect{} << "0 0 0 0"
-                                            << "0 0 0 0";
+                                            << "0 0 0 0" << wide;
         QTest::newRow("aspect fit")
             << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 100, 100, 0} << "0 100 100 0"
-            << "-50 100 150 0";
+            << "-50 100 150 0" << wide;
+        // The other axis: the height grows about the middle.
+        QTest::newRow("aspect fit, tall control")
+            << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 100, 100, 0} << "0 100 100 0"
+            << "0 150 100 -50" << tall;
+        QTest::newRow("already the control's shape")
+            << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 50, 100, 0} << "0 50 100 0"
+            << "0 50 100 0" << wide;
+        QTest::newRow("single point widened, tall control")
+            << TFloatRect{10, -20, 10, -20} << TFloatRect{} << "9 -18 11 -22"
+            << "9 -18 11 -22" << tall;
+        QTest::newRow("single point on the left of the origin")
+            << TFloatRect{-10, 20, -10, 20} << TFloatRect{} << "-11 22 -9 18"
+            << "-14 22 -6 18" << wide;
     }
     void whatIsShown() {
         QFETCH(TFloatRect, point);
         QFETCH(TFloatRect, requested);
         QFETCH(QString, stored);
         QFETCH(QString, actual);
+        QFETCH(QSize, control);
         auto t = memoryTable(QStringLiteral("pontos"));
         t->AddSymbolPoint(1, clBlack, 8, point.Left, point.Top);
-        auto vp = shownViewport();
+        auto vp = shownViewport(control.width(), control.height());
         vp->Layers().AddLayer(t.get());
         vp->Display().SetRequested(requested);
         int viewChanges = 0, postRedraws = 0;
