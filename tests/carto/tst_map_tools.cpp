@@ -135,6 +135,10 @@ private slots:
                                   << "-5 105 105 -5";
         // 50 pixels right on a 500-pixel control showing 100 units.
         QTest::newRow("pan") << int(vpmPan) << 25 << P(20, 50) << P(30, 50) << "-10 100 90 0";
+        // 50 pixels down: the view moves up by 10; up and right: down and left.
+        QTest::newRow("pan down") << int(vpmPan) << 25 << P(50, 50) << P(50, 40) << "0 110 100 10";
+        QTest::newRow("pan up and right")
+            << int(vpmPan) << 25 << P(20, 50) << P(30, 60) << "-10 90 90 -10";
     }
     void zoomAndPan() {
         QFETCH(int, mode);
