@@ -108,6 +108,13 @@ int blackPixels(const QImage& image, const QRect& area) {
     return n;
 }
 
+// A memory table that can be selected and queried but not shown: its layer stays invisible
+// even when asked to be visible, and keeps the Selectable it had.
+class UnshownTable : public TCGFTable {
+public:
+    int Capabilities() override { return tcQuery | tcSelect | tcEdit; }
+};
+
 }  // namespace
 
 class TestMapTools : public QObject {
@@ -591,6 +598,39 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // An invisible layer loses Selectable when a selection reaches it and is not asked.
+    void selectionSkipsAnInvisibleLayer_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("click") << int(vpmSelectIndiv);
+        QTest::newRow("rectangle") << int(vpmSelectRect);
+        QTest::newRow("circle") << int(vpmSelectCirc);
+    }
+    void selectionSkipsAnInvisibleLayer() {
+        QFETCH(int, mode);
+        UnshownTable hidden;
+        hidden.setObjectName(QStringLiteral("oculta"));
+        hidden.setReadOnly(false);
+        hidden.setRamFile(true);
+        QVERIFY(hidden.CreateTable());
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        hidden.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(&hidden);
+        TLayerState& state = vp->Layers().GetItem(0)->State();
+        state.SetVisible(true);
+        QVERIFY(!state.Visible());
+        QVERIFY(state.Selectable());
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        if (mode == vpmSelectIndiv)
+            click(*vp, P(20, 20));
+        else
+            drag(*vp, P(25, 25), P(45, 5));
+        QVERIFY(!state.Selectable());
+        QCOMPARE(hidden.GetSelectionCount(), 0);
+    }
+
     // A selection that raises still gives back the cursor and AutoRedraw.
     void selectionErrorRestores() {
         auto t = memoryTable(QStringLiteral("t"));
@@ -705,6 +745,78 @@ private slots:
                  qPrintable(
                      QStringLiteral("%1 %2 %3").arg(text.Angle).arg(text.Width).arg(text.Height)));
         QCOMPARE(P(text.X, text.Y), P(20, 20));
+    }
+
+    // A press on a vertex of an edited polygon prepares a drag between its two ring
+    // neighbours: the ring's first vertex joins the last one, the last joins the first.
+    void ringVertexNeighbours_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("before");
+        QTest::addColumn<TFloatPoint>("after");
+        QTest::newRow("first vertex") << P(10, 10) << P(10, 40) << P(40, 10);
+        QTest::newRow("inner vertex") << P(40, 10) << P(10, 10) << P(40, 40);
+        QTest::newRow("last vertex") << P(10, 40) << P(40, 40) << P(10, 10);
+    }
+    void ringVertexNeighbours() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, before);
+        QFETCH(TFloatPoint, after);
+        auto t = memoryTable(QStringLiteral("areas"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        t->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        click(*vp, P(25, 25));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, grab));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkVertex));
+        QCOMPARE(vp->Editor().NeighbourA, vp->WorldToDevice(before));
+        QCOMPARE(vp->Editor().NeighbourB, vp->WorldToDevice(after));
+        vp->MouseUp(at(*vp, grab));
+    }
+
+    // The handles in the selection picture: a text's turning handle is a circle of radius 5 in
+    // the selection colour with a black dot of radius 2; a box corner a square in the selection
+    // colour reaching 3 pixels from the vertex.
+    void handlePictures() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        t->AddEllipsePen({60, 75, 80, 65}, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        const auto along = [&](QPoint c, QPoint step) {
+            QString out;
+            const QImage& picture = vp->SelectionPicture();
+            for (int k = 1; k <= 7; ++k) {
+                const QRgb px = picture.pixel(c + k * step);
+                out += qAlpha(px) == 0                             ? u'.'
+                       : (px & 0xFFFFFF) == 0                      ? u'k'
+                       : QColor(px) == toQColor(vp->SelectColor()) ? u'r'
+                                                                   : u'?';
+            }
+            return out;
+        };
+        click(*vp, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Right of and below the text's bottom-right corner, outside its box.
+        const QPoint turn = vp->WorldToDevice(P(40, 20));
+        QCOMPARE(along(turn, {1, 0}).left(4), QStringLiteral("kkrr"));
+        QCOMPARE(along(turn, {0, 1}).left(4), QStringLiteral("kkrr"));
+        QCOMPARE(along(turn, {1, 0}).mid(6), QStringLiteral("."));
+        click(*vp, P(70, 70));
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Up and right of the ellipse box's top-right corner: the square's fill, its black
+        // outline (the selection pen) 3 pixels away, then nothing.
+        const QPoint corner = vp->WorldToDevice(P(80, 75));
+        QCOMPARE(along(corner, {1, -1}), QStringLiteral("rrk...."));
     }
 
     void lineVertexDrag_data() {

@@ -444,6 +444,28 @@ private slots:
         QCOMPARE(drawn, QStringLiteral("xxxxx"));
     }
 
+    // Assign copies the request, the background colour and the layers (with their states).
+    void assignCopiesViewBackgroundAndLayers() {
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        addLine(*a, {P(0, 0), P(10, 10)});
+        auto source = shownViewport(200, 100);
+        source->Layers().AddLayer(a.get());
+        source->Layers().AddLayer(b.get());
+        source->Layers().GetItem(1)->State().SetEditable(true);
+        source->SetBackgroundColor(TColor(0x00FF8000));
+        source->Display().SetRequested({-5, 30, 25, 10});
+        TGraphicViewport copy;
+        copy.Assign(*source);
+        QCOMPARE(copy.Display().Requested(), (TFloatRect{-5, 30, 25, 10}));
+        QCOMPARE(copy.BackgroundColor(), TColor(0x00FF8000));
+        QCOMPARE(copy.Layers().Count(), 2);
+        QCOMPARE(copy.Layers().GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(a.get()));
+        QCOMPARE(copy.Layers().GetItem(1)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        QVERIFY(!copy.Layers().GetItem(0)->State().Editable());
+        QVERIFY(copy.Layers().GetItem(1)->State().Editable());
+    }
+
     // The published properties as a new viewport has them.
     void publishedDefaults() {
         TGraphicViewport vp;
