@@ -35,6 +35,19 @@ void showSquare(TGraphicViewport& vp) {
     vp.Redraw();
 }
 
+// The table as the one editable layer of a shown square view in vpmSelectIndiv, the object
+// at pick clicked, so that it is being edited.
+std::unique_ptr<TGraphicViewport> editing(TCGFTable& t, const TFloatPoint& pick) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    vp->Layers().GetItem(0)->State().SetEditable(true);
+    showSquare(*vp);
+    vp->SetMode(vpmSelectIndiv);
+    vp->MouseDown({vp->WorldToDevice(pick), pick, Qt::LeftButton, {}});
+    vp->MouseUp({vp->WorldToDevice(pick), pick, Qt::LeftButton, {}});
+    return vp;
+}
+
 // The points of a stored one-part geometry record.
 QList<TFloatPoint> storedPoints(const ByteStream& record) {
     ByteStream s(record.data());
@@ -694,6 +707,93 @@ private slots:
         QCOMPARE(rect(info.Extents), QStringLiteral("40 60 70 45"));
     }
 
+    // Every corner of an edited ellipse's box can be dragged: the opposite corner stays and the
+    // ellipse fills the box between it and the dropped corner.
+    void ellipseEachCornerDrag_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("extents");
+        // The box runs 40..60 by 45..55.
+        QTest::newRow("bottom left") << P(40, 45) << P(30, 35) << "30 55 60 35";
+        QTest::newRow("top left") << P(40, 55) << P(30, 65) << "30 65 60 45";
+        QTest::newRow("top right") << P(60, 55) << P(70, 60) << "40 60 70 45";
+        QTest::newRow("bottom right") << P(60, 45) << P(75, 40) << "40 55 75 40";
+    }
+    void ellipseEachCornerDrag() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("elipses"));
+        const int id = t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, grab));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, drop));
+        vp->MouseUp(at(*vp, drop));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), extents);
+    }
+
+    // Only the left button works the modes: another button reaches OnMouseDown and OnMouseUp
+    // and nothing else.
+    void otherButtonsOnlyReachTheEvents_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("rectangle selection") << int(vpmSelectRect);
+        QTest::newRow("pan") << int(vpmPan);
+    }
+    void otherButtonsOnlyReachTheEvents() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        QList<int> downs, ups;
+        vp->OnMouseDown = [&](TGraphicViewport*, Qt::MouseButton b, Qt::KeyboardModifiers, int,
+                              int) { downs << int(b); };
+        vp->OnMouseUp = [&](TGraphicViewport*, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+            ups << int(b);
+        };
+        const auto right = [&](const TFloatPoint& w) {
+            return MapMouseEvent{vp->WorldToDevice(w), w, Qt::RightButton, {}};
+        };
+        vp->MouseDown(right(P(5, 60)));
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        QVERIFY(!vp->Gesture().RubberBand);
+        vp->MouseMove(right(P(45, 40)));
+        vp->MouseUp(right(P(45, 40)));
+        QCOMPARE(downs, QList<int>{int(Qt::RightButton)});
+        QCOMPARE(ups, QList<int>{int(Qt::RightButton)});
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // In the middle of a multi-click gesture another button's click adds no point.
+    void rulerIgnoresOtherButtons() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmRuler);
+        QList<double> lengths;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { lengths << d; };
+        click(*vp, P(10, 10));
+        click(*vp, P(10, 20));
+        QCOMPARE(lengths, (QList<double>{0, 10}));
+        const MapMouseEvent right{vp->WorldToDevice(P(30, 20)), P(30, 20), Qt::RightButton, {}};
+        vp->MouseDown(right);
+        vp->MouseUp(right);
+        QCOMPARE(lengths, (QList<double>{0, 10}));
+        QCOMPARE(vp->Gesture().ClickPoints.size(), std::size_t(2));
+    }
+
     // A handle is hit by a press less than 4 pixels from its vertex on both axes.
     void handleReach_data() {
         QTest::addColumn<QPoint>("offset");
@@ -764,12 +864,7 @@ private slots:
         auto t = memoryTable(QStringLiteral("areas"));
         ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
         t->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        vp->Layers().GetItem(0)->State().SetEditable(true);
-        showSquare(*vp);
-        vp->SetMode(vpmSelectIndiv);
-        click(*vp, P(25, 25));
+        auto vp = editing(*t, P(25, 25));
         QVERIFY(vp->Editor().EditActive);
         vp->MouseDown(at(*vp, grab));
         QCOMPARE(vp->Gesture().PendingDrag, int(dkVertex));
@@ -785,11 +880,7 @@ private slots:
         auto t = memoryTable(QStringLiteral("textos"));
         t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
         t->AddEllipsePen({60, 75, 80, 65}, CanvasPen{}, CanvasBrush{});
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        vp->Layers().GetItem(0)->State().SetEditable(true);
-        showSquare(*vp);
-        vp->SetMode(vpmSelectIndiv);
+        auto vp = editing(*t, P(30, 22));
         const auto along = [&](QPoint c, QPoint step) {
             QString out;
             const QImage& picture = vp->SelectionPicture();
@@ -802,7 +893,6 @@ private slots:
             }
             return out;
         };
-        click(*vp, P(30, 22));
         QVERIFY(vp->Editor().EditActive);
         vp->Redraw();
         // Right of and below the text's bottom-right corner, outside its box.

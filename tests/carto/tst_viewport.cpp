@@ -401,6 +401,52 @@ private slots:
             QVERIFY(after.pixel(vp->WorldToDevice(p)) != before.pixel(vp->WorldToDevice(p)));
     }
 
+    // With AutoRedraw off a deleted object waits; switched back on, its area is cleared and
+    // drawn again, so the object is gone from the picture.
+    void autoRedrawClearsWhatWentAway() {
+        auto t = memoryTable(QStringLiteral("apaga"));
+        const int id = addLine(*t, {P(20, 20), P(40, 40)}, 3);
+        addLine(*t, {P(80, 80), P(90, 90)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QPoint onLine = vp->WorldToDevice(P(30, 30));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))));
+        vp->SetAutoRedraw(false);
+        QVERIFY(t->DeleteObject(id));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))));
+        vp->SetAutoRedraw(true);
+        QCOMPARE(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))), 0);
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(85, 85)), QSize(1, 1)))));
+    }
+
+    // A click finds an object within one pixel of map units, the view's width over the
+    // control's width (not its height): on a 200 x 100 control showing 100 by 50 that is 0.5.
+    void clickToleranceIsOnePixelAcross_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("on the line") << 0 << true;
+        QTest::newRow("one pixel below") << 1 << true;
+        QTest::newRow("two pixels below") << 2 << false;
+    }
+    void clickToleranceIsOnePixelAcross() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(bool, found);
+        auto t = memoryTable(QStringLiteral("linha"));
+        addLine(*t, {P(10, 25), P(90, 25)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 50 100 0"));
+        const QPoint onLine = vp->WorldToDevice(P(50, 25));
+        int id = 0;
+        TGraphicTable* table = nullptr;
+        QCOMPARE(vp->FindObjectAt(onLine.x(), onLine.y() + pixelsBelow, id, table), found);
+        QCOMPARE(id, found ? 1 : 0);
+    }
+
     void cancelFromPreRedraw() {
         auto t = memoryTable(QStringLiteral("c"));
         addLine(*t, {P(0, 0), P(10, 10)}, 3);
