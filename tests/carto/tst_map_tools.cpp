@@ -774,6 +774,30 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // A click selects what lies within one pixel of it (0.2 map units here), no further.
+    void clickSelectsWithinOnePixel_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("on the line") << 0 << 1;
+        QTest::newRow("one pixel below") << 1 << 1;
+        QTest::newRow("two pixels below") << 2 << 0;
+    }
+    void clickSelectsWithinOnePixel() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        const MapMouseEvent e =
+            vp->MouseEventAt(vp->WorldToDevice(P(25, 50)) + QPoint(0, pixelsBelow));
+        vp->MouseDown(e);
+        vp->MouseUp(e);
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
+
     // In the middle of a multi-click gesture another button's click adds no point.
     void rulerIgnoresOtherButtons() {
         auto t = memoryTable(QStringLiteral("linhas"));

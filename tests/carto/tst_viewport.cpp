@@ -512,6 +512,22 @@ private slots:
         QVERIFY(copy.Layers().GetItem(1)->State().Editable());
     }
 
+    // A new background colour shows at once: the view is drawn again in it.
+    void backgroundColourRedraws() {
+        auto t = memoryTable(QStringLiteral("fundo"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QPoint empty = vp->WorldToDevice(P(80, 80));
+        QCOMPARE(QColor(vp->MainPicture().pixel(empty)), QColor(Qt::white));
+        vp->SetBackgroundColor(TColor(0x00FF8000));  // blue 255, green 128: RGB 0, 128, 255
+        QCOMPARE(QColor(vp->MainPicture().pixel(empty)), QColor(0, 128, 255));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(15, 15)), QSize(1, 1))),
+                      qRgb(0, 128, 255)));
+    }
+
     // The published properties as a new viewport has them.
     void publishedDefaults() {
         TGraphicViewport vp;
