@@ -512,6 +512,46 @@ private slots:
         QVERIFY(copy.Layers().GetItem(1)->State().Editable());
     }
 
+    // A full area redraw clears the area in both pictures before drawing; otherwise it draws
+    // over what is there.
+    void fullAreaRedrawClearsTheSelectionPicture_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full") << true;
+        QTest::newRow("drawn over") << false;
+    }
+    void fullAreaRedrawClearsTheSelectionPicture() {
+        QFETCH(bool, full);
+        auto t = memoryTable(QStringLiteral("cheia"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QPoint mark = vp->WorldToDevice(P(50, 50));
+        auto& picture = const_cast<QImage&>(vp->SelectionPicture());
+        picture.setPixel(mark, qRgba(255, 0, 0, 255));
+        vp->InvalidateWorldRect(t.get(), {40, 60, 60, 40}, full);
+        QCOMPARE(qAlpha(vp->SelectionPicture().pixel(mark)) == 0, full);
+    }
+
+    // AutoRedraw switched back on draws a view that went stale meanwhile.
+    void autoRedrawOnDrawsAStaleView() {
+        auto t = memoryTable(QStringLiteral("velha"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        vp->SetAutoRedraw(false);
+        vp->InvalidateView();
+        QCOMPARE(passes, 0);
+        vp->SetAutoRedraw(true);
+        QVERIFY(passes > 0);
+        QVERIFY(!vp->NeedsRedraw());
+    }
+
     // A new background colour shows at once: the view is drawn again in it.
     void backgroundColourRedraws() {
         auto t = memoryTable(QStringLiteral("fundo"));
