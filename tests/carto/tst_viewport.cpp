@@ -63,6 +63,15 @@ int inked(const QImage& image, QRgb background = qRgb(255, 255, 255)) {
     return n;
 }
 
+// A 200 x 200 viewport drawn showing 0..100 on both axes with the table as its one layer.
+std::unique_ptr<TGraphicViewport> drawnSquare(TCGFTable& t) {
+    auto vp = shownViewport(200, 200);
+    vp->Layers().AddLayer(&t);
+    vp->Display().SetRequested({0, 100, 100, 0});
+    vp->Redraw();
+    return vp;
+}
+
 QString rect(const TFloatRect& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
@@ -307,10 +316,7 @@ private slots:
         QFETCH(TFloatRect, area);
         auto t = memoryTable(QStringLiteral("flat"));
         addLine(*t, {P(area.Left, area.Top), P(area.Right, area.Bottom)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         int redrawn = 0;
         t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
             ++redrawn;
@@ -323,10 +329,7 @@ private slots:
         auto t = memoryTable(QStringLiteral("sel"));
         const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);
         addLine(*t, {P(60, 60), P(90, 90)}, 3);
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QImage main = vp->MainPicture().copy();
         QCOMPARE(opaque(vp->SelectionPicture()), 0);
         QVERIFY(t->AddSelectionObject(id, true));
@@ -347,10 +350,7 @@ private slots:
     void selectionAreaWidenedByFivePixels() {
         auto t = memoryTable(QStringLiteral("margem"));
         addLine(*t, {P(10, 10), P(20, 20)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QPoint a = vp->WorldToDevice({40, 60}), b = vp->WorldToDevice({60, 40});
         QCOMPARE(QRect(a, b), QRect(80, 80, 41, 41));
         // Marks left of, above, right of and below the area, 1 to 8 pixels away.
@@ -379,10 +379,7 @@ private slots:
     void autoRedrawMerges() {
         auto t = memoryTable(QStringLiteral("merge"));
         addLine(*t, {P(50, 50), P(51, 51)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         int passes = 0;
         vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
         const QImage before = vp->MainPicture().copy();
@@ -407,10 +404,7 @@ private slots:
         auto t = memoryTable(QStringLiteral("apaga"));
         const int id = addLine(*t, {P(20, 20), P(40, 40)}, 3);
         addLine(*t, {P(80, 80), P(90, 90)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QPoint onLine = vp->WorldToDevice(P(30, 30));
         QVERIFY(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))));
         vp->SetAutoRedraw(false);
@@ -475,10 +469,7 @@ private slots:
         QFETCH(TFloatPoint, to);
         auto t = memoryTable(QStringLiteral("alem"));
         addLine(*t, {P(1, 1), P(2, 2)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         QVERIFY(!vp->NeedsRedraw());
         addLine(*t, {from, to}, 3);
         QString drawn;
@@ -523,10 +514,7 @@ private slots:
         QFETCH(bool, full);
         auto t = memoryTable(QStringLiteral("cheia"));
         addLine(*t, {P(10, 10), P(20, 20)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QPoint mark = vp->WorldToDevice(P(50, 50));
         auto& picture = const_cast<QImage&>(vp->SelectionPicture());
         picture.setPixel(mark, qRgba(255, 0, 0, 255));
@@ -538,10 +526,7 @@ private slots:
     void autoRedrawOnDrawsAStaleView() {
         auto t = memoryTable(QStringLiteral("velha"));
         addLine(*t, {P(10, 10), P(20, 20)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         int passes = 0;
         vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
         vp->SetAutoRedraw(false);
@@ -556,10 +541,7 @@ private slots:
     void backgroundColourRedraws() {
         auto t = memoryTable(QStringLiteral("fundo"));
         addLine(*t, {P(10, 10), P(20, 20)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QPoint empty = vp->WorldToDevice(P(80, 80));
         QCOMPARE(QColor(vp->MainPicture().pixel(empty)), QColor(Qt::white));
         vp->SetBackgroundColor(TColor(0x00FF8000));  // blue 255, green 128: RGB 0, 128, 255
