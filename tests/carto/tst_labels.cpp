@@ -448,6 +448,11 @@ private slots:
         QCOMPARE(int(s->Locate(P(0, 0.5))), int(plOnBorder));
         QCOMPARE(int(s->Locate(P(0.25, 0.5))), int(plOnBorder));
         const double w = s->GetWidth(), h = s->GetHeight();
+        s->SetFontStyle(fsBold);  // a bold glyph is wider
+        QVERIFY(std::fabs(s->GetWidth() - 1.1 * w) < 1e-9);
+        QCOMPARE(s->GetHeight(), h);
+        s->SetFontStyle(0);
+        QCOMPARE(s->GetWidth(), w);
         s->SetFontName("Other");  // wider glyphs
         QVERIFY(s->GetWidth() > w);
         QCOMPARE(s->GetHeight(), h);

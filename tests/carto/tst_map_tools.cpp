@@ -798,6 +798,31 @@ private slots:
         QCOMPARE(t->GetSelectionCount(), selected);
     }
 
+    // An info click reports the object under the pointer, and nothing where there is none.
+    void infoClick_data() {
+        QTest::addColumn<TFloatPoint>("where");
+        QTest::addColumn<int>("reported");  // the id, 0 for no report
+        QTest::newRow("on the line") << P(25, 50) << 1;
+        QTest::newRow("away from it") << P(25, 70) << 0;
+    }
+    void infoClick() {
+        QFETCH(TFloatPoint, where);
+        QFETCH(int, reported);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmInfo);
+        QList<int> ids;
+        vp->OnInfoClick = [&](TGraphicViewport*, TGraphicTable*& table, int id) {
+            QCOMPARE(table, static_cast<TGraphicTable*>(t.get()));
+            ids << id;
+        };
+        click(*vp, where);
+        QCOMPARE(ids, reported ? QList<int>{reported} : QList<int>{});
+    }
+
     // In the middle of a multi-click gesture another button's click adds no point.
     void rulerIgnoresOtherButtons() {
         auto t = memoryTable(QStringLiteral("linhas"));

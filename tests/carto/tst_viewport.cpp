@@ -537,6 +537,44 @@ private slots:
         QVERIFY(!vp->NeedsRedraw());
     }
 
+    // World to device rounds to the nearest pixel (halves to even); here a pixel is 0.5 units.
+    void worldToDeviceRounds_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("20.6 px") << 10.3 << 21;
+        QTest::newRow("20.4 px") << 10.2 << 20;
+        QTest::newRow("20.5 px, to even") << 10.25 << 20;
+        QTest::newRow("21.5 px, to even") << 10.75 << 22;
+        QTest::newRow("-0.6 px") << -0.3 << -1;
+    }
+    void worldToDeviceRounds() {
+        QFETCH(double, x);
+        QFETCH(int, pixel);
+        auto t = memoryTable(QStringLiteral("pixel"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QCOMPARE(vp->WorldToDevice(P(x, 50)), QPoint(pixel, 0));
+        QCOMPARE(vp->WorldToDevice(P(0, 50 - x)), QPoint(0, pixel));
+    }
+
+    // A change in the table of a hidden layer asks for no drawing.
+    void hiddenLayerChangeDrawsNothing() {
+        auto t = memoryTable(QStringLiteral("oculta"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        vp->Layers().GetItem(0)->State().SetVisible(false);
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        addLine(*t, {P(60, 60), P(70, 70)});
+        QCOMPARE(passes, 0);
+        vp->Layers().GetItem(0)->State().SetVisible(true);
+        addLine(*t, {P(30, 60), P(40, 70)});
+        QCOMPARE(passes, 1);
+    }
+
     // A new background colour shows at once: the view is drawn again in it.
     void backgroundColourRedraws() {
         auto t = memoryTable(QStringLiteral("fundo"));
