@@ -680,6 +680,28 @@ private slots:
         QCOMPARE(t.Capabilities(), 15);
     }
 
+    // Moving the selection stops at the first object whose move fails (here: cancelled); the
+    // objects after it stay where they were.
+    void selectionMoveStopsAtAFailure() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream a(vertices({P(0, 0), P(1, 1)})), b(vertices({P(5, 5), P(6, 6)}));
+        QCOMPARE(t.AddPolyline(a, CanvasPen()), 1);
+        QCOMPARE(t.AddPolyline(b, CanvasPen()), 2);
+        QVERIFY(t.AddSelectionObject(1, false));
+        QVERIFY(t.AddSelectionObject(2, true));
+        t.OnObjectMove = [](TCGFTable*, int id, double&, double&, bool& cancel) {
+            cancel = id == 1;
+        };
+        QVERIFY(!t.MoveSelection(10, 0));
+        TFloatRect e;
+        t.GetObjectExtents(1, e);
+        QCOMPARE(e, (TFloatRect{0, 1, 1, 0}));
+        t.GetObjectExtents(2, e);
+        QCOMPARE(e, (TFloatRect{5, 6, 6, 5}));
+    }
+
     // A click is looked for only within the table's extents widened by PointWidth pixels (8
     // unless set), even where a large symbol's square would still hold it.
     void clickWithinPointWidth_data() {

@@ -276,6 +276,12 @@ private slots:
         QTest::newRow("rectangle across the band, no corner in") << "rect 11 15 9 11" << true;
         QTest::newRow("rectangle in the corner gap") << "rect 11.9 13 10.9 13" << false;
         QTest::newRow("rectangle holding a vertex") << "rect 11.5 13 9.9 10.1" << true;
+        // The centre on the line of an edge is not inside the band.
+        QTest::newRow("centre level with the bottom edge, beside it")
+            << "rect 12.5 15 10 12" << false;
+        QTest::newRow("centre level with the top edge, beside it") << "rect 12.5 15 8 10" << false;
+        QTest::newRow("centre in line with the left edge, above it")
+            << "rect 10 12 11.5 13" << false;
         QTest::newRow("line through it") << "line 5 10 15 10" << true;
         QTest::newRow("line with a vertex inside") << "line 10 10 30 30" << true;
         QTest::newRow("line with a repeated vertex") << "line 5 13 5 13 15 13" << false;

@@ -823,6 +823,29 @@ private slots:
         QCOMPARE(ids, reported ? QList<int>{reported} : QList<int>{});
     }
 
+    // A new object goes to the first layer that is editable and visible: an editable layer
+    // that cannot be shown is passed over.
+    void creationPassesOverAnInvisibleEditableLayer() {
+        UnshownTable hidden;
+        hidden.setReadOnly(false);
+        hidden.setRamFile(true);
+        QVERIFY(hidden.CreateTable());
+        auto shown = memoryTable(QStringLiteral("visivel"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(&hidden);
+        vp->Layers().AddLayer(shown.get());
+        TLayerState& first = vp->Layers().GetItem(0)->State();
+        first.SetEditable(true);
+        first.SetVisible(true);
+        QVERIFY(first.Editable() && !first.Visible());
+        vp->Layers().GetItem(1)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmCreatePoint);
+        click(*vp, P(30, 30));
+        QCOMPARE(hidden.GetObjectCount(), 0);
+        QCOMPARE(shown->GetObjectCount(), 1);
+    }
+
     // In the middle of a multi-click gesture another button's click adds no point.
     void rulerIgnoresOtherButtons() {
         auto t = memoryTable(QStringLiteral("linhas"));
