@@ -846,6 +846,24 @@ private slots:
         QCOMPARE(shown->GetObjectCount(), 1);
     }
 
+    // A selection is moved only in editable layers: a layer made read-only after its object was
+    // selected keeps the object where it is, although the press still engages the move.
+    void selectionMoveOnlyInEditableLayers() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->Layers().GetItem(0)->State().SetEditable(false);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, P(35, 50)));
+        vp->MouseUp(at(*vp, P(35, 50)));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), QStringLiteral("10 50 40 50"));
+    }
+
     // In the middle of a multi-click gesture another button's click adds no point.
     void rulerIgnoresOtherButtons() {
         auto t = memoryTable(QStringLiteral("linhas"));
