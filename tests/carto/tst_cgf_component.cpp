@@ -664,6 +664,71 @@ private slots:
         QCOMPARE(t.FindObjectAt(x, y, pixel), found);
     }
 
+    // A table as created: inactive, writable, every cache on, on disk, PointWidth 8.
+    void createdState() {
+        TCGFTable t;
+        QVERIFY(!t.Active());
+        QVERIFY(!t.ReadOnly());
+        QVERIFY(t.CacheGraphic());
+        QVERIFY(t.CacheIndex());
+        QVERIFY(t.CacheCustomPoints());
+        QVERIFY(!t.RamFile());
+        QVERIFY(!t.Indexed());
+        QCOMPARE(t.PointWidth, std::uint8_t(8));
+        QCOMPARE(t.Password(), QString());
+        QVERIFY(!t.About);
+        QCOMPARE(t.Capabilities(), 15);
+    }
+
+    // Moving the selection stops at the first object whose move fails (here: cancelled); the
+    // objects after it stay where they were.
+    void selectionMoveStopsAtAFailure() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream a(vertices({P(0, 0), P(1, 1)})), b(vertices({P(5, 5), P(6, 6)}));
+        QCOMPARE(t.AddPolyline(a, CanvasPen()), 1);
+        QCOMPARE(t.AddPolyline(b, CanvasPen()), 2);
+        QVERIFY(t.AddSelectionObject(1, false));
+        QVERIFY(t.AddSelectionObject(2, true));
+        t.OnObjectMove = [](TCGFTable*, int id, double&, double&, bool& cancel) {
+            cancel = id == 1;
+        };
+        QVERIFY(!t.MoveSelection(10, 0));
+        TFloatRect e;
+        t.GetObjectExtents(1, e);
+        QCOMPARE(e, (TFloatRect{0, 1, 1, 0}));
+        t.GetObjectExtents(2, e);
+        QCOMPARE(e, (TFloatRect{5, 6, 6, 5}));
+    }
+
+    // A click is looked for only within the table's extents widened by PointWidth pixels (8
+    // unless set), even where a large symbol's square would still hold it.
+    void clickWithinPointWidth_data() {
+        QTest::addColumn<int>("pointWidth");  // -1: as created
+        QTest::addColumn<double>("pixelsAway");
+        QTest::addColumn<int>("found");
+        QTest::newRow("as created, 7.5 px") << -1 << 7.5 << 1;
+        QTest::newRow("as created, 8 px, on the widened edge") << -1 << 8.0 << 1;
+        QTest::newRow("as created, 8.5 px") << -1 << 8.5 << 0;
+        QTest::newRow("12, 11.5 px") << 12 << 11.5 << 1;
+        QTest::newRow("12, 12.5 px") << 12 << 12.5 << 0;
+    }
+    void clickWithinPointWidth() {
+        QFETCH(int, pointWidth);
+        QFETCH(double, pixelsAway);
+        QFETCH(int, found);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        if (pointWidth >= 0)
+            t.PointWidth = std::uint8_t(pointWidth);
+        // A 40 px symbol: its hit square reaches 20 px from the point.
+        QCOMPARE(t.AddSymbolPoint(1, 0x0000FF, 40, 10, 20), 1);
+        const double pixel = 0.25;
+        QCOMPARE(t.FindObjectAt(10 + pixelsAway * pixel, 20, pixel), found);
+    }
+
     void drawing() {
         TCGFTable t;
         t.setRamFile(true);
@@ -981,6 +1046,43 @@ private slots:
                 QCOMPARE(std::abs(c.points[0].y() - c.points[1].y()) + 1, 5);
             }
         QVERIFY2(ticks >= 19 && ticks <= 21, qPrintable(QString::number(ticks)));
+    }
+
+    // Sloped lines, whose tick ends fall well away from half pixels: a tick one pixel longer
+    // or shorter, or ticks closer together, move some end to another pixel.
+    void drawSelectionTicksOnSlopedLines_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QPoint>>("firstTicks");  // start and end of the first three
+        // World (1, 9) is pixel (10, 10); one map unit is ten pixels.
+        QTest::newRow("45 degrees, 70.7 px")
+            << TFloatPoint{1, 9} << TFloatPoint{6, 4} << 15
+            << QList<QPoint>{{12, 8}, {8, 12}, {15, 12}, {12, 15}, {19, 15}, {15, 19}};
+        QTest::newRow("one across, two down, 44.7 px")
+            << TFloatPoint{1, 9} << TFloatPoint{3, 5} << 9
+            << QList<QPoint>{{12, 9}, {8, 11}, {14, 13}, {10, 16}, {17, 18}, {12, 20}};
+    }
+
+    void drawSelectionTicksOnSlopedLines() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(int, count);
+        QFETCH(QList<QPoint>, firstTicks);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({from, to}));
+        QCOMPARE(t.AddPolyline(line, CanvasPen()), 1);
+        QVERIFY(t.AddSelectionObject(1, false));
+        RecordingCanvas canvas;
+        t.DrawSelection({0, 10, 10, 0}, canvas, {0, 0, 100, 100});
+        QList<QPoint> ends;
+        for (const auto& c : canvas.calls)
+            if (c.op == QLatin1String("line"))
+                ends << c.points[0] << c.points[1];
+        QCOMPARE(ends.size(), 2 * count);
+        QCOMPARE(ends.mid(0, 6), firstTicks);
     }
 
     void eventsAndPassword() {

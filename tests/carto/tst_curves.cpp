@@ -18,6 +18,7 @@ using namespace kdv::carto;
 using kdv::carto::test::errorText;
 using kdv::carto::test::P;
 using kdv::carto::test::RecordingCanvas;
+using kdv::carto::test::vertexCodes;
 
 using Points = std::vector<TFloatPoint>;
 Q_DECLARE_METATYPE(TFloatPoint)
@@ -239,11 +240,7 @@ private slots:
         ByteStream vertices;
         e.SaveVertices(vertices);
         QCOMPARE(vertices.size(), 85);
-        QList<int> codes;
-        vertices.seek(0);
-        while (!atVertexStreamEnd(vertices))
-            codes << readVertex(vertices).Code;
-        QCOMPARE(codes, (QList<int>{6, 7, 7, 8, 0}));
+        QCOMPARE(vertexCodes(vertices), (QList<int>{6, 7, 7, 8, 0}));
         TIsoEllipseRgnD2 back;
         int changes = 0;
         back.OnChange = [&](TSpatialObjE2*) { ++changes; };
@@ -279,6 +276,12 @@ private slots:
         QTest::newRow("rectangle across the band, no corner in") << "rect 11 15 9 11" << true;
         QTest::newRow("rectangle in the corner gap") << "rect 11.9 13 10.9 13" << false;
         QTest::newRow("rectangle holding a vertex") << "rect 11.5 13 9.9 10.1" << true;
+        // The centre on the line of an edge is not inside the band.
+        QTest::newRow("centre level with the bottom edge, beside it")
+            << "rect 12.5 15 10 12" << false;
+        QTest::newRow("centre level with the top edge, beside it") << "rect 12.5 15 8 10" << false;
+        QTest::newRow("centre in line with the left edge, above it")
+            << "rect 10 12 11.5 13" << false;
         QTest::newRow("line through it") << "line 5 10 15 10" << true;
         QTest::newRow("line with a vertex inside") << "line 10 10 30 30" << true;
         QTest::newRow("line with a repeated vertex") << "line 5 13 5 13 15 13" << false;
@@ -594,6 +597,7 @@ private slots:
         ByteStream vertices;
         chain.SaveVertices(vertices);
         QCOMPARE(vertices.size(), 8 * 17);
+        QCOMPARE(vertexCodes(vertices), (QList<int>{4, 1, 1, 1, 1, 1, 5, 0}));
         TPolyBezierCurveD2 back;
         back.LoadVertices(vertices);
         QCOMPARE(back.Count(), 7);

@@ -22,6 +22,7 @@ using kdv::carto::test::errorText;
 using kdv::carto::test::FakeTextMeasurer;
 using kdv::carto::test::P;
 using kdv::carto::test::RecordingCanvas;
+using kdv::carto::test::vertexCodes;
 
 Q_DECLARE_METATYPE(TFloatPoint)
 Q_DECLARE_METATYPE(TFloatRect)
@@ -170,11 +171,7 @@ private slots:
         const auto l = textLine(-4, 7, 3, angle);
         ByteStream vertices;
         l->SaveVertices(vertices);
-        QList<int> codes;
-        vertices.seek(0);
-        while (!atVertexStreamEnd(vertices))
-            codes << readVertex(vertices).Code;
-        QCOMPARE(codes, (QList<int>{6, 7, 7, 9, 0}));
+        QCOMPARE(vertexCodes(vertices), (QList<int>{6, 7, 7, 9, 0}));
         TTextlineD2 back;
         back.LoadVertices(vertices);
         QVERIFY2(std::fabs(back.Angle() - angle) < 1e-9, qPrintable(QString::number(back.Angle())));
@@ -451,6 +448,11 @@ private slots:
         QCOMPARE(int(s->Locate(P(0, 0.5))), int(plOnBorder));
         QCOMPARE(int(s->Locate(P(0.25, 0.5))), int(plOnBorder));
         const double w = s->GetWidth(), h = s->GetHeight();
+        s->SetFontStyle(fsBold);  // a bold glyph is wider
+        QVERIFY(std::fabs(s->GetWidth() - 1.1 * w) < 1e-9);
+        QCOMPARE(s->GetHeight(), h);
+        s->SetFontStyle(0);
+        QCOMPARE(s->GetWidth(), w);
         s->SetFontName("Other");  // wider glyphs
         QVERIFY(s->GetWidth() > w);
         QCOMPARE(s->GetHeight(), h);
@@ -464,6 +466,13 @@ private slots:
         ByteStream vertices;
         s->SaveVertices(vertices);
         QCOMPARE(vertices.size(), 34);
+        // The anchor (1, 1) as an ordinary vertex, then the end record.
+        QCOMPARE(vertices.data().toHex(), QByteArray("000000000000f03f"
+                                                     "000000000000f03f"
+                                                     "01"
+                                                     "0000000000000000"
+                                                     "0000000000000000"
+                                                     "00"));
         TScalableCharD2 back;
         back.LoadVertices(vertices);
         QCOMPARE(back.Position().Pos(), P(1, 1));

@@ -35,6 +35,19 @@ void showSquare(TGraphicViewport& vp) {
     vp.Redraw();
 }
 
+// The table as the one editable layer of a shown square view in vpmSelectIndiv, the object
+// at pick clicked, so that it is being edited.
+std::unique_ptr<TGraphicViewport> editing(TCGFTable& t, const TFloatPoint& pick) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    vp->Layers().GetItem(0)->State().SetEditable(true);
+    showSquare(*vp);
+    vp->SetMode(vpmSelectIndiv);
+    vp->MouseDown({vp->WorldToDevice(pick), pick, Qt::LeftButton, {}});
+    vp->MouseUp({vp->WorldToDevice(pick), pick, Qt::LeftButton, {}});
+    return vp;
+}
+
 // The points of a stored one-part geometry record.
 QList<TFloatPoint> storedPoints(const ByteStream& record) {
     ByteStream s(record.data());
@@ -108,6 +121,13 @@ int blackPixels(const QImage& image, const QRect& area) {
     return n;
 }
 
+// A memory table that can be selected and queried but not shown: its layer stays invisible
+// even when asked to be visible, and keeps the Selectable it had.
+class UnshownTable : public TCGFTable {
+public:
+    int Capabilities() override { return tcQuery | tcSelect | tcEdit; }
+};
+
 }  // namespace
 
 class TestMapTools : public QObject {
@@ -135,6 +155,10 @@ private slots:
                                   << "-5 105 105 -5";
         // 50 pixels right on a 500-pixel control showing 100 units.
         QTest::newRow("pan") << int(vpmPan) << 25 << P(20, 50) << P(30, 50) << "-10 100 90 0";
+        // 50 pixels down: the view moves up by 10; up and right: down and left.
+        QTest::newRow("pan down") << int(vpmPan) << 25 << P(50, 50) << P(50, 40) << "0 110 100 10";
+        QTest::newRow("pan up and right")
+            << int(vpmPan) << 25 << P(20, 50) << P(30, 60) << "-10 90 90 -10";
     }
     void zoomAndPan() {
         QFETCH(int, mode);
@@ -545,6 +569,81 @@ private slots:
         QVERIFY(!vp->Gesture().RubberBand);
     }
 
+    // A layer whose table is gone (freed without telling the view) stops every selection with
+    // the message of its mode; the cursor and AutoRedraw come back.
+    void selectionOverAGoneTable_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("click") << int(vpmSelectIndiv) << "SelectIndiv: Invalid GraphicTable";
+        QTest::newRow("rectangle") << int(vpmSelectRect) << "SelectRect: Invalid GraphicTable";
+        QTest::newRow("circle") << int(vpmSelectCirc) << "SelectCirc: Invalid GraphicTable";
+        QTest::newRow("polygon") << int(vpmSelectPoly) << "SelectPoly: Invalid GraphicTable";
+        QTest::newRow("containing")
+            << int(vpmSelectContaining) << "SelectContaining: Invalid GraphicTable";
+    }
+    void selectionOverAGoneTable() {
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto gone = memoryTable(QStringLiteral("sumida"));
+        addLine(*gone, {P(60, 20), P(90, 20)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(regions.get());
+        vp->Layers().AddLayer(gone.get());
+        showSquare(*vp);
+        gone->RemoveViewport(vp.get());
+        gone.reset();
+        QCOMPARE(vp->Layers().Count(), 2);
+        vp->SetMode(TViewportMode(mode));
+        QString error;
+        if (mode == vpmSelectPoly) {
+            click(*vp, P(15, 15));
+            click(*vp, P(30, 15));
+            error = errorText([&] { doubleClick(*vp, P(15, 30)); });
+        } else {
+            // Away from the region: the containing search goes on to the gone layer.
+            error = errorText([&] { drag(*vp, P(70, 70), P(80, 80)); });
+        }
+        QCOMPARE(error, message);
+        QVERIFY(vp->AutoRedraw());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // An invisible layer loses Selectable when a selection reaches it and is not asked.
+    void selectionSkipsAnInvisibleLayer_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("click") << int(vpmSelectIndiv);
+        QTest::newRow("rectangle") << int(vpmSelectRect);
+        QTest::newRow("circle") << int(vpmSelectCirc);
+    }
+    void selectionSkipsAnInvisibleLayer() {
+        QFETCH(int, mode);
+        UnshownTable hidden;
+        hidden.setObjectName(QStringLiteral("oculta"));
+        hidden.setReadOnly(false);
+        hidden.setRamFile(true);
+        QVERIFY(hidden.CreateTable());
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        hidden.AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(&hidden);
+        TLayerState& state = vp->Layers().GetItem(0)->State();
+        state.SetVisible(true);
+        QVERIFY(!state.Visible());
+        QVERIFY(state.Selectable());
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        if (mode == vpmSelectIndiv)
+            click(*vp, P(20, 20));
+        else
+            drag(*vp, P(25, 25), P(45, 5));
+        QVERIFY(!state.Selectable());
+        QCOMPARE(hidden.GetSelectionCount(), 0);
+    }
+
     // A selection that raises still gives back the cursor and AutoRedraw.
     void selectionErrorRestores() {
         auto t = memoryTable(QStringLiteral("t"));
@@ -608,6 +707,183 @@ private slots:
         QCOMPARE(rect(info.Extents), QStringLiteral("40 60 70 45"));
     }
 
+    // Every corner of an edited ellipse's box can be dragged: the opposite corner stays and the
+    // ellipse fills the box between it and the dropped corner.
+    void ellipseEachCornerDrag_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("extents");
+        // The box runs 40..60 by 45..55.
+        QTest::newRow("bottom left") << P(40, 45) << P(30, 35) << "30 55 60 35";
+        QTest::newRow("top left") << P(40, 55) << P(30, 65) << "30 65 60 45";
+        QTest::newRow("top right") << P(60, 55) << P(70, 60) << "40 60 70 45";
+        QTest::newRow("bottom right") << P(60, 45) << P(75, 40) << "40 55 75 40";
+    }
+    void ellipseEachCornerDrag() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("elipses"));
+        const int id = t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, grab));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, drop));
+        vp->MouseUp(at(*vp, drop));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), extents);
+    }
+
+    // Only the left button works the modes: another button reaches OnMouseDown and OnMouseUp
+    // and nothing else.
+    void otherButtonsOnlyReachTheEvents_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("rectangle selection") << int(vpmSelectRect);
+        QTest::newRow("pan") << int(vpmPan);
+    }
+    void otherButtonsOnlyReachTheEvents() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        QList<int> downs, ups;
+        vp->OnMouseDown = [&](TGraphicViewport*, Qt::MouseButton b, Qt::KeyboardModifiers, int,
+                              int) { downs << int(b); };
+        vp->OnMouseUp = [&](TGraphicViewport*, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+            ups << int(b);
+        };
+        const auto right = [&](const TFloatPoint& w) {
+            return MapMouseEvent{vp->WorldToDevice(w), w, Qt::RightButton, {}};
+        };
+        vp->MouseDown(right(P(5, 60)));
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        QVERIFY(!vp->Gesture().RubberBand);
+        vp->MouseMove(right(P(45, 40)));
+        vp->MouseUp(right(P(45, 40)));
+        QCOMPARE(downs, QList<int>{int(Qt::RightButton)});
+        QCOMPARE(ups, QList<int>{int(Qt::RightButton)});
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A click selects what lies within one pixel of it (0.2 map units here), no further.
+    void clickSelectsWithinOnePixel_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("on the line") << 0 << 1;
+        QTest::newRow("one pixel below") << 1 << 1;
+        QTest::newRow("two pixels below") << 2 << 0;
+    }
+    void clickSelectsWithinOnePixel() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        const MapMouseEvent e =
+            vp->MouseEventAt(vp->WorldToDevice(P(25, 50)) + QPoint(0, pixelsBelow));
+        vp->MouseDown(e);
+        vp->MouseUp(e);
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
+
+    // An info click reports the object under the pointer, and nothing where there is none.
+    void infoClick_data() {
+        QTest::addColumn<TFloatPoint>("where");
+        QTest::addColumn<int>("reported");  // the id, 0 for no report
+        QTest::newRow("on the line") << P(25, 50) << 1;
+        QTest::newRow("away from it") << P(25, 70) << 0;
+    }
+    void infoClick() {
+        QFETCH(TFloatPoint, where);
+        QFETCH(int, reported);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmInfo);
+        QList<int> ids;
+        vp->OnInfoClick = [&](TGraphicViewport*, TGraphicTable*& table, int id) {
+            QCOMPARE(table, static_cast<TGraphicTable*>(t.get()));
+            ids << id;
+        };
+        click(*vp, where);
+        QCOMPARE(ids, reported ? QList<int>{reported} : QList<int>{});
+    }
+
+    // A new object goes to the first layer that is editable and visible: an editable layer
+    // that cannot be shown is passed over.
+    void creationPassesOverAnInvisibleEditableLayer() {
+        UnshownTable hidden;
+        hidden.setReadOnly(false);
+        hidden.setRamFile(true);
+        QVERIFY(hidden.CreateTable());
+        auto shown = memoryTable(QStringLiteral("visivel"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(&hidden);
+        vp->Layers().AddLayer(shown.get());
+        TLayerState& first = vp->Layers().GetItem(0)->State();
+        first.SetEditable(true);
+        first.SetVisible(true);
+        QVERIFY(first.Editable() && !first.Visible());
+        vp->Layers().GetItem(1)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmCreatePoint);
+        click(*vp, P(30, 30));
+        QCOMPARE(hidden.GetObjectCount(), 0);
+        QCOMPARE(shown->GetObjectCount(), 1);
+    }
+
+    // A selection is moved only in editable layers: a layer made read-only after its object was
+    // selected keeps the object where it is, although the press still engages the move.
+    void selectionMoveOnlyInEditableLayers() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->Layers().GetItem(0)->State().SetEditable(false);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, P(35, 50)));
+        vp->MouseUp(at(*vp, P(35, 50)));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), QStringLiteral("10 50 40 50"));
+    }
+
+    // In the middle of a multi-click gesture another button's click adds no point.
+    void rulerIgnoresOtherButtons() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmRuler);
+        QList<double> lengths;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { lengths << d; };
+        click(*vp, P(10, 10));
+        click(*vp, P(10, 20));
+        QCOMPARE(lengths, (QList<double>{0, 10}));
+        const MapMouseEvent right{vp->WorldToDevice(P(30, 20)), P(30, 20), Qt::RightButton, {}};
+        vp->MouseDown(right);
+        vp->MouseUp(right);
+        QCOMPARE(lengths, (QList<double>{0, 10}));
+        QCOMPARE(vp->Gesture().ClickPoints.size(), std::size_t(2));
+    }
+
     // A handle is hit by a press less than 4 pixels from its vertex on both axes.
     void handleReach_data() {
         QTest::addColumn<QPoint>("offset");
@@ -659,6 +935,68 @@ private slots:
                  qPrintable(
                      QStringLiteral("%1 %2 %3").arg(text.Angle).arg(text.Width).arg(text.Height)));
         QCOMPARE(P(text.X, text.Y), P(20, 20));
+    }
+
+    // A press on a vertex of an edited polygon prepares a drag between its two ring
+    // neighbours: the ring's first vertex joins the last one, the last joins the first.
+    void ringVertexNeighbours_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("before");
+        QTest::addColumn<TFloatPoint>("after");
+        QTest::newRow("first vertex") << P(10, 10) << P(10, 40) << P(40, 10);
+        QTest::newRow("inner vertex") << P(40, 10) << P(10, 10) << P(40, 40);
+        QTest::newRow("last vertex") << P(10, 40) << P(40, 40) << P(10, 10);
+    }
+    void ringVertexNeighbours() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, before);
+        QFETCH(TFloatPoint, after);
+        auto t = memoryTable(QStringLiteral("areas"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        t->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(25, 25));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, grab));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkVertex));
+        QCOMPARE(vp->Editor().NeighbourA, vp->WorldToDevice(before));
+        QCOMPARE(vp->Editor().NeighbourB, vp->WorldToDevice(after));
+        vp->MouseUp(at(*vp, grab));
+    }
+
+    // The handles in the selection picture: a text's turning handle is a circle of radius 5 in
+    // the selection colour with a black dot of radius 2; a box corner a square in the selection
+    // colour reaching 3 pixels from the vertex.
+    void handlePictures() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        t->AddEllipsePen({60, 75, 80, 65}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(30, 22));
+        const auto along = [&](QPoint c, QPoint step) {
+            QString out;
+            const QImage& picture = vp->SelectionPicture();
+            for (int k = 1; k <= 7; ++k) {
+                const QRgb px = picture.pixel(c + k * step);
+                out += qAlpha(px) == 0                             ? u'.'
+                       : (px & 0xFFFFFF) == 0                      ? u'k'
+                       : QColor(px) == toQColor(vp->SelectColor()) ? u'r'
+                                                                   : u'?';
+            }
+            return out;
+        };
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Right of and below the text's bottom-right corner, outside its box.
+        const QPoint turn = vp->WorldToDevice(P(40, 20));
+        QCOMPARE(along(turn, {1, 0}).left(4), QStringLiteral("kkrr"));
+        QCOMPARE(along(turn, {0, 1}).left(4), QStringLiteral("kkrr"));
+        QCOMPARE(along(turn, {1, 0}).mid(6), QStringLiteral("."));
+        click(*vp, P(70, 70));
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Up and right of the ellipse box's top-right corner: the square's fill, its black
+        // outline (the selection pen) 3 pixels away, then nothing.
+        const QPoint corner = vp->WorldToDevice(P(80, 75));
+        QCOMPARE(along(corner, {1, -1}), QStringLiteral("rrk...."));
     }
 
     void lineVertexDrag_data() {
@@ -738,6 +1076,45 @@ private slots:
         QCOMPARE(t->GetSelectionCount(), 1);
         QVERIFY(vp->Editor().EditActive);
         QCOMPARE(vp->Editor().EditVertices[0].X, 10 + shift);
+    }
+
+    // The selection can be moved only when it lies in editable layers alone: a press then
+    // starts the move timer.
+    void selectionMovableOnlyInEditableLayers_data() {
+        QTest::addColumn<bool>("editableSelected");
+        QTest::addColumn<bool>("fixedSelected");
+        QTest::addColumn<bool>("movable");
+        QTest::newRow("editable layer only") << true << false << true;
+        QTest::newRow("fixed layer only") << false << true << false;
+        QTest::newRow("both layers") << true << true << false;
+        QTest::newRow("nothing") << false << false << false;
+    }
+    void selectionMovableOnlyInEditableLayers() {
+        QFETCH(bool, editableSelected);
+        QFETCH(bool, fixedSelected);
+        QFETCH(bool, movable);
+        auto editable = memoryTable(QStringLiteral("editavel"));
+        auto fixed = memoryTable(QStringLiteral("fixa"));
+        const int e = addLine(*editable, {P(10, 50), P(40, 50)});
+        const int f = addLine(*fixed, {P(60, 50), P(90, 50)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(editable.get());
+        vp->Layers().AddLayer(fixed.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        vp->Layers().GetItem(1)->State().SetEditable(false);
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        vp->SetMoveDelay(5000);
+        if (editableSelected)
+            QVERIFY(editable->AddSelectionObject(e, true));
+        if (fixedSelected)
+            QVERIFY(fixed->AddSelectionObject(f, true));
+        QCOMPARE(vp->Gesture().SelectionMovable, movable);
+        vp->MouseDown(at(*vp, P(50, 90)));
+        QCOMPARE(vp->MoveTimer().isActive(), movable);
+        vp->MouseUp(at(*vp, P(50, 90)));
+        QVERIFY(!vp->MoveTimer().isActive());
     }
 
     // Presses wait while a pass runs; a release after an aborted pass only reaches OnMouseUp.

@@ -247,6 +247,25 @@ private slots:
         ExtArrayScale({1, -2}, r, 3);
         QCOMPARE(double(r[1]), -6.0);
     }
+
+    // A root joins the list unless it lies within the relative tolerance of one already there,
+    // measured against the new value: 1000.5 is 0.5 / 1000.5 = 4.9975e-4 from 1000.
+    void addRootTolerance_data() {
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<int>("count");
+        QTest::newRow("1e-3: the same root") << 1e-3 << 1;
+        QTest::newRow("5e-4: just within") << 5e-4 << 1;
+        QTest::newRow("4.99e-4: just beyond") << 4.99e-4 << 2;
+        QTest::newRow("1e-4: another root") << 1e-4 << 2;
+    }
+    void addRootTolerance() {
+        QFETCH(double, tolerance);
+        QFETCH(int, count);
+        TExtArray roots{1000};
+        AddRoot(roots, 1000.5L, Extended(tolerance));
+        QCOMPARE(int(roots.size()), count);
+        QCOMPARE(double(roots.front()), 1000.0);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestNumeric)

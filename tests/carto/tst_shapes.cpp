@@ -11,9 +11,11 @@
 #include "carto/core/Transform.h"
 #include "carto/core/VertexStream.h"
 #include "tests/carto/support/RecordingCanvas.h"
+#include "tests/carto/support/TestValues.h"
 
 using namespace kdv::carto;
 using kdv::carto::test::RecordingCanvas;
+using kdv::carto::test::vertexCodes;
 
 using Points = std::vector<TFloatPoint>;
 Q_DECLARE_METATYPE(TFloatPoint)
@@ -548,11 +550,7 @@ private slots:
         ByteStream stream;
         s->SaveVertices(stream);
         QCOMPARE(stream.size(), 6 * 17);
-        QList<int> codes;
-        stream.seek(0);
-        while (!atVertexStreamEnd(stream))
-            codes << readVertex(stream).Code;
-        QCOMPARE(codes, (QList<int>{4, 5, 4, 1, 5, 0}));
+        QCOMPARE(vertexCodes(stream), (QList<int>{4, 5, 4, 1, 5, 0}));
         TPolyLineSetD2 back;
         back.LoadVertices(stream);
         QCOMPARE(back.Count(), 2);
@@ -563,16 +561,22 @@ private slots:
     void regionSetVertexStream_data() {
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QList<int>>("distinctCounts");
-        QTest::newRow("two rings") << QList<int>{2, 1, 3, 2, 1, 1, 3, 0} << QList<int>{3, 4};
-        QTest::newRow("no end record") << QList<int>{2, 1, 1, 3} << QList<int>{4};
-        QTest::newRow("ring not closed by its code") << QList<int>{2, 1, 1, 1} << QList<int>{4};
+        QTest::addColumn<QList<int>>("written");  // the codes saved again
+        QTest::newRow("two rings") << QList<int>{2, 1, 3, 2, 1, 1, 3, 0} << QList<int>{3, 4}
+                                   << QList<int>{2, 1, 3, 2, 1, 1, 3, 0};
+        QTest::newRow("no end record")
+            << QList<int>{2, 1, 1, 3} << QList<int>{4} << QList<int>{2, 1, 1, 3, 0};
+        QTest::newRow("ring not closed by its code")
+            << QList<int>{2, 1, 1, 1} << QList<int>{4} << QList<int>{2, 1, 1, 3, 0};
         QTest::newRow("stops at the end record")
-            << QList<int>{2, 1, 3, 0, 2, 1, 3} << QList<int>{3};
-        QTest::newRow("one-vertex ring") << QList<int>{2, 3, 2, 1, 3} << QList<int>{2, 3};
+            << QList<int>{2, 1, 3, 0, 2, 1, 3} << QList<int>{3} << QList<int>{2, 1, 3, 0};
+        QTest::newRow("one-vertex ring")
+            << QList<int>{2, 3, 2, 1, 3} << QList<int>{2, 3} << QList<int>{2, 3, 2, 1, 3, 0};
     }
     void regionSetVertexStream() {
         QFETCH(QList<int>, codes);
         QFETCH(QList<int>, distinctCounts);
+        QFETCH(QList<int>, written);
         ByteStream stream;
         for (int i = 0; i < codes.size(); ++i)
             writeVertex(stream, P(i, i * i), std::uint8_t(codes[i]));
@@ -586,6 +590,7 @@ private slots:
         QCOMPARE(counts, distinctCounts);
         ByteStream again;
         g.SaveVertices(again);
+        QCOMPARE(vertexCodes(again), written);
         TSimplePolyRgnSetD2 copy;
         copy.LoadVertices(again);
         QList<int> copied;

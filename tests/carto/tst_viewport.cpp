@@ -63,6 +63,15 @@ int inked(const QImage& image, QRgb background = qRgb(255, 255, 255)) {
     return n;
 }
 
+// A 200 x 200 viewport drawn showing 0..100 on both axes with the table as its one layer.
+std::unique_ptr<TGraphicViewport> drawnSquare(TCGFTable& t) {
+    auto vp = shownViewport(200, 200);
+    vp->Layers().AddLayer(&t);
+    vp->Display().SetRequested({0, 100, 100, 0});
+    vp->Redraw();
+    return vp;
+}
+
 QString rect(const TFloatRect& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
@@ -79,23 +88,39 @@ private slots:
         QTest::addColumn<TFloatRect>("requested");  // this request
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("actual");
+        QTest::addColumn<QSize>("control");
+        const QSize wide(200, 100), tall(100, 200);
         QTest::newRow("single point widened")
             << TFloatRect{10, -20, 10, -20} << TFloatRect{} << "9 -18 11 -22"
-            << "6 -18 14 -22";
+            << "6 -18 14 -22" << wide;
         QTest::newRow("origin not widened") << TFloatRect{0, 0, 0, 0} << TFloatRect{} << "0 0 0 0"
-                                            << "0 0 0 0";
+                                            << "0 0 0 0" << wide;
         QTest::newRow("aspect fit")
             << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 100, 100, 0} << "0 100 100 0"
-            << "-50 100 150 0";
+            << "-50 100 150 0" << wide;
+        // The other axis: the height grows about the middle.
+        QTest::newRow("aspect fit, tall control")
+            << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 100, 100, 0} << "0 100 100 0"
+            << "0 150 100 -50" << tall;
+        QTest::newRow("already the control's shape")
+            << TFloatRect{1, 1, 1, 1} << TFloatRect{0, 50, 100, 0} << "0 50 100 0"
+            << "0 50 100 0" << wide;
+        QTest::newRow("single point widened, tall control")
+            << TFloatRect{10, -20, 10, -20} << TFloatRect{} << "9 -18 11 -22"
+            << "9 -18 11 -22" << tall;
+        QTest::newRow("single point on the left of the origin")
+            << TFloatRect{-10, 20, -10, 20} << TFloatRect{} << "-11 22 -9 18"
+            << "-14 22 -6 18" << wide;
     }
     void whatIsShown() {
         QFETCH(TFloatRect, point);
         QFETCH(TFloatRect, requested);
         QFETCH(QString, stored);
         QFETCH(QString, actual);
+        QFETCH(QSize, control);
         auto t = memoryTable(QStringLiteral("pontos"));
         t->AddSymbolPoint(1, clBlack, 8, point.Left, point.Top);
-        auto vp = shownViewport();
+        auto vp = shownViewport(control.width(), control.height());
         vp->Layers().AddLayer(t.get());
         vp->Display().SetRequested(requested);
         int viewChanges = 0, postRedraws = 0;
@@ -291,10 +316,7 @@ private slots:
         QFETCH(TFloatRect, area);
         auto t = memoryTable(QStringLiteral("flat"));
         addLine(*t, {P(area.Left, area.Top), P(area.Right, area.Bottom)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         int redrawn = 0;
         t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
             ++redrawn;
@@ -307,10 +329,7 @@ private slots:
         auto t = memoryTable(QStringLiteral("sel"));
         const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);
         addLine(*t, {P(60, 60), P(90, 90)}, 3);
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QImage main = vp->MainPicture().copy();
         QCOMPARE(opaque(vp->SelectionPicture()), 0);
         QVERIFY(t->AddSelectionObject(id, true));
@@ -331,10 +350,7 @@ private slots:
     void selectionAreaWidenedByFivePixels() {
         auto t = memoryTable(QStringLiteral("margem"));
         addLine(*t, {P(10, 10), P(20, 20)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         const QPoint a = vp->WorldToDevice({40, 60}), b = vp->WorldToDevice({60, 40});
         QCOMPARE(QRect(a, b), QRect(80, 80, 41, 41));
         // Marks left of, above, right of and below the area, 1 to 8 pixels away.
@@ -363,10 +379,7 @@ private slots:
     void autoRedrawMerges() {
         auto t = memoryTable(QStringLiteral("merge"));
         addLine(*t, {P(50, 50), P(51, 51)});
-        auto vp = shownViewport(200, 200);
-        vp->Layers().AddLayer(t.get());
-        vp->Display().SetRequested({0, 100, 100, 0});
-        vp->Redraw();
+        auto vp = drawnSquare(*t);
         int passes = 0;
         vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
         const QImage before = vp->MainPicture().copy();
@@ -385,6 +398,49 @@ private slots:
             QVERIFY(after.pixel(vp->WorldToDevice(p)) != before.pixel(vp->WorldToDevice(p)));
     }
 
+    // With AutoRedraw off a deleted object waits; switched back on, its area is cleared and
+    // drawn again, so the object is gone from the picture.
+    void autoRedrawClearsWhatWentAway() {
+        auto t = memoryTable(QStringLiteral("apaga"));
+        const int id = addLine(*t, {P(20, 20), P(40, 40)}, 3);
+        addLine(*t, {P(80, 80), P(90, 90)});
+        auto vp = drawnSquare(*t);
+        const QPoint onLine = vp->WorldToDevice(P(30, 30));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))));
+        vp->SetAutoRedraw(false);
+        QVERIFY(t->DeleteObject(id));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))));
+        vp->SetAutoRedraw(true);
+        QCOMPARE(inked(vp->MainPicture().copy(QRect(onLine, QSize(1, 1)))), 0);
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(85, 85)), QSize(1, 1)))));
+    }
+
+    // A click finds an object within one pixel of map units, the view's width over the
+    // control's width (not its height): on a 200 x 100 control showing 100 by 50 that is 0.5.
+    void clickToleranceIsOnePixelAcross_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("on the line") << 0 << true;
+        QTest::newRow("one pixel below") << 1 << true;
+        QTest::newRow("two pixels below") << 2 << false;
+    }
+    void clickToleranceIsOnePixelAcross() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(bool, found);
+        auto t = memoryTable(QStringLiteral("linha"));
+        addLine(*t, {P(10, 25), P(90, 25)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 50 100 0"));
+        const QPoint onLine = vp->WorldToDevice(P(50, 25));
+        int id = 0;
+        TGraphicTable* table = nullptr;
+        QCOMPARE(vp->FindObjectAt(onLine.x(), onLine.y() + pixelsBelow, id, table), found);
+        QCOMPARE(id, found ? 1 : 0);
+    }
+
     void cancelFromPreRedraw() {
         auto t = memoryTable(QStringLiteral("c"));
         addLine(*t, {P(0, 0), P(10, 10)}, 3);
@@ -397,6 +453,157 @@ private slots:
         vp->OnPreRedraw = nullptr;
         vp->Redraw();
         QVERIFY(inked(vp->MainPicture()) > 0);
+    }
+
+    // A change that reaches beyond the view on two opposite sides is redrawn over the whole
+    // view between them: the area is cut at the view's left or top edge and then to the view's
+    // width or height.
+    void changeBeyondTheViewRedrawnAcrossIt_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::newRow("taller than the view") << P(50, -50) << P(50, 180);
+        QTest::newRow("wider than the view") << P(-80, 50) << P(150, 50);
+    }
+    void changeBeyondTheViewRedrawnAcrossIt() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        auto t = memoryTable(QStringLiteral("alem"));
+        addLine(*t, {P(1, 1), P(2, 2)});
+        auto vp = drawnSquare(*t);
+        QVERIFY(!vp->NeedsRedraw());
+        addLine(*t, {from, to}, 3);
+        QString drawn;
+        for (double k : {5.0, 25.0, 50.0, 75.0, 95.0}) {
+            const TFloatPoint p = from.X == to.X ? P(from.X, k) : P(k, from.Y);
+            drawn += inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(p), QSize(1, 1)))) ? u'x'
+                                                                                             : u'.';
+        }
+        QCOMPARE(drawn, QStringLiteral("xxxxx"));
+    }
+
+    // Assign copies the request, the background colour and the layers (with their states).
+    void assignCopiesViewBackgroundAndLayers() {
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        addLine(*a, {P(0, 0), P(10, 10)});
+        auto source = shownViewport(200, 100);
+        source->Layers().AddLayer(a.get());
+        source->Layers().AddLayer(b.get());
+        source->Layers().GetItem(1)->State().SetEditable(true);
+        source->SetBackgroundColor(TColor(0x00FF8000));
+        source->Display().SetRequested({-5, 30, 25, 10});
+        TGraphicViewport copy;
+        copy.Assign(*source);
+        QCOMPARE(copy.Display().Requested(), (TFloatRect{-5, 30, 25, 10}));
+        QCOMPARE(copy.BackgroundColor(), TColor(0x00FF8000));
+        QCOMPARE(copy.Layers().Count(), 2);
+        QCOMPARE(copy.Layers().GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(a.get()));
+        QCOMPARE(copy.Layers().GetItem(1)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        QVERIFY(!copy.Layers().GetItem(0)->State().Editable());
+        QVERIFY(copy.Layers().GetItem(1)->State().Editable());
+    }
+
+    // A full area redraw clears the area in both pictures before drawing; otherwise it draws
+    // over what is there.
+    void fullAreaRedrawClearsTheSelectionPicture_data() {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full") << true;
+        QTest::newRow("drawn over") << false;
+    }
+    void fullAreaRedrawClearsTheSelectionPicture() {
+        QFETCH(bool, full);
+        auto t = memoryTable(QStringLiteral("cheia"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        const QPoint mark = vp->WorldToDevice(P(50, 50));
+        auto& picture = const_cast<QImage&>(vp->SelectionPicture());
+        picture.setPixel(mark, qRgba(255, 0, 0, 255));
+        vp->InvalidateWorldRect(t.get(), {40, 60, 60, 40}, full);
+        QCOMPARE(qAlpha(vp->SelectionPicture().pixel(mark)) == 0, full);
+    }
+
+    // AutoRedraw switched back on draws a view that went stale meanwhile.
+    void autoRedrawOnDrawsAStaleView() {
+        auto t = memoryTable(QStringLiteral("velha"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        vp->SetAutoRedraw(false);
+        vp->InvalidateView();
+        QCOMPARE(passes, 0);
+        vp->SetAutoRedraw(true);
+        QVERIFY(passes > 0);
+        QVERIFY(!vp->NeedsRedraw());
+    }
+
+    // World to device rounds to the nearest pixel (halves to even); here a pixel is 0.5 units.
+    void worldToDeviceRounds_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("20.6 px") << 10.3 << 21;
+        QTest::newRow("20.4 px") << 10.2 << 20;
+        QTest::newRow("20.5 px, to even") << 10.25 << 20;
+        QTest::newRow("21.5 px, to even") << 10.75 << 22;
+        QTest::newRow("-0.6 px") << -0.3 << -1;
+    }
+    void worldToDeviceRounds() {
+        QFETCH(double, x);
+        QFETCH(int, pixel);
+        auto t = memoryTable(QStringLiteral("pixel"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QCOMPARE(vp->WorldToDevice(P(x, 50)), QPoint(pixel, 0));
+        QCOMPARE(vp->WorldToDevice(P(0, 50 - x)), QPoint(0, pixel));
+    }
+
+    // A change in the table of a hidden layer asks for no drawing.
+    void hiddenLayerChangeDrawsNothing() {
+        auto t = memoryTable(QStringLiteral("oculta"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        vp->Layers().GetItem(0)->State().SetVisible(false);
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        addLine(*t, {P(60, 60), P(70, 70)});
+        QCOMPARE(passes, 0);
+        vp->Layers().GetItem(0)->State().SetVisible(true);
+        addLine(*t, {P(30, 60), P(40, 70)});
+        QCOMPARE(passes, 1);
+    }
+
+    // A new background colour shows at once: the view is drawn again in it.
+    void backgroundColourRedraws() {
+        auto t = memoryTable(QStringLiteral("fundo"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        const QPoint empty = vp->WorldToDevice(P(80, 80));
+        QCOMPARE(QColor(vp->MainPicture().pixel(empty)), QColor(Qt::white));
+        vp->SetBackgroundColor(TColor(0x00FF8000));  // blue 255, green 128: RGB 0, 128, 255
+        QCOMPARE(QColor(vp->MainPicture().pixel(empty)), QColor(0, 128, 255));
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(15, 15)), QSize(1, 1))),
+                      qRgb(0, 128, 255)));
+    }
+
+    // The published properties as a new viewport has them.
+    void publishedDefaults() {
+        TGraphicViewport vp;
+        QCOMPARE(vp.SelectColor(), TColor(0x0000FF));  // red
+        QCOMPARE(vp.SelectStyle(), bsDiagCross);
+        QCOMPARE(vp.Layers().Count(), 0);
+        QCOMPARE(vp.Mode(), vpmUserDefined);
+        QCOMPARE(vp.BackgroundColor(), TColor(0xFFFFFF));  // white
+        QCOMPARE(vp.Display().Requested(), TFloatRect{});
+        QVERIFY(vp.AutoRedraw());
+        QVERIFY(!vp.MultiSelect);
+        QCOMPARE(vp.MoveDelay(), std::uint16_t(500));
+        QCOMPARE(vp.MoveTimer().interval(), 500);
+        QVERIFY(!vp.MoveTimer().isActive());
+        QCOMPARE(vp.ZoomFactor, std::uint16_t(25));
+        QVERIFY(!vp.RedrawBusy());
     }
 
     // A viewport starts 140 by 100 pixels, waiting for its first drawing.

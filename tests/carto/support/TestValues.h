@@ -1,11 +1,15 @@
 #pragma once
-// Small helpers of the cartography tests: points in one call and the text of a raised error.
+// Small helpers of the cartography tests: points in one call, the text of a raised error and the
+// codes of a vertex stream.
 
+#include <QList>
 #include <QString>
 #include <exception>
 #include <functional>
 
+#include "carto/core/ByteStream.h"
 #include "carto/core/FloatGeom.h"
+#include "carto/core/VertexStream.h"
 
 namespace kdv::carto::test {
 
@@ -21,6 +25,15 @@ inline QString errorText(const std::function<void()>& fn) {
         return QString(e.what());
     }
     return {};
+}
+
+// The code of every vertex record of the stream, from its start, the end record included.
+inline QList<int> vertexCodes(ByteStream& stream) {
+    QList<int> codes;
+    stream.seek(0);
+    while (!atVertexStreamEnd(stream))
+        codes << readVertex(stream).Code;
+    return codes;
 }
 
 }  // namespace kdv::carto::test
