@@ -175,7 +175,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
         case ValueKind::Double:
         case ValueKind::Bool:
         case ValueKind::String:
-            break;
+            break;  // read above, before the storage was asked for
         case ValueKind::DateTime: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             const int length = sqlite3_column_bytes(stmt, i);
@@ -213,8 +213,7 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
                 }
             }
     }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+    return {};  // not reached: every kind returned above
 }
 
 const QVariant& paramValue(const ParamRef& ref, const Params& params) {
