@@ -104,7 +104,6 @@ void setDropDownColumns(QComboBox* combo, const data::DataSet& list,
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(this) {
     link_.onRefresh = [this] { showField(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::userChose);
-    view()->installEventFilter(this);
 }
 
 void DBLookupComboBox::setListSource(data::DataSet* list, const QString& keyField,
@@ -164,10 +163,8 @@ void DBLookupComboBox::reloadList() {
                     values.append(list_->valueAt(r, c));
                 addItem(listText_(data::RecordView(*list_, values)));
             }
-        if (listColumns_.size() > 1) {
+        if (listColumns_.size() > 1)
             setDropDownColumns(this, *list_, listColumns_, shownColumn_);
-            view()->installEventFilter(this);
-        }
     }
     showField();
 }
@@ -221,8 +218,20 @@ void DBLookupComboBox::setKeyValue(const QVariant& key) {
     setCurrentIndex(index);
 }
 
+void DBLookupComboBox::showPopup() {
+    // The drop-down (a list view with its scroll bars) is made on first use: made with the
+    // control, every enabling change of the control would reach its widgets too.
+    dropDownMade_ = true;
+    view()->installEventFilter(this);
+    QComboBox::showPopup();
+}
+
+bool DBLookupComboBox::droppedDown() const {
+    return dropDownMade_ && view()->isVisible();
+}
+
 void DBLookupComboBox::hidePopup() {
-    const bool shown = view()->isVisible();
+    const bool shown = droppedDown();
     QComboBox::hidePopup();
     if (shown)
         emit closedUp();
@@ -266,9 +275,9 @@ bool DBLookupComboBox::searchKey(QKeyEvent* event) {
             setCurrentIndex(i);
         }
         userChose(i);
-        if (dropDownOnTyping_ && !view()->isVisible())
+        if (dropDownOnTyping_ && !droppedDown())
             showPopup();
-        if (view()->isVisible())
+        if (droppedDown())
             view()->setCurrentIndex(model()->index(i, modelColumn()));
         break;
     }
@@ -281,7 +290,7 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && view()->isVisible()) {
+    if (enter && droppedDown()) {
         hidePopup();  // the search already chose the row
         return;
     }
@@ -292,7 +301,7 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* event) {
 
 // While the list is dropped down its view takes the keys: the search and the clear key go on.
 bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view() && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && dropDownMade_ && watched == view()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (clearKey_ != 0 && key->key() == clearKey_ && key->modifiers() == Qt::NoModifier) {
             hidePopup();

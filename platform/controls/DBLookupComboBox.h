@@ -53,6 +53,7 @@ public:
     // The shown text taken whole: the next typed character starts a new search.
     void selectAllText() { searchText_.clear(); }
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
@@ -75,6 +76,7 @@ private:
     void clearChoice();
     // Handles a key of the incremental search; false when the key is not one of its keys.
     bool searchKey(QKeyEvent* event);
+    bool droppedDown() const;
 
     FieldDataLink link_;
     QPointer<data::DataSet> list_;
@@ -95,6 +97,7 @@ private:
     QDateTime lastSearchKey_;  // by the program's clock
     bool dropDownOnTyping_ = false;
     int clearKey_ = 0;
+    bool dropDownMade_ = false;  // shown at least once
 };
 
 }  // namespace kdv::controls

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -304,6 +305,60 @@ private slots:
         QVERIFY(!combo->view()->isVisible());
         QCOMPARE(closed.count(), 1);
         QVERIFY(combo->keyValue().isNull());
+    }
+
+    // Keys typed while the list is dropped down go to the search and the clear key, with one
+    // column or with several; a list never dropped down is not made by the control's enabling
+    // (a one-column list), and its closing is announced only when it was dropped down.
+    void droppedDownListTakesTheKeys_data() {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<bool>("madeBeforeDrop");
+        QTest::newRow("one column") << false << false;
+        QTest::newRow("name and code") << true << true;
+    }
+    void droppedDownListTakesTheKeys() {
+        QFETCH(bool, columns);
+        QFETCH(bool, madeBeforeDrop);
+        QWidget window;
+        auto* combo = new DBLookupComboBox(&window);
+        combo->setListSource(list_.get(), "ID", "NOME");
+        if (columns)
+            combo->setListColumns({{"NOME", "Nome"}, {"ID", "Código"}});
+        combo->setClearKey(Qt::Key_Delete);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(combo, &DBLookupComboBox::keyValueChanged);
+        QSignalSpy closed(combo, &DBLookupComboBox::closedUp);
+
+        combo->setKeyValue(2);
+        combo->setEnabled(false);
+        combo->setEnabled(true);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(!combo->findChildren<QAbstractItemView*>().isEmpty(), madeBeforeDrop);
+
+        combo->showPopup();
+        QVERIFY(combo->view()->isVisible());
+        QTest::keyClicks(combo->view(), "Ca");
+        QCOMPARE(combo->keyValue().toInt(), 3);
+        QCOMPARE(combo->displayText(), "Carla");
+        QCOMPARE(list_->recNo(), 3);
+        QCOMPARE(combo->view()->currentIndex().row(), 2);
+        QTest::keyClick(combo->view(), Qt::Key_Delete);
+        QVERIFY(!combo->view()->isVisible());
+        QVERIFY(combo->keyValue().isNull());
+        QCOMPARE(combo->displayText(), "");
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(closed.count(), 1);
+
+        // Disabled while dropped down: the list closes, announced once.
+        combo->showPopup();
+        QVERIFY(combo->view()->isVisible());
+        combo->setEnabled(false);
+        QVERIFY(!combo->view()->isVisible());
+        QCOMPARE(closed.count(), 2);
+        combo->setEnabled(true);
+        combo->hidePopup();
+        QCOMPARE(closed.count(), 2);
     }
 
     // A key is found in the list whatever its number type; a list row without a key is never
