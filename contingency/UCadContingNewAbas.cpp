@@ -160,6 +160,8 @@ TfrmCadContingencia::Aba& TfrmCadContingencia::novaAba(QTabWidget* paginas, cons
     auto* aviso = new QLabel(pagina);
     aviso->setObjectName(QStringLiteral("lblAviso") + objeto.mid(2));
     aviso->setStyleSheet(QStringLiteral("background-color: yellow;"));
+    // The notices are plain sentences: set on every move, they are not scanned for markup.
+    aviso->setTextFormat(Qt::PlainText);
     aviso->hide();
     auto* conteudo = new QWidget(pagina);
     conteudo->setObjectName(QStringLiteral("pn") + objeto.mid(2));

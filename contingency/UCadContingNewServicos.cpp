@@ -452,16 +452,20 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
     habilitacao_->setEnabled(abas_.value(QStringLiteral("tsAlertas")).conteudo,
                              marcado("flRastr") || marcado("flViagemLogistica"),
                              fimDeMovimento_ ? When::PageShown : When::Now);
-    // Run on every move: the tabs' names are made once.
-    static const auto nomes = [] {
-        std::array<QString, std::size(kAvisos)> n;
-        for (size_t i = 0; i < n.size(); ++i)
-            n[i] = QLatin1String(kAvisos[i].aba);
-        return n;
+    // Run on every move: the tabs' names and the notices' texts are made once.
+    struct Avisos {
+        std::array<QString, std::size(kAvisos)> abas, textos;
+    };
+    static const Avisos avisos = [] {
+        Avisos a;
+        for (size_t i = 0; i < std::size(kAvisos); ++i) {
+            a.abas[i] = QLatin1String(kAvisos[i].aba);
+            a.textos[i] = QString::fromUtf8(kAvisos[i].texto);
+        }
+        return a;
     }();
     for (size_t i = 0; i < std::size(kAvisos); ++i) {
-        const AvisoAba& a = kAvisos[i];
-        const auto aba = abas_.constFind(nomes[i]);
+        const auto aba = abas_.constFind(avisos.abas[i]);
         if (aba == abas_.cend())
             continue;
         QLabel* aviso = aba->aviso;
@@ -469,7 +473,7 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         // A notice is shown with its text and hidden empty: one already so is left alone.
         if (aviso->isHidden() == habilitada)
             continue;
-        aviso->setText(habilitada ? QString() : QString::fromUtf8(a.texto));
+        aviso->setText(habilitada ? QString() : avisos.textos[i]);
         aviso->setVisible(!habilitada);
     }
 }
