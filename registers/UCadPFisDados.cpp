@@ -27,6 +27,24 @@ namespace {
 
 const QString kCodigo = QStringLiteral("CDPFJ");
 
+// The country of that code, or Brazil (code 1) when the list has no such country. A lookup places
+// the combo two or three times: one already showing the country is left as it is.
+void mostraPais(QComboBox* paises, const QVariant& codigo) {
+    const auto mostra = [paises](const QVariant& c) {
+        return paises->currentIndex() >= 0 && paises->currentData() == c;
+    };
+    if (!codigo.isNull() && mostra(codigo))
+        return;
+    const QVariant brasil(1);
+    int indice = codigo.isNull() ? -1 : paises->findData(codigo);
+    if (indice < 0 && codigo != brasil) {
+        if (mostra(brasil))
+            return;
+        indice = paises->findData(brasil);
+    }
+    paises->setCurrentIndex(indice);
+}
+
 }  // namespace
 
 void TfrmCadPFis::montaDados() {
@@ -103,7 +121,7 @@ void TfrmCadPFis::montaDados() {
     connect(QueryPri, &DataSet::afterInsert, this, [this] { tbAnexos->AtualizaBotoes(); });
     connect(qPF, &DataSet::afterOpen, this, [this] {
         if (!qPF->isEmpty())
-            cbPais->setCurrentIndex(cbPais->findData(1));
+            mostraPais(cbPais, 1);
     });
     connect(qConsulta, &DataSet::afterOpen, this, [this] {
         const kdv::data::Field* rf = qConsulta->findField(QStringLiteral("NOMERF"));
@@ -211,10 +229,7 @@ void TfrmCadPFis::mostraSexo() {
 
 void TfrmCadPFis::posicionaPais() {
     const kdv::data::Field* pais = QueryPri->findField(QStringLiteral("cdpaisorigem"));
-    int indice = pais && !pais->isNull() ? cbPais->findData(pais->value()) : -1;
-    if (indice < 0)
-        indice = cbPais->findData(1);
-    cbPais->setCurrentIndex(indice);
+    mostraPais(cbPais, pais && !pais->isNull() ? pais->value() : QVariant());
 }
 
 int TfrmCadPFis::codigoPessoa() const {

@@ -40,8 +40,16 @@ QVariant DBDateText::valueFromText(const QString&) const {
 }
 
 QString DBDateText::textFromValue(const data::Field& field) const {
+    if (field.isNull())
+        return {};
     const QDateTime data = field.value().toDateTime();
-    return field.isNull() || !data.isValid() ? QString() : data::dateText(data.date());
+    if (!data.isValid())
+        return {};
+    if (const QDate dia = data.date(); dia != shownDate_) {
+        shownText_ = data::dateText(dia);
+        shownDate_ = dia;
+    }
+    return shownText_;
 }
 
 }  // namespace kdv::controls

@@ -3,6 +3,8 @@
 // work: the field takes the date as soon as the text is one; on leaving, text that is not a date
 // (and not the empty mask) is refused with "Data inválida.".
 
+#include <QDate>
+
 #include "platform/controls/DBMaskEdit.h"
 
 namespace kdv::controls {
@@ -22,6 +24,11 @@ public:
 protected:
     QVariant valueFromText(const QString& text) const override;
     QString textFromValue(const data::Field& field) const override;
+
+private:
+    // A move refreshes the edit with the same date again and again: its text is kept.
+    mutable QDate shownDate_;
+    mutable QString shownText_;
 };
 
 }  // namespace kdv::controls

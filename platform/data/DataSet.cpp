@@ -190,13 +190,11 @@ qint64 DataSet::execSql() {
 // The data-aware controls and the windows look fields up by name on every refresh and read. A
 // set of fields has a version no other set shares, so the places found are kept by version and
 // spelling, for the sets and names looked up lately.
-Field* DataSet::findField(const QString& name) const {
-    if (fields_.empty())
-        return nullptr;  // closed: the kept fields are not found, nor is their absence kept
+int DataSet::lookUpField(const QString& name) const {
     thread_local QHash<std::pair<quint64, QString>, int> lidos;
     const std::pair<quint64, QString> chave(fieldObjectsVersion_, name);
     if (const auto it = lidos.constFind(chave); it != lidos.cend())
-        return *it >= 0 && size_t(*it) < fields_.size() ? fields_[size_t(*it)].get() : nullptr;
+        return *it;
     int achado = -1;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const QString& n = fields_[i]->fieldName();
@@ -208,10 +206,41 @@ Field* DataSet::findField(const QString& name) const {
     if (lidos.size() >= 4096)
         lidos.clear();
     lidos.insert(chave, achado);
-    return achado >= 0 ? fields_[size_t(achado)].get() : nullptr;
+    return achado;
+}
+
+template <class Name>
+Field* DataSet::recentField(const Name& name) const {
+    if (fields_.empty())
+        return nullptr;  // closed: the kept fields are not found, nor is their absence kept
+    const void* text = name.data();
+    const auto slot = (quintptr(text) * 0x9E3779B97F4A7C15ull) >> 60;  // 16 places
+    RecentName& r = recentNames_[slot];
+    if (r.text != text || r.fieldsVersion != fieldObjectsVersion_ || r.spelling != name) {
+        r.spelling = QString(name);
+        r.text = text;
+        r.fieldsVersion = fieldObjectsVersion_;
+        r.index = lookUpField(r.spelling);
+    }
+    return r.index >= 0 && size_t(r.index) < fields_.size() ? fields_[size_t(r.index)].get()
+                                                            : nullptr;
+}
+
+Field* DataSet::findField(const QString& name) const {
+    return recentField(name);
+}
+
+Field* DataSet::findField(QLatin1StringView name) const {
+    return recentField(name);
 }
 
 Field& DataSet::fieldByName(const QString& name) const {
+    if (Field* f = findField(name))
+        return *f;
+    throw DataSetError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+}
+
+Field& DataSet::fieldByName(QLatin1StringView name) const {
     if (Field* f = findField(name))
         return *f;
     throw DataSetError(QStringLiteral("Campo '%1' não encontrado.").arg(name));

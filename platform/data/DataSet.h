@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -84,8 +85,10 @@ public:
     // --- fields
     int fieldCount() const { return int(fields_.size()); }
     Field* field(int index) const { return fields_.at(size_t(index)).get(); }
-    Field* findField(const QString& name) const;    // without regard to case; nullptr when absent
+    Field* findField(const QString& name) const;  // without regard to case; nullptr when absent
+    Field* findField(QLatin1StringView name) const;
     Field& fieldByName(const QString& name) const;  // a data-set error when absent
+    Field& fieldByName(QLatin1StringView name) const;
     bool hasField(const QString& name) const { return findField(name) != nullptr; }
     QStringList fieldNames() const;
     // Changes (to a value no data set had before) whenever the fields are made again or dropped,
@@ -218,6 +221,9 @@ private:
     void dropRow(Row* row);
     void refilter();
     void setFieldValue(int index, const QVariant& value);
+    template <class Name>
+    Field* recentField(const Name& name) const;
+    int lookUpField(const QString& name) const;
 
     ConnectionFamily family_;
     QString connectionName_;
@@ -231,6 +237,16 @@ private:
     std::vector<std::unique_ptr<Field>> closedFields_;
     QStringList closedNames_;
     QList<db::Column> columns_;  // the columns the fields were made for
+    // The names looked up lately on this set, one place per address of the text asked for (a
+    // window asks for the same fields by the same literals on every read); a hit is compared in
+    // full, so an address that holds another text by now is no hit.
+    struct RecentName {
+        const void* text = nullptr;
+        QString spelling;
+        quint64 fieldsVersion = 0;
+        int index = -1;
+    };
+    mutable std::array<RecentName, 16> recentNames_;
     quint64 fieldObjectsVersion_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
     std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter

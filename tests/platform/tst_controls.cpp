@@ -8,6 +8,7 @@
 
 #include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBDateEdit.h"
+#include "platform/controls/DBDateText.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLabel.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -471,6 +472,52 @@ private slots:
         QVERIFY(!ativo->isChecked());
         QCOMPARE(ativo->group(), nullptr);
         QCOMPARE(shown.size(), 3);
+    }
+
+    // A masked date edit shows each record's date as dd/MM/yyyy, the empty mask for none, the
+    // same date again after another one, and the date of an edit made through the field.
+    void dateTextFollowsEveryMove_data() {
+        QTest::addColumn<QStringList>("stored");  // DTINCL of rows 1 to 6 ("" null)
+        QTest::addColumn<QStringList>("shown");
+        const QString none = QStringLiteral("  /  /    ");
+        QTest::newRow("one date twice, then others")
+            << QStringList{"2026-03-10 08:00:00", "2026-03-10 17:45:10", "2026-03-11 00:00:00", "",
+                           "2026-03-10 00:00:00", "1999-12-31 23:59:59"}
+            << QStringList{"10/03/2026", "10/03/2026", "11/03/2026",
+                           none,         "10/03/2026", "31/12/1999"};
+        QTest::newRow("none between the same dates")
+            << QStringList{"", "2001-02-03 04:05:06", "", "2001-02-03 04:05:06", "", ""}
+            << QStringList{none, "03/02/2001", none, "03/02/2001", none, none};
+    }
+    void dateTextFollowsEveryMove() {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        for (int id = 4; id <= stored.size(); ++id)
+            kdv::test::DataSetFixture::exec("INSERT INTO TESTE (ID, NOME) VALUES (:ID, 'X')",
+                                            {{QStringLiteral("ID"), id}});
+        for (int i = 0; i < stored.size(); ++i)
+            kdv::test::DataSetFixture::exec(
+                "UPDATE TESTE SET DTINCL = :D WHERE ID = :ID",
+                {{QStringLiteral("D"), stored[i].isEmpty() ? QVariant() : QVariant(stored[i])},
+                 {QStringLiteral("ID"), i + 1}});
+        ds_ = open("SELECT ID, DTINCL FROM TESTE ORDER BY ID");
+        DBDateText edit;
+        edit.setDataSource(ds_.get(), "DTINCL");
+        QStringList read;
+        for (ds_->first(); !ds_->eof(); ds_->next())
+            read << edit.displayText();
+        QCOMPARE(read, shown);
+        read.clear();
+        for (ds_->last(); !ds_->bof(); ds_->prior())
+            read.prepend(edit.displayText());
+        QCOMPARE(read, shown);
+        // The date set on the field shows at once; a cancel shows the record's date again.
+        ds_->first();
+        ds_->edit();
+        ds_->fieldByName("DTINCL").setValue(QDateTime(QDate(2030, 1, 2), QTime(3, 4)));
+        QCOMPARE(edit.displayText(), "02/01/2030");
+        ds_->cancel();
+        QCOMPARE(edit.displayText(), shown.first());
     }
 
     void dateMemoAndLabelFollowTheirField() {

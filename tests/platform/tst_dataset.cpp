@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cstring>
+
 #include "platform/data/DataSet.h"
 #include "platform/data/StoredProcedure.h"
 #include "platform/db/ProcedureRegistry.h"
@@ -726,6 +728,110 @@ private slots:
         ds.open("SELECT ID, NOME FROM TESTE");
         QCOMPARE(ds.findField("NOME")->index(), 1);
         QCOMPARE(ds.fieldByName("nome").asString(), "A");
+    }
+
+    // A name is asked for again and again by the same text: the same address holding another
+    // name by now (a buffer written over, a string changed in place) answers that other name.
+    void sameTextRewrittenFindsTheNewName_data() {
+        QTest::addColumn<bool>("latin1");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("firstIndex");
+        QTest::addColumn<int>("secondIndex");  // -1: no such field
+        QTest::newRow("Latin-1 buffer") << true << "VALOR"
+                                        << "ATIVO" << 2 << 4;
+        QTest::newRow("Latin-1 buffer, other case") << true << "valor"
+                                                    << "Ativo" << 2 << 4;
+        QTest::newRow("Latin-1 buffer, absent after") << true << "NOME"
+                                                      << "NADA" << 1 << -1;
+        QTest::newRow("Latin-1 buffer, absent before") << true << "NADA"
+                                                       << "NOME" << -1 << 1;
+        QTest::newRow("string changed in place") << false << "VALOR"
+                                                 << "ATIVO" << 2 << 4;
+        QTest::newRow("string, absent after") << false << "DTINCL"
+                                              << "DTINCX" << 3 << -1;
+    }
+    void sameTextRewrittenFindsTheNewName() {
+        QFETCH(bool, latin1);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, firstIndex);
+        QFETCH(int, secondIndex);
+        kdv::test::DataSetFixture::fill({"A"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open(kSelect);
+        const auto index = [](const Field* f) { return f ? f->index() : -1; };
+        QByteArray buffer = first.toLatin1();
+        QString text = first;
+        const auto find = [&] {
+            return latin1 ? ds.findField(QLatin1StringView(buffer.constData(), buffer.size()))
+                          : ds.findField(text);
+        };
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(index(find()), firstIndex);
+        const char* at = buffer.constData();
+        std::memcpy(buffer.data(), second.toLatin1().constData(), size_t(buffer.size()));
+        QCOMPARE(buffer.constData(), at);  // the same address, another name
+        for (int i = 0; i < second.size(); ++i)
+            text[i] = second[i];
+        QCOMPARE(text, second);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(index(find()), secondIndex);
+        if (latin1) {
+            if (secondIndex >= 0)
+                QCOMPARE(ds.fieldByName(QLatin1StringView(buffer)).index(), secondIndex);
+            else
+                QVERIFY_THROWS_EXCEPTION(DataSetError, ds.fieldByName(QLatin1StringView(buffer)));
+        }
+    }
+
+    // The same literals asked of one set across readings of other columns, and more names than
+    // a set keeps at hand, each asked twice in turn: every answer is the field of the reading.
+    void namesAskedAgainFollowTheReading() {
+        kdv::test::DataSetFixture::fill({"A", "B"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        const QStringList statements = {
+            kSelect, "SELECT ATIVO, DTINCL, VALOR, NOME, ID FROM TESTE ORDER BY ID",
+            "SELECT NOME AS ID, ID AS NOME FROM TESTE ORDER BY ID", kSelect};
+        const QStringList asked = {"ID", "nome", "Valor", "dtincl", "ATIVO"};
+        for (const QString& sql : statements) {
+            ds.close();
+            ds.open(sql);
+            for (int round = 0; round < 2; ++round)
+                for (const QString& name : asked) {
+                    int expected = -1;
+                    for (int i = 0; i < ds.fieldCount(); ++i)
+                        if (ds.field(i)->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                            expected = i;
+                            break;
+                        }
+                    const QByteArray latin1 = name.toLatin1();
+                    const Field* byString = ds.findField(name);
+                    const Field* byLatin1 = ds.findField(QLatin1StringView(latin1));
+                    QCOMPARE(byString ? byString->index() : -1, expected);
+                    QCOMPARE(byLatin1 ? byLatin1->index() : -1, expected);
+                }
+            QCOMPARE(ds.findField(QLatin1StringView("ID"))->asString(),
+                     sql.contains("NOME AS ID") ? "A" : "1");
+        }
+        ds.close();
+        QVERIFY(!ds.findField(QLatin1StringView("ID")));
+        QVERIFY(!ds.findField(asked[0]));
+        // More names than places: two sweeps over forty spellings of the five columns.
+        ds.open(kSelect);
+        QList<QByteArray> many;
+        for (int i = 0; i < 40; ++i) {
+            QByteArray n = asked[i % 5].toLatin1();
+            for (int c = 0; c < n.size(); ++c)
+                if ((i / 5) & (1 << c % 3))
+                    n[c] = char(QChar::fromLatin1(n[c]).toLower().toLatin1());
+            many << (i % 7 == 6 ? QByteArray("X") + n : n);
+        }
+        for (int sweep = 0; sweep < 2; ++sweep)
+            for (int i = 0; i < many.size(); ++i) {
+                const Field* f = ds.findField(QLatin1StringView(many[i]));
+                QCOMPARE(f ? f->index() : -1, i % 7 == 6 ? -1 : i % 5);
+            }
     }
 
     // A reopen that reads the same columns keeps its Field objects (bound controls hold them);

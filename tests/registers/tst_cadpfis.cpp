@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <tuple>
 
 #include "core/lib/UErroBanco.h"
 #include "platform/controls/DBDateText.h"
@@ -167,6 +168,54 @@ private slots:
 
     // A new person gets its key from the counter, type "F", a PF row with sex "M" and the
     // operator, and one audit row "I"; no status-log row (nothing was updated).
+    // Persons looked up one after another in one window: the country list shows each one's
+    // country of origin, Brazil for none or for a code the list lacks, and Brazil for a person
+    // with a PF row.
+    void paisDeCadaPessoaLida_data() {
+        QTest::addColumn<QStringList>("lidas");   // CPF of each lookup (901..906 below)
+        QTest::addColumn<QStringList>("paises");  // the country shown after it
+        QTest::newRow("o mesmo duas vezes, nenhum, outro")
+            << QStringList{"90100000001", "90100000001", "90200000002", "90300000003",
+                           "90300000003"}
+            << QStringList{"ARGENTINA", "ARGENTINA", "BRASIL", "PARAGUAI", "PARAGUAI"};
+        QTest::newRow("sem o país na lista, com PF")
+            << QStringList{"90400000004", "90100000001", "90400000004", "90500000005",
+                           "90100000001"}
+            << QStringList{"BRASIL", "ARGENTINA", "BRASIL", "BRASIL", "ARGENTINA"};
+        QTest::newRow("Brasil depois de Brasil")
+            << QStringList{"90200000002", "90600000006", "90100000001", "90600000006",
+                           "90400000004"}
+            << QStringList{"BRASIL", "BRASIL", "ARGENTINA", "BRASIL", "BRASIL"};
+    }
+    void paisDeCadaPessoaLida() {
+        QFETCH(QStringList, lidas);
+        QFETCH(QStringList, paises);
+        // code, country of origin (0: none), with a PF row
+        const QList<std::tuple<int, int, bool>> pessoas = {{901, 2, false}, {902, 0, false},
+                                                           {903, 3, false}, {904, 99, false},
+                                                           {905, 2, true},  {906, 1, false}};
+        for (const auto& [codigo, pais, comPF] : pessoas) {
+            executa(
+                QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, "
+                               "dsNome, cdPaisOrigem) VALUES (:cd, 'F', :cpf, 'PESSOA', :pais)"),
+                {{QStringLiteral("cd"), codigo},
+                 {QStringLiteral("cpf"),
+                  QStringLiteral("%1%2").arg(codigo).arg(codigo % 100, 8, 10, QLatin1Char('0'))},
+                 {QStringLiteral("pais"), pais ? QVariant(pais) : QVariant()}});
+            if (comPF)
+                executa(QStringLiteral("INSERT INTO PF (CdPFJ) VALUES (:cd)"),
+                        {{QStringLiteral("cd"), codigo}});
+        }
+        TfrmCadPFis* w = abre();
+        QStringList vistos;
+        for (const QString& cpf : lidas) {
+            w->LocalizaPorCPF(cpf);
+            QCOMPARE(w->codigoPessoa(), cpf.left(3).toInt());
+            vistos << w->cbPais->currentText();
+        }
+        QCOMPARE(vistos, paises);
+    }
+
     void novaPessoaGanhaChave() {
         TfrmCadPFis* w = novaPessoa();
         salva(w, QStringLiteral("Confirma INCLUSÃO?"));
