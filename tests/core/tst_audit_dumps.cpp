@@ -93,6 +93,15 @@ private slots:
         QList<CampoLog> excluido = pessoa("ANA", "ANA");
         excluido << campo("VL", 3.5, 3.5) << campo("DT", kNulo, kNulo);
         linha(false, "delete") << excluido << OperacaoLog::Exclusao << exclusao << exclusao;
+        // A deleted value from "0" to "9" as an integer, from above "@" as it is; the signs
+        // either side of the digits ("/", ":") and "@" itself give the name alone.
+        linha(false, "delete: values from '0' to '9' as integers")
+            << QList<CampoLog>{campo("QTD", 0, 0),        campo("CEP", "01310", "01310"),
+                               campo("NR", "9", "9"),     campo("BARRA", "/1", "/1"),
+                               campo("DOIS", ":1", ":1"), campo("ARROBA", "@A", "@A"),
+                               campo("LETRA", "A0", "A0")}
+            << OperacaoLog::Exclusao << "QTD=0;CEP=1310;NR=9;BARRA;DOIS;ARROBA;LETRA=A0"
+            << "QTD=0;CEP=1310;NR=9;BARRA;DOIS;ARROBA;LETRA=A0";
         linha(true, "insert: the new values; empty ones by name")
             << pessoa(kNulo, "ANA") << OperacaoLog::Inclusao
             << "CDPF=7;NOME=ANA;FOTO;FLATIVO=True;cdrowid=3;NROWS=2"
@@ -105,6 +114,12 @@ private slots:
             << pessoa("ANA", "BIA") << OperacaoLog::Alteracao
             << "CDPF=7;NOME=ANA;FOTO;FLATIVO=True;cdrowid=3;NROWS=2"
             << "NOME=ANA";
+        linha(true, "delete: values from '0' to '9' as they are")
+            << QList<CampoLog>{campo("QTD", 0, 0), campo("CEP", "01310", "01310"),
+                               campo("BARRA", "/1", "/1"), campo("DOIS", ":1", ":1"),
+                               campo("ARROBA", "@A", "@A")}
+            << OperacaoLog::Exclusao << "QTD=0;CEP=01310;BARRA;DOIS;ARROBA"
+            << "QTD=0;CEP=01310;BARRA;DOIS;ARROBA";
         linha(true, "delete; a value starting with '-' is left out")
             << QList<CampoLog>{campo("CD", 4, 4), campo("SALDO", -2, -2)} << OperacaoLog::Exclusao
             << "CD=4;SALDO"

@@ -124,6 +124,38 @@ private slots:
         }
     }
 
+    // The order of a failed try's two records shows when the integration row cannot be written:
+    // that error leaves the try, and the general record's row fails again and reaches the caller.
+    // The key form writes its file block first, so both blocks are there; the ADO form writes
+    // the row first, so no block is.
+    void failingIntegrationRowShowsTheRecordOrder_data() {
+        QTest::addColumn<bool>("ado");
+        QTest::addColumn<QStringList>("blocos");
+        QTest::newRow("key form: block, then row")
+            << false << QStringList{"Erro no BuscaID (Tentativa 1) ", "Erro no BuscaID : "};
+        QTest::newRow("ADO form: row, then block") << true << QStringList{};
+    }
+    void failingIntegrationRowShowsTheRecordOrder() {
+        QFETCH(bool, ado);
+        QFETCH(QStringList, blocos);
+        AuditDatabase base;
+        base.exec(QStringLiteral("DROP TABLE LogIntegracao"));
+        int chamadas = 0;
+        const auto procedimento = scriptaBuscaID({QStringLiteral("erro")}, &chamadas);
+        const QString tabela = QStringLiteral("Contador");
+        const QString campo = QStringLiteral("cdMsgAutoTrac");
+        bool chegou = false;
+        try {
+            ado ? lib::BuscaID(tabela, campo, nullptr) : lib::BuscaID(tabela, campo);
+        } catch (const std::exception&) {
+            chegou = true;
+        }
+        QVERIFY(chegou);
+        QCOMPARE(chamadas, 1);
+        QCOMPARE(base.blockSubjects(QStringLiteral("BuscaID.log")), blocos);
+        QVERIFY(pausas_.isEmpty());
+    }
+
     void connectionFailureBeforeTheFirstTry() {
         AuditDatabase base;
         db::Connection::named(QStringLiteral("unidacConnection"))

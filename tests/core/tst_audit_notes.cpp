@@ -141,6 +141,69 @@ private slots:
         QCOMPARE(e.value(9).toInt(), 2);
     }
 
+    // Each optional argument of an event alone at its limit and one step either side, the whole
+    // row read back: trip, target type, target and drivers are none below 1, the non-conformity
+    // and the message only at -1.
+    void eventArgumentsAtTheirLimits_data() {
+        QTest::addColumn<int>("argumento");
+        QTest::addColumn<int>("valor");
+        QTest::addColumn<QString>("gravado");
+        const struct {
+            const char* nome;
+            int argumento;
+            bool soMenosUm;
+        } argumentos[] = {{"cdViag", 0, false},   {"cdNConf", 1, true}, {"cdMsg", 2, true},
+                          {"cdtpalvo", 3, false}, {"cdalvo", 4, false}, {"cdMot1", 5, false},
+                          {"cdMot2", 6, false}};
+        for (const auto& a : argumentos) {
+            const auto linha = [&a](int valor, const char* gravado) {
+                QTest::addRow("%s %d", a.nome, valor) << a.argumento << valor << gravado;
+            };
+            if (a.soMenosUm) {
+                linha(-2, "-2");
+                linha(-1, "~");
+                linha(0, "0");
+            } else {
+                linha(0, "~");
+                linha(1, "1");
+                linha(2, "2");
+            }
+        }
+    }
+    void eventArgumentsAtTheirLimits() {
+        QFETCH(int, argumento);
+        QFETCH(int, valor);
+        QFETCH(QString, gravado);
+        // trip, non-conformity, message, target type, target, driver 1, driver 2
+        QList<int> a{9, 5, 6, 12, 13, 18, 20};
+        a[argumento] = valor;
+        const QDateTime posicao(QDate(2026, 12, 14), QTime(9, 31, 0));
+        AuditDatabase base;
+        QString erro;
+        QVERIFY(lib::GravaMonitEvento(7, a[0], 4, a[1], a[2], posicao, erro,
+                                      QStringLiteral("Dados"), a[3], a[4], 31, quando_, a[5],
+                                      a[6]));
+        QVERIFY(erro.isEmpty());
+        QStringList esperado{QStringLiteral("7"),
+                             QStringLiteral("4"),
+                             QStringLiteral("9"),
+                             QStringLiteral("5"),
+                             QStringLiteral("6"),
+                             QStringLiteral("2026-12-14 09:30:15.000"),
+                             QStringLiteral("2026-12-14 09:31:00.000"),
+                             QStringLiteral("Dados"),
+                             QStringLiteral("31"),
+                             QStringLiteral("12"),
+                             QStringLiteral("13"),
+                             QStringLiteral("18"),
+                             QStringLiteral("20")};
+        // The row's columns of the seven arguments, in the order of the list above.
+        constexpr int kColuna[] = {2, 3, 4, 9, 10, 11, 12};
+        esperado[kColuna[argumento]] = gravado;
+        KDV_COMPARE_ROWS(test::rows::MonitEvento, test::readRows(base, test::rows::MonitEvento),
+                         QStringList{esperado.join(QLatin1Char('|'))});
+    }
+
     // Each setter: the stored flag and time column, and the note written.
     void stateSetters_data() {
         QTest::addColumn<int>("setter");

@@ -235,6 +235,40 @@ private slots:
         QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
     }
 
+    // An audit row that cannot be written is a warning with the caption "Aviso"; the save or the
+    // delete stays done.
+    void cdsFailedAuditRowWarns_data() {
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+    void cdsFailedAuditRowWarns() {
+        QFETCH(bool, exclui);
+        db().execute(QStringLiteral("DROP TABLE LOG_TARV"));
+        auto* w = open<TfrmCadTesteCDS>();
+        if (exclui) {
+            w->pbProximo->click();
+            boxes_->answer(MsgButton::Yes, kExclusao);
+        } else {
+            type(w->dfNome, QStringLiteral("ANITA"));
+            boxes_->answer(MsgButton::Yes, kAlteracaoCDS);
+        }
+        boxes_->answer(MsgButton::Ok);  // the database error of the audit insert
+        boxes_->answer(MsgButton::Ok, kdv::test::ExpectedBox{
+                                          .text = QStringLiteral("Não foi possível gravar log!"),
+                                          .icon = MsgIcon::Warning,
+                                          .caption = QStringLiteral("Aviso"),
+                                          .buttons = MsgButton::Ok});
+        (exclui ? w->pbExclui : w->pbSalva)->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 3);
+        if (exclui)
+            QCOMPARE(count(QStringLiteral("TESTE")), 2);
+        else
+            QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANITA"));
+        QVERIFY(!w->Modificado);
+    }
+
     void cdsDelete_data() {
         QTest::addColumn<bool>("fails");
         QTest::newRow("deleted") << false;
