@@ -896,6 +896,79 @@ private slots:
         QCOMPARE(inked(vp->MainPicture()) > 0, actual != QLatin1String("0 0 0 0"));
     }
 
+    // A change in a zoom-limited layer shown at the present zoom is drawn, however small the
+    // changed area: the band is that of the view's width.
+    void changeInAZoomLimitedLayerDrawn() {
+        auto t = memoryTable(QStringLiteral("faixa"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        TLayerState& s = vp->Layers().GetItem(0)->State();
+        s.SetZoomLimited(true);
+        s.MinViewWidth = 50;
+        s.MaxViewWidth = 150;
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        addLine(*t, {P(60, 60), P(62, 62)}, 3);
+        QCOMPARE(drawn, 1);
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(61, 61)), QSize(1, 1)))));
+        QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
+    }
+
+    // Lower layers are drawn over higher ones: where two lines cross, the first layer's shows.
+    void lowerLayersDrawnOver() {
+        auto first = memoryTable(QStringLiteral("primeira"));
+        auto second = memoryTable(QStringLiteral("segunda"));
+        ByteStream across = onePart({P(10, 50), P(90, 50)});
+        first->AddPolyline(across, CanvasPen{TColor(0x0000FF), 5, psSolid, pmCopy});  // red
+        ByteStream upright = onePart({P(50, 10), P(50, 90)});
+        second->AddPolyline(upright, CanvasPen{TColor(0xFF0000), 5, psSolid, pmCopy});  // blue
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(first.get());
+        vp->Layers().AddLayer(second.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QImage& main = vp->MainPicture();
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(50, 50)))), QColor(Qt::red));
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(50, 20)))), QColor(Qt::blue));
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(20, 50)))), QColor(Qt::red));
+    }
+
+    // A change drawn over (not full) draws its own layer and the layers above it; a full one
+    // draws every layer there.
+    void changedLayerAndTheLayersAbove_data() {
+        QTest::addColumn<int>("changed");  // layer index of the changed table
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("drawnAbove");  // objects of layer 0 drawn again
+        QTest::addColumn<int>("drawnBelow");  // of layer 1
+        QTest::newRow("top layer, drawn over") << 0 << false << 1 << 0;
+        QTest::newRow("lower layer, drawn over") << 1 << false << 1 << 1;
+        QTest::newRow("top layer, full") << 0 << true << 1 << 1;
+    }
+    void changedLayerAndTheLayersAbove() {
+        QFETCH(int, changed);
+        QFETCH(bool, full);
+        QFETCH(int, drawnAbove);
+        QFETCH(int, drawnBelow);
+        auto above = memoryTable(QStringLiteral("acima"));
+        auto below = memoryTable(QStringLiteral("abaixo"));
+        addLine(*above, {P(40, 40), P(60, 60)});
+        addLine(*below, {P(40, 60), P(60, 40)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(above.get());
+        vp->Layers().AddLayer(below.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int a = 0, b = 0;
+        above->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++a; };
+        below->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++b; };
+        vp->InvalidateWorldRect(changed == 0 ? above.get() : below.get(), {45, 55, 55, 45}, full);
+        QCOMPARE(a, drawnAbove);
+        QCOMPARE(b, drawnBelow);
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
         MapSetOptions o;
