@@ -493,6 +493,64 @@ private slots:
 
     // --- drawing ---
 
+    // What a new file object of each kind holds: the default styles' point, line, area and
+    // label tools, symbol 1 of 8 pixels, the character 'X' in 12-point Arial anchored at its
+    // centre, a label aligned left and on its bottom, no effects and no outline pen.
+    void newObjectDefaults() {
+        const CanvasPen black{clBlack, 1, psSolid, pmCopy};
+        const CanvasBrush yellow{TColor(0x0000FFFF), bsSolid};
+        const CanvasBrush area{TColor(0x00FF8000), bsSolid};
+        const CanvasBrush clearWhite{clWhite, bsClear};
+
+        const TPointD2_CGF point;
+        QCOMPARE(point.Brush, yellow);
+        QCOMPARE(point.SymbolNumber, std::int16_t(1));
+        QCOMPARE(point.SymbolSize, std::int16_t(8));
+
+        const TPointD2_CGF_Char character;
+        QCOMPARE(character.Char, 'X');
+        QCOMPARE(character.Angle, 0.0f);
+        QCOMPARE(character.AnchorX, 0.5);
+        QCOMPARE(character.AnchorY, 0.5);
+        QCOMPARE(character.FontName, QStringLiteral("Arial"));
+        QCOMPARE(character.FontSize, std::int16_t(12));
+        QCOMPARE(character.FontStyle, std::uint8_t(0));
+        QCOMPARE(character.FontColor, TColor(0x0000FFFF));
+
+        const TPointD2_CGF_Label label;
+        QCOMPARE((std::array{label.Effect, label.HorzAlign, label.VertAlign}),
+                 (std::array<std::uint8_t, 3>{0, 0, 2}));
+        QCOMPARE(label.FontName, QStringLiteral("Arial"));
+        QCOMPARE(label.FontStyle, std::uint8_t(0));
+        QCOMPARE(label.FontColor, clBlack);
+        QCOMPARE(label.Brush, clearWhite);
+
+        const TTextlineD2_CGF text;
+        QCOMPARE(text.Effect, std::uint8_t(0));
+        QCOMPARE(text.TextColor, clBlack);
+        QCOMPARE(text.Brush, clearWhite);
+        QCOMPARE(text.FontName(), QStringLiteral("Arial"));
+
+        const TPolyLineSetD2_CGF line;
+        QCOMPARE(line.Pen, black);
+        QCOMPARE(line.OutlinePen.Width, 0);
+        const TPolyBezierCurveD2_CGF curve;
+        QCOMPARE(curve.Pen, black);
+
+        const TSimplePolyRgnSetD2_CGF region;
+        QCOMPARE(region.Pen, black);
+        QCOMPARE(region.Brush, area);
+        const TIsoEllipseRgnD2_CGF ellipse;
+        QCOMPARE(ellipse.Pen, black);
+        QCOMPARE(ellipse.Brush, area);
+
+        const TScalableSymbolD2_CGF symbol;
+        QCOMPARE(symbol.Brush, yellow);
+        QCOMPARE(symbol.SymbolNumber, std::int16_t(1));
+        const TScalableCharD2_CGF scalableCharacter;
+        QCOMPARE(scalableCharacter.Color, TColor(0x0000FFFF));
+    }
+
     void polylineCasing() {
         const auto lines = readAs<TPolyLineSetD2_CGF>("polyline_1_1.hex");
         RecordingCanvas canvas;

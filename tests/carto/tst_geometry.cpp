@@ -276,6 +276,40 @@ private slots:
         QCOMPARE(street.YToDevice(y0 + 400 * unitsPerPixel), 400);
     }
 
+    // Device coordinates round to the nearest pixel on each axis, halves to even, also below
+    // the device origin; lengths likewise (a pixel is 0.1 units here, Y flipped).
+    void toDeviceRounds_data() {
+        QTest::addColumn<QString>("axis");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("x 0.6 px") << "x" << 10.06 << 1;
+        QTest::newRow("x 0.4 px") << "x" << 10.04 << 0;
+        QTest::newRow("x 2.5 px, to even") << "x" << 10.25 << 2;
+        QTest::newRow("x 7.5 px, to even") << "x" << 10.75 << 8;
+        QTest::newRow("x -0.6 px") << "x" << 9.94 << -1;
+        QTest::newRow("y 0.6 px") << "y" << 49.94 << 1;
+        QTest::newRow("y 0.4 px") << "y" << 49.96 << 0;
+        QTest::newRow("y 2.5 px, to even") << "y" << 49.75 << 2;
+        QTest::newRow("y 7.5 px, to even") << "y" << 49.25 << 8;
+        QTest::newRow("y -0.6 px") << "y" << 50.06 << -1;
+        QTest::newRow("length -0.6 px") << "length" << 0.06 << -1;
+        QTest::newRow("length -0.4 px") << "length" << 0.04 << 0;
+        QTest::newRow("length -2.5 px, to even") << "length" << 0.25 << -2;
+        QTest::newRow("length -7.5 px, to even") << "length" << 0.75 << -8;
+    }
+    void toDeviceRounds() {
+        QFETCH(QString, axis);
+        QFETCH(double, value);
+        QFETCH(int, pixel);
+        const TWDTransform t({10, 50, 30, 40}, {0, 0, 200, 100});
+        if (axis == QLatin1String("x"))
+            QCOMPARE(t.XToDevice(value), pixel);
+        else if (axis == QLatin1String("y"))
+            QCOMPARE(t.YToDevice(value), pixel);
+        else
+            QCOMPARE(t.LengthToDevice(value), pixel);
+    }
+
     void rounding_data() {
         QTest::addColumn<double>("v");
         QTest::addColumn<int>("expected");

@@ -969,6 +969,37 @@ private slots:
         QCOMPARE(b, drawnBelow);
     }
 
+    // A selected area is filled in the selection picture with SelectStyle's pattern: solid
+    // covers it all, diagonal cross leaves gaps, clear only its outline.
+    void selectionPatternFollowsSelectStyle_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("inside");  // every, some or no pixel inside set
+        QTest::newRow("solid") << int(bsSolid) << "every";
+        QTest::newRow("diagonal cross") << int(bsDiagCross) << "some";
+        QTest::newRow("clear") << int(bsClear) << "no";
+    }
+    void selectionPatternFollowsSelectStyle() {
+        QFETCH(int, style);
+        QFETCH(QString, inside);
+        auto t = memoryTable(QStringLiteral("padrao"));
+        ByteStream square = onePart({P(20, 20), P(80, 20), P(80, 80), P(20, 80)});
+        const int id = t->AddPolygon(TObjStyle{}, square);
+        auto vp = drawnSquare(*t);
+        vp->SetSelectStyle(TBrushStyle(style));
+        QVERIFY(t->AddSelectionObject(id, false));
+        const QPoint a = vp->WorldToDevice(P(30, 70)), b = vp->WorldToDevice(P(70, 30));
+        const QRect middle(a, b);
+        const int set = opaque(vp->SelectionPicture().copy(middle));
+        const int all = middle.width() * middle.height();
+        const QString seen = set == all ? QStringLiteral("every")
+                             : set > 0  ? QStringLiteral("some")
+                                        : QStringLiteral("no");
+        QCOMPARE(seen, inside);
+        // The outline is drawn in every style.
+        QVERIFY(
+            opaque(vp->SelectionPicture().copy(QRect(vp->WorldToDevice(P(20, 50)), QSize(1, 1)))));
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
         MapSetOptions o;
