@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/IsoRect.h"
 #include "carto/core/Segment.h"
@@ -308,6 +309,30 @@ private slots:
             QCOMPARE(t.YToDevice(value), pixel);
         else
             QCOMPARE(t.LengthToDevice(value), pixel);
+    }
+
+    // The shapes as created without arguments.
+    void newShapes() {
+        const TPointD2 point;
+        QCOMPARE(point.Pos(), (TFloatPoint{0, 0}));
+        const TVectorD2 vector;
+        QCOMPARE((QList<double>{vector.X(), vector.Y()}), (QList<double>{0, 0}));
+        TRayD2 ray;
+        QCOMPARE((QList<double>{ray.Origin().X(), ray.Origin().Y(), ray.Direction().X(),
+                                ray.Direction().Y()}),
+                 (QList<double>{0, 0, 1, 0}));
+        TLineSegD2 segment;
+        QCOMPARE(segment.Points(0).Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE(segment.Points(1).Pos(), (TFloatPoint{1, 0}));
+        const TIsoRectRgnD2 rect;
+        QCOMPARE((QList<double>{rect.XMin(), rect.XMax(), rect.YMin(), rect.YMax()}),
+                 (QList<double>{-1, 1, -1, 1}));
+        const TCircleRgnD2 circle;
+        QCOMPARE(circle.Centre().Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE(circle.Radius(), 1.0);
+        const TIsoEllipseRgnD2 ellipse;
+        QCOMPARE(ellipse.Centre().Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE((QList<double>{ellipse.Width(), ellipse.Height()}), (QList<double>{1, 1}));
     }
 
     void rounding_data() {

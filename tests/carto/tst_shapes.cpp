@@ -202,6 +202,24 @@ private slots:
         QCOMPARE(after.YMin(), before.YMin() - 1);
     }
 
+    // A point lies on a line set within a squared distance of 1e-13: 3e-7 off the line it
+    // does (9e-14), 3.3e-7 off it does not (1.089e-13).
+    void pointOnALineSet_data() {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on the line") << 0.0 << true;
+        QTest::newRow("squared 9e-14 away") << 3e-7 << true;
+        QTest::newRow("squared 1.089e-13 away") << 3.3e-7 << false;
+        QTest::newRow("below, squared 9e-14 away") << -3e-7 << true;
+        QTest::newRow("below, squared 1.089e-13 away") << -3.3e-7 << false;
+    }
+    void pointOnALineSet() {
+        QFETCH(double, offset);
+        QFETCH(bool, on);
+        auto s = lineSet({{{0, 0}, {10, 0}}});
+        QCOMPARE(s->Intersects(TPointD2(5, offset)), on);
+    }
+
     void changesReachTheOwner() {
         auto s = lineSet({{{0, 0}, {1, 1}}, {{5, 5}, {6, 6}, {7, 5}}});
         int changes = 0;

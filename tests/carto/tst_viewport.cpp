@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
 #include "carto/core/CgfTable.h"
 #include "carto/core/DemoMap.h"
 #include "carto/core/MapSetGenerator.h"
@@ -70,6 +71,16 @@ std::unique_ptr<TGraphicViewport> drawnSquare(TCGFTable& t) {
     vp->Display().SetRequested({0, 100, 100, 0});
     vp->Redraw();
     return vp;
+}
+
+// Two hundred generated roads written to the file and opened in the table.
+void openRoads(TCGFTable& t, const QString& file, int seed) {
+    MapSetOptions o;
+    o.Seed = seed;
+    o.Roads = 200;
+    MapSetGenerator::write(o, file);
+    t.setDiskLocation(file);
+    t.setActive(true);
 }
 
 QString rect(const TFloatRect& r) {
@@ -1000,16 +1011,51 @@ private slots:
             opaque(vp->SelectionPicture().copy(QRect(vp->WorldToDevice(P(20, 50)), QSize(1, 1)))));
     }
 
+    // A selection change draws only the selection picture: objects are not drawn again into the
+    // main picture (here they would come out red).
+    void selectionChangeLeavesTheMainPicture() {
+        auto t = memoryTable(QStringLiteral("marca"));
+        const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);
+        addLine(*t, {P(20, 30), P(30, 20)}, 3);
+        auto vp = drawnSquare(*t);
+        const QImage before = vp->MainPicture().copy();
+        t->OnPreDrawObject = [](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>& obj) {
+            if (auto* line = dynamic_cast<TPolyLineSetD2_CGF*>(obj.get()))
+                line->Pen.Color = TColor(0x0000FF);
+        };
+        QVERIFY(t->AddSelectionObject(id, false));
+        QVERIFY(opaque(vp->SelectionPicture()) > 0);
+        QVERIFY(changed(before, vp->MainPicture()).isNull());
+    }
+
+    // Resizing the control while a pass runs cancels the pass; the next paint draws the view
+    // again at the new size.
+    void resizeDuringAPassCancelsIt() {
+        TCGFTable t;
+        openRoads(t, m_dir.filePath(QStringLiteral("resize.cgf")), 7);
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(&t);
+        qint64 now = 0;
+        vp->Clock = [&] { return now += 150; };
+        int drawn = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++drawn;
+            QThread::msleep(2);
+        };
+        QMetaObject::invokeMethod(
+            vp.get(), [&] { vp->resize(300, 100); }, Qt::QueuedConnection);
+        vp->Redraw();
+        QVERIFY(!vp->RedrawBusy());
+        QVERIFY2(drawn > 0 && drawn < t.GetObjectCount(), qPrintable(QString::number(drawn)));
+        t.OnPreDrawObject = nullptr;
+        QTRY_COMPARE(vp->MainPicture().size(), QSize(300, 100));
+        QTRY_VERIFY(!vp->NeedsRedraw());
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
-        MapSetOptions o;
-        o.Seed = 5;
-        o.Roads = 200;
-        const QString file = m_dir.filePath(QStringLiteral("long.cgf"));
-        MapSetGenerator::write(o, file);
         TCGFTable t;
-        t.setDiskLocation(file);
-        t.setActive(true);
+        openRoads(t, m_dir.filePath(QStringLiteral("long.cgf")), 5);
         auto vp = shownViewport();
         vp->Layers().AddLayer(&t);
         qint64 now = 0;
