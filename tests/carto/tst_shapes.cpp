@@ -220,6 +220,32 @@ private slots:
         QCOMPARE(s->Intersects(TPointD2(5, offset)), on);
     }
 
+    // A copy starts without an observer: changing it tells nobody, the original's observer
+    // least of all.
+    void copiesStartUnobserved_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"point", "rectangle", "line set"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void copiesStartUnobserved() {
+        QFETCH(QString, kind);
+        std::unique_ptr<TSpatialObjE2> original;
+        if (kind == QLatin1String("point"))
+            original = std::make_unique<TPointD2>(1, 2);
+        else if (kind == QLatin1String("rectangle"))
+            original = std::make_unique<TIsoRectRgnD2>(0, 4, 0, 2);
+        else
+            original = lineSet({{{0, 0}, {1, 1}}});
+        int changes = 0;
+        original->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        const std::unique_ptr<TSpatialObjE2> copy = original->Clone();
+        QVERIFY(!copy->OnChange);
+        copy->Translate(TVectorD2(1, 0));
+        QCOMPARE(changes, 0);
+        original->Translate(TVectorD2(1, 0));
+        QCOMPARE(changes, 1);
+    }
+
     void changesReachTheOwner() {
         auto s = lineSet({{{0, 0}, {1, 1}}, {{5, 5}, {6, 6}, {7, 5}}});
         int changes = 0;

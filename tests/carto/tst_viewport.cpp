@@ -1052,6 +1052,23 @@ private slots:
         QTRY_VERIFY(!vp->NeedsRedraw());
     }
 
+    // A selection change wholly outside the view draws nothing; one inside draws once.
+    void selectionOutsideTheViewDrawsNothing() {
+        auto t = memoryTable(QStringLiteral("fora"));
+        const int near = addLine(*t, {P(10, 10), P(20, 20)});
+        const int far = addLine(*t, {P(200, 200), P(210, 210)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        QVERIFY(t->AddSelectionObject(far, false));
+        QCOMPARE(passes, 0);
+        QVERIFY(t->AddSelectionObject(near, true));
+        QCOMPARE(passes, 1);
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
         TCGFTable t;
