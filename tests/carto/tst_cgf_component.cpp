@@ -590,6 +590,35 @@ private slots:
         QCOMPARE(a.Bottom, e.Bottom - d);
     }
 
+    // IsObjectAt tests one object with no tolerance: on its line or in its area it is there,
+    // half a unit beside the line it is not; outside the table's extents or for an unknown id
+    // nothing is.
+    void isObjectAtWithoutTolerance_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<TFloatPoint>("at");
+        QTest::addColumn<bool>("there");
+        QTest::newRow("on the line") << 1 << P(5, 5) << true;
+        QTest::newRow("beside the line") << 1 << P(5, 5.5) << false;
+        QTest::newRow("the line, at the area") << 1 << P(25, 25) << false;
+        QTest::newRow("inside the area") << 2 << P(25, 25) << true;
+        QTest::newRow("the area, on the line") << 2 << P(5, 5) << false;
+        QTest::newRow("beyond the table") << 1 << P(-1, -1) << false;
+        QTest::newRow("unknown id") << 9 << P(5, 5) << false;
+    }
+    void isObjectAtWithoutTolerance() {
+        QFETCH(int, id);
+        QFETCH(TFloatPoint, at);
+        QFETCH(bool, there);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({P(0, 0), P(10, 10)}));
+        QCOMPARE(t.AddPolyline(line, CanvasPen{}), 1);
+        ByteStream square(vertices({P(20, 20), P(30, 20), P(30, 30), P(20, 30)}));
+        QCOMPARE(t.AddPolygon(TObjStyle{}, square), 2);
+        QCOMPARE(t.IsObjectAt(id, at.X, at.Y), there);
+    }
+
     // Texts, scalable symbols and ellipses are hit inside their shapes and missed outside.
     void hitTestOfTextsAndSymbols() {
         TCGFTable t;

@@ -197,6 +197,49 @@ private slots:
         QCOMPARE(v.Length(), 5.0);
     }
 
+    // Each vector operation on (3, 4), its result and its one notification; the vector from
+    // a point to another points towards the other.
+    void vectorOperations_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<TFloatPoint>("result");
+        QTest::newRow("from (1, 1) to (4, 6)") << "from" << P(3, 5);
+        QTest::newRow("from (4, 6) to (1, 1)") << "back" << P(-3, -5);
+        QTest::newRow("negated") << "negate" << P(-3, -4);
+        QTest::newRow("plus (1, -2)") << "add" << P(4, 2);
+        QTest::newRow("scaled by 2") << "scale" << P(6, 8);
+        QTest::newRow("length 10") << "length" << P(6, 8);
+        QTest::newRow("length -5") << "reverse" << P(-3, -4);
+    }
+    void vectorOperations() {
+        QFETCH(QString, operation);
+        QFETCH(TFloatPoint, result);
+        TVectorD2 v(3, 4);
+        int changes = 0;
+        v.OnChange = [&](TVectorD2* sender) {
+            QCOMPARE(sender, &v);
+            ++changes;
+        };
+        const TPointD2 a(1, 1), b(4, 6);
+        if (operation == QLatin1String("from"))
+            b.VectorFrom(a, v);
+        else if (operation == QLatin1String("back"))
+            a.VectorFrom(b, v);
+        else if (operation == QLatin1String("negate"))
+            v.Negate();
+        else if (operation == QLatin1String("add"))
+            v.Add(TVectorD2(1, -2));
+        else if (operation == QLatin1String("scale"))
+            v.Scale(2);
+        else if (operation == QLatin1String("length"))
+            v.SetLength(10);
+        else
+            v.SetLength(-5);
+        QCOMPARE((TFloatPoint{v.X(), v.Y()}), result);
+        QCOMPARE(changes, 1);
+        QCOMPARE(a.Pos(), P(1, 1));
+        QCOMPARE(b.Pos(), P(4, 6));
+    }
+
     void translateThatOverflowsKeepsRelays() {
         TLineSegD2 seg;
         int changes = 0;
