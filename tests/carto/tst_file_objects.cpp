@@ -277,6 +277,70 @@ private slots:
         QCOMPARE(field == "PenColor" ? again.PenColor : again.BrushColor, 0x654321);
     }
 
+    // A whole style block given to SetStyle and written back: what each kind takes and what it
+    // writes in its own places, every field distinct.
+    void styleBlockTakenAndWritten_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("polygon set") << "region_0_0.hex"
+                                     << "pen and brush";
+        QTest::newRow("ellipse") << "ellipse_4_0.hex"
+                                 << "pen and brush";
+        QTest::newRow("pie") << "pie_4_1.hex"
+                             << "pen and brush";
+        QTest::newRow("polyline set") << "polyline_1_1.hex"
+                                      << "pen";
+        QTest::newRow("Bezier curve") << "bezier_5_0.hex"
+                                      << "pen";
+        QTest::newRow("text line") << "text_2_1.hex"
+                                   << "text";
+        QTest::newRow("symbol point") << "point_3_0.hex"
+                                      << "symbol";
+        QTest::newRow("scalable symbol") << "symbol_6_0.hex"
+                                         << "symbol";
+        QTest::newRow("character point") << "char_3_1.hex"
+                                         << "character";
+        QTest::newRow("scalable character") << "char_6_1.hex"
+                                            << "character";
+        QTest::newRow("label") << "label_3_3.hex"
+                               << "label";
+    }
+    void styleBlockTakenAndWritten() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, kind);
+        const Entry e = entry(fixture);
+        const auto obj = read(e);
+        const TObjStyle given{TColor(0x0A0B0C), pmXor, 3, psDash, TColor(0x0D0E0F), bsCross};
+        obj->SetStyle(given);
+        TSpatialObjInfo before = e.Record.info();
+        before.Style = TObjStyle{TColor(0x111111), pmNot, 5, psDot, TColor(0x222222), bsVertical};
+        const TObjStyle s = written(*obj, before).Style;
+        // Points and characters write a black pen of width 1, solid, copy.
+        const TObjStyle plainPen{0, pmCopy, 1, psSolid, 0, bsSolid};
+        TObjStyle expected;
+        if (kind == QLatin1String("pen and brush"))
+            expected = given;
+        else if (kind == QLatin1String("pen"))  // the brush fields left as they were
+            expected = {given.PenColor, given.PenMode,           given.PenWidth,
+                        given.PenStyle, before.Style.BrushColor, before.Style.BrushStyle};
+        else if (kind == QLatin1String("text"))  // the text colour and the brush
+            expected = {given.PenColor,        before.Style.PenMode, before.Style.PenWidth,
+                        before.Style.PenStyle, given.BrushColor,     given.BrushStyle};
+        else if (kind == QLatin1String("symbol"))  // the brush
+            expected = {plainPen.PenColor, plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.BrushColor, given.BrushStyle};
+        else if (kind == QLatin1String("character"))  // the colour, from PenColor
+            expected = {plainPen.PenColor, plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.PenColor,   bsSolid};
+        else  // label: the font colour from PenColor, and the brush
+            expected = {given.PenColor,    plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.BrushColor, given.BrushStyle};
+        QCOMPARE((QList<int>{int(s.PenColor), s.PenMode, s.PenWidth, s.PenStyle, int(s.BrushColor),
+                             s.BrushStyle}),
+                 (QList<int>{int(expected.PenColor), expected.PenMode, expected.PenWidth,
+                             expected.PenStyle, int(expected.BrushColor), expected.BrushStyle}));
+    }
+
     void pieColourAndStyles() {
         const Entry e = entry("pie_4_1.hex");
         const auto pie = readAs<TPieD2_CGF>("pie_4_1.hex");

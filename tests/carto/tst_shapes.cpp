@@ -4,6 +4,7 @@
 
 #include "carto/core/Bezier.h"
 #include "carto/core/ByteStream.h"
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/RegionSet.h"
@@ -244,6 +245,26 @@ private slots:
         QCOMPARE(changes, 0);
         original->Translate(TVectorD2(1, 0));
         QCOMPARE(changes, 1);
+    }
+
+    // A circle meets a line set when a segment lies within its radius of its centre.
+    void circleAgainstLineSet_data() {
+        QTest::addColumn<double>("distance");  // from the centre to the line
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("radius 2, line 1.5 away") << 1.5 << 2.0 << true;
+        QTest::newRow("radius 2, touching") << 2.0 << 2.0 << true;
+        QTest::newRow("radius 2, line 2.1 away") << 2.1 << 2.0 << false;
+        QTest::newRow("radius 0.5, touching") << 0.5 << 0.5 << true;
+        QTest::newRow("radius 0.5, line 0.6 away") << 0.6 << 0.5 << false;
+    }
+    void circleAgainstLineSet() {
+        QFETCH(double, distance);
+        QFETCH(double, radius);
+        QFETCH(bool, meet);
+        auto s = lineSet({{{-10, 0}, {10, 0}}});
+        const TCircleRgnD2 c(TPointD2(0, distance), radius);
+        QCOMPARE(c.Intersects(*s), meet);
     }
 
     void changesReachTheOwner() {

@@ -1069,6 +1069,19 @@ private slots:
         QCOMPARE(passes, 1);
     }
 
+    // A change on a view gone stale draws the whole view at once, not only the changed area.
+    void changeOnAStaleViewRedrawsItAll() {
+        auto t = memoryTable(QStringLiteral("velha"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        int viewChanges = 0;
+        vp->Display().OnViewChange = [&](TViewportParameters*, Canvas*) { ++viewChanges; };
+        vp->InvalidateView();
+        addLine(*t, {P(60, 60), P(70, 70)});
+        QCOMPARE(viewChanges, 1);
+        QVERIFY(!vp->NeedsRedraw());
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
         TCGFTable t;
