@@ -619,6 +619,27 @@ private slots:
         QCOMPARE(t.IsObjectAt(id, at.X, at.Y), there);
     }
 
+    // The selection moves by the shifts OnPreMoveObjects leaves, and OnPostMoveObjects is told
+    // them.
+    void selectionMovedByTheShiftsLeft() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        QCOMPARE(t.AddEllipse({10, 40, 30, 20}, TObjStyle{}), 1);
+        QVERIFY(t.AddSelectionObject(1, false));
+        t.OnPreMoveObjects = [](TCGFTable*, double& dx, double& dy, bool&) {
+            dx = 5;
+            dy = -1;
+        };
+        QList<double> told;
+        t.OnPostMoveObjects = [&](TCGFTable*, double dx, double dy) { told = {dx, dy}; };
+        QVERIFY(t.MoveSelection(1, 1));
+        TFloatRect e;
+        t.GetObjectExtents(1, e);
+        QCOMPARE(e, (TFloatRect{15, 39, 35, 19}));
+        QCOMPARE(told, (QList<double>{5, -1}));
+    }
+
     // Texts, scalable symbols and ellipses are hit inside their shapes and missed outside.
     void hitTestOfTextsAndSymbols() {
         TCGFTable t;

@@ -267,6 +267,27 @@ private slots:
         QCOMPARE(c.Intersects(*s), meet);
     }
 
+    // The distance to a rectangle's outline is that to its nearest edge, each of the four:
+    // 0..4 by 0..2 seen from beyond each edge and from inside.
+    void rectangleOutlineDistance_data() {
+        QTest::addColumn<TFloatPoint>("p");
+        QTest::addColumn<double>("outline");
+        QTest::addColumn<double>("region");
+        QTest::newRow("right of it") << P(6, 1) << 4.0 << 4.0;
+        QTest::newRow("above it") << P(2, 3) << 1.0 << 1.0;
+        QTest::newRow("left of it") << P(-1, 1) << 1.0 << 1.0;
+        QTest::newRow("below it") << P(2, -1) << 1.0 << 1.0;
+        QTest::newRow("inside, near the bottom") << P(2, 0.5) << 0.25 << 0.0;
+    }
+    void rectangleOutlineDistance() {
+        QFETCH(TFloatPoint, p);
+        QFETCH(double, outline);
+        QFETCH(double, region);
+        const TIsoRectRgnD2 r(0, 4, 0, 2);
+        QCOMPARE(r.Outline().SqrDistanceTo(TPointD2(p)), outline);
+        QCOMPARE(r.SqrDistanceTo(TPointD2(p)), region);
+    }
+
     void changesReachTheOwner() {
         auto s = lineSet({{{0, 0}, {1, 1}}, {{5, 5}, {6, 6}, {7, 5}}});
         int changes = 0;
