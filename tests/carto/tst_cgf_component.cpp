@@ -514,6 +514,132 @@ private slots:
         QVERIFY(qAbs(viewport.areas[0].Top - (20 + d)) < 1e-3);
     }
 
+    // Areas, lines, ellipses, pies and curves widen their repaint area by their pen width; a
+    // text line and a scalable symbol by nothing, whatever their pen (4 pixels are 2 units here).
+    void penWidthMargins_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("margin");
+        QTest::newRow("polygon set") << "polygon" << 4.0;
+        QTest::newRow("polyline set") << "polyline" << 4.0;
+        QTest::newRow("ellipse") << "ellipse" << 4.0;
+        QTest::newRow("pie") << "pie" << 4.0;
+        QTest::newRow("Bezier curve") << "bezier" << 4.0;
+        QTest::newRow("text line") << "text" << 0.0;
+        QTest::newRow("scalable symbol") << "symbol" << 0.0;
+    }
+    void penWidthMargins() {
+        QFETCH(QString, kind);
+        QFETCH(double, margin);
+        FakeTextMeasurer measurer;
+        SetSharedTextMeasurer(&measurer);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        AreaViewport viewport;
+        t.AddViewport(&viewport);
+        TObjStyle style;
+        style.PenWidth = 4;
+        int id = 0;
+        if (kind == QLatin1String("polygon")) {
+            ByteStream ring(vertices({P(10, 20), P(30, 20), P(30, 40)}));
+            id = t.AddPolygon(style, ring);
+        } else if (kind == QLatin1String("polyline")) {
+            ByteStream line(vertices({P(10, 20), P(30, 40)}));
+            id = t.AddPolyline(line, CanvasPen{clBlack, 4, psSolid, pmCopy});
+        } else if (kind == QLatin1String("ellipse")) {
+            id = t.AddEllipse({10, 40, 30, 20}, style);
+        } else if (kind == QLatin1String("pie")) {
+            TPieD2_CGF pie;
+            pie.Centre().SetXY(20, 30);
+            pie.SetWidth(20);
+            pie.SetHeight(20);
+            pie.Sectors = {TPieSector{1, clRed, bsSolid}, TPieSector{3, clBlack, bsSolid}};
+            pie.SetStyle(style);
+            id = t.AddSpatialObject(pie);
+        } else if (kind == QLatin1String("bezier")) {
+            TPolyBezierCurveD2_CGF curve({P(10, 20), P(15, 40), P(25, 40), P(30, 20)});
+            curve.SetStyle(style);
+            id = t.AddSpatialObject(curve);
+        } else if (kind == QLatin1String("text")) {
+            TTextRec text;
+            text.Text = QStringLiteral("Rua");
+            text.X = 10;
+            text.Y = 20;
+            text.Width = 20;
+            text.Height = 5;
+            text.FontName = QStringLiteral("Arial");
+            id = t.AddTextRec(text, style);
+        } else {
+            TScalableSymbolD2_CGF symbol;
+            symbol.Position().SetXY(20, 30);
+            symbol.SetHeight(6);
+            symbol.SetStyle(style);
+            id = t.AddSpatialObject(symbol);
+        }
+        SetSharedTextMeasurer(nullptr);
+        QCOMPARE(id, 1);
+        TFloatRect e;
+        t.GetObjectExtents(1, e);
+        QVERIFY(e.Right > e.Left && e.Top > e.Bottom);
+        QCOMPARE(viewport.areas.size(), 1);
+        const double d = margin / 2;
+        const TFloatRect& a = viewport.areas[0];
+        QCOMPARE(a.Left, e.Left - d);
+        QCOMPARE(a.Top, e.Top + d);
+        QCOMPARE(a.Right, e.Right + d);
+        QCOMPARE(a.Bottom, e.Bottom - d);
+    }
+
+    // IsObjectAt tests one object with no tolerance: on its line or in its area it is there,
+    // half a unit beside the line it is not; outside the table's extents or for an unknown id
+    // nothing is.
+    void isObjectAtWithoutTolerance_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<TFloatPoint>("at");
+        QTest::addColumn<bool>("there");
+        QTest::newRow("on the line") << 1 << P(5, 5) << true;
+        QTest::newRow("beside the line") << 1 << P(5, 5.5) << false;
+        QTest::newRow("the line, at the area") << 1 << P(25, 25) << false;
+        QTest::newRow("inside the area") << 2 << P(25, 25) << true;
+        QTest::newRow("the area, on the line") << 2 << P(5, 5) << false;
+        QTest::newRow("beyond the table") << 1 << P(-1, -1) << false;
+        QTest::newRow("unknown id") << 9 << P(5, 5) << false;
+    }
+    void isObjectAtWithoutTolerance() {
+        QFETCH(int, id);
+        QFETCH(TFloatPoint, at);
+        QFETCH(bool, there);
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        ByteStream line(vertices({P(0, 0), P(10, 10)}));
+        QCOMPARE(t.AddPolyline(line, CanvasPen{}), 1);
+        ByteStream square(vertices({P(20, 20), P(30, 20), P(30, 30), P(20, 30)}));
+        QCOMPARE(t.AddPolygon(TObjStyle{}, square), 2);
+        QCOMPARE(t.IsObjectAt(id, at.X, at.Y), there);
+    }
+
+    // The selection moves by the shifts OnPreMoveObjects leaves, and OnPostMoveObjects is told
+    // them.
+    void selectionMovedByTheShiftsLeft() {
+        TCGFTable t;
+        t.setRamFile(true);
+        QVERIFY(t.CreateTable());
+        QCOMPARE(t.AddEllipse({10, 40, 30, 20}, TObjStyle{}), 1);
+        QVERIFY(t.AddSelectionObject(1, false));
+        t.OnPreMoveObjects = [](TCGFTable*, double& dx, double& dy, bool&) {
+            dx = 5;
+            dy = -1;
+        };
+        QList<double> told;
+        t.OnPostMoveObjects = [&](TCGFTable*, double dx, double dy) { told = {dx, dy}; };
+        QVERIFY(t.MoveSelection(1, 1));
+        TFloatRect e;
+        t.GetObjectExtents(1, e);
+        QCOMPARE(e, (TFloatRect{15, 39, 35, 19}));
+        QCOMPARE(told, (QList<double>{5, -1}));
+    }
+
     // Texts, scalable symbols and ellipses are hit inside their shapes and missed outside.
     void hitTestOfTextsAndSymbols() {
         TCGFTable t;

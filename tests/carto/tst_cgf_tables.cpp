@@ -193,6 +193,9 @@ private slots:
         QTest::addColumn<TColor>("brushColor");
         QTest::addColumn<int>("brushStyle");
         QTest::newRow("plain colour") << TColor(0x0080FF) << TColor(0x0080FF) << int(bsSolid);
+        QTest::newRow("white, the last plain colour")
+            << TColor(0xFFFFFF) << TColor(0xFFFFFF) << int(bsSolid);
+        QTest::newRow("one above white") << TColor(0x01000000) << TColor(0) << int(bsClear);
         QTest::newRow("colour none") << clNone << TColor(0xFFFFFF) << int(bsClear);
         QTest::newRow("palette colour") << TColor(0x02FF8000) << TColor(0xFF8000) << int(bsClear);
         QTest::newRow("system colour") << TColor(0x80000005) << TColor(0x000005) << int(bsSolid);

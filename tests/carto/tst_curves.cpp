@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("just apart near the corner") << P(2, 1) << 0.55 << false << false;
         QTest::newRow("small, inside") << P(0.5, 0) << 0.2 << false << true;
         QTest::newRow("large, around") << P(0, 0) << 5.0 << false << true;
+        // Its centre beyond the ellipse's right vertex, the whole ellipse within it.
+        QTest::newRow("large, around, centred off the ellipse") << P(3, 0) << 6.0 << false << true;
         QTest::newRow("off the diagonal") << P(2, 2) << 0.5 << false << false;
     }
     void ellipseAgainstCircle() {

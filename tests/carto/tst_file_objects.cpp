@@ -277,6 +277,70 @@ private slots:
         QCOMPARE(field == "PenColor" ? again.PenColor : again.BrushColor, 0x654321);
     }
 
+    // A whole style block given to SetStyle and written back: what each kind takes and what it
+    // writes in its own places, every field distinct.
+    void styleBlockTakenAndWritten_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("polygon set") << "region_0_0.hex"
+                                     << "pen and brush";
+        QTest::newRow("ellipse") << "ellipse_4_0.hex"
+                                 << "pen and brush";
+        QTest::newRow("pie") << "pie_4_1.hex"
+                             << "pen and brush";
+        QTest::newRow("polyline set") << "polyline_1_1.hex"
+                                      << "pen";
+        QTest::newRow("Bezier curve") << "bezier_5_0.hex"
+                                      << "pen";
+        QTest::newRow("text line") << "text_2_1.hex"
+                                   << "text";
+        QTest::newRow("symbol point") << "point_3_0.hex"
+                                      << "symbol";
+        QTest::newRow("scalable symbol") << "symbol_6_0.hex"
+                                         << "symbol";
+        QTest::newRow("character point") << "char_3_1.hex"
+                                         << "character";
+        QTest::newRow("scalable character") << "char_6_1.hex"
+                                            << "character";
+        QTest::newRow("label") << "label_3_3.hex"
+                               << "label";
+    }
+    void styleBlockTakenAndWritten() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, kind);
+        const Entry e = entry(fixture);
+        const auto obj = read(e);
+        const TObjStyle given{TColor(0x0A0B0C), pmXor, 3, psDash, TColor(0x0D0E0F), bsCross};
+        obj->SetStyle(given);
+        TSpatialObjInfo before = e.Record.info();
+        before.Style = TObjStyle{TColor(0x111111), pmNot, 5, psDot, TColor(0x222222), bsVertical};
+        const TObjStyle s = written(*obj, before).Style;
+        // Points and characters write a black pen of width 1, solid, copy.
+        const TObjStyle plainPen{0, pmCopy, 1, psSolid, 0, bsSolid};
+        TObjStyle expected;
+        if (kind == QLatin1String("pen and brush"))
+            expected = given;
+        else if (kind == QLatin1String("pen"))  // the brush fields left as they were
+            expected = {given.PenColor, given.PenMode,           given.PenWidth,
+                        given.PenStyle, before.Style.BrushColor, before.Style.BrushStyle};
+        else if (kind == QLatin1String("text"))  // the text colour and the brush
+            expected = {given.PenColor,        before.Style.PenMode, before.Style.PenWidth,
+                        before.Style.PenStyle, given.BrushColor,     given.BrushStyle};
+        else if (kind == QLatin1String("symbol"))  // the brush
+            expected = {plainPen.PenColor, plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.BrushColor, given.BrushStyle};
+        else if (kind == QLatin1String("character"))  // the colour, from PenColor
+            expected = {plainPen.PenColor, plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.PenColor,   bsSolid};
+        else  // label: the font colour from PenColor, and the brush
+            expected = {given.PenColor,    plainPen.PenMode, plainPen.PenWidth,
+                        plainPen.PenStyle, given.BrushColor, given.BrushStyle};
+        QCOMPARE((QList<int>{int(s.PenColor), s.PenMode, s.PenWidth, s.PenStyle, int(s.BrushColor),
+                             s.BrushStyle}),
+                 (QList<int>{int(expected.PenColor), expected.PenMode, expected.PenWidth,
+                             expected.PenStyle, int(expected.BrushColor), expected.BrushStyle}));
+    }
+
     void pieColourAndStyles() {
         const Entry e = entry("pie_4_1.hex");
         const auto pie = readAs<TPieD2_CGF>("pie_4_1.hex");
@@ -492,6 +556,64 @@ private slots:
     }
 
     // --- drawing ---
+
+    // What a new file object of each kind holds: the default styles' point, line, area and
+    // label tools, symbol 1 of 8 pixels, the character 'X' in 12-point Arial anchored at its
+    // centre, a label aligned left and on its bottom, no effects and no outline pen.
+    void newObjectDefaults() {
+        const CanvasPen black{clBlack, 1, psSolid, pmCopy};
+        const CanvasBrush yellow{TColor(0x0000FFFF), bsSolid};
+        const CanvasBrush area{TColor(0x00FF8000), bsSolid};
+        const CanvasBrush clearWhite{clWhite, bsClear};
+
+        const TPointD2_CGF point;
+        QCOMPARE(point.Brush, yellow);
+        QCOMPARE(point.SymbolNumber, std::int16_t(1));
+        QCOMPARE(point.SymbolSize, std::int16_t(8));
+
+        const TPointD2_CGF_Char character;
+        QCOMPARE(character.Char, 'X');
+        QCOMPARE(character.Angle, 0.0f);
+        QCOMPARE(character.AnchorX, 0.5);
+        QCOMPARE(character.AnchorY, 0.5);
+        QCOMPARE(character.FontName, QStringLiteral("Arial"));
+        QCOMPARE(character.FontSize, std::int16_t(12));
+        QCOMPARE(character.FontStyle, std::uint8_t(0));
+        QCOMPARE(character.FontColor, TColor(0x0000FFFF));
+
+        const TPointD2_CGF_Label label;
+        QCOMPARE((std::array{label.Effect, label.HorzAlign, label.VertAlign}),
+                 (std::array<std::uint8_t, 3>{0, 0, 2}));
+        QCOMPARE(label.FontName, QStringLiteral("Arial"));
+        QCOMPARE(label.FontStyle, std::uint8_t(0));
+        QCOMPARE(label.FontColor, clBlack);
+        QCOMPARE(label.Brush, clearWhite);
+
+        const TTextlineD2_CGF text;
+        QCOMPARE(text.Effect, std::uint8_t(0));
+        QCOMPARE(text.TextColor, clBlack);
+        QCOMPARE(text.Brush, clearWhite);
+        QCOMPARE(text.FontName(), QStringLiteral("Arial"));
+
+        const TPolyLineSetD2_CGF line;
+        QCOMPARE(line.Pen, black);
+        QCOMPARE(line.OutlinePen.Width, 0);
+        const TPolyBezierCurveD2_CGF curve;
+        QCOMPARE(curve.Pen, black);
+
+        const TSimplePolyRgnSetD2_CGF region;
+        QCOMPARE(region.Pen, black);
+        QCOMPARE(region.Brush, area);
+        const TIsoEllipseRgnD2_CGF ellipse;
+        QCOMPARE(ellipse.Pen, black);
+        QCOMPARE(ellipse.Brush, area);
+
+        const TScalableSymbolD2_CGF symbol;
+        QCOMPARE(symbol.Brush, yellow);
+        QCOMPARE(symbol.SymbolNumber, std::int16_t(1));
+        const TScalableCharD2_CGF scalableCharacter;
+        QCOMPARE(scalableCharacter.Color, TColor(0x0000FFFF));
+    }
 
     void polylineCasing() {
         const auto lines = readAs<TPolyLineSetD2_CGF>("polyline_1_1.hex");

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/IsoRect.h"
 #include "carto/core/Segment.h"
@@ -196,6 +197,49 @@ private slots:
         QCOMPARE(v.Length(), 5.0);
     }
 
+    // Each vector operation on (3, 4), its result and its one notification; the vector from
+    // a point to another points towards the other.
+    void vectorOperations_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<TFloatPoint>("result");
+        QTest::newRow("from (1, 1) to (4, 6)") << "from" << P(3, 5);
+        QTest::newRow("from (4, 6) to (1, 1)") << "back" << P(-3, -5);
+        QTest::newRow("negated") << "negate" << P(-3, -4);
+        QTest::newRow("plus (1, -2)") << "add" << P(4, 2);
+        QTest::newRow("scaled by 2") << "scale" << P(6, 8);
+        QTest::newRow("length 10") << "length" << P(6, 8);
+        QTest::newRow("length -5") << "reverse" << P(-3, -4);
+    }
+    void vectorOperations() {
+        QFETCH(QString, operation);
+        QFETCH(TFloatPoint, result);
+        TVectorD2 v(3, 4);
+        int changes = 0;
+        v.OnChange = [&](TVectorD2* sender) {
+            QCOMPARE(sender, &v);
+            ++changes;
+        };
+        const TPointD2 a(1, 1), b(4, 6);
+        if (operation == QLatin1String("from"))
+            b.VectorFrom(a, v);
+        else if (operation == QLatin1String("back"))
+            a.VectorFrom(b, v);
+        else if (operation == QLatin1String("negate"))
+            v.Negate();
+        else if (operation == QLatin1String("add"))
+            v.Add(TVectorD2(1, -2));
+        else if (operation == QLatin1String("scale"))
+            v.Scale(2);
+        else if (operation == QLatin1String("length"))
+            v.SetLength(10);
+        else
+            v.SetLength(-5);
+        QCOMPARE((TFloatPoint{v.X(), v.Y()}), result);
+        QCOMPARE(changes, 1);
+        QCOMPARE(a.Pos(), P(1, 1));
+        QCOMPARE(b.Pos(), P(4, 6));
+    }
+
     void translateThatOverflowsKeepsRelays() {
         TLineSegD2 seg;
         int changes = 0;
@@ -274,6 +318,64 @@ private slots:
                                   {0, 0, 1280, 800});
         QCOMPARE(street.XToDevice(x0 + 640 * unitsPerPixel), 640);
         QCOMPARE(street.YToDevice(y0 + 400 * unitsPerPixel), 400);
+    }
+
+    // Device coordinates round to the nearest pixel on each axis, halves to even, also below
+    // the device origin; lengths likewise (a pixel is 0.1 units here, Y flipped).
+    void toDeviceRounds_data() {
+        QTest::addColumn<QString>("axis");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("x 0.6 px") << "x" << 10.06 << 1;
+        QTest::newRow("x 0.4 px") << "x" << 10.04 << 0;
+        QTest::newRow("x 2.5 px, to even") << "x" << 10.25 << 2;
+        QTest::newRow("x 7.5 px, to even") << "x" << 10.75 << 8;
+        QTest::newRow("x -0.6 px") << "x" << 9.94 << -1;
+        QTest::newRow("y 0.6 px") << "y" << 49.94 << 1;
+        QTest::newRow("y 0.4 px") << "y" << 49.96 << 0;
+        QTest::newRow("y 2.5 px, to even") << "y" << 49.75 << 2;
+        QTest::newRow("y 7.5 px, to even") << "y" << 49.25 << 8;
+        QTest::newRow("y -0.6 px") << "y" << 50.06 << -1;
+        QTest::newRow("length -0.6 px") << "length" << 0.06 << -1;
+        QTest::newRow("length -0.4 px") << "length" << 0.04 << 0;
+        QTest::newRow("length -2.5 px, to even") << "length" << 0.25 << -2;
+        QTest::newRow("length -7.5 px, to even") << "length" << 0.75 << -8;
+    }
+    void toDeviceRounds() {
+        QFETCH(QString, axis);
+        QFETCH(double, value);
+        QFETCH(int, pixel);
+        const TWDTransform t({10, 50, 30, 40}, {0, 0, 200, 100});
+        if (axis == QLatin1String("x"))
+            QCOMPARE(t.XToDevice(value), pixel);
+        else if (axis == QLatin1String("y"))
+            QCOMPARE(t.YToDevice(value), pixel);
+        else
+            QCOMPARE(t.LengthToDevice(value), pixel);
+    }
+
+    // The shapes as created without arguments.
+    void newShapes() {
+        const TPointD2 point;
+        QCOMPARE(point.Pos(), (TFloatPoint{0, 0}));
+        const TVectorD2 vector;
+        QCOMPARE((QList<double>{vector.X(), vector.Y()}), (QList<double>{0, 0}));
+        TRayD2 ray;
+        QCOMPARE((QList<double>{ray.Origin().X(), ray.Origin().Y(), ray.Direction().X(),
+                                ray.Direction().Y()}),
+                 (QList<double>{0, 0, 1, 0}));
+        TLineSegD2 segment;
+        QCOMPARE(segment.Points(0).Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE(segment.Points(1).Pos(), (TFloatPoint{1, 0}));
+        const TIsoRectRgnD2 rect;
+        QCOMPARE((QList<double>{rect.XMin(), rect.XMax(), rect.YMin(), rect.YMax()}),
+                 (QList<double>{-1, 1, -1, 1}));
+        const TCircleRgnD2 circle;
+        QCOMPARE(circle.Centre().Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE(circle.Radius(), 1.0);
+        const TIsoEllipseRgnD2 ellipse;
+        QCOMPARE(ellipse.Centre().Pos(), (TFloatPoint{0, 0}));
+        QCOMPARE((QList<double>{ellipse.Width(), ellipse.Height()}), (QList<double>{1, 1}));
     }
 
     void rounding_data() {

@@ -123,6 +123,38 @@ private slots:
                             << P(1 + r / 2, 2 + 1.5 * r) << P(1 + r, 2 + 1.2 * r) << P(1 + r, 2 + r)
                             << P(1 + 2 * r, 2);
     }
+    // Each change of a scalable character is announced once.
+    void characterChangesNotify_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"character", "font name", "font style", "height", "width", "angle",
+                              "position", "hot spot"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void characterChangesNotify() {
+        QFETCH(QString, change);
+        TScalableCharD2 c;
+        c.SetHeight(2);
+        int changes = 0;
+        c.OnChange = [&](TSpatialObjE2*) { ++changes; };
+        if (change == QLatin1String("character"))
+            c.SetChar('W');
+        else if (change == QLatin1String("font name"))
+            c.SetFontName(QStringLiteral("Courier New"));
+        else if (change == QLatin1String("font style"))
+            c.SetFontStyle(1);
+        else if (change == QLatin1String("height"))
+            c.SetHeight(3);
+        else if (change == QLatin1String("width"))
+            c.SetWidth(3);
+        else if (change == QLatin1String("angle"))
+            c.SetAngle(30);
+        else if (change == QLatin1String("position"))
+            c.Position().SetXY(5, 6);
+        else
+            c.HotSpot().SetXY(0, 1);
+        QCOMPARE(changes, 1);
+    }
+
     void textBox() {
         QFETCH(double, angle);
         QFETCH(TFloatRect, extents);

@@ -231,6 +231,31 @@ private slots:
         QVERIFY(std::fabs(inner[0] - (0.5L / 3) * 4 * 0.125L) < 1e-18L);
     }
 
+    // The end values join the sum each with the weight h/3, only when asked for: x^3 and 1 - x
+    // on [0, 1] with two intervals (h = 0.5), whose inner node alone gives 4 h/3 f(0.5).
+    void simpsonEnds_data() {
+        QTest::addColumn<bool>("includeA");
+        QTest::addColumn<bool>("includeB");
+        QTest::addColumn<double>("cube");
+        QTest::addColumn<double>("line");
+        QTest::newRow("inner node only") << false << false << 1.0 / 12 << 1.0 / 3;
+        QTest::newRow("with A") << true << false << 1.0 / 12 << 0.5;
+        QTest::newRow("with B") << false << true << 0.25 << 1.0 / 3;
+        QTest::newRow("with both") << true << true << 0.25 << 0.5;
+    }
+    void simpsonEnds() {
+        QFETCH(bool, includeA);
+        QFETCH(bool, includeB);
+        QFETCH(double, cube);
+        QFETCH(double, line);
+        const TExtArray sum = SimpsonSum(2, Cubic(), 0, 1, includeA, includeB);
+        QCOMPARE(sum.size(), std::size_t(2));
+        QVERIFY2(std::fabs(double(sum[0]) - cube) < 1e-15,
+                 qPrintable(QString::number(double(sum[0]))));
+        QVERIFY2(std::fabs(double(sum[1]) - line) < 1e-15,
+                 qPrintable(QString::number(double(sum[1]))));
+    }
+
     void helpers() {
         QVERIFY(WithinTolerance(1e-3L, 1000, 1000.5));
         QVERIFY(!WithinTolerance(1e-4L, 1000, 1000.5));

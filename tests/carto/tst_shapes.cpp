@@ -4,6 +4,7 @@
 
 #include "carto/core/Bezier.h"
 #include "carto/core/ByteStream.h"
+#include "carto/core/Ellipse.h"
 #include "carto/core/Errors.h"
 #include "carto/core/ObjInfo.h"
 #include "carto/core/RegionSet.h"
@@ -200,6 +201,91 @@ private slots:
         o->GetExtents(after);
         QCOMPARE(after.XMin(), before.XMin() + 1);
         QCOMPARE(after.YMin(), before.YMin() - 1);
+    }
+
+    // A point lies on a line set within a squared distance of 1e-13: 3e-7 off the line it
+    // does (9e-14), 3.3e-7 off it does not (1.089e-13).
+    void pointOnALineSet_data() {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on the line") << 0.0 << true;
+        QTest::newRow("squared 9e-14 away") << 3e-7 << true;
+        QTest::newRow("squared 1.089e-13 away") << 3.3e-7 << false;
+        QTest::newRow("below, squared 9e-14 away") << -3e-7 << true;
+        QTest::newRow("below, squared 1.089e-13 away") << -3.3e-7 << false;
+    }
+    void pointOnALineSet() {
+        QFETCH(double, offset);
+        QFETCH(bool, on);
+        auto s = lineSet({{{0, 0}, {10, 0}}});
+        QCOMPARE(s->Intersects(TPointD2(5, offset)), on);
+    }
+
+    // A copy starts without an observer: changing it tells nobody, the original's observer
+    // least of all.
+    void copiesStartUnobserved_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"point", "rectangle", "line set"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void copiesStartUnobserved() {
+        QFETCH(QString, kind);
+        std::unique_ptr<TSpatialObjE2> original;
+        if (kind == QLatin1String("point"))
+            original = std::make_unique<TPointD2>(1, 2);
+        else if (kind == QLatin1String("rectangle"))
+            original = std::make_unique<TIsoRectRgnD2>(0, 4, 0, 2);
+        else
+            original = lineSet({{{0, 0}, {1, 1}}});
+        int changes = 0;
+        original->OnChange = [&](TSpatialObjE2*) { ++changes; };
+        const std::unique_ptr<TSpatialObjE2> copy = original->Clone();
+        QVERIFY(!copy->OnChange);
+        copy->Translate(TVectorD2(1, 0));
+        QCOMPARE(changes, 0);
+        original->Translate(TVectorD2(1, 0));
+        QCOMPARE(changes, 1);
+    }
+
+    // A circle meets a line set when a segment lies within its radius of its centre.
+    void circleAgainstLineSet_data() {
+        QTest::addColumn<double>("distance");  // from the centre to the line
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("radius 2, line 1.5 away") << 1.5 << 2.0 << true;
+        QTest::newRow("radius 2, touching") << 2.0 << 2.0 << true;
+        QTest::newRow("radius 2, line 2.1 away") << 2.1 << 2.0 << false;
+        QTest::newRow("radius 0.5, touching") << 0.5 << 0.5 << true;
+        QTest::newRow("radius 0.5, line 0.6 away") << 0.6 << 0.5 << false;
+    }
+    void circleAgainstLineSet() {
+        QFETCH(double, distance);
+        QFETCH(double, radius);
+        QFETCH(bool, meet);
+        auto s = lineSet({{{-10, 0}, {10, 0}}});
+        const TCircleRgnD2 c(TPointD2(0, distance), radius);
+        QCOMPARE(c.Intersects(*s), meet);
+    }
+
+    // The distance to a rectangle's outline is that to its nearest edge, each of the four:
+    // 0..4 by 0..2 seen from beyond each edge and from inside.
+    void rectangleOutlineDistance_data() {
+        QTest::addColumn<TFloatPoint>("p");
+        QTest::addColumn<double>("outline");
+        QTest::addColumn<double>("region");
+        QTest::newRow("right of it") << P(6, 1) << 4.0 << 4.0;
+        QTest::newRow("above it") << P(2, 3) << 1.0 << 1.0;
+        QTest::newRow("left of it") << P(-1, 1) << 1.0 << 1.0;
+        QTest::newRow("below it") << P(2, -1) << 1.0 << 1.0;
+        QTest::newRow("inside, near the bottom") << P(2, 0.5) << 0.25 << 0.0;
+    }
+    void rectangleOutlineDistance() {
+        QFETCH(TFloatPoint, p);
+        QFETCH(double, outline);
+        QFETCH(double, region);
+        const TIsoRectRgnD2 r(0, 4, 0, 2);
+        QCOMPARE(r.Outline().SqrDistanceTo(TPointD2(p)), outline);
+        QCOMPARE(r.SqrDistanceTo(TPointD2(p)), region);
     }
 
     void changesReachTheOwner() {

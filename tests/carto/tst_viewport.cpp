@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "carto/core/ByteStream.h"
+#include "carto/core/CgfObjects.h"
 #include "carto/core/CgfTable.h"
 #include "carto/core/DemoMap.h"
 #include "carto/core/MapSetGenerator.h"
@@ -70,6 +71,16 @@ std::unique_ptr<TGraphicViewport> drawnSquare(TCGFTable& t) {
     vp->Display().SetRequested({0, 100, 100, 0});
     vp->Redraw();
     return vp;
+}
+
+// Two hundred generated roads written to the file and opened in the table.
+void openRoads(TCGFTable& t, const QString& file, int seed) {
+    MapSetOptions o;
+    o.Seed = seed;
+    o.Roads = 200;
+    MapSetGenerator::write(o, file);
+    t.setDiskLocation(file);
+    t.setActive(true);
 }
 
 QString rect(const TFloatRect& r) {
@@ -621,16 +632,460 @@ private slots:
         QCOMPARE(inked(vp->grab().toImage()), 0);
     }
 
+    // Without layers the control shows its background colour.
+    void emptyViewportShowsItsBackground() {
+        auto vp = shownViewport();
+        vp->SetBackgroundColor(TColor(0x00FF8000));  // RGB 0, 128, 255
+        const QImage shown = vp->grab().toImage();
+        QCOMPARE(inked(shown, qRgb(0, 128, 255)), 0);
+    }
+
+    // What OnPrePaint draws is covered by the pictures, the selection shows over the main
+    // picture, in the selection colour, and OnPostPaint draws over both.
+    void paintOrder() {
+        auto t = memoryTable(QStringLiteral("pintura"));
+        const int id = addLine(*t, {P(10, 50), P(90, 50)}, 5);
+        auto vp = drawnSquare(*t);
+        vp->SetSelectColor(TColor(0x00FF00));
+        vp->SetSelectStyle(bsSolid);
+        QVERIFY(t->AddSelectionObject(id, false));
+        vp->OnPrePaint = [](TGraphicViewport* v, QPainter& p) { p.fillRect(v->rect(), Qt::red); };
+        vp->OnPostPaint = [](TGraphicViewport*, QPainter& p) {
+            p.fillRect(QRect(0, 0, 10, 10), Qt::blue);
+        };
+        const QImage shown = vp->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(vp->WorldToDevice(P(50, 80)))), QColor(Qt::white));
+        QCOMPARE(QColor(shown.pixel(vp->WorldToDevice(P(50, 50)))), QColor(Qt::green));
+        QCOMPARE(QColor(shown.pixel(5, 5)), QColor(Qt::blue));
+        QCOMPARE(QColor(shown.pixel(12, 12)), QColor(Qt::white));
+    }
+
+    // A resized control is drawn again at its next paint: the same request fitted to the new
+    // shape.
+    void resizedViewRedrawnAtTheNextPaint() {
+        auto t = memoryTable(QStringLiteral("tamanho"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 100 100 0"));
+        vp->resize(400, 200);
+        vp->grab();
+        QTRY_COMPARE(rect(vp->Display().Actual()), QStringLiteral("-50 100 150 0"));
+        QCOMPARE(vp->MainPicture().size(), QSize(400, 200));
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+    }
+
+    // OnViewChange comes from the view parameters, with the new view already in place and the
+    // main picture's canvas.
+    void viewChangeSeesTheNewView() {
+        auto t = memoryTable(QStringLiteral("vista"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        TViewportParameters* sender = nullptr;
+        bool canvas = false;
+        QString seen;
+        vp->Display().OnViewChange = [&](TViewportParameters* p, Canvas* c) {
+            sender = p;
+            canvas = c != nullptr;
+            seen = rect(p->Actual());
+        };
+        vp->Redraw();
+        QCOMPARE(sender, &vp->Display());
+        QVERIFY(canvas);
+        QCOMPARE(seen, QStringLiteral("-50 100 150 0"));
+    }
+
+    // Each edge of the request, or the whole of it, set anew: the view is empty until the next
+    // redraw fits the new request to the control.
+    void requestChangeEmptiesTheView_data() {
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("actual");
+        QTest::newRow("left") << "left"
+                              << "20 100 100 0"
+                              << "10 100 110 0";
+        QTest::newRow("top") << "top"
+                             << "0 80 100 0"
+                             << "0 90 100 -10";
+        QTest::newRow("right") << "right"
+                               << "0 100 60 0"
+                               << "-20 100 80 0";
+        QTest::newRow("bottom") << "bottom"
+                                << "0 100 100 40"
+                                << "0 120 100 20";
+        QTest::newRow("whole, given upside down") << "whole"
+                                                  << "0 100 100 0"
+                                                  << "0 100 100 0";
+    }
+    void requestChangeEmptiesTheView() {
+        QFETCH(QString, edge);
+        QFETCH(QString, requested);
+        QFETCH(QString, actual);
+        auto t = memoryTable(QStringLiteral("pedido"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        TViewportParameters& d = vp->Display();
+        QVERIFY(d.HasSize());
+        if (edge == QLatin1String("left"))
+            d.SetReqLeft(20);
+        else if (edge == QLatin1String("top"))
+            d.SetReqTop(80);
+        else if (edge == QLatin1String("right"))
+            d.SetReqRight(60);
+        else if (edge == QLatin1String("bottom"))
+            d.SetReqBottom(40);
+        else
+            d.SetRequested({100, 0, 0, 100});
+        QCOMPARE(d.Actual(), TFloatRect{});
+        QVERIFY(!d.HasSize());
+        QCOMPARE(rect(d.Requested()), requested);
+        vp->Redraw();
+        QCOMPARE(rect(d.Actual()), actual);
+    }
+
+    // World and device points both ways; an axis the view or the control has no extent on
+    // stays 0.
+    void mappingBothWays_data() {
+        QTest::addColumn<TFloatRect>("view");
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<QPoint>("device");
+        QTest::addColumn<TFloatPoint>("toWorld");
+        QTest::addColumn<TFloatPoint>("world");
+        QTest::addColumn<QPoint>("toDevice");
+        QTest::newRow("square view")
+            << TFloatRect{0, 100, 100, 0} << QSize(200, 200) << QPoint(50, 150) << P(25, 25)
+            << P(25, 25) << QPoint(50, 150);
+        QTest::newRow("view off the origin")
+            << TFloatRect{-40, 30, 60, -20} << QSize(200, 100) << QPoint(20, 10) << P(-30, 25)
+            << P(-30, 25) << QPoint(20, 10);
+        QTest::newRow("view without height")
+            << TFloatRect{0, 50, 100, 50} << QSize(200, 100) << QPoint(20, 10) << P(10, 0)
+            << P(10, 40) << QPoint(20, 0);
+        QTest::newRow("view without width")
+            << TFloatRect{30, 100, 30, 0} << QSize(200, 100) << QPoint(20, 10) << P(0, 90)
+            << P(30, 40) << QPoint(0, 60);
+        QTest::newRow("control without height")
+            << TFloatRect{0, 100, 100, 0} << QSize(200, 0) << QPoint(20, 10) << P(10, 0)
+            << P(10, 40) << QPoint(20, 0);
+        QTest::newRow("control without width")
+            << TFloatRect{0, 100, 100, 0} << QSize(0, 100) << QPoint(20, 10) << P(0, 90)
+            << P(10, 40) << QPoint(0, 60);
+    }
+    void mappingBothWays() {
+        QFETCH(TFloatRect, view);
+        QFETCH(QSize, control);
+        QFETCH(QPoint, device);
+        QFETCH(TFloatPoint, toWorld);
+        QFETCH(TFloatPoint, world);
+        QFETCH(QPoint, toDevice);
+        const ViewMapping m{view, control.width(), control.height()};
+        QCOMPARE(m.DeviceToWorld(device), toWorld);
+        QCOMPARE(m.WorldToDevice(world), toDevice);
+    }
+
+    // A change waits in DirtyRect cut to the view: its left and top edges brought into the
+    // view, then at most as wide and high as the view; a change wholly outside the view waits
+    // for nothing and draws nothing.
+    void changeKeptToTheView_data() {
+        QTest::addColumn<TFloatRect>("change");
+        QTest::addColumn<QString>("waiting");
+        QTest::newRow("inside") << TFloatRect{10, 30, 20, 20} << "10 30 20 20";
+        QTest::newRow("given the wrong way round") << TFloatRect{20, 20, 10, 30} << "10 30 20 20";
+        QTest::newRow("beyond the left and top") << TFloatRect{-50, 150, 50, 50} << "0 100 50 50";
+        QTest::newRow("beyond the right and bottom")
+            << TFloatRect{50, 50, 250, -250} << "50 50 150 -50";
+        QTest::newRow("touching the right edge") << TFloatRect{100, 50, 120, 40} << "100 50 120 40";
+        QTest::newRow("right of the view") << TFloatRect{150, 50, 160, 40} << "0 0 0 0";
+        QTest::newRow("left of the view") << TFloatRect{-30, 50, -10, 40} << "0 0 0 0";
+        QTest::newRow("above the view") << TFloatRect{10, 200, 20, 150} << "0 0 0 0";
+        QTest::newRow("below the view") << TFloatRect{10, -10, 20, -30} << "0 0 0 0";
+    }
+    void changeKeptToTheView() {
+        QFETCH(TFloatRect, change);
+        QFETCH(QString, waiting);
+        auto t = memoryTable(QStringLiteral("corte"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        vp->SetAutoRedraw(false);
+        vp->InvalidateWorldRect(t.get(), change, false);
+        QCOMPARE(rect(vp->DirtyRect()), waiting);
+        vp->SetAutoRedraw(true);
+        QCOMPARE(passes, waiting == QLatin1String("0 0 0 0") ? 0 : 1);
+        passes = 0;
+        vp->InvalidateWorldRect(t.get(), change, false);
+        QCOMPARE(passes, waiting == QLatin1String("0 0 0 0") ? 0 : 1);
+    }
+
+    // A change before the view has a size marks it stale and waits whole.
+    void changeBeforeTheFirstView() {
+        auto t = memoryTable(QStringLiteral("antes"));
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        vp->SetAutoRedraw(false);
+        vp->InvalidateWorldRect(t.get(), {20, 10, 10, 30}, false);
+        QVERIFY(vp->NeedsRedraw());
+        QCOMPARE(rect(vp->DirtyRect()), QStringLiteral("10 30 20 10"));
+    }
+
+    // With AutoRedraw off selections of distant objects wait; switched back on, both are shown.
+    void pendingSelectionsJoin() {
+        auto t = memoryTable(QStringLiteral("selecoes"));
+        const int a = addLine(*t, {P(10, 10), P(20, 20)}, 3);
+        const int b = addLine(*t, {P(80, 80), P(90, 90)}, 3);
+        auto vp = drawnSquare(*t);
+        vp->SetAutoRedraw(false);
+        QVERIFY(t->AddSelectionObject(a, true));
+        QVERIFY(t->AddSelectionObject(b, true));
+        QCOMPARE(opaque(vp->SelectionPicture()), 0);
+        vp->SetAutoRedraw(true);
+        for (const TFloatPoint& p : {P(15, 15), P(85, 85)}) {
+            const QRect around(vp->WorldToDevice(p) - QPoint(2, 2), QSize(5, 5));
+            QVERIFY(opaque(vp->SelectionPicture().copy(around)) > 0);
+        }
+    }
+
+    // CancelRedraw forgets the clicked points; during a rubber-band gesture it also ends the
+    // gesture and marks the pictures stale. The viewport draws again afterwards.
+    void cancelRedrawEndsARubberBand_data() {
+        QTest::addColumn<bool>("rubberBand");
+        QTest::newRow("during a rubber band") << true;
+        QTest::newRow("without one") << false;
+    }
+    void cancelRedrawEndsARubberBand() {
+        QFETCH(bool, rubberBand);
+        auto t = memoryTable(QStringLiteral("cancela"));
+        addLine(*t, {P(10, 10), P(20, 20)}, 3);
+        auto vp = drawnSquare(*t);
+        vp->Gesture().RubberBand = rubberBand;
+        vp->Gesture().ClickPoints = {P(1, 1), P(2, 2)};
+        vp->CancelRedraw();
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QVERIFY(!vp->Gesture().RubberBand);
+        QCOMPARE(vp->NeedsRedraw(), rubberBand);
+        vp->Display().SetRequested({0, 50, 50, 0});
+        vp->Redraw();
+        QVERIFY(!vp->RedrawBusy());
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 50 50 0"));
+        QVERIFY(inked(vp->MainPicture()) > 0);
+    }
+
+    // A layer whose extents are flat on one axis only is widened by a tenth on that axis;
+    // flat at 0 it is not widened and nothing can be shown.
+    void flatExtentsWidenedOnTheirAxis_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("actual");
+        QTest::newRow("level line") << P(0, 5) << P(10, 5) << "0 5.5 10 4.5"
+                                    << "0 7.5 10 2.5";
+        QTest::newRow("upright line") << P(3, 0) << P(3, 8) << "2.7 8 3.3 0"
+                                      << "-5 8 11 0";
+        QTest::newRow("upright line left of the origin") << P(-4, 1) << P(-4, 9) << "-4.4 9 -3.6 1"
+                                                         << "-12 9 4 1";
+        QTest::newRow("level line on the X axis") << P(0, 0) << P(10, 0) << "0 0 10 0"
+                                                  << "0 0 0 0";
+        QTest::newRow("upright line on the Y axis") << P(0, 1) << P(0, 9) << "0 9 0 1"
+                                                    << "0 0 0 0";
+    }
+    void flatExtentsWidenedOnTheirAxis() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, requested);
+        QFETCH(QString, actual);
+        auto t = memoryTable(QStringLiteral("plana"));
+        addLine(*t, {from, to});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Redraw();
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+        QCOMPARE(rect(vp->Display().Actual()), actual);
+        QCOMPARE(inked(vp->MainPicture()) > 0, actual != QLatin1String("0 0 0 0"));
+    }
+
+    // A change in a zoom-limited layer shown at the present zoom is drawn, however small the
+    // changed area: the band is that of the view's width.
+    void changeInAZoomLimitedLayerDrawn() {
+        auto t = memoryTable(QStringLiteral("faixa"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        TLayerState& s = vp->Layers().GetItem(0)->State();
+        s.SetZoomLimited(true);
+        s.MinViewWidth = 50;
+        s.MaxViewWidth = 150;
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int drawn = 0;
+        t->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++drawn; };
+        addLine(*t, {P(60, 60), P(62, 62)}, 3);
+        QCOMPARE(drawn, 1);
+        QVERIFY(inked(vp->MainPicture().copy(QRect(vp->WorldToDevice(P(61, 61)), QSize(1, 1)))));
+        QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
+    }
+
+    // Lower layers are drawn over higher ones: where two lines cross, the first layer's shows.
+    void lowerLayersDrawnOver() {
+        auto first = memoryTable(QStringLiteral("primeira"));
+        auto second = memoryTable(QStringLiteral("segunda"));
+        ByteStream across = onePart({P(10, 50), P(90, 50)});
+        first->AddPolyline(across, CanvasPen{TColor(0x0000FF), 5, psSolid, pmCopy});  // red
+        ByteStream upright = onePart({P(50, 10), P(50, 90)});
+        second->AddPolyline(upright, CanvasPen{TColor(0xFF0000), 5, psSolid, pmCopy});  // blue
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(first.get());
+        vp->Layers().AddLayer(second.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        const QImage& main = vp->MainPicture();
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(50, 50)))), QColor(Qt::red));
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(50, 20)))), QColor(Qt::blue));
+        QCOMPARE(QColor(main.pixel(vp->WorldToDevice(P(20, 50)))), QColor(Qt::red));
+    }
+
+    // A change drawn over (not full) draws its own layer and the layers above it; a full one
+    // draws every layer there.
+    void changedLayerAndTheLayersAbove_data() {
+        QTest::addColumn<int>("changed");  // layer index of the changed table
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<int>("drawnAbove");  // objects of layer 0 drawn again
+        QTest::addColumn<int>("drawnBelow");  // of layer 1
+        QTest::newRow("top layer, drawn over") << 0 << false << 1 << 0;
+        QTest::newRow("lower layer, drawn over") << 1 << false << 1 << 1;
+        QTest::newRow("top layer, full") << 0 << true << 1 << 1;
+    }
+    void changedLayerAndTheLayersAbove() {
+        QFETCH(int, changed);
+        QFETCH(bool, full);
+        QFETCH(int, drawnAbove);
+        QFETCH(int, drawnBelow);
+        auto above = memoryTable(QStringLiteral("acima"));
+        auto below = memoryTable(QStringLiteral("abaixo"));
+        addLine(*above, {P(40, 40), P(60, 60)});
+        addLine(*below, {P(40, 60), P(60, 40)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(above.get());
+        vp->Layers().AddLayer(below.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int a = 0, b = 0;
+        above->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++a; };
+        below->OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) { ++b; };
+        vp->InvalidateWorldRect(changed == 0 ? above.get() : below.get(), {45, 55, 55, 45}, full);
+        QCOMPARE(a, drawnAbove);
+        QCOMPARE(b, drawnBelow);
+    }
+
+    // A selected area is filled in the selection picture with SelectStyle's pattern: solid
+    // covers it all, diagonal cross leaves gaps, clear only its outline.
+    void selectionPatternFollowsSelectStyle_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("inside");  // every, some or no pixel inside set
+        QTest::newRow("solid") << int(bsSolid) << "every";
+        QTest::newRow("diagonal cross") << int(bsDiagCross) << "some";
+        QTest::newRow("clear") << int(bsClear) << "no";
+    }
+    void selectionPatternFollowsSelectStyle() {
+        QFETCH(int, style);
+        QFETCH(QString, inside);
+        auto t = memoryTable(QStringLiteral("padrao"));
+        ByteStream square = onePart({P(20, 20), P(80, 20), P(80, 80), P(20, 80)});
+        const int id = t->AddPolygon(TObjStyle{}, square);
+        auto vp = drawnSquare(*t);
+        vp->SetSelectStyle(TBrushStyle(style));
+        QVERIFY(t->AddSelectionObject(id, false));
+        const QPoint a = vp->WorldToDevice(P(30, 70)), b = vp->WorldToDevice(P(70, 30));
+        const QRect middle(a, b);
+        const int set = opaque(vp->SelectionPicture().copy(middle));
+        const int all = middle.width() * middle.height();
+        const QString seen = set == all ? QStringLiteral("every")
+                             : set > 0  ? QStringLiteral("some")
+                                        : QStringLiteral("no");
+        QCOMPARE(seen, inside);
+        // The outline is drawn in every style.
+        QVERIFY(
+            opaque(vp->SelectionPicture().copy(QRect(vp->WorldToDevice(P(20, 50)), QSize(1, 1)))));
+    }
+
+    // A selection change draws only the selection picture: objects are not drawn again into the
+    // main picture (here they would come out red).
+    void selectionChangeLeavesTheMainPicture() {
+        auto t = memoryTable(QStringLiteral("marca"));
+        const int id = addLine(*t, {P(10, 10), P(40, 40)}, 3);
+        addLine(*t, {P(20, 30), P(30, 20)}, 3);
+        auto vp = drawnSquare(*t);
+        const QImage before = vp->MainPicture().copy();
+        t->OnPreDrawObject = [](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>& obj) {
+            if (auto* line = dynamic_cast<TPolyLineSetD2_CGF*>(obj.get()))
+                line->Pen.Color = TColor(0x0000FF);
+        };
+        QVERIFY(t->AddSelectionObject(id, false));
+        QVERIFY(opaque(vp->SelectionPicture()) > 0);
+        QVERIFY(changed(before, vp->MainPicture()).isNull());
+    }
+
+    // Resizing the control while a pass runs cancels the pass; the next paint draws the view
+    // again at the new size.
+    void resizeDuringAPassCancelsIt() {
+        TCGFTable t;
+        openRoads(t, m_dir.filePath(QStringLiteral("resize.cgf")), 7);
+        auto vp = shownViewport();
+        vp->Layers().AddLayer(&t);
+        qint64 now = 0;
+        vp->Clock = [&] { return now += 150; };
+        int drawn = 0;
+        t.OnPreDrawObject = [&](TGraphicTable*, int, std::unique_ptr<TSpatialObjE2>&) {
+            ++drawn;
+            QThread::msleep(2);
+        };
+        QMetaObject::invokeMethod(
+            vp.get(), [&] { vp->resize(300, 100); }, Qt::QueuedConnection);
+        vp->Redraw();
+        QVERIFY(!vp->RedrawBusy());
+        QVERIFY2(drawn > 0 && drawn < t.GetObjectCount(), qPrintable(QString::number(drawn)));
+        t.OnPreDrawObject = nullptr;
+        QTRY_COMPARE(vp->MainPicture().size(), QSize(300, 100));
+        QTRY_VERIFY(!vp->NeedsRedraw());
+    }
+
+    // A selection change wholly outside the view draws nothing; one inside draws once.
+    void selectionOutsideTheViewDrawsNothing() {
+        auto t = memoryTable(QStringLiteral("fora"));
+        const int near = addLine(*t, {P(10, 10), P(20, 20)});
+        const int far = addLine(*t, {P(200, 200), P(210, 210)});
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int passes = 0;
+        vp->OnPostRedraw = [&](TGraphicViewport*, Canvas&) { ++passes; };
+        QVERIFY(t->AddSelectionObject(far, false));
+        QCOMPARE(passes, 0);
+        QVERIFY(t->AddSelectionObject(near, true));
+        QCOMPARE(passes, 1);
+    }
+
+    // A change on a view gone stale draws the whole view at once, not only the changed area.
+    void changeOnAStaleViewRedrawsItAll() {
+        auto t = memoryTable(QStringLiteral("velha"));
+        addLine(*t, {P(10, 10), P(20, 20)});
+        auto vp = drawnSquare(*t);
+        int viewChanges = 0;
+        vp->Display().OnViewChange = [&](TViewportParameters*, Canvas*) { ++viewChanges; };
+        vp->InvalidateView();
+        addLine(*t, {P(60, 60), P(70, 70)});
+        QCOMPARE(viewChanges, 1);
+        QVERIFY(!vp->NeedsRedraw());
+    }
+
     // A long pass shows progress at the interval and stops on a cancel posted as an event.
     void longPassShowsProgressAndCancels() {
-        MapSetOptions o;
-        o.Seed = 5;
-        o.Roads = 200;
-        const QString file = m_dir.filePath(QStringLiteral("long.cgf"));
-        MapSetGenerator::write(o, file);
         TCGFTable t;
-        t.setDiskLocation(file);
-        t.setActive(true);
+        openRoads(t, m_dir.filePath(QStringLiteral("long.cgf")), 5);
         auto vp = shownViewport();
         vp->Layers().AddLayer(&t);
         qint64 now = 0;
