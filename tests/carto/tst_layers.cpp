@@ -546,6 +546,66 @@ private slots:
         QVERIFY(results[0].size() < 300);
         QCOMPARE(results[0], results[1]);
     }
+
+    // A label table that already holds objects, one or more, is emptied before labelling.
+    void labelTableEmptiedFirst_data() {
+        QTest::addColumn<int>("before");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one object") << 1;
+        QTest::newRow("two objects") << 2;
+    }
+    void labelTableEmptiedFirst() {
+        QFETCH(int, before);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        for (int i = 0; i < before; ++i)
+            labels->AddSymbolPoint(1, clBlack, 8, 90, 10 + 10 * i);
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) { t = "A"; };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labels->GetObjectCount(), 1);
+        QCOMPARE(labelsOf(*labels), QStringList({"A 50.000000 50.000000 0.000"}));
+    }
+
+    // Two text boxes meet unless some edge direction of either one separates them.
+    void boxesMeet_data() {
+        using Box = std::array<TFloatPoint, 4>;
+        QTest::addColumn<Box>("a");
+        QTest::addColumn<Box>("b");
+        QTest::addColumn<bool>("meet");
+        const Box square{P(0, 0), P(1, 0), P(1, 1), P(0, 1)};
+        const auto shifted = [](Box b, double dx, double dy) {
+            for (TFloatPoint& p : b)
+                p = {p.X + dx, p.Y + dy};
+            return b;
+        };
+        // Turned by 45 degrees about (cx, cy), half diagonal 0.8.
+        const auto diamond = [](double cx, double cy) {
+            return Box{P(cx, cy - 0.8), P(cx + 0.8, cy), P(cx, cy + 0.8), P(cx - 0.8, cy)};
+        };
+        // Apart only across the diamond's sides: along both axes their spans overlap.
+        QTest::newRow("diamond off the corner") << square << diamond(1.6, 1.6) << false;
+        QTest::newRow("diamond over the corner") << square << diamond(1.2, 1.2) << true;
+        QTest::newRow("side by side") << square << shifted(square, 1.5, 0) << false;
+        QTest::newRow("one above the other") << square << shifted(square, 0.2, -1.1) << false;
+        QTest::newRow("overlapping") << square << shifted(square, 0.5, 0.5) << true;
+        QTest::newRow("inside") << square << Box{P(0.4, 0.4), P(0.6, 0.4), P(0.6, 0.6), P(0.4, 0.6)}
+                                << true;
+    }
+    void boxesMeet() {
+        using Box = std::array<TFloatPoint, 4>;
+        QFETCH(Box, a);
+        QFETCH(Box, b);
+        QFETCH(bool, meet);
+        QCOMPARE(BoxesMeet(a, b), meet);
+        QCOMPARE(BoxesMeet(b, a), meet);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

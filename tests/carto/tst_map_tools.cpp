@@ -1323,6 +1323,208 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-10 100 90 0"));
     }
+
+    // While the hand drags, the bands the shifted picture leaves uncovered show the background:
+    // columns 0..dx-1 (or width+dx..width-1 leftward), rows 0..dy-1 (or height+dy..height-1).
+    void panUncoversTheBands_data() {
+        QTest::addColumn<QPoint>("shift");
+        QTest::addColumn<QString>("across");  // row 100 at x 0, 29, 30, 31, 469, 470, 499
+        QTest::addColumn<QString>("down");    // column 100 at y 0, 29, 30, 31, 469, 470, 499
+        QTest::newRow("right") << QPoint(30, 0) << "gg+++++"
+                               << "+++++++";
+        QTest::newRow("left") << QPoint(-30, 0) << "+++++gg"
+                              << "+++++++";
+        QTest::newRow("down") << QPoint(0, 30) << "+++++++"
+                              << "gg+++++";
+        QTest::newRow("up") << QPoint(0, -30) << "+++++++"
+                            << "+++++gg";
+        QTest::newRow("up and left") << QPoint(-30, -30) << "+++++gg"
+                                     << "+++++gg";
+        QTest::newRow("down and right") << QPoint(31, 30) << "ggg++++"
+                                        << "gg+++++";
+    }
+    void panUncoversTheBands() {
+        QFETCH(QPoint, shift);
+        QFETCH(QString, across);
+        QFETCH(QString, down);
+        auto t = memoryTable(QStringLiteral("fundo"));
+        ByteStream all = onePart({P(-50, -50), P(150, -50), P(150, 150), P(-50, 150)});
+        t->AddPolygonPen(all, CanvasPen{}, CanvasBrush{0xFF0000, bsSolid});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->SetBackgroundColor(0x00FF00);
+        showSquare(*vp);
+        vp->SetMode(vpmPan);
+        const QPoint from(250, 250);
+        vp->MouseDown({from, vp->DeviceToWorld(from), Qt::LeftButton, {}});
+        vp->MouseMove({from + shift, vp->DeviceToWorld(from + shift), Qt::LeftButton, {}});
+        const QImage shown = vp->grab().toImage();
+        keep(shown, QStringLiteral("pan_bands"));
+        const auto kind = [&](int x, int y) {
+            const QRgb px = shown.pixel(x, y) & 0xFFFFFF;
+            return px == 0x00FF00 ? u'g' : px == 0x0000FF ? u'+' : u'?';
+        };
+        QString seenAcross, seenDown;
+        for (int k : {0, 29, 30, 31, 469, 470, 499}) {
+            seenAcross += kind(k, 100);
+            seenDown += kind(100, k);
+        }
+        QCOMPARE(seenAcross, across);
+        QCOMPARE(seenDown, down);
+        vp->MouseUp({from + shift, vp->DeviceToWorld(from + shift), Qt::LeftButton, {}});
+    }
+
+    // The rubber figures centred at the press: the selection circle's radius is the distance
+    // to the pointer rounded, the ellipse's radii the distances along each axis, or with Shift
+    // a circle of the rounded distance.
+    void rubberCircles_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("pointer");  // from the press
+        QTest::addColumn<QSize>("radii");
+        QTest::newRow("circle 7, 7")
+            << int(vpmSelectCirc) << false << QPoint(7, 7) << QSize(10, 10);
+        QTest::newRow("circle 15, -20")
+            << int(vpmSelectCirc) << false << QPoint(15, -20) << QSize(25, 25);
+        QTest::newRow("circle -10, 5")
+            << int(vpmSelectCirc) << false << QPoint(-10, 5) << QSize(11, 11);
+        QTest::newRow("ellipse 20, 8")
+            << int(vpmCreateEllipse) << false << QPoint(20, 8) << QSize(20, 8);
+        QTest::newRow("ellipse -12, -30")
+            << int(vpmCreateEllipse) << false << QPoint(-12, -30) << QSize(12, 30);
+        QTest::newRow("shift circle 7, 7")
+            << int(vpmCreateEllipse) << true << QPoint(7, 7) << QSize(10, 10);
+        QTest::newRow("shift circle 14, -14")
+            << int(vpmCreateEllipse) << true << QPoint(14, -14) << QSize(20, 20);
+        QTest::newRow("shift circle 10, 5")
+            << int(vpmCreateEllipse) << true << QPoint(10, 5) << QSize(11, 11);
+    }
+    void rubberCircles() {
+        QFETCH(int, mode);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, pointer);
+        QFETCH(QSize, radii);
+        auto vp = squareViewport();
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        const QPoint c(250, 250);
+        const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        vp->MouseDown({c, vp->DeviceToWorld(c), Qt::LeftButton, {}});
+        vp->MouseMove({c + pointer, vp->DeviceToWorld(c + pointer), Qt::LeftButton, keys});
+        const QImage shown = vp->grab().toImage();
+        QRect black;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == 0)
+                    black |= QRect(x, y, 1, 1);
+        // The dots may leave out an extreme pixel on one side, never on both.
+        const QSize reach(std::max(c.x() - black.left(), black.right() - c.x()),
+                          std::max(c.y() - black.top(), black.bottom() - c.y()));
+        QCOMPARE(reach, radii);
+        vp->SetMode(vpmUserDefined);
+    }
+
+    // Each registered cursor with its hot spot; no cursor 30005.
+    void registeredCursors_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("zoom in") << 30001 << QPoint(13, 13);
+        QTest::newRow("zoom out") << 30002 << QPoint(13, 13);
+        QTest::newRow("flat hand") << 30003 << QPoint(6, 18);
+        QTest::newRow("gripping hand") << 30004 << QPoint(6, 18);
+        QTest::newRow("rectangle") << 30006 << QPoint(0, 0);
+        QTest::newRow("circle") << 30007 << QPoint(0, 0);
+        QTest::newRow("info") << 30008 << QPoint(0, 0);
+        QTest::newRow("lasso") << 30009 << QPoint(0, 0);
+    }
+    void registeredCursors() {
+        QFETCH(int, number);
+        QFETCH(QPoint, hotSpot);
+        auto vp = squareViewport();
+        const auto cursor = ApplicationCursor(number);
+        QVERIFY(cursor);
+        QCOMPARE(cursor->hotSpot(), hotSpot);
+        QVERIFY(!ApplicationCursor(30005));
+        QVERIFY(!ApplicationCursor(30000));
+        QVERIFY(!ApplicationCursor(30010));
+    }
+
+    // The minus glass is the plus glass without the plus's upright bar: every pixel drawn in
+    // the minus is drawn alike in the plus, and the plus has more, around the lens centre.
+    void zoomGlasses() {
+        auto vp = squareViewport();
+        const QCursor plus = *ApplicationCursor(30001), minus = *ApplicationCursor(30002);
+        const QImage pb = cursorImage(plus), mb = cursorImage(minus);
+        const QImage pm = plus.mask().toImage(), mm = minus.mask().toImage();
+        int extra = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (mm.pixelIndex(x, y)) {
+                    QVERIFY(pm.pixelIndex(x, y));
+                    if (mb.pixelIndex(x, y) != pb.pixelIndex(x, y))
+                        extra += std::abs(x - 13) <= 2 || std::abs(y - 13) <= 2 ? 1 : 100;
+                }
+            }
+        QVERIFY(extra > 0);
+        QVERIFY(extra < 100);
+    }
+
+    // Shift or Ctrl held adds to the selection; neither (nor Alt) starts it anew.
+    void multiKeys_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("selected");
+        for (const TViewportMode mode : {vpmSelectIndiv, vpmSelectRect}) {
+            const char* name = mode == vpmSelectIndiv ? "click" : "rectangle";
+            const auto row = [&](const char* what, Qt::KeyboardModifiers keys, int selected) {
+                QTest::addRow("%s, %s", name, what) << int(mode) << int(keys) << selected;
+            };
+            row("no key", Qt::NoModifier, 1);
+            row("shift", Qt::ShiftModifier, 2);
+            row("ctrl", Qt::ControlModifier, 2);
+            row("shift and ctrl", Qt::ShiftModifier | Qt::ControlModifier, 2);
+            row("alt", Qt::AltModifier, 1);
+        }
+    }
+    void multiKeys() {
+        QFETCH(int, mode);
+        QFETCH(int, keys);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        const int first = t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        t->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        QVERIFY(t->AddSelectionObject(first, false));
+        vp->SetMode(TViewportMode(mode));
+        const Qt::KeyboardModifiers m(keys);
+        if (mode == vpmSelectIndiv)
+            click(*vp, P(80, 80), m);
+        else
+            drag(*vp, P(70, 90), P(90, 70), m);
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
+
+    // A second object added to the selection ends the edit: the first one's handles go.
+    void handlesLeaveWithTheEdit() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 10), P(30, 10)});
+        addLine(*t, {P(60, 80), P(90, 80)});
+        auto vp = editing(*t, P(20, 10));
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Inside the square of the line's first vertex, away from the line.
+        const QPoint corner = vp->WorldToDevice(P(10, 10)) + QPoint(2, -2);
+        const auto painted = [&] {
+            return QColor(vp->SelectionPicture().pixel(corner)) == toQColor(vp->SelectColor());
+        };
+        QVERIFY(painted());
+        click(*vp, P(75, 80), Qt::ControlModifier);
+        QCOMPARE(t->GetSelectionCount(), 2);
+        QVERIFY(!vp->Editor().EditActive);
+        QVERIFY(!painted());
+    }
 };
 
 QTEST_MAIN(TestMapTools)
