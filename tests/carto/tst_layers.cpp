@@ -606,6 +606,53 @@ private slots:
         QCOMPARE(BoxesMeet(a, b), meet);
         QCOMPARE(BoxesMeet(b, a), meet);
     }
+
+    // A label's text box lies at the label point moved back by half the baseline or all of it
+    // (centred, ending there) and by the full or half height (hanging, centred); standing on
+    // the point at its start the box begins there.
+    void labelBoxAlignment_data() {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("horz");
+        QTest::addColumn<int>("vert");
+        QTest::addColumn<double>("along");  // baselines the box is moved back
+        QTest::addColumn<double>("up");     // heights the box is moved back
+        for (const double angle : {0.0, 30.0, 200.0})
+            for (int h = 0; h < 3; ++h)
+                for (int v = 0; v < 3; ++v)
+                    QTest::addRow("%g degrees, %d %d", angle, h, v)
+                        << angle << h << v << h / 2.0 << (2 - v) / 2.0;
+    }
+    void labelBoxAlignment() {
+        QFETCH(double, angle);
+        QFETCH(int, horz);
+        QFETCH(int, vert);
+        QFETCH(double, along);
+        QFETCH(double, up);
+        FakeViewport vp;  // text 10 pixels high, one unit a pixel
+        TPointD2_CGF_Label label;
+        label.Text = QStringLiteral("Rodovia");
+        label.Angle = float(angle);
+        label.SetXY(50, 40);
+        const auto standing = LabelTextBox(label, vp);
+        // The baseline's length, from the box standing on the point at its start.
+        double width = 0;
+        for (const TFloatPoint& c : standing)
+            width = std::max(width, std::hypot(c.X - 50, c.Y - 40));
+        width = std::sqrt(width * width - 100);
+        QVERIFY(width > 10);
+        label.HorzAlign = std::uint8_t(horz);
+        label.VertAlign = std::uint8_t(vert);
+        const auto box = LabelTextBox(label, vp);
+        const double a = angle * M_PI / 180;
+        const double dx = along * width * std::cos(a) - up * 10 * std::sin(a);
+        const double dy = along * width * std::sin(a) + up * 10 * std::cos(a);
+        for (std::size_t i = 0; i < 4; ++i) {
+            QVERIFY2(
+                std::abs(box[i].X - (standing[i].X - dx)) < 1e-6 &&
+                    std::abs(box[i].Y - (standing[i].Y - dy)) < 1e-6,
+                qPrintable(QStringLiteral("corner %1: %2 %3").arg(i).arg(box[i].X).arg(box[i].Y)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

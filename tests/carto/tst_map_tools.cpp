@@ -1525,6 +1525,118 @@ private slots:
         QVERIFY(!vp->Editor().EditActive);
         QVERIFY(!painted());
     }
+
+    // On a control twice as wide as high (or the other way) each axis keeps its own scale.
+    void zoomAndPanOffSquare_data() {
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("zoomFactor");
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("requested");
+        const QSize wide(500, 250), tall(250, 500);
+        QTest::newRow("wide, zoom in click")
+            << wide << int(vpmZoomIn) << 25 << P(50, 25) << P(50, 25) << "10 45 90 5";
+        QTest::newRow("wide, zoom out")
+            << wide << int(vpmZoomOut) << 10 << P(50, 25) << P(50, 25) << "-5 52.5 105 -2.5";
+        // 50 pixels right and 50 down.
+        QTest::newRow("wide, pan")
+            << wide << int(vpmPan) << 25 << P(20, 25) << P(30, 15) << "-10 60 90 10";
+        QTest::newRow("tall, zoom in click")
+            << tall << int(vpmZoomIn) << 25 << P(25, 50) << P(25, 50) << "5 90 45 10";
+        QTest::newRow("tall, zoom out")
+            << tall << int(vpmZoomOut) << 10 << P(25, 50) << P(25, 50) << "-2.5 105 52.5 -5";
+        // 25 pixels left and 100 up.
+        QTest::newRow("tall, pan")
+            << tall << int(vpmPan) << 25 << P(25, 50) << P(20, 70) << "5 80 55 -20";
+    }
+    void zoomAndPanOffSquare() {
+        QFETCH(QSize, control);
+        QFETCH(int, mode);
+        QFETCH(int, zoomFactor);
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(50, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->resize(control);
+        // One pixel is 0.2 map units on both axes.
+        vp->Display().SetRequested({0, control.height() / 5.0, control.width() / 5.0, 0});
+        vp->Redraw();
+        vp->ZoomFactor = std::uint16_t(zoomFactor);
+        vp->SetMode(TViewportMode(mode));
+        if (from == to)
+            click(*vp, from);
+        else
+            drag(*vp, from, to);
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+    }
+
+    // The info click asks for the object under the press, wherever the button comes up.
+    void infoAtThePress_data() {
+        QTest::addColumn<TFloatPoint>("press");
+        QTest::addColumn<TFloatPoint>("release");
+        QTest::addColumn<int>("reported");  // the id, 0 for no report
+        QTest::newRow("pressed on the line") << P(25, 50) << P(25, 80) << 1;
+        QTest::newRow("released on the line") << P(25, 80) << P(25, 50) << 0;
+    }
+    void infoAtThePress() {
+        QFETCH(TFloatPoint, press);
+        QFETCH(TFloatPoint, release);
+        QFETCH(int, reported);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmInfo);
+        QList<int> ids;
+        vp->OnInfoClick = [&](TGraphicViewport*, TGraphicTable*&, int id) { ids << id; };
+        drag(*vp, press, release);
+        QCOMPARE(ids, reported ? QList<int>{reported} : QList<int>{});
+    }
+
+    // While a text is turned its box follows the pointer: the baseline from the anchor toward
+    // the pointer, as long as from the anchor to the grabbed handle, the box as high as before.
+    void textTurnFigure_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<QPolygon>("box");  // pixels: anchor, top left, top right, bottom right
+        QTest::addColumn<QPoint>("away");   // a pixel beyond the box, left blank
+        // The anchor at (100, 400), the grabbed handle 100 pixels right of it, the box 25 high.
+        QTest::newRow("upright") << P(20, 60)
+                                 << QPolygon({{100, 400}, {75, 400}, {75, 300}, {100, 300}})
+                                 << QPoint(50, 350);
+        QTest::newRow("3 up in 4 across")
+            << P(36, 32) << QPolygon({{100, 400}, {85, 380}, {165, 320}, {180, 340}})
+            << QPoint(110, 330);
+    }
+    void textTurnFigure() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(QPolygon, box);
+        QFETCH(QPoint, away);
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(40, 20)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(30, 45)));
+        vp->MouseMove(at(*vp, pointer));
+        const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("turn_figure"));
+        for (int i = 0; i < 4; ++i) {
+            const QPoint mid = (box[i] + box[(i + 1) % 4]) / 2;
+            QVERIFY2(blackPixels(during, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0,
+                     qPrintable(QStringLiteral("side %1").arg(i)));
+        }
+        QCOMPARE(blackPixels(during, QRect(away - QPoint(3, 3), QSize(7, 7))), 0);
+        // The first figure is gone: nothing left of its line from the pointer to the anchor.
+        QCOMPARE(blackPixels(during, QRect(137, 297, 7, 7)), 0);
+        vp->MouseUp(at(*vp, pointer));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
