@@ -1637,6 +1637,223 @@ private slots:
         QCOMPARE(blackPixels(during, QRect(137, 297, 7, 7)), 0);
         vp->MouseUp(at(*vp, pointer));
     }
+
+    // Each pre-create event sees the geometry and style of the gesture and the first editable
+    // layer's table; what it changes is what is stored, in the table it names.
+    void preCreateSeesAndChanges_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");  // type, extents, pen colour / width, brush, more
+        // The default pen: black, width 1, solid (0), copy mode (4); the default brush solid.
+        QTest::newRow("point") << int(vpmCreatePoint) << "20 30 shape 1 colour 255 size 8"
+                               << "3 | 25 35 25 35 | 0 1 | 65280 0 | shape 2 size 12";
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << "40 55 60 45 | 0 1 0 4 | 49347583 0"
+                                 << "4 | 10 20 30 15 | 16711680 3 | 49347583 1 | ";
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << "0,0 3,0 3,3 | 0 1 0 4 | 49347583 0"
+                                 << "0 | 1 2 2 1 | 255 1 | 65280 0 | 1,1 2,1 2,2";
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << "0,0 3,0 3,3 | 0 1 0 4"
+                                  << "1 | 1 2 2 1 | 0 2 | - | 1,1 2,2";
+        QTest::newRow("bezier") << int(vpmCreatePolyBezier) << "0,0 3,0 3,3 | 0 1 0 4"
+                                << "5 | 0 0 6 0 | 0 2 | - | 0,0 2,0 4,0 6,0";
+    }
+    void preCreateSeesAndChanges() {
+        QFETCH(int, mode);
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto other = memoryTable(QStringLiteral("b"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        QString seen;
+        const auto penText = [](const CanvasPen& p) {
+            return QStringLiteral("%1 %2 %3 %4").arg(p.Color).arg(p.Width).arg(p.Style).arg(p.Mode);
+        };
+        const auto brushText = [](const CanvasBrush& b) {
+            return QStringLiteral("%1 %2").arg(b.Color).arg(b.Style);
+        };
+        const auto pointsText = [](ByteStream& s) {
+            QStringList out;
+            for (const TFloatPoint& p : storedPoints(s))
+                out << QStringLiteral("%1,%2").arg(p.X).arg(p.Y);
+            return out.join(u' ');
+        };
+        const auto target = [&](TGraphicTable*& gt) {
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            gt = other.get();
+        };
+        vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*& gt, double& x, double& y,
+                                   std::int16_t& shape, TColor& color, std::int16_t& size, bool&) {
+            target(gt);
+            seen = QStringLiteral("%1 %2 shape %3 colour %4 size %5")
+                       .arg(x)
+                       .arg(y)
+                       .arg(shape)
+                       .arg(color)
+                       .arg(size);
+            x = 25;
+            y = 35;
+            shape = 2;
+            color = 0x00FF00;
+            size = 12;
+        };
+        vp->OnPreCreateEllipse = [&](TGraphicViewport*, TGraphicTable*& gt, TFloatRect& extents,
+                                     CanvasPen& pen, CanvasBrush& brush, bool&) {
+            target(gt);
+            seen = rect(extents) + " | " + penText(pen) + " | " + brushText(brush);
+            extents = {10, 20, 30, 15};
+            pen.Color = 0xFF0000;
+            pen.Width = 3;
+            brush.Style = bsClear;
+        };
+        vp->OnPreCreatePolygon = [&](TGraphicViewport*, TGraphicTable*& gt, ByteStream& s,
+                                     CanvasPen& pen, CanvasBrush& brush, bool&) {
+            target(gt);
+            seen = pointsText(s) + " | " + penText(pen) + " | " + brushText(brush);
+            s = onePart({P(1, 1), P(2, 1), P(2, 2)});
+            pen.Color = 0x0000FF;
+            brush.Color = 0x00FF00;
+        };
+        const auto line = [&](TGraphicViewport*, TGraphicTable*& gt, ByteStream& s, CanvasPen& pen,
+                              bool&) {
+            target(gt);
+            seen = pointsText(s) + " | " + penText(pen);
+            s = mode == vpmCreatePolyline ? onePart({P(1, 1), P(2, 2)})
+                                          : onePart({P(0, 0), P(6, 0)});
+            pen.Width = 2;
+        };
+        vp->OnPreCreatePolyline = line;
+        vp->OnPreCreatePolyBezier = line;
+        if (mode == vpmCreatePoint) {
+            click(*vp, P(20, 30));
+        } else if (mode == vpmCreateEllipse) {
+            drag(*vp, P(50, 50), P(60, 45));
+        } else {
+            click(*vp, P(0, 0));
+            click(*vp, P(3, 0));
+            doubleClick(*vp, P(3, 3));
+        }
+        QCOMPARE(seen, given);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QCOMPARE(other->GetObjectCount(), 1);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(other->ReadObject(1, info, &record));
+        QString more;
+        if (mode == vpmCreatePoint) {
+            ByteStream r(record.data());
+            const int shapeAndSize = r.readI32();
+            more = QStringLiteral("shape %1 size %2")
+                       .arg(shapeAndSize & 0xFFFF)
+                       .arg(shapeAndSize >> 16);
+        } else if (mode != vpmCreateEllipse) {
+            more = pointsText(record);
+        }
+        const TObjStyle& st = info.Style;
+        // Lines have no brush to give.
+        const bool brushless = mode == vpmCreatePolyline || mode == vpmCreatePolyBezier;
+        const QString row =
+            QStringLiteral("%1 | %2 | %3 %4 | %5 | %6")
+                .arg(info.ObjectType)
+                .arg(rect(info.Extents))
+                .arg(st.PenColor)
+                .arg(st.PenWidth)
+                .arg(brushless ? QStringLiteral("-")
+                               : QStringLiteral("%1 %2").arg(st.BrushColor).arg(st.BrushStyle))
+                .arg(more);
+        QCOMPARE(row, stored);
+    }
+
+    // A cancelled creation adds nothing; the view is drawn again, but for a point.
+    void cancelledCreation_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("point") << int(vpmCreatePoint) << false;
+        QTest::newRow("text") << int(vpmCreateText) << true;
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << true;
+    }
+    void cancelledCreation() {
+        QFETCH(int, mode);
+        QFETCH(bool, redrawn);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        int events = 0;
+        vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*&, double&, double&,
+                                   std::int16_t&, TColor&, std::int16_t&, bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont&, CanvasBrush&,
+                                  bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->OnPreCreateEllipse = [&](TGraphicViewport*, TGraphicTable*&, TFloatRect&, CanvasPen&,
+                                     CanvasBrush&, bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        drag(*vp, P(50, 50), P(60, 45));
+        QCOMPARE(events, 1);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QCOMPARE(vp->NeedsRedraw(), redrawn);
+    }
+
+    // Dragging a box corner shows the box between the pointer and the opposite corner, its
+    // sides along the grabbed corner's sides; the arrow cursor from the drag's first move.
+    void boxCornerFigure() {
+        auto t = memoryTable(QStringLiteral("elipses"));
+        t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(60, 55)));  // the top-right corner; the opposite one at (200, 275)
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        vp->MouseMove(at(*vp, P(50, 70)));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        vp->MouseMove(at(*vp, P(70, 60)));  // pixel (350, 200)
+        const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("corner_figure"));
+        // The box (200, 200)-(350, 275): each side's middle is drawn.
+        for (const QPoint mid :
+             {QPoint(275, 200), QPoint(350, 237), QPoint(275, 275), QPoint(200, 237)})
+            QVERIFY2(blackPixels(during, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0,
+                     qPrintable(QStringLiteral("%1 %2").arg(mid.x()).arg(mid.y())));
+        // The first figure, up to (250, 150), is gone.
+        QCOMPARE(blackPixels(during, QRect(220, 147, 20, 7)), 0);
+        vp->MouseUp(at(*vp, P(70, 60)));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The events of the pointer entering and leaving the control.
+    void enterAndLeave() {
+        auto vp = squareViewport();
+        QStringList seen;
+        vp->OnMouseEnter = [&](TGraphicViewport* sender) {
+            QCOMPARE(sender, vp.get());
+            seen << QStringLiteral("enter");
+        };
+        vp->OnMouseLeave = [&](TGraphicViewport* sender) {
+            QCOMPARE(sender, vp.get());
+            seen << QStringLiteral("leave");
+        };
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(vp.get(), &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(vp.get(), &leave);
+        QCOMPARE(seen, (QStringList{"enter", "leave"}));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
