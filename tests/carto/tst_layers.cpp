@@ -653,6 +653,49 @@ private slots:
                 qPrintable(QStringLiteral("corner %1: %2 %3").arg(i).arg(box[i].X).arg(box[i].Y)));
         }
     }
+
+    // Every setter of a layer's state tells the list, with that layer, also when the value
+    // does not change; so does an assignment.
+    void stateChangesReported_data() {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<int>("perCall");
+        for (const char* name : {"Visible", "Selectable", "Editable", "Queryable", "CustomDraw",
+                                 "ZoomLimited", "AutoLabel"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 1;
+        // The reset runs six setters, then tells the change once more.
+        QTest::newRow("Assign") << QStringLiteral("Assign") << 7;
+    }
+    void stateChangesReported() {
+        QFETCH(QString, setter);
+        QFETCH(int, perCall);
+        TLayerList list(nullptr);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        auto c = memoryTable(QStringLiteral("c"));
+        for (TCGFTable* t : {a.get(), b.get(), c.get()})
+            list.AddLayer(t);
+        TLayerListItem* layer = list.GetItem(1);
+        layer->StyleStream.writeI32(1);
+        QList<int> reported;
+        list.OnLayerStateChange = [&](TLayerList* sender, TLayerListItem* item) {
+            QCOMPARE(sender, &list);
+            reported << list.IndexOfTable(item->GraphicTable());
+        };
+        TLayerState& st = layer->State();
+        const QHash<QString, std::function<void(bool)>> setters{
+            {"Visible", [&](bool v) { st.SetVisible(v); }},
+            {"Selectable", [&](bool v) { st.SetSelectable(v); }},
+            {"Editable", [&](bool v) { st.SetEditable(v); }},
+            {"Queryable", [&](bool v) { st.SetQueryable(v); }},
+            {"CustomDraw", [&](bool v) { st.SetCustomDraw(v); }},
+            {"ZoomLimited", [&](bool v) { st.SetZoomLimited(v); }},
+            {"AutoLabel", [&](bool v) { st.SetAutoLabel(v); }},
+            {"Assign", [&](bool) { st.Assign(nullptr); }}};
+        // To a new value, to the same again, and back.
+        for (const bool v : {true, true, false, false})
+            setters[setter](v);
+        QCOMPARE(reported, QList<int>(4 * perCall, 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

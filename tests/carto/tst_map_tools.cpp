@@ -1854,6 +1854,57 @@ private slots:
         QCoreApplication::sendEvent(vp.get(), &leave);
         QCOMPARE(seen, (QStringList{"enter", "leave"}));
     }
+
+    // The text event's changes are stored: text, place, size, angle and font name.
+    void preCreateTextChanges() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto other = memoryTable(QStringLiteral("b"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        vp->SetMode(vpmCreateText);
+        QString seen;
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*& gt, QString& text, double& x,
+                                  double& y, double& w, double& h, double& angle, CanvasFont& font,
+                                  CanvasBrush& brush, bool&) {
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            seen = QStringLiteral("%1 | %2 %3 %4 %5 %6 | %7 %8 %9")
+                       .arg(text)
+                       .arg(x)
+                       .arg(y)
+                       .arg(w)
+                       .arg(h)
+                       .arg(angle)
+                       .arg(font.Name)
+                       .arg(font.Style)
+                       .arg(brush.Color);
+            gt = other.get();
+            text = QStringLiteral("Rua Nova");
+            x = 25;
+            y = 35;
+            w = 30;
+            h = 6;
+            angle = 45;
+            font.Name = QStringLiteral("Courier New");
+        };
+        click(*vp, P(20, 30));
+        QCOMPARE(seen, QStringLiteral("Text String | 20 30 0 0 0 | Arial 0 49347583"));
+        QCOMPARE(t->GetObjectCount(), 0);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(other->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QCOMPARE(QStringLiteral("%1 | %2 %3 %4 %5 %6 | %7")
+                     .arg(text.Text)
+                     .arg(text.X)
+                     .arg(text.Y)
+                     .arg(text.Width)
+                     .arg(text.Height)
+                     .arg(text.Angle)
+                     .arg(text.FontName),
+                 QStringLiteral("Rua Nova | 25 35 30 6 45 | Courier New"));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
