@@ -48,6 +48,16 @@ std::unique_ptr<TGraphicViewport> editing(TCGFTable& t, const TFloatPoint& pick)
     return vp;
 }
 
+// The table as the one editable layer of a shown square view in the given creation mode.
+std::unique_ptr<TGraphicViewport> creating(TCGFTable& t, TViewportMode mode) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    vp->Layers().GetItem(0)->State().SetEditable(true);
+    showSquare(*vp);
+    vp->SetMode(mode);
+    return vp;
+}
+
 // The points of a stored one-part geometry record.
 QList<TFloatPoint> storedPoints(const ByteStream& record) {
     ByteStream s(record.data());
@@ -1662,11 +1672,7 @@ private slots:
         QFETCH(QString, stored);
         auto t = memoryTable(QStringLiteral("a"));
         auto other = memoryTable(QStringLiteral("b"));
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        vp->Layers().GetItem(0)->State().SetEditable(true);
-        showSquare(*vp);
-        vp->SetMode(TViewportMode(mode));
+        auto vp = creating(*t, TViewportMode(mode));
         QString seen;
         const auto penText = [](const CanvasPen& p) {
             return QStringLiteral("%1 %2 %3 %4").arg(p.Color).arg(p.Width).arg(p.Style).arg(p.Mode);
@@ -1778,11 +1784,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, redrawn);
         auto t = memoryTable(QStringLiteral("a"));
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        vp->Layers().GetItem(0)->State().SetEditable(true);
-        showSquare(*vp);
-        vp->SetMode(TViewportMode(mode));
+        auto vp = creating(*t, TViewportMode(mode));
         int events = 0;
         vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*&, double&, double&,
                                    std::int16_t&, TColor&, std::int16_t&, bool& cancel) {
@@ -1859,11 +1861,7 @@ private slots:
     void preCreateTextChanges() {
         auto t = memoryTable(QStringLiteral("a"));
         auto other = memoryTable(QStringLiteral("b"));
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        vp->Layers().GetItem(0)->State().SetEditable(true);
-        showSquare(*vp);
-        vp->SetMode(vpmCreateText);
+        auto vp = creating(*t, vpmCreateText);
         QString seen;
         vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*& gt, QString& text, double& x,
                                   double& y, double& w, double& h, double& angle, CanvasFont& font,
