@@ -696,6 +696,58 @@ private slots:
             setters[setter](v);
         QCOMPARE(reported, QList<int>(4 * perCall, 1));
     }
+
+    // A new layer's state and label settings as created.
+    void newLayerDefaults() {
+        TLayerList list(nullptr);
+        auto t = memoryTable(QStringLiteral("a"));
+        list.AddLayer(t.get());
+        TLayerListItem* item = list.GetItem(0);
+        const TLayerState& s = item->State();
+        QCOMPARE(flags(s), QStringLiteral("VS-Q-"));
+        QVERIFY(!s.AutoLabel());
+        QVERIFY(!s.ZoomLimited());
+        QCOMPARE(s.MinViewWidth, 0.0);
+        QCOMPARE(s.MaxViewWidth, 0.0);
+        QCOMPARE(item->StyleStream.size(), 0);
+        const TAutoLabelParams& p = item->AutoLabelParams;
+        QCOMPARE(int(p.HorzAlign), 0);
+        QCOMPARE(int(p.VertAlign), 2);
+        QVERIFY(!p.AllowOverlap);
+        QCOMPARE(p.LabelLayer, 0);
+        QVERIFY(!p.OnGetLabelText);
+    }
+
+    // RemoveTable drops every layer showing the table and says whether there was one.
+    void removeTableAnswers_data() {
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("top") << "a" << true << QStringList{"b", "c"};
+        QTest::newRow("bottom") << "c" << true << QStringList{"a", "b"};
+        QTest::newRow("not a layer") << "d" << false << QStringList{"a", "b", "c"};
+    }
+    void removeTableAnswers() {
+        QFETCH(QString, remove);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, left);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        std::map<QString, std::unique_ptr<TCGFTable>> tables;
+        for (const char* name : {"a", "b", "c", "d"})
+            tables[QString::fromLatin1(name)] = memoryTable(QString::fromLatin1(name));
+        for (const char* name : {"a", "b", "c"})
+            list.AddLayer(tables[QString::fromLatin1(name)].get());
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.RemoveTable(tables[remove].get()), removed);
+        QStringList names;
+        for (int i = 0; i < list.Count(); ++i)
+            names << list.GetItem(i)->GraphicTable()->objectName();
+        QCOMPARE(names, left);
+        QCOMPARE(changes, 1);
+        QCOMPARE(tables[remove]->ViewportCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -100,6 +100,17 @@ void doubleClick(TGraphicViewport& vp, const TFloatPoint& w) {
     vp.MouseUp(at(vp, w));
 }
 
+// Presses on a handle of the edited object, holds until the move timer engages the drag, moves
+// to drop and releases there; the kind of drag the press prepared.
+int dragHandle(TGraphicViewport& vp, const TFloatPoint& grab, const TFloatPoint& drop) {
+    vp.MouseDown(at(vp, grab));
+    const int kind = vp.Gesture().PendingDrag;
+    vp.MoveTimerFired();
+    vp.MouseMove(at(vp, drop));
+    vp.MouseUp(at(vp, drop));
+    return kind;
+}
+
 QString rect(const TFloatRect& r) {
     return QStringLiteral("%1 %2 %3 %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
@@ -1902,6 +1913,151 @@ private slots:
                      .arg(text.Angle)
                      .arg(text.FontName),
                  QStringLiteral("Rua Nova | 25 35 30 6 45 | Courier New"));
+    }
+
+    // A containing selection clears the layers that select nothing, unless both MultiSelect
+    // and the multi key keep them.
+    void containingKeepsOthers_data() {
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("linesKept");
+        QTest::newRow("single, no key") << false << int(Qt::NoModifier) << 0;
+        QTest::newRow("single, shift") << false << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("multi, no key") << true << int(Qt::NoModifier) << 0;
+        QTest::newRow("multi, shift") << true << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("multi, ctrl") << true << int(Qt::ControlModifier) << 1;
+    }
+    void containingKeepsOthers() {
+        QFETCH(bool, multiSelect);
+        QFETCH(int, keys);
+        QFETCH(int, linesKept);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        auto lines = memoryTable(QStringLiteral("linhas"));
+        points->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        points->AddSymbolPoint(1, clBlack, 8, 25, 25);
+        points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        const int road = addLine(*lines, {P(60, 20), P(90, 20)});
+        auto vp = squareViewport();
+        for (TCGFTable* t : {points.get(), regions.get(), lines.get()})
+            vp->Layers().AddLayer(t);
+        showSquare(*vp);
+        vp->MultiSelect = multiSelect;
+        QVERIFY(lines->AddSelectionObject(road, false));
+        vp->SetMode(vpmSelectContaining);
+        click(*vp, P(35, 35), Qt::KeyboardModifiers(keys));
+        QCOMPARE(points->GetSelectionCount(), 2);
+        QCOMPARE(lines->GetSelectionCount(), linesKept);
+    }
+
+    // Cursor data of exactly 258 bytes makes a cursor; any other length is refused aloud.
+    void cursorDataLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("257") << 257 << false;
+        QTest::newRow("258") << 258 << true;
+        QTest::newRow("259") << 259 << false;
+        QTest::newRow("516") << 516 << false;
+    }
+    void cursorDataLength() {
+        QFETCH(int, length);
+        QFETCH(bool, made);
+        QStringList shown;
+        auto previous = CartoShowMessage();
+        CartoShowMessage() = [&](const QString& text) { shown << text; };
+        const auto cursor = TGraphicViewport::GenerateCursor(QByteArray(length, '\0'));
+        CartoShowMessage() = previous;
+        QCOMPARE(bool(cursor), made);
+        QCOMPARE(shown, made ? QStringList{} : QStringList{"Data Error in GenerateCursor!"});
+    }
+
+    // A corner dropped beyond the opposite one turns the box over: it lies between the two
+    // (the ellipse read back from the turned corners has its extents turned as well).
+    void boxCornerPastTheOpposite_data() {
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("extents");
+        // The top-right corner of the box 40..60 by 45..55 is grabbed.
+        QTest::newRow("past it both ways") << P(30, 35) << "30 45 40 35";
+        QTest::newRow("left of it") << P(30, 65) << "30 65 40 45";
+        QTest::newRow("below it") << P(70, 35) << "40 45 70 35";
+    }
+    void boxCornerPastTheOpposite() {
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("elipses"));
+        const int id = t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QCOMPARE(dragHandle(*vp, P(60, 55), drop), int(dkBoxCorner));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        NormalizeFloatRect(e);
+        QCOMPARE(rect(e), extents);
+        // The four corners as stored, each a corner of that box.
+        QSet<QString> corners;
+        for (const TVertexRec& v : vp->Editor().EditVertices)
+            corners << QStringLiteral("%1 %2").arg(v.X).arg(v.Y);
+        const QStringList x = extents.split(u' ');
+        QCOMPARE(corners, (QSet<QString>{x[0] + " " + x[1], x[0] + " " + x[3], x[2] + " " + x[1],
+                                         x[2] + " " + x[3]}));
+    }
+
+    // Without OnRulerChange nothing is measured: OnMeasureDistance is not asked.
+    void rulerMeasuresOnlyForItsReport() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        int asked = 0;
+        vp->OnMeasureDistance = [&](TGraphicViewport*, TFloatPoint, TFloatPoint, double&) {
+            ++asked;
+        };
+        vp->SetMode(vpmRuler);
+        click(*vp, P(0, 0));
+        click(*vp, P(3, 4));
+        click(*vp, P(3, 10));
+        QCOMPARE(asked, 0);
+        QList<double> seen;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { seen << d; };
+        click(*vp, P(6, 14));
+        // Every pair of the clicks so far, each once.
+        QCOMPARE(asked, 3);
+        QCOMPARE(seen, QList<double>{16});
+        doubleClick(*vp, P(6, 14));
+    }
+
+    // A text box's corner dragged keeps the box's sides upright and level with the opposite
+    // corner fixed; the text is read back from the new corners (anchor, height to the second,
+    // width and direction to the fourth).
+    void textBoxCornerDrag_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("stored");  // x y width height angle
+        // The box of "Rua" runs 20..40 by 20..25.
+        QTest::newRow("top right, widened") << P(40, 25) << P(50, 30) << "20 20 30 10 0";
+        QTest::newRow("top right, past the anchor") << P(40, 25) << P(10, 15) << "20 20 10 5 180";
+        QTest::newRow("top left") << P(20, 25) << P(15, 30) << "15 20 25 10 0";
+    }
+    void textBoxCornerDrag() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, stored);
+        auto t = memoryTable(QStringLiteral("textos"));
+        const int id = t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        QCOMPARE(dragHandle(*vp, grab, drop), int(dkBoxCorner));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        const auto r = [](double v) { return QString::number(std::round(v * 1e6) / 1e6); };
+        QCOMPARE(QStringList({r(text.X), r(text.Y), r(text.Width), r(text.Height), r(text.Angle)})
+                     .join(u' '),
+                 stored);
     }
 };
 
