@@ -748,6 +748,52 @@ private slots:
         QCOMPARE(changes, 1);
         QCOMPARE(tables[remove]->ViewportCount(), 0);
     }
+
+    // Assigning a list copies its stack in order, each layer's state and style stream.
+    void listAssignCopiesEachLayer() {
+        FakeViewport vp;
+        TLayerList source(nullptr), copy(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        source.AddLayer(a.get());
+        source.AddLayer(b.get());
+        TLayerListItem* styled = source.GetItem(1);
+        styled->StyleStream.writeI32(77);
+        styled->State().SetCustomDraw(true);
+        styled->State().SetEditable(true);
+        source.GetItem(0)->State().SetQueryable(false);
+        copy.Assign(source);
+        QCOMPARE(copy.Count(), 2);
+        QCOMPARE(copy.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(a.get()));
+        QCOMPARE(copy.GetItem(1)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        QCOMPARE(flags(copy.GetItem(0)->State()), QStringLiteral("VS---"));
+        QCOMPARE(flags(copy.GetItem(1)->State()), QStringLiteral("VSEQC"));
+        QCOMPARE(copy.GetItem(1)->StyleStream.data(), styled->StyleStream.data());
+        QCOMPARE(copy.GetItem(0)->StyleStream.size(), 0);
+        QCOMPARE(vp.calls, QStringList({"view", "view"}));
+    }
+
+    // A point's label is level, also after a sloping road's label.
+    void pointLabelAfterARoad() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        CanvasPen pen;
+        ByteStream road = onePart({P(30, 30), P(70, 70)});
+        data->AddPolyline(road, pen);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 80);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+            t = id == 1 ? "R" : "P";
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"R 50.000000 50.000000 45.000", "P 20.000000 80.000000 0.000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -2059,6 +2059,93 @@ private slots:
                      .join(u' '),
                  stored);
     }
+
+    // A drag released after its layer went away stores nothing and ends the edit.
+    void dragOfAGoneLayer() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 10), P(30, 10), P(50, 10)});
+        auto vp = editing(*t, P(20, 10));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(50, 10)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkLineEnd));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(50, 30)));
+        QVERIFY(vp->Layers().Delete(0));
+        vp->MouseUp(at(*vp, P(50, 30)));
+        QVERIFY(!vp->Editor().EditActive);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        QCOMPARE(storedPoints(record), (QList{P(10, 10), P(30, 10), P(50, 10)}));
+        // A press where the handle was prepares nothing.
+        vp->MouseDown(at(*vp, P(50, 10)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkNone));
+        vp->MouseUp(at(*vp, P(50, 10)));
+    }
+
+    // The world point of OnMouseMove on a control twice as wide as high.
+    void movePointOnAWideControl() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->resize(500, 250);
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int x, int y, double wx,
+                              double wy) {
+            seen = QStringLiteral("%1,%2 %3,%4").arg(x).arg(y).arg(wx).arg(wy);
+        };
+        vp->MouseMove({QPoint(100, 200), vp->DeviceToWorld(QPoint(100, 200)), Qt::NoButton, {}});
+        QCOMPARE(seen, QStringLiteral("100,200 20,10"));
+    }
+
+    // A new text given a height but no width is as wide as its text at that height.
+    void newTextWidthFromItsHeight() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double& h, double&, CanvasFont&, CanvasBrush&,
+                                  bool&) { h = 4; };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QCOMPARE(text.Height, 4.0);
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(200);
+        const QFontMetricsF m(arial);
+        const double expected = 4 * m.horizontalAdvance(QStringLiteral("Text String")) / m.height();
+        QVERIFY2(std::abs(text.Width - expected) < expected * 0.05,
+                 qPrintable(QStringLiteral("%1 against %2").arg(text.Width).arg(expected)));
+    }
+
+    // An area selection that selects nothing has the view drawn afresh (the figure goes); one
+    // that selects leaves the pictures as they are.
+    void emptyAreaSelectionRedraws_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("nothing inside") << P(60, 60) << P(90, 40) << true;
+        QTest::newRow("a point inside") << P(10, 30) << P(30, 10) << false;
+    }
+    void emptyAreaSelectionRedraws() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(bool, redrawn);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmSelectRect);
+        QVERIFY(!vp->NeedsRedraw());
+        drag(*vp, from, to);
+        QCOMPARE(t->GetSelectionCount(), redrawn ? 0 : 1);
+        QCOMPARE(vp->NeedsRedraw(), redrawn);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
