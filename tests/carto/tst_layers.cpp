@@ -794,6 +794,40 @@ private slots:
         QCOMPARE(labelsOf(*labels),
                  QStringList({"R 50.000000 50.000000 45.000", "P 20.000000 80.000000 0.000"}));
     }
+
+    // A repeated vertex, a segment without length, neither moves nor turns a road's label.
+    void labelOnRoadsWithoutLength_data() {
+        QTest::addColumn<QList<TFloatPoint>>("road");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("repeated start")
+            << QList{P(30, 30), P(30, 30), P(70, 70)} << "R 50.000000 50.000000 45.000";
+        QTest::newRow("repeated end")
+            << QList{P(70, 30), P(30, 70), P(30, 70)} << "R 50.000000 50.000000 315.000";
+    }
+    void labelOnRoadsWithoutLength() {
+        QFETCH(QList<TFloatPoint>, road);
+        QFETCH(QString, label);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream s;
+        s.writeI32(1);
+        s.writeI32(int(road.size()));
+        for (const TFloatPoint& p : road) {
+            s.writeF64(p.X);
+            s.writeF64(p.Y);
+        }
+        s.seek(0);
+        data->AddPolyline(s, CanvasPen{});
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) { t = "R"; };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels), QStringList{label});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -2146,6 +2146,48 @@ private slots:
         QCOMPARE(t->GetSelectionCount(), redrawn ? 0 : 1);
         QCOMPARE(vp->NeedsRedraw(), redrawn);
     }
+
+    // The fewest clicked points of each poly creation: two for lines and curves, three for a
+    // polygon (the double click's point counts).
+    void fewestClicks_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("created");
+        QTest::newRow("polyline, 2") << int(vpmCreatePolyline) << 2 << 1;
+        QTest::newRow("bezier, 2") << int(vpmCreatePolyBezier) << 2 << 1;
+        QTest::newRow("polygon, 2") << int(vpmCreatePolygon) << 2 << 0;
+        QTest::newRow("polygon, 3") << int(vpmCreatePolygon) << 3 << 1;
+    }
+    void fewestClicks() {
+        QFETCH(int, mode);
+        QFETCH(int, clicks);
+        QFETCH(int, created);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        for (int i = 1; i < clicks; ++i)
+            click(*vp, P(10 * i, 10 + 5 * i * i));
+        doubleClick(*vp, P(10 * clicks, 10));
+        QCOMPARE(t->GetObjectCount(), created);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+    }
+
+    // A double click during a layer pass, whose press is ignored, still ends the rubber line.
+    void doubleClickDuringAPass() {
+        auto t = memoryTable(QStringLiteral("a"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = creating(*t, vpmCreatePolyline);
+        click(*vp, P(10, 10));
+        QVERIFY(vp->Gesture().RubberBand);
+        int doubles = 0;
+        vp->OnDblClick = [&](TGraphicViewport*) { ++doubles; };
+        vp->OnPreRedraw = [&](TGraphicViewport* v, Canvas&) { v->DblClick(at(*v, P(10, 10))); };
+        vp->Redraw();
+        vp->OnPreRedraw = nullptr;
+        QCOMPARE(doubles, 1);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QCOMPARE(t->GetObjectCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
