@@ -111,6 +111,23 @@ QStringList labelsOf(TCGFTable& t) {
     return out;
 }
 
+// Labels the objects of data into a label table on top of it, each with the text given for its
+// id; the labels made.
+QStringList labelsFor(TCGFTable& data, const std::function<QString(int)>& text) {
+    FakeViewport vp;
+    TLayerList list(&vp);
+    auto labels = memoryTable(QStringLiteral("labels"));
+    list.AddLayer(labels.get());
+    list.AddLayer(&data);
+    list.GetItem(1)->State().SetAutoLabel(true);
+    list.GetItem(1)->AutoLabelParams.OnGetLabelText = [&](int, QString& t, int id) {
+        t = text(id);
+    };
+    bool cancel = false;
+    list.GenerateAutoLabels(cancel);
+    return labelsOf(*labels);
+}
+
 }  // namespace
 
 class TestLayers : public QObject {
@@ -775,23 +792,11 @@ private slots:
 
     // A point's label is level, also after a sloping road's label.
     void pointLabelAfterARoad() {
-        FakeViewport vp;
-        TLayerList list(&vp);
-        auto labels = memoryTable(QStringLiteral("labels"));
         auto data = memoryTable(QStringLiteral("data"));
-        CanvasPen pen;
         ByteStream road = onePart({P(30, 30), P(70, 70)});
-        data->AddPolyline(road, pen);
+        data->AddPolyline(road, CanvasPen{});
         data->AddSymbolPoint(1, clBlack, 8, 20, 80);
-        list.AddLayer(labels.get());
-        list.AddLayer(data.get());
-        list.GetItem(1)->State().SetAutoLabel(true);
-        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
-            t = id == 1 ? "R" : "P";
-        };
-        bool cancel = false;
-        list.GenerateAutoLabels(cancel);
-        QCOMPARE(labelsOf(*labels),
+        QCOMPARE(labelsFor(*data, [](int id) { return id == 1 ? "R" : "P"; }),
                  QStringList({"R 50.000000 50.000000 45.000", "P 20.000000 80.000000 0.000"}));
     }
 
@@ -807,9 +812,6 @@ private slots:
     void labelOnRoadsWithoutLength() {
         QFETCH(QList<TFloatPoint>, road);
         QFETCH(QString, label);
-        FakeViewport vp;
-        TLayerList list(&vp);
-        auto labels = memoryTable(QStringLiteral("labels"));
         auto data = memoryTable(QStringLiteral("data"));
         ByteStream s;
         s.writeI32(1);
@@ -820,13 +822,56 @@ private slots:
         }
         s.seek(0);
         data->AddPolyline(s, CanvasPen{});
-        list.AddLayer(labels.get());
-        list.AddLayer(data.get());
-        list.GetItem(1)->State().SetAutoLabel(true);
-        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) { t = "R"; };
-        bool cancel = false;
-        list.GenerateAutoLabels(cancel);
-        QCOMPARE(labelsOf(*labels), QStringList{label});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }), QStringList{label});
+    }
+
+    // The stored layer text leaves out AutoLabel (and the style stream): a labelled layer is
+    // written as an unlabelled one and reads back unlabelled.
+    void layerDataLeavesOutLabels() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        list.AddLayer(a.get());
+        TLayerListItem* item = list.GetItem(0);
+        item->StyleStream.writeI32(5);
+        item->State().SetCustomDraw(true);
+        const QString plain = list.WriteLayerData();
+        QCOMPARE(plain, QStringLiteral("( ('cgfA' True True False True True False 0 0) )"));
+        item->State().SetAutoLabel(true);
+        QCOMPARE(list.WriteLayerData(), plain);
+        TLayerList again(&vp);
+        again.Tables = list.Tables;
+        list.Clear();
+        again.ReadLayerData(plain);
+        QCOMPARE(again.Count(), 1);
+        QVERIFY(!again.GetItem(0)->State().AutoLabel());
+        QCOMPARE(again.GetItem(0)->StyleStream.size(), 0);
+    }
+
+    // A road's label reads along its half-way segment, turned round only when that segment
+    // points left: straight up or down is kept.
+    void labelDirections_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("right") << P(30, 50) << P(70, 50) << 0.0;
+        QTest::newRow("left") << P(70, 50) << P(30, 50) << 0.0;
+        QTest::newRow("up") << P(50, 30) << P(50, 70) << 90.0;
+        QTest::newRow("down") << P(50, 70) << P(50, 30) << 270.0;
+        QTest::newRow("down and left") << P(70, 70) << P(30, 30) << 45.0;
+        QTest::newRow("up and left") << P(70, 30) << P(30, 70) << 315.0;
+        QTest::newRow("down and right") << P(30, 70) << P(70, 30) << 315.0;
+    }
+    void labelDirections() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(double, angle);
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream road = onePart({from, to});
+        data->AddPolyline(road, CanvasPen{});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
+                 QStringList{QStringLiteral("R 50.000000 50.000000 %1").arg(angle, 0, 'f', 3)});
     }
 };
 

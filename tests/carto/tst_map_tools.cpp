@@ -2188,6 +2188,29 @@ private slots:
         QVERIFY(vp->Gesture().ClickPoints.empty());
         QCOMPARE(t->GetObjectCount(), 1);
     }
+
+    // A double click on the first point of a multi-click gesture ends nothing: no figure is
+    // made or selected with one point, and the press that follows starts the gesture again.
+    void doubleClickOnTheFirstPoint_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("polygon") << int(vpmCreatePolygon);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+        QTest::newRow("bezier") << int(vpmCreatePolyBezier);
+        QTest::newRow("polygon selection") << int(vpmSelectPoly);
+    }
+    void doubleClickOnTheFirstPoint() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        const int id = t->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        auto vp = creating(*t, TViewportMode(mode));
+        QVERIFY(t->AddSelectionObject(id, false));
+        doubleClick(*vp, P(20, 20));
+        QCOMPARE(t->GetObjectCount(), 1);
+        QCOMPARE(t->GetSelectionCount(), 1);
+        QVERIFY(!vp->Gesture().IgnoreNextMouseDown);
+        QVERIFY(vp->Gesture().RubberBand);
+        QCOMPARE(vp->Gesture().ClickPoints, std::vector<TFloatPoint>{P(20, 20)});
+    }
 };
 
 QTEST_MAIN(TestMapTools)
