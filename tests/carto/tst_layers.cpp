@@ -873,6 +873,22 @@ private slots:
         QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
                  QStringList{QStringLiteral("R 50.000000 50.000000 %1").arg(angle, 0, 'f', 3)});
     }
+
+    // Points, lines and regions are labelled; a text gets no label and its text is not asked.
+    void labelledClasses() {
+        auto data = memoryTable(QStringLiteral("data"));
+        const int text =
+            data->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        data->AddSymbolPoint(1, clBlack, 8, 70, 70);
+        QList<int> asked;
+        QCOMPARE(labelsFor(*data,
+                           [&](int id) {
+                               asked << id;
+                               return QStringLiteral("P");
+                           }),
+                 QStringList{"P 70.000000 70.000000 0.000"});
+        QCOMPARE(asked, QList<int>{text + 1});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -1442,6 +1442,10 @@ private slots:
         const QSize reach(std::max(c.x() - black.left(), black.right() - c.x()),
                           std::max(c.y() - black.top(), black.bottom() - c.y()));
         QCOMPARE(reach, radii);
+        // The selection circle's radius line to the pointer, half way along.
+        const QPoint mid = c + pointer / 2;
+        if (mode == vpmSelectCirc)
+            QVERIFY(blackPixels(shown, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0);
         vp->SetMode(vpmUserDefined);
     }
 
@@ -2128,18 +2132,23 @@ private slots:
         QTest::addColumn<TFloatPoint>("from");
         QTest::addColumn<TFloatPoint>("to");
         QTest::addColumn<bool>("redrawn");
-        QTest::newRow("nothing inside") << P(60, 60) << P(90, 40) << true;
-        QTest::newRow("a point inside") << P(10, 30) << P(30, 10) << false;
+        QTest::addColumn<bool>("layer");
+        QTest::newRow("nothing inside") << P(60, 60) << P(90, 40) << true << true;
+        QTest::newRow("a point inside") << P(10, 30) << P(30, 10) << false << true;
+        QTest::newRow("no layers") << P(10, 30) << P(30, 10) << true << false;
     }
     void emptyAreaSelectionRedraws() {
         QFETCH(TFloatPoint, from);
         QFETCH(TFloatPoint, to);
         QFETCH(bool, redrawn);
+        QFETCH(bool, layer);
         auto t = memoryTable(QStringLiteral("pontos"));
         t->AddSymbolPoint(1, clBlack, 8, 20, 20);
         auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
+        if (layer)
+            vp->Layers().AddLayer(t.get());
         showSquare(*vp);
+        vp->Redraw();
         vp->SetMode(vpmSelectRect);
         QVERIFY(!vp->NeedsRedraw());
         drag(*vp, from, to);
@@ -2210,6 +2219,27 @@ private slots:
         QVERIFY(!vp->Gesture().IgnoreNextMouseDown);
         QVERIFY(vp->Gesture().RubberBand);
         QCOMPARE(vp->Gesture().ClickPoints, std::vector<TFloatPoint>{P(20, 20)});
+    }
+
+    // A held selection moves by the pointer's offset on both axes.
+    void selectionMoveBothWays_data() {
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("extents");
+        // The line runs 10..40 by 50..60, grabbed at (25, 50).
+        QTest::newRow("right and up") << P(35, 55) << "20 65 50 55";
+        QTest::newRow("left and down") << P(20, 40) << "5 50 35 40";
+    }
+    void selectionMoveBothWays() {
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50), P(40, 60)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        QCOMPARE(dragHandle(*vp, P(25, 50), to), int(dkNone));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), extents);
     }
 };
 
