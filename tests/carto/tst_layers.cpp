@@ -889,6 +889,16 @@ private slots:
                  QStringList{"P 70.000000 70.000000 0.000"});
         QCOMPARE(asked, QList<int>{text + 1});
     }
+
+    // Only the objects in the view (0..100 on both axes) are labelled.
+    void labelsOnlyInView() {
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 150, 50);
+        data->AddSymbolPoint(1, clBlack, 8, 60, 40);
+        data->AddSymbolPoint(1, clBlack, 8, 50, -20);
+        QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("P%1").arg(id); }),
+                 QStringList{"P2 60.000000 40.000000 0.000"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

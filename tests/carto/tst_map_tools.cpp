@@ -2241,6 +2241,68 @@ private slots:
         t->GetObjectExtents(id, e);
         QCOMPARE(rect(e), extents);
     }
+
+    // The press that comes with a double click ending the ruler is ignored: no OnMouseDown,
+    // no new gesture; the next press starts one.
+    void pressAfterTheRulersDoubleClick() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmRuler);
+        int downs = 0;
+        vp->OnMouseDown = [&](auto...) { ++downs; };
+        click(*vp, P(10, 10));
+        vp->MouseDown(at(*vp, P(20, 10)));
+        vp->MouseUp(at(*vp, P(20, 10)));
+        vp->DblClick(at(*vp, P(20, 10)));
+        QCOMPARE(downs, 2);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        vp->MouseUp(at(*vp, P(20, 10)));
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        vp->MouseDown(at(*vp, P(30, 10)));
+        QCOMPARE(downs, 3);
+        QVERIFY(vp->Gesture().RubberBand);
+        vp->MouseUp(at(*vp, P(30, 10)));
+    }
+
+    // With MultiSelect the edit goes to the first editable layer, from the top, that has exactly
+    // one object selected.
+    void editInTheFirstEditableLayer_data() {
+        QTest::addColumn<bool>("topEditable");
+        QTest::addColumn<int>("topSelected");
+        QTest::addColumn<int>("edited");  // layer index, -1 none
+        QTest::newRow("both editable") << true << 1 << 0;
+        QTest::newRow("top fixed") << false << 1 << 1;
+        QTest::newRow("top with two selected") << true << 2 << 1;
+    }
+    void editInTheFirstEditableLayer() {
+        QFETCH(bool, topEditable);
+        QFETCH(int, topSelected);
+        QFETCH(int, edited);
+        auto top = memoryTable(QStringLiteral("cima"));
+        auto below = memoryTable(QStringLiteral("baixo"));
+        const int a = addLine(*top, {P(10, 10), P(20, 10)});
+        const int b = addLine(*top, {P(10, 30), P(20, 30)});
+        const int c = addLine(*below, {P(60, 60), P(80, 60)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(top.get());
+        vp->Layers().AddLayer(below.get());
+        vp->Layers().GetItem(0)->State().SetEditable(topEditable);
+        vp->Layers().GetItem(1)->State().SetEditable(true);
+        showSquare(*vp);
+        QVERIFY(below->AddSelectionObject(c, false));
+        QVERIFY(top->AddSelectionObject(a, false));
+        if (topSelected == 2)
+            QVERIFY(top->AddSelectionObject(b, true));
+        QVERIFY(vp->Editor().EditActive);
+        TGraphicTable* tables[] = {top.get(), below.get()};
+        QCOMPARE(vp->Editor().EditTable, tables[edited]);
+        QCOMPARE(vp->Editor().EditId, edited == 0 ? a : c);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
