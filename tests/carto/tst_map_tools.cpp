@@ -2303,6 +2303,62 @@ private slots:
         QCOMPARE(vp->Editor().EditTable, tables[edited]);
         QCOMPARE(vp->Editor().EditId, edited == 0 ? a : c);
     }
+
+    // A press of the middle or a side button reaches OnMouseDown and works no mode: a click
+    // selects nothing, the ruler starts no line.
+    void pressOfAnotherButton_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button");
+        for (const auto& [name, button] :
+             {std::pair{"middle", Qt::MiddleButton}, std::pair{"side", Qt::BackButton}}) {
+            QTest::addRow("click selection, %s", name) << int(vpmSelectIndiv) << int(button);
+            QTest::addRow("ruler, %s", name) << int(vpmRuler) << int(button);
+        }
+    }
+    void pressOfAnotherButton() {
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        int downs = 0;
+        vp->OnMouseDown = [&](auto...) { ++downs; };
+        const QPoint at = vp->WorldToDevice(P(25, 50));
+        vp->MouseDown({at, P(25, 50), Qt::MouseButton(button), {}});
+        QCOMPARE(downs, 1);
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QCOMPARE(t->GetSelectionCount(), 0);
+        vp->MouseUp({at, P(25, 50), Qt::MouseButton(button), {}});
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+    }
+
+    // The selection circle's radius is the distance from the press to the pointer in map
+    // units, along a slant as well: 5 for a pointer 3 across and 4 up.
+    void selectionCircleRadius_data() {
+        QTest::addColumn<TFloatPoint>("point");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("4.5 away, down and right") << P(53.2, 46.8) << 1;
+        QTest::newRow("4.5 away, left") << P(45.5, 50) << 1;
+        QTest::newRow("5.5 away, up and left") << P(46.1, 53.9) << 0;
+        QTest::newRow("5.5 away, down") << P(50, 44.5) << 0;
+    }
+    void selectionCircleRadius() {
+        QFETCH(TFloatPoint, point);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, point.X, point.Y);
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->SetMode(vpmSelectCirc);
+        drag(*vp, P(50, 50), P(53, 54));
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
