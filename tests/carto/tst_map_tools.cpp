@@ -48,6 +48,15 @@ std::unique_ptr<TGraphicViewport> editing(TCGFTable& t, const TFloatPoint& pick)
     return vp;
 }
 
+// The table as the one layer of a shown square view in the given mode.
+std::unique_ptr<TGraphicViewport> showing(TCGFTable& t, TViewportMode mode) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    showSquare(*vp);
+    vp->SetMode(mode);
+    return vp;
+}
+
 // The table as the one editable layer of a shown square view in the given creation mode.
 std::unique_ptr<TGraphicViewport> creating(TCGFTable& t, TViewportMode mode) {
     auto vp = squareViewport();
@@ -1613,10 +1622,7 @@ private slots:
         QFETCH(int, reported);
         auto t = memoryTable(QStringLiteral("linhas"));
         addLine(*t, {P(10, 50), P(40, 50)});
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        showSquare(*vp);
-        vp->SetMode(vpmInfo);
+        auto vp = showing(*t, vpmInfo);
         QList<int> ids;
         vp->OnInfoClick = [&](TGraphicViewport*, TGraphicTable*&, int id) { ids << id; };
         drag(*vp, press, release);
@@ -2247,10 +2253,7 @@ private slots:
     void pressAfterTheRulersDoubleClick() {
         auto t = memoryTable(QStringLiteral("r"));
         addLine(*t, {P(0, 0), P(100, 100)});
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        showSquare(*vp);
-        vp->SetMode(vpmRuler);
+        auto vp = showing(*t, vpmRuler);
         int downs = 0;
         vp->OnMouseDown = [&](auto...) { ++downs; };
         click(*vp, P(10, 10));
@@ -2320,10 +2323,7 @@ private slots:
         QFETCH(int, button);
         auto t = memoryTable(QStringLiteral("linhas"));
         addLine(*t, {P(10, 50), P(40, 50)});
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        showSquare(*vp);
-        vp->SetMode(TViewportMode(mode));
+        auto vp = showing(*t, TViewportMode(mode));
         int downs = 0;
         vp->OnMouseDown = [&](auto...) { ++downs; };
         const QPoint at = vp->WorldToDevice(P(25, 50));
@@ -2352,10 +2352,7 @@ private slots:
         QFETCH(int, selected);
         auto t = memoryTable(QStringLiteral("pontos"));
         t->AddSymbolPoint(1, clBlack, 8, point.X, point.Y);
-        auto vp = squareViewport();
-        vp->Layers().AddLayer(t.get());
-        showSquare(*vp);
-        vp->SetMode(vpmSelectCirc);
+        auto vp = showing(*t, vpmSelectCirc);
         drag(*vp, P(50, 50), P(53, 54));
         QCOMPARE(t->GetSelectionCount(), selected);
     }
