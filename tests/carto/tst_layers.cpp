@@ -899,6 +899,24 @@ private slots:
         QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("P%1").arg(id); }),
                  QStringList{"P2 60.000000 40.000000 0.000"});
     }
+
+    // Clearing the list drops every layer, tells the change once and has the view redrawn.
+    void clearTellsOnce() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        list.AddLayer(a.get());
+        list.AddLayer(b.get());
+        vp.calls.clear();
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        list.Clear();
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(vp.calls, QStringList{"view"});
+        QCOMPARE(a->ViewportCount() + b->ViewportCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -2356,6 +2356,24 @@ private slots:
         drag(*vp, P(50, 50), P(53, 54));
         QCOMPARE(t->GetSelectionCount(), selected);
     }
+
+    // Only the left button's release acts, once: another button let go while the left one is
+    // held does nothing, and a release with no press before it does nothing either.
+    void releaseActsOnceForTheLeftButton() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomOut);
+        vp->ZoomFactor = 100;
+        vp->MouseDown(at(*vp, P(50, 50)));
+        vp->MouseUp({vp->WorldToDevice(P(50, 50)), P(50, 50), Qt::MiddleButton, {}});
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+        QVERIFY(vp->Gesture().MouseIsDown);
+        vp->MouseUp(at(*vp, P(50, 50)));
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-50 150 150 -50"));
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        vp->MouseUp(at(*vp, P(50, 50)));
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-50 150 150 -50"));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
