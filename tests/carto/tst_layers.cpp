@@ -917,6 +917,86 @@ private slots:
         QCOMPARE(vp.calls, QStringList{"view"});
         QCOMPARE(a->ViewportCount() + b->ViewportCount(), 0);
     }
+
+    // Each label takes the layer's label style: font, colour, background and alignment.
+    void labelTakesTheLayerStyle() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        TAutoLabelParams& p = list.GetItem(1)->AutoLabelParams;
+        list.GetItem(1)->State().SetAutoLabel(true);
+        p.OnGetLabelText = [](int, QString& t, int) { t = "P"; };
+        p.Font.Name = QStringLiteral("Courier New");
+        p.Font.Color = 0x0000FF;
+        p.Font.Style = 1;
+        p.Brush = CanvasBrush{0x00FF00, bsSolid};
+        p.HorzAlign = 1;
+        p.VertAlign = 0;
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        std::unique_ptr<TSpatialObjE2> obj;
+        labels->SetCurrentId(1);
+        labels->NextObject(obj);
+        auto* l = dynamic_cast<TPointD2_CGF_Label*>(obj.get());
+        QVERIFY(l);
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(l->FontName)
+                     .arg(l->FontColor)
+                     .arg(l->FontStyle)
+                     .arg(l->Brush.Color)
+                     .arg(l->Brush.Style)
+                     .arg(l->HorzAlign)
+                     .arg(l->VertAlign),
+                 QStringLiteral("Courier New 255 1 65280 0 1 0"));
+    }
+
+    // The text of every object starts empty: one the event leaves alone is labelled blank.
+    void labelTextStartsEmpty() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        data->AddSymbolPoint(1, clBlack, 8, 70, 70);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+            QVERIFY(t.isEmpty());
+            if (id == 1)
+                t = QStringLiteral("A");
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"A 20.000000 20.000000 0.000", " 70.000000 70.000000 0.000"}));
+    }
+
+    // Testing every stored label finds the one placed last as well.
+    void scanMeetsTheLastLabel() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        list.ScanLabelTable = true;
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 80, 10);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+            t = QStringLiteral("N%1").arg(id);
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"N1 80.000000 10.000000 0.000", "N2 20.000000 20.000000 0.000"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

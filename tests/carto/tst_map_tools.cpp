@@ -1906,6 +1906,7 @@ private slots:
             h = 6;
             angle = 45;
             font.Name = QStringLiteral("Courier New");
+            brush.Color = 0x00FF00;
         };
         click(*vp, P(20, 30));
         QCOMPARE(seen, QStringLiteral("Text String | 20 30 0 0 0 | Arial 0 49347583"));
@@ -1923,6 +1924,7 @@ private slots:
                      .arg(text.Angle)
                      .arg(text.FontName),
                  QStringLiteral("Rua Nova | 25 35 30 6 45 | Courier New"));
+        QCOMPARE(info.Style.BrushColor, TColor(0x00FF00));
     }
 
     // A containing selection clears the layers that select nothing, unless both MultiSelect
