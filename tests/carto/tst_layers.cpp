@@ -997,6 +997,36 @@ private slots:
         QCOMPARE(labelsOf(*labels),
                  QStringList({"N1 80.000000 10.000000 0.000", "N2 20.000000 20.000000 0.000"}));
     }
+
+    // The zoom band's widths are written in full and read back unchanged.
+    void layerDataKeepsWidths_data() {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::newRow("small") << 0.0001234 << 0.5;
+        QTest::newRow("large") << 1234567.25 << 98765432.125;
+        QTest::newRow("thirds") << 1.0 / 3 << 2.0 / 3;
+    }
+    void layerDataKeepsWidths() {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        list.AddLayer(a.get());
+        TLayerState& s = list.GetItem(0)->State();
+        s.SetZoomLimited(true);
+        s.MinViewWidth = min;
+        s.MaxViewWidth = max;
+        const QString text = list.WriteLayerData();
+        TLayerList again(&vp);
+        again.Tables = list.Tables;
+        list.Clear();
+        again.ReadLayerData(text);
+        QCOMPARE(again.Count(), 1);
+        QCOMPARE(again.GetItem(0)->State().MinViewWidth, min);
+        QCOMPARE(again.GetItem(0)->State().MaxViewWidth, max);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

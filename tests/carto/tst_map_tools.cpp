@@ -2376,6 +2376,65 @@ private slots:
         vp->MouseUp(at(*vp, P(50, 50)));
         QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-50 150 150 -50"));
     }
+
+    // A click of a multi-click gesture pressed at one place and let go at another keeps the
+    // press point and anchors the next rubber line where the button came up.
+    void clickAnchorsWhereReleased() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmRuler);
+        vp->MouseDown(at(*vp, P(10, 10)));
+        vp->MouseMove(at(*vp, P(30, 20)));
+        vp->MouseUp(at(*vp, P(30, 20)));
+        QCOMPARE(vp->Gesture().ClickPoints, std::vector<TFloatPoint>{P(10, 10)});
+        QCOMPARE(vp->Gesture().DownPoint, vp->WorldToDevice(P(30, 20)));
+        QCOMPARE(vp->Gesture().DownWorld, P(30, 20));
+        doubleClick(*vp, P(50, 50));
+    }
+
+    // OnMouseMove is told of every move, also while a drag is engaged.
+    void moveEventsDuringADrag() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50), P(40, 60)});
+        auto vp = editing(*t, P(20, 50));
+        QStringList seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen << QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, P(30, 50)));
+        vp->MouseMove(at(*vp, P(35, 55)));
+        vp->MouseUp(at(*vp, P(35, 55)));
+        QCOMPARE(seen, (QStringList{"30,50", "35,55"}));
+    }
+
+    // Shift held at the last move, not at the release, makes the new ellipse a circle.
+    void circleFromTheLastMove_data() {
+        QTest::addColumn<int>("moveKeys");
+        QTest::addColumn<int>("releaseKeys");
+        QTest::addColumn<QString>("extents");
+        const double r = std::sqrt(125.0);
+        const QString circle = rect({50 - r, 50 + r, 50 + r, 50 - r});
+        QTest::newRow("shift while moving") << int(Qt::ShiftModifier) << 0 << circle;
+        QTest::newRow("shift only at the release")
+            << 0 << int(Qt::ShiftModifier) << QStringLiteral("40 55 60 45");
+        QTest::newRow("ctrl while moving") << int(Qt::ControlModifier) << int(Qt::ControlModifier)
+                                           << QStringLiteral("40 55 60 45");
+    }
+    void circleFromTheLastMove() {
+        QFETCH(int, moveKeys);
+        QFETCH(int, releaseKeys);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateEllipse);
+        vp->MouseDown(at(*vp, P(50, 50)));
+        vp->MouseMove(at(*vp, P(60, 45), Qt::KeyboardModifiers(moveKeys)));
+        vp->MouseUp(at(*vp, P(60, 45), Qt::KeyboardModifiers(releaseKeys)));
+        TSpatialObjInfo info;
+        QVERIFY(t->ReadObject(1, info, nullptr));
+        QCOMPARE(rect(info.Extents), extents);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
