@@ -29,8 +29,10 @@ public:
     QObject* viewportObject() override { return this; }
     double ViewWidth() const override { return view.Right - view.Left; }
     int Width() const override { return 100; }
-    void InvalidateWorldRect(TGraphicTable*, const TFloatRect&, bool full) override {
+    QList<TFloatRect> areas;
+    void InvalidateWorldRect(TGraphicTable*, const TFloatRect& r, bool full) override {
         calls << (full ? QStringLiteral("full") : QStringLiteral("over"));
+        areas << r;
     }
     void SelectionChanged(TGraphicTable*, const TFloatRect&) override {}
     void RemoveTable(TGraphicTable* t) override {
@@ -1026,6 +1028,32 @@ private slots:
         QCOMPARE(again.Count(), 1);
         QCOMPARE(again.GetItem(0)->State().MinViewWidth, min);
         QCOMPARE(again.GetItem(0)->State().MaxViewWidth, max);
+    }
+
+    // A layer added is drawn over its table's extents; one deleted has them cleared and drawn.
+    void layerRedrawAreas() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        t->AddPolyline(line, CanvasPen{});
+        TFloatRect extents;
+        t->GetTableExtents(extents);
+        list.AddLayer(t.get());
+        QVERIFY(list.Delete(0));
+        QCOMPARE(vp.calls, (QStringList{"over", "full"}));
+        QCOMPARE(vp.areas, (QList<TFloatRect>{extents, extents}));
+        QVERIFY(extents.Right > extents.Left && extents.Top > extents.Bottom);
+    }
+
+    // Regions and ellipses are labelled level at their centroid.
+    void labelsAtCentroids() {
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        data->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        data->AddEllipsePen({60, 90, 80, 70}, CanvasPen{}, CanvasBrush{});
+        QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("A%1").arg(id); }),
+                 QStringList({"A1 25.000000 25.000000 0.000", "A2 70.000000 80.000000 0.000"}));
     }
 };
 

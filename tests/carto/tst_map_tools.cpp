@@ -1508,8 +1508,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("keys");
         QTest::addColumn<int>("selected");
-        for (const TViewportMode mode : {vpmSelectIndiv, vpmSelectRect}) {
-            const char* name = mode == vpmSelectIndiv ? "click" : "rectangle";
+        for (const TViewportMode mode :
+             {vpmSelectIndiv, vpmSelectRect, vpmSelectCirc, vpmSelectPoly}) {
+            const char* name = mode == vpmSelectIndiv  ? "click"
+                               : mode == vpmSelectRect ? "rectangle"
+                               : mode == vpmSelectCirc ? "circle"
+                                                       : "polygon";
             const auto row = [&](const char* what, Qt::KeyboardModifiers keys, int selected) {
                 QTest::addRow("%s, %s", name, what) << int(mode) << int(keys) << selected;
             };
@@ -1533,10 +1537,19 @@ private slots:
         QVERIFY(t->AddSelectionObject(first, false));
         vp->SetMode(TViewportMode(mode));
         const Qt::KeyboardModifiers m(keys);
-        if (mode == vpmSelectIndiv)
+        if (mode == vpmSelectIndiv) {
             click(*vp, P(80, 80), m);
-        else
+        } else if (mode == vpmSelectRect) {
             drag(*vp, P(70, 90), P(90, 70), m);
+        } else if (mode == vpmSelectCirc) {
+            drag(*vp, P(80, 80), P(80, 83), m);
+        } else {
+            click(*vp, P(70, 70), m);
+            click(*vp, P(90, 70), m);
+            click(*vp, P(80, 90), m);
+            vp->DblClick(at(*vp, P(80, 90), m));
+            vp->MouseUp(at(*vp, P(80, 90), m));
+        }
         QCOMPARE(t->GetSelectionCount(), selected);
     }
 
