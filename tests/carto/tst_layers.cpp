@@ -1039,8 +1039,12 @@ private slots:
         t->AddPolyline(line, CanvasPen{});
         TFloatRect extents;
         t->GetTableExtents(extents);
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
         list.AddLayer(t.get());
+        QCOMPARE(changes, 1);
         QVERIFY(list.Delete(0));
+        QCOMPARE(changes, 2);
         QCOMPARE(vp.calls, (QStringList{"over", "full"}));
         QCOMPARE(vp.areas, (QList<TFloatRect>{extents, extents}));
         QVERIFY(extents.Right > extents.Left && extents.Top > extents.Bottom);
@@ -1054,6 +1058,26 @@ private slots:
         data->AddEllipsePen({60, 90, 80, 70}, CanvasPen{}, CanvasBrush{});
         QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("A%1").arg(id); }),
                  QStringList({"A1 25.000000 25.000000 0.000", "A2 70.000000 80.000000 0.000"}));
+    }
+
+    // Labels go to the table of the layer LabelLayer names.
+    void labelsToTheNamedLayer() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto data = memoryTable(QStringLiteral("data"));
+        auto labels = memoryTable(QStringLiteral("labels"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(data.get());
+        list.AddLayer(labels.get());
+        list.GetItem(0)->State().SetAutoLabel(true);
+        list.GetItem(0)->AutoLabelParams.LabelLayer = 1;
+        list.GetItem(0)->AutoLabelParams.OnGetLabelText = [](int l, QString& t, int) {
+            t = QStringLiteral("L%1").arg(l);
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels), QStringList{"L0 50.000000 50.000000 0.000"});
+        QCOMPARE(data->GetObjectCount(), 1);
     }
 };
 

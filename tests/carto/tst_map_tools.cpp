@@ -1038,6 +1038,8 @@ private slots:
                                   << QList{P(10, 10), P(30, 10), P(50, 30)} << P(40, 20);
         QTest::newRow("inner vertex")
             << P(30, 10) << int(dkVertex) << QList{P(10, 10), P(30, 30), P(50, 10)} << P(40, 20);
+        QTest::newRow("line start")
+            << P(10, 10) << int(dkLineEnd) << QList{P(10, 30), P(30, 10), P(50, 10)} << P(20, 20);
     }
     void lineVertexDrag() {
         QFETCH(TFloatPoint, grab);
@@ -2447,6 +2449,44 @@ private slots:
         TSpatialObjInfo info;
         QVERIFY(t->ReadObject(1, info, nullptr));
         QCOMPARE(rect(info.Extents), extents);
+    }
+
+    // The world point of OnMouseMove on a view that does not start at 0.
+    void movePointOnAShiftedView() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(50, 0), P(150, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({50, 100, 150, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen = QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseMove({QPoint(100, 100), vp->DeviceToWorld(QPoint(100, 100)), Qt::NoButton, {}});
+        QCOMPARE(seen, QStringLiteral("70,80"));
+    }
+
+    // A new text on a control twice as wide as high is as wide as its pixels at the width's
+    // scale.
+    void newTextOnAWideControl() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        vp->resize(500, 250);
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        vp->SetMode(vpmCreateText);
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(int(std::lround(8 * vp->logicalDpiY() / 72.0)));
+        const double pixels = QFontMetricsF(arial).horizontalAdvance(text.Text);
+        QVERIFY2(std::abs(text.Width - pixels * 0.2) < 0.05,
+                 qPrintable(QString::number(text.Width)));
     }
 };
 
