@@ -1079,6 +1079,15 @@ private slots:
         QCOMPARE(labelsOf(*labels), QStringList{"L0 50.000000 50.000000 0.000"});
         QCOMPARE(data->GetObjectCount(), 1);
     }
+
+    // A bent road's label sits half way along it, inside its second segment, turned with it.
+    void labelHalfWayAlongABentRoad() {
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream road = onePart({P(10, 10), P(30, 10), P(30, 50)});  // 20 then 40 long
+        data->AddPolyline(road, CanvasPen{});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
+                 QStringList{"R 30.000000 20.000000 90.000"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

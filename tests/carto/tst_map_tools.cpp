@@ -2488,6 +2488,18 @@ private slots:
         QVERIFY2(std::abs(text.Width - pixels * 0.2) < 0.05,
                  qPrintable(QString::number(text.Width)));
     }
+
+    // A click selection on a view without layers does nothing: a stale view stays as it is.
+    void clickWithoutLayers() {
+        auto vp = squareViewport();
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        vp->InvalidateView();
+        QVERIFY(vp->NeedsRedraw());
+        click(*vp, P(50, 50));
+        QVERIFY(vp->NeedsRedraw());
+        QVERIFY(vp->AutoRedraw());
+    }
 };
 
 QTEST_MAIN(TestMapTools)
