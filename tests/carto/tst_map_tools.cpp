@@ -1870,6 +1870,14 @@ private slots:
                      qPrintable(QStringLiteral("%1 %2").arg(mid.x()).arg(mid.y())));
         // The first figure, up to (250, 150), is gone.
         QCOMPARE(blackPixels(during, QRect(220, 147, 20, 7)), 0);
+        // Its sides lie on whole pixels: the bottom on row 275, the right side on column 350.
+        QVERIFY(blackPixels(during, QRect(310, 275, 30, 1)) > 0);
+        QCOMPARE(blackPixels(during, QRect(310, 272, 30, 3)), 0);
+        QCOMPARE(blackPixels(during, QRect(310, 276, 30, 3)), 0);
+        QVERIFY(blackPixels(during, QRect(350, 210, 1, 50)) > 0);
+        QCOMPARE(blackPixels(during, QRect(346, 210, 4, 50)) +
+                     blackPixels(during, QRect(351, 210, 4, 50)),
+                 0);
         vp->MouseUp(at(*vp, P(70, 60)));
         QVERIFY(!QGuiApplication::overrideCursor());
     }
