@@ -29,8 +29,10 @@ public:
     QObject* viewportObject() override { return this; }
     double ViewWidth() const override { return view.Right - view.Left; }
     int Width() const override { return 100; }
-    void InvalidateWorldRect(TGraphicTable*, const TFloatRect&, bool full) override {
+    QList<TFloatRect> areas;
+    void InvalidateWorldRect(TGraphicTable*, const TFloatRect& r, bool full) override {
         calls << (full ? QStringLiteral("full") : QStringLiteral("over"));
+        areas << r;
     }
     void SelectionChanged(TGraphicTable*, const TFloatRect&) override {}
     void RemoveTable(TGraphicTable* t) override {
@@ -109,6 +111,23 @@ QStringList labelsOf(TCGFTable& t) {
                        .arg(l->Angle, 0, 'f', 3);
     }
     return out;
+}
+
+// Labels the objects of data into a label table on top of it, each with the text given for its
+// id; the labels made.
+QStringList labelsFor(TCGFTable& data, const std::function<QString(int)>& text) {
+    FakeViewport vp;
+    TLayerList list(&vp);
+    auto labels = memoryTable(QStringLiteral("labels"));
+    list.AddLayer(labels.get());
+    list.AddLayer(&data);
+    list.GetItem(1)->State().SetAutoLabel(true);
+    list.GetItem(1)->AutoLabelParams.OnGetLabelText = [&](int, QString& t, int id) {
+        t = text(id);
+    };
+    bool cancel = false;
+    list.GenerateAutoLabels(cancel);
+    return labelsOf(*labels);
 }
 
 }  // namespace
@@ -545,6 +564,529 @@ private slots:
         QVERIFY(results[0].size() > 20);
         QVERIFY(results[0].size() < 300);
         QCOMPARE(results[0], results[1]);
+    }
+
+    // A label table that already holds objects, one or more, is emptied before labelling.
+    void labelTableEmptiedFirst_data() {
+        QTest::addColumn<int>("before");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one object") << 1;
+        QTest::newRow("two objects") << 2;
+    }
+    void labelTableEmptiedFirst() {
+        QFETCH(int, before);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        for (int i = 0; i < before; ++i)
+            labels->AddSymbolPoint(1, clBlack, 8, 90, 10 + 10 * i);
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) { t = "A"; };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labels->GetObjectCount(), 1);
+        QCOMPARE(labelsOf(*labels), QStringList({"A 50.000000 50.000000 0.000"}));
+    }
+
+    // Two text boxes meet unless some edge direction of either one separates them.
+    void boxesMeet_data() {
+        using Box = std::array<TFloatPoint, 4>;
+        QTest::addColumn<Box>("a");
+        QTest::addColumn<Box>("b");
+        QTest::addColumn<bool>("meet");
+        const Box square{P(0, 0), P(1, 0), P(1, 1), P(0, 1)};
+        const auto shifted = [](Box b, double dx, double dy) {
+            for (TFloatPoint& p : b)
+                p = {p.X + dx, p.Y + dy};
+            return b;
+        };
+        // Turned by 45 degrees about (cx, cy), half diagonal 0.8.
+        const auto diamond = [](double cx, double cy) {
+            return Box{P(cx, cy - 0.8), P(cx + 0.8, cy), P(cx, cy + 0.8), P(cx - 0.8, cy)};
+        };
+        // Apart only across the diamond's sides: along both axes their spans overlap.
+        QTest::newRow("diamond off the corner") << square << diamond(1.6, 1.6) << false;
+        QTest::newRow("diamond over the corner") << square << diamond(1.2, 1.2) << true;
+        QTest::newRow("side by side") << square << shifted(square, 1.5, 0) << false;
+        QTest::newRow("one above the other") << square << shifted(square, 0.2, -1.1) << false;
+        QTest::newRow("overlapping") << square << shifted(square, 0.5, 0.5) << true;
+        QTest::newRow("inside") << square << Box{P(0.4, 0.4), P(0.6, 0.4), P(0.6, 0.6), P(0.4, 0.6)}
+                                << true;
+    }
+    void boxesMeet() {
+        using Box = std::array<TFloatPoint, 4>;
+        QFETCH(Box, a);
+        QFETCH(Box, b);
+        QFETCH(bool, meet);
+        QCOMPARE(BoxesMeet(a, b), meet);
+        QCOMPARE(BoxesMeet(b, a), meet);
+    }
+
+    // A label's text box lies at the label point moved back by half the baseline or all of it
+    // (centred, ending there) and by the full or half height (hanging, centred); standing on
+    // the point at its start the box begins there.
+    void labelBoxAlignment_data() {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("horz");
+        QTest::addColumn<int>("vert");
+        QTest::addColumn<double>("along");  // baselines the box is moved back
+        QTest::addColumn<double>("up");     // heights the box is moved back
+        for (const double angle : {0.0, 30.0, 200.0})
+            for (int h = 0; h < 3; ++h)
+                for (int v = 0; v < 3; ++v)
+                    QTest::addRow("%g degrees, %d %d", angle, h, v)
+                        << angle << h << v << h / 2.0 << (2 - v) / 2.0;
+    }
+    void labelBoxAlignment() {
+        QFETCH(double, angle);
+        QFETCH(int, horz);
+        QFETCH(int, vert);
+        QFETCH(double, along);
+        QFETCH(double, up);
+        FakeViewport vp;  // text 10 pixels high, one unit a pixel
+        TPointD2_CGF_Label label;
+        label.Text = QStringLiteral("Rodovia");
+        label.Angle = float(angle);
+        label.SetXY(50, 40);
+        const auto standing = LabelTextBox(label, vp);
+        // The baseline's length, from the box standing on the point at its start.
+        double width = 0;
+        for (const TFloatPoint& c : standing)
+            width = std::max(width, std::hypot(c.X - 50, c.Y - 40));
+        width = std::sqrt(width * width - 100);
+        QVERIFY(width > 10);
+        label.HorzAlign = std::uint8_t(horz);
+        label.VertAlign = std::uint8_t(vert);
+        const auto box = LabelTextBox(label, vp);
+        const double a = angle * M_PI / 180;
+        const double dx = along * width * std::cos(a) - up * 10 * std::sin(a);
+        const double dy = along * width * std::sin(a) + up * 10 * std::cos(a);
+        for (std::size_t i = 0; i < 4; ++i) {
+            QVERIFY2(
+                std::abs(box[i].X - (standing[i].X - dx)) < 1e-6 &&
+                    std::abs(box[i].Y - (standing[i].Y - dy)) < 1e-6,
+                qPrintable(QStringLiteral("corner %1: %2 %3").arg(i).arg(box[i].X).arg(box[i].Y)));
+        }
+    }
+
+    // Every setter of a layer's state tells the list, with that layer, also when the value
+    // does not change; so does an assignment.
+    void stateChangesReported_data() {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<int>("perCall");
+        for (const char* name : {"Visible", "Selectable", "Editable", "Queryable", "CustomDraw",
+                                 "ZoomLimited", "AutoLabel"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 1;
+        // The reset runs six setters, then tells the change once more.
+        QTest::newRow("Assign") << QStringLiteral("Assign") << 7;
+    }
+    void stateChangesReported() {
+        QFETCH(QString, setter);
+        QFETCH(int, perCall);
+        TLayerList list(nullptr);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        auto c = memoryTable(QStringLiteral("c"));
+        for (TCGFTable* t : {a.get(), b.get(), c.get()})
+            list.AddLayer(t);
+        TLayerListItem* layer = list.GetItem(1);
+        layer->StyleStream.writeI32(1);
+        QList<int> reported;
+        list.OnLayerStateChange = [&](TLayerList* sender, TLayerListItem* item) {
+            QCOMPARE(sender, &list);
+            reported << list.IndexOfTable(item->GraphicTable());
+        };
+        TLayerState& st = layer->State();
+        const QHash<QString, std::function<void(bool)>> setters{
+            {"Visible", [&](bool v) { st.SetVisible(v); }},
+            {"Selectable", [&](bool v) { st.SetSelectable(v); }},
+            {"Editable", [&](bool v) { st.SetEditable(v); }},
+            {"Queryable", [&](bool v) { st.SetQueryable(v); }},
+            {"CustomDraw", [&](bool v) { st.SetCustomDraw(v); }},
+            {"ZoomLimited", [&](bool v) { st.SetZoomLimited(v); }},
+            {"AutoLabel", [&](bool v) { st.SetAutoLabel(v); }},
+            {"Assign", [&](bool) { st.Assign(nullptr); }}};
+        // To a new value, to the same again, and back.
+        for (const bool v : {true, true, false, false})
+            setters[setter](v);
+        QCOMPARE(reported, QList<int>(4 * perCall, 1));
+    }
+
+    // A new layer's state and label settings as created.
+    void newLayerDefaults() {
+        TLayerList list(nullptr);
+        auto t = memoryTable(QStringLiteral("a"));
+        list.AddLayer(t.get());
+        TLayerListItem* item = list.GetItem(0);
+        const TLayerState& s = item->State();
+        QCOMPARE(flags(s), QStringLiteral("VS-Q-"));
+        QVERIFY(!s.AutoLabel());
+        QVERIFY(!s.ZoomLimited());
+        QCOMPARE(s.MinViewWidth, 0.0);
+        QCOMPARE(s.MaxViewWidth, 0.0);
+        QCOMPARE(item->StyleStream.size(), 0);
+        const TAutoLabelParams& p = item->AutoLabelParams;
+        QCOMPARE(int(p.HorzAlign), 0);
+        QCOMPARE(int(p.VertAlign), 2);
+        QVERIFY(!p.AllowOverlap);
+        QCOMPARE(p.LabelLayer, 0);
+        QVERIFY(!p.OnGetLabelText);
+    }
+
+    // RemoveTable drops every layer showing the table and says whether there was one.
+    void removeTableAnswers_data() {
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("top") << "a" << true << QStringList{"b", "c"};
+        QTest::newRow("bottom") << "c" << true << QStringList{"a", "b"};
+        QTest::newRow("not a layer") << "d" << false << QStringList{"a", "b", "c"};
+    }
+    void removeTableAnswers() {
+        QFETCH(QString, remove);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, left);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        std::map<QString, std::unique_ptr<TCGFTable>> tables;
+        for (const char* name : {"a", "b", "c", "d"})
+            tables[QString::fromLatin1(name)] = memoryTable(QString::fromLatin1(name));
+        for (const char* name : {"a", "b", "c"})
+            list.AddLayer(tables[QString::fromLatin1(name)].get());
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.RemoveTable(tables[remove].get()), removed);
+        QStringList names;
+        for (int i = 0; i < list.Count(); ++i)
+            names << list.GetItem(i)->GraphicTable()->objectName();
+        QCOMPARE(names, left);
+        QCOMPARE(changes, 1);
+        QCOMPARE(tables[remove]->ViewportCount(), 0);
+    }
+
+    // Assigning a list copies its stack in order, each layer's state and style stream.
+    void listAssignCopiesEachLayer() {
+        FakeViewport vp;
+        TLayerList source(nullptr), copy(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        source.AddLayer(a.get());
+        source.AddLayer(b.get());
+        TLayerListItem* styled = source.GetItem(1);
+        styled->StyleStream.writeI32(77);
+        styled->State().SetCustomDraw(true);
+        styled->State().SetEditable(true);
+        source.GetItem(0)->State().SetQueryable(false);
+        copy.Assign(source);
+        QCOMPARE(copy.Count(), 2);
+        QCOMPARE(copy.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(a.get()));
+        QCOMPARE(copy.GetItem(1)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        QCOMPARE(flags(copy.GetItem(0)->State()), QStringLiteral("VS---"));
+        QCOMPARE(flags(copy.GetItem(1)->State()), QStringLiteral("VSEQC"));
+        QCOMPARE(copy.GetItem(1)->StyleStream.data(), styled->StyleStream.data());
+        QCOMPARE(copy.GetItem(0)->StyleStream.size(), 0);
+        QCOMPARE(vp.calls, QStringList({"view", "view"}));
+    }
+
+    // A point's label is level, also after a sloping road's label.
+    void pointLabelAfterARoad() {
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream road = onePart({P(30, 30), P(70, 70)});
+        data->AddPolyline(road, CanvasPen{});
+        data->AddSymbolPoint(1, clBlack, 8, 20, 80);
+        QCOMPARE(labelsFor(*data, [](int id) { return id == 1 ? "R" : "P"; }),
+                 QStringList({"R 50.000000 50.000000 45.000", "P 20.000000 80.000000 0.000"}));
+    }
+
+    // A repeated vertex, a segment without length, neither moves nor turns a road's label.
+    void labelOnRoadsWithoutLength_data() {
+        QTest::addColumn<QList<TFloatPoint>>("road");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("repeated start")
+            << QList{P(30, 30), P(30, 30), P(70, 70)} << "R 50.000000 50.000000 45.000";
+        QTest::newRow("repeated end")
+            << QList{P(70, 30), P(30, 70), P(30, 70)} << "R 50.000000 50.000000 315.000";
+    }
+    void labelOnRoadsWithoutLength() {
+        QFETCH(QList<TFloatPoint>, road);
+        QFETCH(QString, label);
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream s;
+        s.writeI32(1);
+        s.writeI32(int(road.size()));
+        for (const TFloatPoint& p : road) {
+            s.writeF64(p.X);
+            s.writeF64(p.Y);
+        }
+        s.seek(0);
+        data->AddPolyline(s, CanvasPen{});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }), QStringList{label});
+    }
+
+    // The stored layer text leaves out AutoLabel (and the style stream): a labelled layer is
+    // written as an unlabelled one and reads back unlabelled.
+    void layerDataLeavesOutLabels() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        list.AddLayer(a.get());
+        TLayerListItem* item = list.GetItem(0);
+        item->StyleStream.writeI32(5);
+        item->State().SetCustomDraw(true);
+        const QString plain = list.WriteLayerData();
+        QCOMPARE(plain, QStringLiteral("( ('cgfA' True True False True True False 0 0) )"));
+        item->State().SetAutoLabel(true);
+        QCOMPARE(list.WriteLayerData(), plain);
+        TLayerList again(&vp);
+        again.Tables = list.Tables;
+        list.Clear();
+        again.ReadLayerData(plain);
+        QCOMPARE(again.Count(), 1);
+        QVERIFY(!again.GetItem(0)->State().AutoLabel());
+        QCOMPARE(again.GetItem(0)->StyleStream.size(), 0);
+    }
+
+    // A road's label reads along its half-way segment, turned round only when that segment
+    // points left: straight up or down is kept.
+    void labelDirections_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("right") << P(30, 50) << P(70, 50) << 0.0;
+        QTest::newRow("left") << P(70, 50) << P(30, 50) << 0.0;
+        QTest::newRow("up") << P(50, 30) << P(50, 70) << 90.0;
+        QTest::newRow("down") << P(50, 70) << P(50, 30) << 270.0;
+        QTest::newRow("down and left") << P(70, 70) << P(30, 30) << 45.0;
+        QTest::newRow("up and left") << P(70, 30) << P(30, 70) << 315.0;
+        QTest::newRow("down and right") << P(30, 70) << P(70, 30) << 315.0;
+    }
+    void labelDirections() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(double, angle);
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream road = onePart({from, to});
+        data->AddPolyline(road, CanvasPen{});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
+                 QStringList{QStringLiteral("R 50.000000 50.000000 %1").arg(angle, 0, 'f', 3)});
+    }
+
+    // Points, lines and regions are labelled; a text gets no label and its text is not asked.
+    void labelledClasses() {
+        auto data = memoryTable(QStringLiteral("data"));
+        const int text =
+            data->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        data->AddSymbolPoint(1, clBlack, 8, 70, 70);
+        QList<int> asked;
+        QCOMPARE(labelsFor(*data,
+                           [&](int id) {
+                               asked << id;
+                               return QStringLiteral("P");
+                           }),
+                 QStringList{"P 70.000000 70.000000 0.000"});
+        QCOMPARE(asked, QList<int>{text + 1});
+    }
+
+    // Only the objects in the view (0..100 on both axes) are labelled.
+    void labelsOnlyInView() {
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 150, 50);
+        data->AddSymbolPoint(1, clBlack, 8, 60, 40);
+        data->AddSymbolPoint(1, clBlack, 8, 50, -20);
+        QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("P%1").arg(id); }),
+                 QStringList{"P2 60.000000 40.000000 0.000"});
+    }
+
+    // Clearing the list drops every layer, tells the change once and has the view redrawn.
+    void clearTellsOnce() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        list.AddLayer(a.get());
+        list.AddLayer(b.get());
+        vp.calls.clear();
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        list.Clear();
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(vp.calls, QStringList{"view"});
+        QCOMPARE(a->ViewportCount() + b->ViewportCount(), 0);
+    }
+
+    // Each label takes the layer's label style: font, colour, background and alignment.
+    void labelTakesTheLayerStyle() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        TAutoLabelParams& p = list.GetItem(1)->AutoLabelParams;
+        list.GetItem(1)->State().SetAutoLabel(true);
+        p.OnGetLabelText = [](int, QString& t, int) { t = "P"; };
+        p.Font.Name = QStringLiteral("Courier New");
+        p.Font.Color = 0x0000FF;
+        p.Font.Style = 1;
+        p.Brush = CanvasBrush{0x00FF00, bsSolid};
+        p.HorzAlign = 1;
+        p.VertAlign = 0;
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        std::unique_ptr<TSpatialObjE2> obj;
+        labels->SetCurrentId(1);
+        labels->NextObject(obj);
+        auto* l = dynamic_cast<TPointD2_CGF_Label*>(obj.get());
+        QVERIFY(l);
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(l->FontName)
+                     .arg(l->FontColor)
+                     .arg(l->FontStyle)
+                     .arg(l->Brush.Color)
+                     .arg(l->Brush.Style)
+                     .arg(l->HorzAlign)
+                     .arg(l->VertAlign),
+                 QStringLiteral("Courier New 255 1 65280 0 1 0"));
+    }
+
+    // The text of every object starts empty: one the event leaves alone is labelled blank.
+    void labelTextStartsEmpty() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        data->AddSymbolPoint(1, clBlack, 8, 70, 70);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+            QVERIFY(t.isEmpty());
+            if (id == 1)
+                t = QStringLiteral("A");
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"A 20.000000 20.000000 0.000", " 70.000000 70.000000 0.000"}));
+    }
+
+    // Testing every stored label finds the one placed last as well.
+    void scanMeetsTheLastLabel() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        list.ScanLabelTable = true;
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 80, 10);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        data->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int id) {
+            t = QStringLiteral("N%1").arg(id);
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels),
+                 QStringList({"N1 80.000000 10.000000 0.000", "N2 20.000000 20.000000 0.000"}));
+    }
+
+    // The zoom band's widths are written in full and read back unchanged.
+    void layerDataKeepsWidths_data() {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::newRow("small") << 0.0001234 << 0.5;
+        QTest::newRow("large") << 1234567.25 << 98765432.125;
+        QTest::newRow("thirds") << 1.0 / 3 << 2.0 / 3;
+    }
+    void layerDataKeepsWidths() {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        list.AddLayer(a.get());
+        TLayerState& s = list.GetItem(0)->State();
+        s.SetZoomLimited(true);
+        s.MinViewWidth = min;
+        s.MaxViewWidth = max;
+        const QString text = list.WriteLayerData();
+        TLayerList again(&vp);
+        again.Tables = list.Tables;
+        list.Clear();
+        again.ReadLayerData(text);
+        QCOMPARE(again.Count(), 1);
+        QCOMPARE(again.GetItem(0)->State().MinViewWidth, min);
+        QCOMPARE(again.GetItem(0)->State().MaxViewWidth, max);
+    }
+
+    // A layer added is drawn over its table's extents; one deleted has them cleared and drawn.
+    void layerRedrawAreas() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        t->AddPolyline(line, CanvasPen{});
+        TFloatRect extents;
+        t->GetTableExtents(extents);
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        list.AddLayer(t.get());
+        QCOMPARE(changes, 1);
+        QVERIFY(list.Delete(0));
+        QCOMPARE(changes, 2);
+        QCOMPARE(vp.calls, (QStringList{"over", "full"}));
+        QCOMPARE(vp.areas, (QList<TFloatRect>{extents, extents}));
+        QVERIFY(extents.Right > extents.Left && extents.Top > extents.Bottom);
+    }
+
+    // Regions and ellipses are labelled level at their centroid.
+    void labelsAtCentroids() {
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        data->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        data->AddEllipsePen({60, 90, 80, 70}, CanvasPen{}, CanvasBrush{});
+        QCOMPARE(labelsFor(*data, [](int id) { return QStringLiteral("A%1").arg(id); }),
+                 QStringList({"A1 25.000000 25.000000 0.000", "A2 70.000000 80.000000 0.000"}));
+    }
+
+    // Labels go to the table of the layer LabelLayer names.
+    void labelsToTheNamedLayer() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto data = memoryTable(QStringLiteral("data"));
+        auto labels = memoryTable(QStringLiteral("labels"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(data.get());
+        list.AddLayer(labels.get());
+        list.GetItem(0)->State().SetAutoLabel(true);
+        list.GetItem(0)->AutoLabelParams.LabelLayer = 1;
+        list.GetItem(0)->AutoLabelParams.OnGetLabelText = [](int l, QString& t, int) {
+            t = QStringLiteral("L%1").arg(l);
+        };
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QCOMPARE(labelsOf(*labels), QStringList{"L0 50.000000 50.000000 0.000"});
+        QCOMPARE(data->GetObjectCount(), 1);
+    }
+
+    // A bent road's label sits half way along it, inside its second segment, turned with it.
+    void labelHalfWayAlongABentRoad() {
+        auto data = memoryTable(QStringLiteral("data"));
+        ByteStream road = onePart({P(10, 10), P(30, 10), P(30, 50)});  // 20 then 40 long
+        data->AddPolyline(road, CanvasPen{});
+        QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
+                 QStringList{"R 30.000000 20.000000 90.000"});
     }
 };
 

@@ -48,6 +48,25 @@ std::unique_ptr<TGraphicViewport> editing(TCGFTable& t, const TFloatPoint& pick)
     return vp;
 }
 
+// The table as the one layer of a shown square view in the given mode.
+std::unique_ptr<TGraphicViewport> showing(TCGFTable& t, TViewportMode mode) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    showSquare(*vp);
+    vp->SetMode(mode);
+    return vp;
+}
+
+// The table as the one editable layer of a shown square view in the given creation mode.
+std::unique_ptr<TGraphicViewport> creating(TCGFTable& t, TViewportMode mode) {
+    auto vp = squareViewport();
+    vp->Layers().AddLayer(&t);
+    vp->Layers().GetItem(0)->State().SetEditable(true);
+    showSquare(*vp);
+    vp->SetMode(mode);
+    return vp;
+}
+
 // The points of a stored one-part geometry record.
 QList<TFloatPoint> storedPoints(const ByteStream& record) {
     ByteStream s(record.data());
@@ -88,6 +107,17 @@ void doubleClick(TGraphicViewport& vp, const TFloatPoint& w) {
     click(vp, w);
     vp.DblClick(at(vp, w));
     vp.MouseUp(at(vp, w));
+}
+
+// Presses on a handle of the edited object, holds until the move timer engages the drag, moves
+// to drop and releases there; the kind of drag the press prepared.
+int dragHandle(TGraphicViewport& vp, const TFloatPoint& grab, const TFloatPoint& drop) {
+    vp.MouseDown(at(vp, grab));
+    const int kind = vp.Gesture().PendingDrag;
+    vp.MoveTimerFired();
+    vp.MouseMove(at(vp, drop));
+    vp.MouseUp(at(vp, drop));
+    return kind;
 }
 
 QString rect(const TFloatRect& r) {
@@ -1008,6 +1038,8 @@ private slots:
                                   << QList{P(10, 10), P(30, 10), P(50, 30)} << P(40, 20);
         QTest::newRow("inner vertex")
             << P(30, 10) << int(dkVertex) << QList{P(10, 10), P(30, 30), P(50, 10)} << P(40, 20);
+        QTest::newRow("line start")
+            << P(10, 10) << int(dkLineEnd) << QList{P(10, 30), P(30, 10), P(50, 10)} << P(20, 20);
     }
     void lineVertexDrag() {
         QFETCH(TFloatPoint, grab);
@@ -1322,6 +1354,1159 @@ private slots:
         QTest::mouseRelease(vp.get(), Qt::LeftButton, {}, QPoint(250, 250));
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-10 100 90 0"));
+    }
+
+    // While the hand drags, the bands the shifted picture leaves uncovered show the background:
+    // columns 0..dx-1 (or width+dx..width-1 leftward), rows 0..dy-1 (or height+dy..height-1).
+    void panUncoversTheBands_data() {
+        QTest::addColumn<QPoint>("shift");
+        QTest::addColumn<QString>("across");  // row 100 at x 0, 29, 30, 31, 469, 470, 499
+        QTest::addColumn<QString>("down");    // column 100 at y 0, 29, 30, 31, 469, 470, 499
+        QTest::newRow("right") << QPoint(30, 0) << "gg+++++"
+                               << "+++++++";
+        QTest::newRow("left") << QPoint(-30, 0) << "+++++gg"
+                              << "+++++++";
+        QTest::newRow("down") << QPoint(0, 30) << "+++++++"
+                              << "gg+++++";
+        QTest::newRow("up") << QPoint(0, -30) << "+++++++"
+                            << "+++++gg";
+        QTest::newRow("up and left") << QPoint(-30, -30) << "+++++gg"
+                                     << "+++++gg";
+        QTest::newRow("down and right") << QPoint(31, 30) << "ggg++++"
+                                        << "gg+++++";
+    }
+    void panUncoversTheBands() {
+        QFETCH(QPoint, shift);
+        QFETCH(QString, across);
+        QFETCH(QString, down);
+        auto t = memoryTable(QStringLiteral("fundo"));
+        ByteStream all = onePart({P(-50, -50), P(150, -50), P(150, 150), P(-50, 150)});
+        t->AddPolygonPen(all, CanvasPen{}, CanvasBrush{0xFF0000, bsSolid});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->SetBackgroundColor(0x00FF00);
+        showSquare(*vp);
+        vp->SetMode(vpmPan);
+        const QPoint from(250, 250);
+        vp->MouseDown({from, vp->DeviceToWorld(from), Qt::LeftButton, {}});
+        vp->MouseMove({from + shift, vp->DeviceToWorld(from + shift), Qt::LeftButton, {}});
+        const QImage shown = vp->grab().toImage();
+        keep(shown, QStringLiteral("pan_bands"));
+        const auto kind = [&](int x, int y) {
+            const QRgb px = shown.pixel(x, y) & 0xFFFFFF;
+            return px == 0x00FF00 ? u'g' : px == 0x0000FF ? u'+' : u'?';
+        };
+        QString seenAcross, seenDown;
+        for (int k : {0, 29, 30, 31, 469, 470, 499}) {
+            seenAcross += kind(k, 100);
+            seenDown += kind(100, k);
+        }
+        QCOMPARE(seenAcross, across);
+        QCOMPARE(seenDown, down);
+        vp->MouseUp({from + shift, vp->DeviceToWorld(from + shift), Qt::LeftButton, {}});
+    }
+
+    // The rubber figures centred at the press: the selection circle's radius is the distance
+    // to the pointer rounded, the ellipse's radii the distances along each axis, or with Shift
+    // a circle of the rounded distance.
+    void rubberCircles_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("pointer");  // from the press
+        QTest::addColumn<QSize>("radii");
+        QTest::newRow("circle 7, 7")
+            << int(vpmSelectCirc) << false << QPoint(7, 7) << QSize(10, 10);
+        QTest::newRow("circle 15, -20")
+            << int(vpmSelectCirc) << false << QPoint(15, -20) << QSize(25, 25);
+        QTest::newRow("circle -10, 5")
+            << int(vpmSelectCirc) << false << QPoint(-10, 5) << QSize(11, 11);
+        QTest::newRow("ellipse 20, 8")
+            << int(vpmCreateEllipse) << false << QPoint(20, 8) << QSize(20, 8);
+        QTest::newRow("ellipse -12, -30")
+            << int(vpmCreateEllipse) << false << QPoint(-12, -30) << QSize(12, 30);
+        QTest::newRow("shift circle 7, 7")
+            << int(vpmCreateEllipse) << true << QPoint(7, 7) << QSize(10, 10);
+        QTest::newRow("shift circle 14, -14")
+            << int(vpmCreateEllipse) << true << QPoint(14, -14) << QSize(20, 20);
+        QTest::newRow("shift circle 10, 5")
+            << int(vpmCreateEllipse) << true << QPoint(10, 5) << QSize(11, 11);
+    }
+    void rubberCircles() {
+        QFETCH(int, mode);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, pointer);
+        QFETCH(QSize, radii);
+        auto vp = squareViewport();
+        showSquare(*vp);
+        vp->SetMode(TViewportMode(mode));
+        const QPoint c(250, 250);
+        const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        vp->MouseDown({c, vp->DeviceToWorld(c), Qt::LeftButton, {}});
+        vp->MouseMove({c + pointer, vp->DeviceToWorld(c + pointer), Qt::LeftButton, keys});
+        const QImage shown = vp->grab().toImage();
+        QRect black;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) == 0)
+                    black |= QRect(x, y, 1, 1);
+        // The dots may leave out an extreme pixel on one side, never on both.
+        const QSize reach(std::max(c.x() - black.left(), black.right() - c.x()),
+                          std::max(c.y() - black.top(), black.bottom() - c.y()));
+        QCOMPARE(reach, radii);
+        // The selection circle's radius line to the pointer, half way along.
+        const QPoint mid = c + pointer / 2;
+        if (mode == vpmSelectCirc)
+            QVERIFY(blackPixels(shown, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0);
+        vp->SetMode(vpmUserDefined);
+    }
+
+    // Each registered cursor with its hot spot; no cursor 30005.
+    void registeredCursors_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("zoom in") << 30001 << QPoint(13, 13);
+        QTest::newRow("zoom out") << 30002 << QPoint(13, 13);
+        QTest::newRow("flat hand") << 30003 << QPoint(6, 18);
+        QTest::newRow("gripping hand") << 30004 << QPoint(6, 18);
+        QTest::newRow("rectangle") << 30006 << QPoint(0, 0);
+        QTest::newRow("circle") << 30007 << QPoint(0, 0);
+        QTest::newRow("info") << 30008 << QPoint(0, 0);
+        QTest::newRow("lasso") << 30009 << QPoint(0, 0);
+    }
+    void registeredCursors() {
+        QFETCH(int, number);
+        QFETCH(QPoint, hotSpot);
+        auto vp = squareViewport();
+        const auto cursor = ApplicationCursor(number);
+        QVERIFY(cursor);
+        QCOMPARE(cursor->hotSpot(), hotSpot);
+        QVERIFY(!ApplicationCursor(30005));
+        QVERIFY(!ApplicationCursor(30000));
+        QVERIFY(!ApplicationCursor(30010));
+    }
+
+    // The minus glass is the plus glass without the plus's upright bar: every pixel drawn in
+    // the minus is drawn alike in the plus, and the plus has more, around the lens centre.
+    void zoomGlasses() {
+        auto vp = squareViewport();
+        const QCursor plus = *ApplicationCursor(30001), minus = *ApplicationCursor(30002);
+        const QImage pb = cursorImage(plus), mb = cursorImage(minus);
+        const QImage pm = plus.mask().toImage(), mm = minus.mask().toImage();
+        int extra = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (mm.pixelIndex(x, y)) {
+                    QVERIFY(pm.pixelIndex(x, y));
+                    if (mb.pixelIndex(x, y) != pb.pixelIndex(x, y))
+                        extra += std::abs(x - 13) <= 2 || std::abs(y - 13) <= 2 ? 1 : 100;
+                }
+            }
+        QVERIFY(extra > 0);
+        QVERIFY(extra < 100);
+    }
+
+    // Shift or Ctrl held adds to the selection; neither (nor Alt) starts it anew.
+    void multiKeys_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("selected");
+        for (const TViewportMode mode :
+             {vpmSelectIndiv, vpmSelectRect, vpmSelectCirc, vpmSelectPoly}) {
+            const char* name = mode == vpmSelectIndiv  ? "click"
+                               : mode == vpmSelectRect ? "rectangle"
+                               : mode == vpmSelectCirc ? "circle"
+                                                       : "polygon";
+            const auto row = [&](const char* what, Qt::KeyboardModifiers keys, int selected) {
+                QTest::addRow("%s, %s", name, what) << int(mode) << int(keys) << selected;
+            };
+            row("no key", Qt::NoModifier, 1);
+            row("shift", Qt::ShiftModifier, 2);
+            row("ctrl", Qt::ControlModifier, 2);
+            row("shift and ctrl", Qt::ShiftModifier | Qt::ControlModifier, 2);
+            row("alt", Qt::AltModifier, 1);
+        }
+    }
+    void multiKeys() {
+        QFETCH(int, mode);
+        QFETCH(int, keys);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        const int first = t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        t->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        QVERIFY(t->AddSelectionObject(first, false));
+        vp->SetMode(TViewportMode(mode));
+        const Qt::KeyboardModifiers m(keys);
+        if (mode == vpmSelectIndiv) {
+            click(*vp, P(80, 80), m);
+        } else if (mode == vpmSelectRect) {
+            drag(*vp, P(70, 90), P(90, 70), m);
+        } else if (mode == vpmSelectCirc) {
+            drag(*vp, P(80, 80), P(80, 83), m);
+        } else {
+            click(*vp, P(70, 70), m);
+            click(*vp, P(90, 70), m);
+            click(*vp, P(80, 90), m);
+            vp->DblClick(at(*vp, P(80, 90), m));
+            vp->MouseUp(at(*vp, P(80, 90), m));
+        }
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
+
+    // A second object added to the selection ends the edit: the first one's handles go.
+    void handlesLeaveWithTheEdit() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 10), P(30, 10)});
+        addLine(*t, {P(60, 80), P(90, 80)});
+        auto vp = editing(*t, P(20, 10));
+        QVERIFY(vp->Editor().EditActive);
+        vp->Redraw();
+        // Inside the square of the line's first vertex, away from the line.
+        const QPoint corner = vp->WorldToDevice(P(10, 10)) + QPoint(2, -2);
+        const auto painted = [&] {
+            return QColor(vp->SelectionPicture().pixel(corner)) == toQColor(vp->SelectColor());
+        };
+        QVERIFY(painted());
+        click(*vp, P(75, 80), Qt::ControlModifier);
+        QCOMPARE(t->GetSelectionCount(), 2);
+        QVERIFY(!vp->Editor().EditActive);
+        QVERIFY(!painted());
+    }
+
+    // On a control twice as wide as high (or the other way) each axis keeps its own scale.
+    void zoomAndPanOffSquare_data() {
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("zoomFactor");
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("requested");
+        const QSize wide(500, 250), tall(250, 500);
+        QTest::newRow("wide, zoom in click")
+            << wide << int(vpmZoomIn) << 25 << P(50, 25) << P(50, 25) << "10 45 90 5";
+        QTest::newRow("wide, zoom out")
+            << wide << int(vpmZoomOut) << 10 << P(50, 25) << P(50, 25) << "-5 52.5 105 -2.5";
+        // 50 pixels right and 50 down.
+        QTest::newRow("wide, pan")
+            << wide << int(vpmPan) << 25 << P(20, 25) << P(30, 15) << "-10 60 90 10";
+        QTest::newRow("tall, zoom in click")
+            << tall << int(vpmZoomIn) << 25 << P(25, 50) << P(25, 50) << "5 90 45 10";
+        QTest::newRow("tall, zoom out")
+            << tall << int(vpmZoomOut) << 10 << P(25, 50) << P(25, 50) << "-2.5 105 52.5 -5";
+        // 25 pixels left and 100 up.
+        QTest::newRow("tall, pan")
+            << tall << int(vpmPan) << 25 << P(25, 50) << P(20, 70) << "5 80 55 -20";
+    }
+    void zoomAndPanOffSquare() {
+        QFETCH(QSize, control);
+        QFETCH(int, mode);
+        QFETCH(int, zoomFactor);
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(50, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->resize(control);
+        // One pixel is 0.2 map units on both axes.
+        vp->Display().SetRequested({0, control.height() / 5.0, control.width() / 5.0, 0});
+        vp->Redraw();
+        vp->ZoomFactor = std::uint16_t(zoomFactor);
+        vp->SetMode(TViewportMode(mode));
+        if (from == to)
+            click(*vp, from);
+        else
+            drag(*vp, from, to);
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+    }
+
+    // The info click asks for the object under the press, wherever the button comes up.
+    void infoAtThePress_data() {
+        QTest::addColumn<TFloatPoint>("press");
+        QTest::addColumn<TFloatPoint>("release");
+        QTest::addColumn<int>("reported");  // the id, 0 for no report
+        QTest::newRow("pressed on the line") << P(25, 50) << P(25, 80) << 1;
+        QTest::newRow("released on the line") << P(25, 80) << P(25, 50) << 0;
+    }
+    void infoAtThePress() {
+        QFETCH(TFloatPoint, press);
+        QFETCH(TFloatPoint, release);
+        QFETCH(int, reported);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, vpmInfo);
+        QList<int> ids;
+        vp->OnInfoClick = [&](TGraphicViewport*, TGraphicTable*&, int id) { ids << id; };
+        drag(*vp, press, release);
+        QCOMPARE(ids, reported ? QList<int>{reported} : QList<int>{});
+    }
+
+    // While a text is turned its box follows the pointer: the baseline from the anchor toward
+    // the pointer, as long as from the anchor to the grabbed handle, the box as high as before.
+    void textTurnFigure_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<QPolygon>("box");  // pixels: anchor, top left, top right, bottom right
+        QTest::addColumn<QPoint>("away");   // a pixel beyond the box, left blank
+        // The anchor at (100, 400), the grabbed handle 100 pixels right of it, the box 25 high.
+        QTest::newRow("upright") << P(20, 60)
+                                 << QPolygon({{100, 400}, {75, 400}, {75, 300}, {100, 300}})
+                                 << QPoint(50, 350);
+        QTest::newRow("3 up in 4 across")
+            << P(36, 32) << QPolygon({{100, 400}, {85, 380}, {165, 320}, {180, 340}})
+            << QPoint(110, 330);
+    }
+    void textTurnFigure() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(QPolygon, box);
+        QFETCH(QPoint, away);
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(40, 20)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(30, 45)));
+        vp->MouseMove(at(*vp, pointer));
+        const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("turn_figure"));
+        for (int i = 0; i < 4; ++i) {
+            const QPoint mid = (box[i] + box[(i + 1) % 4]) / 2;
+            QVERIFY2(blackPixels(during, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0,
+                     qPrintable(QStringLiteral("side %1").arg(i)));
+        }
+        QCOMPARE(blackPixels(during, QRect(away - QPoint(3, 3), QSize(7, 7))), 0);
+        // The first figure is gone: nothing left of its line from the pointer to the anchor.
+        QCOMPARE(blackPixels(during, QRect(137, 297, 7, 7)), 0);
+        vp->MouseUp(at(*vp, pointer));
+    }
+
+    // Each pre-create event sees the geometry and style of the gesture and the first editable
+    // layer's table; what it changes is what is stored, in the table it names.
+    void preCreateSeesAndChanges_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");  // type, extents, pen colour / width, brush, more
+        // The default pen: black, width 1, solid (0), copy mode (4); the default brush solid.
+        QTest::newRow("point") << int(vpmCreatePoint) << "20 30 shape 1 colour 255 size 8"
+                               << "3 | 25 35 25 35 | 0 1 | 65280 0 | shape 2 size 12";
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << "40 55 60 45 | 0 1 0 4 | 49347583 0"
+                                 << "4 | 10 20 30 15 | 16711680 3 | 49347583 1 | ";
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << "0,0 3,0 3,3 | 0 1 0 4 | 49347583 0"
+                                 << "0 | 1 2 2 1 | 255 1 | 65280 0 | 1,1 2,1 2,2";
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << "0,0 3,0 3,3 | 0 1 0 4"
+                                  << "1 | 1 2 2 1 | 0 2 | - | 1,1 2,2";
+        QTest::newRow("bezier") << int(vpmCreatePolyBezier) << "0,0 3,0 3,3 | 0 1 0 4"
+                                << "5 | 0 0 6 0 | 0 2 | - | 0,0 2,0 4,0 6,0";
+    }
+    void preCreateSeesAndChanges() {
+        QFETCH(int, mode);
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto other = memoryTable(QStringLiteral("b"));
+        auto vp = creating(*t, TViewportMode(mode));
+        QString seen;
+        const auto penText = [](const CanvasPen& p) {
+            return QStringLiteral("%1 %2 %3 %4").arg(p.Color).arg(p.Width).arg(p.Style).arg(p.Mode);
+        };
+        const auto brushText = [](const CanvasBrush& b) {
+            return QStringLiteral("%1 %2").arg(b.Color).arg(b.Style);
+        };
+        const auto pointsText = [](ByteStream& s) {
+            QStringList out;
+            for (const TFloatPoint& p : storedPoints(s))
+                out << QStringLiteral("%1,%2").arg(p.X).arg(p.Y);
+            return out.join(u' ');
+        };
+        const auto target = [&](TGraphicTable*& gt) {
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            gt = other.get();
+        };
+        vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*& gt, double& x, double& y,
+                                   std::int16_t& shape, TColor& color, std::int16_t& size, bool&) {
+            target(gt);
+            seen = QStringLiteral("%1 %2 shape %3 colour %4 size %5")
+                       .arg(x)
+                       .arg(y)
+                       .arg(shape)
+                       .arg(color)
+                       .arg(size);
+            x = 25;
+            y = 35;
+            shape = 2;
+            color = 0x00FF00;
+            size = 12;
+        };
+        vp->OnPreCreateEllipse = [&](TGraphicViewport*, TGraphicTable*& gt, TFloatRect& extents,
+                                     CanvasPen& pen, CanvasBrush& brush, bool&) {
+            target(gt);
+            seen = rect(extents) + " | " + penText(pen) + " | " + brushText(brush);
+            extents = {10, 20, 30, 15};
+            pen.Color = 0xFF0000;
+            pen.Width = 3;
+            brush.Style = bsClear;
+        };
+        vp->OnPreCreatePolygon = [&](TGraphicViewport*, TGraphicTable*& gt, ByteStream& s,
+                                     CanvasPen& pen, CanvasBrush& brush, bool&) {
+            target(gt);
+            seen = pointsText(s) + " | " + penText(pen) + " | " + brushText(brush);
+            s = onePart({P(1, 1), P(2, 1), P(2, 2)});
+            pen.Color = 0x0000FF;
+            brush.Color = 0x00FF00;
+        };
+        const auto line = [&](TGraphicViewport*, TGraphicTable*& gt, ByteStream& s, CanvasPen& pen,
+                              bool&) {
+            target(gt);
+            seen = pointsText(s) + " | " + penText(pen);
+            s = mode == vpmCreatePolyline ? onePart({P(1, 1), P(2, 2)})
+                                          : onePart({P(0, 0), P(6, 0)});
+            pen.Width = 2;
+        };
+        vp->OnPreCreatePolyline = line;
+        vp->OnPreCreatePolyBezier = line;
+        if (mode == vpmCreatePoint) {
+            click(*vp, P(20, 30));
+        } else if (mode == vpmCreateEllipse) {
+            drag(*vp, P(50, 50), P(60, 45));
+        } else {
+            click(*vp, P(0, 0));
+            click(*vp, P(3, 0));
+            doubleClick(*vp, P(3, 3));
+        }
+        QCOMPARE(seen, given);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QCOMPARE(other->GetObjectCount(), 1);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(other->ReadObject(1, info, &record));
+        QString more;
+        if (mode == vpmCreatePoint) {
+            ByteStream r(record.data());
+            const int shapeAndSize = r.readI32();
+            more = QStringLiteral("shape %1 size %2")
+                       .arg(shapeAndSize & 0xFFFF)
+                       .arg(shapeAndSize >> 16);
+        } else if (mode != vpmCreateEllipse) {
+            more = pointsText(record);
+        }
+        const TObjStyle& st = info.Style;
+        // Lines have no brush to give.
+        const bool brushless = mode == vpmCreatePolyline || mode == vpmCreatePolyBezier;
+        const QString row =
+            QStringLiteral("%1 | %2 | %3 %4 | %5 | %6")
+                .arg(info.ObjectType)
+                .arg(rect(info.Extents))
+                .arg(st.PenColor)
+                .arg(st.PenWidth)
+                .arg(brushless ? QStringLiteral("-")
+                               : QStringLiteral("%1 %2").arg(st.BrushColor).arg(st.BrushStyle))
+                .arg(more);
+        QCOMPARE(row, stored);
+    }
+
+    // A cancelled creation adds nothing; the view is drawn again, but for a point.
+    void cancelledCreation_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("point") << int(vpmCreatePoint) << false;
+        QTest::newRow("text") << int(vpmCreateText) << true;
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << true;
+    }
+    void cancelledCreation() {
+        QFETCH(int, mode);
+        QFETCH(bool, redrawn);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        int events = 0;
+        vp->OnPreCreatePoint = [&](TGraphicViewport*, TGraphicTable*&, double&, double&,
+                                   std::int16_t&, TColor&, std::int16_t&, bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont&, CanvasBrush&,
+                                  bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->OnPreCreateEllipse = [&](TGraphicViewport*, TGraphicTable*&, TFloatRect&, CanvasPen&,
+                                     CanvasBrush&, bool& cancel) {
+            ++events;
+            cancel = true;
+        };
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        drag(*vp, P(50, 50), P(60, 45));
+        QCOMPARE(events, 1);
+        QCOMPARE(t->GetObjectCount(), 0);
+        QCOMPARE(vp->NeedsRedraw(), redrawn);
+    }
+
+    // Dragging a box corner shows the box between the pointer and the opposite corner, its
+    // sides along the grabbed corner's sides; the arrow cursor from the drag's first move.
+    void boxCornerFigure() {
+        auto t = memoryTable(QStringLiteral("elipses"));
+        t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(60, 55)));  // the top-right corner; the opposite one at (200, 275)
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        vp->MouseMove(at(*vp, P(50, 70)));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        vp->MouseMove(at(*vp, P(70, 60)));  // pixel (350, 200)
+        const QImage during = vp->grab().toImage();
+        keep(during, QStringLiteral("corner_figure"));
+        // The box (200, 200)-(350, 275): each side's middle is drawn.
+        for (const QPoint mid :
+             {QPoint(275, 200), QPoint(350, 237), QPoint(275, 275), QPoint(200, 237)})
+            QVERIFY2(blackPixels(during, QRect(mid - QPoint(2, 2), QSize(5, 5))) > 0,
+                     qPrintable(QStringLiteral("%1 %2").arg(mid.x()).arg(mid.y())));
+        // The first figure, up to (250, 150), is gone.
+        QCOMPARE(blackPixels(during, QRect(220, 147, 20, 7)), 0);
+        // Its sides lie on whole pixels: the bottom on row 275, the right side on column 350.
+        QVERIFY(blackPixels(during, QRect(310, 275, 30, 1)) > 0);
+        QCOMPARE(blackPixels(during, QRect(310, 272, 30, 3)), 0);
+        QCOMPARE(blackPixels(during, QRect(310, 276, 30, 3)), 0);
+        QVERIFY(blackPixels(during, QRect(350, 210, 1, 50)) > 0);
+        QCOMPARE(blackPixels(during, QRect(346, 210, 4, 50)) +
+                     blackPixels(during, QRect(351, 210, 4, 50)),
+                 0);
+        vp->MouseUp(at(*vp, P(70, 60)));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The events of the pointer entering and leaving the control.
+    void enterAndLeave() {
+        auto vp = squareViewport();
+        QStringList seen;
+        vp->OnMouseEnter = [&](TGraphicViewport* sender) {
+            QCOMPARE(sender, vp.get());
+            seen << QStringLiteral("enter");
+        };
+        vp->OnMouseLeave = [&](TGraphicViewport* sender) {
+            QCOMPARE(sender, vp.get());
+            seen << QStringLiteral("leave");
+        };
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QCoreApplication::sendEvent(vp.get(), &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(vp.get(), &leave);
+        QCOMPARE(seen, (QStringList{"enter", "leave"}));
+    }
+
+    // The text event's changes are stored: text, place, size, angle and font name.
+    void preCreateTextChanges() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto other = memoryTable(QStringLiteral("b"));
+        auto vp = creating(*t, vpmCreateText);
+        QString seen;
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*& gt, QString& text, double& x,
+                                  double& y, double& w, double& h, double& angle, CanvasFont& font,
+                                  CanvasBrush& brush, bool&) {
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            seen = QStringLiteral("%1 | %2 %3 %4 %5 %6 | %7 %8 %9")
+                       .arg(text)
+                       .arg(x)
+                       .arg(y)
+                       .arg(w)
+                       .arg(h)
+                       .arg(angle)
+                       .arg(font.Name)
+                       .arg(font.Style)
+                       .arg(brush.Color);
+            gt = other.get();
+            text = QStringLiteral("Rua Nova");
+            x = 25;
+            y = 35;
+            w = 30;
+            h = 6;
+            angle = 45;
+            font.Name = QStringLiteral("Courier New");
+            brush.Color = 0x00FF00;
+        };
+        click(*vp, P(20, 30));
+        QCOMPARE(seen, QStringLiteral("Text String | 20 30 0 0 0 | Arial 0 49347583"));
+        QCOMPARE(t->GetObjectCount(), 0);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(other->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QCOMPARE(QStringLiteral("%1 | %2 %3 %4 %5 %6 | %7")
+                     .arg(text.Text)
+                     .arg(text.X)
+                     .arg(text.Y)
+                     .arg(text.Width)
+                     .arg(text.Height)
+                     .arg(text.Angle)
+                     .arg(text.FontName),
+                 QStringLiteral("Rua Nova | 25 35 30 6 45 | Courier New"));
+        QCOMPARE(info.Style.BrushColor, TColor(0x00FF00));
+    }
+
+    // A containing selection clears the layers that select nothing, unless both MultiSelect
+    // and the multi key keep them.
+    void containingKeepsOthers_data() {
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("linesKept");
+        QTest::newRow("single, no key") << false << int(Qt::NoModifier) << 0;
+        QTest::newRow("single, shift") << false << int(Qt::ShiftModifier) << 0;
+        QTest::newRow("multi, no key") << true << int(Qt::NoModifier) << 0;
+        QTest::newRow("multi, shift") << true << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("multi, ctrl") << true << int(Qt::ControlModifier) << 1;
+    }
+    void containingKeepsOthers() {
+        QFETCH(bool, multiSelect);
+        QFETCH(int, keys);
+        QFETCH(int, linesKept);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        auto lines = memoryTable(QStringLiteral("linhas"));
+        points->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        points->AddSymbolPoint(1, clBlack, 8, 25, 25);
+        points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        const int road = addLine(*lines, {P(60, 20), P(90, 20)});
+        auto vp = squareViewport();
+        for (TCGFTable* t : {points.get(), regions.get(), lines.get()})
+            vp->Layers().AddLayer(t);
+        showSquare(*vp);
+        vp->MultiSelect = multiSelect;
+        QVERIFY(lines->AddSelectionObject(road, false));
+        vp->SetMode(vpmSelectContaining);
+        click(*vp, P(35, 35), Qt::KeyboardModifiers(keys));
+        QCOMPARE(points->GetSelectionCount(), 2);
+        QCOMPARE(lines->GetSelectionCount(), linesKept);
+    }
+
+    // Cursor data of exactly 258 bytes makes a cursor; any other length is refused aloud.
+    void cursorDataLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("257") << 257 << false;
+        QTest::newRow("258") << 258 << true;
+        QTest::newRow("259") << 259 << false;
+        QTest::newRow("516") << 516 << false;
+    }
+    void cursorDataLength() {
+        QFETCH(int, length);
+        QFETCH(bool, made);
+        QStringList shown;
+        auto previous = CartoShowMessage();
+        CartoShowMessage() = [&](const QString& text) { shown << text; };
+        const auto cursor = TGraphicViewport::GenerateCursor(QByteArray(length, '\0'));
+        CartoShowMessage() = previous;
+        QCOMPARE(bool(cursor), made);
+        QCOMPARE(shown, made ? QStringList{} : QStringList{"Data Error in GenerateCursor!"});
+    }
+
+    // A corner dropped beyond the opposite one turns the box over: it lies between the two
+    // (the ellipse read back from the turned corners has its extents turned as well).
+    void boxCornerPastTheOpposite_data() {
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("extents");
+        // The top-right corner of the box 40..60 by 45..55 is grabbed.
+        QTest::newRow("past it both ways") << P(30, 35) << "30 45 40 35";
+        QTest::newRow("left of it") << P(30, 65) << "30 65 40 45";
+        QTest::newRow("below it") << P(70, 35) << "40 45 70 35";
+    }
+    void boxCornerPastTheOpposite() {
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("elipses"));
+        const int id = t->AddEllipsePen({40, 55, 60, 45}, CanvasPen{}, CanvasBrush{});
+        auto vp = editing(*t, P(50, 50));
+        QCOMPARE(dragHandle(*vp, P(60, 55), drop), int(dkBoxCorner));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        NormalizeFloatRect(e);
+        QCOMPARE(rect(e), extents);
+        // The four corners as stored, each a corner of that box.
+        QSet<QString> corners;
+        for (const TVertexRec& v : vp->Editor().EditVertices)
+            corners << QStringLiteral("%1 %2").arg(v.X).arg(v.Y);
+        const QStringList x = extents.split(u' ');
+        QCOMPARE(corners, (QSet<QString>{x[0] + " " + x[1], x[0] + " " + x[3], x[2] + " " + x[1],
+                                         x[2] + " " + x[3]}));
+    }
+
+    // Without OnRulerChange nothing is measured: OnMeasureDistance is not asked.
+    void rulerMeasuresOnlyForItsReport() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        int asked = 0;
+        vp->OnMeasureDistance = [&](TGraphicViewport*, TFloatPoint, TFloatPoint, double&) {
+            ++asked;
+        };
+        vp->SetMode(vpmRuler);
+        click(*vp, P(0, 0));
+        click(*vp, P(3, 4));
+        click(*vp, P(3, 10));
+        QCOMPARE(asked, 0);
+        QList<double> seen;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { seen << d; };
+        click(*vp, P(6, 14));
+        // Every pair of the clicks so far, each once.
+        QCOMPARE(asked, 3);
+        QCOMPARE(seen, QList<double>{16});
+        doubleClick(*vp, P(6, 14));
+    }
+
+    // A text box's corner dragged keeps the box's sides upright and level with the opposite
+    // corner fixed; the text is read back from the new corners (anchor, height to the second,
+    // width and direction to the fourth).
+    void textBoxCornerDrag_data() {
+        QTest::addColumn<TFloatPoint>("grab");
+        QTest::addColumn<TFloatPoint>("drop");
+        QTest::addColumn<QString>("stored");  // x y width height angle
+        // The box of "Rua" runs 20..40 by 20..25.
+        QTest::newRow("top right, widened") << P(40, 25) << P(50, 30) << "20 20 30 10 0";
+        QTest::newRow("top right, past the anchor") << P(40, 25) << P(10, 15) << "20 20 10 5 180";
+        QTest::newRow("top left") << P(20, 25) << P(15, 30) << "15 20 25 10 0";
+    }
+    void textBoxCornerDrag() {
+        QFETCH(TFloatPoint, grab);
+        QFETCH(TFloatPoint, drop);
+        QFETCH(QString, stored);
+        auto t = memoryTable(QStringLiteral("textos"));
+        const int id = t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        QCOMPARE(dragHandle(*vp, grab, drop), int(dkBoxCorner));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        const auto r = [](double v) { return QString::number(std::round(v * 1e6) / 1e6); };
+        QCOMPARE(QStringList({r(text.X), r(text.Y), r(text.Width), r(text.Height), r(text.Angle)})
+                     .join(u' '),
+                 stored);
+    }
+
+    // A drag released after its layer went away stores nothing and ends the edit.
+    void dragOfAGoneLayer() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 10), P(30, 10), P(50, 10)});
+        auto vp = editing(*t, P(20, 10));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(50, 10)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkLineEnd));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(50, 30)));
+        QVERIFY(vp->Layers().Delete(0));
+        vp->MouseUp(at(*vp, P(50, 30)));
+        QVERIFY(!vp->Editor().EditActive);
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        QCOMPARE(storedPoints(record), (QList{P(10, 10), P(30, 10), P(50, 10)}));
+        // A press where the handle was prepares nothing.
+        vp->MouseDown(at(*vp, P(50, 10)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkNone));
+        vp->MouseUp(at(*vp, P(50, 10)));
+    }
+
+    // The world point of OnMouseMove on a control twice as wide as high.
+    void movePointOnAWideControl() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->resize(500, 250);
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int x, int y, double wx,
+                              double wy) {
+            seen = QStringLiteral("%1,%2 %3,%4").arg(x).arg(y).arg(wx).arg(wy);
+        };
+        vp->MouseMove({QPoint(100, 200), vp->DeviceToWorld(QPoint(100, 200)), Qt::NoButton, {}});
+        QCOMPARE(seen, QStringLiteral("100,200 20,10"));
+    }
+
+    // A new text given a height but no width is as wide as its text at that height.
+    void newTextWidthFromItsHeight() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double& h, double&, CanvasFont&, CanvasBrush&,
+                                  bool&) { h = 4; };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QCOMPARE(text.Height, 4.0);
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(200);
+        const QFontMetricsF m(arial);
+        const double expected = 4 * m.horizontalAdvance(QStringLiteral("Text String")) / m.height();
+        QVERIFY2(std::abs(text.Width - expected) < expected * 0.05,
+                 qPrintable(QStringLiteral("%1 against %2").arg(text.Width).arg(expected)));
+    }
+
+    // An area selection that selects nothing has the view drawn afresh (the figure goes); one
+    // that selects leaves the pictures as they are.
+    void emptyAreaSelectionRedraws_data() {
+        QTest::addColumn<TFloatPoint>("from");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<bool>("redrawn");
+        QTest::addColumn<bool>("layer");
+        QTest::newRow("nothing inside") << P(60, 60) << P(90, 40) << true << true;
+        QTest::newRow("a point inside") << P(10, 30) << P(30, 10) << false << true;
+        QTest::newRow("no layers") << P(10, 30) << P(30, 10) << true << false;
+    }
+    void emptyAreaSelectionRedraws() {
+        QFETCH(TFloatPoint, from);
+        QFETCH(TFloatPoint, to);
+        QFETCH(bool, redrawn);
+        QFETCH(bool, layer);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        auto vp = squareViewport();
+        if (layer)
+            vp->Layers().AddLayer(t.get());
+        showSquare(*vp);
+        vp->Redraw();
+        vp->SetMode(vpmSelectRect);
+        QVERIFY(!vp->NeedsRedraw());
+        drag(*vp, from, to);
+        QCOMPARE(t->GetSelectionCount(), redrawn ? 0 : 1);
+        QCOMPARE(vp->NeedsRedraw(), redrawn);
+    }
+
+    // The fewest clicked points of each poly creation: two for lines and curves, three for a
+    // polygon (the double click's point counts).
+    void fewestClicks_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("created");
+        QTest::newRow("polyline, 2") << int(vpmCreatePolyline) << 2 << 1;
+        QTest::newRow("bezier, 2") << int(vpmCreatePolyBezier) << 2 << 1;
+        QTest::newRow("polygon, 2") << int(vpmCreatePolygon) << 2 << 0;
+        QTest::newRow("polygon, 3") << int(vpmCreatePolygon) << 3 << 1;
+    }
+    void fewestClicks() {
+        QFETCH(int, mode);
+        QFETCH(int, clicks);
+        QFETCH(int, created);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        for (int i = 1; i < clicks; ++i)
+            click(*vp, P(10 * i, 10 + 5 * i * i));
+        doubleClick(*vp, P(10 * clicks, 10));
+        QCOMPARE(t->GetObjectCount(), created);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+    }
+
+    // A double click during a layer pass, whose press is ignored, still ends the rubber line.
+    void doubleClickDuringAPass() {
+        auto t = memoryTable(QStringLiteral("a"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = creating(*t, vpmCreatePolyline);
+        click(*vp, P(10, 10));
+        QVERIFY(vp->Gesture().RubberBand);
+        int doubles = 0;
+        vp->OnDblClick = [&](TGraphicViewport*) { ++doubles; };
+        vp->OnPreRedraw = [&](TGraphicViewport* v, Canvas&) { v->DblClick(at(*v, P(10, 10))); };
+        vp->Redraw();
+        vp->OnPreRedraw = nullptr;
+        QCOMPARE(doubles, 1);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        QCOMPARE(t->GetObjectCount(), 1);
+    }
+
+    // A double click on the first point of a multi-click gesture ends nothing: no figure is
+    // made or selected with one point, and the press that follows starts the gesture again.
+    void doubleClickOnTheFirstPoint_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("polygon") << int(vpmCreatePolygon);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+        QTest::newRow("bezier") << int(vpmCreatePolyBezier);
+        QTest::newRow("polygon selection") << int(vpmSelectPoly);
+    }
+    void doubleClickOnTheFirstPoint() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        const int id = t->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        auto vp = creating(*t, TViewportMode(mode));
+        QVERIFY(t->AddSelectionObject(id, false));
+        doubleClick(*vp, P(20, 20));
+        QCOMPARE(t->GetObjectCount(), 1);
+        QCOMPARE(t->GetSelectionCount(), 1);
+        QVERIFY(!vp->Gesture().IgnoreNextMouseDown);
+        QVERIFY(vp->Gesture().RubberBand);
+        QCOMPARE(vp->Gesture().ClickPoints, std::vector<TFloatPoint>{P(20, 20)});
+    }
+
+    // A held selection moves by the pointer's offset on both axes.
+    void selectionMoveBothWays_data() {
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<QString>("extents");
+        // The line runs 10..40 by 50..60, grabbed at (25, 50).
+        QTest::newRow("right and up") << P(35, 55) << "20 65 50 55";
+        QTest::newRow("left and down") << P(20, 40) << "5 50 35 40";
+    }
+    void selectionMoveBothWays() {
+        QFETCH(TFloatPoint, to);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50), P(40, 60)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        QCOMPARE(dragHandle(*vp, P(25, 50), to), int(dkNone));
+        TFloatRect e;
+        t->GetObjectExtents(id, e);
+        QCOMPARE(rect(e), extents);
+    }
+
+    // The press that comes with a double click ending the ruler is ignored: no OnMouseDown,
+    // no new gesture; the next press starts one.
+    void pressAfterTheRulersDoubleClick() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmRuler);
+        int downs = 0;
+        vp->OnMouseDown = [&](auto...) { ++downs; };
+        click(*vp, P(10, 10));
+        vp->MouseDown(at(*vp, P(20, 10)));
+        vp->MouseUp(at(*vp, P(20, 10)));
+        vp->DblClick(at(*vp, P(20, 10)));
+        QCOMPARE(downs, 2);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        vp->MouseUp(at(*vp, P(20, 10)));
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+        vp->MouseDown(at(*vp, P(30, 10)));
+        QCOMPARE(downs, 3);
+        QVERIFY(vp->Gesture().RubberBand);
+        vp->MouseUp(at(*vp, P(30, 10)));
+    }
+
+    // With MultiSelect the edit goes to the first editable layer, from the top, that has exactly
+    // one object selected.
+    void editInTheFirstEditableLayer_data() {
+        QTest::addColumn<bool>("topEditable");
+        QTest::addColumn<int>("topSelected");
+        QTest::addColumn<int>("edited");  // layer index, -1 none
+        QTest::newRow("both editable") << true << 1 << 0;
+        QTest::newRow("top fixed") << false << 1 << 1;
+        QTest::newRow("top with two selected") << true << 2 << 1;
+    }
+    void editInTheFirstEditableLayer() {
+        QFETCH(bool, topEditable);
+        QFETCH(int, topSelected);
+        QFETCH(int, edited);
+        auto top = memoryTable(QStringLiteral("cima"));
+        auto below = memoryTable(QStringLiteral("baixo"));
+        const int a = addLine(*top, {P(10, 10), P(20, 10)});
+        const int b = addLine(*top, {P(10, 30), P(20, 30)});
+        const int c = addLine(*below, {P(60, 60), P(80, 60)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        vp->Layers().AddLayer(top.get());
+        vp->Layers().AddLayer(below.get());
+        vp->Layers().GetItem(0)->State().SetEditable(topEditable);
+        vp->Layers().GetItem(1)->State().SetEditable(true);
+        showSquare(*vp);
+        QVERIFY(below->AddSelectionObject(c, false));
+        QVERIFY(top->AddSelectionObject(a, false));
+        if (topSelected == 2)
+            QVERIFY(top->AddSelectionObject(b, true));
+        QVERIFY(vp->Editor().EditActive);
+        TGraphicTable* tables[] = {top.get(), below.get()};
+        QCOMPARE(vp->Editor().EditTable, tables[edited]);
+        QCOMPARE(vp->Editor().EditId, edited == 0 ? a : c);
+    }
+
+    // A press of the middle or a side button reaches OnMouseDown and works no mode: a click
+    // selects nothing, the ruler starts no line.
+    void pressOfAnotherButton_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("button");
+        for (const auto& [name, button] :
+             {std::pair{"middle", Qt::MiddleButton}, std::pair{"side", Qt::BackButton}}) {
+            QTest::addRow("click selection, %s", name) << int(vpmSelectIndiv) << int(button);
+            QTest::addRow("ruler, %s", name) << int(vpmRuler) << int(button);
+        }
+    }
+    void pressOfAnotherButton() {
+        QFETCH(int, mode);
+        QFETCH(int, button);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, TViewportMode(mode));
+        int downs = 0;
+        vp->OnMouseDown = [&](auto...) { ++downs; };
+        const QPoint at = vp->WorldToDevice(P(25, 50));
+        vp->MouseDown({at, P(25, 50), Qt::MouseButton(button), {}});
+        QCOMPARE(downs, 1);
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        QVERIFY(!vp->Gesture().RubberBand);
+        QCOMPARE(t->GetSelectionCount(), 0);
+        vp->MouseUp({at, P(25, 50), Qt::MouseButton(button), {}});
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(vp->Gesture().ClickPoints.empty());
+    }
+
+    // The selection circle's radius is the distance from the press to the pointer in map
+    // units, along a slant as well: 5 for a pointer 3 across and 4 up.
+    void selectionCircleRadius_data() {
+        QTest::addColumn<TFloatPoint>("point");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("4.5 away, down and right") << P(53.2, 46.8) << 1;
+        QTest::newRow("4.5 away, left") << P(45.5, 50) << 1;
+        QTest::newRow("5.5 away, up and left") << P(46.1, 53.9) << 0;
+        QTest::newRow("5.5 away, down") << P(50, 44.5) << 0;
+    }
+    void selectionCircleRadius() {
+        QFETCH(TFloatPoint, point);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, point.X, point.Y);
+        auto vp = showing(*t, vpmSelectCirc);
+        drag(*vp, P(50, 50), P(53, 54));
+        QCOMPARE(t->GetSelectionCount(), selected);
+    }
+
+    // Only the left button's release acts, once: another button let go while the left one is
+    // held does nothing, and a release with no press before it does nothing either.
+    void releaseActsOnceForTheLeftButton() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomOut);
+        vp->ZoomFactor = 100;
+        vp->MouseDown(at(*vp, P(50, 50)));
+        vp->MouseUp({vp->WorldToDevice(P(50, 50)), P(50, 50), Qt::MiddleButton, {}});
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("0 100 100 0"));
+        QVERIFY(vp->Gesture().MouseIsDown);
+        vp->MouseUp(at(*vp, P(50, 50)));
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-50 150 150 -50"));
+        QVERIFY(!vp->Gesture().MouseIsDown);
+        vp->MouseUp(at(*vp, P(50, 50)));
+        QCOMPARE(rect(vp->Display().Requested()), QStringLiteral("-50 150 150 -50"));
+    }
+
+    // A click of a multi-click gesture pressed at one place and let go at another keeps the
+    // press point and anchors the next rubber line where the button came up.
+    void clickAnchorsWhereReleased() {
+        auto t = memoryTable(QStringLiteral("r"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmRuler);
+        vp->MouseDown(at(*vp, P(10, 10)));
+        vp->MouseMove(at(*vp, P(30, 20)));
+        vp->MouseUp(at(*vp, P(30, 20)));
+        QCOMPARE(vp->Gesture().ClickPoints, std::vector<TFloatPoint>{P(10, 10)});
+        QCOMPARE(vp->Gesture().DownPoint, vp->WorldToDevice(P(30, 20)));
+        QCOMPARE(vp->Gesture().DownWorld, P(30, 20));
+        doubleClick(*vp, P(50, 50));
+    }
+
+    // OnMouseMove is told of every move, also while a drag is engaged.
+    void moveEventsDuringADrag() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50), P(40, 60)});
+        auto vp = editing(*t, P(20, 50));
+        QStringList seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen << QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, P(30, 50)));
+        vp->MouseMove(at(*vp, P(35, 55)));
+        vp->MouseUp(at(*vp, P(35, 55)));
+        QCOMPARE(seen, (QStringList{"30,50", "35,55"}));
+    }
+
+    // Shift held at the last move, not at the release, makes the new ellipse a circle.
+    void circleFromTheLastMove_data() {
+        QTest::addColumn<int>("moveKeys");
+        QTest::addColumn<int>("releaseKeys");
+        QTest::addColumn<QString>("extents");
+        const double r = std::sqrt(125.0);
+        const QString circle = rect({50 - r, 50 + r, 50 + r, 50 - r});
+        QTest::newRow("shift while moving") << int(Qt::ShiftModifier) << 0 << circle;
+        QTest::newRow("shift only at the release")
+            << 0 << int(Qt::ShiftModifier) << QStringLiteral("40 55 60 45");
+        QTest::newRow("ctrl while moving") << int(Qt::ControlModifier) << int(Qt::ControlModifier)
+                                           << QStringLiteral("40 55 60 45");
+    }
+    void circleFromTheLastMove() {
+        QFETCH(int, moveKeys);
+        QFETCH(int, releaseKeys);
+        QFETCH(QString, extents);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateEllipse);
+        vp->MouseDown(at(*vp, P(50, 50)));
+        vp->MouseMove(at(*vp, P(60, 45), Qt::KeyboardModifiers(moveKeys)));
+        vp->MouseUp(at(*vp, P(60, 45), Qt::KeyboardModifiers(releaseKeys)));
+        TSpatialObjInfo info;
+        QVERIFY(t->ReadObject(1, info, nullptr));
+        QCOMPARE(rect(info.Extents), extents);
+    }
+
+    // The world point of OnMouseMove on a view that does not start at 0.
+    void movePointOnAShiftedView() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(50, 0), P(150, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({50, 100, 150, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen = QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseMove({QPoint(100, 100), vp->DeviceToWorld(QPoint(100, 100)), Qt::NoButton, {}});
+        QCOMPARE(seen, QStringLiteral("70,80"));
+    }
+
+    // A new text on a control twice as wide as high is as wide as its pixels at the width's
+    // scale.
+    void newTextOnAWideControl() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        vp->resize(500, 250);
+        vp->Display().SetRequested({0, 50, 100, 0});
+        vp->Redraw();
+        vp->SetMode(vpmCreateText);
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(int(std::lround(8 * vp->logicalDpiY() / 72.0)));
+        const double pixels = QFontMetricsF(arial).horizontalAdvance(text.Text);
+        QVERIFY2(std::abs(text.Width - pixels * 0.2) < 0.05,
+                 qPrintable(QString::number(text.Width)));
+    }
+
+    // A click selection on a view without layers does nothing: a stale view stays as it is.
+    void clickWithoutLayers() {
+        auto vp = squareViewport();
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        vp->InvalidateView();
+        QVERIFY(vp->NeedsRedraw());
+        click(*vp, P(50, 50));
+        QVERIFY(vp->NeedsRedraw());
+        QVERIFY(vp->AutoRedraw());
     }
 };
 
