@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/Decimal.h"
@@ -214,6 +215,55 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             }
     }
     return {};  // not reached: every kind returned above
+}
+
+// A value put where the caller keeps the last one: a slot holding a value of the same type (a
+// buffer used again) takes it in place, without a variant made and dropped around it. A typed
+// null is not such a value: its null mark would stay.
+template <typename T>
+void put(QVariant& slot, T&& value) {
+    using V = std::decay_t<T>;
+    if (!slot.data_ptr().is_null && slot.metaType() == QMetaType::fromType<V>())
+        slot.setValue(std::forward<T>(value));  // in place while the slot shares nothing
+    else
+        slot = QVariant(std::forward<T>(value));
+}
+
+// The column's value into the caller's slot; as readValue.
+void readInto(QVariant& slot, sqlite3_stmt* stmt, int i, ValueKind kind) {
+    switch (kind) {
+        case ValueKind::String:
+            if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
+                put(slot, QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            else
+                slot = nullOf(kind);
+            return;
+        case ValueKind::Int:
+        case ValueKind::LongLong:
+        case ValueKind::Bool: {
+            const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
+            if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                slot = nullOf(kind);
+            else if (kind == ValueKind::Int)
+                put(slot, int(n));
+            else if (kind == ValueKind::Bool)
+                put(slot, n != 0);
+            else
+                put(slot, qlonglong(n));
+            return;
+        }
+        case ValueKind::Double: {
+            const double d = sqlite3_column_double(stmt, i);
+            if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                slot = nullOf(kind);
+            else
+                put(slot, d);
+            return;
+        }
+        default:
+            slot = readValue(stmt, i, kind);
+            return;
+    }
 }
 
 const QVariant& paramValue(const ParamRef& ref, const Params& params) {
@@ -480,7 +530,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             // a buffer used again: its values replaced in place
             QVariant* values = row.data();
             for (int i = 0; i < columnCount; ++i)
-                values[i] = readValue(stmt, i, kinds[i]);
+                readInto(values[i], stmt, i, kinds[i]);
         } else {
             row.clear();
             row.reserve(columnCount);
