@@ -311,14 +311,16 @@ private slots:
     // of the same types, of nulls, of other types, leave them as they were read.
     void keptValuesOutliveTheBuffer() {
         db().execute(
-            QStringLiteral("INSERT INTO T (nome, valor, fl) VALUES ('ANA', 1.5, 1), "
-                           "(NULL, NULL, NULL), ('BIA', 3, 0)"));
+            QStringLiteral("INSERT INTO T (nome, valor, fl, dt) VALUES ('ANA', 1.5, 1, '2024-02-29 "
+                           "13:45:07.123'), "
+                           "(NULL, NULL, NULL, NULL), ('BIA', 3, 0, '2024-03-01 00:00:00.000')"));
         struct LastRow : RowSink {
             QVariantList values;
             QVariantList& newRow() override { return values; }
             void columns(const QList<Column>&) override {}
         } last;
-        const QString select = QStringLiteral("SELECT nome, valor, fl, cd FROM T WHERE cd = :cd");
+        const QString select =
+            QStringLiteral("SELECT nome, valor, fl, dt, cd FROM T WHERE cd = :cd");
         const auto shown = [](const QVariantList& values) {
             ExecResult r;
             r.resultSets.append(ResultSet{{}, {values}});
@@ -329,23 +331,30 @@ private slots:
         const QVariant nome = last.values.at(0);
         const QVariant valor = last.values.at(1);
         const QVariant fl = last.values.at(2);
-        const QVariant cd = last.values.at(3);
+        const QVariant dt = last.values.at(3);
+        const QVariant cd = last.values.at(4);
         const QString text = last.values.at(0).toString();
         db().execute(select, {{QStringLiteral("cd"), 3}}, last);
-        QCOMPARE(shown(last.values), QStringLiteral("BIA,3,0,3"));
+        QCOMPARE(shown(last.values), QStringLiteral("BIA,3,0,2024-03-01 00:00:00.000,3"));
         QVariantList held = last.values;  // the list shared again, then read over with nulls
         db().execute(select, {{QStringLiteral("cd"), 2}}, last);
-        QCOMPARE(shown(last.values), QStringLiteral("NULL,NULL,NULL,2"));
-        QCOMPARE(shown(held), QStringLiteral("BIA,3,0,3"));
-        db().execute(QStringLiteral("SELECT cd, fl, valor, nome FROM T WHERE cd = 1"), {}, last);
-        QCOMPARE(shown(last.values), QStringLiteral("1,1,1.5,ANA"));
-        QCOMPARE(shown(list), QStringLiteral("ANA,1.5,1,1"));
-        QCOMPARE(shown({nome, valor, fl, cd}), QStringLiteral("ANA,1.5,1,1"));
+        QCOMPARE(shown(last.values), QStringLiteral("NULL,NULL,NULL,NULL,2"));
+        QCOMPARE(shown(held), QStringLiteral("BIA,3,0,2024-03-01 00:00:00.000,3"));
+        db().execute(select, {{QStringLiteral("cd"), 1}}, last);
+        const QString first = QStringLiteral("ANA,1.5,1,2024-02-29 13:45:07.123,1");
+        QCOMPARE(shown(last.values), first);
+        db().execute(QStringLiteral("SELECT cd, dt, fl, valor, nome FROM T WHERE cd = 3"), {},
+                     last);
+        QCOMPARE(shown(last.values), QStringLiteral("3,2024-03-01 00:00:00.000,0,3,BIA"));
+        QCOMPARE(shown(list), first);
+        QCOMPARE(shown({nome, valor, fl, dt, cd}), first);
         QCOMPARE(text, QStringLiteral("ANA"));
-        QCOMPARE(nome.typeId(), QMetaType::QString);
-        QCOMPARE(valor.typeId(), QMetaType::Double);
-        QCOMPARE(fl.typeId(), QMetaType::Bool);
-        QCOMPARE(cd.typeId(), QMetaType::Int);
+        const QList<QMetaType::Type> types = {QMetaType::QString, QMetaType::Double,
+                                              QMetaType::Bool, QMetaType::QDateTime,
+                                              QMetaType::Int};
+        const QVariantList kept = {nome, valor, fl, dt, cd};
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(QMetaType::Type(kept.at(i).typeId()), types.at(i));
     }
 
     // Two threads on connections to the same file (one handle): each one's writes, identities
