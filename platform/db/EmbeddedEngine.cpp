@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -184,14 +185,18 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
     return {};  // not reached: every kind returned above
 }
 
-// A value put where the caller keeps the last one: a slot holding a value of the same type (a
-// buffer used again) takes it in place, without a variant made and dropped around it. A typed
-// null is not such a value: its null mark would stay.
+// A value put where the caller keeps it, without a variant made and dropped around it: a new
+// row's empty slot (an invalid variant holds nothing to give back) gets it made in place; a
+// slot holding a value of the same type (a buffer used again) takes it in place. A typed null
+// is not such a value: its null mark would stay.
 template <typename T>
 void put(QVariant& slot, T&& value) {
-    using V = std::decay_t<T>;
-    if (!slot.data_ptr().is_null && slot.metaType() == QMetaType::fromType<V>())
+    const QVariant::Private& held = slot.data_ptr();
+    const QMetaType type = held.type();
+    if (type == QMetaType::fromType<std::decay_t<T>>() && !held.is_null)
         slot.setValue(std::forward<T>(value));  // in place while the slot shares nothing
+    else if (!type.isValid())
+        new (&slot) QVariant(std::forward<T>(value));
     else
         slot = QVariant(std::forward<T>(value));
 }
