@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/Decimal.h"
@@ -125,7 +127,7 @@ QVariant moneyValue(sqlite3_stmt* stmt, int i, int storage) {
 
 // The null of a column's kind (a column without a declared type reads its null as text): made
 // once per kind and copied, which costs less than making a null of a type every time.
-QVariant nullOf(ValueKind kind) {
+const QVariant& nullOf(ValueKind kind) {
     constexpr size_t kinds = size_t(ValueKind::Money) + 1;  // the last kind
     static const std::array<QVariant, kinds> nulls = [] {
         std::array<QVariant, kinds> made;
@@ -138,34 +140,9 @@ QVariant nullOf(ValueKind kind) {
     return nulls[size_t(kind)];
 }
 
+// The value of a column whose storage is asked for first: dates, bytes, amounts and columns
+// without a declared type (texts and numbers are read by readInto).
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
-    if (kind == ValueKind::String) {
-        // only a null has no text: its storage need not be asked for first
-        if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
-            return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
-        return nullOf(ValueKind::String);
-    }
-    // a number is read first: only a zero may be a null, whose storage is then asked for
-    switch (kind) {
-        case ValueKind::Int:
-        case ValueKind::LongLong:
-        case ValueKind::Bool: {
-            const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
-            if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
-                return nullOf(kind);
-            if (kind == ValueKind::Int)
-                return int(n);
-            return kind == ValueKind::Bool ? QVariant(n != 0) : QVariant(qlonglong(n));
-        }
-        case ValueKind::Double: {
-            const double d = sqlite3_column_double(stmt, i);
-            if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
-                return nullOf(kind);
-            return d;
-        }
-        default:
-            break;
-    }
     const int storage = sqlite3_column_type(stmt, i);
     if (storage == SQLITE_NULL)
         return nullOf(kind);
@@ -175,16 +152,8 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
         case ValueKind::Double:
         case ValueKind::Bool:
         case ValueKind::String:
-            break;  // read above, before the storage was asked for
-        case ValueKind::DateTime: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const int length = sqlite3_column_bytes(stmt, i);
-            QDateTime dt = parseStoredDate(text, length);
-            // a date a statement wrote as a literal in another form still reads as that date
-            if (!dt.isValid())
-                dt = parseDateText(QString::fromUtf8(text, length));
-            return dt.isValid() ? QVariant(dt) : nullOf(kind);
-        }
+        case ValueKind::DateTime:
+            break;  // read by readInto
         case ValueKind::Bytes: {
             const void* blob = sqlite3_column_blob(stmt, i);
             return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i));
@@ -214,6 +183,78 @@ QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
             }
     }
     return {};  // not reached: every kind returned above
+}
+
+// A value put where the caller keeps it, without a variant made and dropped around it: a new
+// row's empty slot (an invalid variant holds nothing to give back) gets it made in place; a
+// slot holding a value of the same type (a buffer used again) takes it in place. A typed null
+// is not such a value: its null mark would stay.
+template <typename T>
+void put(QVariant& slot, T&& value) {
+    const QVariant::Private& held = slot.data_ptr();
+    const QMetaType type = held.type();
+    if (type == QMetaType::fromType<std::decay_t<T>>() && !held.is_null)
+        slot.setValue(std::forward<T>(value));  // in place while the slot shares nothing
+    else if (!type.isValid())
+        new (&slot) QVariant(std::forward<T>(value));
+    else
+        slot = QVariant(std::forward<T>(value));
+}
+
+// The column's value into the caller's slot. A text is read without asking its storage first
+// (only a null has no text), a number too (only a zero may be a null, whose storage is then
+// asked for).
+void readInto(QVariant& slot, sqlite3_stmt* stmt, int i, ValueKind kind) {
+    switch (kind) {
+        case ValueKind::String:
+            if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))
+                put(slot, QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            else
+                slot = nullOf(kind);
+            return;
+        case ValueKind::Int:
+        case ValueKind::LongLong:
+        case ValueKind::Bool: {
+            const sqlite3_int64 n = sqlite3_column_int64(stmt, i);
+            if (n == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                slot = nullOf(kind);
+            else if (kind == ValueKind::Int)
+                put(slot, int(n));
+            else if (kind == ValueKind::Bool)
+                put(slot, n != 0);
+            else
+                put(slot, qlonglong(n));
+            return;
+        }
+        case ValueKind::Double: {
+            const double d = sqlite3_column_double(stmt, i);
+            if (d == 0 && sqlite3_column_type(stmt, i) == SQLITE_NULL)
+                slot = nullOf(kind);
+            else
+                put(slot, d);
+            return;
+        }
+        case ValueKind::DateTime: {
+            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
+                slot = nullOf(kind);
+                return;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int length = sqlite3_column_bytes(stmt, i);
+            QDateTime dt = parseStoredDate(text, length);
+            // a date a statement wrote as a literal in another form still reads as that date
+            if (!dt.isValid())
+                dt = parseDateText(QString::fromUtf8(text, length));
+            if (dt.isValid())
+                put(slot, std::move(dt));
+            else
+                slot = nullOf(kind);
+            return;
+        }
+        default:
+            slot = readValue(stmt, i, kind);
+            return;
+    }
 }
 
 const QVariant& paramValue(const ParamRef& ref, const Params& params) {
@@ -476,17 +517,14 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList& row = sink->newRow();
-        if (row.size() == columnCount) {
-            // a buffer used again: its values replaced in place
-            QVariant* values = row.data();
-            for (int i = 0; i < columnCount; ++i)
-                values[i] = readValue(stmt, i, kinds[i]);
-        } else {
+        // a buffer used again has its values replaced in place; a new row gets its slots first
+        if (row.size() != columnCount) {
             row.clear();
-            row.reserve(columnCount);
-            for (int i = 0; i < columnCount; ++i)
-                row.emplaceBack(readValue(stmt, i, kinds[i]));
+            row.resize(columnCount);
         }
+        QVariant* values = row.data();
+        for (int i = 0; i < columnCount; ++i)
+            readInto(values[i], stmt, i, kinds[i]);
         if (++count == 1 && lease.statement->untyped) {
             // columns without a declared type take the type of their first value
             for (int i = 0; i < columnCount; ++i)

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/db/Connection.h"
@@ -24,6 +26,48 @@ enum class ValueKind { Auto, Int, LongLong, Double, Bool, String, DateTime, Byte
 
 ValueKind valueKindOf(const QString& declType);
 QMetaType::Type metaTypeOf(ValueKind kind);
+
+// The lock of a database handle, shared by every connection to its file, on any thread. The
+// thread that holds it may take it again (a procedure's statements run inside its batch). Taken
+// and left without a wait, it costs a few instructions: an atomic word that says free, held, or
+// held with threads waiting, which are only then woken.
+class HandleLock {
+public:
+    void lock() {
+        const std::thread::id me = std::this_thread::get_id();
+        if (owner_.load(std::memory_order_relaxed) == me) {
+            ++depth_;
+            return;
+        }
+        int state = 0;
+        if (!state_.compare_exchange_strong(state, 1, std::memory_order_acquire))
+            wait(state);
+        owner_.store(me, std::memory_order_relaxed);
+        depth_ = 1;
+    }
+    void unlock() {
+        if (--depth_ > 0)
+            return;
+        owner_.store(std::thread::id(), std::memory_order_relaxed);
+        if (state_.exchange(0, std::memory_order_release) == 2)
+            state_.notify_one();
+    }
+
+private:
+    // state: 0 free, 1 held, 2 held with threads (possibly) waiting
+    void wait(int state) {
+        if (state != 2)
+            state = state_.exchange(2, std::memory_order_acquire);
+        while (state != 0) {
+            state_.wait(2, std::memory_order_relaxed);
+            state = state_.exchange(2, std::memory_order_acquire);
+        }
+    }
+
+    std::atomic<int> state_{0};
+    std::atomic<std::thread::id> owner_{};
+    int depth_ = 0;  // the owner's own count
+};
 
 // A prepared statement with its column descriptions, kept for reuse.
 struct CachedStatement {
@@ -52,7 +96,7 @@ public:
 
     sqlite3* handle() const { return db_; }
     const QString& file() const { return file_; }
-    std::recursive_mutex& mutex() { return mutex_; }
+    HandleLock& mutex() { return mutex_; }
 
     // A prepared statement for the text, from the cache when one is idle; give it back with
     // release (which resets it). Bindings are left to the next run, which binds every mark.
@@ -83,7 +127,7 @@ private:
 
     QString file_;
     sqlite3* db_ = nullptr;
-    std::recursive_mutex mutex_;
+    HandleLock mutex_;
     QHash<QByteArray, CachedStatement*> statements_;  // the kept ones, idle or busy
     std::array<CachedStatement*, 8> recent_{};        // the last kept ones released
     size_t lastRecent_ = 0;                           // the one found last

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QtTest>
+#include <thread>
 
 #include "platform/db/FunctionRegistry.h"
 #include "platform/db/ProcedureRegistry.h"
@@ -304,6 +305,100 @@ private slots:
         QCOMPARE(last.values.size(), 2);
         QCOMPARE(last.values.at(0).toDouble(), 3.0);
         QCOMPARE(last.values.at(1).toString(), QStringLiteral("BIA"));
+    }
+
+    // The values a caller keeps from a buffer are its own: the next reads into the buffer,
+    // of the same types, of nulls, of other types, leave them as they were read.
+    void keptValuesOutliveTheBuffer() {
+        db().execute(
+            QStringLiteral("INSERT INTO T (nome, valor, fl, dt) VALUES ('ANA', 1.5, 1, '2024-02-29 "
+                           "13:45:07.123'), "
+                           "(NULL, NULL, NULL, NULL), ('BIA', 3, 0, '2024-03-01 00:00:00.000')"));
+        struct LastRow : RowSink {
+            QVariantList values;
+            QVariantList& newRow() override { return values; }
+            void columns(const QList<Column>&) override {}
+        } last;
+        const QString select =
+            QStringLiteral("SELECT nome, valor, fl, dt, cd FROM T WHERE cd = :cd");
+        const auto shown = [](const QVariantList& values) {
+            ExecResult r;
+            r.resultSets.append(ResultSet{{}, {values}});
+            return rowsText(r);
+        };
+        db().execute(select, {{QStringLiteral("cd"), 1}}, last);
+        const QVariantList list = last.values;  // the list shared
+        const QVariant nome = last.values.at(0);
+        const QVariant valor = last.values.at(1);
+        const QVariant fl = last.values.at(2);
+        const QVariant dt = last.values.at(3);
+        const QVariant cd = last.values.at(4);
+        const QString text = last.values.at(0).toString();
+        db().execute(select, {{QStringLiteral("cd"), 3}}, last);
+        QCOMPARE(shown(last.values), QStringLiteral("BIA,3,0,2024-03-01 00:00:00.000,3"));
+        QVariantList held = last.values;  // the list shared again, then read over with nulls
+        db().execute(select, {{QStringLiteral("cd"), 2}}, last);
+        QCOMPARE(shown(last.values), QStringLiteral("NULL,NULL,NULL,NULL,2"));
+        QCOMPARE(shown(held), QStringLiteral("BIA,3,0,2024-03-01 00:00:00.000,3"));
+        db().execute(select, {{QStringLiteral("cd"), 1}}, last);
+        const QString first = QStringLiteral("ANA,1.5,1,2024-02-29 13:45:07.123,1");
+        QCOMPARE(shown(last.values), first);
+        db().execute(QStringLiteral("SELECT cd, dt, fl, valor, nome FROM T WHERE cd = 3"), {},
+                     last);
+        QCOMPARE(shown(last.values), QStringLiteral("3,2024-03-01 00:00:00.000,0,3,BIA"));
+        QCOMPARE(shown(list), first);
+        QCOMPARE(shown({nome, valor, fl, dt, cd}), first);
+        QCOMPARE(text, QStringLiteral("ANA"));
+        const QList<QMetaType::Type> types = {QMetaType::QString, QMetaType::Double,
+                                              QMetaType::Bool, QMetaType::QDateTime,
+                                              QMetaType::Int};
+        const QVariantList kept = {nome, valor, fl, dt, cd};
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(QMetaType::Type(kept.at(i).typeId()), types.at(i));
+    }
+
+    // Two threads on connections to the same file (one handle): each one's writes, identities
+    // and reads, a procedure's statements inside them included, stay its own.
+    void threadsShareTheFileOneStatementAtATime() {
+        ProcedureRegistry::instance().add(
+            QStringLiteral("dbo.spNome"), {QStringLiteral("@cd")},
+            [](ProcedureContext& ctx, QList<ProcParam>& params) {
+                ProcResult r;
+                r.resultSets =
+                    ctx.execute(QStringLiteral("SELECT nome FROM T WHERE cd = :cd"),
+                                {{QStringLiteral("cd"), procParam(params, QStringLiteral("cd"))}})
+                        .resultSets;
+                return r;
+            });
+        Connection& other = scratch_->connect(QStringLiteral("outra"));
+        constexpr int kWrites = 300;
+        const auto writer = [](Connection& c, QString who, QStringList* wrong) {
+            try {
+                for (int i = 0; i < kWrites; ++i) {
+                    const QString nome = who + QString::number(i);
+                    const ExecResult w =
+                        c.execute(QStringLiteral("INSERT INTO T (nome) VALUES (:nome)"),
+                                  {{QStringLiteral("nome"), nome}});
+                    const ExecResult r = c.execute(QStringLiteral("EXEC spNome :cd"),
+                                                   {{QStringLiteral("cd"), w.lastInsertId}});
+                    if (rowsText(r) != nome)
+                        *wrong << nome + QStringLiteral(" read ") + rowsText(r);
+                }
+            } catch (const EngineError& e) {
+                *wrong << e.message();
+            }
+        };
+        QStringList wrongA, wrongB;
+        std::thread a(writer, std::ref(db()), QStringLiteral("A"), &wrongA);
+        std::thread b(writer, std::ref(other), QStringLiteral("B"), &wrongB);
+        a.join();
+        b.join();
+        QCOMPARE(wrongA.mid(0, 3), QStringList());
+        QCOMPARE(wrongB.mid(0, 3), QStringList());
+        QCOMPARE(rowsText(db().execute(QStringLiteral(
+                     "SELECT COUNT(*), COUNT(DISTINCT nome), SUM(CASE WHEN nome LIKE 'A%' THEN 1 "
+                     "ELSE 0 END) FROM T"))),
+                 QStringLiteral("600,600,300"));
     }
 
     // A connection is found by its name in any letter case, by the same name object again or by
