@@ -415,6 +415,100 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgDstAlertasForaAreaRisco")), QStringList{"DESVIO"});
     }
 
+    // Letters typed in a list search it: keys less than a second apart make one text, the first
+    // row starting with it becomes the only selected row (a text with no hit leaves the
+    // selection), and the status bar shows the text.
+    void digitacaoNaLista_data() {
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("grade");
+        // Per key: milliseconds since the last one, the key, the selected rows after it.
+        QTest::addColumn<QList<int>>("esperas");
+        QTest::addColumn<QStringList>("teclas");
+        QTest::addColumn<QList<QStringList>>("selecionadas");
+        QTest::addColumn<QStringList>("status");
+        QTest::newRow("produtos na oferta")
+            << 11 << "sgSrc" << QList<int>{0, 999, 1001, 0, 0}
+            << QStringList{"M", "A", "C", "A", "X"}
+            << QList<QStringList>{{"MILHO"}, {"MILHO"}, {"CAFÉ"}, {"CAFÉ"}, {"CAFÉ"}}
+            << QStringList{"M", "MA", "C", "CA", "CAX"};
+        QTest::newRow("alertas na oferta")
+            << 12 << "sgSrcAlertasAreaRisco" << QList<int>{0, 1001, 999}
+            << QStringList{"P", "D", "E"} << QList<QStringList>{{"PARADA"}, {"DESVIO"}, {"DESVIO"}}
+            << QStringList{"P", "D", "DE"};
+        QTest::newRow("alertas dentro da área")
+            << 12 << "sgDstAlertasDentroAreaRisco" << QList<int>{0} << QStringList{"A"}
+            << QList<QStringList>{{"ATRASO"}} << QStringList{"A"};
+        QTest::newRow("alertas fora da área")
+            << 12 << "sgDstAlertasForaAreaRisco" << QList<int>{0} << QStringList{"D"}
+            << QList<QStringList>{{"DESVIO"}} << QStringList{"D"};
+    }
+    void digitacaoNaLista() {
+        QFETCH(int, regra);
+        QFETCH(QString, grade);
+        QFETCH(QList<int>, esperas);
+        QFETCH(QStringList, teclas);
+        QFETCH(QList<QStringList>, selecionadas);
+        QFETCH(QStringList, status);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
+        auto* w = abre(101, regra);
+        QVERIFY(w);
+        auto* g = filho(w, qPrintable(grade));
+        g->unselectAllRows();
+        for (int i = 0; i < teclas.size(); ++i) {
+            relogio_->advance(esperas.at(i));
+            QTest::keyClicks(g, teclas.at(i));
+            QStringList marcadas;
+            for (int r : g->selectedRowNumbers())
+                marcadas << g->cell(0, r);
+            QCOMPARE(marcadas, selecionadas.at(i));
+            QCOMPARE(w->panel(1)->text(), status.at(i));
+        }
+        confereCaixas();
+    }
+
+    // Enter in a product list moves the selected products, as the one-product buttons.
+    void enterNosProdutos() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrc");
+        seleciona(disp, {"CAFÉ", "MILHO"});
+        QTest::keyClick(disp, Qt::Key_Return);
+        settle();
+        QCOMPARE(nomes(disp), QStringList{"ARROZ"});
+        QCOMPARE(nomes(w->sgDst), (QStringList{"CAFÉ", "MILHO"}));
+        seleciona(w->sgDst, {"CAFÉ"});
+        QTest::keyClick(w->sgDst, Qt::Key_Enter);
+        settle();
+        QCOMPARE(nomes(disp), (QStringList{"ARROZ", "CAFÉ"}));
+        QCOMPARE(nomes(w->sgDst), QStringList{"MILHO"});
+        QVERIFY(w->ProdutosIncluidos);
+        confereCaixas();
+    }
+
+    // In a list the search button is no default; leaving the list gives the default back to
+    // the search button, or to the save button while the rule is being edited.
+    void botaoPadraoNasListas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(w->defaultButton(), w->pbPesquisa);
+        auto* disp = filho(w, "sgSrc");
+        w->PCProdutos->setCurrentIndex(0);
+        settle();
+        disp->setFocus();
+        settle();
+        QVERIFY(disp->hasFocus());
+        QCOMPARE(w->defaultButton(), nullptr);
+        w->edtDsNomeRegra->setFocus();
+        settle();
+        QCOMPARE(w->defaultButton(), w->pbPesquisa);
+        disp->setFocus();
+        settle();
+        renomeia(w, QStringLiteral("ALFA 2"));
+        w->edtDsNomeRegra->setFocus();
+        settle();
+        QCOMPARE(w->defaultButton(), w->pbSalva);
+    }
+
     // "Retornar" with links not saved asks; No keeps the dialog, Yes closes it with nothing
     // written.
     void dialogoRetornar() {
