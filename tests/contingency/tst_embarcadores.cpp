@@ -243,6 +243,23 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 2);
     }
 
+    // A save answered "Não" writes nothing and keeps the shipper changes pending.
+    void recusaMantemEmbarcadores() {
+        auto* w = abre(11);
+        QVERIFY(w);
+        atual(filho(w, "grdEmbarcadoresDisp"), QStringLiteral("BETA EMBARCADORA"));
+        clica(w, "actEmbVinculaUm");
+        QVERIFY(w->EmbarcadoresAlterados);
+        caixas_->answer(MsgButton::No, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QVERIFY(w->EmbarcadoresAlterados);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmbHist")), 0);
+    }
+
     // Without the shipper right the actions stay off and a double-click moves nothing.
     void semDireito() {
         kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004031"));

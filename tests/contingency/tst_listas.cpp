@@ -263,6 +263,110 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "DOCES", "MILHO"}));
     }
 
+    // After the customer-products dialog saved links, the rule's linked products are read
+    // again only while the rule is being edited; otherwise the list keeps its moves.
+    void produtosDoClienteRelidos_data() {
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QStringList>("vinculados");
+        QTest::newRow("em edição") << true << QStringList{"ARROZ"};
+        QTest::newRow("sem edição") << false << QStringList{"ARROZ", "MILHO"};
+    }
+    void produtosDoClienteRelidos() {
+        QFETCH(bool, editando);
+        QFETCH(QStringList, vinculados);
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrc"), {"MILHO"});
+        clica(w, "pbODUmProd");
+        if (editando)
+            renomeia(w, QStringLiteral("ALFA 2"));
+        QCOMPARE(w->editando(), editando);
+        modais_->expect([](QDialog& d) {
+            auto& dlg = dynamic_cast<TfrmCadProdCli&>(d);
+            seleciona(dlg.sgSrc, {"DOCES"});
+            filho<QPushButton>(&dlg, "pbODUmProd")->click();
+            dlg.pbSalvaClick();
+            return dlg.result();
+        });
+        clica(w, "pbProdutos");
+        confereCaixas();
+        QCOMPARE(nomes(w->sgDst), vinculados);
+    }
+
+    // With no customer given, leaving "CNPJ" chooses the customer of that document and loads
+    // its lists; an unknown document is refused with a warning and chooses nothing.
+    void dialogoPorCnpj_data() {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("cliente");  // 0: none found
+        QTest::addColumn<QStringList>("permitidos");
+        QTest::newRow("encontrado")
+            << "11222333000181" << 101 << QStringList{"ARROZ", "CAFÉ", "MILHO"};
+        QTest::newRow("não encontrado") << "99888777000166" << 0 << QStringList{};
+    }
+    void dialogoPorCnpj() {
+        QFETCH(QString, cnpj);
+        QFETCH(int, cliente);
+        QFETCH(QStringList, permitidos);
+        auto d = dialogo(0);
+        QVERIFY(d->cmbCli->isEnabled());
+        if (!cliente)
+            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Cliente não Localizado"),
+                                            .icon = kdv::ui::MsgIcon::Warning,
+                                            .caption = QStringLiteral("Contato Cliente"),
+                                            .buttons = MsgButton::Ok});
+        d->dfCNPJ->setText(cnpj);
+        emit d->dfCNPJ->editingFinished();
+        settle();
+        confereCaixas();
+        QCOMPARE(d->CdCliente, cliente);
+        QCOMPARE(d->cmbCli->keyValue().toInt(), cliente);
+        QStringList lidos;
+        for (const QString& n : nomes(d->sgDst))
+            if (!n.isEmpty())
+                lidos << n;
+        QCOMPARE(lidos, permitidos);
+    }
+
+    // A save answered "Não" writes no link and drops the pending product and transporter
+    // moves' flags, so that nothing of them is written by a later save.
+    void recusaLimpaPendencias() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, "
+                           "flSituacao) VALUES (11, 60, 3, 1)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrc"), {"MILHO"});
+        clica(w, "pbODUmProd");
+        seleciona(w->sgDst, {"ARROZ"});
+        clica(w, "pbDOUmProd");
+        seleciona(filho(w, "vsgTranspCliente"), {"RODOVALE"});
+        clica(w, "pbODUmTransp");
+        seleciona(filho(w, "vsgTranspRegra"), {"VIA NORTE"});
+        clica(w, "pbDOUmTransp");
+        QVERIFY(w->ProdutosIncluidos && w->ProdutosRemovidos && w->TranspIncluidas &&
+                w->TranspRemovidas);
+        renomeia(w, QStringLiteral("ALFA 2"));
+        caixas_->answer(MsgButton::No, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QCOMPARE((QList<bool>{w->ProdutosIncluidos, w->ProdutosRemovidos, w->TranspIncluidas,
+                              w->TranspRemovidas}),
+                 (QList<bool>{false, false, false, false}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, cdProd FROM GerRiscoCliProd")),
+                 (QList<QVariantList>{{11, 2}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT CdGerRiscoCli, cdTransp, flSituacao FROM "
+                                       "GerRiscoCliTransp")),
+                 (QList<QVariantList>{{11, 60, 1}}));
+    }
+
     // A new rule offers every transporter of the customer, has no removal to write and links
     // under its new key.
     void transportadorasRegraNova() {
