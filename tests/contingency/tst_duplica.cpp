@@ -748,6 +748,22 @@ private slots:
         confereCaixas();
     }
 
+    // The transporters of the copies go as their codes joined by a bare comma, in list order.
+    void transportadorasDaCopia() {
+        gravaChamadas();
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        caixas_->answer(MsgButton::Yes, kPergunta);
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::mouseClick(d.picker->button(0, true, true), Qt::LeftButton);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+        }));
+        confereCaixas();
+        QCOMPARE(chamadas_.size(), 1);
+        QCOMPARE(argumento(chamadas_.first(), "pcdTransportadoras").toString(),
+                 QStringLiteral("50,51"));
+    }
+
     // A base name needs the next number and a quantity; the messages keep the dialog open and
     // nothing is called.
     void mensagensDeNome_data() {

@@ -519,6 +519,46 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgDstAlertasForaAreaRisco")), QStringList{"DESVIO"});
     }
 
+    // Each list's buttons follow that list's own right: with one right alone, its "all" buttons
+    // fill and empty its list, and the other list's buttons stay off.
+    void alertasTodosPorDireito_data() {
+        QTest::addColumn<QString>("semDireito");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("todosDentro");
+        QTest::addColumn<QString>("todosFora");
+        QTest::addColumn<QString>("outroBotao");
+        QTest::newRow("só fora") << "200004022"
+                                 << "sgDstAlertasForaAreaRisco"
+                                 << "pbODTudForaAR"
+                                 << "pbDOTudoForaAR"
+                                 << "pbODTudoDentroAR";
+        QTest::newRow("só dentro") << "200004023"
+                                   << "sgDstAlertasDentroAreaRisco"
+                                   << "pbODTudoDentroAR"
+                                   << "pbDOTudoDentroAR"
+                                   << "pbODTudForaAR";
+    }
+    void alertasTodosPorDireito() {
+        QFETCH(QString, semDireito);
+        QFETCH(QString, lista);
+        QFETCH(QString, todosDentro);
+        QFETCH(QString, todosFora);
+        QFETCH(QString, outroBotao);
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(semDireito);
+        kdv::ListaDireitosAcesso() = direitos;
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(!filho<QPushButton>(w, qPrintable(outroBotao))->isEnabled());
+        auto* alvo = filho(w, qPrintable(lista));
+        clica(w, qPrintable(todosDentro));
+        QCOMPARE(nomes(alvo), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        clica(w, qPrintable(todosFora));
+        QCOMPARE(nomes(alvo), QStringList{""});
+        QVERIFY(w->GetModificado());
+    }
+
     // Letters typed in a list search it: keys less than a second apart make one text, the first
     // row starting with it becomes the only selected row (a text with no hit leaves the
     // selection), and the status bar shows the text.

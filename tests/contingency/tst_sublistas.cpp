@@ -818,7 +818,10 @@ private slots:
         l->dados()->post();
         QVERIFY(w->GetModificado());
         l->pbAdiciona()->click();
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Registro já está no grid."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Registro já está no grid."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         QVERIFY(!digita(l, 1, 0, QStringLiteral("1")));
         confereCaixas();
         QCOMPARE(l->dados()->recordCount(), 1);
@@ -892,10 +895,16 @@ private slots:
         QVERIFY(w);
         kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
         l->pbAdiciona()->click();
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Tipo de veículo não selecionado."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Tipo de veículo não selecionado."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
         QVERIFY(digita(l, 1, 0, QStringLiteral("2")));
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Velocidade não informada."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Velocidade não informada."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 1);
