@@ -764,6 +764,23 @@ private slots:
                  QStringLiteral("50,51"));
     }
 
+    // A name of blanks is no name: the next number and the quantity stay closed.
+    void nomeEmBranco() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("  "));
+            QCOMPARE(d.edtNomeNovasRegras->text(), QStringLiteral("  "));
+            QVERIFY(!d.edtProxNumeroSeq->isEnabled());
+            QVERIFY(!d.edtQtdeRegras->isEnabled());
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("a"));
+            QVERIFY(d.edtProxNumeroSeq->isEnabled());
+            QVERIFY(d.edtQtdeRegras->isEnabled());
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        });
+        confereCaixas();
+    }
+
     // A base name needs the next number and a quantity; the messages keep the dialog open and
     // nothing is called.
     void mensagensDeNome_data() {

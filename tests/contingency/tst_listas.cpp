@@ -367,6 +367,25 @@ private slots:
                  (QList<QVariantList>{{11, 60, 1}}));
     }
 
+    // "Salvar" writes each new link whole: customer, product, both stamps and the operator.
+    void dialogoGravaLinhasInteiras() {
+        auto d = dialogo(101);
+        seleciona(d->sgSrc, {"DOCES"});
+        filho<QPushButton>(d.get(), "pbODUmProd")->click();
+        seleciona(d->sgSrc, {"FARINHA"});
+        filho<QPushButton>(d.get(), "pbODUmProdNaoPerm")->click();
+        d->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(d->Gravou);
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        for (const char* tabela : {"CliProd", "CliProdNaoPerm"})
+            QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd, dtIncl, dtAlter, cdOp FROM %1 "
+                                           "WHERE cdProd IN (4, 6)")
+                                .arg(QLatin1String(tabela))),
+                     (QList<QVariantList>{{101, QString::fromLatin1(tabela) == u"CliProd" ? 4 : 6,
+                                           agora, agora, 7}}));
+    }
+
     // A new rule offers every transporter of the customer, has no removal to write and links
     // under its new key.
     void transportadorasRegraNova() {

@@ -767,6 +767,15 @@ private slots:
         QTest::newRow("duração") << "vlDuracaoAe"
                                  << "1234567890"
                                  << "123456789";
+        QTest::newRow("área normal") << "vlIntervMonitNorm"
+                                     << "12345"
+                                     << "1234";
+        QTest::newRow("tempo sem posição") << "vlTempoSemPosicao"
+                                           << "1a23456"
+                                           << "12345";
+        QTest::newRow("temperatura") << "vlTempoSolicitaTemperatura"
+                                     << "9-8765"
+                                     << "9876";
     }
     void filtrosEntrada() {
         QFETCH(QString, coluna);
