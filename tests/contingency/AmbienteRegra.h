@@ -2,7 +2,8 @@
 
 // What the rule window's tests share: an installation with a fresh embedded database, scripted
 // boxes and modals, the clock held at 10/03/2026 10:00, operator 7 with the window's rights and
-// an MDI area to open windows in; and small helpers for grids and buttons.
+// an MDI area to open windows in; and small helpers for grids and buttons. Every box shown is
+// held to the rule windows' known boxes.
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,6 +23,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/CaixasRegra.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -118,7 +120,7 @@ protected:
             direitos << QStringLiteral("200004%1").arg(i, 3, 10, QLatin1Char('0'));
         ListaDireitosAcesso() = direitos;
         contingency::registraJanelas();
-        caixas_ = std::make_unique<ScriptedMessages>();
+        caixas_ = std::make_unique<CaixasConhecidas>(caixas_regra::lista());
         modais_ = std::make_unique<ScriptedModalRunner>();
         area_ = std::make_unique<QMdiArea>();
         area_->resize(1200, 900);

@@ -701,6 +701,35 @@ private slots:
         confereCaixas();
     }
 
+    // A base name and quantity belong to one ticked rule: unticking it, or ticking a second,
+    // empties both and locks the name.
+    void nomeSoComUmaRegra_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("nenhuma marcada") << "btnDesmarcarRegras";
+        QTest::newRow("duas marcadas") << "btnMarcarTodas";
+    }
+    void nomeSoComUmaRegra() {
+        QFETCH(QString, botao);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QCOMPARE(d.cmbRegrasCliente->checkedCount(), 1);
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("SERIE"));
+            QTest::keyClicks(d.edtProxNumeroSeq, QStringLiteral("01"));
+            d.edtQtdeRegras->clear();
+            QTest::keyClicks(d.edtQtdeRegras, QStringLiteral("3"));
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("3"));
+            QTest::mouseClick(d.findChild<QPushButton*>(botao), Qt::LeftButton);
+            QVERIFY(!d.edtNomeNovasRegras->isEnabled());
+            QCOMPARE(d.edtNomeNovasRegras->text(), QString());
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("0"));
+            QVERIFY(!d.edtQtdeRegras->isEnabled());
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        });
+        QCOMPARE(regrasDe(101, "2026-03-01"), (QList<int>{11, 12}));
+        confereCaixas();
+    }
+
     // The rule's transporters offered for the copies are its active links only.
     void transportadoresDaRegra() {
         exec(
@@ -716,6 +745,39 @@ private slots:
             QTest::mouseClick(d.pbCancela, Qt::LeftButton);
         }));
         QCOMPARE(daRegra, QStringList{QStringLiteral("RODOVALE")});
+        confereCaixas();
+    }
+
+    // The transporters of the copies go as their codes joined by a bare comma, in list order.
+    void transportadorasDaCopia() {
+        gravaChamadas();
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        caixas_->answer(MsgButton::Yes, kPergunta);
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::mouseClick(d.picker->button(0, true, true), Qt::LeftButton);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+        }));
+        confereCaixas();
+        QCOMPARE(chamadas_.size(), 1);
+        QCOMPARE(argumento(chamadas_.first(), "pcdTransportadoras").toString(),
+                 QStringLiteral("50,51"));
+    }
+
+    // A name of blanks is no name: the next number and the quantity stay closed.
+    void nomeEmBranco() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("  "));
+            QCOMPARE(d.edtNomeNovasRegras->text(), QStringLiteral("  "));
+            QVERIFY(!d.edtProxNumeroSeq->isEnabled());
+            QVERIFY(!d.edtQtdeRegras->isEnabled());
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("a"));
+            QVERIFY(d.edtProxNumeroSeq->isEnabled());
+            QVERIFY(d.edtQtdeRegras->isEnabled());
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        });
         confereCaixas();
     }
 

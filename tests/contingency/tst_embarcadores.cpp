@@ -243,6 +243,43 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 2);
     }
 
+    // A save answered "Não" writes nothing and keeps the shipper changes pending.
+    void recusaMantemEmbarcadores() {
+        auto* w = abre(11);
+        QVERIFY(w);
+        atual(filho(w, "grdEmbarcadoresDisp"), QStringLiteral("BETA EMBARCADORA"));
+        clica(w, "actEmbVinculaUm");
+        QVERIFY(w->EmbarcadoresAlterados);
+        caixas_->answer(MsgButton::No, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QVERIFY(w->EmbarcadoresAlterados);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmb")), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmbHist")), 0);
+    }
+
+    // Both lists by name, also where the codes run the other way.
+    void listasPorNome() {
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (299, 'J', "
+            "'29900000000199', 'ZETA EMBARCADORA'), (300, 'J', '30000000000100', 'OMEGA "
+            "EMBARCADORA')"));
+        exec(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (299), (300)"));
+        exec(QStringLiteral(
+            "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR) VALUES (101, 299), (101, 300)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES (11, "
+                           "300), (11, 303)"));
+        auto* w = abre(11);
+        QVERIFY(w);
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresDisp")),
+                 (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA", "ZETA EMBARCADORA"}));
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
+                 (QStringList{"GAMA EMBARCADORA", "OMEGA EMBARCADORA"}));
+    }
+
     // Without the shipper right the actions stay off and a double-click moves nothing.
     void semDireito() {
         kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004031"));

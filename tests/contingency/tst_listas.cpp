@@ -263,6 +263,129 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "DOCES", "MILHO"}));
     }
 
+    // After the customer-products dialog saved links, the rule's linked products are read
+    // again only while the rule is being edited; otherwise the list keeps its moves.
+    void produtosDoClienteRelidos_data() {
+        QTest::addColumn<bool>("editando");
+        QTest::addColumn<QStringList>("vinculados");
+        QTest::newRow("em edição") << true << QStringList{"ARROZ"};
+        QTest::newRow("sem edição") << false << QStringList{"ARROZ", "MILHO"};
+    }
+    void produtosDoClienteRelidos() {
+        QFETCH(bool, editando);
+        QFETCH(QStringList, vinculados);
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrc"), {"MILHO"});
+        clica(w, "pbODUmProd");
+        if (editando)
+            renomeia(w, QStringLiteral("ALFA 2"));
+        QCOMPARE(w->editando(), editando);
+        modais_->expect([](QDialog& d) {
+            auto& dlg = dynamic_cast<TfrmCadProdCli&>(d);
+            seleciona(dlg.sgSrc, {"DOCES"});
+            filho<QPushButton>(&dlg, "pbODUmProd")->click();
+            dlg.pbSalvaClick();
+            return dlg.result();
+        });
+        clica(w, "pbProdutos");
+        confereCaixas();
+        QCOMPARE(nomes(w->sgDst), vinculados);
+    }
+
+    // With no customer given, leaving "CNPJ" chooses the customer of that document and loads
+    // its lists; an unknown document is refused with a warning and chooses nothing.
+    void dialogoPorCnpj_data() {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("cliente");  // 0: none found
+        QTest::addColumn<QStringList>("permitidos");
+        QTest::newRow("encontrado")
+            << "11222333000181" << 101 << QStringList{"ARROZ", "CAFÉ", "MILHO"};
+        QTest::newRow("não encontrado") << "99888777000166" << 0 << QStringList{};
+    }
+    void dialogoPorCnpj() {
+        QFETCH(QString, cnpj);
+        QFETCH(int, cliente);
+        QFETCH(QStringList, permitidos);
+        auto d = dialogo(0);
+        QVERIFY(d->cmbCli->isEnabled());
+        if (!cliente)
+            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Cliente não Localizado"),
+                                            .icon = kdv::ui::MsgIcon::Warning,
+                                            .caption = QStringLiteral("Contato Cliente"),
+                                            .buttons = MsgButton::Ok});
+        d->dfCNPJ->setText(cnpj);
+        emit d->dfCNPJ->editingFinished();
+        settle();
+        confereCaixas();
+        QCOMPARE(d->CdCliente, cliente);
+        QCOMPARE(d->cmbCli->keyValue().toInt(), cliente);
+        QStringList lidos;
+        for (const QString& n : nomes(d->sgDst))
+            if (!n.isEmpty())
+                lidos << n;
+        QCOMPARE(lidos, permitidos);
+    }
+
+    // A save answered "Não" writes no link and drops the pending product and transporter
+    // moves' flags, so that nothing of them is written by a later save.
+    void recusaLimpaPendencias() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
+                           "VALUES (1, 11, 2)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, "
+                           "flSituacao) VALUES (11, 60, 3, 1)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrc"), {"MILHO"});
+        clica(w, "pbODUmProd");
+        seleciona(w->sgDst, {"ARROZ"});
+        clica(w, "pbDOUmProd");
+        seleciona(filho(w, "vsgTranspCliente"), {"RODOVALE"});
+        clica(w, "pbODUmTransp");
+        seleciona(filho(w, "vsgTranspRegra"), {"VIA NORTE"});
+        clica(w, "pbDOUmTransp");
+        QVERIFY(w->ProdutosIncluidos && w->ProdutosRemovidos && w->TranspIncluidas &&
+                w->TranspRemovidas);
+        renomeia(w, QStringLiteral("ALFA 2"));
+        caixas_->answer(MsgButton::No, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QCOMPARE((QList<bool>{w->ProdutosIncluidos, w->ProdutosRemovidos, w->TranspIncluidas,
+                              w->TranspRemovidas}),
+                 (QList<bool>{false, false, false, false}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, cdProd FROM GerRiscoCliProd")),
+                 (QList<QVariantList>{{11, 2}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT CdGerRiscoCli, cdTransp, flSituacao FROM "
+                                       "GerRiscoCliTransp")),
+                 (QList<QVariantList>{{11, 60, 1}}));
+    }
+
+    // "Salvar" writes each new link whole: customer, product, both stamps and the operator.
+    void dialogoGravaLinhasInteiras() {
+        auto d = dialogo(101);
+        seleciona(d->sgSrc, {"DOCES"});
+        filho<QPushButton>(d.get(), "pbODUmProd")->click();
+        seleciona(d->sgSrc, {"FARINHA"});
+        filho<QPushButton>(d.get(), "pbODUmProdNaoPerm")->click();
+        d->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(d->Gravou);
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        for (const char* tabela : {"CliProd", "CliProdNaoPerm"})
+            QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd, dtIncl, dtAlter, cdOp FROM %1 "
+                                           "WHERE cdProd IN (4, 6)")
+                                .arg(QLatin1String(tabela))),
+                     (QList<QVariantList>{{101, QString::fromLatin1(tabela) == u"CliProd" ? 4 : 6,
+                                           agora, agora, 7}}));
+    }
+
     // A new rule offers every transporter of the customer, has no removal to write and links
     // under its new key.
     void transportadorasRegraNova() {
@@ -413,6 +536,140 @@ private slots:
         settle();
         QCOMPARE(nomes(filho(w, "sgDstAlertasDentroAreaRisco")), QStringList{"DESVIO"});
         QCOMPARE(nomes(filho(w, "sgDstAlertasForaAreaRisco")), QStringList{"DESVIO"});
+    }
+
+    // Each list's buttons follow that list's own right: with one right alone, its "all" buttons
+    // fill and empty its list, and the other list's buttons stay off.
+    void alertasTodosPorDireito_data() {
+        QTest::addColumn<QString>("semDireito");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("todosDentro");
+        QTest::addColumn<QString>("todosFora");
+        QTest::addColumn<QString>("outroBotao");
+        QTest::newRow("só fora") << "200004022"
+                                 << "sgDstAlertasForaAreaRisco"
+                                 << "pbODTudForaAR"
+                                 << "pbDOTudoForaAR"
+                                 << "pbODTudoDentroAR";
+        QTest::newRow("só dentro") << "200004023"
+                                   << "sgDstAlertasDentroAreaRisco"
+                                   << "pbODTudoDentroAR"
+                                   << "pbDOTudoDentroAR"
+                                   << "pbODTudForaAR";
+    }
+    void alertasTodosPorDireito() {
+        QFETCH(QString, semDireito);
+        QFETCH(QString, lista);
+        QFETCH(QString, todosDentro);
+        QFETCH(QString, todosFora);
+        QFETCH(QString, outroBotao);
+        QStringList direitos = kdv::ListaDireitosAcesso();
+        direitos.removeAll(semDireito);
+        kdv::ListaDireitosAcesso() = direitos;
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(!filho<QPushButton>(w, qPrintable(outroBotao))->isEnabled());
+        auto* alvo = filho(w, qPrintable(lista));
+        clica(w, qPrintable(todosDentro));
+        QCOMPARE(nomes(alvo), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        clica(w, qPrintable(todosFora));
+        QCOMPARE(nomes(alvo), QStringList{""});
+        QVERIFY(w->GetModificado());
+    }
+
+    // Letters typed in a list search it: keys less than a second apart make one text, the first
+    // row starting with it becomes the only selected row (a text with no hit leaves the
+    // selection), and the status bar shows the text.
+    void digitacaoNaLista_data() {
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("grade");
+        // Per key: milliseconds since the last one, the key, the selected rows after it.
+        QTest::addColumn<QList<int>>("esperas");
+        QTest::addColumn<QStringList>("teclas");
+        QTest::addColumn<QList<QStringList>>("selecionadas");
+        QTest::addColumn<QStringList>("status");
+        QTest::newRow("produtos na oferta")
+            << 11 << "sgSrc" << QList<int>{0, 999, 1001, 0, 0}
+            << QStringList{"M", "A", "C", "A", "X"}
+            << QList<QStringList>{{"MILHO"}, {"MILHO"}, {"CAFÉ"}, {"CAFÉ"}, {"CAFÉ"}}
+            << QStringList{"M", "MA", "C", "CA", "CAX"};
+        QTest::newRow("alertas na oferta")
+            << 12 << "sgSrcAlertasAreaRisco" << QList<int>{0, 1001, 999}
+            << QStringList{"P", "D", "E"} << QList<QStringList>{{"PARADA"}, {"DESVIO"}, {"DESVIO"}}
+            << QStringList{"P", "D", "DE"};
+        QTest::newRow("alertas dentro da área")
+            << 12 << "sgDstAlertasDentroAreaRisco" << QList<int>{0} << QStringList{"A"}
+            << QList<QStringList>{{"ATRASO"}} << QStringList{"A"};
+        QTest::newRow("alertas fora da área")
+            << 12 << "sgDstAlertasForaAreaRisco" << QList<int>{0} << QStringList{"D"}
+            << QList<QStringList>{{"DESVIO"}} << QStringList{"D"};
+    }
+    void digitacaoNaLista() {
+        QFETCH(int, regra);
+        QFETCH(QString, grade);
+        QFETCH(QList<int>, esperas);
+        QFETCH(QStringList, teclas);
+        QFETCH(QList<QStringList>, selecionadas);
+        QFETCH(QStringList, status);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flViagemLogistica = 1"));
+        auto* w = abre(101, regra);
+        QVERIFY(w);
+        auto* g = filho(w, qPrintable(grade));
+        g->unselectAllRows();
+        for (int i = 0; i < teclas.size(); ++i) {
+            relogio_->advance(esperas.at(i));
+            QTest::keyClicks(g, teclas.at(i));
+            QStringList marcadas;
+            for (int r : g->selectedRowNumbers())
+                marcadas << g->cell(0, r);
+            QCOMPARE(marcadas, selecionadas.at(i));
+            QCOMPARE(w->panel(1)->text(), status.at(i));
+        }
+        confereCaixas();
+    }
+
+    // Enter in a product list moves the selected products, as the one-product buttons.
+    void enterNosProdutos() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrc");
+        seleciona(disp, {"CAFÉ", "MILHO"});
+        QTest::keyClick(disp, Qt::Key_Return);
+        settle();
+        QCOMPARE(nomes(disp), QStringList{"ARROZ"});
+        QCOMPARE(nomes(w->sgDst), (QStringList{"CAFÉ", "MILHO"}));
+        seleciona(w->sgDst, {"CAFÉ"});
+        QTest::keyClick(w->sgDst, Qt::Key_Enter);
+        settle();
+        QCOMPARE(nomes(disp), (QStringList{"ARROZ", "CAFÉ"}));
+        QCOMPARE(nomes(w->sgDst), QStringList{"MILHO"});
+        QVERIFY(w->ProdutosIncluidos);
+        confereCaixas();
+    }
+
+    // In a list the search button is no default; leaving the list gives the default back to
+    // the search button, or to the save button while the rule is being edited.
+    void botaoPadraoNasListas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QCOMPARE(w->defaultButton(), w->pbPesquisa);
+        auto* disp = filho(w, "sgSrc");
+        w->PCProdutos->setCurrentIndex(0);
+        settle();
+        disp->setFocus();
+        settle();
+        QVERIFY(disp->hasFocus());
+        QCOMPARE(w->defaultButton(), nullptr);
+        w->edtDsNomeRegra->setFocus();
+        settle();
+        QCOMPARE(w->defaultButton(), w->pbPesquisa);
+        disp->setFocus();
+        settle();
+        renomeia(w, QStringLiteral("ALFA 2"));
+        w->edtDsNomeRegra->setFocus();
+        settle();
+        QCOMPARE(w->defaultButton(), w->pbSalva);
     }
 
     // "Retornar" with links not saved asks; No keeps the dialog, Yes closes it with nothing

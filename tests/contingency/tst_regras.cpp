@@ -31,6 +31,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/CaixasRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -153,7 +154,7 @@ private slots:
         kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPERADOR"));
         kdv::ListaDireitosAcesso() = todos20();
         kdv::contingency::registraJanelas();
-        caixas_ = std::make_unique<kdv::test::ScriptedMessages>();
+        caixas_ = std::make_unique<kdv::test::CaixasConhecidas>(kdv::test::caixas_regra::lista());
         area_ = std::make_unique<QMdiArea>();
         area_->resize(1200, 900);
         area_->show();
@@ -766,6 +767,15 @@ private slots:
         QTest::newRow("duração") << "vlDuracaoAe"
                                  << "1234567890"
                                  << "123456789";
+        QTest::newRow("área normal") << "vlIntervMonitNorm"
+                                     << "12345"
+                                     << "1234";
+        QTest::newRow("tempo sem posição") << "vlTempoSemPosicao"
+                                           << "1a23456"
+                                           << "12345";
+        QTest::newRow("temperatura") << "vlTempoSolicitaTemperatura"
+                                     << "9-8765"
+                                     << "9876";
     }
     void filtrosEntrada() {
         QFETCH(QString, coluna);

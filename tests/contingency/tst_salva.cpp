@@ -99,6 +99,14 @@ class TestSalva : public QObject, protected AmbienteRegra {
         }
     }
 
+    // The command names a list of the forbidden-commands dialog shows, in its order.
+    static QStringList nomesComandos(kdv::data::DataSet* q) {
+        QStringList n;
+        for (int r = 0; r < q->rowCount(); ++r)
+            n << q->valueAt(r, 0).toString();
+        return n;
+    }
+
 private slots:
     void init() {
         kdv::Parametros().setValue(QStringLiteral("NOMEUSR"), QStringLiteral("OPER"));
@@ -1472,14 +1480,34 @@ private slots:
         c.CdOpRegra = 3;
         c.CdCli = 101;
         c.Inicializa();
-        const auto nomes = [](kdv::data::DataSet* q) {
-            QStringList n;
-            for (int r = 0; r < q->rowCount(); ++r)
-                n << q->valueAt(r, 0).toString();
-            return n;
-        };
-        QCOMPARE(nomes(c.qryCMDDisp), (QStringList{"ABRIR", "BLOQUEIO"}));
-        QCOMPARE(nomes(c.qryCMDSel), (QStringList{"ALARME", "TRAVA"}));
+        QCOMPARE(nomesComandos(c.qryCMDDisp), (QStringList{"ABRIR", "BLOQUEIO"}));
+        QCOMPARE(nomesComandos(c.qryCMDSel), (QStringList{"ALARME", "TRAVA"}));
+    }
+
+    // The dialog keeps one rule's list: another rule forbidding the same commands neither
+    // hides them from the offer nor lists them as forbidden, and a removal takes only the
+    // rule's own row.
+    void comandosDeOutraRegra() {
+        exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
+                           "'SIRENE'), (7, 'TRAVA')"));
+        exec(
+            QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI, CDOP) "
+                           "VALUES (5, 12, 4), (5, 11, 3), (6, 12, 4)"));
+        TfrmCMDNaoPermRegra c;
+        c.CdGerRiscoCli = 11;
+        c.CdOpRegra = 3;
+        c.CdCli = 101;
+        c.Inicializa();
+        QCOMPARE(nomesComandos(c.qryCMDDisp), (QStringList{"SIRENE", "TRAVA"}));
+        QCOMPARE(nomesComandos(c.qryCMDSel), QStringList{"BLOQUEIO"});
+        c.pbEmpDOum->click();
+        QCOMPARE(nomesComandos(c.qryCMDDisp), (QStringList{"BLOQUEIO", "SIRENE", "TRAVA"}));
+        QCOMPARE(nomesComandos(c.qryCMDSel), QStringList{});
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI, CDOP FROM "
+                                       "CMDREGRANPERMHORARIO ORDER BY CDCOMANDO")),
+                 (QList<QVariantList>{{5, 12, 4}, {6, 12, 4}}));
+        confereCaixas();
     }
 
     // The rule's operator and the workstation's time go with a command added.

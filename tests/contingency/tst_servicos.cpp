@@ -339,6 +339,118 @@ private slots:
         confereCaixas();
     }
 
+    // What the group lets the operator change for a stored rule: per row, the item box, its
+    // four exchanges, the minimum's label and edit, the action's label and combo (1 enabled).
+    // The minimum is asked where something is counted: locks, baits, secondary trackers, or
+    // the locks or baits that replace an escort or an immobiliser.
+    void segurancaHabilitada_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QList<int>>("itens");
+        QTest::addColumn<QList<QPair<int, int>>>("trocasGravadas");
+        QTest::addColumn<QStringList>("estado");  // escort, lock, immobiliser, bait, tracker
+        const QString livre = QStringLiteral("1 0000 00 00");
+        const QString marcadoSemMinimo = QStringLiteral("1 1111 00 11");
+        const QString marcadoComMinimo = QStringLiteral("1 1111 11 11");
+        using Trocas = QList<QPair<int, int>>;
+        QTest::newRow("nada") << 20 << QList<int>{} << Trocas{}
+                              << QStringList{livre, livre, livre, livre, livre};
+        QTest::newRow("Escolta") << 20 << QList<int>{1} << Trocas{}
+                                 << QStringList{marcadoSemMinimo, livre, livre, livre, livre};
+        QTest::newRow("Escolta por Trava")
+            << 20 << QList<int>{1} << Trocas{{1, 3}}
+            << QStringList{marcadoComMinimo, livre, livre, livre, livre};
+        QTest::newRow("Escolta por Isca")
+            << 20 << QList<int>{1} << Trocas{{1, 2}}
+            << QStringList{marcadoComMinimo, livre, livre, livre, livre};
+        QTest::newRow("Escolta por Imobilizador e Rastreador")
+            << 20 << QList<int>{1} << Trocas{{1, 4}, {1, 5}}
+            << QStringList{marcadoSemMinimo, livre, livre, livre, livre};
+        QTest::newRow("Trava") << 20 << QList<int>{3} << Trocas{}
+                               << QStringList{livre, marcadoComMinimo, livre, livre, livre};
+        QTest::newRow("Imobilizador") << 20 << QList<int>{4} << Trocas{}
+                                      << QStringList{livre, livre, marcadoSemMinimo, livre, livre};
+        QTest::newRow("Imobilizador por Trava")
+            << 20 << QList<int>{4} << Trocas{{4, 3}}
+            << QStringList{livre, livre, marcadoComMinimo, livre, livre};
+        QTest::newRow("Imobilizador por Isca")
+            << 20 << QList<int>{4} << Trocas{{4, 2}}
+            << QStringList{livre, livre, marcadoComMinimo, livre, livre};
+        QTest::newRow("Imobilizador por Escolta e Rastreador")
+            << 20 << QList<int>{4} << Trocas{{4, 1}, {4, 5}}
+            << QStringList{livre, livre, marcadoSemMinimo, livre, livre};
+        QTest::newRow("Isca") << 20 << QList<int>{2} << Trocas{}
+                              << QStringList{livre, livre, livre, marcadoComMinimo, livre};
+        QTest::newRow("Rastreador secundário")
+            << 20 << QList<int>{5} << Trocas{}
+            << QStringList{livre, livre, livre, livre, marcadoComMinimo};
+        QTest::newRow("todos") << 20 << QList<int>{1, 2, 3, 4, 5} << Trocas{{1, 2}, {4, 3}}
+                               << QStringList{marcadoComMinimo, marcadoComMinimo, marcadoComMinimo,
+                                              marcadoComMinimo, marcadoComMinimo};
+        // A module that may not edit rules shows the group and changes nothing; the escort box
+        // itself follows "Rota" (ticked in the fixture) whenever the window is idle.
+        const QString fechado = QStringLiteral("0 0000 00 00");
+        QTest::newRow("todos, sem edição")
+            << 40 << QList<int>{1, 2, 3, 4, 5} << Trocas{{1, 2}, {4, 3}}
+            << QStringList{QStringLiteral("1 0000 00 00"), fechado, fechado, fechado, fechado};
+    }
+    void segurancaHabilitada() {
+        QFETCH(int, modulo);
+        QFETCH(QList<int>, itens);
+        using Trocas = QList<QPair<int, int>>;
+        QFETCH(Trocas, trocasGravadas);
+        QFETCH(QStringList, estado);
+        for (int i : itens)
+            exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (11, %1, 1, 2, NULL, "
+                                "NULL)")
+                     .arg(i));
+        for (const auto& [item, troca] : trocasGravadas)
+            exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (11, %1, %2)")
+                     .arg(item)
+                     .arg(troca));
+        kdv::forms::Form* f =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadContingencia"), nullptr);
+        kdv::forms::setWindowField(f, "CdCliente", 101);
+        kdv::forms::setWindowField(f, "CodModulo", modulo);
+        kdv::forms::callInicializa(f);
+        settle();
+        auto* w = qobject_cast<TfrmCadContingencia*>(f);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        settle();
+        // The control's own setting: the tab around the group may be off for other reasons.
+        const auto liga = [w](const QString& nome) {
+            return em<QWidget>(w, nome)->testAttribute(Qt::WA_ForceDisabled) ? '0' : '1';
+        };
+        const struct {
+            const char* item;
+            const char* linha;
+            const char* trocas[4];
+        } linhas[] = {
+            {"ckEscolta", "Escolta", {"Trava", "Imob", "Isca", "RastSec"}},
+            {"ckTrava", "Trava", {"Escolta", "Imob", "Isca", "RastSec"}},
+            {"ckImobilizador", "Imob", {"Escolta", "Trava", "Isca", "RastSec"}},
+            {"ckIsca", "Isca", {"Escolta", "Trava", "Imob", "RastSec"}},
+            {"ckRastSec", "RastSec", {"Escolta", "Trava", "Imob", "Isca"}},
+        };
+        QStringList lido;
+        for (const auto& l : linhas) {
+            const QString linha = QLatin1String(l.linha);
+            QString e;
+            e += liga(QLatin1String(l.item));
+            e += QLatin1Char(' ');
+            for (const char* t : l.trocas)
+                e += liga(QStringLiteral("ckTr") + linha + QLatin1String(t));
+            e += QLatin1Char(' ');
+            e += liga(QStringLiteral("lblVlMin") + linha);
+            e += liga(QStringLiteral("edtVlMin") + linha);
+            e += QLatin1Char(' ');
+            e += liga(QStringLiteral("lblAcao") + linha);
+            e += liga(QStringLiteral("cbAcao") + linha);
+            lido << e;
+        }
+        QCOMPARE(lido, estado);
+        confereCaixas();
+    }
+
     // A stored self-exchange is not shown and is gone after the next save; the rows are
     // rewritten with the workstation's time.
     void segurancaCarregada() {

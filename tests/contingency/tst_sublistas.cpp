@@ -5,17 +5,27 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <map>
+
 #include "contingency/RegistraJanelas.h"
+#include "contingency/UCMDNaoPermRegra.h"
 #include "contingency/UCadContingNew.h"
+#include "contingency/UCadContingNewAvisoTpRastr.h"
+#include "contingency/UCadProdCli.h"
 #include "contingency/UGRDest.h"
 #include "contingency/UGRSelRotasCli.h"
 #include "contingency/VelocidadesRegra.h"
+#include "contingency/uAreaRiscoConting.h"
+#include "contingency/uConContingencia.h"
+#include "contingency/uDuplicaConting.h"
 #include "core/forms/SubCadastro.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
@@ -636,6 +646,96 @@ private slots:
             QCOMPARE(cidades, QStringList{"RIO DE JANEIRO"});
     }
 
+    // Each place button brings up the chooser under its own caption and heading.
+    void textosDoEscolhedor_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::newRow("origem") << "pbOrigMais"
+                                << QStringLiteral("Gerenciamento de Risco para as Origens")
+                                << QStringLiteral("Origem das Viagens");
+        QTest::newRow("destino") << "pbMaisDest"
+                                 << QStringLiteral("Gerenciamento de Risco para os Destinos")
+                                 << QStringLiteral("Destino das Viagens");
+    }
+    void textosDoEscolhedor() {
+        QFETCH(QString, botao);
+        QFETCH(QString, titulo);
+        QFETCH(QString, cabecalho);
+        auto* w = abre(101, 12);
+        QVERIFY(w);
+        QString tituloVisto, cabecalhoVisto;
+        modais_->expect([&](QDialog& d) {
+            if (auto* g = qobject_cast<TfrmGRDest*>(&d)) {
+                tituloVisto = g->windowTitle();
+                cabecalhoVisto = g->lblTitulo->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        filho(w, botao)->click();
+        settle();
+        QCOMPARE(modais_->ran(), QStringList{"frmGRDest"});
+        QCOMPARE(tituloVisto, titulo);
+        QCOMPARE(cabecalhoVisto, cabecalho);
+    }
+
+    // The rule window and each window it brings up, by caption and the texts they head with.
+    void legendasDasJanelas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("regras") << "TfrmCadContingencia"
+                                << QStringLiteral("Cadastro de Contingência") << QStringList{};
+        QTest::newRow("lugar") << "TfrmGRDest"
+                               << QStringLiteral("Gerenciamento de Risco para os Destinos")
+                               << QStringList{QStringLiteral("Destino das Viagens")};
+        QTest::newRow("rotas") << "TfrmGRSelRotasCli"
+                               << QStringLiteral("Seleção de Rotas para a Regra")
+                               << QStringList{QStringLiteral("Seleção de Rotas para a Regra")};
+        QTest::newRow("aviso de rastreamento")
+            << "TfrmCadContingNewAvisoTpRastr" << QStringLiteral("Aviso!")
+            << QStringList{QStringLiteral("Verifique os tipos de rastreamento"),
+                           QStringLiteral("Confirmar configuração atual?")};
+        QTest::newRow("comandos") << "TfrmCMDNaoPermRegra"
+                                  << QStringLiteral("Lista Comandos Não Permitidos na Regra")
+                                  << QStringList{};
+        QTest::newRow("duplicação")
+            << "TfrmDuplicaConting" << QStringLiteral("Duplicar Regras de Contingência")
+            << QStringList{};
+        QTest::newRow("pesquisa") << "TfrmConContingencia"
+                                  << QStringLiteral("Consulta Regras de Contingência do Cliente")
+                                  << QStringList{QStringLiteral("Consulta Regras de Contingência")};
+        QTest::newRow("produtos do cliente")
+            << "TfrmCadProdCli" << QStringLiteral("Produtos permitidos e não permitidos ao cliente")
+            << QStringList{};
+        QTest::newRow("áreas de risco")
+            << "TFrmAreaRiscoConting" << QStringLiteral("Áreas de risco do cliente")
+            << QStringList{QStringLiteral("Áreas de risco da regra de contingência")};
+    }
+    void legendasDasJanelas() {
+        QFETCH(QString, classe);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, textos);
+        const std::map<QString, std::function<QWidget*()>> fabricas{
+            {"TfrmCadContingencia", [] { return new TfrmCadContingencia; }},
+            {"TfrmGRDest", [] { return new TfrmGRDest; }},
+            {"TfrmGRSelRotasCli", [] { return new TfrmGRSelRotasCli; }},
+            {"TfrmCadContingNewAvisoTpRastr", [] { return new TfrmCadContingNewAvisoTpRastr; }},
+            {"TfrmCMDNaoPermRegra", [] { return new TfrmCMDNaoPermRegra; }},
+            {"TfrmDuplicaConting", [] { return new TfrmDuplicaConting; }},
+            {"TfrmConContingencia", [] { return new TfrmConContingencia(nullptr, true); }},
+            {"TfrmCadProdCli", [] { return new TfrmCadProdCli; }},
+            {"TFrmAreaRiscoConting", [] { return new TFrmAreaRiscoConting; }},
+        };
+        std::unique_ptr<QWidget> janela(fabricas.at(classe)());
+        QCOMPARE(janela->windowTitle(), titulo);
+        QStringList rotulos;
+        for (const QLabel* l : janela->findChildren<QLabel*>())
+            rotulos << l->text();
+        for (const QString& t : textos)
+            QVERIFY2(rotulos.contains(t), qPrintable(t));
+    }
+
     // The route chooser offers only named routes of the customer, both lists by name; a failed
     // read reaches the rule window's message.
     void escolhaRotasDialogo() {
@@ -718,7 +818,10 @@ private slots:
         l->dados()->post();
         QVERIFY(w->GetModificado());
         l->pbAdiciona()->click();
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Registro já está no grid."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Registro já está no grid."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         QVERIFY(!digita(l, 1, 0, QStringLiteral("1")));
         confereCaixas();
         QCOMPARE(l->dados()->recordCount(), 1);
@@ -792,10 +895,16 @@ private slots:
         QVERIFY(w);
         kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
         l->pbAdiciona()->click();
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Tipo de veículo não selecionado."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Tipo de veículo não selecionado."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
         QVERIFY(digita(l, 1, 0, QStringLiteral("2")));
-        caixas_->answer(MsgButton::Ok, QStringLiteral("Velocidade não informada."));
+        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Velocidade não informada."),
+                                        .icon = kdv::ui::MsgIcon::Warning,
+                                        .caption = QStringLiteral("Atenção!"),
+                                        .buttons = MsgButton::Ok});
         filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 1);

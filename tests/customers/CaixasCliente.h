@@ -6,56 +6,16 @@
 // is only checked where its test states it.
 
 #include <QList>
-#include <QTest>
 
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/CaixasConhecidas.h"
 
 namespace kdv::test {
-
-struct CaixaConhecida {
-    QString texto;
-    bool inicio = false;  // the text is the fixed start of a composed message
-    ExpectedBox caixa;
-};
 
 namespace caixas_cliente {
 
 using ui::MsgButton;
 using ui::MsgIcon;
-
-// The service's message kinds: 0 information, 1 warning, 2 error, each with an OK button.
-inline ExpectedBox tipo(int t) {
-    static const char* const kLegendas[] = {"Informação!", "Atenção!", "Erro!"};
-    static const MsgIcon kIcones[] = {MsgIcon::Information, MsgIcon::Warning, MsgIcon::Error};
-    return {
-        .icon = kIcones[t], .caption = QString::fromUtf8(kLegendas[t]), .buttons = MsgButton::Ok};
-}
-// A warning with an OK button under the caller's caption.
-inline ExpectedBox aviso(const char* legenda) {
-    return {
-        .icon = MsgIcon::Warning, .caption = QString::fromUtf8(legenda), .buttons = MsgButton::Ok};
-}
-inline ExpectedBox legenda(const char* l) {
-    return {.caption = QString::fromUtf8(l)};
-}
-inline ExpectedBox icone(MsgIcon i, const char* l = nullptr) {
-    ExpectedBox e{.icon = i};
-    if (l)
-        e.caption = QString::fromUtf8(l);
-    return e;
-}
-// A Yes/No question; the default only where it is known.
-inline ExpectedBox simNao(const char* l, std::optional<MsgButton> padrao = {}) {
-    ExpectedBox e{.caption = QString::fromUtf8(l), .buttons = MsgButton::Yes | MsgButton::No};
-    e.defaultButton = padrao;
-    return e;
-}
-inline ExpectedBox simNaoCancela(const char* l) {
-    return {.icon = MsgIcon::Question,
-            .caption = QString::fromUtf8(l),
-            .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
-            .defaultButton = MsgButton::Cancel};
-}
+using namespace kdv::test::caixas;
 
 inline const QList<CaixaConhecida>& lista() {
     const auto t = [](const char* s) { return QString::fromUtf8(s); };
@@ -319,29 +279,9 @@ inline const QList<CaixaConhecida>& lista() {
 }  // namespace caixas_cliente
 
 // Scripted boxes that also hold every box they show to the list above.
-class CaixasCliente : public ScriptedMessages {
+class CaixasCliente : public CaixasConhecidas {
 public:
-    ui::MsgButton show(const ui::MessageRequest& r) override {
-        for (const CaixaConhecida& c : caixas_cliente::lista()) {
-            if (c.inicio ? !r.text.startsWith(c.texto) : r.text != c.texto)
-                continue;
-            const ExpectedBox& e = c.caixa;
-            const ui::MsgButton padrao = effectiveDefault(r.buttons, r.defaultButton);
-            if ((e.icon && *e.icon != r.icon) || (e.caption && *e.caption != r.caption) ||
-                (e.buttons && *e.buttons != r.buttons) ||
-                (e.defaultButton && *e.defaultButton != padrao))
-                QTest::qFail(qPrintable(QStringLiteral("box \"%1\" (caption \"%2\", kind %3, "
-                                                       "buttons %4, default %5) is not the "
-                                                       "known box")
-                                            .arg(r.text, r.caption)
-                                            .arg(int(r.icon))
-                                            .arg(int(r.buttons.toInt()))
-                                            .arg(int(padrao))),
-                             __FILE__, __LINE__);
-            break;
-        }
-        return ScriptedMessages::show(r);
-    }
+    CaixasCliente() : CaixasConhecidas(caixas_cliente::lista()) {}
 };
 
 }  // namespace kdv::test

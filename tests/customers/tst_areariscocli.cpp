@@ -325,6 +325,22 @@ private slots:
         delete w;
     }
 
+    // With the option off, a default area linked by hand is stored as a link like any other.
+    void padraoVinculadaSemOpcao() {
+        db().exec(
+            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES (102, 3)"));
+        TFrmAreaRiscoCliente* w = abre(102);
+        QVERIFY(!w->chkPadrao->isChecked());
+        escolhe(*w->sgDisponiveis, QStringLiteral("PADRAO SUL"));
+        w->findChild<QPushButton*>(QStringLiteral("Btnright"))->click();
+        QCOMPARE(nomes(*w->sgVinculadas),
+                 QStringList({QStringLiteral("GERAL RODOVIA"), QStringLiteral("PADRAO SUL")}));
+        salva(w);
+        QCOMPARE(links(102), QStringList({"2", "3"}));
+        QCOMPARE(opcao(102).toInt(), 0);
+        delete w;
+    }
+
     // Without the right the areas move but nothing saves and closing asks nothing.
     void semDireitoMoveMasNaoSalva() {
         kdv::ListaDireitosAcesso() = QStringList();

@@ -555,6 +555,25 @@ private slots:
                  (QList<QVariantList>{{101, vinculo, 7}}));
     }
 
+    // Only another customer's employee blocks "F": an aggregate or third party of another
+    // customer may become this one's employee.
+    void funcionarioDeOutroVinculo_data() {
+        QTest::addColumn<QString>("outro");
+        QTest::newRow("aggregate of another customer") << "A";
+        QTest::newRow("third party of another customer") << "T";
+    }
+    void funcionarioDeOutroVinculo() {
+        QFETCH(QString, outro);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO PFCLI (cdpfj, CdCli, flVinculo) VALUES (201, 102, '%1')")
+                .arg(outro));
+        auto* w = abre(QStringLiteral("TfrmCadPFCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("nrcgccpf"), QStringLiteral("11144477735")));
+        QVERIFY(digita(w, 0, QStringLiteral("flVinculo"), QStringLiteral("F")));
+        confereCaixas();
+        QCOMPARE(campo(w, "flVinculo"), QStringLiteral("F"));
+    }
+
     // A new link written whole; a changed one keeps its inclusion and the two columns only the
     // person register writes.
     void vinculoGravadoInteiro() {
