@@ -570,6 +570,71 @@ private slots:
         QCOMPARE(w->pbSalva->isVisible(), habilitado);
         QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
     }
+    // Each right alone, in both families, opens its own controls and no other. The controls, in
+    // order: "&Salvar" shown, the customer drop-down, the city filter, its button once a text is
+    // typed, "Incluir", "Excluir", "Duplicar", the export, "Inclui dados adicionais", a link's
+    // restriction cell edited by typing, adding and deleting a type rule, "Salva Tipo" shown and
+    // the type rule's times edited by typing.
+    void eachRightAlone_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("abertos");
+        const QList<std::pair<const char*, QString>> casos{
+            {"", QStringLiteral("00000000000000")},
+            {"230001", QStringLiteral("10000000101100")},
+            {"230002", QStringLiteral("00000000000000")},
+            {"230004", QStringLiteral("00001000000000")},
+            {"230005", QStringLiteral("00000100000000")},
+            {"230006", QStringLiteral("00000010000000")},
+            {"230007", QStringLiteral("10000000110001")},
+            {"230008", QStringLiteral("01110000000000")},
+            {"230009", QStringLiteral("00000001000000")},
+            {"230001+230007", QStringLiteral("10000000111111")},
+        };
+        for (const int modulo : {20, 30}) {
+            const QString familia = modulo == 20 ? QStringLiteral("200") : QStringLiteral("300");
+            for (const auto& [finais, abertos] : casos) {
+                QStringList direitos;
+                for (const QString& f : QString::fromLatin1(finais).split(u'+', Qt::SkipEmptyParts))
+                    direitos << familia + f;
+                QTest::addRow("%d %s", modulo, *finais ? finais : "nenhum")
+                    << modulo << direitos << abertos;
+            }
+        }
+        QStringList outros;
+        for (const QString& c : kTodos)
+            outros << QStringLiteral("3") + c.mid(1);
+        QTest::newRow("20 com a família 300") << 20 << outros << QStringLiteral("00000000000000");
+        QTest::newRow("30 com a família 200") << 30 << kTodos << QStringLiteral("00000000000000");
+    }
+    void eachRightAlone() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, direitos);
+        QFETCH(QString, abertos);
+        grant(direitos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1)"));
+        auto* w = abre(101, modulo);
+        w->edFiltroCidade->setText(QStringLiteral("CAMP"));
+        const QModelIndex restricao = celula(w, 1, "Valida restrição de parada da regra");
+        QVERIFY(restricao.isValid());
+        const bool celulaEditavel =
+            bool(w->grPontos->model()->flags(restricao) & Qt::ItemIsEditable);
+        w->pgPrincipal->setCurrentIndex(2);
+        QCOMPARE(w->qryTipos->rowCount(), 1);
+        QString estado;
+        for (const bool b :
+             {!w->pbSalva->isHidden(), w->cbCliente->isEnabled(), w->edFiltroCidade->isEnabled(),
+              w->btnFiltrar->isEnabled(), w->btnIncluir->isEnabled(), w->btnExcluir->isEnabled(),
+              w->btnDuplicar->isEnabled(), w->btnExportar->isEnabled(),
+              w->btnIncluiDadosAdicionais->isEnabled(), celulaEditavel,
+              w->btnAdicionaTipo->isEnabled(), w->btnExcluiTipo->isEnabled(),
+              !w->btnSalvaTipo->isHidden(), !w->edRegra[5]->isReadOnly()})
+            estado += b ? u'1' : u'0';
+        QCOMPARE(estado, abertos);
+        QVERIFY(w->pbNovo->isHidden() && w->pbExclui->isHidden() && w->pbPesquisa->isHidden());
+    }
     // The customer window hands the customer over as CdCliente, the trip consultation as CdCli.
     void customerFromEitherOpener_data() {
         QTest::addColumn<QByteArray>("campo");
