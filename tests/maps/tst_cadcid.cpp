@@ -400,6 +400,38 @@ private slots:
         checkBoxes();
     }
 
+    // Both criteria match the beginning of the name or abbreviation only, never its middle.
+    void searchMatchesBeginnings_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QStringList>("cidades");
+        const QString nada;
+        QTest::newRow("camp") << "camp" << nada << QStringList{"CAMPINAS"};
+        QTest::newRow("josé") << "josé" << nada << QStringList{};
+        QTest::newRow("são josé") << "são josé" << nada
+                                  << QStringList{"SÃO JOSÉ", "SÃO JOSÉ DOS CAMPOS"};
+        QTest::newRow("sigla p") << nada << "p" << QStringList{};
+        QTest::newRow("sigla r") << nada << "r" << QStringList{"RIO DE JANEIRO"};
+    }
+    void searchMatchesBeginnings() {
+        QFETCH(QString, nome);
+        QFETCH(QString, sigla);
+        QFETCH(QStringList, cidades);
+        auto* w = abre();
+        w->pbPesquisa->click();
+        auto* s = qobject_cast<TfrmConCid*>(w->FormPesquisa.data());
+        QVERIFY(s);
+        type(s->dfNomeCid, nome);
+        type(s->dfSiglaUF, sigla);
+        s->pbPesq->click();
+        const int coluna = s->QueryCons->fieldByName(QStringLiteral("DSNOMECID")).index();
+        QStringList achadas;
+        for (int r = 0; r < s->QueryCons->rowCount(); ++r)
+            achadas << s->QueryCons->valueAt(r, coluna).toString();
+        QCOMPARE(achadas, cidades);
+        checkBoxes();
+    }
+
     // The search: the name's beginning and the state's abbreviation; the register then reads
     // CIDADE alone with the same two conditions and shows the chosen city.
     void searchByNameAndState() {

@@ -426,6 +426,12 @@ inline constexpr RowKind PontoApoioClienteRegras{
 inline constexpr RowKind TipoOperacaoCli{
     "TipoOperacaoCli", "cdCli, dsOperacaoCli, flTpOper, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
     "cdCli, dsOperacaoCli, flTpOper"};
+// A support point made a customer's recipient: the delivery window and the distribution-centre
+// flag only for the one customer that has them.
+inline constexpr RowKind CliDestinatario{
+    "CLIDESTINATARIO",
+    "cdCli, cdCliDest, dtIncl, cdOp, dsEmailDest, hrIniJanela, hrFimJanela, flTipoDestinatario",
+    "cdCli, cdCliDest"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
