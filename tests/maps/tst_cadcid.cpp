@@ -322,14 +322,20 @@ private slots:
                  QStringLiteral("12"));
     }
 
-    // No key drawn: the message, nothing written, the new city still on screen.
+    // No key drawn (below 1): the message, nothing written, the new city still on screen.
+    void keyThatCannotBeGenerated_data() {
+        QTest::addColumn<int>("chave");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+    }
     void keyThatCannotBeGenerated() {
+        QFETCH(int, chave);
         kdv::test::ScriptedProcedure semChave(
             QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
-            [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) {
+            [chave](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) {
                 kdv::db::ResultSet rs;
                 rs.columns.append(kdv::db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                rs.rows.append(QVariantList{-1});
+                rs.rows.append(QVariantList{chave});
                 kdv::db::ProcResult p;
                 p.resultSets.append(rs);
                 return p;

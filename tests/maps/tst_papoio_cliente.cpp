@@ -538,6 +538,33 @@ private slots:
         QVERIFY(w->edFiltroCidade->text().isEmpty());
     }
 
+    // The city filter keeps the links whose city name begins with the text, never one that only
+    // holds it further on.
+    void cityFilterBeginnings_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("pontos");
+        QTest::newRow("camp") << "camp" << QStringList{"1", "3"};
+        QTest::newRow("paulo") << "paulo" << QStringList{};
+        QTest::newRow("são") << "são" << QStringList{"2"};
+        QTest::newRow("inas") << "inas" << QStringList{};
+    }
+    void cityFilterBeginnings() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, pontos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 1), (101, 3, 1), (101, 4, 1)"));
+        auto* w = abre(101);
+        type(w->edFiltroCidade, texto);
+        QTest::mouseClick(w->btnFiltrar, Qt::LeftButton);
+        QStringList achados;
+        const int coluna = w->qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
+        for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+            achados << w->qryPontos->valueAt(r, coluna).toString();
+        achados.sort();
+        QCOMPARE(achados, pontos);
+    }
+
     // Rights by module; with no module code the links are shown and every action is disabled.
     void rights_data() {
         QTest::addColumn<int>("modulo");
@@ -927,6 +954,27 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1")),
                  (QList<QVariantList>{{1}, {2}, {3}, {4}}));
         QCOMPARE(w->qryPontos->rowCount(), 4);
+        checkBoxes();
+    }
+    // No to either question of the search hands nothing over: no link is written.
+    void searchHandOverRefused() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        for (int linha : {0, 1})
+            s->DBGrid1->selectionModel()->select(
+                s->DBGrid1->model()->index(linha, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        boxes_->answer(MsgButton::No,
+                       QStringLiteral("Confirma a inclusão de todos os Pontos de Apoio "
+                                      "Selecionados em Todas as Rotas do Cliente?"));
+        s->pbSel->click();
+        boxes_->answer(MsgButton::No);
+        s->btnVinculaTodos->click();
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE")).at(0).at(0).toInt(),
+                 0);
+        QCOMPARE(w->qryPontos->rowCount(), 0);
         checkBoxes();
     }
     // The copy between customers: source 101, destination 102.

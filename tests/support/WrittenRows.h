@@ -432,6 +432,15 @@ inline constexpr RowKind CliDestinatario{
     "CLIDESTINATARIO",
     "cdCli, cdCliDest, dtIncl, cdOp, dsEmailDest, hrIniJanela, hrFimJanela, flTipoDestinatario",
     "cdCli, cdCliDest"};
+// A target action: the scope's field, the things it sends and writes, its conditions and the
+// alert sets (texts such as "|12|35|", whose bars run into the row's own separators).
+inline constexpr RowKind AlvoAcao{
+    "ALVOACAO",
+    "cdTpAlvo, flTipoRelac, cdGerRiscoCli, cdViag, nrPlacaVeic, CdCli, flTpEntSai, dsHistMonit, "
+    "cdComando, cdMacro, dsMacro, cdTpNConf, cdTpNConfEnviar, flCondicAE, flCondicHora, vlHoraIni, "
+    "vlHoraFim, flTipoParada, vlTempoMin, vlTempoMax, flSentido, dsNaoGerarAlertas, "
+    "dsGerarAlertas, flExecutaPerm, dtIncl, dtAlter",
+    "cdAcaoAlvo"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
