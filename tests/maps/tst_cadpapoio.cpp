@@ -900,6 +900,28 @@ private slots:
         QVERIFY(w->pgDados->isVisibleTo(w));
     }
 
+    // "&Sair" clears the customer chosen, hides the panel and its delivery window, and brings the
+    // register's pages back; the panel opens again with no customer.
+    void leavingTheRecipientPanel() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
+                           "JANELA')"));
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1)"));
+        auto* w = abre(50);
+        w->btnTornarDestinatario->click();
+        choose(w->cbClienteDest, QStringLiteral("ATACADO JANELA"));
+        QVERIFY(w->gbJanelaEntrega->isVisibleTo(w));
+        w->btnSairDest->click();
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->pgDados->isVisibleTo(w));
+        QVERIFY(w->cbClienteDest->keyValue().isNull());
+        w->btnTornarDestinatario->click();
+        QVERIFY(w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->cbClienteDest->keyValue().isNull());
+        QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
+        checkBoxes();
+    }
+
     // A registered CNPJ is reused; the second run for the same customer is refused.
     void registeredPersonReusedAndSecondRunRefused() {
         exec(

@@ -288,6 +288,26 @@ private slots:
             mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
     }
 
+    // The page's two drawing styles, as setStyle hands them to the map.
+    void drawingStyles_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("estilo");  // line, stroke, fill, fill opacity, opacity, weight
+        QTest::newRow("polygon") << "polygon"
+                                 << "#FF0000;true;#FF0000;0.35;1;3";
+        QTest::newRow("circle") << "circle"
+                                << "green;true;green;0.3;0.8;2";
+    }
+    void drawingStyles() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, estilo);
+        QVERIFY(abre());
+        QCOMPARE(pergunta(QStringLiteral("(function (s) { return [s.color, s.stroke, s.fillColor, "
+                                         "s.fillOpacity, s.opacity, s.weight].join(';'); })"
+                                         "(setStyle('%1'))")
+                              .arg(tipo)),
+                 estilo);
+    }
+
     // The snap back to Brazil's overview takes the zooms below 4 only: 3 snaps, 4 keeps the
     // point that was centred.
     void zoomSnapLimit_data() {
