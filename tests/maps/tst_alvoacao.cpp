@@ -23,6 +23,7 @@
 #include "platform/controls/DBTimeEdit.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
 using kdv::ui::MsgButton;
@@ -461,6 +462,41 @@ private slots:
             lido << (v.isNull() ? QStringLiteral("~") : v.toString());
         QCOMPARE(lido.join(u'|'), linha);
         checkBoxes();
+    }
+
+    // A new action read back whole: every column from its own field, all values distinct; an
+    // exit action leaves the permanence execution empty, and the change stamp waits for an edit.
+    void acaoNovaInteira() {
+        exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'ABRIR BAU')"));
+        exec(QStringLiteral("INSERT INTO MACRO (cdMacro, dsMacro) VALUES (8, 'ALFA')"));
+        TfrmCadAlvoAcao* w = nova({{"CDTPALVO", 2},
+                                   {"FLTPENTSAI", 1},
+                                   {"FLTIPORELAC", 15},
+                                   {"NRPLACAVEIC", "ABC1D23"},
+                                   {"DSHISTMONIT", "NOTA DE SAIDA"},
+                                   {"CDCOMANDO", 5},
+                                   {"CDMACRO", 8},
+                                   {"DSMACRO", "TEXTO DA MACRO"},
+                                   {"FLCONDICAE", 1},
+                                   {"FLCONDICHORA", 1},
+                                   {"VLHORAINI", "08:00:00"},
+                                   {"VLHORAFIM", "18:30:00"},
+                                   {"FLTIPOPARADA", 0},
+                                   {"VLTEMPOMIN", 5},
+                                   {"VLTEMPOMAX", 45},
+                                   {"FLSENTIDO", 3}});
+        choose(w->cbTpNConf, QStringLiteral("ALERTA DOZE"));
+        choose(w->cbNConfs, QStringLiteral("102 - ATRASO"));
+        w->clbNaoGerarAlertas->item(2)->setCheckState(Qt::Checked);  // ALERTA UM
+        w->clbGerarAlertas->item(1)->setCheckState(Qt::Checked);     // ALERTA TRINTA
+        salva(w);
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::AlvoAcao,
+            kdv::test::readRows(kdv::test::rows::AlvoAcao, QStringLiteral("cdAcaoAlvo > 3")),
+            QStringList{
+                "2|15|~|~|ABC1D23|101|1|NOTA DE SAIDA|5|8|TEXTO DA MACRO|12|110|1|1|"
+                "1899-12-30 08:00:00.000|1899-12-30 18:30:00.000|0|5|45|3||1|||35||~|agora|~"});
     }
 
     // The class limits of the type lists, on both sides: alerts below 100 (the check lists and

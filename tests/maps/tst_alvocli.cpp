@@ -228,6 +228,16 @@ private slots:
             << QList<bool>{true, false, false, true, false, false};
         QTest::newRow("exportações") << 20 << QStringList{"200019009", "200019010", "200019005"}
                                      << QList<bool>{false, true, false, false, true, true};
+        QTest::newRow("só incluir") << 20 << QStringList{"200019001"}
+                                    << QList<bool>{true, false, false, false, false, false};
+        QTest::newRow("só cliente") << 20 << QStringList{"200019005"}
+                                    << QList<bool>{false, true, false, false, false, false};
+        QTest::newRow("só exportar") << 20 << QStringList{"200019009"}
+                                     << QList<bool>{false, false, false, false, true, false};
+        QTest::newRow("só gerar") << 20 << QStringList{"200019010"}
+                                  << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("incluir e vincular") << 20 << QStringList{"200019001", "200019007"}
+                                            << QList<bool>{true, false, true, false, false, false};
         QTest::newRow("outro módulo")
             << 30 << kTodosDireitos << QList<bool>{false, false, false, false, false, false};
     }

@@ -177,6 +177,109 @@ private slots:
                  (QList<QVariantList>{{1}, {2}}));
     }
 
+    // The lists the target windows read through the module, every column of every row in the
+    // order they are served: places by their display name (cities by the city's own name), one
+    // person by code, a customer's target links, the candidates before the window gives its
+    // statement, and risk rules of every customer or of one.
+    void listasServidas_data() {
+        QTest::addColumn<QString>("provedor");
+        QTest::addColumn<QString>("parametro");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("pontos de apoio")
+            << "DspApoio" << QString() << QVariant()
+            << QStringList{"CDAPOIO|DSNOME|VLLAT|VLLONG",
+                           "12|ALFA (RIO DE JANEIRO/RJ)|-22.5|-43.25",
+                           "11|POSTO ZETA (CAMPINAS/SP)|-22.75|-47.125"};
+        QTest::newRow("pontos de referência")
+            << "dspRef" << QString() << QVariant()
+            << QStringList{"CDREF|DSNOME|VLLAT|VLLONG",
+                           "6|ALFA REF (GUARITA)|-20.5|-40.5",
+                           "5|BALANÇA DE SUMARÉ (BALANÇA)|-22.8411|-47.2172",
+                           "1|PEDÁGIO CAIEIRAS (PEDÁGIO)|-23.3608|-46.7736",
+                           "4|PEDÁGIO DA IMIGRANTES (PEDÁGIO)|-23.8|-46.55",
+                           "2|PEDÁGIO VALINHOS (PEDÁGIO)|-22.9831|-46.9942",
+                           "3|POSTO PRF GUARULHOS (POSTO POLICIAL)|-23.4389|-46.4861"};
+        QTest::newRow("cidades") << "dspCidade" << QString() << QVariant()
+                                 << QStringList{"CDCID|VLLAT|VLLONG|DSNOME",
+                                                "3509502|-22.9056|-47.0608|CAMPINAS/SP",
+                                                "3304557|-22.9068|-43.1729|RIO DE JANEIRO/RJ",
+                                                "4216602|-27.6136|-48.6366|SÃO JOSÉ/SC",
+                                                "3549904|-23.1794|-45.8869|SÃO JOSÉ DOS CAMPOS/SP",
+                                                "3550308|-23.5505|-46.6333|SÃO PAULO/SP"};
+        QTest::newRow("pessoa") << "dspPFJ"
+                                << "CDPFJ" << QVariant(202)
+                                << QStringList{"CDPFJ|DSNOME|VLLAT|VLLONG",
+                                               "202|PESSOA B|-10.5|-40.25"};
+        QTest::newRow("alvos do cliente")
+            << "dspAlvoCli"
+            << "CDCLI" << QVariant(101)
+            << QStringList{"CDALVO|CDCLI|DTINCL|DTALTER|CDOP|DSNOMEALVO|DSTPALVO",
+                           "2|101|2026-01-02 03:04|~|8|AUTO POSTO (CAMPINAS/SP)|POSTO DE "
+                           "COMBUSTÍVEL",
+                           "1|101|2026-01-02 03:04|2026-02-03 04:05|7|POSTO CENTRAL (SÃO "
+                           "PAULO/SP)|POSTO DE COMBUSTÍVEL",
+                           "5|101|~|~|~|ZONA LIVRE|CLIENTE"};
+        QTest::newRow("candidatos sem texto") << "dspAlvoCliCad" << QString() << QVariant()
+                                              << QStringList{"CDALVO|DSNOMEALVO|DSTPALVO"};
+        QTest::newRow("regras de todos")
+            << "dspGerRiscoCli"
+            << "CDCLI" << QVariant(-1)
+            << QStringList{"CDGERRISCOCLI|DSNOMEREGRA", "302|ALFA REGRA", "303|BETA REGRA",
+                           "301|ZETA REGRA"};
+        QTest::newRow("regras de um cliente")
+            << "dspGerRiscoCli"
+            << "CDCLI" << QVariant(101)
+            << QStringList{"CDGERRISCOCLI|DSNOMEREGRA", "303|BETA REGRA", "301|ZETA REGRA"};
+    }
+    void listasServidas() {
+        QFETCH(QString, provedor);
+        QFETCH(QString, parametro);
+        QFETCH(QVariant, valor);
+        QFETCH(QStringList, linhas);
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdcid, vllat, vllong, flativo) VALUES "
+            "(11, '  POSTO ZETA  ', 3509502, -22.75, -47.125, 1), "
+            "(12, 'ALFA', 3304557, -22.5, -43.25, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO tipoPtoRef (cdtiporef, dstiporef) VALUES (4, '  GUARITA  ')"));
+        exec(
+            QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, cdtiporef, vllat, vllong) VALUES "
+                           "(6, '  ALFA REF  ', 4, -20.5, -40.5)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, vlLat, vlLong) VALUES "
+                           "(201, 'PESSOA A', -11, -41), (202, 'PESSOA B', -10.5, -40.25)"));
+        exec(QStringLiteral("INSERT INTO ALVO (dsNomeAlvo, cdTpAlvo) VALUES ('ZONA LIVRE', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO ALVOCLIENTE (cdAlvo, CdCli, dtIncl, dtAlter, CdOp) VALUES "
+                           "(1, 101, '2026-01-02 03:04', '2026-02-03 04:05', 7), "
+                           "(2, 101, '2026-01-02 03:04', NULL, 8), (5, 101, NULL, NULL, NULL), "
+                           "(4, 102, '2026-01-01', '2026-01-01', 9)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dsNomeRegra) VALUES "
+                           "(301, 101, 'ZETA REGRA'), (302, 102, 'ALFA REGRA'), "
+                           "(303, 101, 'BETA REGRA')"));
+        kdv::maps::TDmAlvo dm;
+        kdv::data::DataSet ds(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+        dm.liga(ds, provedor);
+        if (!parametro.isEmpty())
+            ds.params().set(parametro, valor);
+        ds.open();
+        QStringList lidas{ds.fieldNames().join(u'|').toUpper()};
+        for (int r = 0; r < ds.rowCount(); ++r) {
+            QStringList c;
+            for (int f = 0; f < ds.fieldCount(); ++f) {
+                const QVariant v = ds.valueAt(r, f);
+                c << (v.isNull() ? QStringLiteral("~")
+                      : v.typeId() == QMetaType::QDateTime
+                          ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                          : v.toString());
+            }
+            lidas << c.join(u'|');
+        }
+        QCOMPARE(lidas, linhas);
+    }
+
     void listaDeCodigos_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("lista");  // null: refused

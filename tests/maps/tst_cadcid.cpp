@@ -322,14 +322,20 @@ private slots:
                  QStringLiteral("12"));
     }
 
-    // No key drawn: the message, nothing written, the new city still on screen.
+    // No key drawn (below 1): the message, nothing written, the new city still on screen.
+    void keyThatCannotBeGenerated_data() {
+        QTest::addColumn<int>("chave");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+    }
     void keyThatCannotBeGenerated() {
+        QFETCH(int, chave);
         kdv::test::ScriptedProcedure semChave(
             QStringLiteral("BuscaID"), {QStringLiteral("Campo"), QStringLiteral("inc")},
-            [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) {
+            [chave](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) {
                 kdv::db::ResultSet rs;
                 rs.columns.append(kdv::db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-                rs.rows.append(QVariantList{-1});
+                rs.rows.append(QVariantList{chave});
                 kdv::db::ProcResult p;
                 p.resultSets.append(rs);
                 return p;
@@ -397,6 +403,38 @@ private slots:
                  edita ? QStringLiteral("X") : QStringLiteral("SÃO PAULO"));
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("VLLAT")).asFloat(),
                  edita ? 1.0 : -23.5505);
+        checkBoxes();
+    }
+
+    // Both criteria match the beginning of the name or abbreviation only, never its middle.
+    void searchMatchesBeginnings_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QStringList>("cidades");
+        const QString nada;
+        QTest::newRow("camp") << "camp" << nada << QStringList{"CAMPINAS"};
+        QTest::newRow("josé") << "josé" << nada << QStringList{};
+        QTest::newRow("são josé") << "são josé" << nada
+                                  << QStringList{"SÃO JOSÉ", "SÃO JOSÉ DOS CAMPOS"};
+        QTest::newRow("sigla p") << nada << "p" << QStringList{};
+        QTest::newRow("sigla r") << nada << "r" << QStringList{"RIO DE JANEIRO"};
+    }
+    void searchMatchesBeginnings() {
+        QFETCH(QString, nome);
+        QFETCH(QString, sigla);
+        QFETCH(QStringList, cidades);
+        auto* w = abre();
+        w->pbPesquisa->click();
+        auto* s = qobject_cast<TfrmConCid*>(w->FormPesquisa.data());
+        QVERIFY(s);
+        type(s->dfNomeCid, nome);
+        type(s->dfSiglaUF, sigla);
+        s->pbPesq->click();
+        const int coluna = s->QueryCons->fieldByName(QStringLiteral("DSNOMECID")).index();
+        QStringList achadas;
+        for (int r = 0; r < s->QueryCons->rowCount(); ++r)
+            achadas << s->QueryCons->valueAt(r, coluna).toString();
+        QCOMPARE(achadas, cidades);
         checkBoxes();
     }
 

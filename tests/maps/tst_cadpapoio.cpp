@@ -833,13 +833,17 @@ private slots:
         QTest::addColumn<QTime>("inicio");
         QTest::addColumn<QTime>("fim");
         QTest::addColumn<bool>("aceita");
-        QTest::newRow("08:00-08:00") << QTime(8, 0) << QTime(8, 0) << true;
-        QTest::newRow("09:00-08:00") << QTime(9, 0) << QTime(8, 0) << false;
+        QTest::addColumn<bool>("centro");  // "Centro de Distribuição"
+        QTest::newRow("08:00-08:00") << QTime(8, 0) << QTime(8, 0) << true << true;
+        QTest::newRow("09:00-08:00") << QTime(9, 0) << QTime(8, 0) << false << true;
+        QTest::newRow("08:01-08:00") << QTime(8, 1) << QTime(8, 0) << false << false;
+        QTest::newRow("07:30-18:45 sem centro") << QTime(7, 30) << QTime(18, 45) << true << false;
     }
     void deliveryWindow() {
         QFETCH(QTime, inicio);
         QFETCH(QTime, fim);
         QFETCH(bool, aceita);
+        QFETCH(bool, centro);
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
                            "JANELA')"));
@@ -856,7 +860,7 @@ private slots:
         QVERIFY(w->cbCentroDistribuicao->isVisibleTo(w));
         w->edHoraInicio->setTime(inicio);
         w->edHoraFim->setTime(fim);
-        w->cbCentroDistribuicao->setChecked(true);
+        w->cbCentroDistribuicao->setChecked(centro);
         boxes_->answer(MsgButton::Ok, aceita ? QStringLiteral("Destinatário gerado com sucesso!!!")
                                              : QStringLiteral("Hora inicial maior que hora final"));
         w->btnImportar->click();
@@ -871,9 +875,13 @@ private slots:
             return;
         }
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Informação"));
-        QCOMPARE(
-            r, (QList<QVariantList>{{246116, 901, QStringLiteral("08:00"), QStringLiteral("08:00"),
-                                     1, QStringLiteral("graal@x.com"), 7}}));
+        // The link whole: the times as typed, the flag from the box.
+        KDV_COMPARE_ROWS(kdv::test::rows::CliDestinatario,
+                         kdv::test::readRows(kdv::test::rows::CliDestinatario),
+                         QStringList{QStringLiteral("246116|901|agora|7|graal@x.com|%1|%2|%3")
+                                         .arg(inicio.toString(QStringLiteral("HH:mm")),
+                                              fim.toString(QStringLiteral("HH:mm")),
+                                              centro ? QStringLiteral("1") : QStringLiteral("0"))});
         const auto pessoa =
             rows(QStringLiteral("SELECT FLTIPOPESSOA, NRCGCCPF, DSNOME, CDCID, "
                                 "NRRUA, CDPAISORIGEM FROM CADASTROPFJ WHERE "
@@ -890,6 +898,28 @@ private slots:
                         "com|OBS DO POSTO|agora|7|-22.9|-47.06|1"});
         QVERIFY(!w->pnDestinatario->isVisibleTo(w));
         QVERIFY(w->pgDados->isVisibleTo(w));
+    }
+
+    // "&Sair" clears the customer chosen, hides the panel and its delivery window, and brings the
+    // register's pages back; the panel opens again with no customer.
+    void leavingTheRecipientPanel() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
+                           "JANELA')"));
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1)"));
+        auto* w = abre(50);
+        w->btnTornarDestinatario->click();
+        choose(w->cbClienteDest, QStringLiteral("ATACADO JANELA"));
+        QVERIFY(w->gbJanelaEntrega->isVisibleTo(w));
+        w->btnSairDest->click();
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->pgDados->isVisibleTo(w));
+        QVERIFY(w->cbClienteDest->keyValue().isNull());
+        w->btnTornarDestinatario->click();
+        QVERIFY(w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->cbClienteDest->keyValue().isNull());
+        QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
+        checkBoxes();
     }
 
     // A registered CNPJ is reused; the second run for the same customer is refused.
@@ -917,6 +947,10 @@ private slots:
         QCOMPARE(r[0][0].toInt(), 300);
         QCOMPARE(r[0][1].toInt(), 777);
         QVERIFY(r[0][2].isNull());
+        // Another customer's link has no window and no distribution-centre flag.
+        KDV_COMPARE_ROWS(kdv::test::rows::CliDestinatario,
+                         kdv::test::readRows(kdv::test::rows::CliDestinatario),
+                         QStringList{"300|777|agora|7|graal@x.com|~|~|~"});
     }
 
     // Failures of the writes show their texts and close the panel.

@@ -288,6 +288,48 @@ private slots:
             mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
     }
 
+    // The page's two drawing styles, as setStyle hands them to the map.
+    void drawingStyles_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("estilo");  // line, stroke, fill, fill opacity, opacity, weight
+        QTest::newRow("polygon") << "polygon"
+                                 << "#FF0000;true;#FF0000;0.35;1;3";
+        QTest::newRow("circle") << "circle"
+                                << "green;true;green;0.3;0.8;2";
+    }
+    void drawingStyles() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, estilo);
+        QVERIFY(abre());
+        QCOMPARE(pergunta(QStringLiteral("(function (s) { return [s.color, s.stroke, s.fillColor, "
+                                         "s.fillOpacity, s.opacity, s.weight].join(';'); })"
+                                         "(setStyle('%1'))")
+                              .arg(tipo)),
+                 estilo);
+    }
+
+    // The snap back to Brazil's overview takes the zooms below 4 only: 3 snaps, 4 keeps the
+    // point that was centred.
+    void zoomSnapLimit_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("vista");
+        QTest::newRow("3") << 3 << QStringLiteral("4;-15.7699298;-40.4469157");
+        QTest::newRow("4") << 4 << QStringLiteral("4;-23.5000000;-46.6000000");
+    }
+    void zoomSnapLimit() {
+        QFETCH(int, zoom);
+        QFETCH(QString, vista);
+        QVERIFY(abre());
+        map_->CentralizaPonto(QStringLiteral("-23.5"), QStringLiteral("-46.6"));
+        QTRY_COMPARE(map_->Zoom(), 14);
+        map_->SetZoom(zoom);
+        QTRY_COMPARE(map_->Zoom(), 4);
+        QTRY_COMPARE(
+            pergunta(QStringLiteral("map.getZoom() + ';' + map.getCenter().lat.toFixed(7) + ';' + "
+                                    "map.getCenter().lng.toFixed(7)")),
+            vista);
+    }
+
     // A pan that reaches the page while a zoom animates still ends on its point: the end of
     // the animation does not take the map back to where the zoom started.
     void panDuringZoomAnimationHolds() {

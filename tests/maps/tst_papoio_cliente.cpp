@@ -538,6 +538,33 @@ private slots:
         QVERIFY(w->edFiltroCidade->text().isEmpty());
     }
 
+    // The city filter keeps the links whose city name begins with the text, never one that only
+    // holds it further on.
+    void cityFilterBeginnings_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("pontos");
+        QTest::newRow("camp") << "camp" << QStringList{"1", "3"};
+        QTest::newRow("paulo") << "paulo" << QStringList{};
+        QTest::newRow("são") << "são" << QStringList{"2"};
+        QTest::newRow("inas") << "inas" << QStringList{};
+    }
+    void cityFilterBeginnings() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, pontos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1), (101, 2, 1), (101, 3, 1), (101, 4, 1)"));
+        auto* w = abre(101);
+        type(w->edFiltroCidade, texto);
+        QTest::mouseClick(w->btnFiltrar, Qt::LeftButton);
+        QStringList achados;
+        const int coluna = w->qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
+        for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+            achados << w->qryPontos->valueAt(r, coluna).toString();
+        achados.sort();
+        QCOMPARE(achados, pontos);
+    }
+
     // Rights by module; with no module code the links are shown and every action is disabled.
     void rights_data() {
         QTest::addColumn<int>("modulo");
@@ -569,6 +596,71 @@ private slots:
             QCOMPARE(b->isEnabled(), habilitado);
         QCOMPARE(w->pbSalva->isVisible(), habilitado);
         QVERIFY(!w->pbNovo->isVisible() && !w->pbExclui->isVisible());
+    }
+    // Each right alone, in both families, opens its own controls and no other. The controls, in
+    // order: "&Salvar" shown, the customer drop-down, the city filter, its button once a text is
+    // typed, "Incluir", "Excluir", "Duplicar", the export, "Inclui dados adicionais", a link's
+    // restriction cell edited by typing, adding and deleting a type rule, "Salva Tipo" shown and
+    // the type rule's times edited by typing.
+    void eachRightAlone_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<QString>("abertos");
+        const QList<std::pair<const char*, QString>> casos{
+            {"", QStringLiteral("00000000000000")},
+            {"230001", QStringLiteral("10000000101100")},
+            {"230002", QStringLiteral("00000000000000")},
+            {"230004", QStringLiteral("00001000000000")},
+            {"230005", QStringLiteral("00000100000000")},
+            {"230006", QStringLiteral("00000010000000")},
+            {"230007", QStringLiteral("10000000110001")},
+            {"230008", QStringLiteral("01110000000000")},
+            {"230009", QStringLiteral("00000001000000")},
+            {"230001+230007", QStringLiteral("10000000111111")},
+        };
+        for (const int modulo : {20, 30}) {
+            const QString familia = modulo == 20 ? QStringLiteral("200") : QStringLiteral("300");
+            for (const auto& [finais, abertos] : casos) {
+                QStringList direitos;
+                for (const QString& f : QString::fromLatin1(finais).split(u'+', Qt::SkipEmptyParts))
+                    direitos << familia + f;
+                QTest::addRow("%d %s", modulo, *finais ? finais : "nenhum")
+                    << modulo << direitos << abertos;
+            }
+        }
+        QStringList outros;
+        for (const QString& c : kTodos)
+            outros << QStringLiteral("3") + c.mid(1);
+        QTest::newRow("20 com a família 300") << 20 << outros << QStringLiteral("00000000000000");
+        QTest::newRow("30 com a família 200") << 30 << kTodos << QStringLiteral("00000000000000");
+    }
+    void eachRightAlone() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, direitos);
+        QFETCH(QString, abertos);
+        grant(direitos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(101, 1, 1)"));
+        auto* w = abre(101, modulo);
+        w->edFiltroCidade->setText(QStringLiteral("CAMP"));
+        const QModelIndex restricao = celula(w, 1, "Valida restrição de parada da regra");
+        QVERIFY(restricao.isValid());
+        const bool celulaEditavel =
+            bool(w->grPontos->model()->flags(restricao) & Qt::ItemIsEditable);
+        w->pgPrincipal->setCurrentIndex(2);
+        QCOMPARE(w->qryTipos->rowCount(), 1);
+        QString estado;
+        for (const bool b :
+             {!w->pbSalva->isHidden(), w->cbCliente->isEnabled(), w->edFiltroCidade->isEnabled(),
+              w->btnFiltrar->isEnabled(), w->btnIncluir->isEnabled(), w->btnExcluir->isEnabled(),
+              w->btnDuplicar->isEnabled(), w->btnExportar->isEnabled(),
+              w->btnIncluiDadosAdicionais->isEnabled(), celulaEditavel,
+              w->btnAdicionaTipo->isEnabled(), w->btnExcluiTipo->isEnabled(),
+              !w->btnSalvaTipo->isHidden(), !w->edRegra[5]->isReadOnly()})
+            estado += b ? u'1' : u'0';
+        QCOMPARE(estado, abertos);
+        QVERIFY(w->pbNovo->isHidden() && w->pbExclui->isHidden() && w->pbPesquisa->isHidden());
     }
     // The customer window hands the customer over as CdCliente, the trip consultation as CdCli.
     void customerFromEitherOpener_data() {
@@ -862,6 +954,27 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1")),
                  (QList<QVariantList>{{1}, {2}, {3}, {4}}));
         QCOMPARE(w->qryPontos->rowCount(), 4);
+        checkBoxes();
+    }
+    // No to either question of the search hands nothing over: no link is written.
+    void searchHandOverRefused() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        for (int linha : {0, 1})
+            s->DBGrid1->selectionModel()->select(
+                s->DBGrid1->model()->index(linha, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        boxes_->answer(MsgButton::No,
+                       QStringLiteral("Confirma a inclusão de todos os Pontos de Apoio "
+                                      "Selecionados em Todas as Rotas do Cliente?"));
+        s->pbSel->click();
+        boxes_->answer(MsgButton::No);
+        s->btnVinculaTodos->click();
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE")).at(0).at(0).toInt(),
+                 0);
+        QCOMPARE(w->qryPontos->rowCount(), 0);
         checkBoxes();
     }
     // The copy between customers: source 101, destination 102.

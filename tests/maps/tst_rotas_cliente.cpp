@@ -223,6 +223,22 @@ private slots:
         checkBoxes();
     }
 
+    // A route that another customer already has is linked all the same: the check is per customer.
+    void routeOfAnotherCustomerLinked() {
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES (101, 5, 1, 'E1')"));
+        auto* w = abre(102);
+        w->Pesquisa();
+        QTest::mouseClick(w->btnMais, Qt::LeftButton);
+        choose(w->cbRota, QStringLiteral("ROTA E"));
+        QTest::mouseClick(w->pbSalva, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::RotaCli,
+            kdv::test::readRows(kdv::test::rows::RotaCli, QStringLiteral("cdrota = 5")),
+            (QStringList{"101|5|1|E1|~|~|~|~|~|~", "102|5|1|~|~|~|agora|7|agora|7"}));
+    }
+
     // "+": stamps and names; a route without support points only after Yes; a route already
     // linked refused and the new row dropped; the customer's code required when it asks for it.
     void addAndSaveRules() {

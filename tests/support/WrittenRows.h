@@ -426,6 +426,21 @@ inline constexpr RowKind PontoApoioClienteRegras{
 inline constexpr RowKind TipoOperacaoCli{
     "TipoOperacaoCli", "cdCli, dsOperacaoCli, flTpOper, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
     "cdCli, dsOperacaoCli, flTpOper"};
+// A support point made a customer's recipient: the delivery window and the distribution-centre
+// flag only for the one customer that has them.
+inline constexpr RowKind CliDestinatario{
+    "CLIDESTINATARIO",
+    "cdCli, cdCliDest, dtIncl, cdOp, dsEmailDest, hrIniJanela, hrFimJanela, flTipoDestinatario",
+    "cdCli, cdCliDest"};
+// A target action: the scope's field, the things it sends and writes, its conditions and the
+// alert sets (texts such as "|12|35|", whose bars run into the row's own separators).
+inline constexpr RowKind AlvoAcao{
+    "ALVOACAO",
+    "cdTpAlvo, flTipoRelac, cdGerRiscoCli, cdViag, nrPlacaVeic, CdCli, flTpEntSai, dsHistMonit, "
+    "cdComando, cdMacro, dsMacro, cdTpNConf, cdTpNConfEnviar, flCondicAE, flCondicHora, vlHoraIni, "
+    "vlHoraFim, flTipoParada, vlTempoMin, vlTempoMax, flSentido, dsNaoGerarAlertas, "
+    "dsGerarAlertas, flExecutaPerm, dtIncl, dtAlter",
+    "cdAcaoAlvo"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
