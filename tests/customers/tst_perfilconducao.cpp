@@ -256,6 +256,18 @@ private slots:
                  65);
     }
 
+    // The list's own save refuses a row without a vehicle type: nothing is written.
+    void listaSemTipo() {
+        auto* w = abre(101);
+        w->ExcessoVelocidade->pbAdiciona()->click();
+        poe(w->ExcessoVelocidade->dados(), QStringLiteral("VLVELOCEXCESSO"), 60);
+        amb_->caixas->answer(MsgButton::Ok,
+                             aviso(QStringLiteral("Tipo de veículo não selecionado.")));
+        w->btnSalvarExecVeloc->click();
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 2);
+    }
+
     // A removed speed row stays inactive after the profile's save; the others come back.
     void linhaRemovidaNoSalvar() {
         auto* w = abre(101);

@@ -436,6 +436,32 @@ private slots:
         d->close();
     }
 
+    // A carrier linked to another one meanwhile is refused with a warning; its link stays.
+    void vinculadaNoMeioTempo() {
+        auto* d = abreDePara(301);
+        const QStringList oferta = nomes(*d->grdDisponiveis);
+        const int linha = int(oferta.indexOf(QStringLiteral("GAMA TRANSP")));
+        QVERIFY(linha >= 0);
+        amb_->db->exec(QStringLiteral(
+            "UPDATE TranspCli SET cdTranspVinculo = 302 WHERE cdcli = 101 AND cdtransp = 303"));
+        d->grdDisponiveis->setCurrentCell(linha, 0);
+        amb_->caixas->answer(
+            MsgButton::Ok,
+            kdv::test::ExpectedBox{
+                .text = QStringLiteral("Transportadora já possui uma transportadora vinculada."),
+                .icon = kdv::ui::MsgIcon::Warning,
+                .caption = QStringLiteral("Atenção"),
+                .buttons = MsgButton::Ok});
+        d->BtnRight->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(conta(QStringLiteral(
+                     "SELECT cdTranspVinculo FROM TranspCli WHERE cdcli = 101 AND cdtransp = 303")),
+                 302);
+        QVERIFY(!nomes(*d->grdVinculadas).contains(QStringLiteral("GAMA TRANSP")));
+        d->close();
+    }
+
     // Codes 7, 77 and 777 are each linked; then all unlinked.
     void vinculaTodas() {
         auto& db = *amb_->db;
