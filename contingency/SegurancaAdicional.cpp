@@ -264,8 +264,12 @@ public:
             limpaLinha(i);
         const int regra = janela_->regraAtual();
         if (regra > 0 && janela_->QueryPri->state() != data::DataSetState::Insert) {
-            data::DataSet itens(data::ConnectionFamily::Bde, QStringLiteral("db"));
-            data::DataSet trocas(data::ConnectionFamily::Bde, QStringLiteral("db"));
+            data::DataSet& itens = itens_;
+            data::DataSet& trocas = trocas_;
+            const auto fecha = qScopeGuard([&] {
+                itens.close();
+                trocas.close();
+            });
             const db::Params p{{QStringLiteral("CD"), regra}};
             SelectSQL(itens,
                       QStringLiteral("SELECT cdSegAdicional, vlMinSegAdicional, "
@@ -445,6 +449,9 @@ private:
     }
 
     std::array<ControlesLinha, std::size(kLinhas)> linhas_;
+    // Read again on every move: kept, so that their fields are made once.
+    data::DataSet itens_{data::ConnectionFamily::Bde, QStringLiteral("db")};
+    data::DataSet trocas_{data::ConnectionFamily::Bde, QStringLiteral("db")};
     bool desligado_ = false;
     bool ligado_ = false;
 };

@@ -112,7 +112,7 @@ public:
             }
         }
         QList<QStringList> todas, lSat, lGPRS;
-        data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
+        data::DataSet& q = empresas_;
         if (SelectSQL(q,
                       QStringLiteral("SELECT P.cdpfj, P.dsnome FROM CadastroPFJ P (NOLOCK) WHERE "
                                      "P.cdpfj IN (SELECT E.cdEmpRastrea FROM CliEmpRastr E "
@@ -127,6 +127,7 @@ public:
                     lGPRS.append(linha);
                 todas.append(linha);
             }
+        q.close();
         preencheLista(*picker_->source(), todas);
         preencheLista(*picker_->target(kSatelital), lSat);
         preencheLista(*picker_->target(kGPRS), lGPRS);
@@ -156,6 +157,8 @@ private:
     }
 
     TwoListPicker* picker_ = nullptr;
+    // Read again on every move: kept, so that its fields are made once.
+    data::DataSet empresas_{data::ConnectionFamily::Bde, QStringLiteral("db")};
 };
 
 // Both texts, bound, once the rule has its code.

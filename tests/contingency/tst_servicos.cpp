@@ -810,6 +810,64 @@ private slots:
                  (QVariantList{102, QStringLiteral("COM ROTA"), 21, QStringLiteral("BETA")}));
     }
 
+    // Moving between two rules and back shows each rule's additional security as stored, and
+    // nothing of the rule left: per row the item box, its four exchanges, the minimum and the
+    // action's index.
+    void movimentoSegurancaAdicional() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, flRota, flRastr, CdOp) VALUES (22, 102, '2026-03-01 00:00:00.000', "
+            "'GAMA', 1, 0, 1000, 1, 0, 3)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (21, 3, 4, 2, NULL, NULL), "
+                           "(22, 1, 5, 1, NULL, NULL), (22, 2, NULL, NULL, NULL, NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (21, 3, 2), (22, 1, 3)"));
+        auto* w = abre(102, 21);
+        QVERIFY(w);
+        const struct {
+            const char* linha;
+            const char* trocas[4];
+        } linhas[] = {
+            {"Escolta", {"Trava", "Imob", "Isca", "RastSec"}},
+            {"Trava", {"Escolta", "Imob", "Isca", "RastSec"}},
+            {"Imob", {"Escolta", "Trava", "Isca", "RastSec"}},
+            {"Isca", {"Escolta", "Trava", "Imob", "RastSec"}},
+            {"RastSec", {"Escolta", "Trava", "Imob", "Isca"}},
+        };
+        const char* itens[] = {"ckEscolta", "ckTrava", "ckImobilizador", "ckIsca", "ckRastSec"};
+        const auto mostrado = [&] {
+            QStringList l;
+            for (size_t i = 0; i < std::size(linhas); ++i) {
+                const QString linha = QLatin1String(linhas[i].linha);
+                QString e = em<QCheckBox>(w, QLatin1String(itens[i]))->isChecked() ? "1 " : "0 ";
+                for (const char* t : linhas[i].trocas)
+                    e += em<QCheckBox>(w, QStringLiteral("ckTr") + linha + QLatin1String(t))
+                                 ->isChecked()
+                             ? u'1'
+                             : u'0';
+                e += u' ' + em<QLineEdit>(w, QStringLiteral("edtVlMin") + linha)->text() + u' ' +
+                     QString::number(
+                         em<QComboBox>(w, QStringLiteral("cbAcao") + linha)->currentIndex());
+                l << e;
+            }
+            return l;
+        };
+        const QString nada = QStringLiteral("0 0000  -1");
+        const QStringList beta{nada, QStringLiteral("1 0010 4 2"), nada, nada, nada};
+        const QStringList gama{QStringLiteral("1 1000 5 1"), nada, nada,
+                               QStringLiteral("1 0000  0"), nada};
+        QCOMPARE(mostrado(), beta);
+        for (QPushButton* b : {w->pbProximo, w->pbAnterior, w->pbProximo, w->pbAnterior}) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            const bool paraGama = b == w->pbProximo;
+            QCOMPARE(w->regraAtual(), paraGama ? 22 : 21);
+            QCOMPARE(mostrado(), paraGama ? gama : beta);
+        }
+        confereCaixas();
+    }
+
     // Moving between two rules of a customer with dynamic routes, one with reconstruction and a
     // stop near the origin under a policy, the other with neither under a DDR, and back: each
     // route option, its edit and the insurance combo show the rule reached.

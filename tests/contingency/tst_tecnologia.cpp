@@ -188,6 +188,36 @@ private slots:
         QCOMPARE(linhas(textos), (QList<QVariantList>{{"|17803|", ""}}));
     }
 
+    // Every move reads the customer's companies again and shows the rule reached: a company
+    // linked to the customer meanwhile is offered from the next move on, and in the lists
+    // whose text already held its code.
+    void empresasAcompanhamOMovimento() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "sgSrcEmpTecno");
+        auto* sat = filho(w, "sgDstEmpTecSat");
+        auto* gprs = filho(w, "sgDstEmpTecGPRS");
+        exec(QStringLiteral("INSERT INTO CliEmpRastr (cdCli, cdEmpRastrea) VALUES (101, 999)"));
+        const QStringList todas{"ANTIGA", "AUTOTRAC", "JABUR", "SASCAR"};
+        const struct {
+            QPushButton* botao;
+            int regra;
+            QStringList satelital, gprs;
+        } passos[] = {{w->pbProximo, 12, {""}, {""}},
+                      {w->pbAnterior, 11, {"ANTIGA", "AUTOTRAC"}, {"AUTOTRAC", "SASCAR"}},
+                      {w->pbProximo, 12, {""}, {""}}};
+        for (const auto& p : passos) {
+            QTest::mouseClick(p.botao, Qt::LeftButton);
+            settle();
+            const QString onde = p.botao->objectName() + QStringLiteral(": ");
+            QCOMPARE(w->regraAtual(), p.regra);
+            QVERIFY2(nomes(disp) == todas, qPrintable(onde + nomes(disp).join(u'|')));
+            QVERIFY2(nomes(sat) == p.satelital, qPrintable(onde + nomes(sat).join(u'|')));
+            QVERIFY2(nomes(gprs) == p.gprs, qPrintable(onde + nomes(gprs).join(u'|')));
+        }
+        confereCaixas();
+    }
+
     // With only the satellite right the GPRS buttons stay off, yet a double-click on the offer
     // adds to both lists.
     void soSatelital() {
