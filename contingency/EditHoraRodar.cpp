@@ -42,12 +42,13 @@ void EditHoraRodar::mostraCampo() {
     QString texto;
     if (f && !f->isNull())
         texto = f->asDateTime().time().toString(QStringLiteral("hh:mm"));
-    if (texto == horaMostrada_ && text() == textoMostrado_ && !isModified())
+    // The display, not text(): the masked edit strips its blanks anew on every text().
+    if (texto == horaMostrada_ && displayText() == textoMostrado_ && !isModified())
         return;
     const QSignalBlocker bloqueio(this);
     setText(texto);
     horaMostrada_ = texto;
-    textoMostrado_ = text();
+    textoMostrado_ = displayText();
 }
 
 QTime EditHoraRodar::hora(const QString& texto) {

@@ -45,8 +45,8 @@ private:
 
     controls::FieldDataLink link_;
     bool digitado_ = false;
-    // The time last shown and the text the mask made of it: a move to a rule of the same time
-    // lays nothing out again.
+    // The time last shown and the display the mask made of it: a move to a rule of the same
+    // time lays nothing out again.
     QString horaMostrada_;
     QString textoMostrado_;
 };

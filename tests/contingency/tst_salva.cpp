@@ -1136,6 +1136,29 @@ private slots:
         QCOMPARE(w->dfDtRodarIniMonit->text(), w->dfDtRodarIniRastrea->text());
     }
 
+    // A text the edit got from elsewhere (not typed) is replaced by the field's time at the next
+    // move, even to a rule of the same time.
+    void horaMostradaDeNovo_data() {
+        QTest::addColumn<QString>("posto");
+        QTest::newRow("outra hora") << QStringLiteral("07:30");
+        QTest::newRow("vazio") << QString();
+    }
+    void horaMostradaDeNovo() {
+        QFETCH(QString, posto);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET dtRodarIni = '1899-12-30 09:00:00.000'"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        QCOMPARE(w->dfDtRodarIniRastrea->text(), QStringLiteral("09:00"));
+        w->dfDtRodarIniRastrea->setText(posto);
+        QVERIFY(w->dfDtRodarIniRastrea->text() != QLatin1String("09:00"));
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), 12);
+        QCOMPARE(w->dfDtRodarIniRastrea->text(), QStringLiteral("09:00"));
+        QCOMPARE(w->dfDtRodarIniMonit->text(), QStringLiteral("09:00"));
+        confereCaixas();
+    }
+
     // An end before the start: the tracking tab asks (No blanks the start), the monitoring tab
     // only warns and keeps both.
     void ordemDasHoras_data() {
