@@ -591,6 +591,11 @@ private slots:
         edita(w, {{servico, 1}});
         w->HabilitaAbasServicos();
         QVERIFY(aviso->isHidden());
+        // Disabled again: shown again with its text.
+        edita(w, {{servico, 0}});
+        w->HabilitaAbasServicos();
+        QVERIFY(!aviso->isHidden());
+        QCOMPARE(aviso->text(), texto);
     }
 
     // Showing "Parâmetros Adicionais" offers the temperature request to tracked and logistics
