@@ -515,9 +515,16 @@ QWidget* TfrmCadContingencia::controlePorNome(const QString& coluna) const {
 
 // A box's tick does not depend on its tab's enabling: nothing owed is made.
 bool TfrmCadContingencia::marcado(const char* coluna) const {
-    if (auto* ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna))))
-        return ck->isChecked();
-    return false;
+    // Asked many times a move by the same literals: the box is kept by the text's address,
+    // checked against a copy of the text.
+    if (const auto it = caixaPorTexto_.constFind(coluna);
+        it != caixaPorTexto_.cend() && qstrcmp(it->first, coluna) == 0)
+        return it->second->isChecked();
+    auto* ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna)));
+    if (!ck)
+        return false;
+    caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
+    return ck->isChecked();
 }
 
 void TfrmCadContingencia::rodaPartes(Momento momento) {

@@ -3,6 +3,7 @@
 // date, chosen in the header, shown one at a time with their settings on the tabs above and
 // their lists on the tabs below. One class; its tab groups are built in files of their own.
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "contingency/DireitosRegra.h"
@@ -315,6 +317,7 @@ private:
     // The control of a column as the code spells it (the lower-case look-up made once per name).
     QWidget* controlePorNome(const QString& coluna) const;
     mutable QHash<QString, QWidget*> porNome_;
+    mutable QHash<const char*, std::pair<QByteArray, QCheckBox*>> caixaPorTexto_;
     // The dynamic-route options' boxes and edits, found once (run on every move); the insurance
     // list the lookup holds ("apolice:" or "ddr:" and the customer).
     std::vector<std::pair<QCheckBox*, QWidget*>> opcoesRota_;
