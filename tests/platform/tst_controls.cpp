@@ -151,6 +151,40 @@ private slots:
         QCOMPARE(edit.displayText(), "12.345.678/901_-__");
     }
 
+    // An edit that hides what it holds shows the same dots for every text of a length: once the
+    // operator's typing is undone, or the window wrote over the edit, showing the record again
+    // gives the edit the field's text back.
+    void hiddenEditShowsTheFieldAgain_data() {
+        QTest::addColumn<int>("echo");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("password, typing cancelled") << int(QLineEdit::Password) << true;
+        QTest::newRow("password, written over") << int(QLineEdit::Password) << false;
+        QTest::newRow("no echo, typing cancelled") << int(QLineEdit::NoEcho) << true;
+        QTest::newRow("no echo, written over") << int(QLineEdit::NoEcho) << false;
+    }
+    void hiddenEditShowsTheFieldAgain() {
+        QFETCH(int, echo);
+        QFETCH(bool, typed);
+        DBEdit edit;
+        edit.setEchoMode(QLineEdit::EchoMode(echo));
+        edit.setDataSource(ds_.get(), "NOME");
+        QCOMPARE(edit.text(), "Ana");
+        if (typed) {
+            edit.setFocus();
+            edit.selectAll();
+            QTest::keyClicks(&edit, "Bia");
+            QCOMPARE(ds_->fieldByName("NOME").asString(), "Bia");
+            ds_->cancel();
+        } else {
+            edit.setText("Eva");
+            ds_->first();
+        }
+        QCOMPARE(ds_->fieldByName("NOME").asString(), "Ana");
+        QCOMPARE(edit.text(), "Ana");
+        ds_->next();
+        QCOMPARE(edit.text(), "Beto");
+    }
+
     void refusedEditShowsTheErrorAndTheField() {
         kdv::test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);
