@@ -82,6 +82,8 @@ bool PendingGroup::pendente(const QString& nome) const {
 }
 
 void PendingGroup::atualiza() {
+    if (lendo_ > 0)
+        return;
     *modificado_ = *modificado_ || pendente();
     const bool algo = *modificado_;
     habilita(novo_, !algo);
@@ -133,9 +135,19 @@ void PendingGroup::cancela() {
 }
 
 void PendingGroup::abre(int codigo) {
+    const Leitura leitura(*this);
     for (const Lista& l : listas_)
         if (l.abre)
             l.abre(codigo);
+}
+
+PendingGroup::Leitura::Leitura(PendingGroup& grupo) : grupo_(grupo) {
+    ++grupo_.lendo_;
+}
+
+PendingGroup::Leitura::~Leitura() {
+    --grupo_.lendo_;
+    grupo_.atualiza();
 }
 
 bool PendingGroup::valida() const {

@@ -90,8 +90,20 @@ public:
     void aceita(Escrita escrita);
     // Every pending change of the group is dropped.
     void cancela();
-    // Opens every list for the code.
+    // Opens every list for the code (as one reading, see Leitura).
     void abre(int codigo);
+    // Reading a list sends the group a handful of notices. While a record's lists are read, they
+    // wait: Modificado and the buttons follow once, when the reading ends (also by an error).
+    class Leitura {
+    public:
+        explicit Leitura(PendingGroup& grupo);
+        ~Leitura();
+        Leitura(const Leitura&) = delete;
+        Leitura& operator=(const Leitura&) = delete;
+
+    private:
+        PendingGroup& grupo_;
+    };
     // Every list's checks in their order; False at the first that refuses.
     bool valida() const;
 
@@ -103,6 +115,7 @@ private:
     QPointer<QPushButton> cancela_;
     std::function<int()> operador_;
     QList<Lista> listas_;
+    int lendo_ = 0;  // readings under way: notices wait for their end
 };
 
 // The current record is a new one: being inserted, or inserted and posted but not yet written

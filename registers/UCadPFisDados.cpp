@@ -173,6 +173,7 @@ void TfrmCadPFis::CarregaDadosPessoa(int cd) {
 
 // Without the photo: a photo whose writing failed stays pending.
 void TfrmCadPFis::carregaDados(int cd, bool comFoto) {
+    const PendingGroup::Leitura leitura(*Pendencias);
     const kdv::db::Params codigo{{kCodigo, cd}};
     kdv::SelectSQL(*qPF, kdv::registers::SelectPF(), codigo);
     kdv::SelectSQL(*qMotorista, kSelectMotorista, {{QStringLiteral("CDMOT"), cd}});

@@ -162,6 +162,7 @@ void TfrmCadVeic::depoisDeMover() {
 
 void TfrmCadVeic::CarregaDadosVeiculo(int cdVeic, int cdPropVeic) {
     const int dono = cdPropVeic > 0 ? cdPropVeic : -111;
+    const PendingGroup::Leitura leitura(*Pendencias);
     kdv::SelectSQL(*qProp, kSelectPessoa + kWherePessoa, {{kCodigo, dono}});
     kdv::SelectSQL(*qPFProp, kdv::registers::SelectPF(), {{kCodigo, dono}});
     documentoCarregado_ = valor(*qProp, "nrCGCCPF").toString().trimmed();

@@ -25,8 +25,9 @@ void DBEdit::showField() {
     // A mask formats the text, so the field's text is not the edit's text(): the same text is
     // not set (and laid out) again while the edit shows just what its last setting left, under
     // the same mask. Asked first: a masked edit's text() strips the mask's blanks anew each time.
-    if (shown_ && shown_->text == text && shown_->display == displayText() &&
-        shown_->mask == inputMask())
+    // A hidden echo shows the same dots for other texts, so there only text() tells.
+    if (shown_ && shown_->text == text && echoMode() == QLineEdit::Normal &&
+        shown_->display == displayText() && shown_->mask == inputMask())
         return;
     if (text == this->text())
         return;

@@ -217,10 +217,29 @@ Field* DataSet::recentField(const Name& name) const {
     const auto slot = (quintptr(text) * 0x9E3779B97F4A7C15ull) >> 60;  // 16 places
     RecentName& r = recentNames_[slot];
     if (r.text != text || r.fieldsVersion != fieldObjectsVersion_ || r.spelling != name) {
-        r.spelling = QString(name);
+        // A set asked for more names than its places (a register's main query) finds them here
+        // next, without making their text again: one place per address and reading, and the
+        // readings of every set are numbered apart.
+        struct SharedName {
+            const void* text = nullptr;
+            quint64 fieldsVersion = 0;
+            QString spelling;
+            int index = -1;
+        };
+        thread_local std::array<SharedName, 256> shared;
+        SharedName& s = shared[((quintptr(text) ^ (fieldObjectsVersion_ * 0x9E3779B97F4A7C15ull)) *
+                                0xBF58476D1CE4E5B9ull) >>
+                               56];
+        if (s.text == text && s.fieldsVersion == fieldObjectsVersion_ && s.spelling == name) {
+            r.spelling = s.spelling;
+            r.index = s.index;
+        } else {
+            r.spelling = QString(name);
+            r.index = lookUpField(r.spelling);
+            s = {text, fieldObjectsVersion_, r.spelling, r.index};
+        }
         r.text = text;
         r.fieldsVersion = fieldObjectsVersion_;
-        r.index = lookUpField(r.spelling);
     }
     return r.index >= 0 && size_t(r.index) < fields_.size() ? fields_[size_t(r.index)].get()
                                                             : nullptr;

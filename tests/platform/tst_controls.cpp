@@ -151,6 +151,111 @@ private slots:
         QCOMPARE(edit.displayText(), "12.345.678/901_-__");
     }
 
+    // A record read again (under disabled controls, as the windows read) shows the stored value
+    // in every bound edit: where it changed, where it stayed the same, and where it stayed the
+    // same but the edit was written over meanwhile; an edit on a field that never changes keeps
+    // its text.
+    void reopenShowsTheStoredValues_data() {
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<QVariant>("after");
+        QTest::addColumn<QString>("written");  // written over the edit before the reading ("")
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("shown");
+        const QVariant null;
+        QTest::newRow("changed") << QVariant("Ana") << QVariant("Bia") << ""
+                                 << ""
+                                 << "Bia";
+        QTest::newRow("the same") << QVariant("Ana") << QVariant("Ana") << ""
+                                  << ""
+                                  << "Ana";
+        QTest::newRow("the same, written over") << QVariant("Ana") << QVariant("Ana") << "Eva"
+                                                << ""
+                                                << "Ana";
+        QTest::newRow("null to empty") << null << QVariant("") << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("empty to null, written over") << QVariant("") << null << "Eva"
+                                                     << ""
+                                                     << "";
+        QTest::newRow("null to a name, written over") << null << QVariant("Ana") << "Ana"
+                                                      << ""
+                                                      << "Ana";
+        const QString cpf = QStringLiteral("000.000.000-00;0;_");
+        QTest::newRow("masked, the same, written over")
+            << QVariant("12345678901") << QVariant("12345678901") << "99999999999" << cpf
+            << "123.456.789-01";
+        QTest::newRow("masked, changed")
+            << QVariant("12345678901") << QVariant("10987654321") << "" << cpf << "109.876.543-21";
+        QTest::newRow("masked, to null, written over")
+            << QVariant("12345678901") << null << "99999999999" << cpf << "___.___.___-__";
+    }
+    void reopenShowsTheStoredValues() {
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, after);
+        QFETCH(QString, written);
+        QFETCH(QString, mask);
+        QFETCH(QString, shown);
+        const auto store = [](const QVariant& nome) {
+            kdv::test::DataSetFixture::exec("UPDATE TESTE SET NOME = :NOME WHERE ID = 1",
+                                            {{QStringLiteral("NOME"), nome}});
+        };
+        store(before);
+        auto ds = open("SELECT ID, NOME, VALOR FROM TESTE WHERE ID = 1");
+        DBMaskEdit edit;
+        if (!mask.isEmpty())
+            edit.setEditMask(mask);
+        edit.setDataSource(ds.get(), "NOME");
+        DBEdit valor;
+        valor.setDataSource(ds.get(), "VALOR");
+        QCOMPARE(valor.text(), "1,5");
+        store(after);
+        if (!written.isEmpty())
+            edit.setText(written);
+        // Read again as the windows do: the edits are told once, of the new record only.
+        ds->disableControls();
+        ds->close();
+        ds->open();
+        ds->enableControls();
+        QCOMPARE(ds->fieldByName("NOME").isNull(), after.isNull());
+        QCOMPARE(ds->fieldByName("NOME").asString(), after.toString());
+        QCOMPARE(edit.displayText(), shown);
+        QCOMPARE(valor.text(), "1,5");
+    }
+
+    // An edit that hides what it holds shows the same dots for every text of a length: once the
+    // operator's typing is undone, or the window wrote over the edit, showing the record again
+    // gives the edit the field's text back.
+    void hiddenEditShowsTheFieldAgain_data() {
+        QTest::addColumn<int>("echo");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("password, typing cancelled") << int(QLineEdit::Password) << true;
+        QTest::newRow("password, written over") << int(QLineEdit::Password) << false;
+        QTest::newRow("no echo, typing cancelled") << int(QLineEdit::NoEcho) << true;
+        QTest::newRow("no echo, written over") << int(QLineEdit::NoEcho) << false;
+    }
+    void hiddenEditShowsTheFieldAgain() {
+        QFETCH(int, echo);
+        QFETCH(bool, typed);
+        DBEdit edit;
+        edit.setEchoMode(QLineEdit::EchoMode(echo));
+        edit.setDataSource(ds_.get(), "NOME");
+        QCOMPARE(edit.text(), "Ana");
+        if (typed) {
+            edit.setFocus();
+            edit.selectAll();
+            QTest::keyClicks(&edit, "Bia");
+            QCOMPARE(ds_->fieldByName("NOME").asString(), "Bia");
+            ds_->cancel();
+        } else {
+            edit.setText("Eva");
+            ds_->first();
+        }
+        QCOMPARE(ds_->fieldByName("NOME").asString(), "Ana");
+        QCOMPARE(edit.text(), "Ana");
+        ds_->next();
+        QCOMPARE(edit.text(), "Beto");
+    }
+
     void refusedEditShowsTheErrorAndTheField() {
         kdv::test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);

@@ -834,6 +834,51 @@ private slots:
             }
     }
 
+    // Many more names than a set keeps at hand, each buffer later written over in place with
+    // the other name of its length, then the set read with the columns in another order: each
+    // answer is the field the buffer names now, in the reading of the moment.
+    void manyNamesRewrittenInPlaceFollowTheText() {
+        kdv::test::DataSetFixture::fill({"A"});
+        DataSet ds(ConnectionFamily::Bde, "db");
+        ds.open(kSelect);
+        QList<QByteArray> names;
+        for (int i = 0; i < 64; ++i) {
+            QByteArray n = i % 2 ? "ATIVO" : "VALOR";
+            for (int c = 0; c < n.size(); ++c)
+                if ((i / 2) & (1 << c))
+                    n[c] = char(QChar::fromLatin1(n[c]).toLower().toLatin1());
+            names << n;
+        }
+        const auto sweep = [&](int valor, int ativo, const char* when) {
+            for (int round = 0; round < 2; ++round)
+                for (const QByteArray& n : names) {
+                    const Field* f = ds.findField(QLatin1StringView(n));
+                    const int expected =
+                        n.compare("VALOR", Qt::CaseInsensitive) == 0 ? valor : ativo;
+                    if ((f ? f->index() : -1) != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1: %2 found as %3, expected %4")
+                                             .arg(when, QString::fromLatin1(n))
+                                             .arg(f ? f->index() : -1)
+                                             .arg(expected)));
+                }
+        };
+        sweep(2, 4, "first reading");
+        for (QByteArray& n : names) {
+            const char* at = n.constData();
+            const QByteArray other =
+                n.compare("VALOR", Qt::CaseInsensitive) == 0 ? "ativo" : "VALOR";
+            std::memcpy(n.data(), other.constData(), size_t(n.size()));
+            QCOMPARE(n.constData(), at);
+        }
+        sweep(2, 4, "written over");
+        ds.close();
+        ds.open("SELECT ATIVO, ID, VALOR FROM TESTE ORDER BY ID");
+        sweep(2, 0, "other columns");
+        ds.close();
+        ds.open("SELECT ID, NOME FROM TESTE ORDER BY ID");
+        sweep(-1, -1, "without them");
+    }
+
     // A reopen that reads the same columns keeps its Field objects (bound controls hold them);
     // any other reading makes them anew, as spelt, typed and placed by the new statement.
     void reopenKeepsTheFieldsOfTheSameColumns_data() {
