@@ -562,12 +562,14 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         sink->columns(typed.isEmpty() ? declared : typed);
     // @@IDENTITY follows the last row given an identity, a trigger's included; SCOPE_IDENTITY()
     // and the new row's key only the statement's own rows
-    const auto inserted = db.takeInserted();
-    for (auto row = inserted.crbegin(); row != inserted.crend(); ++row)
-        if (db.hasIdentity(row->first)) {
-            sessionIdentity_ = row->second;
-            break;
-        }
+    if (db.insertedAny()) {
+        const auto inserted = db.takeInserted();
+        for (auto row = inserted.crbegin(); row != inserted.crend(); ++row)
+            if (db.hasIdentity(row->first)) {
+                sessionIdentity_ = row->second;
+                break;
+            }
+    }
     switch (plan.kind) {
         case StatementPlan::Insert:
             result.rowsAffected = sqlite3_changes(db.handle());
