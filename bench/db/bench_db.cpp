@@ -61,7 +61,7 @@ struct LastRow : kdv::db::RowSink {
 // One read by key through the connection, into the buffer used again.
 class ConnectionSide {
 public:
-    double read(int key) {
+    [[gnu::always_inline]] double read(int key) {
         c_.execute(sql_, {{QStringLiteral("cd"), key}}, row_);
         return row_.values.at(1).toDouble() + row_.values.at(0).toString().size();
     }
@@ -86,7 +86,7 @@ public:
     BareSide(const BareSide&) = delete;
     BareSide& operator=(const BareSide&) = delete;
 
-    double read(int key) {
+    [[gnu::always_inline]] double read(int key) {
         double sum = 0;
         sqlite3_bind_int(stmt_, 1, key);
         if (sqlite3_step(stmt_) == SQLITE_ROW) {
