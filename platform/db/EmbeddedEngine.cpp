@@ -272,6 +272,34 @@ const QVariant& paramValue(const ParamRef& ref, const Params& params) {
     return *v;
 }
 
+void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params) {
+    for (int i = 0; i < plan.params.size(); ++i)
+        bindValue(stmt, i + 1, paramValue(plan.params[i], params));
+}
+
+// A step that failed: the error as the server words it. Kept apart from the statement's run,
+// whose code is then all that a read goes through.
+[[noreturn, gnu::cold, gnu::noinline]] void failedStep(SqliteDatabase& db, sqlite3_stmt* stmt,
+                                                       int rc, const StatementPlan& plan,
+                                                       const Params& params) {
+    QVariantList bound;
+    for (const ParamRef& ref : plan.params)
+        bound.append(paramValue(ref, params));
+    auto rerun = [&] {
+        sqlite3_stmt* again = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), plan.sql.constData(), int(plan.sql.size()), &again,
+                               nullptr) != SQLITE_OK)
+            return;
+        bindAll(again, plan, params);
+        while (sqlite3_step(again) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(again);
+    };
+    sqlite3_reset(stmt);  // makes the error of the step the connection's error
+    throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
+                   [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
+}
+
 // Statements a procedure body runs share the caller's engine and transaction.
 class EmbeddedProcedureContext : public ProcedureContext {
 public:
@@ -485,11 +513,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     SqliteDatabase& db = *database_;
     StatementLease lease{db, db.acquire(plan.sql)};
     sqlite3_stmt* stmt = lease.statement->stmt;
-    auto bindAll = [&](sqlite3_stmt* target) {
-        for (int i = 0; i < plan.params.size(); ++i)
-            bindValue(target, i + 1, paramValue(plan.params[i], params));
-    };
-    bindAll(stmt);
+    bindAll(stmt, plan, params);
     // a mark without a parameter of the plan reads null, not the value of an earlier run
     for (int i = int(plan.params.size()); i < lease.statement->parameters; ++i)
         sqlite3_bind_null(stmt, i + 1);
@@ -537,37 +561,20 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     }
     if (sink)
         lease.statement->lastRows = count;
-    if (rc != SQLITE_DONE) {
-        const QVariantList bound = [&] {
-            QVariantList values;
-            for (const ParamRef& ref : plan.params)
-                values.append(paramValue(ref, params));
-            return values;
-        }();
-        auto rerun = [&] {
-            sqlite3_stmt* again = nullptr;
-            if (sqlite3_prepare_v2(db.handle(), plan.sql.constData(), int(plan.sql.size()), &again,
-                                   nullptr) != SQLITE_OK)
-                return;
-            bindAll(again);
-            while (sqlite3_step(again) == SQLITE_ROW) {
-            }
-            sqlite3_finalize(again);
-        };
-        sqlite3_reset(stmt);  // makes the error of the step the connection's error
-        throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
-                       [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
-    }
+    if (rc != SQLITE_DONE)
+        failedStep(db, stmt, rc, plan, params);
     if (sink)
         sink->columns(typed.isEmpty() ? declared : typed);
     // @@IDENTITY follows the last row given an identity, a trigger's included; SCOPE_IDENTITY()
     // and the new row's key only the statement's own rows
-    const auto inserted = db.takeInserted();
-    for (auto row = inserted.crbegin(); row != inserted.crend(); ++row)
-        if (db.hasIdentity(row->first)) {
-            sessionIdentity_ = row->second;
-            break;
-        }
+    if (db.insertedAny()) {
+        const auto inserted = db.takeInserted();
+        for (auto row = inserted.crbegin(); row != inserted.crend(); ++row)
+            if (db.hasIdentity(row->first)) {
+                sessionIdentity_ = row->second;
+                break;
+            }
+    }
     switch (plan.kind) {
         case StatementPlan::Insert:
             result.rowsAffected = sqlite3_changes(db.handle());

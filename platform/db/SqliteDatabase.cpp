@@ -189,16 +189,14 @@ CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
         return s && s->sql.constData() == sql.constData() && s->sql.size() == sql.size() &&
                !s->busy;
     };
-    if (!idle(lastRecent_)) {
-        size_t slot = 0;
-        while (slot < recent_.size() && !idle(slot))
-            ++slot;
-        if (slot < recent_.size())
-            lastRecent_ = slot;
-    }
-    if (idle(lastRecent_)) {
-        recent_[lastRecent_]->busy = true;
-        return recent_[lastRecent_];
+    size_t slot = lastRecent_;
+    if (!idle(slot))
+        for (slot = 0; slot < recent_.size() && !idle(slot); ++slot) {
+        }
+    if (slot < recent_.size()) {
+        lastRecent_ = slot;
+        recent_[slot]->busy = true;
+        return recent_[slot];
     }
     const auto kept = statements_.constFind(sql);
     if (kept != statements_.cend() && !(*kept)->busy) {

@@ -115,6 +115,7 @@ public:
     // last: a statement's own rows and those of the triggers it fired.
     QList<std::pair<QString, qint64>> takeInserted() { return std::exchange(inserted_, {}); }
     void clearInserted() { inserted_.clear(); }
+    bool insertedAny() const { return !inserted_.isEmpty(); }
 
     // The connection whose transaction is open on the handle, if any.
     const void* transactionOwner = nullptr;

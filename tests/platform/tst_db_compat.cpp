@@ -406,6 +406,41 @@ private slots:
         }
     }
 
+    // The key a statement broke is found by running it again with the same values bound.
+    void foreignKeyBrokenThroughParameters_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("insert of a child without its parent")
+            << "INSERT INTO FILHO (cdPai) VALUES (:cdPai)"
+            << "cdPai" << 99
+            << "The INSERT statement conflicted with the FOREIGN KEY constraint "
+               "\"FK_FILHO_PAI\". The conflict occurred in database \"teste\", table "
+               "\"dbo.PAI\", column 'cd'.";
+        QTest::newRow("delete of a parent with children")
+            << "DELETE FROM PAI WHERE cd = :cd"
+            << "cd" << 1
+            << "The DELETE statement conflicted with the REFERENCE constraint \"FK_FILHO_PAI\". "
+               "The conflict occurred in database \"teste\", table \"dbo.FILHO\", column "
+               "'cdPai'.";
+    }
+    void foreignKeyBrokenThroughParameters() {
+        QFETCH(QString, sql);
+        QFETCH(QString, name);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        try {
+            db().execute(sql, {{name, value}});
+            QFAIL("accepted");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.message(), message);
+            QCOMPARE(e.nativeCode(), 547);
+        }
+        QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT COUNT(*) FROM PAI"))),
+                 QStringLiteral("2"));
+    }
+
     void splitsBatches_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("statements");
