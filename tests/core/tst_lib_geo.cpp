@@ -209,6 +209,28 @@ private slots:
         QCOMPARE(PosicaoPontoSegmento(0, 0, 0.01, 0, point.x(), point.y(), tolerance), position);
     }
 
+    // "Near" an end is closer than the tolerance: a point exactly at the tolerance is not near.
+    // Segment from (0, 0) to (1, 0), 105984 metres; a quarter of it is 26496 metres.
+    void positionAtTheToleranceLimit_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<int>("position");
+        QTest::newRow("a quarter from the start, tolerance one metre above")
+            << 0.25 << 26497.0 << 1;
+        QTest::newRow("a quarter from the start, tolerance at it") << 0.25 << 26496.0 << 5;
+        QTest::newRow("a quarter from the start, tolerance one metre below")
+            << 0.25 << 26495.0 << 5;
+        QTest::newRow("a quarter from the end, tolerance one metre above") << 0.75 << 26497.0 << 2;
+        QTest::newRow("a quarter from the end, tolerance at it") << 0.75 << 26496.0 << 5;
+        QTest::newRow("a quarter from the end, tolerance one metre below") << 0.75 << 26495.0 << 5;
+    }
+    void positionAtTheToleranceLimit() {
+        QFETCH(double, x);
+        QFETCH(double, tolerance);
+        QFETCH(int, position);
+        QCOMPARE(PosicaoPontoSegmento(0, 0, 1, 0, x, 0, tolerance), position);
+    }
+
     // The workstation's notation: decimal comma, no group separator.
     void typedNumbers_data() {
         QTest::addColumn<QString>("text");

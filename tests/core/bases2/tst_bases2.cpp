@@ -201,24 +201,37 @@ private slots:
 
     void cdsPendingChangesOnSearch_data() {
         QTest::addColumn<MsgButton>("answer");
+        QTest::addColumn<bool>("saveHidden");
         QTest::addColumn<bool>("goesOn");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("cancel stops the search") << MsgButton::Cancel << false << "ANA";
-        QTest::newRow("no drops the change") << MsgButton::No << true << "ANA";
-        QTest::newRow("yes saves") << MsgButton::Yes << true << "ANITA";
+        QTest::newRow("cancel stops the search") << MsgButton::Cancel << false << false << "ANA";
+        QTest::newRow("no drops the change") << MsgButton::No << false << true << "ANA";
+        QTest::newRow("yes saves") << MsgButton::Yes << false << true << "ANITA";
+        // A register whose save button is hidden cannot save: a Yes drops the change too.
+        QTest::newRow("yes with the save button hidden drops the change")
+            << MsgButton::Yes << true << true << "ANA";
+        QTest::newRow("cancel with the save button hidden still stops")
+            << MsgButton::Cancel << true << false << "ANA";
     }
     void cdsPendingChangesOnSearch() {
         QFETCH(MsgButton, answer);
+        QFETCH(bool, saveHidden);
         QFETCH(bool, goesOn);
+        QFETCH(QString, stored);
         auto* w = open<TfrmCadTesteCDS>();
+        w->pbSalva->setHidden(saveHidden);
         type(w->dfNome, QStringLiteral("ANITA"));
         boxes_->answer(answer, kDesejaSalvarCDS);
         QCOMPARE(w->pbPesquisaClick(), goesOn);
         checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
         QCOMPARE(boxes_->shown().first().defaultButton, MsgButton::Cancel);
-        QTEST(row(1).value(0).toString(), "stored");
+        QCOMPARE(row(1).value(0).toString(), stored);
         QCOMPARE(w->Modificado, !goesOn);
-        QCOMPARE(count(QStringLiteral("LOG_TARV")), answer == MsgButton::Yes ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), stored == QLatin1String("ANITA") ? 1 : 0);
+        // A dropped change is gone from the data set as well, not merely left unsaved.
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("NOME")).value().toString(),
+                 answer == MsgButton::Cancel ? QStringLiteral("ANITA") : stored);
     }
 
     void cdsFailedApplyReachesTheOperatorAndStaysPending() {

@@ -415,6 +415,38 @@ private slots:
                  QStringLiteral("ANA"));
     }
 
+    // "&Retornar" asks about pending changes only when "&Salvar" is there to save them: shown
+    // and enabled. Otherwise the register closes unasked and the change is not written.
+    void returnAsksOnlyWhileSaveCanSave_data() {
+        QTest::addColumn<bool>("saveHidden");
+        QTest::addColumn<bool>("saveEnabled");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("save shown and enabled") << false << true << true;
+        QTest::newRow("save disabled") << false << false << false;
+        QTest::newRow("save hidden") << true << true << false;
+        QTest::newRow("save hidden and disabled") << true << false << false;
+    }
+    void returnAsksOnlyWhileSaveCanSave() {
+        QFETCH(bool, saveHidden);
+        QFETCH(bool, saveEnabled);
+        QFETCH(bool, asks);
+        auto* w = open();
+        QPointer<QMdiSubWindow> sub = w->mdiSubWindow();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        QVERIFY(w->Modificado);
+        w->pbSalva->setHidden(saveHidden);
+        w->pbSalva->setEnabled(saveEnabled);
+        if (asks)
+            boxes_->answer(MsgButton::Cancel, kDesejaSalvar);
+        w->pbRetorna->click();
+        settle();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), asks ? 1 : 0);
+        QCOMPARE(bool(sub), asks);  // a cancelled question keeps the register open
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
+    }
+
     void searchHandsOneRowBack() {
         auto* w = open();
         w->pbPesquisa->click();
