@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,10 +24,13 @@
 #include "maps/places/CoordenadaEdit.h"
 #include "maps/places/UCadPApoio.h"
 #include "maps/web/UFrameGoogleMap.h"
+#include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "tests/maps/FakePage.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -460,6 +464,177 @@ private slots:
                                QStringLiteral("11222333000181"), QStringLiteral("13010001"), 1, 0,
                                0, 7, 2, 3509502, 1}));
         QVERIFY(r[0][11].toDateTime().isValid());
+    }
+
+    // Every control of the point and of its three grids, each typed or chosen as the operator
+    // does, lands in its own column: a new point, and a stored one whose every column held
+    // something else (its creation stamps and creating operator kept, the change stamped).
+    void everyControlStoredInItsColumn_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("insercao");
+        QTest::addColumn<QString>("criador");
+        QTest::addColumn<QString>("alteracao");
+        QTest::newRow("new point") << 0 << "agora"
+                                   << "7"
+                                   << "~";
+        QTest::newRow("stored point") << 53 << "2020-01-02 03:04:05.000"
+                                      << "4"
+                                      << "agora";
+    }
+    void everyControlStoredInItsColumn() {
+        QFETCH(int, ponto);
+        QFETCH(QString, insercao);
+        QFETCH(QString, criador);
+        QFETCH(QString, alteracao);
+        exec(
+            QStringLiteral("INSERT INTO BandeiraPosto (cdbandposto, dsbandposto) VALUES "
+                           "(1, 'SHELL'), (5, 'IPIRANGA')"));
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('AVALPAPOIO', 1, 'RUIM'), ('AVALPAPOIO', 3, 'BOM'), "
+                           "('TPPISTAS', 1, 'SIMPLES'), ('TPPISTAS', 2, 'DUPLA')"));
+        exec(
+            QStringLiteral("INSERT INTO Rodovia (cdRod, dsRod) VALUES (330, 'SP-330'), "
+                           "(348, 'SP-348')"));
+        exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEOP, FLATIVO) VALUES (4, 'ANA', 1), "
+                           "(5, 'BETO', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO TiposServicos (cdtiposerv, dstiposerv) VALUES "
+                           "(3, 'BORRACHARIA'), (4, 'RESTAURANTE')"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsrazaosoc, dsfantasia, nrcgc, flsituacao, "
+            "cdtipoapoio, cdbandposto, vlnota, dsobs, cdop, cdopincl, dtincl, dtalter, cdoplevant, "
+            "dtlevant, flexistepc, flinternet, dsrua, nrnum, dscompl, dsbairro, nrcep, cdcid, "
+            "vllat, vllong, cdRod, vlkm, flcondpista, cdcidsentido, nrfone1, dsSetorFone1, "
+            "nrfone2, dsSetorFone2, nrfax, dsemail, dshomepage, nrradio, flativo) VALUES (53, "
+            "'VELHA RAZAO', 'VELHO NOME', '11444777000161', 1, 12, 1, 1, 'velha obs', 3, 4, "
+            "'2020-01-02 03:04:05', '2021-01-02 03:04:05', 5, '2019-01-01 00:00:00', 0, 1, "
+            "'RUA VELHA', '1', 'FUNDOS', 'VILA', '13000001', 3550308, -23.5, -46.5, 348, 10, 1, "
+            "3304557, '11111111', 'SETOR 1', '22222222', 'SETOR 2', '33333333', 'v@v.com', "
+            "'velha.com', 'R1', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO contatoapoio (cdcontatoapoio, cdapoio, dscontatoapoio, "
+                           "flmanha, fltarde, flnoite, flmadrugada, dtincl, dtalter) VALUES "
+                           "(2, 53, 'VELHO', 0, 1, 0, 1, '2020-01-02 03:04:05', NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO ServicosApoio (cdapoio, cdtiposerv, vlnota) VALUES "
+                           "(53, 4, 1)"));
+        grant(kDireitos20 + QStringList{"200116006"});
+        auto* w = abre(ponto);
+        if (ponto == 0)
+            w->pbNovo->click();
+        type(w->dfFantasia, QStringLiteral("posto são joão"));
+        type(w->dfRazaoSoc, QStringLiteral("auto posto são joão ltda"));
+        type(w->dfCGC, QStringLiteral("11222333000181"));
+        for (auto* b : w->rgSituacao->findChildren<QRadioButton*>())
+            if (b->text() == QStringLiteral("Averiguando"))
+                b->click();
+        choose(w->cbTipo, QStringLiteral("RESTAURANTE"));
+        choose(w->cbBandeira, QStringLiteral("IPIRANGA"));
+        choose(w->cbNota, QStringLiteral("BOM"));
+        choose(w->cbOpLevant, QStringLiteral("ANA"));
+        type(w->dfDtLevant, QStringLiteral("05/03/2026"));
+        w->cbTemPC->click();
+        if (ponto != 0)
+            w->cbInternet->click();
+        w->mmObs->setPlainText(QStringLiteral("aberto 24h"));
+        type(w->dfRua, QStringLiteral("RUA NOVA"));
+        type(w->dfNum, QStringLiteral("12B"));
+        type(w->dfCompl, QStringLiteral("LOJA 2"));
+        type(w->dfBairro, QStringLiteral("CENTRO"));
+        type(w->dfCEP, QStringLiteral("13010001"));
+        choose(w->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:30:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:15:00(O)"));
+        choose(w->cbRodovia, QStringLiteral("SP-330"));
+        type(w->dfKm, QStringLiteral("95"));
+        choose(w->cbPista, QStringLiteral("DUPLA"));
+        choose(w->cbSentido, QStringLiteral("SÃO JOSÉ - SC"));
+        type(w->dfFone1, QStringLiteral("32320001"));
+        type(w->dfSetorFone1, QStringLiteral("PORTARIA"));
+        type(w->dfFone2, QStringLiteral("32320002"));
+        type(w->dfSetorFone2, QStringLiteral("GERENCIA"));
+        type(w->dfFax, QStringLiteral("32320003"));
+        type(w->dfEmail, QStringLiteral("sj@posto.com"));
+        type(w->dfHomePage, QStringLiteral("posto.com"));
+        type(w->dfRadio, QStringLiteral("PX-9"));
+        w->dfRadio->clearFocus();
+
+        w->btnAddContato->click();
+        auto* contatos = w->grdContatos->model();
+        const int c = contatos->rowCount() - 1;
+        QVERIFY(contatos->setData(contatos->index(c, 0), QStringLiteral("maria")));
+        QVERIFY(contatos->setData(contatos->index(c, 1), QStringLiteral("1")));
+        QVERIFY(contatos->setData(contatos->index(c, 3), QStringLiteral("1")));
+        w->btnAddServico->click();
+        auto* servicos = w->grdServicos->model();
+        const int s = servicos->rowCount() - 1;
+        for (const auto& [coluna, texto] : {std::pair{0, "BORRACHARIA"},
+                                            {1, "3"},
+                                            {2, "07:30"},
+                                            {3, "18:15"},
+                                            {4, "20:00"},
+                                            {5, "23:45"}})
+            QVERIFY2(servicos->setData(servicos->index(s, coluna), QString::fromUtf8(texto)),
+                     texto);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("foto.jpg"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xd8\xff\xe0 not much of a picture", 26));
+        f.close();
+        w->btnAddFoto->click();
+        auto* fotos = w->grdFotos->model();
+        QVERIFY(fotos->setData(fotos->index(0, 0), QStringLiteral("fachada")));
+        files_->answer(arquivo);
+        w->btnEscolheFoto->click();
+
+        salva(w, ponto == 0 ? QStringLiteral("Confirma INCLUSÃO?")
+                            : QStringLiteral("Confirma ALTERAÇÃO?"));
+        checkBoxes();
+        const QString codigo = ponto == 0 ? QStringLiteral("101") : QString::number(ponto);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontoApoio,
+            kdv::test::readRows(kdv::test::rows::PontoApoio, QStringLiteral("cdapoio = ") + codigo),
+            QStringList{
+                codigo +
+                QStringLiteral("|AUTO POSTO SÃO JOÃO LTDA|POSTO SÃO JOÃO|11222333000181|2|2|"
+                               "5|3|aberto 24h|7|") +
+                criador + u'|' + insercao + u'|' + alteracao +
+                QStringLiteral("|4|2026-03-05 00:00:00.000|1|0|RUA NOVA|12B|"
+                               "LOJA 2|CENTRO|13010001|3509502|-22.5|-47.25|330|95|2|"
+                               "4216602|32320001|PORTARIA|32320002|GERENCIA|32320003|"
+                               "sj@posto.com|posto.com|PX-9|1")});
+        const QStringList contatosAntes =
+            ponto == 0
+                ? QStringList{}
+                : QStringList{QStringLiteral("2|53|VELHO|0|1|0|1|2020-01-02 03:04:05.000|~")};
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoApoio,
+                         kdv::test::readRows(kdv::test::rows::ContatoApoio,
+                                             QStringLiteral("cdapoio = ") + codigo),
+                         contatosAntes + QStringList{QStringLiteral("11|") + codigo +
+                                                     QStringLiteral("|MARIA|1|0|1|0|agora|agora")});
+        const QStringList servicosAntes =
+            ponto == 0 ? QStringList{} : QStringList{QStringLiteral("53|4|1|~|~|~|~")};
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::ServicosApoio,
+            kdv::test::readRows(kdv::test::rows::ServicosApoio,
+                                QStringLiteral("cdapoio = ") + codigo),
+            QStringList{codigo + QStringLiteral("|3|3|1899-12-30 07:30:00.000|"
+                                                "1899-12-30 18:15:00.000|1899-12-30 20:00:00.000|"
+                                                "1899-12-30 23:45:00.000")} +
+                servicosAntes);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FotoApoio,
+            kdv::test::readRows(kdv::test::rows::FotoApoio, QStringLiteral("cdapoio = ") + codigo),
+            QStringList{QStringLiteral("21|") + codigo +
+                        QStringLiteral("|fachada|26 bytes %1|7|agora|agora")
+                            .arg(QString::fromLatin1(
+                                QCryptographicHash::hash(
+                                    QByteArray("\xff\xd8\xff\xe0 not much of a picture", 26),
+                                    QCryptographicHash::Md5)
+                                    .toHex()))});
     }
 
     // "Novo" puts the loaded map back to its overview: the shapes removed, centred on Brazil at

@@ -810,6 +810,53 @@ private slots:
         checkBoxes();
     }
 
+    // A rule per type read back whole: each of the eight times in its own column, a new rule
+    // stamped with its creation and operator, a changed one with the change and its operator;
+    // the other customer's rule of the same type untouched.
+    void typeRuleWrittenWhole_data() {
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString outro = QStringLiteral(
+            "102|2|00:01|00:02|00:03|00:04|00:05|00:06|00:07|"
+            "00:08|2020-01-02 03:04:05.000|~|3|~");
+        QTest::newRow("new rule") << true
+                                  << QStringList{QStringLiteral("101|1|~|~|~|~|~|01:30|06:00|"
+                                                                "22:00|~|~|~|~"),
+                                                 QStringLiteral("101|2|00:45|00:10|01:05|00:20|"
+                                                                "09:00|02:00|08:00|18:00|agora|~|"
+                                                                "7|~"),
+                                                 outro};
+        QTest::newRow("changed rule")
+            << false
+            << QStringList{QStringLiteral("101|1|00:45|00:10|01:05|00:20|09:00|02:00|08:00|18:00|"
+                                          "~|agora|~|7"),
+                           outro};
+    }
+    void typeRuleWrittenWhole() {
+        QFETCH(bool, nova);
+        QFETCH(QStringList, esperadas);
+        exec(QStringLiteral(
+            "INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrTempoAlimentacao, "
+            "hrTempoAbastecimento, hrTempoEntrega, hrTempoColeta, hrTempoPernoite, "
+            "hrMaxPermanencia, hrIniPermitido, hrFimPermitido, dtIncl, cdOpIncl) VALUES (102, 2, "
+            "'00:01', '00:02', '00:03', '00:04', '00:05', '00:06', '00:07', '00:08', "
+            "'2020-01-02 03:04:05', 3)"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(2);
+        if (nova) {
+            QTest::mouseClick(w->btnAdicionaTipo, Qt::LeftButton);
+            choose(w->cbTipo, QStringLiteral("RESTAURANTE"));
+        }
+        const char* horas[] = {"0045", "0010", "0105", "0020", "0900", "0200", "0800", "1800"};
+        for (int i = 0; i < 8; ++i)
+            type(w->edRegra[i], QString::fromLatin1(horas[i]));
+        boxes_->answer(MsgButton::Yes);
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(kdv::test::rows::TipoPontoApoioCliente,
+                         kdv::test::readRows(kdv::test::rows::TipoPontoApoioCliente), esperadas);
+    }
+
     // A failing propagation leaves the rule and the links as they were, and is shown.
     void typeRuleFailedPropagation() {
         exec(
