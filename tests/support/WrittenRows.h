@@ -468,6 +468,8 @@ inline constexpr RowKind TipoPontoApoioCliente{
     "hrTempoPernoite, hrMaxPermanencia, hrIniPermitido, hrFimPermitido, dtIncl, dtAlter, "
     "cdOpIncl, cdOpAlter",
     "CdCli, cdTipoApoio"};
+// The street-map file of a city.
+inline constexpr RowKind CidadeMapas{"CIDADEMAPAS", "CDCID, MAPA", "CDCID"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
