@@ -966,6 +966,11 @@ private slots:
                                   << "Ponto de apoio sem bairro.";
         QTest::newRow("postal code") << 50 << 300 << "nrcep"
                                      << "Ponto de apoio sem cep.";
+        // The coordinates emptied while the panel is shown.
+        QTest::newRow("latitude") << 50 << 300 << "VLLAT"
+                                  << "Ponto de apoio sem latitude.";
+        QTest::newRow("longitude") << 50 << 300 << "VLLONG"
+                                   << "Ponto de apoio sem longitude.";
     }
     void recipientChecksInOrder() {
         QFETCH(int, ponto);
@@ -976,12 +981,15 @@ private slots:
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
                            "COMUM')"));
         exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
-        if (!falta.isEmpty())
+        const bool coordenada = falta.startsWith(QLatin1String("VL"));
+        if (!falta.isEmpty() && !coordenada)
             exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
         auto* w = abre(ponto);
         w->btnTornarDestinatario->click();
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QVERIFY(!w->pgDados->isVisibleTo(w));
+        if (coordenada)
+            poe(w, falta.toLatin1().constData(), QVariant());
         if (cliente)
             choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
         boxes_->answer(MsgButton::Ok, mensagem);
@@ -992,11 +1000,20 @@ private slots:
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CLIDESTINATARIO")).toInt(), 0);
     }
 
+    void recipientNeedsCoordinates_data() {
+        QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("latitude") << "vllat"
+                                  << "Latitude está em branco, impossibilitando a importação";
+        QTest::newRow("longitude") << "vllong"
+                                   << "Longitude está em branco, impossibilitando a importação";
+    }
     void recipientNeedsCoordinates() {
-        exec(QStringLiteral("UPDATE PONTOAPOIO SET vllat = NULL WHERE cdapoio = 50"));
+        QFETCH(QString, falta);
+        QFETCH(QString, mensagem);
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
         auto* w = abre(50);
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("Latitude está em branco, impossibilitando a importação"));
+        boxes_->answer(MsgButton::Ok, mensagem);
         w->btnTornarDestinatario->click();
         checkBoxes();
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
@@ -1094,6 +1111,51 @@ private slots:
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QVERIFY(w->cbClienteDest->keyValue().isNull());
         QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
+        checkBoxes();
+    }
+
+    // The panel: the active customers by name; the register's pages, "Clientes" and the
+    // export hidden while it is shown; the delivery window only while the customer that has
+    // one is chosen; "&Sair" brings everything back.
+    void recipientPanelFollowsTheCustomer() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
+                           "JANELA'), (300, 'BETA COMUM'), (301, 'ALFA INATIVO'), "
+                           "(302, 'CARGAS ZETA')"));
+        exec(
+            QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1), "
+                           "(300, 1), (301, 0), (302, 1)"));
+        auto* w = abre(50);
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("1110"));
+        w->btnTornarDestinatario->click();
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("0001"));
+        QStringList clientes;
+        for (int i = 0; i < w->cbClienteDest->count(); ++i)
+            clientes << w->cbClienteDest->itemText(i);
+        clientes.removeAll(QString());
+        QCOMPARE(clientes, (QStringList{"ATACADO JANELA", "BETA COMUM", "CARGAS ZETA"}));
+        for (const auto& [cliente, janela] : {std::pair{"ATACADO JANELA", "11"},
+                                              {"BETA COMUM", "00"},
+                                              {"ATACADO JANELA", "11"},
+                                              {"CARGAS ZETA", "00"}}) {
+            choose(w->cbClienteDest, QString::fromUtf8(cliente));
+            QCOMPARE(shown({w->gbJanelaEntrega, w->cbCentroDistribuicao}),
+                     QString::fromLatin1(janela));
+        }
+        w->btnSairDest->click();
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("1110"));
+        checkBoxes();
+    }
+    // A point not saved yet cannot be made a recipient: the button does nothing.
+    void unsavedPointIsNoRecipient() {
+        auto* w = abre();
+        novoPonto(w);
+        w->btnTornarDestinatario->click();
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->pgDados->isVisibleTo(w));
         checkBoxes();
     }
 
