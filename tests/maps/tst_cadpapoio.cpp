@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "maps/places/UCadPApoio.h"
@@ -635,6 +636,40 @@ private slots:
                                     QByteArray("\xff\xd8\xff\xe0 not much of a picture", 26),
                                     QCryptographicHash::Md5)
                                     .toHex()))});
+    }
+
+    // The web map's use by this window: one row opened when it is shown, closed when it goes.
+    void mapUseRecorded() {
+        auto* w = abre(50);
+        QVERIFY(w);
+        const QString aberta = QStringLiteral("2|7|%1|frmCadPApoio|agora|")
+                                   .arg(kdv::AppIdentity::instance().exeFileName());
+        KDV_COMPARE_ROWS(kdv::test::rows::LogUtilizacaoMapa,
+                         kdv::test::readRows(kdv::test::rows::LogUtilizacaoMapa),
+                         QStringList{aberta + u'~'});
+        w->closeForm();
+        settle();
+        KDV_COMPARE_ROWS(kdv::test::rows::LogUtilizacaoMapa,
+                         kdv::test::readRows(kdv::test::rows::LogUtilizacaoMapa),
+                         QStringList{aberta + QStringLiteral("agora")});
+    }
+
+    // The area code beside the city: the city's code framed, "(0xx)" for a city without one,
+    // nothing for a point without a city.
+    void areaCodeOfTheCity_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("ddd");
+        QTest::newRow("city with a code") << 50 << "(0xx19)";
+        QTest::newRow("city without one") << 52 << "(0xx)";
+        QTest::newRow("no city") << 0 << "";
+    }
+    void areaCodeOfTheCity() {
+        QFETCH(int, ponto);
+        QFETCH(QString, ddd);
+        auto* w = abre(ponto);
+        if (ponto == 0)
+            w->pbNovo->click();
+        QCOMPARE(w->lbDDD->text(), ddd);
     }
 
     // "Novo" puts the loaded map back to its overview: the shapes removed, centred on Brazil at

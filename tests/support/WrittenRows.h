@@ -470,6 +470,10 @@ inline constexpr RowKind TipoPontoApoioCliente{
     "CdCli, cdTipoApoio"};
 // The street-map file of a city.
 inline constexpr RowKind CidadeMapas{"CIDADEMAPAS", "CDCID, MAPA", "CDCID"};
+// A map window's use: opened, then closed.
+inline constexpr RowKind LogUtilizacaoMapa{
+    "LogUtilizacaoMapa", "flQualMapa, cdOp, dsModulo, dsTela, dtAbertura, dtFechamento",
+    "idAbertura"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
