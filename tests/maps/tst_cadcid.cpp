@@ -321,6 +321,35 @@ private slots:
                          kdv::test::readRows(kdv::test::rows::CidadeMapas), esperadas);
     }
 
+    // "Salvar" follows the map-file name typed on an unchanged city: enabled for a name other
+    // than the stored one (clearing a stored name included), not for the stored name again.
+    void mapFileNameEnablesSave_data() {
+        QTest::addColumn<int>("cidade");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("habilita");
+        QTest::newRow("stored name again") << 3509502 << "campinas" << false;
+        QTest::newRow("stored name with blanks") << 3509502 << " campinas " << false;
+        QTest::newRow("one letter more") << 3509502 << "campinass" << true;
+        QTest::newRow("stored name cleared") << 3509502 << "" << true;
+        QTest::newRow("none stored, none typed") << 3550308 << "" << false;
+        QTest::newRow("none stored, a name") << 3550308 << "s" << true;
+    }
+    void mapFileNameEnablesSave() {
+        QFETCH(int, cidade);
+        QFETCH(QString, digitado);
+        QFETCH(bool, habilita);
+        auto* w = abre(20, cidade);
+        QVERIFY(!w->pbSalva->isEnabled());
+        type(w->dfMapa, QStringLiteral("x"));
+        if (digitado.isEmpty()) {
+            w->dfMapa->selectAll();
+            QTest::keyClick(w->dfMapa, Qt::Key_Delete);
+        } else {
+            type(w->dfMapa, digitado);
+        }
+        QCOMPARE(w->pbSalva->isEnabled(), habilita);
+    }
+
     // Every column of a changed city is written from what was typed; the inclusion stays as it
     // was and the change carries its time and the operator.
     void editStoresEveryColumn() {
