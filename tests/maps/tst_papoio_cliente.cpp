@@ -186,6 +186,34 @@ private slots:
         checkBoxes();
     }
 
+    // A point linked alone and the same point linked with all, read back whole: the link and
+    // the stop it gives the customer's route.
+    void linkedWhole_data() {
+        QTest::addColumn<bool>("todos");
+        QTest::addColumn<QString>("vinculo");
+        QTest::newRow("one point")
+            << false << "101|1|1|~|~|01:30|06:00|22:00|~|1|1|~|~|7|~|agora|agora";
+        QTest::newRow("all points") << true << "101|1|1|~|~|~|~|~|~|~|~|~|~|7|~|agora|agora";
+    }
+    void linkedWhole() {
+        QFETCH(bool, todos);
+        QFETCH(QString, vinculo);
+        auto* w = abre(101);
+        if (todos)
+            w->IncluiTodos({1});
+        else
+            w->IncluiPonto(1);
+        KDV_COMPARE_ROWS(kdv::test::rows::PontoApoioClienteRegras,
+                         kdv::test::readRows(kdv::test::rows::PontoApoioClienteRegras),
+                         QStringList{vinculo});
+        QStringList paradas{QStringLiteral("101|101|1|50|900|1|1|30007|7|agora|agora")};
+        if (todos)  // the route that takes only its own points too
+            paradas << QStringLiteral("102|101|2|51|901|1|1|10002|7|agora|agora");
+        KDV_COMPARE_ROWS(kdv::test::rows::PontosRotaCli,
+                         kdv::test::readRows(kdv::test::rows::PontosRotaCli), paradas);
+        checkBoxes();
+    }
+
     // Linking all: times and flags empty, the route with only its own points included.
     void linkingAll() {
         auto* w = abre(101);
