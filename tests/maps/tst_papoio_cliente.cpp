@@ -551,6 +551,42 @@ private slots:
         checkBoxes();
     }
 
+    // The stop rules of one link: that link alone takes the times, the operator and the change
+    // time; of the stops, those of the same customer and point alone take the times.
+    void stopRulesReachOnlyTheirLink() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, "
+                           "hrMaxPermanencia, cdOp, dtIncl) VALUES (101, 1, 1, '00:10', 3, "
+                           "'2020-01-02 03:04:05'), (101, 2, 2, NULL, 3, '2020-01-02 03:04:05'), "
+                           "(102, 2, 1, NULL, 3, '2020-01-02 03:04:05')"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO) "
+                           "VALUES (1, 101, 1, 2), (2, 102, 3, 2), (3, 101, 1, 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {2}));
+        w->pgPrincipal->setCurrentIndex(1);
+        w->tmMaxPermanencia->setTime(QTime(1, 15));
+        w->tmIniPermitido->setTime(QTime(7, 0));
+        w->tmFimPermitido->setTime(QTime(19, 30));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Atualização dos dados adicionais no ponto efetuada com "
+                                      "sucesso."));
+        QTest::mouseClick(w->btnIncluiDadosAdicionais, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontoApoioClienteRegras,
+            kdv::test::readRows(kdv::test::rows::PontoApoioClienteRegras),
+            (QStringList{"101|1|1|~|~|00:10|~|~|~|~|~|~|~|3|~|2020-01-02 03:04:05.000|~",
+                         "101|2|2|~|~|01:15|07:00|19:30|~|~|~|~|~|3|7|2020-01-02 "
+                         "03:04:05.000|agora",
+                         "102|2|1|~|~|~|~|~|~|~|~|~|~|3|~|2020-01-02 03:04:05.000|~"}));
+        QCOMPARE(linhas(QStringLiteral("SELECT CDPONTOROTACLI, hrMaxPermanencia, hrIniPermitido, "
+                                       "hrFimPermitido FROM PONTOSROTACLI ORDER BY 1")),
+                 (QList<QVariantList>{{1, "01:15", "07:00", "19:30"},
+                                      {2, QVariant(), QVariant(), QVariant()},
+                                      {3, QVariant(), QVariant(), QVariant()}}));
+    }
+
     // The city filter keeps the links whose city starts with the text.
     void cityFilter() {
         exec(
