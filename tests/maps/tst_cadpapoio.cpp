@@ -590,10 +590,13 @@ private slots:
         QVERIFY(fotos->setData(fotos->index(0, 0), QStringLiteral("fachada")));
         files_->answer(arquivo);
         w->btnEscolheFoto->click();
+        w->pgDados->setCurrentWidget(w->tsFoto);
 
         salva(w, ponto == 0 ? QStringLiteral("Confirma INCLUSÃO?")
                             : QStringLiteral("Confirma ALTERAÇÃO?"));
         checkBoxes();
+        // A new point is shown from its first page again; a changed one stays where it was.
+        QCOMPARE(w->pgDados->currentWidget(), ponto == 0 ? w->tsDadosGerais : w->tsFoto);
         const QString codigo = ponto == 0 ? QStringLiteral("101") : QString::number(ponto);
         KDV_COMPARE_ROWS(
             kdv::test::rows::PontoApoio,
