@@ -688,6 +688,13 @@ private slots:
         QTest::newRow("a cada 2 km") << ""
                                      << ""
                                      << "2,0" << QStringList{"2", "1"};
+        // The name and the city are searched anywhere in the text, not only at its start.
+        QTest::newRow("nome no meio") << "SEIS"
+                                      << ""
+                                      << "" << QStringList{"6"};
+        QTest::newRow("cidade") << "CAMPINAS"
+                                << ""
+                                << "" << QStringList{"2", "1"};
         QTest::newRow("a cada 2 km e nome") << "POSTO"
                                             << ""
                                             << "2,0" << QStringList{"1"};
