@@ -538,6 +538,37 @@ private slots:
         checkBoxes();
     }
 
+    // The questions of the buttons for every route of the customer: Yes/No titled "Aviso!",
+    // No the default; answered No, no stop changes.
+    void everyRouteQuestionsRefused_data() {
+        QTest::addColumn<bool>("habilita");
+        QTest::addColumn<QString>("pergunta");
+        QTest::newRow("enable") << true << "Habilitar este ponto em todas as rotas do Cliente?";
+        QTest::newRow("disable") << false << "Desabilitar este ponto em todas as rotas do Cliente?";
+    }
+    void everyRouteQuestionsRefused() {
+        QFETCH(bool, habilita);
+        QFETCH(QString, pergunta);
+        if (!habilita)
+            exec(
+                QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, "
+                               "CDTRECHO, CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES (1, 101, 1, "
+                               "50, 900, 1, 1, 30007)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        const auto antes = paradas();
+        QVERIFY((habilita ? w->qryDisponiveis : w->qryParadas)
+                    ->locate({QStringLiteral("CDAPOIO")}, {1}));
+        boxes_->answer(MsgButton::No,
+                       kdv::test::ExpectedBox{.text = pergunta,
+                                              .caption = QStringLiteral("Aviso!"),
+                                              .buttons = MsgButton::Yes | MsgButton::No,
+                                              .defaultButton = MsgButton::No});
+        QTest::mouseClick(habilita ? w->BitBtn4 : w->BitBtn3, Qt::LeftButton);
+        checkBoxes();
+        QCOMPARE(paradas(), antes);
+    }
+
     // Each move button.
     void moves() {
         exec(
