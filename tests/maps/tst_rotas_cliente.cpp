@@ -569,6 +569,47 @@ private slots:
         QCOMPARE(paradas(), antes);
     }
 
+    // A stop's colours by risk area and stop kind, both legends beside the lists.
+    void stopColours_data() {
+        QTest::addColumn<int>("apoio");  // 2 lies in a risk area, 1 does not
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<QColor>("fundo");
+        QTest::addColumn<QColor>("letra");
+        QTest::addColumn<bool>("negrito");
+        QTest::newRow("allowed") << 1 << 1 << QColor() << QColor() << false;
+        QTest::newRow("mandatory") << 1 << 2 << QColor(Qt::red) << QColor() << false;
+        QTest::newRow("risk, allowed")
+            << 2 << 1 << QColor(Qt::yellow) << QColor(Qt::black) << false;
+        QTest::newRow("risk, mandatory") << 2 << 2 << QColor(Qt::yellow) << QColor(Qt::red) << true;
+    }
+    void stopColours() {
+        QFETCH(int, apoio);
+        QFETCH(int, parada);
+        QFETCH(QColor, fundo);
+        QFETCH(QColor, letra);
+        QFETCH(bool, negrito);
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES (1, 101, 1, %1, %2, %3, %4, "
+                            "1)")
+                 .arg(apoio == 2 ? 51 : 50)
+                 .arg(apoio == 2 ? 901 : 900)
+                 .arg(apoio)
+                 .arg(parada));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        auto* m = w->grParadas->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), fundo);
+        QCOMPARE(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), letra);
+        QCOMPARE(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold(), negrito);
+        QStringList rotulos;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            rotulos << l->text();
+        QVERIFY(rotulos.contains(QStringLiteral("Ponto de Apoio com parada Obrigatória")));
+        QVERIFY(rotulos.contains(QStringLiteral("Ponto de Apoio em Área de Risco")));
+        checkBoxes();
+    }
+
     // Each move button.
     void moves() {
         exec(
