@@ -586,6 +586,12 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     connect(qryContatos, &DataSet::beforePost, this, [this, carimbaFilho] {
         auto& nome = qryContatos->fieldByName(QStringLiteral("DSCONTATOAPOIO"));
         nome.setValue(nome.asString().toUpper());
+        // The periods are check boxes: one never ticked is stored as unticked.
+        for (const char* periodo : {"FLMANHA", "FLTARDE", "FLNOITE", "FLMADRUGADA"}) {
+            auto& f = qryContatos->fieldByName(QLatin1String(periodo));
+            if (f.isNull())
+                f.setValue(0);
+        }
         carimbaFilho(qryContatos, "CDCONTATOAPOIO");
     });
     connect(qryFotos, &DataSet::beforePost, this, [this, carimbaFilho] {

@@ -105,6 +105,56 @@ private slots:
         checkBoxes();
     }
 
+    // The grid's captions in their order, the active customers and the action kinds each by
+    // its name (neither in the order of its code).
+    void gradeEListasPorNome() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(99, 'ZULU', '3')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (99, 1)"));
+        TfrmCadAlertaCliente* w = janela();
+        QStringList titulos;
+        for (int c = 0; c < modelo(w)->columnCount(); ++c)
+            titulos << modelo(w)->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos,
+                 (QStringList{"Alerta", "Tipo de ação", "Dist. (mts) / Tempo (min.)",
+                              "Gerar somente o primeiro", "Gerar se não existir alerta ativo",
+                              "Gerar alerta como baixado", "Gerar n. conf.",
+                              "Gerar n. conf. já baixada"}));
+        QStringList clientes;
+        for (int i = 0; i < w->cbCliente->count(); ++i)
+            clientes << w->cbCliente->itemText(i);
+        clientes.removeAll(QString());
+        QCOMPARE(clientes, (QStringList{"BOA MESA", "HORIZONTE", "ZULU"}));
+        QStringList acoes;
+        for (w->qryTipoAcao->first(); !w->qryTipoAcao->eof(); w->qryTipoAcao->next())
+            acoes << w->qryTipoAcao->fieldByName(QStringLiteral("DSDESC")).asString();
+        QCOMPARE(acoes, (QStringList{"DISTÂNCIA", "IMEDIATO", "TEMPO"}));
+        checkBoxes();
+    }
+
+    // Only the immediate kind takes the distance away; the other kinds keep it.
+    void somenteImediatoZeraDistancia_data() {
+        QTest::addColumn<int>("acao");
+        QTest::addColumn<int>("distancia");
+        QTest::addColumn<int>("fica");
+        QTest::newRow("kind 1, 2") << 1 << 2 << 0;
+        QTest::newRow("kind 2, 5") << 2 << 5 << 5;
+        QTest::newRow("kind 3, 1") << 3 << 1 << 1;
+    }
+    void somenteImediatoZeraDistancia() {
+        QFETCH(int, acao);
+        QFETCH(int, distancia);
+        QFETCH(int, fica);
+        TfrmCadAlertaCliente* w = janela(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
+        QVERIFY(poe(w, TipoAcao, acao == 1 ? 3 : 2));
+        QVERIFY(poe(w, Distancia, distancia));
+        QVERIFY(poe(w, TipoAcao, acao));
+        QCOMPARE(campo(w, "VLDISTANCIATEMPO").toInt(), fica);
+        checkBoxes();
+    }
+
     void semCliente() {
         TfrmCadAlertaCliente* w = janela();
         QCOMPARE(modelo(w)->rowCount(), 0);

@@ -258,6 +258,28 @@ private slots:
         checkAll();
     }
 
+    // With every right: removing and both exports need a link in the list, linking does not.
+    void botoesConformeVinculos_data() {
+        QTest::addColumn<bool>("comVinculo");
+        // vincular, remover, exportar, gerar
+        QTest::addColumn<QList<bool>>("estados");
+        QTest::newRow("um vínculo") << true << QList<bool>{true, true, true, true};
+        QTest::newRow("nenhum vínculo") << false << QList<bool>{true, false, false, false};
+    }
+    void botoesConformeVinculos() {
+        QFETCH(bool, comVinculo);
+        QFETCH(QList<bool>, estados);
+        grant(kTodosDireitos);
+        if (!comVinculo)
+            exec(QStringLiteral("DELETE FROM ALVOCLIENTE WHERE CdCli = 102"));
+        TfrmCadAlvoCli* w = janela(102);
+        QCOMPARE(w->cdSetPri->rowCount(), comVinculo ? 1 : 0);
+        QCOMPARE((QList<bool>{w->btnVincular->isEnabled(), w->btnRemover->isEnabled(),
+                              w->btnExportar->isEnabled(), w->btnGerarArquivo->isEnabled()}),
+                 estados);
+        checkAll();
+    }
+
     void exportaLista() {
         TfrmCadAlvoCli* w = janela();
         const QString caminho = dir_->filePath(QStringLiteral("lista.csv"));

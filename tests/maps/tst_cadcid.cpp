@@ -289,6 +289,67 @@ private slots:
         QCOMPARE(mapa(3550308), QStringLiteral("SP"));
     }
 
+    // The map files of all cities after one city's name is typed, changed or cleared: that
+    // city's row alone is added, rewritten (trimmed, in capitals) or removed.
+    void mapFilesOfEveryCity_data() {
+        QTest::addColumn<int>("cidade");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("added") << 3304557 << " rio novo "
+                               << QStringList{"3304557|RIO NOVO", "3509502|CAMPINAS",
+                                              "3550308|SAMPA"};
+        QTest::newRow("changed") << 3509502 << "campinas2"
+                                 << QStringList{"3509502|CAMPINAS2", "3550308|SAMPA"};
+        QTest::newRow("cleared") << 3509502 << "" << QStringList{"3550308|SAMPA"};
+    }
+    void mapFilesOfEveryCity() {
+        QFETCH(int, cidade);
+        QFETCH(QString, digitado);
+        QFETCH(QStringList, esperadas);
+        exec(QStringLiteral("INSERT INTO CIDADEMAPAS (CDCID, MAPA) VALUES (3550308, 'SAMPA')"));
+        auto* w = abre(20, cidade);
+        if (digitado.isEmpty()) {
+            w->dfMapa->selectAll();
+            QTest::keyClick(w->dfMapa, Qt::Key_Delete);
+        } else {
+            type(w->dfMapa, digitado);
+        }
+        boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        w->pbSalva->click();
+        checkBoxes();
+        KDV_COMPARE_ROWS(kdv::test::rows::CidadeMapas,
+                         kdv::test::readRows(kdv::test::rows::CidadeMapas), esperadas);
+    }
+
+    // "Salvar" follows the map-file name typed on an unchanged city: enabled for a name other
+    // than the stored one (clearing a stored name included), not for the stored name again.
+    void mapFileNameEnablesSave_data() {
+        QTest::addColumn<int>("cidade");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("habilita");
+        QTest::newRow("stored name again") << 3509502 << "campinas" << false;
+        QTest::newRow("stored name with blanks") << 3509502 << " campinas " << false;
+        QTest::newRow("one letter more") << 3509502 << "campinass" << true;
+        QTest::newRow("stored name cleared") << 3509502 << "" << true;
+        QTest::newRow("none stored, none typed") << 3550308 << "" << false;
+        QTest::newRow("none stored, a name") << 3550308 << "s" << true;
+    }
+    void mapFileNameEnablesSave() {
+        QFETCH(int, cidade);
+        QFETCH(QString, digitado);
+        QFETCH(bool, habilita);
+        auto* w = abre(20, cidade);
+        QVERIFY(!w->pbSalva->isEnabled());
+        type(w->dfMapa, QStringLiteral("x"));
+        if (digitado.isEmpty()) {
+            w->dfMapa->selectAll();
+            QTest::keyClick(w->dfMapa, Qt::Key_Delete);
+        } else {
+            type(w->dfMapa, digitado);
+        }
+        QCOMPARE(w->pbSalva->isEnabled(), habilita);
+    }
+
     // Every column of a changed city is written from what was typed; the inclusion stays as it
     // was and the change carries its time and the operator.
     void editStoresEveryColumn() {

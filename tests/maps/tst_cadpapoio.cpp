@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,14 +20,18 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include "core/lib/AppIdentity.h"
 #include "core/lib/Parametros.h"
 #include "maps/places/CoordenadaEdit.h"
 #include "maps/places/UCadPApoio.h"
 #include "maps/web/UFrameGoogleMap.h"
+#include "platform/controls/DBCheckBox.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/DBRadioGroup.h"
 #include "tests/maps/FakePage.h"
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/FreshDatabase.h"
@@ -462,6 +467,214 @@ private slots:
         QVERIFY(r[0][11].toDateTime().isValid());
     }
 
+    // Every control of the point and of its three grids, each typed or chosen as the operator
+    // does, lands in its own column: a new point, and a stored one whose every column held
+    // something else (its creation stamps and creating operator kept, the change stamped).
+    void everyControlStoredInItsColumn_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("insercao");
+        QTest::addColumn<QString>("criador");
+        QTest::addColumn<QString>("alteracao");
+        QTest::newRow("new point") << 0 << "agora"
+                                   << "7"
+                                   << "~";
+        QTest::newRow("stored point") << 53 << "2020-01-02 03:04:05.000"
+                                      << "4"
+                                      << "agora";
+    }
+    void everyControlStoredInItsColumn() {
+        QFETCH(int, ponto);
+        QFETCH(QString, insercao);
+        QFETCH(QString, criador);
+        QFETCH(QString, alteracao);
+        exec(
+            QStringLiteral("INSERT INTO BandeiraPosto (cdbandposto, dsbandposto) VALUES "
+                           "(1, 'SHELL'), (5, 'IPIRANGA')"));
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('AVALPAPOIO', 1, 'RUIM'), ('AVALPAPOIO', 3, 'BOM'), "
+                           "('TPPISTAS', 1, 'SIMPLES'), ('TPPISTAS', 2, 'DUPLA')"));
+        exec(
+            QStringLiteral("INSERT INTO Rodovia (cdRod, dsRod) VALUES (330, 'SP-330'), "
+                           "(348, 'SP-348')"));
+        exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEOP, FLATIVO) VALUES (4, 'ANA', 1), "
+                           "(5, 'BETO', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO TiposServicos (cdtiposerv, dstiposerv) VALUES "
+                           "(3, 'BORRACHARIA'), (4, 'RESTAURANTE')"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsrazaosoc, dsfantasia, nrcgc, flsituacao, "
+            "cdtipoapoio, cdbandposto, vlnota, dsobs, cdop, cdopincl, dtincl, dtalter, cdoplevant, "
+            "dtlevant, flexistepc, flinternet, dsrua, nrnum, dscompl, dsbairro, nrcep, cdcid, "
+            "vllat, vllong, cdRod, vlkm, flcondpista, cdcidsentido, nrfone1, dsSetorFone1, "
+            "nrfone2, dsSetorFone2, nrfax, dsemail, dshomepage, nrradio, flativo) VALUES (53, "
+            "'VELHA RAZAO', 'VELHO NOME', '11444777000161', 1, 12, 1, 1, 'velha obs', 3, 4, "
+            "'2020-01-02 03:04:05', '2021-01-02 03:04:05', 5, '2019-01-01 00:00:00', 0, 1, "
+            "'RUA VELHA', '1', 'FUNDOS', 'VILA', '13000001', 3550308, -23.5, -46.5, 348, 10, 1, "
+            "3304557, '11111111', 'SETOR 1', '22222222', 'SETOR 2', '33333333', 'v@v.com', "
+            "'velha.com', 'R1', 1)"));
+        exec(
+            QStringLiteral("INSERT INTO contatoapoio (cdcontatoapoio, cdapoio, dscontatoapoio, "
+                           "flmanha, fltarde, flnoite, flmadrugada, dtincl, dtalter) VALUES "
+                           "(2, 53, 'VELHO', 0, 1, 0, 1, '2020-01-02 03:04:05', NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO ServicosApoio (cdapoio, cdtiposerv, vlnota) VALUES "
+                           "(53, 4, 1)"));
+        grant(kDireitos20 + QStringList{"200116006"});
+        auto* w = abre(ponto);
+        if (ponto == 0)
+            w->pbNovo->click();
+        type(w->dfFantasia, QStringLiteral("posto são joão"));
+        type(w->dfRazaoSoc, QStringLiteral("auto posto são joão ltda"));
+        type(w->dfCGC, QStringLiteral("11222333000181"));
+        for (auto* b : w->rgSituacao->findChildren<QRadioButton*>())
+            if (b->text() == QStringLiteral("Averiguando"))
+                b->click();
+        choose(w->cbTipo, QStringLiteral("RESTAURANTE"));
+        choose(w->cbBandeira, QStringLiteral("IPIRANGA"));
+        choose(w->cbNota, QStringLiteral("BOM"));
+        choose(w->cbOpLevant, QStringLiteral("ANA"));
+        type(w->dfDtLevant, QStringLiteral("05/03/2026"));
+        w->cbTemPC->click();
+        if (ponto != 0)
+            w->cbInternet->click();
+        w->mmObs->setPlainText(QStringLiteral("aberto 24h"));
+        type(w->dfRua, QStringLiteral("RUA NOVA"));
+        type(w->dfNum, QStringLiteral("12B"));
+        type(w->dfCompl, QStringLiteral("LOJA 2"));
+        type(w->dfBairro, QStringLiteral("CENTRO"));
+        type(w->dfCEP, QStringLiteral("13010001"));
+        choose(w->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        typeCoordinate(w->strCalcLat, QStringLiteral("22:30:00(S)"));
+        typeCoordinate(w->strCalcLong, QStringLiteral("047:15:00(O)"));
+        choose(w->cbRodovia, QStringLiteral("SP-330"));
+        type(w->dfKm, QStringLiteral("95"));
+        choose(w->cbPista, QStringLiteral("DUPLA"));
+        choose(w->cbSentido, QStringLiteral("SÃO JOSÉ - SC"));
+        type(w->dfFone1, QStringLiteral("32320001"));
+        type(w->dfSetorFone1, QStringLiteral("PORTARIA"));
+        type(w->dfFone2, QStringLiteral("32320002"));
+        type(w->dfSetorFone2, QStringLiteral("GERENCIA"));
+        type(w->dfFax, QStringLiteral("32320003"));
+        type(w->dfEmail, QStringLiteral("sj@posto.com"));
+        type(w->dfHomePage, QStringLiteral("posto.com"));
+        type(w->dfRadio, QStringLiteral("PX-9"));
+        w->dfRadio->clearFocus();
+
+        w->btnAddContato->click();
+        auto* contatos = w->grdContatos->model();
+        const int c = contatos->rowCount() - 1;
+        QVERIFY(contatos->setData(contatos->index(c, 0), QStringLiteral("maria")));
+        QVERIFY(contatos->setData(contatos->index(c, 1), QStringLiteral("1")));
+        QVERIFY(contatos->setData(contatos->index(c, 3), QStringLiteral("1")));
+        w->btnAddServico->click();
+        auto* servicos = w->grdServicos->model();
+        const int s = servicos->rowCount() - 1;
+        for (const auto& [coluna, texto] : {std::pair{0, "BORRACHARIA"},
+                                            {1, "3"},
+                                            {2, "07:30"},
+                                            {3, "18:15"},
+                                            {4, "20:00"},
+                                            {5, "23:45"}})
+            QVERIFY2(servicos->setData(servicos->index(s, coluna), QString::fromUtf8(texto)),
+                     texto);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("foto.jpg"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xff\xd8\xff\xe0 not much of a picture", 26));
+        f.close();
+        w->btnAddFoto->click();
+        auto* fotos = w->grdFotos->model();
+        QVERIFY(fotos->setData(fotos->index(0, 0), QStringLiteral("fachada")));
+        files_->answer(arquivo);
+        w->btnEscolheFoto->click();
+        w->pgDados->setCurrentWidget(w->tsFoto);
+
+        salva(w, ponto == 0 ? QStringLiteral("Confirma INCLUSÃO?")
+                            : QStringLiteral("Confirma ALTERAÇÃO?"));
+        checkBoxes();
+        // A new point is shown from its first page again; a changed one stays where it was.
+        QCOMPARE(w->pgDados->currentWidget(), ponto == 0 ? w->tsDadosGerais : w->tsFoto);
+        const QString codigo = ponto == 0 ? QStringLiteral("101") : QString::number(ponto);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontoApoio,
+            kdv::test::readRows(kdv::test::rows::PontoApoio, QStringLiteral("cdapoio = ") + codigo),
+            QStringList{
+                codigo +
+                QStringLiteral("|AUTO POSTO SÃO JOÃO LTDA|POSTO SÃO JOÃO|11222333000181|2|2|"
+                               "5|3|aberto 24h|7|") +
+                criador + u'|' + insercao + u'|' + alteracao +
+                QStringLiteral("|4|2026-03-05 00:00:00.000|1|0|RUA NOVA|12B|"
+                               "LOJA 2|CENTRO|13010001|3509502|-22.5|-47.25|330|95|2|"
+                               "4216602|32320001|PORTARIA|32320002|GERENCIA|32320003|"
+                               "sj@posto.com|posto.com|PX-9|1")});
+        const QStringList contatosAntes =
+            ponto == 0
+                ? QStringList{}
+                : QStringList{QStringLiteral("2|53|VELHO|0|1|0|1|2020-01-02 03:04:05.000|~")};
+        KDV_COMPARE_ROWS(kdv::test::rows::ContatoApoio,
+                         kdv::test::readRows(kdv::test::rows::ContatoApoio,
+                                             QStringLiteral("cdapoio = ") + codigo),
+                         contatosAntes + QStringList{QStringLiteral("11|") + codigo +
+                                                     QStringLiteral("|MARIA|1|0|1|0|agora|agora")});
+        const QStringList servicosAntes =
+            ponto == 0 ? QStringList{} : QStringList{QStringLiteral("53|4|1|~|~|~|~")};
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::ServicosApoio,
+            kdv::test::readRows(kdv::test::rows::ServicosApoio,
+                                QStringLiteral("cdapoio = ") + codigo),
+            QStringList{codigo + QStringLiteral("|3|3|1899-12-30 07:30:00.000|"
+                                                "1899-12-30 18:15:00.000|1899-12-30 20:00:00.000|"
+                                                "1899-12-30 23:45:00.000")} +
+                servicosAntes);
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FotoApoio,
+            kdv::test::readRows(kdv::test::rows::FotoApoio, QStringLiteral("cdapoio = ") + codigo),
+            QStringList{QStringLiteral("21|") + codigo +
+                        QStringLiteral("|fachada|26 bytes %1|7|agora|agora")
+                            .arg(QString::fromLatin1(
+                                QCryptographicHash::hash(
+                                    QByteArray("\xff\xd8\xff\xe0 not much of a picture", 26),
+                                    QCryptographicHash::Md5)
+                                    .toHex()))});
+    }
+
+    // The web map's use by this window: one row opened when it is shown, closed when it goes.
+    void mapUseRecorded() {
+        auto* w = abre(50);
+        QVERIFY(w);
+        const QString aberta = QStringLiteral("2|7|%1|frmCadPApoio|agora|")
+                                   .arg(kdv::AppIdentity::instance().exeFileName());
+        KDV_COMPARE_ROWS(kdv::test::rows::LogUtilizacaoMapa,
+                         kdv::test::readRows(kdv::test::rows::LogUtilizacaoMapa),
+                         QStringList{aberta + u'~'});
+        w->closeForm();
+        settle();
+        KDV_COMPARE_ROWS(kdv::test::rows::LogUtilizacaoMapa,
+                         kdv::test::readRows(kdv::test::rows::LogUtilizacaoMapa),
+                         QStringList{aberta + QStringLiteral("agora")});
+    }
+
+    // The area code beside the city: the city's code framed, "(0xx)" for a city without one,
+    // nothing for a point without a city.
+    void areaCodeOfTheCity_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("ddd");
+        QTest::newRow("city with a code") << 50 << "(0xx19)";
+        QTest::newRow("city without one") << 52 << "(0xx)";
+        QTest::newRow("no city") << 0 << "";
+    }
+    void areaCodeOfTheCity() {
+        QFETCH(int, ponto);
+        QFETCH(QString, ddd);
+        auto* w = abre(ponto);
+        if (ponto == 0)
+            w->pbNovo->click();
+        QCOMPARE(w->lbDDD->text(), ddd);
+    }
+
     // "Novo" puts the loaded map back to its overview: the shapes removed, centred on Brazil at
     // zoom 3.
     void newPointResetsTheMap() {
@@ -791,6 +1004,11 @@ private slots:
                                   << "Ponto de apoio sem bairro.";
         QTest::newRow("postal code") << 50 << 300 << "nrcep"
                                      << "Ponto de apoio sem cep.";
+        // The coordinates emptied while the panel is shown.
+        QTest::newRow("latitude") << 50 << 300 << "VLLAT"
+                                  << "Ponto de apoio sem latitude.";
+        QTest::newRow("longitude") << 50 << 300 << "VLLONG"
+                                   << "Ponto de apoio sem longitude.";
     }
     void recipientChecksInOrder() {
         QFETCH(int, ponto);
@@ -801,12 +1019,15 @@ private slots:
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
                            "COMUM')"));
         exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
-        if (!falta.isEmpty())
+        const bool coordenada = falta.startsWith(QLatin1String("VL"));
+        if (!falta.isEmpty() && !coordenada)
             exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
         auto* w = abre(ponto);
         w->btnTornarDestinatario->click();
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QVERIFY(!w->pgDados->isVisibleTo(w));
+        if (coordenada)
+            poe(w, falta.toLatin1().constData(), QVariant());
         if (cliente)
             choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
         boxes_->answer(MsgButton::Ok, mensagem);
@@ -817,11 +1038,20 @@ private slots:
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CLIDESTINATARIO")).toInt(), 0);
     }
 
+    void recipientNeedsCoordinates_data() {
+        QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("latitude") << "vllat"
+                                  << "Latitude está em branco, impossibilitando a importação";
+        QTest::newRow("longitude") << "vllong"
+                                   << "Longitude está em branco, impossibilitando a importação";
+    }
     void recipientNeedsCoordinates() {
-        exec(QStringLiteral("UPDATE PONTOAPOIO SET vllat = NULL WHERE cdapoio = 50"));
+        QFETCH(QString, falta);
+        QFETCH(QString, mensagem);
+        exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
         auto* w = abre(50);
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("Latitude está em branco, impossibilitando a importação"));
+        boxes_->answer(MsgButton::Ok, mensagem);
         w->btnTornarDestinatario->click();
         checkBoxes();
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
@@ -919,6 +1149,51 @@ private slots:
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QVERIFY(w->cbClienteDest->keyValue().isNull());
         QVERIFY(!w->gbJanelaEntrega->isVisibleTo(w));
+        checkBoxes();
+    }
+
+    // The panel: the active customers by name; the register's pages, "Clientes" and the
+    // export hidden while it is shown; the delivery window only while the customer that has
+    // one is chosen; "&Sair" brings everything back.
+    void recipientPanelFollowsTheCustomer() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (246116, 'ATACADO "
+                           "JANELA'), (300, 'BETA COMUM'), (301, 'ALFA INATIVO'), "
+                           "(302, 'CARGAS ZETA')"));
+        exec(
+            QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (246116, 1), "
+                           "(300, 1), (301, 0), (302, 1)"));
+        auto* w = abre(50);
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("1110"));
+        w->btnTornarDestinatario->click();
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("0001"));
+        QStringList clientes;
+        for (int i = 0; i < w->cbClienteDest->count(); ++i)
+            clientes << w->cbClienteDest->itemText(i);
+        clientes.removeAll(QString());
+        QCOMPARE(clientes, (QStringList{"ATACADO JANELA", "BETA COMUM", "CARGAS ZETA"}));
+        for (const auto& [cliente, janela] : {std::pair{"ATACADO JANELA", "11"},
+                                              {"BETA COMUM", "00"},
+                                              {"ATACADO JANELA", "11"},
+                                              {"CARGAS ZETA", "00"}}) {
+            choose(w->cbClienteDest, QString::fromUtf8(cliente));
+            QCOMPARE(shown({w->gbJanelaEntrega, w->cbCentroDistribuicao}),
+                     QString::fromLatin1(janela));
+        }
+        w->btnSairDest->click();
+        QCOMPARE(shown({w->pgDados, w->btnClientes, w->btnExpAutotrac, w->pnDestinatario}),
+                 QStringLiteral("1110"));
+        checkBoxes();
+    }
+    // A point not saved yet cannot be made a recipient: the button does nothing.
+    void unsavedPointIsNoRecipient() {
+        auto* w = abre();
+        novoPonto(w);
+        w->btnTornarDestinatario->click();
+        QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        QVERIFY(w->pgDados->isVisibleTo(w));
         checkBoxes();
     }
 

@@ -22,6 +22,7 @@
 #include "carto/core/CgfPath.h"
 #include "carto/core/CgfTable.h"
 #include "carto/widgets/GraphicViewport.h"
+#include "carto/widgets/MapTool.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UCoordenadas.h"
 #include "db/DemoInstallation.h"
@@ -635,6 +636,72 @@ private slots:
         });
     }
 
+    // The toolbar in its order, each button with its hint, and the mode each one sets from a
+    // mode none of them sets.
+    void toolbarHintsAndModes() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        const QList<std::pair<QToolButton*, QString>> barra{
+            {w->btGeral, QStringLiteral("Geral do Mapa")},
+            {w->btZoomMais, QStringLiteral("Mais Zoom")},
+            {w->btZoomMenos, QStringLiteral("Menos Zoom")},
+            {w->btMover, QStringLiteral("Movimenta o Mapa")},
+            {w->btInfo, QStringLiteral("Informações")},
+            {w->btRegua, QStringLiteral("Calcula distancias entre pontos")},
+            {w->btLimpaLabels, QStringLiteral("Limpa label's de informação")},
+            {w->btLocalizaCoordenada, QStringLiteral("Localiza Coordenada")}};
+        const QList<std::pair<QToolButton*, kdv::carto::TViewportMode>> modos{
+            {w->btZoomMais, kdv::carto::vpmZoomIn},
+            {w->btZoomMenos, kdv::carto::vpmZoomOut},
+            {w->btMover, kdv::carto::vpmPan},
+            {w->btInfo, kdv::carto::vpmInfo},
+            {w->btRegua, kdv::carto::vpmRuler}};
+        mostra(*w, [&] {
+            for (int i = 0; i < barra.size(); ++i) {
+                QCOMPARE(barra[i].first->toolTip(), barra[i].second);
+                if (i > 0)
+                    QVERIFY2(barra[i - 1].first->x() < barra[i].first->x(),
+                             qPrintable(barra[i].second));
+            }
+            for (const auto& [botao, modo] : modos) {
+                w->cm->ModoSeleciona();
+                botao->click();
+                QCOMPARE(int(w->gv->Mode()), int(modo));
+            }
+        });
+    }
+
+    // Every entry of the pop-up menu, the ones under "Adcionar " too: the two point entries
+    // select, every other entry leaves the mode and the layers as they were.
+    void popupMenuEveryEntry() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            QMenu* adiciona = nullptr;
+            for (QAction* a : w->pmMapa->actions())
+                if (a->menu())
+                    adiciona = a->menu();
+            QVERIFY(adiciona);
+            QStringList subitens;
+            for (QAction* a : adiciona->actions())
+                subitens << a->text();
+            QCOMPARE(subitens, (QStringList{"Ponto", "Trecho", "Inverte Sentido"}));
+            QList<QAction*> entradas = w->pmMapa->actions() + adiciona->actions();
+            for (QAction* a : entradas) {
+                if (a->menu())
+                    continue;
+                w->cm->ModoMover();
+                const int rodo = w->cgfRodo->GetObjectCount();
+                a->trigger();
+                const bool seleciona = a->text() == QStringLiteral("Seleciona Ponto") ||
+                                       a->text() == QStringLiteral("Ajusta Ponto");
+                QCOMPARE(int(w->gv->Mode()),
+                         int(seleciona ? kdv::carto::vpmSelectIndiv : kdv::carto::vpmPan));
+                QCOMPARE(w->cgfRodo->GetObjectCount(), rodo);
+            }
+        });
+    }
+
     // "Geral do Mapa": the boxes unticked, roads and cities hidden, the information labels gone,
     // every layer in view.
     void generalView() {
@@ -744,6 +811,46 @@ private slots:
         QCOMPARE(titulo, QStringLiteral("Seleciona Coordenadas"));
         QVERIFY(std::abs(la - lat) < 1e-9);
         QVERIFY(std::abs(lo - lon) < 1e-9);
+    }
+
+    // The dialog's own buttons: "&OK" takes the typed coordinates, "Cancela" refuses them.
+    void selectCoordinatesButtons_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("ok") << "&OK" << true;
+        QTest::newRow("cancel") << "Cancela" << false;
+    }
+    void selectCoordinatesButtons() {
+        QFETCH(QString, botao);
+        QFETCH(bool, aceito);
+        QStringList textos;
+        modal_->expect([&](QDialog& d) {
+            auto& f = static_cast<TfrmSelCoord&>(d);
+            textos << f.btOK->text() << f.btCancela->text();
+            f.edLatitude->setText(QStringLiteral("22:30:00(S)"));
+            f.edLongitude->setText(QStringLiteral("049:30:00(O)"));
+            (botao == f.btOK->text() ? f.btOK : f.btCancela)->click();
+            return f.result();
+        });
+        double la = 99, lo = 99;
+        QCOMPARE(TfrmSelCoord::Execute(la, lo), aceito);
+        QCOMPARE(textos, (QStringList{"&OK", "Cancela"}));
+        QCOMPARE(la, aceito ? -22.5 : 0.0);
+        QCOMPARE(lo, aceito ? -49.5 : 0.0);
+    }
+
+    // The captions of the panel under the map.
+    void panelCaptions() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        QCOMPARE((QStringList{w->cbRodovias->text(), w->cbCidades->text(), w->cbNomeCidades->text(),
+                              w->btFechar->text()}),
+                 (QStringList{"Rodovias", "Cidades", "Nome Cidades", "&Fechar"}));
+        QStringList rotulos;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            rotulos << l->text();
+        QVERIFY2(rotulos.contains(QStringLiteral("Mapa da Cidade:")),
+                 qPrintable(rotulos.join(u'|')));
     }
 
     // "Localiza Coordenada" centres the map on what the dialog answered.

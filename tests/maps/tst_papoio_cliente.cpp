@@ -186,6 +186,34 @@ private slots:
         checkBoxes();
     }
 
+    // A point linked alone and the same point linked with all, read back whole: the link and
+    // the stop it gives the customer's route.
+    void linkedWhole_data() {
+        QTest::addColumn<bool>("todos");
+        QTest::addColumn<QString>("vinculo");
+        QTest::newRow("one point")
+            << false << "101|1|1|~|~|01:30|06:00|22:00|~|1|1|~|~|7|~|agora|agora";
+        QTest::newRow("all points") << true << "101|1|1|~|~|~|~|~|~|~|~|~|~|7|~|agora|agora";
+    }
+    void linkedWhole() {
+        QFETCH(bool, todos);
+        QFETCH(QString, vinculo);
+        auto* w = abre(101);
+        if (todos)
+            w->IncluiTodos({1});
+        else
+            w->IncluiPonto(1);
+        KDV_COMPARE_ROWS(kdv::test::rows::PontoApoioClienteRegras,
+                         kdv::test::readRows(kdv::test::rows::PontoApoioClienteRegras),
+                         QStringList{vinculo});
+        QStringList paradas{QStringLiteral("101|101|1|50|900|1|1|30007|7|agora|agora")};
+        if (todos)  // the route that takes only its own points too
+            paradas << QStringLiteral("102|101|2|51|901|1|1|10002|7|agora|agora");
+        KDV_COMPARE_ROWS(kdv::test::rows::PontosRotaCli,
+                         kdv::test::readRows(kdv::test::rows::PontosRotaCli), paradas);
+        checkBoxes();
+    }
+
     // Linking all: times and flags empty, the route with only its own points included.
     void linkingAll() {
         auto* w = abre(101);
@@ -523,6 +551,42 @@ private slots:
         checkBoxes();
     }
 
+    // The stop rules of one link: that link alone takes the times, the operator and the change
+    // time; of the stops, those of the same customer and point alone take the times.
+    void stopRulesReachOnlyTheirLink() {
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada, "
+                           "hrMaxPermanencia, cdOp, dtIncl) VALUES (101, 1, 1, '00:10', 3, "
+                           "'2020-01-02 03:04:05'), (101, 2, 2, NULL, 3, '2020-01-02 03:04:05'), "
+                           "(102, 2, 1, NULL, 3, '2020-01-02 03:04:05')"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO) "
+                           "VALUES (1, 101, 1, 2), (2, 102, 3, 2), (3, 101, 1, 1)"));
+        auto* w = abre(101);
+        QVERIFY(w->qryPontos->locate({QStringLiteral("CDAPOIO")}, {2}));
+        w->pgPrincipal->setCurrentIndex(1);
+        w->tmMaxPermanencia->setTime(QTime(1, 15));
+        w->tmIniPermitido->setTime(QTime(7, 0));
+        w->tmFimPermitido->setTime(QTime(19, 30));
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Atualização dos dados adicionais no ponto efetuada com "
+                                      "sucesso."));
+        QTest::mouseClick(w->btnIncluiDadosAdicionais, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PontoApoioClienteRegras,
+            kdv::test::readRows(kdv::test::rows::PontoApoioClienteRegras),
+            (QStringList{"101|1|1|~|~|00:10|~|~|~|~|~|~|~|3|~|2020-01-02 03:04:05.000|~",
+                         "101|2|2|~|~|01:15|07:00|19:30|~|~|~|~|~|3|7|2020-01-02 "
+                         "03:04:05.000|agora",
+                         "102|2|1|~|~|~|~|~|~|~|~|~|~|3|~|2020-01-02 03:04:05.000|~"}));
+        QCOMPARE(linhas(QStringLiteral("SELECT CDPONTOROTACLI, hrMaxPermanencia, hrIniPermitido, "
+                                       "hrFimPermitido FROM PONTOSROTACLI ORDER BY 1")),
+                 (QList<QVariantList>{{1, "01:15", "07:00", "19:30"},
+                                      {2, QVariant(), QVariant(), QVariant()},
+                                      {3, QVariant(), QVariant(), QVariant()}}));
+    }
+
     // The city filter keeps the links whose city starts with the text.
     void cityFilter() {
         exec(
@@ -808,6 +872,53 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT cdTipoApoio FROM TIPOPONTOAPOIOCLIENTE")),
                  (QList<QVariantList>{{2}}));
         checkBoxes();
+    }
+
+    // A rule per type read back whole: each of the eight times in its own column, a new rule
+    // stamped with its creation and operator, a changed one with the change and its operator;
+    // the other customer's rule of the same type untouched.
+    void typeRuleWrittenWhole_data() {
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<QStringList>("esperadas");
+        const QString outro = QStringLiteral(
+            "102|2|00:01|00:02|00:03|00:04|00:05|00:06|00:07|"
+            "00:08|2020-01-02 03:04:05.000|~|3|~");
+        QTest::newRow("new rule") << true
+                                  << QStringList{QStringLiteral("101|1|~|~|~|~|~|01:30|06:00|"
+                                                                "22:00|~|~|~|~"),
+                                                 QStringLiteral("101|2|00:45|00:10|01:05|00:20|"
+                                                                "09:00|02:00|08:00|18:00|agora|~|"
+                                                                "7|~"),
+                                                 outro};
+        QTest::newRow("changed rule")
+            << false
+            << QStringList{QStringLiteral("101|1|00:45|00:10|01:05|00:20|09:00|02:00|08:00|18:00|"
+                                          "~|agora|~|7"),
+                           outro};
+    }
+    void typeRuleWrittenWhole() {
+        QFETCH(bool, nova);
+        QFETCH(QStringList, esperadas);
+        exec(QStringLiteral(
+            "INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrTempoAlimentacao, "
+            "hrTempoAbastecimento, hrTempoEntrega, hrTempoColeta, hrTempoPernoite, "
+            "hrMaxPermanencia, hrIniPermitido, hrFimPermitido, dtIncl, cdOpIncl) VALUES (102, 2, "
+            "'00:01', '00:02', '00:03', '00:04', '00:05', '00:06', '00:07', '00:08', "
+            "'2020-01-02 03:04:05', 3)"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(2);
+        if (nova) {
+            QTest::mouseClick(w->btnAdicionaTipo, Qt::LeftButton);
+            choose(w->cbTipo, QStringLiteral("RESTAURANTE"));
+        }
+        const char* horas[] = {"0045", "0010", "0105", "0020", "0900", "0200", "0800", "1800"};
+        for (int i = 0; i < 8; ++i)
+            type(w->edRegra[i], QString::fromLatin1(horas[i]));
+        boxes_->answer(MsgButton::Yes);
+        QTest::mouseClick(w->btnSalvaTipo, Qt::LeftButton);
+        checkBoxes();
+        KDV_COMPARE_ROWS(kdv::test::rows::TipoPontoApoioCliente,
+                         kdv::test::readRows(kdv::test::rows::TipoPontoApoioCliente), esperadas);
     }
 
     // A failing propagation leaves the rule and the links as they were, and is shown.

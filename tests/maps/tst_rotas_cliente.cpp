@@ -538,6 +538,78 @@ private slots:
         checkBoxes();
     }
 
+    // The questions of the buttons for every route of the customer: Yes/No titled "Aviso!",
+    // No the default; answered No, no stop changes.
+    void everyRouteQuestionsRefused_data() {
+        QTest::addColumn<bool>("habilita");
+        QTest::addColumn<QString>("pergunta");
+        QTest::newRow("enable") << true << "Habilitar este ponto em todas as rotas do Cliente?";
+        QTest::newRow("disable") << false << "Desabilitar este ponto em todas as rotas do Cliente?";
+    }
+    void everyRouteQuestionsRefused() {
+        QFETCH(bool, habilita);
+        QFETCH(QString, pergunta);
+        if (!habilita)
+            exec(
+                QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, "
+                               "CDTRECHO, CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES (1, 101, 1, "
+                               "50, 900, 1, 1, 30007)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        const auto antes = paradas();
+        QVERIFY((habilita ? w->qryDisponiveis : w->qryParadas)
+                    ->locate({QStringLiteral("CDAPOIO")}, {1}));
+        boxes_->answer(MsgButton::No,
+                       kdv::test::ExpectedBox{.text = pergunta,
+                                              .caption = QStringLiteral("Aviso!"),
+                                              .buttons = MsgButton::Yes | MsgButton::No,
+                                              .defaultButton = MsgButton::No});
+        QTest::mouseClick(habilita ? w->BitBtn4 : w->BitBtn3, Qt::LeftButton);
+        checkBoxes();
+        QCOMPARE(paradas(), antes);
+    }
+
+    // A stop's colours by risk area and stop kind, both legends beside the lists.
+    void stopColours_data() {
+        QTest::addColumn<int>("apoio");  // 2 lies in a risk area, 1 does not
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<QColor>("fundo");
+        QTest::addColumn<QColor>("letra");
+        QTest::addColumn<bool>("negrito");
+        QTest::newRow("allowed") << 1 << 1 << QColor() << QColor() << false;
+        QTest::newRow("mandatory") << 1 << 2 << QColor(Qt::red) << QColor() << false;
+        QTest::newRow("risk, allowed")
+            << 2 << 1 << QColor(Qt::yellow) << QColor(Qt::black) << false;
+        QTest::newRow("risk, mandatory") << 2 << 2 << QColor(Qt::yellow) << QColor(Qt::red) << true;
+    }
+    void stopColours() {
+        QFETCH(int, apoio);
+        QFETCH(int, parada);
+        QFETCH(QColor, fundo);
+        QFETCH(QColor, letra);
+        QFETCH(bool, negrito);
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES (1, 101, 1, %1, %2, %3, %4, "
+                            "1)")
+                 .arg(apoio == 2 ? 51 : 50)
+                 .arg(apoio == 2 ? 901 : 900)
+                 .arg(apoio)
+                 .arg(parada));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        auto* m = w->grParadas->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), fundo);
+        QCOMPARE(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), letra);
+        QCOMPARE(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold(), negrito);
+        QStringList rotulos;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            rotulos << l->text();
+        QVERIFY(rotulos.contains(QStringLiteral("Ponto de Apoio com parada Obrigatória")));
+        QVERIFY(rotulos.contains(QStringLiteral("Ponto de Apoio em Área de Risco")));
+        checkBoxes();
+    }
+
     // Each move button.
     void moves() {
         exec(
@@ -688,6 +760,13 @@ private slots:
         QTest::newRow("a cada 2 km") << ""
                                      << ""
                                      << "2,0" << QStringList{"2", "1"};
+        // The name and the city are searched anywhere in the text, not only at its start.
+        QTest::newRow("nome no meio") << "SEIS"
+                                      << ""
+                                      << "" << QStringList{"6"};
+        QTest::newRow("cidade") << "CAMPINAS"
+                                << ""
+                                << "" << QStringList{"2", "1"};
         QTest::newRow("a cada 2 km e nome") << "POSTO"
                                             << ""
                                             << "2,0" << QStringList{"1"};

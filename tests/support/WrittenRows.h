@@ -441,6 +441,39 @@ inline constexpr RowKind AlvoAcao{
     "vlHoraFim, flTipoParada, vlTempoMin, vlTempoMax, flSentido, dsNaoGerarAlertas, "
     "dsGerarAlertas, flExecutaPerm, dtIncl, dtAlter",
     "cdAcaoAlvo"};
+// A support point as its register writes it: every column of the register.
+inline constexpr RowKind PontoApoio{
+    "PONTOAPOIO",
+    "cdapoio, dsrazaosoc, dsfantasia, nrcgc, flsituacao, cdtipoapoio, cdbandposto, vlnota, dsobs, "
+    "cdop, cdopincl, dtincl, dtalter, cdoplevant, dtlevant, flexistepc, flinternet, dsrua, nrnum, "
+    "dscompl, dsbairro, nrcep, cdcid, vllat, vllong, cdRod, vlkm, flcondpista, cdcidsentido, "
+    "nrfone1, dsSetorFone1, nrfone2, dsSetorFone2, nrfax, dsemail, dshomepage, nrradio, flativo",
+    "cdapoio"};
+// A support point's contacts, services and photos.
+inline constexpr RowKind ContatoApoio{"contatoapoio",
+                                      "cdcontatoapoio, cdapoio, dscontatoapoio, flmanha, fltarde, "
+                                      "flnoite, flmadrugada, dtincl, dtalter",
+                                      "cdcontatoapoio"};
+inline constexpr RowKind ServicosApoio{"ServicosApoio",
+                                       "cdapoio, cdtiposerv, vlnota, vlhoraininormal, "
+                                       "vlhorafimnormal, vlhorainiespecial, vlhorafimespecial",
+                                       "cdapoio, cdtiposerv"};
+inline constexpr RowKind FotoApoio{
+    "FotoApoio", "cdfotoapoio, cdapoio, dsfotoapoio, blfotoapoio, cdop, dtincl, dtalter",
+    "cdfotoapoio"};
+// A customer's default stop rule for a support-point type.
+inline constexpr RowKind TipoPontoApoioCliente{
+    "TIPOPONTOAPOIOCLIENTE",
+    "CdCli, cdTipoApoio, hrTempoAlimentacao, hrTempoAbastecimento, hrTempoEntrega, hrTempoColeta, "
+    "hrTempoPernoite, hrMaxPermanencia, hrIniPermitido, hrFimPermitido, dtIncl, dtAlter, "
+    "cdOpIncl, cdOpAlter",
+    "CdCli, cdTipoApoio"};
+// The street-map file of a city.
+inline constexpr RowKind CidadeMapas{"CIDADEMAPAS", "CDCID, MAPA", "CDCID"};
+// A map window's use: opened, then closed.
+inline constexpr RowKind LogUtilizacaoMapa{
+    "LogUtilizacaoMapa", "flQualMapa, cdOp, dsModulo, dsTela, dtAbertura, dtFechamento",
+    "idAbertura"};
 }  // namespace rows
 
 // The rows of a kind that meet a condition (a fragment with named placeholders), in write order,
