@@ -966,8 +966,8 @@ private slots:
         }
     }
 
-    // The check list follows the customer's service group 29; its reset leaves no choice.
-    void checkList() {
+    // Customer 102 contracts the service group 29 (check list).
+    void checkListContratado() {
         exec(
             QStringLiteral("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, "
                            "CDFATGRUPOPRODUTO) VALUES (1, 29)"));
@@ -979,6 +979,11 @@ private slots:
                            "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (1, 1, 1, '2000-01-01 "
                            "00:00:00.000')"));
         exec(QStringLiteral("UPDATE GerRiscoCli SET flValidaCheckList = 1"));
+    }
+
+    // The check list follows the customer's service group 29; its reset leaves no choice.
+    void checkList() {
+        checkListContratado();
         QVERIFY(!abre(101, 11)->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
         auto* w = abre(102, 21);
         QVERIFY(w->btLimparChecklist->isEnabled());
@@ -987,6 +992,36 @@ private slots:
         settle();
         QVERIFY(w->editando());
         QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull());
+    }
+
+    // With the service contracted, the choice and its reset follow the alter or the delete
+    // right, each alone; the reset empties the choice only with the alter right.
+    void checkListPorDireito_data() {
+        QTest::addColumn<QList<int>>("semDireitos");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<bool>("limpa");
+        QTest::newRow("alterar e excluir") << QList<int>{} << true << true;
+        QTest::newRow("só alterar") << QList<int>{3} << true << true;
+        QTest::newRow("só excluir") << QList<int>{2} << true << false;
+        QTest::newRow("nenhum dos dois") << QList<int>{2, 3} << false << false;
+    }
+    void checkListPorDireito() {
+        QFETCH(QList<int>, semDireitos);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, limpa);
+        checkListContratado();
+        for (int d : semDireitos)
+            kdv::ListaDireitosAcesso().removeAll(
+                QStringLiteral("200004%1").arg(d, 3, 10, QLatin1Char('0')));
+        auto* w = abre(102, 21);
+        QCOMPARE(w->controle(QStringLiteral("flValidaCheckList"))->isEnabled(), habilitado);
+        QCOMPARE(w->btLimparChecklist->isEnabled(), habilitado);
+        w->btLimparChecklistClick();
+        settle();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull(), limpa);
+        QCOMPARE(w->editando(), limpa);
+        if (w->editando())
+            w->QueryPri->cancel();
     }
 
     // The AE limit: off empties the quantity, on again shows 1.
