@@ -765,6 +765,24 @@ private slots:
     }
 
     // A name of blanks is no name: the next number and the quantity stay closed.
+    // "Próx Seq." and "Quantidade" take digits, the dot and Backspace only.
+    void sequenciaSoDigitos() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("SERIE"));
+            for (QLineEdit* e : {d.edtProxNumeroSeq, d.edtQtdeRegras}) {
+                e->clear();
+                QTest::keyClicks(e, QStringLiteral("1a-2.3 x+"));
+                QCOMPARE(e->text(), QStringLiteral("12.3"));
+                QTest::keyClick(e, Qt::Key_Backspace);
+                QCOMPARE(e->text(), QStringLiteral("12."));
+            }
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        });
+        confereCaixas();
+    }
+
     void nomeEmBranco() {
         auto* w = abre(101, 11);
         QVERIFY(w);

@@ -757,6 +757,48 @@ private slots:
         QCOMPARE(d->edtDtIni->text(), QStringLiteral("01/05/2026"));
     }
 
+    // The history's choices as the window opens and as the operator switches them: the count
+    // takes six digits at most; each mode enables only its own edits; a period refused from the
+    // first tab brings the history tab up; a start date alone is a period.
+    void entradaHistorico() {
+        auto d = dialogo(11);
+        QCOMPARE(d->edtQtdHist->text(), QStringLiteral("50"));
+        QVERIFY(d->rbUltimas->isChecked());
+        for (QLineEdit* data : {d->edtDtIni, d->edtDtFim})
+            QCOMPARE(data->text(), QStringLiteral("10/03/2026"));
+        const auto modo = [&d](bool ultimas) {
+            QCOMPARE(d->edtQtdHist->isEnabled(), ultimas);
+            QCOMPARE(d->edtDtIni->isEnabled(), !ultimas);
+            QCOMPARE(d->edtDtFim->isEnabled(), !ultimas);
+        };
+        modo(true);
+        d->pgAreas->setCurrentIndex(1);
+        settle();
+        d->edtQtdHist->clear();
+        d->edtQtdHist->setFocus();
+        QTest::keyClicks(d->edtQtdHist, QStringLiteral("1a2-345678"));
+        QCOMPARE(d->edtQtdHist->text(), QStringLiteral("123456"));
+        d->rbPeriodo->setChecked(true);
+        modo(false);
+        d->rbUltimas->setChecked(true);
+        modo(true);
+        d->rbPeriodo->setChecked(true);
+
+        d->spHistorico->close();
+        d->pgAreas->setCurrentIndex(0);
+        d->edtDtIni->setText(QStringLiteral("11/03/2026"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Período inválido, favor verificar!"));
+        clica(d.get(), "btnPesquisarHist");
+        confereCaixas();
+        QCOMPARE(d->pgAreas->currentIndex(), 1);
+        QVERIFY(!d->spHistorico->isActive());
+
+        d->edtDtFim->clear();
+        clica(d.get(), "btnPesquisarHist");
+        confereCaixas();
+        QVERIFY(d->spHistorico->isActive());
+    }
+
     // The history newest first: the last rows by count, or the rows of a period whose end is
     // taken to 23:59:59; other rules' and customers' rows never.
     void historico_data() {

@@ -43,6 +43,17 @@ class TestPesquisa : public QObject, protected AmbienteRegra {
         return p;
     }
 
+    // A search opened from the rule window and cancelled: the search filter is gone.
+    void pesquisaCancelada(TfrmCadContingencia* w) {
+        modais_->expect([](QDialog& d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
+        settle();
+        QVERIFY(w->FiltroPesquisa.isEmpty());
+    }
+
     static QList<int> listadas(TfrmConContingencia* p) {
         QList<int> l;
         if (!p->QueryCons->isActive())
@@ -383,14 +394,66 @@ private slots:
         QTest::mouseClick(w->btnFiltrarRegrasOff, Qt::LeftButton);
         QCOMPARE(w->QueryPri->recordCount(), 3);
 
+        pesquisaCancelada(w);
+        QCOMPARE(w->QueryPri->recordCount(), 3);
+        confereCaixas();
+    }
+
+    // A rule of another date chosen: that date is shown, filtered to what the search listed; a
+    // new search takes the filter off even when cancelled, and the filter button then has
+    // nothing to put back; pending changes not saved stop the search before it opens.
+    void janelaOutraData() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, "
+            "flSituacao) VALUES (16, 101, '2025-01-01 00:00:00.000', 'EPSILON', 0, 100, 1), (17, "
+            "101, '2025-01-01 00:00:00.000', 'ZETA', 0, 100, 1)"));
+        auto* w = abre(101, 0);
+        QVERIFY(w);
+        QCOMPARE(w->btnFiltrarRegrasOn->toolTip(),
+                 QStringLiteral("Re-aplicar o último filtro de acordo com a útlima pesquisa de "
+                                "Regras realizada."));
+        QCOMPARE(w->btnFiltrarRegrasOff->toolTip(), QStringLiteral("Desfazer filtro"));
+        w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/03/2026")));
+        w->cmbDataClick();
+        settle();
         modais_->expect([](QDialog& d) {
-            d.reject();
-            return int(QDialog::Rejected);
+            auto* p = qobject_cast<TfrmConContingencia*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            p->edtNomeRegra->setText(QStringLiteral("EPS"));
+            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+            QTest::mouseClick(p->pbSel, Qt::LeftButton);
+            return p->result();
         });
         QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
         settle();
-        QVERIFY(w->FiltroPesquisa.isEmpty());
-        QCOMPARE(w->QueryPri->recordCount(), 3);
+        QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/01/2025"));
+        QCOMPARE(w->regraAtual(), 16);
+        QCOMPARE(w->edtDsNomeRegra->text(), QStringLiteral("EPSILON"));
+        QCOMPARE(w->QueryPri->recordCount(), 1);
+        QCOMPARE(w->qryRegrasVigencia->recordCount(), 1);
+        QVERIFY(w->btnFiltrarRegrasOn->isEnabled());
+        QVERIFY(w->btnFiltrarRegrasOff->isEnabled());
+
+        pesquisaCancelada(w);
+        QCOMPARE(w->QueryPri->recordCount(), 2);
+        QCOMPARE(w->qryRegrasVigencia->recordCount(), 2);
+        QVERIFY(!w->btnFiltrarRegrasOff->isEnabled());
+        w->btnFiltrarRegrasOnClick();
+        QCOMPARE(w->QueryPri->recordCount(), 2);
+        QVERIFY(!w->btnFiltrarRegrasOff->isEnabled());
+
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(QStringLiteral("ETA"));
+        w->Modificado = true;
+        caixas_->answer(MsgButton::Cancel,
+                        QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
+        settle();
+        QCOMPARE(modais_->unexpected(), QStringList());
+        QVERIFY(w->editando());
+        w->QueryPri->cancel();
         confereCaixas();
     }
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -419,6 +420,46 @@ private slots:
         confereCaixas();
     }
 
+    // Choosing one customer after another by name: each shows its own CNPJ and only its own
+    // dates, the date combo taking the focus; a CNPJ not found leaves the lists off and the
+    // focus on the customer.
+    void clientesUmAposOutro() {
+        auto* w = abre(0);
+        const auto escolhe = [w](const char* nome) {
+            const int i = w->cmbCli->findText(QLatin1String(nome));
+            w->cmbCli->setCurrentIndex(i);
+            emit w->cmbCli->activated(i);
+            settle();
+        };
+        const auto focado = [w](QWidget* c) {
+            QWidget* f = w->focusWidget();
+            return f && (f == c || c->isAncestorOf(f));
+        };
+        const auto cnpj = [w] {
+            return w->dfCNPJ->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        };
+        escolhe("BOA MESA");
+        QCOMPARE(w->CdCliente, 101);
+        QCOMPARE(cnpj(), QStringLiteral("11222333000181"));
+        QCOMPARE(w->cmbData->count(), 1);
+        QVERIFY(focado(w->cmbData));
+        QVERIFY(w->conteudoAba(QStringLiteral("tsServicos"))->isEnabled());
+        escolhe("HORIZONTE");
+        QCOMPARE(w->CdCliente, 102);
+        QCOMPARE(cnpj(), QStringLiteral("22333444000190"));
+        QCOMPARE(w->cmbData->count(), 2);
+        QVERIFY(focado(w->cmbData));
+
+        w->dfCNPJ->clear();
+        QTest::keyClicks(w->dfCNPJ, QStringLiteral("99999999000199"));
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Cliente não Localizado"));
+        emit w->dfCNPJ->editingFinished();
+        confereCaixas();
+        QCOMPARE(w->cmbData->count(), 0);
+        QVERIFY(!w->conteudoAba(QStringLiteral("tsServicos"))->isEnabled());
+        QVERIFY(focado(w->cmbCli));
+    }
+
     // The situation boxes choose the filter; the rule on show stays current when still listed.
     void filtroSituacao_data() {
         QTest::addColumn<bool>("ativas");
@@ -513,6 +554,38 @@ private slots:
         QCOMPARE(caixa.defaultButton, MsgButton::No);
         QCOMPARE(w.isNull() || w->isClosed(), resposta == int(MsgButton::Yes));
         confereCaixas();
+    }
+
+    // Closing without the guard: nothing pending closes at once whatever the rights; with the
+    // include or the alter right alone the base's offer to save is asked instead.
+    void fechamentoComDireito_data() {
+        QTest::addColumn<QStringList>("direitos");
+        QTest::addColumn<bool>("pendente");
+        QTest::addColumn<MsgButton>("resposta");  // Ok: no box expected
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("nada pendente, sem direito")
+            << codigos("200004", {4}) << false << MsgButton::Ok << true;
+        QTest::newRow("incluir, cancela")
+            << codigos("200004", {1, 4}) << true << MsgButton::Cancel << false;
+        QTest::newRow("alterar, cancela")
+            << codigos("200004", {2, 4}) << true << MsgButton::Cancel << false;
+        QTest::newRow("alterar, não") << codigos("200004", {2, 4}) << true << MsgButton::No << true;
+    }
+    void fechamentoComDireito() {
+        QFETCH(QStringList, direitos);
+        QFETCH(bool, pendente);
+        QFETCH(MsgButton, resposta);
+        QFETCH(bool, fecha);
+        kdv::ListaDireitosAcesso() = direitos;
+        QPointer<TfrmCadContingencia> w = abre(101);
+        w->Modificado = pendente;
+        if (resposta != MsgButton::Ok)
+            caixas_->answer(resposta, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        QTest::mouseClick(w->pbRetorna, Qt::LeftButton);
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().size(), resposta == MsgButton::Ok ? 0 : 1);
+        QCOMPARE(w.isNull() || w->isClosed(), fecha);
     }
 
     // The two technology combos show value + 1, the blank item for a null.
@@ -776,6 +849,9 @@ private slots:
         QTest::newRow("temperatura") << "vlTempoSolicitaTemperatura"
                                      << "9-8765"
                                      << "9876";
+        QTest::newRow("tolerância") << "vlToleranciaAtraso"
+                                    << "+1-23"
+                                    << "12";
     }
     void filtrosEntrada() {
         QFETCH(QString, coluna);
@@ -788,6 +864,35 @@ private slots:
         QFETCH(QString, fica);
         QTest::keyClicks(e, digitado);
         QCOMPARE(e->text(), fica);
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // The tolerance edit: caret keys do nothing, Backspace does; Ctrl+V pastes an integer and
+    // drops any other clipboard text; no context menu.
+    void toleranciaTeclas() {
+        auto* w = abre(101);
+        auto* e = qobject_cast<QLineEdit*>(w->controle(QStringLiteral("vlToleranciaAtraso")));
+        QVERIFY(e);
+        e->setEnabled(true);
+        e->setFocus();
+        QCOMPARE(e->contextMenuPolicy(), Qt::NoContextMenu);
+        QTest::keyClicks(e, QStringLiteral("1"));
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClick(e, Qt::Key_Left);
+        QTest::keyClicks(e, QStringLiteral("2"));
+        QCOMPARE(e->text(), QStringLiteral("12"));
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(e->text(), QString());
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), QStringLiteral("7"));
         w->QueryPri->cancel();
         confereCaixas();
     }

@@ -713,6 +713,61 @@ private slots:
         }
     }
 
+    // Either stops box clicked on a stored rule: ticking puts 100 only where the column is empty,
+    // unticking empties the edit and the column; the edit follows the tick.
+    void paradaKmClicada_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<int>("marcada");        // the box as stored
+        QTest::addColumn<QVariant>("guardado");  // the km as stored
+        QTest::addColumn<QString>("mostra");
+        QTest::addColumn<QVariant>("fica");
+        const struct {
+            const char *nome, *caixa, *edit, *coluna;
+        } lados[] = {{"origem", "cbParadasKmOrigem", "EdtPermParadasKmOrigem", "vlParadaKmOrig"},
+                     {"destino", "cbParadasKmDest", "EdtPermParadasKmDest", "vlParadaKmDest"}};
+        for (const auto& l : lados) {
+            const auto linha = [&](const char* caso) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                             QLatin1String(l.nome), QString::fromUtf8(caso))))
+                         << QString::fromLatin1(l.caixa) << QString::fromLatin1(l.edit)
+                         << QString::fromLatin1(l.coluna));
+            };
+            *linha("marcada sem km") << 0 << QVariant() << "100" << QVariant(100);
+            *linha("marcada com 50") << 0 << QVariant(50) << "50" << QVariant(50);
+            *linha("desmarcada") << 1 << QVariant(50) << "" << QVariant();
+        }
+    }
+    void paradaKmClicada() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, edit);
+        QFETCH(QString, coluna);
+        QFETCH(int, marcada);
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, mostra);
+        QFETCH(QVariant, fica);
+        const QString flag = caixa.endsWith(QLatin1String("Origem"))
+                                 ? QStringLiteral("flPermiteParadasKmOrigem")
+                                 : QStringLiteral("flPermiteParadasKmDestino");
+        exec(QStringLiteral("UPDATE GerRiscoCli SET %1 = %2, %3 = %4 WHERE cdGerRiscoCli = 21")
+                 .arg(flag)
+                 .arg(marcada)
+                 .arg(coluna, guardado.isNull() ? QStringLiteral("NULL") : guardado.toString()));
+        auto* w = abre(102, 21);
+        auto* e = em<QLineEdit>(w, edit);
+        QCOMPARE(em<QCheckBox>(w, caixa)->isChecked(), marcada == 1);
+        roda(w, {{caixa, {}}});
+        QVERIFY(w->editando());
+        QCOMPARE(e->text(), mostra);
+        QCOMPARE(e->isEnabled(), marcada == 0);
+        const kdv::data::Field& km = w->QueryPri->fieldByName(coluna);
+        QCOMPARE(km.isNull(), fica.isNull());
+        QCOMPARE(km.value().toInt(), fica.toInt());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
     // What escapes the window's handlers: shown by the window ("Atenção", error icon) when it
     // was opened without a customer, by the application's handling when opened for one.
     void erroNoTratador_data() {
@@ -974,8 +1029,8 @@ private slots:
         }
     }
 
-    // The check list follows the customer's service group 29; its reset leaves no choice.
-    void checkList() {
+    // Customer 102 contracts the service group 29 (check list).
+    void checkListContratado() {
         exec(
             QStringLiteral("INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, "
                            "CDFATGRUPOPRODUTO) VALUES (1, 29)"));
@@ -987,6 +1042,11 @@ private slots:
                            "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (1, 1, 1, '2000-01-01 "
                            "00:00:00.000')"));
         exec(QStringLiteral("UPDATE GerRiscoCli SET flValidaCheckList = 1"));
+    }
+
+    // The check list follows the customer's service group 29; its reset leaves no choice.
+    void checkList() {
+        checkListContratado();
         QVERIFY(!abre(101, 11)->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
         auto* w = abre(102, 21);
         QVERIFY(w->btLimparChecklist->isEnabled());
@@ -995,6 +1055,36 @@ private slots:
         settle();
         QVERIFY(w->editando());
         QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull());
+    }
+
+    // With the service contracted, the choice and its reset follow the alter or the delete
+    // right, each alone; the reset empties the choice only with the alter right.
+    void checkListPorDireito_data() {
+        QTest::addColumn<QList<int>>("semDireitos");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<bool>("limpa");
+        QTest::newRow("alterar e excluir") << QList<int>{} << true << true;
+        QTest::newRow("só alterar") << QList<int>{3} << true << true;
+        QTest::newRow("só excluir") << QList<int>{2} << true << false;
+        QTest::newRow("nenhum dos dois") << QList<int>{2, 3} << false << false;
+    }
+    void checkListPorDireito() {
+        QFETCH(QList<int>, semDireitos);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, limpa);
+        checkListContratado();
+        for (int d : semDireitos)
+            kdv::ListaDireitosAcesso().removeAll(
+                QStringLiteral("200004%1").arg(d, 3, 10, QLatin1Char('0')));
+        auto* w = abre(102, 21);
+        QCOMPARE(w->controle(QStringLiteral("flValidaCheckList"))->isEnabled(), habilitado);
+        QCOMPARE(w->btLimparChecklist->isEnabled(), habilitado);
+        w->btLimparChecklistClick();
+        settle();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull(), limpa);
+        QCOMPARE(w->editando(), limpa);
+        if (w->editando())
+            w->QueryPri->cancel();
     }
 
     // The AE limit: off empties the quantity, on again shows 1.

@@ -316,6 +316,79 @@ private slots:
         QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "BLOQUEIO", "AUTOTRAC"}}));
     }
 
+    // The group navigator over three groups (by name): each button to its own group, stopping
+    // at either end, with that group's name, flag and commands; each button's hint.
+    void navegadorGrupos() {
+        exec(
+            QStringLiteral("INSERT INTO GrupoCmdEmpRastr (cdGrupoCmdEmpRastr, "
+                           "dsNomeGrCmdEmpRastr) VALUES (3, 'trava')"));
+        exec(
+            QStringLiteral("INSERT INTO CfgGrupoCmdEmpRastr (cdGrupoCmdEmpRastr, cdSeqCmd, "
+                           "cdEmpRastrea, cdComando, flTpGrupoConfigurado) VALUES (3, 4, 318, 5, "
+                           "'N')"));
+        exec(
+            QStringLiteral("INSERT INTO GERRISCOCLIEMPRAST (CDCLI, CDGRUPOCMDEMPRASTR, "
+                           "CDGERRISCOCLI, FLEXIGEMACROEMBVIAG) VALUES (101, 3, 11, 1)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraTecnologia(w);
+        const struct {
+            const char* botao;
+            const char* dica;
+        } botoes[] = {{"btnPrimeiroGrupo", "Primeiro grupo de comandos"},
+                      {"btnGrupoAnterior", "Grupo de comandos anterior"},
+                      {"btnProximoGrupo", "Próximo grupo de comandos"},
+                      {"btnUltimoGrupo", "Último grupo de comandos"}};
+        for (const auto& b : botoes)
+            QCOMPARE(filho<QPushButton>(w, b.botao)->toolTip(), QString::fromUtf8(b.dica));
+
+        const QList<QStringList> vazia{{"", "", ""}};
+        const struct {
+            const char* nome;
+            bool exige;
+            QList<QStringList> devem, naoDevem;
+        } grupos[] = {
+            {"BLOQUEIO", true, {{"1", "BLOQUEIO", "AUTOTRAC"}}, {{"2", "DESBLOQUEIO", "SASCAR"}}},
+            {"SIRENE", false, {{"1", "LIGA SIRENE", "JABUR"}}, vazia},
+            {"TRAVA", true, vazia, {{"4", "BLOQUEIO", "SASCAR"}}}};
+        const struct {
+            const char* botao;
+            int grupo;
+        } passos[] = {{nullptr, 1},
+                      {"btnProximoGrupo", 2},
+                      {"btnProximoGrupo", 3},
+                      {"btnProximoGrupo", 3},
+                      {"btnGrupoAnterior", 2},
+                      {"btnPrimeiroGrupo", 1},
+                      {"btnGrupoAnterior", 1},
+                      {"btnUltimoGrupo", 3},
+                      {"btnGrupoAnterior", 2},
+                      {"btnUltimoGrupo", 3},
+                      {"btnPrimeiroGrupo", 1}};
+        int n = 0;
+        for (const auto& p : passos) {
+            if (p.botao)
+                clica(w, p.botao);
+            const QString onde = QStringLiteral("passo %1").arg(n++);
+            const auto& g = grupos[p.grupo - 1];
+            QVERIFY2(
+                filho<QLineEdit>(w, "edtCdGrupoCmdEmpRastr")->text() == QString::number(p.grupo),
+                qPrintable(onde));
+            QCOMPARE(filho<QLineEdit>(w, "edtDsNomeGrCmdEmpRastr")->text(),
+                     QString::fromUtf8(g.nome));
+            QCOMPARE(filho<QCheckBox>(w, "cbxExigeEmbarcado")->isChecked(), g.exige);
+            QCOMPARE(linhasGrade(filho(w, "sgCmdDevemCarregados")), g.devem);
+            QCOMPARE(linhasGrade(filho(w, "sgCmdNaoDevemCarregados")), g.naoDevem);
+        }
+        // Moving writes nothing.
+        QCOMPARE(linhas(QStringLiteral("SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR, "
+                                       "FLEXIGEMACROEMBVIAG FROM GERRISCOCLIEMPRAST WHERE "
+                                       "CDGERRISCOCLI = 11 ORDER BY CDGRUPOCMDEMPRASTR")),
+                 (QList<QVariantList>{{11, 1, 1}, {11, 2, 0}, {11, 3, 1}}));
+        QVERIFY(!w->editando());
+        confereCaixas();
+    }
+
     // Removing the link asks first: No keeps it; Yes removes only this rule's link and reloads;
     // a failing removal shows its error and reloads all the same; with no group left the button
     // and the command lists go off.
