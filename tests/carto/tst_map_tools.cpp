@@ -158,6 +158,70 @@ public:
     int Capabilities() override { return tcQuery | tcSelect | tcEdit; }
 };
 
+// A paint device that keeps the outlines drawn on it, in device pixels: what a widget's paint
+// draws, vertex by vertex, without the pixels of a dotted pen.
+class OutlineRecorder : public QPaintDevice {
+public:
+    explicit OutlineRecorder(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    // Each closed outline drawn, as "x,y x,y ...".
+    QStringList Outlines() const { return m_engine.Outlines; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return m_size.width();
+            case PdmHeight:
+                return m_size.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {}
+        Type type() const override { return User; }
+        void drawPolygon(const QPoint* points, int n, PolygonDrawMode mode) override {
+            if (mode == PolylineMode)
+                return;
+            QStringList xy;
+            for (int i = 0; i < n; ++i)
+                xy << QStringLiteral("%1,%2").arg(points[i].x()).arg(points[i].y());
+            Outlines << xy.join(u' ');
+        }
+        void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
+            QPolygon whole;
+            for (int i = 0; i < n; ++i)
+                whole << points[i].toPoint();
+            drawPolygon(whole.constData(), n, mode);
+        }
+        QStringList Outlines;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 }  // namespace
 
 class TestMapTools : public QObject {
@@ -2507,6 +2571,122 @@ private slots:
         click(*vp, P(50, 50));
         QVERIFY(vp->NeedsRedraw());
         QVERIFY(vp->AutoRedraw());
+    }
+
+    // The figure of a corner dragged on a turned box: the sides along the box's own directions,
+    // their lengths rounded to whole pixels before the offsets are cut to pixels.
+    void turnedBoxCornerFigure_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("outline");
+        // "Rua" turned 30 degrees: the top-left corner (88, 378) is grabbed, the bottom-right one
+        // (187, 350) stays.
+        QTest::newRow("up and left") << QPoint(85, 300) << "85,300 139,269 187,350 131,381";
+        QTest::newRow("further left") << QPoint(80, 330) << "80,330 151,289 187,350 115,391";
+        QTest::newRow("far left") << QPoint(60, 380) << "60,380 168,318 187,350 78,412";
+    }
+    void turnedBoxCornerFigure() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, outline);
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 30);
+        auto vp = editing(*t, P(28, 27));
+        QVERIFY(vp->Editor().EditActive);
+        const QPoint topLeft = vp->WorldToDevice(P(17.5, 20 + 5 * std::sqrt(3.0) / 2));
+        QCOMPARE(topLeft, QPoint(88, 378));
+        vp->MouseDown(vp->MouseEventAt(topLeft));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Outlines(), QStringList{outline});
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // The containing selection looks for the clicked object within one pixel; a click that
+    // finds none leaves every selection as it was.
+    void containingFindsWithinOnePixel_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<int>("pointsKept");
+        QTest::newRow("on the line") << 0 << 0;
+        QTest::newRow("one pixel below") << 1 << 0;
+        QTest::newRow("two pixels below") << 2 << 1;
+    }
+    void containingFindsWithinOnePixel() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(int, pointsKept);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto lines = memoryTable(QStringLiteral("linhas"));
+        const int point = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        addLine(*lines, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(points.get());
+        vp->Layers().AddLayer(lines.get());
+        showSquare(*vp);
+        QVERIFY(points->AddSelectionObject(point, false));
+        vp->SetMode(vpmSelectContaining);
+        const MapMouseEvent e =
+            vp->MouseEventAt(vp->WorldToDevice(P(25, 50)) + QPoint(0, pixelsBelow));
+        vp->MouseDown(e);
+        vp->MouseUp(e);
+        // A line holds nothing: once found, every layer selects nothing and is cleared.
+        QCOMPARE(points->GetSelectionCount(), pointsKept);
+        QCOMPARE(lines->GetSelectionCount(), 0);
+    }
+
+    // A new text without a height is as wide as its text in the font the host leaves, which
+    // is size 8 only when no size was given.
+    void newTextWidthFromItsFont_data() {
+        QTest::addColumn<int>("pixelHeight");  // the font's character height the host sets
+        QTest::addColumn<int>("measuredAt");   // pixel height of the font it is measured in
+        QTest::newRow("no size") << 0 << 11;
+        QTest::newRow("32 pixels") << -32 << 32;
+        QTest::newRow("6 pixels") << -6 << 6;
+    }
+    void newTextWidthFromItsFont() {
+        QFETCH(int, pixelHeight);
+        QFETCH(int, measuredAt);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        QCOMPARE(vp->logicalDpiY(), 96);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) { font.Height = pixelHeight; };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(measuredAt);
+        // One pixel is 0.2 units.
+        const double expected =
+            QFontMetricsF(arial).horizontalAdvance(QStringLiteral("Text String")) * 0.2;
+        QVERIFY2(std::abs(text.Width - expected) < expected * 0.1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(text.Width).arg(expected)));
+    }
+    // Less than 4 pixels right of or below the press is a click (zoom about the press); 4 or
+    // more both ways is the rectangle dragged.
+    void zoomInClickLimits_data() {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QString>("requested");
+        // Pressed at pixel (100, 100), world (20, 80); ZoomFactor 25.
+        QTest::newRow("3 right, 50 down") << QPoint(103, 150) << "-20 120 60 40";
+        QTest::newRow("4 right, 50 down") << QPoint(104, 150) << "20 80 20.8 70";
+        QTest::newRow("50 right, 3 down") << QPoint(150, 103) << "-20 120 60 40";
+        QTest::newRow("50 right, 4 down") << QPoint(150, 104) << "20 80 30 79.2";
+    }
+    void zoomInClickLimits() {
+        QFETCH(QPoint, release);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomIn);
+        vp->ZoomFactor = 25;
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt(release));
+        vp->MouseUp(vp->MouseEventAt(release));
+        QCOMPARE(rect(vp->Display().Requested()), requested);
     }
 };
 
