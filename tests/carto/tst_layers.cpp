@@ -1088,6 +1088,63 @@ private slots:
         QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
                  QStringList{"R 30.000000 20.000000 90.000"});
     }
+    // Only an open table's area is redrawn when its layer comes or goes; a closed one's layer
+    // comes and goes without a redraw, as a change of the list all the same.
+    void closedTableLayerNotRedrawn_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("open") << true << QStringList{"over", "full"};
+        QTest::newRow("closed") << false << QStringList{};
+    }
+    void closedTableLayerNotRedrawn() {
+        QFETCH(bool, open);
+        QFETCH(QStringList, calls);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        t->AddPolyline(line, CanvasPen{});
+        t->setActive(open);
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        list.AddLayer(t.get());
+        QVERIFY(list.Delete(0));
+        QCOMPARE(vp.calls, calls);
+        QCOMPARE(changes, 2);
+    }
+    // While its viewport is being destroyed, emptying the list or deleting a layer asks for no
+    // redraw; the list still tells its change.
+    void noRedrawForAGoingViewport_data() {
+        QTest::addColumn<bool>("destroying");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("viewport alive") << false << QStringList{"full", "view"};
+        QTest::newRow("viewport going") << true << QStringList{};
+    }
+    void noRedrawForAGoingViewport() {
+        QFETCH(bool, destroying);
+        QFETCH(QStringList, calls);
+        struct GoingViewport : FakeViewport {
+            bool going = false;
+            bool ViewportDestroying() const override { return going; }
+        } vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        a->AddPolyline(line, CanvasPen{});
+        b->AddPolyline(line, CanvasPen{});
+        list.AddLayer(a.get());
+        list.AddLayer(b.get());
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        vp.calls.clear();
+        vp.going = destroying;
+        QVERIFY(list.Delete(0));
+        list.Clear();
+        QCOMPARE(vp.calls, calls);
+        QCOMPARE(changes, 2);
+        QCOMPARE(list.Count(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -2688,6 +2688,64 @@ private slots:
         vp->MouseUp(vp->MouseEventAt(release));
         QCOMPARE(rect(vp->Display().Requested()), requested);
     }
+    // The double click that ends a polygon selection has the view drawn afresh unless the
+    // polygon selected something.
+    void polygonSelectionRedraws_data() {
+        QTest::addColumn<QList<TFloatPoint>>("corners");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("around the point")
+            << QList<TFloatPoint>{P(10, 10), P(30, 10), P(30, 30), P(10, 30)} << 1;
+        QTest::newRow("beside it")
+            << QList<TFloatPoint>{P(60, 60), P(90, 60), P(90, 90), P(60, 90)} << 0;
+    }
+    void polygonSelectionRedraws() {
+        QFETCH(QList<TFloatPoint>, corners);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        auto vp = showing(*t, vpmSelectPoly);
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        for (qsizetype i = 0; i + 1 < corners.size(); ++i)
+            click(*vp, corners[i]);
+        doubleClick(*vp, corners.last());
+        QCOMPARE(t->GetSelectionCount(), selected);
+        QCOMPARE(vp->NeedsRedraw(), selected == 0);
+    }
+
+    // Moves with no gesture under way change nothing of the last one: its corner and pointer
+    // stay where the release left them.
+    void movesWithoutAGesture_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("select rectangle") << int(vpmSelectRect);
+        QTest::newRow("ruler, ended") << int(vpmRuler);
+    }
+    void movesWithoutAGesture() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, TViewportMode(mode));
+        vp->ZoomFactor = 25;
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 150}));
+        vp->MouseUp(vp->MouseEventAt({150, 150}));
+        if (mode == vpmRuler) {
+            vp->DblClick(vp->MouseEventAt({150, 150}));
+            vp->MouseUp(vp->MouseEventAt({150, 150}));
+        }
+        QVERIFY(!vp->Gesture().RubberBand);
+        const QPoint down = vp->Gesture().DownPoint, last = vp->Gesture().LastPoint;
+        int moves = 0;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double, double) {
+            ++moves;
+        };
+        for (const QPoint pointer : {QPoint(50, 50), QPoint(300, 20), QPoint(20, 300)})
+            vp->MouseMove(vp->MouseEventAt(pointer, Qt::NoButton));
+        QCOMPARE(moves, 3);
+        QCOMPARE(vp->Gesture().DownPoint, down);
+        QCOMPARE(vp->Gesture().LastPoint, last);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
