@@ -2746,6 +2746,39 @@ private slots:
         QCOMPARE(vp->Gesture().DownPoint, down);
         QCOMPARE(vp->Gesture().LastPoint, last);
     }
+    // A containing selection leaves a layer that is not selectable alone: it is neither asked
+    // to select nor cleared.
+    void containingPassesOverAnUnselectableLayer_data() {
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<QList<int>>("pointsSelected");
+        QTest::newRow("selectable") << true << QList<int>{1, 2};
+        QTest::newRow("not selectable") << false << QList<int>{3};
+    }
+    void containingPassesOverAnUnselectableLayer() {
+        QFETCH(bool, selectable);
+        QFETCH(QList<int>, pointsSelected);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        points->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        points->AddSymbolPoint(1, clBlack, 8, 25, 25);
+        const int outside = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(points.get());
+        vp->Layers().AddLayer(regions.get());
+        showSquare(*vp);
+        vp->Layers().GetItem(0)->State().SetSelectable(selectable);
+        // Selections in several layers stay side by side.
+        vp->MultiSelect = true;
+        QVERIFY(points->AddSelectionObject(outside, false));
+        vp->SetMode(vpmSelectContaining);
+        click(*vp, P(35, 35), Qt::ShiftModifier);
+        QList<int> ids;
+        points->GetSelectedIds(ids);
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, pointsSelected);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
