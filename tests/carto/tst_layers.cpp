@@ -1145,6 +1145,48 @@ private slots:
         QCOMPARE(changes, 2);
         QCOMPARE(list.Count(), 0);
     }
+    // The layers read from LayerData are built at the first count, telling the change once
+    // for the whole stack.
+    void builtStackTellsOnce() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("cgfB"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(
+            QStringLiteral("( ('cgfA' True True False True False False 0 0) "
+                           "('cgfB' True True False True False False 0 0) )"));
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(changes, 1);
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(changes, 1);
+    }
+
+    // An index is a layer's from 0 to Count - 1; either side of that there is none.
+    void indexesPastEitherEnd_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("layer");
+        QTest::newRow("-1") << -1 << false;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("last") << 2 << true;
+        QTest::newRow("count") << 3 << false;
+    }
+    void indexesPastEitherEnd() {
+        QFETCH(int, index);
+        QFETCH(bool, layer);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        auto c = memoryTable(QStringLiteral("c"));
+        for (TCGFTable* t : {a.get(), b.get(), c.get()})
+            list.AddLayer(t);
+        QCOMPARE(list.GetItem(index) != nullptr, layer);
+        QCOMPARE(list.Delete(index), layer);
+        QCOMPARE(list.Count(), layer ? 2 : 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

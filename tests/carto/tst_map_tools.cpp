@@ -2779,6 +2779,32 @@ private slots:
         std::sort(ids.begin(), ids.end());
         QCOMPARE(ids, pointsSelected);
     }
+    // The double click that ends a creation has the view drawn afresh, whether the object
+    // was added or was too short.
+    void creationDoubleClickRedraws_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("added");
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << 3 << 1;
+        QTest::newRow("polygon, too short") << int(vpmCreatePolygon) << 2 << 0;
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << 2 << 1;
+        QTest::newRow("curve") << int(vpmCreatePolyBezier) << 3 << 1;
+    }
+    void creationDoubleClickRedraws() {
+        QFETCH(int, mode);
+        QFETCH(int, clicks);
+        QFETCH(int, added);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        vp->Redraw();
+        const QList<TFloatPoint> points{P(20, 20), P(60, 30), P(40, 70)};
+        for (int i = 0; i + 1 < clicks; ++i)
+            click(*vp, points[i]);
+        QVERIFY(!vp->NeedsRedraw());
+        doubleClick(*vp, points[clicks - 1]);
+        QCOMPARE(t->GetObjectCount(), added);
+        QVERIFY(vp->NeedsRedraw());
+    }
 };
 
 QTEST_MAIN(TestMapTools)
