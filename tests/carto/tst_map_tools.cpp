@@ -166,6 +166,10 @@ public:
     QPaintEngine* paintEngine() const override { return &m_engine; }
     // Each closed outline drawn, as "x,y x,y ...".
     QStringList Outlines() const { return m_engine.Outlines; }
+    // Each line drawn, as "x,y x,y".
+    QStringList Lines() const { return m_engine.Lines; }
+    // Where each picture was drawn, as "x,y".
+    QStringList Images() const { return m_engine.Images; }
 
 protected:
     int metric(PaintDeviceMetric m) const override {
@@ -199,8 +203,24 @@ private:
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&,
-                       Qt::ImageConversionFlags) override {}
+        void drawImage(const QRectF& r, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {
+            Images << QStringLiteral("%1,%2").arg(r.x()).arg(r.y());
+        }
+        void drawLines(const QLine* lines, int n) override {
+            for (int i = 0; i < n; ++i)
+                Lines << QStringLiteral("%1,%2 %3,%4")
+                             .arg(lines[i].x1())
+                             .arg(lines[i].y1())
+                             .arg(lines[i].x2())
+                             .arg(lines[i].y2());
+        }
+        void drawLines(const QLineF* lines, int n) override {
+            for (int i = 0; i < n; ++i) {
+                const QLine l = lines[i].toLine();
+                drawLines(&l, 1);
+            }
+        }
         Type type() const override { return User; }
         void drawPolygon(const QPoint* points, int n, PolygonDrawMode mode) override {
             if (mode == PolylineMode)
@@ -216,7 +236,7 @@ private:
                 whole << points[i].toPoint();
             drawPolygon(whole.constData(), n, mode);
         }
-        QStringList Outlines;
+        QStringList Outlines, Lines, Images;
     };
     QSize m_size;
     mutable Engine m_engine;
@@ -2804,6 +2824,49 @@ private slots:
         doubleClick(*vp, points[clicks - 1]);
         QCOMPARE(t->GetObjectCount(), added);
         QVERIFY(vp->NeedsRedraw());
+    }
+    // The turn of a text shows the line from the pointer to the anchor and the box turned
+    // about the anchor, nothing else.
+    void turnFigureWhole() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(40, 20)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(36, 32)));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        // The anchor at (100, 400), the box 100 by 25 pixels, turned 3 up in 4 across.
+        QCOMPARE(drawn.Lines(), QStringList{"180,340 100,400"});
+        QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 165,320 180,340"});
+        vp->MouseUp(at(*vp, P(36, 32)));
+    }
+
+    // While the selection is moved its picture is drawn shifted by the pointer's offset from
+    // the press, over the main picture drawn in place.
+    void selectionPictureFollows_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("right and down") << P(35, 40) << QStringList{"0,0", "50,50"};
+        QTest::newRow("left and up") << P(20, 60) << QStringList{"0,0", "-25,-50"};
+    }
+    void selectionPictureFollows() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(QStringList, pictures);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, pointer));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Images(), pictures);
+        vp->MouseUp(at(*vp, pointer));
     }
 };
 
