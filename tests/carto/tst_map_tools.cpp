@@ -170,6 +170,10 @@ public:
     QStringList Lines() const { return m_engine.Lines; }
     // Where each picture was drawn, as "x,y".
     QStringList Images() const { return m_engine.Images; }
+    // Each open path drawn, as "x,y x,y ...".
+    QStringList Paths() const { return m_engine.Paths; }
+    // Each rectangle drawn, as its top-left and bottom-right pixels "x,y x,y".
+    QStringList Rects() const { return m_engine.Rects; }
 
 protected:
     int metric(PaintDeviceMetric m) const override {
@@ -223,12 +227,24 @@ private:
         }
         Type type() const override { return User; }
         void drawPolygon(const QPoint* points, int n, PolygonDrawMode mode) override {
-            if (mode == PolylineMode)
-                return;
             QStringList xy;
             for (int i = 0; i < n; ++i)
                 xy << QStringLiteral("%1,%2").arg(points[i].x()).arg(points[i].y());
-            Outlines << xy.join(u' ');
+            (mode == PolylineMode ? Paths : Outlines) << xy.join(u' ');
+        }
+        void drawRects(const QRect* rects, int n) override {
+            for (int i = 0; i < n; ++i)
+                Rects << QStringLiteral("%1,%2 %3,%4")
+                             .arg(rects[i].left())
+                             .arg(rects[i].top())
+                             .arg(rects[i].right())
+                             .arg(rects[i].bottom());
+        }
+        void drawRects(const QRectF* rects, int n) override {
+            for (int i = 0; i < n; ++i) {
+                const QRect r = rects[i].toRect();
+                drawRects(&r, 1);
+            }
         }
         void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
             QPolygon whole;
@@ -236,7 +252,7 @@ private:
                 whole << points[i].toPoint();
             drawPolygon(whole.constData(), n, mode);
         }
-        QStringList Outlines, Lines, Images;
+        QStringList Outlines, Lines, Images, Paths, Rects;
     };
     QSize m_size;
     mutable Engine m_engine;
@@ -2867,6 +2883,80 @@ private slots:
         vp->render(&drawn);
         QCOMPARE(drawn.Images(), pictures);
         vp->MouseUp(at(*vp, pointer));
+    }
+    // The rubber rectangle of a zoom or a selection runs from its corner to the pointer, both
+    // pixels included.
+    void rubberRectangleFigure_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("drawn");
+        for (const TViewportMode mode : {vpmZoomIn, vpmSelectRect}) {
+            const char* name = mode == vpmZoomIn ? "zoom" : "select";
+            QTest::addRow("%s, right and down", name)
+                << int(mode) << QPoint(150, 150) << "100,100 150,150";
+            QTest::addRow("%s, wide", name) << int(mode) << QPoint(170, 130) << "100,100 170,130";
+        }
+    }
+    void rubberRectangleFigure() {
+        QFETCH(int, mode);
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, drawn);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, TViewportMode(mode));
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Rects(), QStringList{drawn});
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // While the view is dragged a line runs from the press to the pointer.
+    void panLine() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmPan);
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 120}));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Lines(), QStringList{"100,100 150,120"});
+        vp->MouseUp(vp->MouseEventAt({150, 120}));
+    }
+
+    // Between clicks the ruler's rubber line runs from the anchor, where the last click was
+    // released, to the pointer; the segments clicked before it stay in view.
+    void rulerRubberLine() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmRuler);
+        // Pressed at (100, 100), released after a drag at (150, 100): that is the anchor.
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 100}));
+        vp->MouseUp(vp->MouseEventAt({150, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 150}, Qt::NoButton));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Paths(), QStringList{"100,100 150,100 150,150"});
+        vp->DblClick(vp->MouseEventAt({150, 150}));
+    }
+
+    // The turn's box is as long as the press lies from the anchor: a press a little beside
+    // the handle makes it as much longer.
+    void turnFigureFromThePress() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        // The handle at (200, 400), pressed 3 pixels right of it: 103 pixels from the anchor.
+        vp->MouseDown(vp->MouseEventAt({203, 400}));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(36, 32)));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 167,319 182,339"});
+        vp->MouseUp(at(*vp, P(36, 32)));
     }
 };
 
