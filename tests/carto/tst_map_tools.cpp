@@ -2958,6 +2958,41 @@ private slots:
         QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 167,319 182,339"});
         vp->MouseUp(at(*vp, P(36, 32)));
     }
+    // Each creation fires its own pre-create event and no other, with every event assigned.
+    void eachCreationItsOwnEvent_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fired");
+        QTest::newRow("point") << int(vpmCreatePoint) << "point";
+        QTest::newRow("text") << int(vpmCreateText) << "text";
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << "ellipse";
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << "polygon";
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << "polyline";
+        QTest::newRow("curve") << int(vpmCreatePolyBezier) << "curve";
+    }
+    void eachCreationItsOwnEvent() {
+        QFETCH(int, mode);
+        QFETCH(QString, fired);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        QStringList events;
+        vp->OnPreCreatePoint = [&](auto...) { events << QStringLiteral("point"); };
+        vp->OnPreCreateText = [&](auto...) { events << QStringLiteral("text"); };
+        vp->OnPreCreateEllipse = [&](auto...) { events << QStringLiteral("ellipse"); };
+        vp->OnPreCreatePolygon = [&](auto...) { events << QStringLiteral("polygon"); };
+        vp->OnPreCreatePolyline = [&](auto...) { events << QStringLiteral("polyline"); };
+        vp->OnPreCreatePolyBezier = [&](auto...) { events << QStringLiteral("curve"); };
+        if (mode == vpmCreatePoint || mode == vpmCreateText) {
+            click(*vp, P(20, 20));
+        } else if (mode == vpmCreateEllipse) {
+            drag(*vp, P(20, 20), P(30, 25));
+        } else {
+            click(*vp, P(20, 20));
+            click(*vp, P(60, 30));
+            doubleClick(*vp, P(40, 70));
+        }
+        QCOMPARE(events, QStringList{fired});
+        QCOMPARE(t->GetObjectCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
