@@ -1187,6 +1187,19 @@ private slots:
         QCOMPARE(list.Delete(index), layer);
         QCOMPARE(list.Count(), layer ? 2 : 3);
     }
+    // A new list counts as not built yet: its first count builds it, telling the change once.
+    void newListBuiltAtTheFirstCount() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

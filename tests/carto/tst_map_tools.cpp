@@ -2993,6 +2993,118 @@ private slots:
         QCOMPARE(events, QStringList{fired});
         QCOMPARE(t->GetObjectCount(), 1);
     }
+    // The press and release events carry the viewport, the button, the keys and the pixel.
+    void pressAndReleaseEventsWhole_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("left, shift") << int(Qt::LeftButton) << int(Qt::ShiftModifier);
+        QTest::newRow("right, ctrl") << int(Qt::RightButton) << int(Qt::ControlModifier);
+    }
+    void pressAndReleaseEventsWhole() {
+        QFETCH(int, button);
+        QFETCH(int, keys);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, vpmZoomOut);
+        QStringList seen;
+        const auto record = [&](const char* what) {
+            return [&, what](TGraphicViewport* sender, Qt::MouseButton b, Qt::KeyboardModifiers m,
+                             int x, int y) {
+                QCOMPARE(sender, vp.get());
+                seen << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(QLatin1String(what))
+                            .arg(int(b))
+                            .arg(int(m))
+                            .arg(x)
+                            .arg(y);
+            };
+        };
+        vp->OnMouseDown = record("down");
+        vp->OnMouseUp = record("up");
+        const Qt::MouseButton b = Qt::MouseButton(button);
+        const Qt::KeyboardModifiers m(keys);
+        vp->MouseDown({QPoint(120, 340), vp->DeviceToWorld(QPoint(120, 340)), b, m});
+        vp->MouseUp({QPoint(130, 310), vp->DeviceToWorld(QPoint(130, 310)), b, m});
+        QCOMPARE(seen, (QStringList{QStringLiteral("down %1 %2 120 340").arg(button).arg(keys),
+                                    QStringLiteral("up %1 %2 130 310").arg(button).arg(keys)}));
+    }
+
+    // The map position of a move is taken from the view actually shown, which the control's
+    // proportions widen beyond the one asked for.
+    void movePointOnAWidenedView_data() {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QString>("map");
+        // 0..50 across asked on a square control: 100 units are shown, from -25 to 75.
+        QTest::newRow("top left") << QPoint(0, 0) << "-25,100";
+        QTest::newRow("centre") << QPoint(250, 250) << "25,50";
+        QTest::newRow("right") << QPoint(500, 100) << "75,80";
+    }
+    void movePointOnAWidenedView() {
+        QFETCH(QPoint, pixel);
+        QFETCH(QString, map);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(50, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 50, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen = QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseMove(vp->MouseEventAt(pixel, Qt::NoButton));
+        QCOMPARE(seen, map);
+    }
+
+    // An edit ends with the selection that leaves no single object: no handles, no vertices,
+    // no vertex grabbed.
+    void editEndsWhole() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Editor().EditActive);
+        QVERIFY(!vp->Editor().EditVertices.empty());
+        click(*vp, P(80, 80));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!vp->Editor().EditActive);
+        QVERIFY(vp->Editor().EditVertices.empty());
+        QCOMPARE(vp->Editor().EditVertexPos, -1);
+    }
+
+    // Without MultiSelect a selection made in one layer, however it is made, clears every
+    // other layer's, the top one's too; with it they stay side by side.
+    void selectionInOneLayerOnly_data() {
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<int>("chosen");  // the layer whose table selects last
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("single, bottom layer") << false << 2 << QList<int>{0, 0, 1};
+        QTest::newRow("single, middle layer") << false << 1 << QList<int>{0, 1, 0};
+        QTest::newRow("single, top layer") << false << 0 << QList<int>{1, 0, 0};
+        QTest::newRow("multi, bottom layer") << true << 2 << QList<int>{1, 1, 1};
+    }
+    void selectionInOneLayerOnly() {
+        QFETCH(bool, multiSelect);
+        QFETCH(int, chosen);
+        QFETCH(QList<int>, counts);
+        std::vector<std::unique_ptr<TCGFTable>> tables;
+        auto vp = squareViewport();
+        vp->MultiSelect = multiSelect;
+        for (int i = 0; i < 3; ++i) {
+            tables.push_back(memoryTable(QStringLiteral("t%1").arg(i)));
+            addLine(*tables.back(), {P(10, 10 + 20 * i), P(40, 10 + 20 * i)});
+            vp->Layers().AddLayer(tables.back().get());
+        }
+        showSquare(*vp);
+        vp->MultiSelect = true;
+        for (int i = 0; i < 3; ++i)
+            if (i != chosen)
+                QVERIFY(tables[std::size_t(i)]->AddSelectionObject(1, false));
+        vp->MultiSelect = multiSelect;
+        QVERIFY(tables[std::size_t(chosen)]->AddSelectionObject(1, false));
+        QList<int> after;
+        for (const auto& t : tables)
+            after << t->GetSelectionCount();
+        QCOMPARE(after, counts);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
