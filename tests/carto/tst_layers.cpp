@@ -1200,6 +1200,45 @@ private slots:
         QCOMPARE(list.Count(), 0);
         QCOMPARE(changes, 1);
     }
+    // A layer registers its viewport with its table, open or closed, and its removal
+    // unregisters it.
+    void layerRegistersItsViewport_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << true;
+        QTest::newRow("closed") << false;
+    }
+    void layerRegistersItsViewport() {
+        QFETCH(bool, open);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        t->setActive(open);
+        QCOMPARE(t->ViewportCount(), 0);
+        list.AddLayer(t.get());
+        QCOMPARE(t->ViewportCount(), 1);
+        QVERIFY(list.Delete(0));
+        QCOMPARE(t->ViewportCount(), 0);
+    }
+
+    // A state given to a new layer is copied into it before the layer reports its state
+    // changes: only the changes made afterwards are reported.
+    void insertedStateNotReported() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        QList<TLayerListItem*> reported;
+        list.OnLayerStateChange = [&](TLayerList* sender, TLayerListItem* item) {
+            QCOMPARE(sender, &list);
+            reported << item;
+        };
+        TLayerState given;
+        given.SetEditable(true);
+        list.InsertLayer(t.get(), 0, &given);
+        QVERIFY(list.GetItem(0)->State().Editable());
+        QVERIFY(reported.isEmpty());
+        list.GetItem(0)->State().SetQueryable(false);
+        QCOMPARE(reported, QList<TLayerListItem*>{list.GetItem(0)});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

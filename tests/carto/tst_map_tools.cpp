@@ -3105,6 +3105,61 @@ private slots:
             after << t->GetSelectionCount();
         QCOMPARE(after, counts);
     }
+    // Every event names the viewport as its sender.
+    void eventsFromTheViewport() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        QStringList seen;
+        const auto from = [&](TGraphicViewport* sender, const char* what) {
+            seen << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(sender == vp.get());
+        };
+        vp->OnInfoClick = [&](TGraphicViewport* v, TGraphicTable*& gt, int recordId) {
+            from(v, "info");
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            QCOMPARE(recordId, id);
+        };
+        vp->OnMeasureDistance = [&](TGraphicViewport* v, TFloatPoint, TFloatPoint, double&) {
+            from(v, "measure");
+        };
+        vp->OnRulerChange = [&](TGraphicViewport* v, double) { from(v, "ruler"); };
+        vp->OnDblClick = [&](TGraphicViewport* v) { from(v, "double"); };
+        vp->OnPreCreatePoint = [&](TGraphicViewport* v, auto&...) { from(v, "point"); };
+        vp->SetMode(vpmInfo);
+        click(*vp, P(25, 50));
+        vp->SetMode(vpmRuler);
+        click(*vp, P(10, 10));
+        click(*vp, P(20, 10));
+        doubleClick(*vp, P(20, 10));
+        vp->SetMode(vpmCreatePoint);
+        click(*vp, P(60, 60));
+        // Each change of mode reports a ruler of 0; each ruler click its length, measuring
+        // every segment so far; the double click reports 0 again.
+        QCOMPARE(seen, (QStringList{"ruler 1", "info 1", "ruler 1", "ruler 1", "measure 1",
+                                    "ruler 1", "measure 1", "measure 1", "ruler 1", "double 1",
+                                    "ruler 1", "ruler 1", "point 1"}));
+    }
+
+    // The host measures each clicked segment from its earlier point to its later one.
+    void measuredSegmentsInClickOrder() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, vpmRuler);
+        QStringList measured;
+        vp->OnMeasureDistance = [&](TGraphicViewport*, TFloatPoint a, TFloatPoint b, double& d) {
+            measured << QStringLiteral("%1,%2 %3,%4 %5").arg(a.X).arg(a.Y).arg(b.X).arg(b.Y).arg(d);
+        };
+        QList<double> lengths;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { lengths << d; };
+        click(*vp, P(0, 0));
+        click(*vp, P(3, 4));
+        click(*vp, P(3, 10));
+        QCOMPARE(measured, (QStringList{"0,0 3,4 5", "0,0 3,4 5", "3,4 3,10 6"}));
+        QCOMPARE(lengths, (QList<double>{0, 5, 11}));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
