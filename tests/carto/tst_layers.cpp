@@ -1239,6 +1239,64 @@ private slots:
         list.GetItem(0)->State().SetQueryable(false);
         QCOMPARE(reported, QList<TLayerListItem*>{list.GetItem(0)});
     }
+    // After each object the label run lets the application's events through, so that a
+    // handler can cancel it; a given pump runs instead, once per object, and stops the run
+    // when it answers false.
+    void labelRunLetsEventsThrough_data() {
+        QTest::addColumn<int>("pumpStopsAt");  // 0 no pump; n the pump's n-th call answers false
+        QTest::addColumn<int>("labelled");
+        QTest::addColumn<int>("pumped");
+        QTest::newRow("no pump, a queued cancel") << 0 << 1 << 0;
+        QTest::newRow("pump going on") << 9 << 5 << 5;
+        QTest::newRow("pump stops at the second") << 2 << 2 << 2;
+    }
+    void labelRunLetsEventsThrough() {
+        QFETCH(int, pumpStopsAt);
+        QFETCH(int, labelled);
+        QFETCH(int, pumped);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        for (int i = 0; i < 5; ++i)
+            data->AddSymbolPoint(1, clBlack, 8, 10 + 15 * i, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) {
+            t = QStringLiteral("P");
+        };
+        bool cancel = false;
+        int calls = 0;
+        std::function<bool()> pump;
+        if (pumpStopsAt > 0)
+            pump = [&] { return ++calls < pumpStopsAt; };
+        else
+            QTimer::singleShot(0, [&] { cancel = true; });
+        list.GenerateAutoLabels(cancel, pump);
+        QCOMPARE(labels->GetObjectCount(), labelled);
+        QCOMPARE(calls, pumped);
+        QCOMPARE(cancel, labelled < 5);
+    }
+
+    // A table that goes away leaves every viewport's list it was a layer of.
+    void goneTableLeavesEveryList() {
+        FakeViewport one, two;
+        TLayerList first(&one), second(&two);
+        one.list = &first;
+        two.list = &second;
+        auto kept = memoryTable(QStringLiteral("kept"));
+        auto gone = memoryTable(QStringLiteral("gone"));
+        for (TLayerList* list : {&first, &second}) {
+            list->AddLayer(gone.get());
+            list->AddLayer(kept.get());
+        }
+        gone.reset();
+        for (TLayerList* list : {&first, &second}) {
+            QCOMPARE(list->Count(), 1);
+            QCOMPARE(list->GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(kept.get()));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -3160,6 +3160,63 @@ private slots:
         QCOMPARE(measured, (QStringList{"0,0 3,4 5", "0,0 3,4 5", "3,4 3,10 6"}));
         QCOMPARE(lengths, (QList<double>{0, 5, 11}));
     }
+    // A vertex drag and a selection move end with the whole view drawn again: the view is fitted
+    // afresh to a control widened meanwhile.
+    void editsRedrawTheWholeView_data() {
+        QTest::addColumn<bool>("vertex");
+        QTest::newRow("vertex dragged") << true;
+        QTest::newRow("selection moved") << false;
+    }
+    void editsRedrawTheWholeView() {
+        QFETCH(bool, vertex);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->resize(600, 500);
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 100 100 0"));
+        if (vertex)
+            QCOMPARE(dragHandle(*vp, P(40, 50), P(45, 60)), int(dkLineEnd));
+        else
+            QCOMPARE(dragHandle(*vp, P(25, 50), P(30, 60)), int(dkNone));
+        // 0..100 asked on a control 600 by 500 pixels: 120 units across.
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("-10 100 110 0"));
+    }
+
+    // A pre-create event that reads the clicked points leaves them to be stored all the same.
+    void preCreateReadsThePoints_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("polygon") << int(vpmCreatePolygon);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+        QTest::newRow("curve") << int(vpmCreatePolyBezier);
+    }
+    void preCreateReadsThePoints() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        QList<TFloatPoint> read;
+        const auto readAll = [&](ByteStream& s) {
+            s.readI32();
+            const int n = s.readI32();
+            for (int i = 0; i < n; ++i) {
+                const double x = s.readF64();
+                read << TFloatPoint{x, s.readF64()};
+            }
+        };
+        vp->OnPreCreatePolygon = [&](TGraphicViewport*, TGraphicTable*&, ByteStream& s, CanvasPen&,
+                                     CanvasBrush&, bool&) { readAll(s); };
+        vp->OnPreCreatePolyline = [&](TGraphicViewport*, TGraphicTable*&, ByteStream& s, CanvasPen&,
+                                      bool&) { readAll(s); };
+        vp->OnPreCreatePolyBezier = vp->OnPreCreatePolyline;
+        click(*vp, P(20, 20));
+        click(*vp, P(60, 30));
+        doubleClick(*vp, P(40, 70));
+        QCOMPARE(read, (QList<TFloatPoint>{P(20, 20), P(60, 30), P(40, 70)}));
+        QCOMPARE(t->GetObjectCount(), 1);
+        TFloatRect e;
+        t->GetObjectExtents(1, e);
+        QCOMPARE(rect(e), QStringLiteral("20 70 60 20"));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
