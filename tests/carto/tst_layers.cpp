@@ -1297,6 +1297,77 @@ private slots:
             QCOMPARE(list->GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(kept.get()));
         }
     }
+    // A label takes the layer's brush whole, its style too, and the size of its font.
+    void labelTakesTheBrushAndSize_data() {
+        QTest::addColumn<int>("brushStyle");
+        QTest::addColumn<int>("fontHeight");  // pixels at 96 dpi, negative: character height
+        QTest::addColumn<QString>("stored");  // brush colour, brush style, font size
+        QTest::newRow("clear brush, 12 points") << int(bsClear) << -16 << "65280 1 12";
+        QTest::newRow("solid brush, 8 points") << int(bsSolid) << -11 << "65280 0 8";
+    }
+    void labelTakesTheBrushAndSize() {
+        QFETCH(int, brushStyle);
+        QFETCH(int, fontHeight);
+        QFETCH(QString, stored);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        TAutoLabelParams& p = list.GetItem(1)->AutoLabelParams;
+        list.GetItem(1)->State().SetAutoLabel(true);
+        p.OnGetLabelText = [](int, QString& t, int) { t = "P"; };
+        p.Brush = CanvasBrush{0x00FF00, TBrushStyle(brushStyle)};
+        p.Font.Height = fontHeight;
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        std::unique_ptr<TSpatialObjE2> obj;
+        labels->SetCurrentId(1);
+        labels->NextObject(obj);
+        auto* l = dynamic_cast<TPointD2_CGF_Label*>(obj.get());
+        QVERIFY(l);
+        QCOMPARE(
+            QStringLiteral("%1 %2 %3").arg(l->Brush.Color).arg(l->Brush.Style).arg(l->FontSize),
+            stored);
+    }
+
+    // Labels of two layers going to one label table keep clear of each other as well.
+    void labelsOfTwoLayersMeet_data() {
+        QTest::addColumn<bool>("allowOverlap");
+        QTest::addColumn<QStringList>("labelled");
+        QTest::newRow("overlap refused") << false << QStringList{"A"};
+        QTest::newRow("overlap allowed") << true << QStringList{"A", "B"};
+    }
+    void labelsOfTwoLayersMeet() {
+        QFETCH(bool, allowOverlap);
+        QFETCH(QStringList, labelled);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto first = memoryTable(QStringLiteral("first"));
+        auto second = memoryTable(QStringLiteral("second"));
+        first->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        second->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(first.get());
+        list.AddLayer(second.get());
+        for (int i : {1, 2}) {
+            list.GetItem(i)->State().SetAutoLabel(true);
+            TAutoLabelParams& p = list.GetItem(i)->AutoLabelParams;
+            p.AllowOverlap = allowOverlap;
+            p.OnGetLabelText = [](int layer, QString& t, int) {
+                t = layer == 1 ? QStringLiteral("A") : QStringLiteral("B");
+            };
+        }
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QStringList texts;
+        for (const QString& l : labelsOf(*labels))
+            texts << l.section(u' ', 0, 0);
+        QCOMPARE(texts, labelled);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)
