@@ -1160,6 +1160,7 @@ private slots:
         list.OnChange = [&](TLayerList*) { ++changes; };
         QCOMPARE(list.Count(), 2);
         QCOMPARE(changes, 1);
+        QVERIFY(list.PendingLayers().isEmpty());
         QCOMPARE(list.Count(), 2);
         QCOMPARE(changes, 1);
     }
@@ -1367,6 +1368,44 @@ private slots:
         for (const QString& l : labelsOf(*labels))
             texts << l.section(u' ', 0, 0);
         QCOMPARE(texts, labelled);
+    }
+    // The refusals name the labelled layer's own index when its event is missing, and the
+    // index LabelLayer gives when that layer's table is no CGF table.
+    void labelRefusalsNameTheirLayer_data() {
+        QTest::addColumn<bool>("event");
+        QTest::addColumn<int>("labelLayer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no event") << false << 0 << "No label event assigned for layer 2";
+        QTest::newRow("not a CGF table")
+            << true << 1 << "Graphic table for layer 1 must be a CGF table";
+    }
+    void labelRefusalsNameTheirLayer() {
+        QFETCH(bool, event);
+        QFETCH(int, labelLayer);
+        QFETCH(QString, message);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        ShowQueryTable other;
+        labels->AddSymbolPoint(1, clBlack, 8, 1, 1);
+        list.AddLayer(labels.get());
+        list.AddLayer(&other);
+        list.AddLayer(data.get());
+        list.GetItem(2)->State().SetAutoLabel(true);
+        TAutoLabelParams& p = list.GetItem(2)->AutoLabelParams;
+        p.LabelLayer = labelLayer;
+        if (event)
+            p.OnGetLabelText = [](int, QString&, int) {};
+        bool cancel = false;
+        QString raised;
+        try {
+            list.GenerateAutoLabels(cancel);
+        } catch (const std::exception& e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(raised, message);
+        QCOMPARE(labels->GetObjectCount(), 1);
     }
 };
 

@@ -3217,6 +3217,26 @@ private slots:
         t->GetObjectExtents(1, e);
         QCOMPARE(rect(e), QStringLiteral("20 70 60 20"));
     }
+    // The four arrow cursors share the arrow: their top-left corner, clear of the figure each
+    // adds, is the same arrow in each.
+    void arrowCursorsShareTheArrow() {
+        auto vp = squareViewport();
+        const QRect corner(0, 0, 13, 15);
+        const auto arrowOf = [&](int number) {
+            const QCursor c = *ApplicationCursor(number);
+            return QPair<QImage, QImage>(cursorImage(c).copy(corner),
+                                         c.mask().toImage().copy(corner));
+        };
+        const auto rectangle = arrowOf(30006);
+        QVERIFY(!rectangle.second.isNull());
+        int shown = 0;
+        for (int y = 0; y < corner.height(); ++y)
+            for (int x = 0; x < corner.width(); ++x)
+                shown += rectangle.second.pixelIndex(x, y) != 0;
+        QVERIFY(shown > 20);
+        for (const int number : {30007, 30008, 30009})
+            QVERIFY2(arrowOf(number) == rectangle, qPrintable(QString::number(number)));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
