@@ -3237,6 +3237,63 @@ private slots:
         for (const int number : {30007, 30008, 30009})
             QVERIFY2(arrowOf(number) == rectangle, qPrintable(QString::number(number)));
     }
+    // Turning a text already turned: the box takes the pointer's direction from the anchor.
+    void turnOfATurnedText_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<double>("angle");
+        // "Rua" at (20, 20) turned 30 degrees, its handle 20 units along that direction.
+        QTest::newRow("straight up") << P(20, 60) << 90.0;
+        QTest::newRow("level") << P(60, 20) << 0.0;
+    }
+    void turnOfATurnedText() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(double, angle);
+        auto t = memoryTable(QStringLiteral("textos"));
+        const int id = t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 30);
+        auto vp = editing(*t, P(28, 27));
+        QVERIFY(vp->Editor().EditActive);
+        const TFloatPoint handle{20 + 20 * std::sqrt(3.0) / 2, 30};
+        QCOMPARE(dragHandle(*vp, handle, pointer), int(dkTurnText));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QVERIFY2(std::abs(text.Angle - angle) < 0.5 && std::abs(text.Width - 20) < 0.1 &&
+                     std::abs(text.Height - 5) < 0.1,
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3").arg(text.Angle).arg(text.Width).arg(text.Height)));
+        QCOMPARE(P(text.X, text.Y), P(20, 20));
+    }
+
+    // A layer is drawn in its own style list only while CustomDraw is on; a style list alone
+    // leaves each object its own style.
+    void customDrawTakesTheLayerStyles_data() {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("custom draw") << true << QColor(Qt::red);
+        QTest::newRow("own styles") << false << QColor(Qt::blue);
+    }
+    void customDrawTakesTheLayerStyles() {
+        QFETCH(bool, custom);
+        QFETCH(QColor, drawn);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});  // blue, 2 pixels wide
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        TLayerListItem* layer = vp->Layers().GetItem(0);
+        // One style record of 12 bytes per object id; the line's is red, 3 pixels wide.
+        QByteArray styles((id + 1) * TObjStyle::Size, '\0');
+        TObjStyle red;
+        red.PenColor = 0x0000FF;
+        red.PenWidth = 3;
+        red.encode(styles, id * TObjStyle::Size);
+        layer->StyleStream.writeBytes(styles);
+        layer->State().SetCustomDraw(custom);
+        QCOMPARE(layer->State().CustomDraw(), custom);
+        showSquare(*vp);
+        const QImage shown = vp->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(125, 250)), drawn);
+    }
 };
 
 QTEST_MAIN(TestMapTools)
