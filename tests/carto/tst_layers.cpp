@@ -1407,6 +1407,19 @@ private slots:
         QCOMPARE(raised, message);
         QCOMPARE(labels->GetObjectCount(), 1);
     }
+    // Reading LayerData again replaces the names read before.
+    void layerDataReadAgainReplaces() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("cgfB"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
+        list.ReadLayerData(QStringLiteral("( ('cgfB' True True False True False False 0 0) )"));
+        QCOMPARE(list.PendingLayers(), QStringList{"cgfB"});
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

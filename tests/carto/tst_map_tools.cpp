@@ -174,6 +174,8 @@ public:
     QStringList Paths() const { return m_engine.Paths; }
     // Each rectangle drawn, as its top-left and bottom-right pixels "x,y x,y".
     QStringList Rects() const { return m_engine.Rects; }
+    // The pen of each line, path, outline and rectangle drawn, as "colour width style".
+    QStringList Pens() const { return m_engine.Pens; }
 
 protected:
     int metric(PaintDeviceMetric m) const override {
@@ -205,7 +207,16 @@ private:
         Engine() : QPaintEngine(AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                m_pen = state.pen();
+        }
+        void penUsed() {
+            Pens << QStringLiteral("%1 %2 %3")
+                        .arg(m_pen.color().name())
+                        .arg(m_pen.width())
+                        .arg(int(m_pen.style()));
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF& r, const QImage&, const QRectF&,
                        Qt::ImageConversionFlags) override {
@@ -218,6 +229,7 @@ private:
                              .arg(lines[i].y1())
                              .arg(lines[i].x2())
                              .arg(lines[i].y2());
+            penUsed();
         }
         void drawLines(const QLineF* lines, int n) override {
             for (int i = 0; i < n; ++i) {
@@ -231,6 +243,7 @@ private:
             for (int i = 0; i < n; ++i)
                 xy << QStringLiteral("%1,%2").arg(points[i].x()).arg(points[i].y());
             (mode == PolylineMode ? Paths : Outlines) << xy.join(u' ');
+            penUsed();
         }
         void drawRects(const QRect* rects, int n) override {
             for (int i = 0; i < n; ++i)
@@ -239,6 +252,7 @@ private:
                              .arg(rects[i].top())
                              .arg(rects[i].right())
                              .arg(rects[i].bottom());
+            penUsed();
         }
         void drawRects(const QRectF* rects, int n) override {
             for (int i = 0; i < n; ++i) {
@@ -252,7 +266,8 @@ private:
                 whole << points[i].toPoint();
             drawPolygon(whole.constData(), n, mode);
         }
-        QStringList Outlines, Lines, Images, Paths, Rects;
+        QStringList Outlines, Lines, Images, Paths, Rects, Pens;
+        QPen m_pen;
     };
     QSize m_size;
     mutable Engine m_engine;
@@ -3293,6 +3308,56 @@ private slots:
         showSquare(*vp);
         const QImage shown = vp->grab().toImage();
         QCOMPARE(QColor(shown.pixel(125, 250)), drawn);
+    }
+    // While the view is dragged the bands it uncovers are filled to their full length, and the
+    // line to the pointer is drawn with the dotted pen.
+    void panBandsWhole_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QStringList>("bands");
+        // Pressed at (250, 250) on the 500 by 500 control.
+        QTest::newRow("left and up")
+            << QPoint(200, 220) << QStringList{"450,0 499,499", "0,470 499,499"};
+        QTest::newRow("right and down")
+            << QPoint(290, 270) << QStringList{"0,0 39,499", "0,0 499,19"};
+    }
+    void panBandsWhole() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QStringList, bands);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmPan);
+        vp->MouseDown(vp->MouseEventAt({250, 250}));
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Rects(), bands);
+        QCOMPARE(figure.Lines(),
+                 QStringList{QStringLiteral("250,250 %1,%2").arg(pointer.x()).arg(pointer.y())});
+        // The bands without a pen, the line black, one pixel, dotted.
+        QCOMPARE(figure.Pens().last(), QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine)));
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // Every rubber figure is drawn with a black, one-pixel, dotted pen.
+    void rubberFiguresDotted_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("ruler") << int(vpmRuler);
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("select rectangle") << int(vpmSelectRect);
+        QTest::newRow("select polygon") << int(vpmSelectPoly);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+    }
+    void rubberFiguresDotted() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = creating(*t, TViewportMode(mode));
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({180, 160}));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Pens(), QStringList{QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine))});
+        vp->SetMode(vpmUserDefined);
     }
 };
 
