@@ -1420,6 +1420,31 @@ private slots:
         QCOMPARE(list.Count(), 1);
         QCOMPARE(list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
     }
+    // A state given to a new layer is copied as it is: flags its table could not take stay.
+    void givenStateCopiedAsItIs() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        MaskTable bare(0);
+        TLayerState given;
+        given.SetEditable(true);
+        given.SetQueryable(true);
+        given.SetCustomDraw(true);
+        given.SetZoomLimited(true);
+        given.SetAutoLabel(true);
+        given.MinViewWidth = 2;
+        given.MaxViewWidth = 9;
+        list.InsertLayer(&bare, 0, &given);
+        const TLayerState& s = list.GetItem(0)->State();
+        QCOMPARE(flags(s), QStringLiteral("VSEQC"));
+        QVERIFY(s.ZoomLimited());
+        QVERIFY(s.AutoLabel());
+        QCOMPARE(s.MinViewWidth, 2.0);
+        QCOMPARE(s.MaxViewWidth, 9.0);
+        // Its own setters still ask the table.
+        list.GetItem(0)->State().SetEditable(true);
+        QVERIFY(!s.Editable());
+        list.Clear();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -3359,6 +3359,31 @@ private slots:
         QCOMPARE(figure.Pens(), QStringList{QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine))});
         vp->SetMode(vpmUserDefined);
     }
+    // The font the text event leaves is the stored text's: its style and colour as well.
+    void preCreateTextFontKept_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("color");
+        QTest::newRow("bold, green") << int(fsBold) << 0x00FF00;
+        QTest::newRow("italic and underlined, blue") << int(fsItalic | fsUnderline) << 0xFF0000;
+    }
+    void preCreateTextFontKept() {
+        QFETCH(int, style);
+        QFETCH(int, color);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) {
+            font.Style = std::uint8_t(style);
+            font.Color = TColor(color);
+        };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        QCOMPARE(int(TTextRec::decode(record.data()).FontStyle), style);
+        QCOMPARE(info.Style.PenColor, TColor(color));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
