@@ -1445,6 +1445,19 @@ private slots:
         QVERIFY(!s.Editable());
         list.Clear();
     }
+    // An explicit insertion counts as built: names read before it are not built afterwards.
+    void explicitInsertionCountsAsBuilt() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("cgfB"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
+        QCOMPARE(list.InsertLayer(b.get(), 0), 0);
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        QCOMPARE(list.PendingLayers(), QStringList{"cgfA"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

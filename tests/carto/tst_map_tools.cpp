@@ -3384,6 +3384,37 @@ private slots:
         QCOMPARE(int(TTextRec::decode(record.data()).FontStyle), style);
         QCOMPARE(info.Style.PenColor, TColor(color));
     }
+    // A zoom out is centred on the click, wherever it is.
+    void zoomOutAboutTheClick_data() {
+        QTest::addColumn<TFloatPoint>("clicked");
+        QTest::addColumn<QString>("requested");
+        // ZoomFactor 10 on the view 0..100: 110 units each way.
+        QTest::newRow("left, high") << P(20, 70) << "-35 125 75 15";
+        QTest::newRow("right, low") << P(90, 10) << "35 65 145 -45";
+    }
+    void zoomOutAboutTheClick() {
+        QFETCH(TFloatPoint, clicked);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomOut);
+        vp->ZoomFactor = 10;
+        click(*vp, clicked);
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+    }
+
+    // A change of mode while the button is held stops the move timer: no drag follows.
+    void modeChangeStopsTheMoveTimer() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        vp->SetMoveDelay(5000);
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        QVERIFY(vp->MoveTimer().isActive());
+        vp->SetMode(vpmPan);
+        QVERIFY(!vp->MoveTimer().isActive());
+    }
 };
 
 QTEST_MAIN(TestMapTools)
