@@ -130,6 +130,19 @@ QStringList labelsFor(TCGFTable& data, const std::function<QString(int)>& text) 
     return labelsOf(*labels);
 }
 
+// A window's layer list over its tables cgfA and cgfB, cgfA's layer read from LayerData and not
+// built yet.
+struct WindowReadingA {
+    FakeViewport vp;
+    TLayerList list{&vp};
+    std::unique_ptr<TCGFTable> a = memoryTable(QStringLiteral("cgfA"));
+    std::unique_ptr<TCGFTable> b = memoryTable(QStringLiteral("cgfB"));
+    WindowReadingA() {
+        list.Tables = [this] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
+    }
+};
+
 }  // namespace
 
 class TestLayers : public QObject {
@@ -1088,6 +1101,7 @@ private slots:
         QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
                  QStringList{"R 30.000000 20.000000 90.000"});
     }
+
     // Only an open table's area is redrawn when its layer comes or goes; a closed one's layer
     // comes and goes without a redraw, as a change of the list all the same.
     void closedTableLayerNotRedrawn_data() {
@@ -1112,6 +1126,7 @@ private slots:
         QCOMPARE(vp.calls, calls);
         QCOMPARE(changes, 2);
     }
+
     // While its viewport is being destroyed, emptying the list or deleting a layer asks for no
     // redraw; the list still tells its change.
     void noRedrawForAGoingViewport_data() {
@@ -1145,6 +1160,7 @@ private slots:
         QCOMPARE(changes, 2);
         QCOMPARE(list.Count(), 0);
     }
+
     // The layers read from LayerData are built at the first count, telling the change once
     // for the whole stack.
     void builtStackTellsOnce() {
@@ -1188,6 +1204,7 @@ private slots:
         QCOMPARE(list.Delete(index), layer);
         QCOMPARE(list.Count(), layer ? 2 : 3);
     }
+
     // A new list counts as not built yet: its first count builds it, telling the change once.
     void newListBuiltAtTheFirstCount() {
         FakeViewport vp;
@@ -1201,6 +1218,7 @@ private slots:
         QCOMPARE(list.Count(), 0);
         QCOMPARE(changes, 1);
     }
+
     // A layer registers its viewport with its table, open or closed, and its removal
     // unregisters it.
     void layerRegistersItsViewport_data() {
@@ -1240,6 +1258,7 @@ private slots:
         list.GetItem(0)->State().SetQueryable(false);
         QCOMPARE(reported, QList<TLayerListItem*>{list.GetItem(0)});
     }
+
     // After each object the label run lets the application's events through, so that a
     // handler can cancel it; a given pump runs instead, once per object, and stops the run
     // when it answers false.
@@ -1298,6 +1317,7 @@ private slots:
             QCOMPARE(list->GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(kept.get()));
         }
     }
+
     // A label takes the layer's brush whole, its style too, and the size of its font.
     void labelTakesTheBrushAndSize_data() {
         QTest::addColumn<int>("brushStyle");
@@ -1369,6 +1389,7 @@ private slots:
             texts << l.section(u' ', 0, 0);
         QCOMPARE(texts, labelled);
     }
+
     // The refusals name the labelled layer's own index when its event is missing, and the
     // index LabelLayer gives when that layer's table is no CGF table.
     void labelRefusalsNameTheirLayer_data() {
@@ -1407,19 +1428,16 @@ private slots:
         QCOMPARE(raised, message);
         QCOMPARE(labels->GetObjectCount(), 1);
     }
+
     // Reading LayerData again replaces the names read before.
     void layerDataReadAgainReplaces() {
-        FakeViewport vp;
-        TLayerList list(&vp);
-        auto a = memoryTable(QStringLiteral("cgfA"));
-        auto b = memoryTable(QStringLiteral("cgfB"));
-        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
-        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
-        list.ReadLayerData(QStringLiteral("( ('cgfB' True True False True False False 0 0) )"));
-        QCOMPARE(list.PendingLayers(), QStringList{"cgfB"});
-        QCOMPARE(list.Count(), 1);
-        QCOMPARE(list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
+        WindowReadingA w;
+        w.list.ReadLayerData(QStringLiteral("( ('cgfB' True True False True False False 0 0) )"));
+        QCOMPARE(w.list.PendingLayers(), QStringList{"cgfB"});
+        QCOMPARE(w.list.Count(), 1);
+        QCOMPARE(w.list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(w.b.get()));
     }
+
     // A state given to a new layer is copied as it is: flags its table could not take stay.
     void givenStateCopiedAsItIs() {
         FakeViewport vp;
@@ -1445,18 +1463,14 @@ private slots:
         QVERIFY(!s.Editable());
         list.Clear();
     }
+
     // An explicit insertion counts as built: names read before it are not built afterwards.
     void explicitInsertionCountsAsBuilt() {
-        FakeViewport vp;
-        TLayerList list(&vp);
-        auto a = memoryTable(QStringLiteral("cgfA"));
-        auto b = memoryTable(QStringLiteral("cgfB"));
-        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
-        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
-        QCOMPARE(list.InsertLayer(b.get(), 0), 0);
-        QCOMPARE(list.Count(), 1);
-        QCOMPARE(list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(b.get()));
-        QCOMPARE(list.PendingLayers(), QStringList{"cgfA"});
+        WindowReadingA w;
+        QCOMPARE(w.list.InsertLayer(w.b.get(), 0), 0);
+        QCOMPARE(w.list.Count(), 1);
+        QCOMPARE(w.list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(w.b.get()));
+        QCOMPARE(w.list.PendingLayers(), QStringList{"cgfA"});
     }
 };
 

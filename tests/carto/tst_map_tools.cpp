@@ -1193,6 +1193,7 @@ private slots:
         QTest::newRow("released before the delay") << false << 0.0;
         QTest::newRow("held for the delay") << true << 10.0;
     }
+
     // Only a press held for the move delay moves the selection, by the pointer's offset.
     void selectionMove() {
         QFETCH(bool, held);
@@ -2716,6 +2717,7 @@ private slots:
         QVERIFY2(std::abs(text.Width - expected) < expected * 0.1,
                  qPrintable(QStringLiteral("%1 against %2").arg(text.Width).arg(expected)));
     }
+
     // Less than 4 pixels right of or below the press is a click (zoom about the press); 4 or
     // more both ways is the rectangle dragged.
     void zoomInClickLimits_data() {
@@ -2739,6 +2741,7 @@ private slots:
         vp->MouseUp(vp->MouseEventAt(release));
         QCOMPARE(rect(vp->Display().Requested()), requested);
     }
+
     // The double click that ends a polygon selection has the view drawn afresh unless the
     // polygon selected something.
     void polygonSelectionRedraws_data() {
@@ -2797,6 +2800,7 @@ private slots:
         QCOMPARE(vp->Gesture().DownPoint, down);
         QCOMPARE(vp->Gesture().LastPoint, last);
     }
+
     // A containing selection leaves a layer that is not selectable alone: it is neither asked
     // to select nor cleared.
     void containingPassesOverAnUnselectableLayer_data() {
@@ -2830,6 +2834,7 @@ private slots:
         std::sort(ids.begin(), ids.end());
         QCOMPARE(ids, pointsSelected);
     }
+
     // The double click that ends a creation has the view drawn afresh, whether the object
     // was added or was too short.
     void creationDoubleClickRedraws_data() {
@@ -2856,6 +2861,7 @@ private slots:
         QCOMPARE(t->GetObjectCount(), added);
         QVERIFY(vp->NeedsRedraw());
     }
+
     // The turn of a text shows the line from the pointer to the anchor and the box turned
     // about the anchor, nothing else.
     void turnFigureWhole() {
@@ -2899,6 +2905,7 @@ private slots:
         QCOMPARE(drawn.Images(), pictures);
         vp->MouseUp(at(*vp, pointer));
     }
+
     // The rubber rectangle of a zoom or a selection runs from its corner to the pointer, both
     // pixels included.
     void rubberRectangleFigure_data() {
@@ -2973,6 +2980,7 @@ private slots:
         QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 167,319 182,339"});
         vp->MouseUp(at(*vp, P(36, 32)));
     }
+
     // Each creation fires its own pre-create event and no other, with every event assigned.
     void eachCreationItsOwnEvent_data() {
         QTest::addColumn<int>("mode");
@@ -3008,6 +3016,7 @@ private slots:
         QCOMPARE(events, QStringList{fired});
         QCOMPARE(t->GetObjectCount(), 1);
     }
+
     // The press and release events carry the viewport, the button, the keys and the pixel.
     void pressAndReleaseEventsWhole_data() {
         QTest::addColumn<int>("button");
@@ -3120,6 +3129,7 @@ private slots:
             after << t->GetSelectionCount();
         QCOMPARE(after, counts);
     }
+
     // Every event names the viewport as its sender.
     void eventsFromTheViewport() {
         auto t = memoryTable(QStringLiteral("linhas"));
@@ -3175,6 +3185,7 @@ private slots:
         QCOMPARE(measured, (QStringList{"0,0 3,4 5", "0,0 3,4 5", "3,4 3,10 6"}));
         QCOMPARE(lengths, (QList<double>{0, 5, 11}));
     }
+
     // A vertex drag and a selection move end with the whole view drawn again: the view is fitted
     // afresh to a control widened meanwhile.
     void editsRedrawTheWholeView_data() {
@@ -3232,6 +3243,7 @@ private slots:
         t->GetObjectExtents(1, e);
         QCOMPARE(rect(e), QStringLiteral("20 70 60 20"));
     }
+
     // The four arrow cursors share the arrow: their top-left corner, clear of the figure each
     // adds, is the same arrow in each.
     void arrowCursorsShareTheArrow() {
@@ -3252,6 +3264,7 @@ private slots:
         for (const int number : {30007, 30008, 30009})
             QVERIFY2(arrowOf(number) == rectangle, qPrintable(QString::number(number)));
     }
+
     // Turning a text already turned: the box takes the pointer's direction from the anchor.
     void turnOfATurnedText_data() {
         QTest::addColumn<TFloatPoint>("pointer");
@@ -3309,6 +3322,7 @@ private slots:
         const QImage shown = vp->grab().toImage();
         QCOMPARE(QColor(shown.pixel(125, 250)), drawn);
     }
+
     // While the view is dragged the bands it uncovers are filled to their full length, and the
     // line to the pointer is drawn with the dotted pen.
     void panBandsWhole_data() {
@@ -3359,6 +3373,7 @@ private slots:
         QCOMPARE(figure.Pens(), QStringList{QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine))});
         vp->SetMode(vpmUserDefined);
     }
+
     // The font the text event leaves is the stored text's: its style and colour as well.
     void preCreateTextFontKept_data() {
         QTest::addColumn<int>("style");
@@ -3384,6 +3399,7 @@ private slots:
         QCOMPARE(int(TTextRec::decode(record.data()).FontStyle), style);
         QCOMPARE(info.Style.PenColor, TColor(color));
     }
+
     // A zoom out is centred on the click, wherever it is.
     void zoomOutAboutTheClick_data() {
         QTest::addColumn<TFloatPoint>("clicked");
