@@ -3431,6 +3431,48 @@ private slots:
         vp->SetMode(vpmPan);
         QVERIFY(!vp->MoveTimer().isActive());
     }
+    // Two handles within reach of the press: the one earlier in the object is dragged.
+    void firstHandleInReachDragged() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        // The line comes back to within 2 pixels of its start.
+        const int id = addLine(*t, {P(10, 50), P(40, 50), P(10.4, 50)});
+        auto vp = editing(*t, P(25, 50));
+        QVERIFY(vp->Editor().EditActive);
+        QCOMPARE(dragHandle(*vp, P(10, 50), P(20, 70)), int(dkLineEnd));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        QCOMPARE(storedPoints(record), (QList<TFloatPoint>{P(20, 70), P(40, 50), P(10.4, 50)}));
+    }
+
+    // A selection moved with MultiSelect moves in every editable layer that holds one.
+    void selectionMovesInEveryEditableLayer() {
+        auto upper = memoryTable(QStringLiteral("cima"));
+        auto lower = memoryTable(QStringLiteral("baixo"));
+        const int u = addLine(*upper, {P(10, 50), P(40, 50)});
+        const int l = addLine(*lower, {P(10, 20), P(40, 20)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        for (TCGFTable* t : {upper.get(), lower.get()}) {
+            vp->Layers().AddLayer(t);
+            vp->Layers().GetItem(vp->Layers().Count() - 1)->State().SetEditable(true);
+        }
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        QVERIFY(upper->AddSelectionObject(u, true));
+        QVERIFY(lower->AddSelectionObject(l, true));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        // Pressed with Shift beside both lines: nothing is cleared, and the hold moves both.
+        vp->MouseDown(at(*vp, P(70, 80), Qt::ShiftModifier));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(80, 90), Qt::ShiftModifier));
+        vp->MouseUp(at(*vp, P(80, 90), Qt::ShiftModifier));
+        TFloatRect e;
+        upper->GetObjectExtents(u, e);
+        QCOMPARE(rect(e), QStringLiteral("20 60 50 60"));
+        lower->GetObjectExtents(l, e);
+        QCOMPARE(rect(e), QStringLiteral("20 30 50 30"));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
