@@ -3473,6 +3473,33 @@ private slots:
         lower->GetObjectExtents(l, e);
         QCOMPARE(rect(e), QStringLiteral("20 30 50 30"));
     }
+    // A new text left as it is is stored in black.
+    void newTextInBlack() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        TColor seen = 1;
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) { seen = font.Color; };
+        click(*vp, P(20, 30));
+        QCOMPARE(seen, TColor(0));
+        TSpatialObjInfo info;
+        QVERIFY(t->ReadObject(1, info, nullptr));
+        QCOMPARE(info.Style.PenColor, TColor(0));
+    }
+
+    // Shift let go before the last move draws an ellipse again, not a circle.
+    void ellipseOnceShiftIsLetGo() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateEllipse);
+        vp->MouseDown(at(*vp, P(20, 20)));
+        vp->MouseMove(at(*vp, P(30, 25), Qt::ShiftModifier));
+        vp->MouseMove(at(*vp, P(30, 25)));
+        vp->MouseUp(at(*vp, P(30, 25)));
+        TFloatRect e;
+        t->GetObjectExtents(1, e);
+        QCOMPARE(rect(e), QStringLiteral("10 25 30 15"));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
