@@ -1472,6 +1472,26 @@ private slots:
         QCOMPARE(w.list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(w.b.get()));
         QCOMPARE(w.list.PendingLayers(), QStringList{"cgfA"});
     }
+    // The stack is stored with the form once it holds one layer.
+    void layerDataStoredFromOneLayer_data() {
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("two") << 2 << true;
+    }
+    void layerDataStoredFromOneLayer() {
+        QFETCH(int, layers);
+        QFETCH(bool, stored);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        const QList<TCGFTable*> tables{a.get(), b.get()};
+        for (int i = 0; i < layers; ++i)
+            list.AddLayer(tables[i]);
+        QCOMPARE(list.HasLayerData(), stored);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -3500,6 +3500,20 @@ private slots:
         t->GetObjectExtents(1, e);
         QCOMPARE(rect(e), QStringLiteral("10 25 30 15"));
     }
+    // With nothing selected there is nothing to move: a press starts no move timer.
+    void nothingSelectedNothingToMove() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        vp->SetMoveDelay(5000);
+        QVERIFY(vp->Gesture().SelectionMovable);
+        click(*vp, P(80, 80));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(80, 80)));
+        QVERIFY(!vp->MoveTimer().isActive());
+        vp->MouseUp(at(*vp, P(80, 80)));
+    }
 };
 
 QTEST_MAIN(TestMapTools)
