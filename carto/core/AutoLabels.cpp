@@ -1,6 +1,7 @@
 // Automatic labels: one label per object of each labelled layer in view, at a point of the
 // object, dropped when its text box meets a label already placed (unless overlaps are allowed).
 
+#include <QCoreApplication>
 #include <QHash>
 #include <cmath>
 #include <numbers>
@@ -275,8 +276,13 @@ void TLayerList::GenerateAutoLabels(bool& cancel, const std::function<bool()>& p
                     grid->add(box);
                 }
             }
-            if (pump && !pump())
-                cancel = true;
+            // The operator's interface stays alive: a handler may set cancel meanwhile.
+            if (pump) {
+                if (!pump())
+                    cancel = true;
+            } else {
+                QCoreApplication::processEvents();
+            }
             // A handler may have closed the window or dropped the layer.
             if (!Viewport() || IndexOfTable(table) < 0)
                 cancel = true;

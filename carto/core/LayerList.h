@@ -147,8 +147,9 @@ public:
     TFloatRect GetExtents();
     bool FindObjectAt(const TFloatPoint& p, TGraphicTable*& table, int& recordId, double tolerance);
 
-    // Labels every AutoLabel layer into its label table over the viewport's view; pump runs
-    // after each object (false cancels), as does a Cancel set by a handler.
+    // Labels every AutoLabel layer into its label table over the viewport's view; after each
+    // object pump runs (false cancels), or without one the application's events are processed
+    // once, so that a handler can set cancel.
     void GenerateAutoLabels(bool& cancel, const std::function<bool()>& pump = {});
     // The reference overlap test: each new label against every label stored in the table,
     // instead of the grid of placed boxes.

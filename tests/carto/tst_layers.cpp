@@ -130,6 +130,19 @@ QStringList labelsFor(TCGFTable& data, const std::function<QString(int)>& text) 
     return labelsOf(*labels);
 }
 
+// A window's layer list over its tables cgfA and cgfB, cgfA's layer read from LayerData and not
+// built yet.
+struct WindowReadingA {
+    FakeViewport vp;
+    TLayerList list{&vp};
+    std::unique_ptr<TCGFTable> a = memoryTable(QStringLiteral("cgfA"));
+    std::unique_ptr<TCGFTable> b = memoryTable(QStringLiteral("cgfB"));
+    WindowReadingA() {
+        list.Tables = [this] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(QStringLiteral("( ('cgfA' True True False True False False 0 0) )"));
+    }
+};
+
 }  // namespace
 
 class TestLayers : public QObject {
@@ -1087,6 +1100,397 @@ private slots:
         data->AddPolyline(road, CanvasPen{});
         QCOMPARE(labelsFor(*data, [](int) { return QStringLiteral("R"); }),
                  QStringList{"R 30.000000 20.000000 90.000"});
+    }
+
+    // Only an open table's area is redrawn when its layer comes or goes; a closed one's layer
+    // comes and goes without a redraw, as a change of the list all the same.
+    void closedTableLayerNotRedrawn_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("open") << true << QStringList{"over", "full"};
+        QTest::newRow("closed") << false << QStringList{};
+    }
+    void closedTableLayerNotRedrawn() {
+        QFETCH(bool, open);
+        QFETCH(QStringList, calls);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        t->AddPolyline(line, CanvasPen{});
+        t->setActive(open);
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        list.AddLayer(t.get());
+        QVERIFY(list.Delete(0));
+        QCOMPARE(vp.calls, calls);
+        QCOMPARE(changes, 2);
+    }
+
+    // While its viewport is being destroyed, emptying the list or deleting a layer asks for no
+    // redraw; the list still tells its change.
+    void noRedrawForAGoingViewport_data() {
+        QTest::addColumn<bool>("destroying");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("viewport alive") << false << QStringList{"full", "view"};
+        QTest::newRow("viewport going") << true << QStringList{};
+    }
+    void noRedrawForAGoingViewport() {
+        QFETCH(bool, destroying);
+        QFETCH(QStringList, calls);
+        struct GoingViewport : FakeViewport {
+            bool going = false;
+            bool ViewportDestroying() const override { return going; }
+        } vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        ByteStream line = onePart({P(10, 20), P(30, 60)});
+        a->AddPolyline(line, CanvasPen{});
+        b->AddPolyline(line, CanvasPen{});
+        list.AddLayer(a.get());
+        list.AddLayer(b.get());
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        vp.calls.clear();
+        vp.going = destroying;
+        QVERIFY(list.Delete(0));
+        list.Clear();
+        QCOMPARE(vp.calls, calls);
+        QCOMPARE(changes, 2);
+        QCOMPARE(list.Count(), 0);
+    }
+
+    // The layers read from LayerData are built at the first count, telling the change once
+    // for the whole stack.
+    void builtStackTellsOnce() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        auto b = memoryTable(QStringLiteral("cgfB"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get(), b.get()}; };
+        list.ReadLayerData(
+            QStringLiteral("( ('cgfA' True True False True False False 0 0) "
+                           "('cgfB' True True False True False False 0 0) )"));
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(changes, 1);
+        QVERIFY(list.PendingLayers().isEmpty());
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(changes, 1);
+    }
+
+    // An index is a layer's from 0 to Count - 1; either side of that there is none.
+    void indexesPastEitherEnd_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("layer");
+        QTest::newRow("-1") << -1 << false;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("last") << 2 << true;
+        QTest::newRow("count") << 3 << false;
+    }
+    void indexesPastEitherEnd() {
+        QFETCH(int, index);
+        QFETCH(bool, layer);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        auto c = memoryTable(QStringLiteral("c"));
+        for (TCGFTable* t : {a.get(), b.get(), c.get()})
+            list.AddLayer(t);
+        QCOMPARE(list.GetItem(index) != nullptr, layer);
+        QCOMPARE(list.Delete(index), layer);
+        QCOMPARE(list.Count(), layer ? 2 : 3);
+    }
+
+    // A new list counts as not built yet: its first count builds it, telling the change once.
+    void newListBuiltAtTheFirstCount() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("cgfA"));
+        list.Tables = [&] { return QList<TGraphicTable*>{a.get()}; };
+        int changes = 0;
+        list.OnChange = [&](TLayerList*) { ++changes; };
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(changes, 1);
+    }
+
+    // A layer registers its viewport with its table, open or closed, and its removal
+    // unregisters it.
+    void layerRegistersItsViewport_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << true;
+        QTest::newRow("closed") << false;
+    }
+    void layerRegistersItsViewport() {
+        QFETCH(bool, open);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        t->setActive(open);
+        QCOMPARE(t->ViewportCount(), 0);
+        list.AddLayer(t.get());
+        QCOMPARE(t->ViewportCount(), 1);
+        QVERIFY(list.Delete(0));
+        QCOMPARE(t->ViewportCount(), 0);
+    }
+
+    // A state given to a new layer is copied into it before the layer reports its state
+    // changes: only the changes made afterwards are reported.
+    void insertedStateNotReported() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        QList<TLayerListItem*> reported;
+        list.OnLayerStateChange = [&](TLayerList* sender, TLayerListItem* item) {
+            QCOMPARE(sender, &list);
+            reported << item;
+        };
+        TLayerState given;
+        given.SetEditable(true);
+        list.InsertLayer(t.get(), 0, &given);
+        QVERIFY(list.GetItem(0)->State().Editable());
+        QVERIFY(reported.isEmpty());
+        list.GetItem(0)->State().SetQueryable(false);
+        QCOMPARE(reported, QList<TLayerListItem*>{list.GetItem(0)});
+    }
+
+    // After each object the label run lets the application's events through, so that a
+    // handler can cancel it; a given pump runs instead, once per object, and stops the run
+    // when it answers false.
+    void labelRunLetsEventsThrough_data() {
+        QTest::addColumn<int>("pumpStopsAt");  // 0 no pump; n the pump's n-th call answers false
+        QTest::addColumn<int>("labelled");
+        QTest::addColumn<int>("pumped");
+        QTest::newRow("no pump, a queued cancel") << 0 << 1 << 0;
+        QTest::newRow("pump going on") << 9 << 5 << 5;
+        QTest::newRow("pump stops at the second") << 2 << 2 << 2;
+    }
+    void labelRunLetsEventsThrough() {
+        QFETCH(int, pumpStopsAt);
+        QFETCH(int, labelled);
+        QFETCH(int, pumped);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        for (int i = 0; i < 5; ++i)
+            data->AddSymbolPoint(1, clBlack, 8, 10 + 15 * i, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        list.GetItem(1)->State().SetAutoLabel(true);
+        list.GetItem(1)->AutoLabelParams.OnGetLabelText = [](int, QString& t, int) {
+            t = QStringLiteral("P");
+        };
+        bool cancel = false;
+        int calls = 0;
+        std::function<bool()> pump;
+        if (pumpStopsAt > 0)
+            pump = [&] { return ++calls < pumpStopsAt; };
+        else
+            QTimer::singleShot(0, [&] { cancel = true; });
+        list.GenerateAutoLabels(cancel, pump);
+        QCOMPARE(labels->GetObjectCount(), labelled);
+        QCOMPARE(calls, pumped);
+        QCOMPARE(cancel, labelled < 5);
+    }
+
+    // A table that goes away leaves every viewport's list it was a layer of.
+    void goneTableLeavesEveryList() {
+        FakeViewport one, two;
+        TLayerList first(&one), second(&two);
+        one.list = &first;
+        two.list = &second;
+        auto kept = memoryTable(QStringLiteral("kept"));
+        auto gone = memoryTable(QStringLiteral("gone"));
+        for (TLayerList* list : {&first, &second}) {
+            list->AddLayer(gone.get());
+            list->AddLayer(kept.get());
+        }
+        gone.reset();
+        for (TLayerList* list : {&first, &second}) {
+            QCOMPARE(list->Count(), 1);
+            QCOMPARE(list->GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(kept.get()));
+        }
+    }
+
+    // A label takes the layer's brush whole, its style too, and the size of its font.
+    void labelTakesTheBrushAndSize_data() {
+        QTest::addColumn<int>("brushStyle");
+        QTest::addColumn<int>("fontHeight");  // pixels at 96 dpi, negative: character height
+        QTest::addColumn<QString>("stored");  // brush colour, brush style, font size
+        QTest::newRow("clear brush, 12 points") << int(bsClear) << -16 << "65280 1 12";
+        QTest::newRow("solid brush, 8 points") << int(bsSolid) << -11 << "65280 0 8";
+    }
+    void labelTakesTheBrushAndSize() {
+        QFETCH(int, brushStyle);
+        QFETCH(int, fontHeight);
+        QFETCH(QString, stored);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        data->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(data.get());
+        TAutoLabelParams& p = list.GetItem(1)->AutoLabelParams;
+        list.GetItem(1)->State().SetAutoLabel(true);
+        p.OnGetLabelText = [](int, QString& t, int) { t = "P"; };
+        p.Brush = CanvasBrush{0x00FF00, TBrushStyle(brushStyle)};
+        p.Font.Height = fontHeight;
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        std::unique_ptr<TSpatialObjE2> obj;
+        labels->SetCurrentId(1);
+        labels->NextObject(obj);
+        auto* l = dynamic_cast<TPointD2_CGF_Label*>(obj.get());
+        QVERIFY(l);
+        QCOMPARE(
+            QStringLiteral("%1 %2 %3").arg(l->Brush.Color).arg(l->Brush.Style).arg(l->FontSize),
+            stored);
+    }
+
+    // Labels of two layers going to one label table keep clear of each other as well.
+    void labelsOfTwoLayersMeet_data() {
+        QTest::addColumn<bool>("allowOverlap");
+        QTest::addColumn<QStringList>("labelled");
+        QTest::newRow("overlap refused") << false << QStringList{"A"};
+        QTest::newRow("overlap allowed") << true << QStringList{"A", "B"};
+    }
+    void labelsOfTwoLayersMeet() {
+        QFETCH(bool, allowOverlap);
+        QFETCH(QStringList, labelled);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto first = memoryTable(QStringLiteral("first"));
+        auto second = memoryTable(QStringLiteral("second"));
+        first->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        second->AddSymbolPoint(1, clBlack, 8, 50, 50);
+        list.AddLayer(labels.get());
+        list.AddLayer(first.get());
+        list.AddLayer(second.get());
+        for (int i : {1, 2}) {
+            list.GetItem(i)->State().SetAutoLabel(true);
+            TAutoLabelParams& p = list.GetItem(i)->AutoLabelParams;
+            p.AllowOverlap = allowOverlap;
+            p.OnGetLabelText = [](int layer, QString& t, int) {
+                t = layer == 1 ? QStringLiteral("A") : QStringLiteral("B");
+            };
+        }
+        bool cancel = false;
+        list.GenerateAutoLabels(cancel);
+        QStringList texts;
+        for (const QString& l : labelsOf(*labels))
+            texts << l.section(u' ', 0, 0);
+        QCOMPARE(texts, labelled);
+    }
+
+    // The refusals name the labelled layer's own index when its event is missing, and the
+    // index LabelLayer gives when that layer's table is no CGF table.
+    void labelRefusalsNameTheirLayer_data() {
+        QTest::addColumn<bool>("event");
+        QTest::addColumn<int>("labelLayer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no event") << false << 0 << "No label event assigned for layer 2";
+        QTest::newRow("not a CGF table")
+            << true << 1 << "Graphic table for layer 1 must be a CGF table";
+    }
+    void labelRefusalsNameTheirLayer() {
+        QFETCH(bool, event);
+        QFETCH(int, labelLayer);
+        QFETCH(QString, message);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto labels = memoryTable(QStringLiteral("labels"));
+        auto data = memoryTable(QStringLiteral("data"));
+        ShowQueryTable other;
+        labels->AddSymbolPoint(1, clBlack, 8, 1, 1);
+        list.AddLayer(labels.get());
+        list.AddLayer(&other);
+        list.AddLayer(data.get());
+        list.GetItem(2)->State().SetAutoLabel(true);
+        TAutoLabelParams& p = list.GetItem(2)->AutoLabelParams;
+        p.LabelLayer = labelLayer;
+        if (event)
+            p.OnGetLabelText = [](int, QString&, int) {};
+        bool cancel = false;
+        QString raised;
+        try {
+            list.GenerateAutoLabels(cancel);
+        } catch (const std::exception& e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(raised, message);
+        QCOMPARE(labels->GetObjectCount(), 1);
+    }
+
+    // Reading LayerData again replaces the names read before.
+    void layerDataReadAgainReplaces() {
+        WindowReadingA w;
+        w.list.ReadLayerData(QStringLiteral("( ('cgfB' True True False True False False 0 0) )"));
+        QCOMPARE(w.list.PendingLayers(), QStringList{"cgfB"});
+        QCOMPARE(w.list.Count(), 1);
+        QCOMPARE(w.list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(w.b.get()));
+    }
+
+    // A state given to a new layer is copied as it is: flags its table could not take stay.
+    void givenStateCopiedAsItIs() {
+        FakeViewport vp;
+        TLayerList list(&vp);
+        MaskTable bare(0);
+        TLayerState given;
+        given.SetEditable(true);
+        given.SetQueryable(true);
+        given.SetCustomDraw(true);
+        given.SetZoomLimited(true);
+        given.SetAutoLabel(true);
+        given.MinViewWidth = 2;
+        given.MaxViewWidth = 9;
+        list.InsertLayer(&bare, 0, &given);
+        const TLayerState& s = list.GetItem(0)->State();
+        QCOMPARE(flags(s), QStringLiteral("VSEQC"));
+        QVERIFY(s.ZoomLimited());
+        QVERIFY(s.AutoLabel());
+        QCOMPARE(s.MinViewWidth, 2.0);
+        QCOMPARE(s.MaxViewWidth, 9.0);
+        // Its own setters still ask the table.
+        list.GetItem(0)->State().SetEditable(true);
+        QVERIFY(!s.Editable());
+        list.Clear();
+    }
+
+    // An explicit insertion counts as built: names read before it are not built afterwards.
+    void explicitInsertionCountsAsBuilt() {
+        WindowReadingA w;
+        QCOMPARE(w.list.InsertLayer(w.b.get(), 0), 0);
+        QCOMPARE(w.list.Count(), 1);
+        QCOMPARE(w.list.GetItem(0)->GraphicTable(), static_cast<TGraphicTable*>(w.b.get()));
+        QCOMPARE(w.list.PendingLayers(), QStringList{"cgfA"});
+    }
+    // The stack is stored with the form once it holds one layer.
+    void layerDataStoredFromOneLayer_data() {
+        QTest::addColumn<int>("layers");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("two") << 2 << true;
+    }
+    void layerDataStoredFromOneLayer() {
+        QFETCH(int, layers);
+        QFETCH(bool, stored);
+        FakeViewport vp;
+        TLayerList list(&vp);
+        auto a = memoryTable(QStringLiteral("a"));
+        auto b = memoryTable(QStringLiteral("b"));
+        const QList<TCGFTable*> tables{a.get(), b.get()};
+        for (int i = 0; i < layers; ++i)
+            list.AddLayer(tables[i]);
+        QCOMPARE(list.HasLayerData(), stored);
     }
 };
 

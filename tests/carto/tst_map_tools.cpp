@@ -158,6 +158,121 @@ public:
     int Capabilities() override { return tcQuery | tcSelect | tcEdit; }
 };
 
+// A paint device that keeps the outlines drawn on it, in device pixels: what a widget's paint
+// draws, vertex by vertex, without the pixels of a dotted pen.
+class OutlineRecorder : public QPaintDevice {
+public:
+    explicit OutlineRecorder(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    // Each closed outline drawn, as "x,y x,y ...".
+    QStringList Outlines() const { return m_engine.Outlines; }
+    // Each line drawn, as "x,y x,y".
+    QStringList Lines() const { return m_engine.Lines; }
+    // Where each picture was drawn, as "x,y".
+    QStringList Images() const { return m_engine.Images; }
+    // Each open path drawn, as "x,y x,y ...".
+    QStringList Paths() const { return m_engine.Paths; }
+    // Each rectangle drawn, as its top-left and bottom-right pixels "x,y x,y".
+    QStringList Rects() const { return m_engine.Rects; }
+    // The pen of each line, path, outline and rectangle drawn, as "colour width style".
+    QStringList Pens() const { return m_engine.Pens; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth:
+                return m_size.width();
+            case PdmHeight:
+                return m_size.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                m_pen = state.pen();
+        }
+        void penUsed() {
+            Pens << QStringLiteral("%1 %2 %3")
+                        .arg(m_pen.color().name())
+                        .arg(m_pen.width())
+                        .arg(int(m_pen.style()));
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF& r, const QImage&, const QRectF&,
+                       Qt::ImageConversionFlags) override {
+            Images << QStringLiteral("%1,%2").arg(r.x()).arg(r.y());
+        }
+        void drawLines(const QLine* lines, int n) override {
+            for (int i = 0; i < n; ++i)
+                Lines << QStringLiteral("%1,%2 %3,%4")
+                             .arg(lines[i].x1())
+                             .arg(lines[i].y1())
+                             .arg(lines[i].x2())
+                             .arg(lines[i].y2());
+            penUsed();
+        }
+        void drawLines(const QLineF* lines, int n) override {
+            for (int i = 0; i < n; ++i) {
+                const QLine l = lines[i].toLine();
+                drawLines(&l, 1);
+            }
+        }
+        Type type() const override { return User; }
+        void drawPolygon(const QPoint* points, int n, PolygonDrawMode mode) override {
+            QStringList xy;
+            for (int i = 0; i < n; ++i)
+                xy << QStringLiteral("%1,%2").arg(points[i].x()).arg(points[i].y());
+            (mode == PolylineMode ? Paths : Outlines) << xy.join(u' ');
+            penUsed();
+        }
+        void drawRects(const QRect* rects, int n) override {
+            for (int i = 0; i < n; ++i)
+                Rects << QStringLiteral("%1,%2 %3,%4")
+                             .arg(rects[i].left())
+                             .arg(rects[i].top())
+                             .arg(rects[i].right())
+                             .arg(rects[i].bottom());
+            penUsed();
+        }
+        void drawRects(const QRectF* rects, int n) override {
+            for (int i = 0; i < n; ++i) {
+                const QRect r = rects[i].toRect();
+                drawRects(&r, 1);
+            }
+        }
+        void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
+            QPolygon whole;
+            for (int i = 0; i < n; ++i)
+                whole << points[i].toPoint();
+            drawPolygon(whole.constData(), n, mode);
+        }
+        QStringList Outlines, Lines, Images, Paths, Rects, Pens;
+        QPen m_pen;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 }  // namespace
 
 class TestMapTools : public QObject {
@@ -1078,6 +1193,7 @@ private slots:
         QTest::newRow("released before the delay") << false << 0.0;
         QTest::newRow("held for the delay") << true << 10.0;
     }
+
     // Only a press held for the move delay moves the selection, by the pointer's offset.
     void selectionMove() {
         QFETCH(bool, held);
@@ -2507,6 +2623,896 @@ private slots:
         click(*vp, P(50, 50));
         QVERIFY(vp->NeedsRedraw());
         QVERIFY(vp->AutoRedraw());
+    }
+
+    // The figure of a corner dragged on a turned box: the sides along the box's own directions,
+    // their lengths rounded to whole pixels before the offsets are cut to pixels.
+    void turnedBoxCornerFigure_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("outline");
+        // "Rua" turned 30 degrees: the top-left corner (88, 378) is grabbed, the bottom-right one
+        // (187, 350) stays.
+        QTest::newRow("up and left") << QPoint(85, 300) << "85,300 139,269 187,350 131,381";
+        QTest::newRow("further left") << QPoint(80, 330) << "80,330 151,289 187,350 115,391";
+        QTest::newRow("far left") << QPoint(60, 380) << "60,380 168,318 187,350 78,412";
+    }
+    void turnedBoxCornerFigure() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, outline);
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 30);
+        auto vp = editing(*t, P(28, 27));
+        QVERIFY(vp->Editor().EditActive);
+        const QPoint topLeft = vp->WorldToDevice(P(17.5, 20 + 5 * std::sqrt(3.0) / 2));
+        QCOMPARE(topLeft, QPoint(88, 378));
+        vp->MouseDown(vp->MouseEventAt(topLeft));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkBoxCorner));
+        vp->MoveTimerFired();
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Outlines(), QStringList{outline});
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // The containing selection looks for the clicked object within one pixel; a click that
+    // finds none leaves every selection as it was.
+    void containingFindsWithinOnePixel_data() {
+        QTest::addColumn<int>("pixelsBelow");
+        QTest::addColumn<int>("pointsKept");
+        QTest::newRow("on the line") << 0 << 0;
+        QTest::newRow("one pixel below") << 1 << 0;
+        QTest::newRow("two pixels below") << 2 << 1;
+    }
+    void containingFindsWithinOnePixel() {
+        QFETCH(int, pixelsBelow);
+        QFETCH(int, pointsKept);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto lines = memoryTable(QStringLiteral("linhas"));
+        const int point = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        addLine(*lines, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(points.get());
+        vp->Layers().AddLayer(lines.get());
+        showSquare(*vp);
+        QVERIFY(points->AddSelectionObject(point, false));
+        vp->SetMode(vpmSelectContaining);
+        const MapMouseEvent e =
+            vp->MouseEventAt(vp->WorldToDevice(P(25, 50)) + QPoint(0, pixelsBelow));
+        vp->MouseDown(e);
+        vp->MouseUp(e);
+        // A line holds nothing: once found, every layer selects nothing and is cleared.
+        QCOMPARE(points->GetSelectionCount(), pointsKept);
+        QCOMPARE(lines->GetSelectionCount(), 0);
+    }
+
+    // A new text without a height is as wide as its text in the font the host leaves, which
+    // is size 8 only when no size was given.
+    void newTextWidthFromItsFont_data() {
+        QTest::addColumn<int>("pixelHeight");  // the font's character height the host sets
+        QTest::addColumn<int>("measuredAt");   // pixel height of the font it is measured in
+        QTest::newRow("no size") << 0 << 11;
+        QTest::newRow("32 pixels") << -32 << 32;
+        QTest::newRow("6 pixels") << -6 << 6;
+    }
+    void newTextWidthFromItsFont() {
+        QFETCH(int, pixelHeight);
+        QFETCH(int, measuredAt);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        QCOMPARE(vp->logicalDpiY(), 96);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) { font.Height = pixelHeight; };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(measuredAt);
+        // One pixel is 0.2 units.
+        const double expected =
+            QFontMetricsF(arial).horizontalAdvance(QStringLiteral("Text String")) * 0.2;
+        QVERIFY2(std::abs(text.Width - expected) < expected * 0.1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(text.Width).arg(expected)));
+    }
+
+    // Less than 4 pixels right of or below the press is a click (zoom about the press); 4 or
+    // more both ways is the rectangle dragged.
+    void zoomInClickLimits_data() {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QString>("requested");
+        // Pressed at pixel (100, 100), world (20, 80); ZoomFactor 25.
+        QTest::newRow("3 right, 50 down") << QPoint(103, 150) << "-20 120 60 40";
+        QTest::newRow("4 right, 50 down") << QPoint(104, 150) << "20 80 20.8 70";
+        QTest::newRow("50 right, 3 down") << QPoint(150, 103) << "-20 120 60 40";
+        QTest::newRow("50 right, 4 down") << QPoint(150, 104) << "20 80 30 79.2";
+    }
+    void zoomInClickLimits() {
+        QFETCH(QPoint, release);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomIn);
+        vp->ZoomFactor = 25;
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt(release));
+        vp->MouseUp(vp->MouseEventAt(release));
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+    }
+
+    // The double click that ends a polygon selection has the view drawn afresh unless the
+    // polygon selected something.
+    void polygonSelectionRedraws_data() {
+        QTest::addColumn<QList<TFloatPoint>>("corners");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("around the point")
+            << QList<TFloatPoint>{P(10, 10), P(30, 10), P(30, 30), P(10, 30)} << 1;
+        QTest::newRow("beside it")
+            << QList<TFloatPoint>{P(60, 60), P(90, 60), P(90, 90), P(60, 90)} << 0;
+    }
+    void polygonSelectionRedraws() {
+        QFETCH(QList<TFloatPoint>, corners);
+        QFETCH(int, selected);
+        auto t = memoryTable(QStringLiteral("pontos"));
+        t->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        auto vp = showing(*t, vpmSelectPoly);
+        vp->Redraw();
+        QVERIFY(!vp->NeedsRedraw());
+        for (qsizetype i = 0; i + 1 < corners.size(); ++i)
+            click(*vp, corners[i]);
+        doubleClick(*vp, corners.last());
+        QCOMPARE(t->GetSelectionCount(), selected);
+        QCOMPARE(vp->NeedsRedraw(), selected == 0);
+    }
+
+    // Moves with no gesture under way change nothing of the last one: its corner and pointer
+    // stay where the release left them.
+    void movesWithoutAGesture_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("select rectangle") << int(vpmSelectRect);
+        QTest::newRow("ruler, ended") << int(vpmRuler);
+    }
+    void movesWithoutAGesture() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, TViewportMode(mode));
+        vp->ZoomFactor = 25;
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 150}));
+        vp->MouseUp(vp->MouseEventAt({150, 150}));
+        if (mode == vpmRuler) {
+            vp->DblClick(vp->MouseEventAt({150, 150}));
+            vp->MouseUp(vp->MouseEventAt({150, 150}));
+        }
+        QVERIFY(!vp->Gesture().RubberBand);
+        const QPoint down = vp->Gesture().DownPoint, last = vp->Gesture().LastPoint;
+        int moves = 0;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double, double) {
+            ++moves;
+        };
+        for (const QPoint pointer : {QPoint(50, 50), QPoint(300, 20), QPoint(20, 300)})
+            vp->MouseMove(vp->MouseEventAt(pointer, Qt::NoButton));
+        QCOMPARE(moves, 3);
+        QCOMPARE(vp->Gesture().DownPoint, down);
+        QCOMPARE(vp->Gesture().LastPoint, last);
+    }
+
+    // A containing selection leaves a layer that is not selectable alone: it is neither asked
+    // to select nor cleared.
+    void containingPassesOverAnUnselectableLayer_data() {
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<QList<int>>("pointsSelected");
+        QTest::newRow("selectable") << true << QList<int>{1, 2};
+        QTest::newRow("not selectable") << false << QList<int>{3};
+    }
+    void containingPassesOverAnUnselectableLayer() {
+        QFETCH(bool, selectable);
+        QFETCH(QList<int>, pointsSelected);
+        auto points = memoryTable(QStringLiteral("pontos"));
+        auto regions = memoryTable(QStringLiteral("regioes"));
+        points->AddSymbolPoint(1, clBlack, 8, 20, 20);
+        points->AddSymbolPoint(1, clBlack, 8, 25, 25);
+        const int outside = points->AddSymbolPoint(1, clBlack, 8, 80, 80);
+        ByteStream square = onePart({P(10, 10), P(40, 10), P(40, 40), P(10, 40)});
+        regions->AddPolygonPen(square, CanvasPen{}, CanvasBrush{});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(points.get());
+        vp->Layers().AddLayer(regions.get());
+        showSquare(*vp);
+        vp->Layers().GetItem(0)->State().SetSelectable(selectable);
+        // Selections in several layers stay side by side.
+        vp->MultiSelect = true;
+        QVERIFY(points->AddSelectionObject(outside, false));
+        vp->SetMode(vpmSelectContaining);
+        click(*vp, P(35, 35), Qt::ShiftModifier);
+        QList<int> ids;
+        points->GetSelectedIds(ids);
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, pointsSelected);
+    }
+
+    // The double click that ends a creation has the view drawn afresh, whether the object
+    // was added or was too short.
+    void creationDoubleClickRedraws_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("added");
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << 3 << 1;
+        QTest::newRow("polygon, too short") << int(vpmCreatePolygon) << 2 << 0;
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << 2 << 1;
+        QTest::newRow("curve") << int(vpmCreatePolyBezier) << 3 << 1;
+    }
+    void creationDoubleClickRedraws() {
+        QFETCH(int, mode);
+        QFETCH(int, clicks);
+        QFETCH(int, added);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        vp->Redraw();
+        const QList<TFloatPoint> points{P(20, 20), P(60, 30), P(40, 70)};
+        for (int i = 0; i + 1 < clicks; ++i)
+            click(*vp, points[i]);
+        QVERIFY(!vp->NeedsRedraw());
+        doubleClick(*vp, points[clicks - 1]);
+        QCOMPARE(t->GetObjectCount(), added);
+        QVERIFY(vp->NeedsRedraw());
+    }
+
+    // The turn of a text shows the line from the pointer to the anchor and the box turned
+    // about the anchor, nothing else.
+    void turnFigureWhole() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        QVERIFY(vp->Editor().EditActive);
+        vp->MouseDown(at(*vp, P(40, 20)));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(36, 32)));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        // The anchor at (100, 400), the box 100 by 25 pixels, turned 3 up in 4 across.
+        QCOMPARE(drawn.Lines(), QStringList{"180,340 100,400"});
+        QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 165,320 180,340"});
+        vp->MouseUp(at(*vp, P(36, 32)));
+    }
+
+    // While the selection is moved its picture is drawn shifted by the pointer's offset from
+    // the press, over the main picture drawn in place.
+    void selectionPictureFollows_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("right and down") << P(35, 40) << QStringList{"0,0", "50,50"};
+        QTest::newRow("left and up") << P(20, 60) << QStringList{"0,0", "-25,-50"};
+    }
+    void selectionPictureFollows() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(QStringList, pictures);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        vp->MoveTimerFired();
+        QCOMPARE(vp->Gesture().DragKind, int(dkMoveSelection));
+        vp->MouseMove(at(*vp, pointer));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Images(), pictures);
+        vp->MouseUp(at(*vp, pointer));
+    }
+
+    // The rubber rectangle of a zoom or a selection runs from its corner to the pointer, both
+    // pixels included.
+    void rubberRectangleFigure_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("drawn");
+        for (const TViewportMode mode : {vpmZoomIn, vpmSelectRect}) {
+            const char* name = mode == vpmZoomIn ? "zoom" : "select";
+            QTest::addRow("%s, right and down", name)
+                << int(mode) << QPoint(150, 150) << "100,100 150,150";
+            QTest::addRow("%s, wide", name) << int(mode) << QPoint(170, 130) << "100,100 170,130";
+        }
+    }
+    void rubberRectangleFigure() {
+        QFETCH(int, mode);
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, drawn);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, TViewportMode(mode));
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Rects(), QStringList{drawn});
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // While the view is dragged a line runs from the press to the pointer.
+    void panLine() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmPan);
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 120}));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Lines(), QStringList{"100,100 150,120"});
+        vp->MouseUp(vp->MouseEventAt({150, 120}));
+    }
+
+    // Between clicks the ruler's rubber line runs from the anchor, where the last click was
+    // released, to the pointer; the segments clicked before it stay in view.
+    void rulerRubberLine() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmRuler);
+        // Pressed at (100, 100), released after a drag at (150, 100): that is the anchor.
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 100}));
+        vp->MouseUp(vp->MouseEventAt({150, 100}));
+        vp->MouseMove(vp->MouseEventAt({150, 150}, Qt::NoButton));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Paths(), QStringList{"100,100 150,100 150,150"});
+        vp->DblClick(vp->MouseEventAt({150, 150}));
+    }
+
+    // The turn's box is as long as the press lies from the anchor: a press a little beside
+    // the handle makes it as much longer.
+    void turnFigureFromThePress() {
+        auto t = memoryTable(QStringLiteral("textos"));
+        t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 0);
+        auto vp = editing(*t, P(30, 22));
+        // The handle at (200, 400), pressed 3 pixels right of it: 103 pixels from the anchor.
+        vp->MouseDown(vp->MouseEventAt({203, 400}));
+        QCOMPARE(vp->Gesture().PendingDrag, int(dkTurnText));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(36, 32)));
+        OutlineRecorder drawn(vp->size());
+        vp->render(&drawn);
+        QCOMPARE(drawn.Outlines(), QStringList{"100,400 85,380 167,319 182,339"});
+        vp->MouseUp(at(*vp, P(36, 32)));
+    }
+
+    // Each creation fires its own pre-create event and no other, with every event assigned.
+    void eachCreationItsOwnEvent_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fired");
+        QTest::newRow("point") << int(vpmCreatePoint) << "point";
+        QTest::newRow("text") << int(vpmCreateText) << "text";
+        QTest::newRow("ellipse") << int(vpmCreateEllipse) << "ellipse";
+        QTest::newRow("polygon") << int(vpmCreatePolygon) << "polygon";
+        QTest::newRow("polyline") << int(vpmCreatePolyline) << "polyline";
+        QTest::newRow("curve") << int(vpmCreatePolyBezier) << "curve";
+    }
+    void eachCreationItsOwnEvent() {
+        QFETCH(int, mode);
+        QFETCH(QString, fired);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        QStringList events;
+        vp->OnPreCreatePoint = [&](auto...) { events << QStringLiteral("point"); };
+        vp->OnPreCreateText = [&](auto...) { events << QStringLiteral("text"); };
+        vp->OnPreCreateEllipse = [&](auto...) { events << QStringLiteral("ellipse"); };
+        vp->OnPreCreatePolygon = [&](auto...) { events << QStringLiteral("polygon"); };
+        vp->OnPreCreatePolyline = [&](auto...) { events << QStringLiteral("polyline"); };
+        vp->OnPreCreatePolyBezier = [&](auto...) { events << QStringLiteral("curve"); };
+        if (mode == vpmCreatePoint || mode == vpmCreateText) {
+            click(*vp, P(20, 20));
+        } else if (mode == vpmCreateEllipse) {
+            drag(*vp, P(20, 20), P(30, 25));
+        } else {
+            click(*vp, P(20, 20));
+            click(*vp, P(60, 30));
+            doubleClick(*vp, P(40, 70));
+        }
+        QCOMPARE(events, QStringList{fired});
+        QCOMPARE(t->GetObjectCount(), 1);
+    }
+
+    // The press and release events carry the viewport, the button, the keys and the pixel.
+    void pressAndReleaseEventsWhole_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("left, shift") << int(Qt::LeftButton) << int(Qt::ShiftModifier);
+        QTest::newRow("right, ctrl") << int(Qt::RightButton) << int(Qt::ControlModifier);
+    }
+    void pressAndReleaseEventsWhole() {
+        QFETCH(int, button);
+        QFETCH(int, keys);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, vpmZoomOut);
+        QStringList seen;
+        const auto record = [&](const char* what) {
+            return [&, what](TGraphicViewport* sender, Qt::MouseButton b, Qt::KeyboardModifiers m,
+                             int x, int y) {
+                QCOMPARE(sender, vp.get());
+                seen << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(QLatin1String(what))
+                            .arg(int(b))
+                            .arg(int(m))
+                            .arg(x)
+                            .arg(y);
+            };
+        };
+        vp->OnMouseDown = record("down");
+        vp->OnMouseUp = record("up");
+        const Qt::MouseButton b = Qt::MouseButton(button);
+        const Qt::KeyboardModifiers m(keys);
+        vp->MouseDown({QPoint(120, 340), vp->DeviceToWorld(QPoint(120, 340)), b, m});
+        vp->MouseUp({QPoint(130, 310), vp->DeviceToWorld(QPoint(130, 310)), b, m});
+        QCOMPARE(seen, (QStringList{QStringLiteral("down %1 %2 120 340").arg(button).arg(keys),
+                                    QStringLiteral("up %1 %2 130 310").arg(button).arg(keys)}));
+    }
+
+    // The map position of a move is taken from the view actually shown, which the control's
+    // proportions widen beyond the one asked for.
+    void movePointOnAWidenedView_data() {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QString>("map");
+        // 0..50 across asked on a square control: 100 units are shown, from -25 to 75.
+        QTest::newRow("top left") << QPoint(0, 0) << "-25,100";
+        QTest::newRow("centre") << QPoint(250, 250) << "25,50";
+        QTest::newRow("right") << QPoint(500, 100) << "75,80";
+    }
+    void movePointOnAWidenedView() {
+        QFETCH(QPoint, pixel);
+        QFETCH(QString, map);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(50, 100)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 50, 0});
+        vp->Redraw();
+        QString seen;
+        vp->OnMouseMove = [&](TGraphicViewport*, Qt::KeyboardModifiers, int, int, double wx,
+                              double wy) { seen = QStringLiteral("%1,%2").arg(wx).arg(wy); };
+        vp->MouseMove(vp->MouseEventAt(pixel, Qt::NoButton));
+        QCOMPARE(seen, map);
+    }
+
+    // An edit ends with the selection that leaves no single object: no handles, no vertices,
+    // no vertex grabbed.
+    void editEndsWhole() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Editor().EditActive);
+        QVERIFY(!vp->Editor().EditVertices.empty());
+        click(*vp, P(80, 80));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!vp->Editor().EditActive);
+        QVERIFY(vp->Editor().EditVertices.empty());
+        QCOMPARE(vp->Editor().EditVertexPos, -1);
+    }
+
+    // Without MultiSelect a selection made in one layer, however it is made, clears every
+    // other layer's, the top one's too; with it they stay side by side.
+    void selectionInOneLayerOnly_data() {
+        QTest::addColumn<bool>("multiSelect");
+        QTest::addColumn<int>("chosen");  // the layer whose table selects last
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("single, bottom layer") << false << 2 << QList<int>{0, 0, 1};
+        QTest::newRow("single, middle layer") << false << 1 << QList<int>{0, 1, 0};
+        QTest::newRow("single, top layer") << false << 0 << QList<int>{1, 0, 0};
+        QTest::newRow("multi, bottom layer") << true << 2 << QList<int>{1, 1, 1};
+    }
+    void selectionInOneLayerOnly() {
+        QFETCH(bool, multiSelect);
+        QFETCH(int, chosen);
+        QFETCH(QList<int>, counts);
+        std::vector<std::unique_ptr<TCGFTable>> tables;
+        auto vp = squareViewport();
+        vp->MultiSelect = multiSelect;
+        for (int i = 0; i < 3; ++i) {
+            tables.push_back(memoryTable(QStringLiteral("t%1").arg(i)));
+            addLine(*tables.back(), {P(10, 10 + 20 * i), P(40, 10 + 20 * i)});
+            vp->Layers().AddLayer(tables.back().get());
+        }
+        showSquare(*vp);
+        vp->MultiSelect = true;
+        for (int i = 0; i < 3; ++i)
+            if (i != chosen)
+                QVERIFY(tables[std::size_t(i)]->AddSelectionObject(1, false));
+        vp->MultiSelect = multiSelect;
+        QVERIFY(tables[std::size_t(chosen)]->AddSelectionObject(1, false));
+        QList<int> after;
+        for (const auto& t : tables)
+            after << t->GetSelectionCount();
+        QCOMPARE(after, counts);
+    }
+
+    // Every event names the viewport as its sender.
+    void eventsFromTheViewport() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        vp->Layers().GetItem(0)->State().SetEditable(true);
+        showSquare(*vp);
+        QStringList seen;
+        const auto from = [&](TGraphicViewport* sender, const char* what) {
+            seen << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(sender == vp.get());
+        };
+        vp->OnInfoClick = [&](TGraphicViewport* v, TGraphicTable*& gt, int recordId) {
+            from(v, "info");
+            QCOMPARE(gt, static_cast<TGraphicTable*>(t.get()));
+            QCOMPARE(recordId, id);
+        };
+        vp->OnMeasureDistance = [&](TGraphicViewport* v, TFloatPoint, TFloatPoint, double&) {
+            from(v, "measure");
+        };
+        vp->OnRulerChange = [&](TGraphicViewport* v, double) { from(v, "ruler"); };
+        vp->OnDblClick = [&](TGraphicViewport* v) { from(v, "double"); };
+        vp->OnPreCreatePoint = [&](TGraphicViewport* v, auto&...) { from(v, "point"); };
+        vp->SetMode(vpmInfo);
+        click(*vp, P(25, 50));
+        vp->SetMode(vpmRuler);
+        click(*vp, P(10, 10));
+        click(*vp, P(20, 10));
+        doubleClick(*vp, P(20, 10));
+        vp->SetMode(vpmCreatePoint);
+        click(*vp, P(60, 60));
+        // Each change of mode reports a ruler of 0; each ruler click its length, measuring
+        // every segment so far; the double click reports 0 again.
+        QCOMPARE(seen, (QStringList{"ruler 1", "info 1", "ruler 1", "ruler 1", "measure 1",
+                                    "ruler 1", "measure 1", "measure 1", "ruler 1", "double 1",
+                                    "ruler 1", "ruler 1", "point 1"}));
+    }
+
+    // The host measures each clicked segment from its earlier point to its later one.
+    void measuredSegmentsInClickOrder() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = showing(*t, vpmRuler);
+        QStringList measured;
+        vp->OnMeasureDistance = [&](TGraphicViewport*, TFloatPoint a, TFloatPoint b, double& d) {
+            measured << QStringLiteral("%1,%2 %3,%4 %5").arg(a.X).arg(a.Y).arg(b.X).arg(b.Y).arg(d);
+        };
+        QList<double> lengths;
+        vp->OnRulerChange = [&](TGraphicViewport*, double d) { lengths << d; };
+        click(*vp, P(0, 0));
+        click(*vp, P(3, 4));
+        click(*vp, P(3, 10));
+        QCOMPARE(measured, (QStringList{"0,0 3,4 5", "0,0 3,4 5", "3,4 3,10 6"}));
+        QCOMPARE(lengths, (QList<double>{0, 5, 11}));
+    }
+
+    // A vertex drag and a selection move end with the whole view drawn again: the view is fitted
+    // afresh to a control widened meanwhile.
+    void editsRedrawTheWholeView_data() {
+        QTest::addColumn<bool>("vertex");
+        QTest::newRow("vertex dragged") << true;
+        QTest::newRow("selection moved") << false;
+    }
+    void editsRedrawTheWholeView() {
+        QFETCH(bool, vertex);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        QVERIFY(vp->Editor().EditActive);
+        vp->resize(600, 500);
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("0 100 100 0"));
+        if (vertex)
+            QCOMPARE(dragHandle(*vp, P(40, 50), P(45, 60)), int(dkLineEnd));
+        else
+            QCOMPARE(dragHandle(*vp, P(25, 50), P(30, 60)), int(dkNone));
+        // 0..100 asked on a control 600 by 500 pixels: 120 units across.
+        QCOMPARE(rect(vp->Display().Actual()), QStringLiteral("-10 100 110 0"));
+    }
+
+    // A pre-create event that reads the clicked points leaves them to be stored all the same.
+    void preCreateReadsThePoints_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("polygon") << int(vpmCreatePolygon);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+        QTest::newRow("curve") << int(vpmCreatePolyBezier);
+    }
+    void preCreateReadsThePoints() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, TViewportMode(mode));
+        QList<TFloatPoint> read;
+        const auto readAll = [&](ByteStream& s) {
+            s.readI32();
+            const int n = s.readI32();
+            for (int i = 0; i < n; ++i) {
+                const double x = s.readF64();
+                read << TFloatPoint{x, s.readF64()};
+            }
+        };
+        vp->OnPreCreatePolygon = [&](TGraphicViewport*, TGraphicTable*&, ByteStream& s, CanvasPen&,
+                                     CanvasBrush&, bool&) { readAll(s); };
+        vp->OnPreCreatePolyline = [&](TGraphicViewport*, TGraphicTable*&, ByteStream& s, CanvasPen&,
+                                      bool&) { readAll(s); };
+        vp->OnPreCreatePolyBezier = vp->OnPreCreatePolyline;
+        click(*vp, P(20, 20));
+        click(*vp, P(60, 30));
+        doubleClick(*vp, P(40, 70));
+        QCOMPARE(read, (QList<TFloatPoint>{P(20, 20), P(60, 30), P(40, 70)}));
+        QCOMPARE(t->GetObjectCount(), 1);
+        TFloatRect e;
+        t->GetObjectExtents(1, e);
+        QCOMPARE(rect(e), QStringLiteral("20 70 60 20"));
+    }
+
+    // The four arrow cursors share the arrow: their top-left corner, clear of the figure each
+    // adds, is the same arrow in each.
+    void arrowCursorsShareTheArrow() {
+        auto vp = squareViewport();
+        const QRect corner(0, 0, 13, 15);
+        const auto arrowOf = [&](int number) {
+            const QCursor c = *ApplicationCursor(number);
+            return QPair<QImage, QImage>(cursorImage(c).copy(corner),
+                                         c.mask().toImage().copy(corner));
+        };
+        const auto rectangle = arrowOf(30006);
+        QVERIFY(!rectangle.second.isNull());
+        int shown = 0;
+        for (int y = 0; y < corner.height(); ++y)
+            for (int x = 0; x < corner.width(); ++x)
+                shown += rectangle.second.pixelIndex(x, y) != 0;
+        QVERIFY(shown > 20);
+        for (const int number : {30007, 30008, 30009})
+            QVERIFY2(arrowOf(number) == rectangle, qPrintable(QString::number(number)));
+    }
+
+    // Turning a text already turned: the box takes the pointer's direction from the anchor.
+    void turnOfATurnedText_data() {
+        QTest::addColumn<TFloatPoint>("pointer");
+        QTest::addColumn<double>("angle");
+        // "Rua" at (20, 20) turned 30 degrees, its handle 20 units along that direction.
+        QTest::newRow("straight up") << P(20, 60) << 90.0;
+        QTest::newRow("level") << P(60, 20) << 0.0;
+    }
+    void turnOfATurnedText() {
+        QFETCH(TFloatPoint, pointer);
+        QFETCH(double, angle);
+        auto t = memoryTable(QStringLiteral("textos"));
+        const int id = t->AddText(QStringLiteral("Rua"), CanvasFont{}, clWhite, 20, 20, 20, 5, 30);
+        auto vp = editing(*t, P(28, 27));
+        QVERIFY(vp->Editor().EditActive);
+        const TFloatPoint handle{20 + 20 * std::sqrt(3.0) / 2, 30};
+        QCOMPARE(dragHandle(*vp, handle, pointer), int(dkTurnText));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        const TTextRec text = TTextRec::decode(record.data());
+        QVERIFY2(std::abs(text.Angle - angle) < 0.5 && std::abs(text.Width - 20) < 0.1 &&
+                     std::abs(text.Height - 5) < 0.1,
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3").arg(text.Angle).arg(text.Width).arg(text.Height)));
+        QCOMPARE(P(text.X, text.Y), P(20, 20));
+    }
+
+    // A layer is drawn in its own style list only while CustomDraw is on; a style list alone
+    // leaves each object its own style.
+    void customDrawTakesTheLayerStyles_data() {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("custom draw") << true << QColor(Qt::red);
+        QTest::newRow("own styles") << false << QColor(Qt::blue);
+    }
+    void customDrawTakesTheLayerStyles() {
+        QFETCH(bool, custom);
+        QFETCH(QColor, drawn);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        const int id = addLine(*t, {P(10, 50), P(40, 50)});  // blue, 2 pixels wide
+        auto vp = squareViewport();
+        vp->Layers().AddLayer(t.get());
+        TLayerListItem* layer = vp->Layers().GetItem(0);
+        // One style record of 12 bytes per object id; the line's is red, 3 pixels wide.
+        QByteArray styles((id + 1) * TObjStyle::Size, '\0');
+        TObjStyle red;
+        red.PenColor = 0x0000FF;
+        red.PenWidth = 3;
+        red.encode(styles, id * TObjStyle::Size);
+        layer->StyleStream.writeBytes(styles);
+        layer->State().SetCustomDraw(custom);
+        QCOMPARE(layer->State().CustomDraw(), custom);
+        showSquare(*vp);
+        const QImage shown = vp->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(125, 250)), drawn);
+    }
+
+    // While the view is dragged the bands it uncovers are filled to their full length, and the
+    // line to the pointer is drawn with the dotted pen.
+    void panBandsWhole_data() {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QStringList>("bands");
+        // Pressed at (250, 250) on the 500 by 500 control.
+        QTest::newRow("left and up")
+            << QPoint(200, 220) << QStringList{"450,0 499,499", "0,470 499,499"};
+        QTest::newRow("right and down")
+            << QPoint(290, 270) << QStringList{"0,0 39,499", "0,0 499,19"};
+    }
+    void panBandsWhole() {
+        QFETCH(QPoint, pointer);
+        QFETCH(QStringList, bands);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmPan);
+        vp->MouseDown(vp->MouseEventAt({250, 250}));
+        vp->MouseMove(vp->MouseEventAt(pointer));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Rects(), bands);
+        QCOMPARE(figure.Lines(),
+                 QStringList{QStringLiteral("250,250 %1,%2").arg(pointer.x()).arg(pointer.y())});
+        // The bands without a pen, the line black, one pixel, dotted.
+        QCOMPARE(figure.Pens().last(), QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine)));
+        vp->MouseUp(vp->MouseEventAt(pointer));
+    }
+
+    // Every rubber figure is drawn with a black, one-pixel, dotted pen.
+    void rubberFiguresDotted_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("ruler") << int(vpmRuler);
+        QTest::newRow("zoom in") << int(vpmZoomIn);
+        QTest::newRow("select rectangle") << int(vpmSelectRect);
+        QTest::newRow("select polygon") << int(vpmSelectPoly);
+        QTest::newRow("polyline") << int(vpmCreatePolyline);
+    }
+    void rubberFiguresDotted() {
+        QFETCH(int, mode);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = creating(*t, TViewportMode(mode));
+        vp->MouseDown(vp->MouseEventAt({100, 100}));
+        vp->MouseMove(vp->MouseEventAt({180, 160}));
+        OutlineRecorder figure(vp->size());
+        vp->render(&figure);
+        QCOMPARE(figure.Pens(), QStringList{QStringLiteral("#000000 1 %1").arg(int(Qt::DotLine))});
+        vp->SetMode(vpmUserDefined);
+    }
+
+    // The font the text event leaves is the stored text's: its style and colour as well.
+    void preCreateTextFontKept_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("color");
+        QTest::newRow("bold, green") << int(fsBold) << 0x00FF00;
+        QTest::newRow("italic and underlined, blue") << int(fsItalic | fsUnderline) << 0xFF0000;
+    }
+    void preCreateTextFontKept() {
+        QFETCH(int, style);
+        QFETCH(int, color);
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) {
+            font.Style = std::uint8_t(style);
+            font.Color = TColor(color);
+        };
+        click(*vp, P(20, 30));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(1, info, &record));
+        QCOMPARE(int(TTextRec::decode(record.data()).FontStyle), style);
+        QCOMPARE(info.Style.PenColor, TColor(color));
+    }
+
+    // A zoom out is centred on the click, wherever it is.
+    void zoomOutAboutTheClick_data() {
+        QTest::addColumn<TFloatPoint>("clicked");
+        QTest::addColumn<QString>("requested");
+        // ZoomFactor 10 on the view 0..100: 110 units each way.
+        QTest::newRow("left, high") << P(20, 70) << "-35 125 75 15";
+        QTest::newRow("right, low") << P(90, 10) << "35 65 145 -45";
+    }
+    void zoomOutAboutTheClick() {
+        QFETCH(TFloatPoint, clicked);
+        QFETCH(QString, requested);
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(0, 0), P(100, 100)});
+        auto vp = showing(*t, vpmZoomOut);
+        vp->ZoomFactor = 10;
+        click(*vp, clicked);
+        QCOMPARE(rect(vp->Display().Requested()), requested);
+    }
+
+    // A change of mode while the button is held stops the move timer: no drag follows.
+    void modeChangeStopsTheMoveTimer() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        vp->SetMoveDelay(5000);
+        QVERIFY(vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(25, 50)));
+        QVERIFY(vp->MoveTimer().isActive());
+        vp->SetMode(vpmPan);
+        QVERIFY(!vp->MoveTimer().isActive());
+    }
+    // Two handles within reach of the press: the one earlier in the object is dragged.
+    void firstHandleInReachDragged() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        // The line comes back to within 2 pixels of its start.
+        const int id = addLine(*t, {P(10, 50), P(40, 50), P(10.4, 50)});
+        auto vp = editing(*t, P(25, 50));
+        QVERIFY(vp->Editor().EditActive);
+        QCOMPARE(dragHandle(*vp, P(10, 50), P(20, 70)), int(dkLineEnd));
+        TSpatialObjInfo info;
+        ByteStream record;
+        QVERIFY(t->ReadObject(id, info, &record));
+        QCOMPARE(storedPoints(record), (QList<TFloatPoint>{P(20, 70), P(40, 50), P(10.4, 50)}));
+    }
+
+    // A selection moved with MultiSelect moves in every editable layer that holds one.
+    void selectionMovesInEveryEditableLayer() {
+        auto upper = memoryTable(QStringLiteral("cima"));
+        auto lower = memoryTable(QStringLiteral("baixo"));
+        const int u = addLine(*upper, {P(10, 50), P(40, 50)});
+        const int l = addLine(*lower, {P(10, 20), P(40, 20)});
+        auto vp = squareViewport();
+        vp->MultiSelect = true;
+        for (TCGFTable* t : {upper.get(), lower.get()}) {
+            vp->Layers().AddLayer(t);
+            vp->Layers().GetItem(vp->Layers().Count() - 1)->State().SetEditable(true);
+        }
+        showSquare(*vp);
+        vp->SetMode(vpmSelectIndiv);
+        QVERIFY(upper->AddSelectionObject(u, true));
+        QVERIFY(lower->AddSelectionObject(l, true));
+        QVERIFY(vp->Gesture().SelectionMovable);
+        // Pressed with Shift beside both lines: nothing is cleared, and the hold moves both.
+        vp->MouseDown(at(*vp, P(70, 80), Qt::ShiftModifier));
+        vp->MoveTimerFired();
+        vp->MouseMove(at(*vp, P(80, 90), Qt::ShiftModifier));
+        vp->MouseUp(at(*vp, P(80, 90), Qt::ShiftModifier));
+        TFloatRect e;
+        upper->GetObjectExtents(u, e);
+        QCOMPARE(rect(e), QStringLiteral("20 60 50 60"));
+        lower->GetObjectExtents(l, e);
+        QCOMPARE(rect(e), QStringLiteral("20 30 50 30"));
+    }
+    // A new text left as it is is stored in black.
+    void newTextInBlack() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateText);
+        TColor seen = 1;
+        vp->OnPreCreateText = [&](TGraphicViewport*, TGraphicTable*&, QString&, double&, double&,
+                                  double&, double&, double&, CanvasFont& font, CanvasBrush&,
+                                  bool&) { seen = font.Color; };
+        click(*vp, P(20, 30));
+        QCOMPARE(seen, TColor(0));
+        TSpatialObjInfo info;
+        QVERIFY(t->ReadObject(1, info, nullptr));
+        QCOMPARE(info.Style.PenColor, TColor(0));
+    }
+
+    // Shift let go before the last move draws an ellipse again, not a circle.
+    void ellipseOnceShiftIsLetGo() {
+        auto t = memoryTable(QStringLiteral("a"));
+        auto vp = creating(*t, vpmCreateEllipse);
+        vp->MouseDown(at(*vp, P(20, 20)));
+        vp->MouseMove(at(*vp, P(30, 25), Qt::ShiftModifier));
+        vp->MouseMove(at(*vp, P(30, 25)));
+        vp->MouseUp(at(*vp, P(30, 25)));
+        TFloatRect e;
+        t->GetObjectExtents(1, e);
+        QCOMPARE(rect(e), QStringLiteral("10 25 30 15"));
+    }
+    // With nothing selected there is nothing to move: a press starts no move timer.
+    void nothingSelectedNothingToMove() {
+        auto t = memoryTable(QStringLiteral("linhas"));
+        addLine(*t, {P(10, 50), P(40, 50)});
+        auto vp = editing(*t, P(20, 50));
+        vp->SetMoveDelay(5000);
+        QVERIFY(vp->Gesture().SelectionMovable);
+        click(*vp, P(80, 80));
+        QCOMPARE(t->GetSelectionCount(), 0);
+        QVERIFY(!vp->Gesture().SelectionMovable);
+        vp->MouseDown(at(*vp, P(80, 80)));
+        QVERIFY(!vp->MoveTimer().isActive());
+        vp->MouseUp(at(*vp, P(80, 80)));
     }
 };
 
