@@ -800,6 +800,43 @@ private slots:
         QCOMPARE(canvas.calls[0].brush, (CanvasBrush{0x00FF00, bsClear}));
     }
 
+    // Numbers up to 99 are built-in symbols (99 is none of them: nothing is drawn); from 100 on
+    // they are the table's pictures.
+    void customPicturesFrom100_data() {
+        QTest::addColumn<bool>("scalable");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("ops");
+        const QStringList picture{"rectangle", "drawBitmap"};
+        QTest::newRow("point 99") << false << 99 << QStringList();
+        QTest::newRow("point 100") << false << 100 << picture;
+        QTest::newRow("scalable symbol 99") << true << 99 << QStringList();
+        QTest::newRow("scalable symbol 100") << true << 100 << picture;
+    }
+    void customPicturesFrom100() {
+        QFETCH(bool, scalable);
+        QFETCH(int, number);
+        QFETCH(QStringList, ops);
+        FakePictures table;
+        RecordingCanvas canvas;
+        QString error;
+        if (scalable) {
+            auto symbol = readAs<TScalableSymbolD2_CGF>("symbol_6_0.hex");
+            symbol->SymbolNumber = number;
+            symbol->Table = &table;
+            error = errorText([&] {
+                symbol->Draw(canvas, TWDTransform({40, 70, 60, 50}, {0, 0, 200, 200}));
+            });
+        } else {
+            TPointD2_CGF point;
+            point.SetXY(5, 5);
+            point.SymbolNumber = number;
+            point.Table = &table;
+            error = errorText([&] { point.Draw(canvas, kTenPerUnit); });
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(canvas.ops(), ops);
+    }
+
     void scalableSizes() {
         FakePictures table;
         auto symbol = readAs<TScalableSymbolD2_CGF>("symbol_6_0.hex");
