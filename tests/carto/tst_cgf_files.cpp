@@ -11,6 +11,8 @@
 using namespace kdv::carto;
 using namespace kdv::carto::test;
 
+Q_DECLARE_METATYPE(TFloatRect)
+
 namespace {
 
 const QString kInvalid = QStringLiteral("is not a valid CGF file");
@@ -311,6 +313,33 @@ private slots:
             }
         for (const TFloatRect& q : {kGrid, TFloatRect{5.5, 4, 9, 1}, TFloatRect{4, 3, 6, 1}})
             QCOMPARE(scanOffsets(b.file, q), scanOffsets(t.file, q));
+    }
+
+    // A scan over a rectangle without width or without height covers the whole table, with or
+    // without an index.
+    void flatScanCoversTheTable_data() {
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<TFloatRect>("query");
+        for (const bool indexed : {false, true}) {
+            const char* kind = indexed ? "indexed" : "unindexed";
+            QTest::addRow("%s, no height", kind) << indexed << TFloatRect{0.5, 9.5, 1.5, 9.5};
+            QTest::addRow("%s, no width", kind) << indexed << TFloatRect{9.5, 9.5, 9.5, 8.5};
+            QTest::addRow("%s, a point", kind) << indexed << TFloatRect{9.5, 9.5, 9.5, 9.5};
+        }
+    }
+    void flatScanCoversTheTable() {
+        QFETCH(bool, indexed);
+        QFETCH(TFloatRect, query);
+        MemoryTable t(hexFixture("grid_2x2.cgf.hex"),
+                      indexed ? hexFixture("grid_2x2.cgi.hex") : QByteArray(),
+                      indexed ? hexFixture("grid_2x2.cgr.hex") : QByteArray());
+        QVERIFY(t.open());
+        QCOMPARE(t.file.indexed(), indexed);
+        QCOMPARE(scanOffsets(t.file, query), (QList<std::int32_t>{603, 724}));
+        // The same rectangle with some height or width meets neither object.
+        query.Bottom -= 0.25;
+        query.Right += 0.25;
+        QCOMPARE(scanOffsets(t.file, query), QList<std::int32_t>());
     }
 
     // Each store kind gives the same bytes; a file with an image keeps disk and image equal.

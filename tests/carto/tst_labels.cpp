@@ -123,6 +123,52 @@ private slots:
                             << P(1 + r / 2, 2 + 1.5 * r) << P(1 + r, 2 + 1.2 * r) << P(1 + r, 2 + r)
                             << P(1 + 2 * r, 2);
     }
+    // Each change of a text line is announced once; its vertices load the position through both
+    // of its setters.
+    void textLineChangesNotify_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("changes");
+        for (const char* c :
+             {"text", "font name", "font style", "height", "angle", "position", "record", "moved"})
+            QTest::newRow(c) << QString::fromLatin1(c) << 1;
+        QTest::newRow("vertices") << QStringLiteral("vertices") << 2;
+    }
+    void textLineChangesNotify() {
+        QFETCH(QString, change);
+        QFETCH(int, changes);
+        TTextlineD2 line;
+        line.SetText(QStringLiteral("Avenida Paulista"));
+        line.SetHeight(2);
+        TTextlineD2 other;
+        other.SetText(QStringLiteral("Rua"));
+        other.SetHeight(1);
+        other.SetAngle(30);
+        other.Position().SetXY(4, 5);
+        ByteStream vertices;
+        other.SaveVertices(vertices);
+        int seen = 0;
+        line.OnChange = [&](TSpatialObjE2*) { ++seen; };
+        if (change == QLatin1String("text"))
+            line.SetText(QStringLiteral("Rua Augusta"));
+        else if (change == QLatin1String("font name"))
+            line.SetFontName(QStringLiteral("Courier New"));
+        else if (change == QLatin1String("font style"))
+            line.SetFontStyle(fsBold);
+        else if (change == QLatin1String("height"))
+            line.SetHeight(3);
+        else if (change == QLatin1String("angle"))
+            line.SetAngle(45);
+        else if (change == QLatin1String("position"))
+            line.Position().SetXY(1, 2);
+        else if (change == QLatin1String("record"))
+            line.LoadFromRec(other.ToRec());
+        else if (change == QLatin1String("moved"))
+            line.Translate(TVectorD2(1, 1));
+        else
+            line.LoadVertices(vertices);
+        QCOMPARE(seen, changes);
+    }
+
     // Each change of a scalable character is announced once.
     void characterChangesNotify_data() {
         QTest::addColumn<QString>("change");
