@@ -169,6 +169,38 @@ private slots:
         QCOMPARE(seen, changes);
     }
 
+    // A text turned by 30 degrees, 4 wide and 1 high, located near its upper and lower edges far
+    // from its corner of rotation: a hair inside or outside in the text's own axes.
+    void turnedTextLocatesNearItsEdges_data() {
+        QTest::addColumn<double>("along");
+        QTest::addColumn<double>("across");
+        QTest::addColumn<int>("location");
+        QTest::newRow("under the top edge") << 3.9 << 0.997 << int(plInside);
+        QTest::newRow("over the top edge") << 3.9 << 1.003 << int(plOutside);
+        QTest::newRow("over the bottom edge") << 3.9 << 0.003 << int(plInside);
+        QTest::newRow("under the bottom edge") << 3.9 << -0.003 << int(plOutside);
+        QTest::newRow("before the far edge") << 3.997 << 0.5 << int(plInside);
+        QTest::newRow("beyond the far edge") << 4.003 << 0.5 << int(plOutside);
+    }
+    void turnedTextLocatesNearItsEdges() {
+        QFETCH(double, along);
+        QFETCH(double, across);
+        QFETCH(int, location);
+        TTextRec r;
+        r.Text = QStringLiteral("Rua");
+        r.X = 10;
+        r.Y = 20;
+        r.Width = 4;
+        r.Height = 1;
+        r.Angle = 30;
+        r.FontName = QStringLiteral("Arial");
+        TTextlineD2 line;
+        line.LoadFromRec(r);
+        const double c = std::sqrt(3.0) / 2, s = 0.5;
+        const TFloatPoint p{10 + along * c - across * s, 20 + along * s + across * c};
+        QCOMPARE(int(line.Locate(p)), location);
+    }
+
     // Each change of a scalable character is announced once.
     void characterChangesNotify_data() {
         QTest::addColumn<QString>("change");
