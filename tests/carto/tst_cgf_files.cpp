@@ -651,6 +651,33 @@ private slots:
         QVERIFY2(failures >= (image ? 3 : 8), qPrintable(QString::number(failures)));
     }
 
+    // A changed object's data record goes over the old one when it is not longer, at the end of
+    // the file when it is.
+    void changedDataPlacedByItsLength_data() {
+        QTest::addColumn<int>("extra");  // bytes against the stored record's 40
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("one byte shorter") << -1 << true;
+        QTest::newRow("as long") << 0 << true;
+        QTest::newRow("one byte longer") << 1 << false;
+    }
+    void changedDataPlacedByItsLength() {
+        QFETCH(int, extra);
+        QFETCH(bool, inPlace);
+        MemoryTable t(hexFixture("grid_2x2.cgf.hex"));
+        QVERIFY(t.open());
+        const auto before = t.file.readRecord(603);
+        QCOMPARE(before->DataSize, 40);
+        const qint64 length = t.cgf.image().size();
+        QByteArray data = lineData({{2, 2}, {4, 4}});
+        data = extra < 0 ? data.left(data.size() + extra) : data + QByteArray(extra, '\x07');
+        t.file.modify(603, objectInfo(otPolyLineSet, {2, 4, 4, 2}, {3, 3}), &data);
+        const auto r = t.file.readRecord(603);
+        QCOMPARE(r->DataOffset, inPlace ? before->DataOffset : std::int32_t(length));
+        QCOMPARE(r->DataSize, std::int32_t(data.size()));
+        QCOMPARE(t.file.readData(*r), data);
+        QCOMPARE(t.cgf.image().size(), inPlace ? length : length + data.size());
+    }
+
     void shorterDataStoresItsOwnSize() {
         MemoryTable t(hexFixture("grid_2x2.cgf.hex"));
         t.open();
