@@ -240,6 +240,25 @@ private slots:
         QCOMPARE(blacks > 100, !custom);
     }
 
+    // A full redraw tells OnPostRedraw twice: from the pass, before the new view is published
+    // (the request emptied it), and after OnViewChange, seeing the new view.
+    void postRedrawSeesTheNewViewSecond() {
+        auto t = memoryTable(QStringLiteral("ordem"));
+        addLine(*t, {P(10, 10), P(90, 90)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        QStringList seen;
+        vp->Display().OnViewChange = [&](TViewportParameters* d, Canvas*) {
+            seen << QStringLiteral("view ") + rect(d->Actual());
+        };
+        vp->OnPostRedraw = [&](TGraphicViewport* v, Canvas&) {
+            seen << QStringLiteral("post ") + rect(v->Display().Actual());
+        };
+        vp->Redraw();
+        QCOMPARE(seen, QStringList({"post 0 0 0 0", "view -50 100 150 0", "post -50 100 150 0"}));
+    }
+
     // A zoom-limited layer is drawn and selectable while its lower width <= the view width <=
     // its upper width; a layer without the limit at any width.
     void zoomBandEdges_data() {
