@@ -329,6 +329,29 @@ private slots:
         QCOMPARE(got, positions);
     }
 
+    // A code outside 1..15 draws nothing and puts none of the symbol helpers' tools on the
+    // canvas: the canvas keeps its own pen and brush or takes the style block's.
+    void unknownSymbolCodesTakeNoHelperTools_data() {
+        QTest::addColumn<int>("shape");
+        for (int shape : {-1, 0, 16, 99})
+            QTest::addRow("%d", shape) << shape;
+    }
+    void unknownSymbolCodesTakeNoHelperTools() {
+        QFETCH(int, shape);
+        RecordingCanvas c;
+        const CanvasPen pen{0x123456, 4, psDot, pmNot};
+        const CanvasBrush brush{0x654321, bsCross};
+        c.Pen = pen;
+        c.Brush = brush;
+        DrawPointSymbol(c, kStyle, shape, 8, {50, 50});
+        QCOMPARE(c.ops(), QStringList());
+        const CanvasPen stylePen{kStyle.PenColor, kStyle.PenWidth, TPenStyle(kStyle.PenStyle),
+                                 TPenMode(kStyle.PenMode)};
+        const CanvasBrush styleBrush{kStyle.BrushColor, TBrushStyle(kStyle.BrushStyle)};
+        QVERIFY(c.Pen == pen || c.Pen == stylePen);
+        QVERIFY(c.Brush == brush || c.Brush == styleBrush);
+    }
+
     // The engine's font takes every value of any font and serves wherever a font does.
     void engineFont() {
         CanvasFont plain;
