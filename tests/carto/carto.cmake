@@ -22,3 +22,4 @@ kdv_test(test_carto_viewport SOURCES tst_viewport.cpp LIBS kdv_carto_test_suppor
          LABELS carto)
 kdv_test(test_carto_map_tools SOURCES tst_map_tools.cpp LIBS kdv_carto_test_support kdv_carto_widgets
          LABELS carto)
+kdv_test(test_carto_copies SOURCES tst_copies.cpp LIBS kdv_carto_core LABELS carto)

@@ -418,6 +418,78 @@ private slots:
         QCOMPARE(t.FindObjectAt(2, 2, 0), 0);
     }
 
+    // Each refused operation names itself and the table; a read-only table keeps its file.
+    void refusalTexts_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("delete, inactive")
+            << "DeleteObject" << false << "tbRodovias : Cannot DeleteObject, table inactive";
+        QTest::newRow("delete, read-only")
+            << "DeleteObject" << true << "tbRodovias : Cannot DeleteObject, table is read only";
+        QTest::newRow("move to, inactive")
+            << "MoveObjectTo" << false << "tbRodovias : Cannot MoveObject, table inactive";
+        QTest::newRow("move to, read-only")
+            << "MoveObjectTo" << true
+            << "tbRodovias : InternalMoveObject failed, table is read-only";
+        QTest::newRow("modify, inactive") << "ModifyObject" << false << "";
+        QTest::newRow("modify, read-only")
+            << "ModifyObject" << true
+            << "tbRodovias : InternalModifyObject failed, table is read-only";
+        QTest::newRow("add to selection, inactive")
+            << "AddSelectionObject" << false
+            << "tbRodovias : Cannot AddSelectionObject, table inactive";
+        QTest::newRow("add to selection, read-only") << "AddSelectionObject" << true << "";
+        QTest::newRow("select in a rectangle, inactive")
+            << "SelectWithinRect" << false
+            << "tbRodovias : Cannot SelectWithinRect, table inactive";
+        QTest::newRow("delete the selection, inactive")
+            << "DeleteSelection" << false << "tbRodovias : Cannot DeleteSelection, table inactive";
+        QTest::newRow("delete the selection, read-only")
+            << "DeleteSelection" << true
+            << "tbRodovias : InternalDeleteObject failed, table is read only";
+        QTest::newRow("move the selection, read-only")
+            << "MoveSelection" << true
+            << "tbRodovias : InternalMoveObject failed, table is read-only";
+    }
+    void refusalTexts() {
+        QFETCH(QString, operation);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, expected);
+        const QString file = path("recusa.cgf");
+        MapSetGenerator::write(generated(21, 0), file);
+        TCGFTable t;
+        t.setObjectName("tbRodovias");
+        t.setDiskLocation(file);
+        TSpatialObjInfo info;
+        ByteStream data;
+        if (readOnly) {
+            t.setReadOnly(true);
+            t.setActive(true);
+            QVERIFY(t.ReadObject(1, info, &data));
+            if (operation.endsWith(QLatin1String("Selection")))
+                QVERIFY(t.AddSelectionObject(1, false));
+        }
+        const QByteArray before = readFile(file);
+        const std::function<void()> calls[] = {
+            [&] { t.DeleteObject(1); },
+            [&] { t.MoveObjectTo(1, 0, 0); },
+            [&] { QCOMPARE(t.ModifyObject(1, info, &data), false); },
+            [&] { t.AddSelectionObject(1, false); },
+            [&] {
+                t.SelectWithinRect({-60, 0, -30, -40}, false);
+            },
+            [&] { t.DeleteSelection(); },
+            [&] { t.MoveSelection(1, 1); }};
+        const QStringList names{"DeleteObject",       "MoveObjectTo",     "ModifyObject",
+                                "AddSelectionObject", "SelectWithinRect", "DeleteSelection",
+                                "MoveSelection"};
+        QVERIFY(names.contains(operation));
+        QCOMPARE(errorText(calls[names.indexOf(operation)]), expected);
+        t.setActive(false);
+        QCOMPARE(readFile(file), before);
+    }
+
     void writesCheckActivityAndReadOnly() {
         const QString file = path("ro.cgf");
         MapSetGenerator::write(generated(21, 0), file);

@@ -11,6 +11,8 @@
 using namespace kdv::carto;
 using namespace kdv::carto::test;
 
+Q_DECLARE_METATYPE(TFloatRect)
+
 namespace {
 
 const QString kInvalid = QStringLiteral("is not a valid CGF file");
@@ -311,6 +313,33 @@ private slots:
             }
         for (const TFloatRect& q : {kGrid, TFloatRect{5.5, 4, 9, 1}, TFloatRect{4, 3, 6, 1}})
             QCOMPARE(scanOffsets(b.file, q), scanOffsets(t.file, q));
+    }
+
+    // A scan over a rectangle without width or without height covers the whole table, with or
+    // without an index.
+    void flatScanCoversTheTable_data() {
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<TFloatRect>("query");
+        for (const bool indexed : {false, true}) {
+            const char* kind = indexed ? "indexed" : "unindexed";
+            QTest::addRow("%s, no height", kind) << indexed << TFloatRect{0.5, 9.5, 1.5, 9.5};
+            QTest::addRow("%s, no width", kind) << indexed << TFloatRect{9.5, 9.5, 9.5, 8.5};
+            QTest::addRow("%s, a point", kind) << indexed << TFloatRect{9.5, 9.5, 9.5, 9.5};
+        }
+    }
+    void flatScanCoversTheTable() {
+        QFETCH(bool, indexed);
+        QFETCH(TFloatRect, query);
+        MemoryTable t(hexFixture("grid_2x2.cgf.hex"),
+                      indexed ? hexFixture("grid_2x2.cgi.hex") : QByteArray(),
+                      indexed ? hexFixture("grid_2x2.cgr.hex") : QByteArray());
+        QVERIFY(t.open());
+        QCOMPARE(t.file.indexed(), indexed);
+        QCOMPARE(scanOffsets(t.file, query), (QList<std::int32_t>{603, 724}));
+        // The same rectangle with some height or width meets neither object.
+        query.Bottom -= 0.25;
+        query.Right += 0.25;
+        QCOMPARE(scanOffsets(t.file, query), QList<std::int32_t>());
     }
 
     // Each store kind gives the same bytes; a file with an image keeps disk and image equal.
@@ -620,6 +649,33 @@ private slots:
         // Written through: at least the entry, the link, the header, the nodes, four cells and
         // the record index. Through images, writes close together in a file go out as one.
         QVERIFY2(failures >= (image ? 3 : 8), qPrintable(QString::number(failures)));
+    }
+
+    // A changed object's data record goes over the old one when it is not longer, at the end of
+    // the file when it is.
+    void changedDataPlacedByItsLength_data() {
+        QTest::addColumn<int>("extra");  // bytes against the stored record's 40
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("one byte shorter") << -1 << true;
+        QTest::newRow("as long") << 0 << true;
+        QTest::newRow("one byte longer") << 1 << false;
+    }
+    void changedDataPlacedByItsLength() {
+        QFETCH(int, extra);
+        QFETCH(bool, inPlace);
+        MemoryTable t(hexFixture("grid_2x2.cgf.hex"));
+        QVERIFY(t.open());
+        const auto before = t.file.readRecord(603);
+        QCOMPARE(before->DataSize, 40);
+        const qint64 length = t.cgf.image().size();
+        QByteArray data = lineData({{2, 2}, {4, 4}});
+        data = extra < 0 ? data.left(data.size() + extra) : data + QByteArray(extra, '\x07');
+        t.file.modify(603, objectInfo(otPolyLineSet, {2, 4, 4, 2}, {3, 3}), &data);
+        const auto r = t.file.readRecord(603);
+        QCOMPARE(r->DataOffset, inPlace ? before->DataOffset : std::int32_t(length));
+        QCOMPARE(r->DataSize, std::int32_t(data.size()));
+        QCOMPARE(t.file.readData(*r), data);
+        QCOMPARE(t.cgf.image().size(), inPlace ? length : length + data.size());
     }
 
     void shorterDataStoresItsOwnSize() {

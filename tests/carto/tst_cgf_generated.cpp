@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <algorithm>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CartoIndexBuilder.h"
@@ -144,6 +145,37 @@ private slots:
             ++records;
         }
         QCOMPARE(records, 180);
+    }
+
+    // An object spread over several cells is met once in a scan, wherever the scan starts: at
+    // a cell's edge, inside a cell, just past a cell's left and bottom edges, beyond the grid.
+    void indexedScansReportEachObjectOnce() {
+        const MapSetOptions s = options(23);
+        const auto images = MapSetGenerator::images(s);
+        MemoryTable indexed(images.Graphic, images.CartoIndex, images.RecordIndex);
+        QVERIFY(indexed.open());
+        QVERIFY(indexed.file.indexed());
+        MemoryTable plain(images.Graphic);
+        QVERIFY(plain.open());
+        const double w = (s.Extents.Right - s.Extents.Left) / s.Columns,
+                     h = (s.Extents.Top - s.Extents.Bottom) / s.Rows;
+        QList<TFloatRect> edges = queries();
+        for (int c = 0; c <= s.Columns; ++c)
+            for (int r = 0; r <= s.Rows; ++r) {
+                const double x = s.Extents.Left + c * w, y = s.Extents.Bottom + r * h;
+                edges << TFloatRect{x, y + h, x + w, y} << TFloatRect{x, y + 2 * h, x + 3 * w, y}
+                      << TFloatRect{x + w / 2, y + h * 1.5, x + w * 1.5, y + h / 2}
+                      << TFloatRect{x + 0.05, y + h, x + w, y + 0.05};
+            }
+        int met = 0;
+        for (const TFloatRect& q : edges) {
+            auto a = scanOffsets(indexed.file, q), b = scanOffsets(plain.file, q);
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            QCOMPARE(a, b);
+            met += int(a.size());
+        }
+        QVERIFY(met > 1000);
     }
 
     void chooseGrid_data() {

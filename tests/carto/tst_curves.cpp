@@ -518,6 +518,24 @@ private slots:
         QCOMPARE(s.Intersects(TPolyBezierCurveD2(kArch)), hit);
     }
 
+    // A curve meets a segment at either of its own ends: the curve (0,0) (1,2) (2,2) (3,0) runs
+    // at X = 3t, so upright segments through X = 0 and X = 3 meet it at t = 0 and t = 1.
+    void curveEndOnASegment_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<bool>("meets");
+        QTest::newRow("through its start") << 0.0 << true;
+        QTest::newRow("just before its start") << -0.01 << false;
+        QTest::newRow("through its end") << 3.0 << true;
+        QTest::newRow("just beyond its end") << 3.01 << false;
+    }
+    void curveEndOnASegment() {
+        QFETCH(double, x);
+        QFETCH(bool, meets);
+        const TBezierCurveD2 curve(P(0, 0), P(1, 2), P(2, 2), P(3, 0));
+        QCOMPARE(curve.IntersectsSegment(P(x, -1), P(x, 1)), meets);
+        QCOMPARE(curve.IntersectsSegment(TLineSegD2(P(x, 1), P(x, -1))), meets);
+    }
+
     void bezierPairs_data() {
         QTest::addColumn<QString>("shape");
         QTest::addColumn<bool>("hit");

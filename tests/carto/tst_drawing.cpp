@@ -299,6 +299,59 @@ private slots:
         QCOMPARE(c.Font.Color, 0x0000FF);
     }
 
+    // The effect offsets follow the font size in points: E = Ceil(dpi x (size / 15) / 72) and
+    // Half = Ceil(E / 2); at 96 dpi a 12-point font gives E = 2 and Half = 1, a 24-point one
+    // E = 3 and Half = 2.
+    void effectOffsetsFollowTheFontSize_data() {
+        QTest::addColumn<int>("height");  // pixels at 96 dpi
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QList<QPoint>>("positions");
+        QTest::newRow("12 points, shadow")
+            << -16 << int(efShadow) << QList<QPoint>{{11, 21}, {10, 20}};
+        QTest::newRow("24 points, shadow")
+            << -32 << int(efShadow) << QList<QPoint>{{12, 22}, {10, 20}};
+        QTest::newRow("12 points, shadow and halo")
+            << -16 << int(efHalo | efShadow)
+            << QList<QPoint>{{12, 22}, {9, 20},  {11, 20}, {10, 19}, {10, 21},
+                             {9, 19},  {11, 19}, {9, 21},  {11, 21}, {10, 20}};
+    }
+    void effectOffsetsFollowTheFontSize() {
+        QFETCH(int, height);
+        QFETCH(int, flags);
+        QFETCH(QList<QPoint>, positions);
+        RecordingCanvas c;
+        QCOMPARE(c.logicalDpiY(), 96);
+        c.Font.Height = height;
+        DrawEffectText(10, 20, "Rio", 0, std::uint8_t(flags), c);
+        QList<QPoint> got;
+        for (const auto& call : c.calls)
+            got << call.points[0];
+        QCOMPARE(got, positions);
+    }
+
+    // A code outside 1..15 draws nothing and puts none of the symbol helpers' tools on the
+    // canvas: the canvas keeps its own pen and brush or takes the style block's.
+    void unknownSymbolCodesTakeNoHelperTools_data() {
+        QTest::addColumn<int>("shape");
+        for (int shape : {-1, 0, 16, 99})
+            QTest::addRow("%d", shape) << shape;
+    }
+    void unknownSymbolCodesTakeNoHelperTools() {
+        QFETCH(int, shape);
+        RecordingCanvas c;
+        const CanvasPen pen{0x123456, 4, psDot, pmNot};
+        const CanvasBrush brush{0x654321, bsCross};
+        c.Pen = pen;
+        c.Brush = brush;
+        DrawPointSymbol(c, kStyle, shape, 8, {50, 50});
+        QCOMPARE(c.ops(), QStringList());
+        const CanvasPen stylePen{kStyle.PenColor, kStyle.PenWidth, TPenStyle(kStyle.PenStyle),
+                                 TPenMode(kStyle.PenMode)};
+        const CanvasBrush styleBrush{kStyle.BrushColor, TBrushStyle(kStyle.BrushStyle)};
+        QVERIFY(c.Pen == pen || c.Pen == stylePen);
+        QVERIFY(c.Brush == brush || c.Brush == styleBrush);
+    }
+
     // The engine's font takes every value of any font and serves wherever a font does.
     void engineFont() {
         CanvasFont plain;

@@ -725,6 +725,37 @@ private slots:
         QCOMPARE(c.brush.Style, bsClear);
     }
 
+    // The anchor fractions: the character "X" of a 16-pixel font is 8 pixels wide here, so its
+    // bottom-left corner lies 8 x AnchorX to the left and 16 x (1 - AnchorY) below the point
+    // (turned with the character).
+    void characterAnchorFractions_data() {
+        QTest::addColumn<double>("anchorX");
+        QTest::addColumn<double>("anchorY");
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("lower left on the point") << 0.0 << 1.0 << 0.0f << QPoint(50, 50);
+        QTest::newRow("upper right on the point") << 1.0 << 0.0 << 0.0f << QPoint(42, 66);
+        QTest::newRow("a quarter across, three quarters up")
+            << 0.25 << 0.75 << 0.0f << QPoint(48, 54);
+        QTest::newRow("upper right, turned 90") << 1.0 << 0.0 << 90.0f << QPoint(66, 58);
+    }
+    void characterAnchorFractions() {
+        QFETCH(double, anchorX);
+        QFETCH(double, anchorY);
+        QFETCH(float, angle);
+        QFETCH(QPoint, at);
+        TPointD2_CGF_Char ch;
+        ch.SetXY(5, 5);
+        ch.AnchorX = anchorX;
+        ch.AnchorY = anchorY;
+        ch.Angle = angle;
+        RecordingCanvas canvas;
+        ch.Draw(canvas, kTenPerUnit);
+        QCOMPARE(canvas.ops(), QStringList({"textOut"}));
+        QCOMPARE(canvas.calls[0].font.Height, -16);
+        QCOMPARE(canvas.calls[0].points[0], at);
+    }
+
     // Sectors last to first from 90 degrees: the 0 sector is left out, then 2 of 3 (240
     // degrees), then 1 of 3 (120 degrees).
     void pieSectors() {
@@ -798,6 +829,43 @@ private slots:
         QCOMPARE(canvas.ops(), QStringList({"polygon"}));
         QCOMPARE(canvas.calls[0].pen, (CanvasPen{clBlack, 1, psSolid, pmCopy}));
         QCOMPARE(canvas.calls[0].brush, (CanvasBrush{0x00FF00, bsClear}));
+    }
+
+    // Numbers up to 99 are built-in symbols (99 is none of them: nothing is drawn); from 100 on
+    // they are the table's pictures.
+    void customPicturesFrom100_data() {
+        QTest::addColumn<bool>("scalable");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("ops");
+        const QStringList picture{"rectangle", "drawBitmap"};
+        QTest::newRow("point 99") << false << 99 << QStringList();
+        QTest::newRow("point 100") << false << 100 << picture;
+        QTest::newRow("scalable symbol 99") << true << 99 << QStringList();
+        QTest::newRow("scalable symbol 100") << true << 100 << picture;
+    }
+    void customPicturesFrom100() {
+        QFETCH(bool, scalable);
+        QFETCH(int, number);
+        QFETCH(QStringList, ops);
+        FakePictures table;
+        RecordingCanvas canvas;
+        QString error;
+        if (scalable) {
+            auto symbol = readAs<TScalableSymbolD2_CGF>("symbol_6_0.hex");
+            symbol->SymbolNumber = number;
+            symbol->Table = &table;
+            error = errorText([&] {
+                symbol->Draw(canvas, TWDTransform({40, 70, 60, 50}, {0, 0, 200, 200}));
+            });
+        } else {
+            TPointD2_CGF point;
+            point.SetXY(5, 5);
+            point.SymbolNumber = number;
+            point.Table = &table;
+            error = errorText([&] { point.Draw(canvas, kTenPerUnit); });
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(canvas.ops(), ops);
     }
 
     void scalableSizes() {

@@ -123,6 +123,84 @@ private slots:
                             << P(1 + r / 2, 2 + 1.5 * r) << P(1 + r, 2 + 1.2 * r) << P(1 + r, 2 + r)
                             << P(1 + 2 * r, 2);
     }
+    // Each change of a text line is announced once; its vertices load the position through both
+    // of its setters.
+    void textLineChangesNotify_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("changes");
+        for (const char* c :
+             {"text", "font name", "font style", "height", "angle", "position", "record", "moved"})
+            QTest::newRow(c) << QString::fromLatin1(c) << 1;
+        QTest::newRow("vertices") << QStringLiteral("vertices") << 2;
+    }
+    void textLineChangesNotify() {
+        QFETCH(QString, change);
+        QFETCH(int, changes);
+        TTextlineD2 line;
+        line.SetText(QStringLiteral("Avenida Paulista"));
+        line.SetHeight(2);
+        TTextlineD2 other;
+        other.SetText(QStringLiteral("Rua"));
+        other.SetHeight(1);
+        other.SetAngle(30);
+        other.Position().SetXY(4, 5);
+        ByteStream vertices;
+        other.SaveVertices(vertices);
+        int seen = 0;
+        line.OnChange = [&](TSpatialObjE2*) { ++seen; };
+        if (change == QLatin1String("text"))
+            line.SetText(QStringLiteral("Rua Augusta"));
+        else if (change == QLatin1String("font name"))
+            line.SetFontName(QStringLiteral("Courier New"));
+        else if (change == QLatin1String("font style"))
+            line.SetFontStyle(fsBold);
+        else if (change == QLatin1String("height"))
+            line.SetHeight(3);
+        else if (change == QLatin1String("angle"))
+            line.SetAngle(45);
+        else if (change == QLatin1String("position"))
+            line.Position().SetXY(1, 2);
+        else if (change == QLatin1String("record"))
+            line.LoadFromRec(other.ToRec());
+        else if (change == QLatin1String("moved"))
+            line.Translate(TVectorD2(1, 1));
+        else
+            line.LoadVertices(vertices);
+        QCOMPARE(seen, changes);
+    }
+
+    // A text turned by 30 degrees, 4 wide and 1 high, located near its upper and lower edges far
+    // from its corner of rotation: a hair inside or outside in the text's own axes.
+    void turnedTextLocatesNearItsEdges_data() {
+        QTest::addColumn<double>("along");
+        QTest::addColumn<double>("across");
+        QTest::addColumn<int>("location");
+        QTest::newRow("under the top edge") << 3.9 << 0.997 << int(plInside);
+        QTest::newRow("over the top edge") << 3.9 << 1.003 << int(plOutside);
+        QTest::newRow("over the bottom edge") << 3.9 << 0.003 << int(plInside);
+        QTest::newRow("under the bottom edge") << 3.9 << -0.003 << int(plOutside);
+        QTest::newRow("before the far edge") << 3.997 << 0.5 << int(plInside);
+        QTest::newRow("beyond the far edge") << 4.003 << 0.5 << int(plOutside);
+    }
+    void turnedTextLocatesNearItsEdges() {
+        QFETCH(double, along);
+        QFETCH(double, across);
+        QFETCH(int, location);
+        TTextRec r;
+        r.Text = QStringLiteral("Rua");
+        r.X = 10;
+        r.Y = 20;
+        r.Width = 4;
+        r.Height = 1;
+        r.Angle = 30;
+        r.FontName = QStringLiteral("Arial");
+        TTextlineD2 line;
+        line.LoadFromRec(r);
+        const double c = std::sqrt(3.0) / 2, s = 0.5;
+        const TFloatPoint p{10 + along * c - across * s, 20 + along * s + across * c};
+        QCOMPARE(int(line.Locate(p)), location);
+    }
+
     // Each change of a scalable character is announced once.
     void characterChangesNotify_data() {
         QTest::addColumn<QString>("change");

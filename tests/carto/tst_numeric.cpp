@@ -21,6 +21,11 @@ TPolynomialD fromRoots(std::initializer_list<double> roots) {
     return p;
 }
 
+TPolynomialD times(TPolynomialD a, const TPolynomialD& b) {
+    a.Multiply(b);
+    return a;
+}
+
 // f(x) = (x^3, 1 - x): integrable exactly by Simpson's rule.
 class Cubic : public TExtToExtnFn {
 public:
@@ -291,6 +296,27 @@ private slots:
         QCOMPARE(int(roots.size()), count);
         QCOMPARE(double(roots.front()), 1000.0);
     }
+
+    // The quartic's branches with its cubic term's shift (q and r both non-zero, a complex pair
+    // beside two real roots, r and q both zero), and deflation above degree four: by a complex
+    // pair found from a non-zero constant, and a root at 0 found twice and kept once.
+    void higherDegreeRoots_data() {
+        QTest::addColumn<TPolynomialD>("p");
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("quartic, four real, q and r non-zero")
+            << fromRoots({-3, 0.5, 1, 4}) << QList<double>{-3, 0.5, 1, 4};
+        QTest::newRow("quartic, a complex pair")
+            << times(fromRoots({1, 3}), poly({1, 0, 1})) << QList<double>{1, 3};
+        QTest::newRow("quartic, r and q zero") << poly({0, 0, -1, 0, 1}) << QList<double>{-1, 0, 1};
+        QTest::newRow("quintic, complex pair first")
+            << times(fromRoots({1, 2, -3}), poly({1, 0, 1})) << QList<double>{1, 2, -3};
+        QTest::newRow("degree seven, two complex pairs")
+            << times(times(fromRoots({1, -2, 0.5}), poly({1, 0, 1})), poly({4, -2, 1}))
+            << QList<double>{1, -2, 0.5};
+        QTest::newRow("root at 0 twice")
+            << fromRoots({0, 0, 0, 1, 2, 3}) << QList<double>{0, 1, 2, 3};
+    }
+    void higherDegreeRoots() { roots(); }
 };
 
 QTEST_APPLESS_MAIN(TestNumeric)

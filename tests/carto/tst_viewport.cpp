@@ -204,6 +204,61 @@ private slots:
         QVERIFY(s.SelectableAt(vp->Display().ViewWidth()));
     }
 
+    // A layer drawn with its own styles draws each object in the style its stream holds for the
+    // object's id; otherwise in the object's stored style, the stream unread.
+    void customDrawnLayer_data() {
+        QTest::addColumn<bool>("custom");
+        QTest::newRow("the layer's styles") << true;
+        QTest::newRow("the stored styles") << false;
+    }
+    void customDrawnLayer() {
+        QFETCH(bool, custom);
+        auto t = memoryTable(QStringLiteral("estilos"));
+        const int id = addLine(*t, {P(10, 50), P(90, 50)}, 3);
+        auto vp = shownViewport(200, 200);
+        vp->Layers().AddLayer(t.get());
+        TLayerListItem* item = vp->Layers().GetItem(0);
+        QByteArray styles((id + 1) * TObjStyle::Size, '\0');
+        TObjStyle red;
+        red.PenColor = 0x0000FF;
+        red.PenWidth = 3;
+        red.encode(styles, id * TObjStyle::Size);
+        item->StyleStream = ByteStream(styles);
+        item->State().SetCustomDraw(custom);
+        QCOMPARE(item->State().CustomDraw(), custom);
+        vp->Display().SetRequested({0, 100, 100, 0});
+        vp->Redraw();
+        int reds = 0, blacks = 0;
+        const QImage& picture = vp->MainPicture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                reds += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+                blacks += qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        QCOMPARE(reds > 100, custom);
+        QCOMPARE(blacks > 100, !custom);
+    }
+
+    // A full redraw tells OnPostRedraw twice: from the pass, before the new view is published
+    // (the request emptied it), and after OnViewChange, seeing the new view.
+    void postRedrawSeesTheNewViewSecond() {
+        auto t = memoryTable(QStringLiteral("ordem"));
+        addLine(*t, {P(10, 10), P(90, 90)});
+        auto vp = shownViewport(200, 100);
+        vp->Layers().AddLayer(t.get());
+        vp->Display().SetRequested({0, 100, 100, 0});
+        QStringList seen;
+        vp->Display().OnViewChange = [&](TViewportParameters* d, Canvas*) {
+            seen << QStringLiteral("view ") + rect(d->Actual());
+        };
+        vp->OnPostRedraw = [&](TGraphicViewport* v, Canvas&) {
+            seen << QStringLiteral("post ") + rect(v->Display().Actual());
+        };
+        vp->Redraw();
+        QCOMPARE(seen, QStringList({"post 0 0 0 0", "view -50 100 150 0", "post -50 100 150 0"}));
+    }
+
     // A zoom-limited layer is drawn and selectable while its lower width <= the view width <=
     // its upper width; a layer without the limit at any width.
     void zoomBandEdges_data() {
