@@ -187,6 +187,22 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
     }
 
+    // The first rule of an installation (code 1) loses its removed products as any other.
+    void produtosDaRegraUm() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, "
+                           "CdOp) VALUES (1, 1, 2, 3), (3, 12, 3, 3)"));
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QCOMPARE(nomes(w->sgDst), QStringList{"ARROZ"});
+        clica(w, "pbDOTudoProd");
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoProd, cdGerRiscoCli FROM "
+                                       "GerRiscoCliProd ORDER BY cdGerRiscoProd")),
+                 (QList<QVariantList>{{3, 12}}));
+    }
+
     // A double-click on a list on offer moves its row in only with the list's right.
     void duploCliqueSoComDireito_data() {
         QTest::addColumn<QString>("direito");
