@@ -187,6 +187,23 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
     }
 
+    // The product tab's hints: the four moves, both lists and the customer-products button.
+    void dicasDosProdutos() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const struct {
+            const char *nome, *dica;
+        } dicas[] = {{"pbODUmProd", "Adicionar produto atual na regra."},
+                     {"pbODTudoProd", "Adicionar todos os produtos à regra."},
+                     {"pbDOUmProd", "Remover produto atual na regra."},
+                     {"pbDOTudoProd", "Remover todos os produtos da regra."},
+                     {"sgSrc", "Clique duas vezes sobre o Produto para adicioná-lo à regra."},
+                     {"sgDst", "Clique duas vezes sobre o Produto para retirá-lo da regra."},
+                     {"pbProdutos", "Víncular produtos ao cliente"}};
+        for (const auto& d : dicas)
+            QCOMPARE(filho<QWidget>(w, d.nome)->toolTip(), QString::fromUtf8(d.dica));
+    }
+
     // The first rule of an installation (code 1) loses its removed products as any other.
     void produtosDaRegraUm() {
         exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
