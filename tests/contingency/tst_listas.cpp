@@ -187,6 +187,67 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
     }
 
+    // The product tab's hints: the four moves, both lists and the customer-products button.
+    void dicasDosProdutos() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const struct {
+            const char *nome, *dica;
+        } dicas[] = {{"pbODUmProd", "Adicionar produto atual na regra."},
+                     {"pbODTudoProd", "Adicionar todos os produtos à regra."},
+                     {"pbDOUmProd", "Remover produto atual na regra."},
+                     {"pbDOTudoProd", "Remover todos os produtos da regra."},
+                     {"sgSrc", "Clique duas vezes sobre o Produto para adicioná-lo à regra."},
+                     {"sgDst", "Clique duas vezes sobre o Produto para retirá-lo da regra."},
+                     {"pbProdutos", "Víncular produtos ao cliente"}};
+        for (const auto& d : dicas)
+            QCOMPARE(filho<QWidget>(w, d.nome)->toolTip(), QString::fromUtf8(d.dica));
+    }
+
+    // The first rule of an installation (code 1) loses its removed products and marks its
+    // unlinked transporters as removed, as any other rule.
+    void regraDeCodigoUm_data() {
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QList<QVariantList>>("fica");
+        QTest::newRow("produtos")
+            << "INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp) VALUES "
+               "(1, 1, 2, 3), (3, 12, 3, 3)"
+            << "sgDst"
+            << "ARROZ"
+            << "pbDOTudoProd"
+            << "SELECT cdGerRiscoProd, cdGerRiscoCli FROM GerRiscoCliProd ORDER BY "
+               "cdGerRiscoProd"
+            << QList<QVariantList>{{3, 12}};
+        QTest::newRow("transportadoras")
+            << "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+               "flSituacao) VALUES (1, 60, 3, '2026-01-01 00:00:00.000', 1)"
+            << "vsgTranspRegra"
+            << "VIA NORTE"
+            << "pbDOTudoTransp"
+            << "SELECT CdGerRiscoCli, cdTransp, flSituacao, cdOpExclusao FROM GerRiscoCliTransp"
+            << QList<QVariantList>{{1, 60, 2, 7}};
+    }
+    void regraDeCodigoUm() {
+        QFETCH(QString, vinculo);
+        QFETCH(QString, lista);
+        QFETCH(QString, nome);
+        QFETCH(QString, botao);
+        QFETCH(QString, consulta);
+        QFETCH(QList<QVariantList>, fica);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(vinculo);
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QCOMPARE(nomes(filho(w, qPrintable(lista))), QStringList{nome});
+        clica(w, qPrintable(botao));
+        salva(w);
+        QCOMPARE(linhas(consulta), fica);
+    }
+
     // A double-click on a list on offer moves its row in only with the list's right.
     void duploCliqueSoComDireito_data() {
         QTest::addColumn<QString>("direito");

@@ -270,6 +270,17 @@ private slots:
         QCOMPARE(trocas(11), gravadasTroca);
     }
 
+    // The first rule of an installation (code 1) has its security settings written as any other.
+    void regraDeCodigoUm() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        roda(w, {{"ckEscolta", {}}});
+        salva(w);
+        confereCaixas();
+        QCOMPARE(medidas(1), (QList<QVariantList>{{1, 0, 2}}));
+    }
+
     // What a click on an item shows before any save.
     void cliquesDaLinha() {
         auto* w = abre(101, 11);

@@ -445,6 +445,30 @@ private slots:
                  (QList<QVariantList>{{1, 33, QVariant()}}));
     }
 
+    // The route chooser cancelled after every route was moved out: the rule keeps its routes.
+    void escolhaRotasCancelada() {
+        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 3)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Rotas"));
+        const int antes = l->dados()->rowCount();
+        QVERIFY(antes > 0);
+        modais_->expect([](QDialog& d) {
+            auto* s = qobject_cast<TfrmGRSelRotasCli*>(&d);
+            if (!s)
+                return int(QDialog::Accepted);
+            filho(s, QStringLiteral("pbDOTudo"))->click();
+            s->btnCancela->click();
+            return s->result();
+        });
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(modais_->ran().size(), 1);
+        QCOMPARE(l->dados()->rowCount(), antes);
+        QCOMPARE(l->dados()->changeCount(), 0);
+        confereCaixas();
+    }
+
     // The route chooser decides the list: chosen ones missing are added, the others removed,
     // none chosen removes every route; without routes the escort and convoy tabs are closed.
     void escolhaRotas() {

@@ -218,6 +218,20 @@ private slots:
         confereCaixas();
     }
 
+    // The first rule of an installation (code 1) stores its companies as any other.
+    void empresasDaRegraUm() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrcEmpTecno"), {"JABUR"});
+        clica(w, "btnEnvUmaEmpTecSat");
+        clica(w, "btnExcTodasEmpTecGPRS");
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT dsValidaRastSatelital, dsValidaRastGPRS FROM "
+                                       "GerRiscoCli WHERE cdGerRiscoCli = 1")),
+                 (QList<QVariantList>{{"|211|17803|", ""}}));
+    }
+
     // With only the satellite right the GPRS buttons stay off, yet a double-click on the offer
     // adds to both lists.
     void soSatelital() {
