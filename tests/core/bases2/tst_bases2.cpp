@@ -615,6 +615,51 @@ private slots:
         QTEST(w->Modificado, "modificado");
     }
 
+    // A new record and return ask the same question as a move; Yes goes through the save's own
+    // question before going on.
+    void ipPendingChangesBeforeNewAndReturn_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<MsgButton>("answer");
+        const QList<std::pair<const char*, MsgButton>> answers{
+            {"cancel", MsgButton::Cancel}, {"no", MsgButton::No}, {"yes", MsgButton::Yes}};
+        for (const char* button : {"pbNovo", "pbRetorna"})
+            for (const auto& [name, answer] : answers)
+                QTest::addRow("%s, %s", button, name) << QString::fromLatin1(button) << answer;
+    }
+    void ipPendingChangesBeforeNewAndReturn() {
+        QFETCH(QString, button);
+        QFETCH(MsgButton, answer);
+        auto* w = open<TfrmCadTesteIP>();
+        QPointer<TfrmCadTesteIP> guard = w;
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(answer, kdv::test::ExpectedBox{
+                                   .text = kDesejaSalvarIP,
+                                   .caption = QStringLiteral("Confirmação"),
+                                   .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   .defaultButton = MsgButton::Cancel});
+        if (answer == MsgButton::Yes)
+            boxes_->answer(MsgButton::Yes,
+                           kdv::test::ExpectedBox{.text = kAlteracaoIP,
+                                                  .caption = QStringLiteral("Confirmação"),
+                                                  .buttons = MsgButton::Yes | MsgButton::No});
+        w->findChild<QPushButton*>(button)->click();
+        checkBoxes();
+        const bool goesOn = answer != MsgButton::Cancel;
+        QCOMPARE(row(1).value(0).toString(),
+                 answer == MsgButton::Yes ? QStringLiteral("ANITA") : QStringLiteral("ANA"));
+        QCOMPARE(letters(), answer == MsgButton::Yes ? QStringLiteral("UU") : QString());
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(w->isClosed(), goesOn && button == QLatin1String("pbRetorna"));
+        if (w->isClosed())
+            return;
+        QCOMPARE(w->Modificado, !goesOn);
+        QCOMPARE(w->QueryPri->state() == DataSetState::Insert, goesOn);
+        if (goesOn)  // a dropped change is not left in the cache to be applied later
+            QVERIFY(!w->QueryPri->updatesPending());
+        else
+            QCOMPARE(w->dfNome->text(), QStringLiteral("ANITA"));
+    }
+
     void ipMissingPermissionDiscardsUnasked_data() {
         QTest::addColumn<bool>("novo");
         QTest::newRow("edit without PermiteAlterar") << false;
