@@ -376,6 +376,22 @@ private slots:
             QVERIFY(audits().first().dump2.startsWith(QStringLiteral("CDTESTE=2;NOME=BIA")));
     }
 
+    void cdsDeleteDeclinedChangesNothing() {
+        auto* w = open<TfrmCadTesteCDS>();
+        w->pbProximo->click();
+        boxes_->answer(MsgButton::No,
+                       kdv::test::ExpectedBox{.text = kExclusao,
+                                              .caption = QStringLiteral("Confirmação"),
+                                              .buttons = MsgButton::Yes | MsgButton::No,
+                                              .defaultButton = MsgButton::Yes});
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(w->cdSetPri->recordCount(), 3);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 2);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+    }
+
     void cdsNewRecordFiltersToWhatIsInsertedFromNow() {
         db().execute(QStringLiteral("UPDATE TESTE SET DTINCL = '2020-01-01 00:00:00'"));
         auto* w = open<TfrmCadTesteCDS>();
