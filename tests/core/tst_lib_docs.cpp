@@ -162,6 +162,10 @@ private slots:
         QTest::newRow("backspace when full") << "ABCD1234" << QChar(8) << true;
         QTest::newRow("copy") << "ABCD1234" << QChar(3) << true;
         QTest::newRow("paste") << "ABCD1234" << QChar(22) << true;
+        QTest::newRow("fourth digit") << "ABC123" << QChar(u'4') << true;
+        // Only those three control keys pass.
+        for (int c : {2, 4, 7, 9, 21, 23})
+            QTest::addRow("control %d", c) << "AB" << QChar(c) << false;
     }
     void plateKeys() {
         QFETCH(QString, current);
