@@ -119,6 +119,26 @@ private slots:
         QTest::newRow("unrestricted command outside")
             << "08:00:00"
             << "18:00:00" << QTime(20, 0) << 6 << false << 0 << 1;
+        QTest::newRow("night rule, 22:00 edge inside")
+            << "22:00:00"
+            << "06:00:00" << QTime(22, 0) << 5 << false << 0 << 1;
+        QTest::newRow("night rule, 06:00 edge inside")
+            << "22:00:00"
+            << "06:00:00" << QTime(6, 0) << 5 << false << 0 << 1;
+        QTest::newRow("night rule, 21:59 outside, Yes")
+            << "22:00:00"
+            << "06:00:00" << QTime(21, 59) << 5 << false << sim << 2;
+        QTest::newRow("night rule, 06:01 outside, No")
+            << "22:00:00"
+            << "06:00:00" << QTime(6, 1) << 5 << false << nao << 0;
+        QTest::newRow("day rule, 08:00 edge inside")
+            << "08:00:00"
+            << "18:00:00" << QTime(8, 0) << 5 << false << 0 << 1;
+        QTest::newRow("end at midnight") << "08:00:00"
+                                         << "00:00:00" << QTime(7, 0) << 5 << false << 0 << 1;
+        QTest::newRow("inside, instruction in force, unrestricted command")
+            << "08:00:00"
+            << "18:00:00" << QTime(12, 0) << 6 << true << 0 << 1;
         QTest::newRow("start at midnight") << "00:00:00"
                                            << "18:00:00" << QTime(20, 0) << 5 << false << 0 << 1;
         QTest::newRow("inside, instruction in force")
@@ -190,6 +210,89 @@ private slots:
         QCOMPARE(b.defaultButton, MsgButton::No);
         QVERIFY(b.text.startsWith(QStringLiteral("Esta regra está vinculada a 3 viagens")));
         QVERIFY(b.text.endsWith(QStringLiteral("afetadas. \r\nDeseja realmente prosseguir?")));
+    }
+
+    // Trips of the rule counted by the question: in progress, started, not ended, planned less
+    // than 60 days ago.
+    void ruleChangeCountsTripsInProgress_data() {
+        QTest::addColumn<QString>("viagem");  // flSituacao, dtIni, dtFim, dtPrevIni
+        QTest::addColumn<bool>("conta");
+        QTest::newRow("in progress") << "1, GETDATE(), NULL, GETDATE()" << true;
+        QTest::newRow("planned 59 days ago")
+            << "1, GETDATE(), NULL, DATEADD(DAY, -59, GETDATE())" << true;
+        QTest::newRow("planned 61 days ago")
+            << "1, GETDATE(), NULL, DATEADD(DAY, -61, GETDATE())" << false;
+        QTest::newRow("not started") << "1, NULL, NULL, GETDATE()" << false;
+        QTest::newRow("ended") << "1, GETDATE(), GETDATE(), GETDATE()" << false;
+        QTest::newRow("waiting") << "0, GETDATE(), NULL, GETDATE()" << false;
+        QTest::newRow("closed") << "2, GETDATE(), NULL, GETDATE()" << false;
+    }
+    void ruleChangeCountsTripsInProgress() {
+        QFETCH(QString, viagem);
+        QFETCH(bool, conta);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, flSituacao, dtIni, "
+                                 "dtFim, dtPrevIni) VALUES (1, 1, %1), (2, 2, 1, GETDATE(), NULL, "
+                                 "GETDATE())")
+                      .arg(viagem));
+        if (conta)
+            caixas.answer(MsgButton::Yes,
+                          test::ExpectedBox{
+                              .text = QStringLiteral(
+                                  "Esta regra está vinculada a 1 viagens neste momento e esta "
+                                  "alteração pode afetar a atuação sobre as mesmas. Será gerado "
+                                  "Checkpoint desta ação para todas as monitorações afetadas. "
+                                  "\r\nDeseja realmente prosseguir?"),
+                              .icon = ui::MsgIcon::Question,
+                              .caption = QStringLiteral("Confirmação"),
+                              .buttons = MsgButton::Yes | MsgButton::No,
+                              .defaultButton = MsgButton::No});
+        QVERIFY(lib::ConfirmaAlteracaoRegraGR(QStringLiteral("1")));
+        QCOMPARE(caixas.shown().size(), conta ? 1 : 0);
+        QVERIFY(caixas.unexpected().isEmpty());
+    }
+
+    // Only the listed codes count: accessories 19 and 47, operation 1, macro 9.
+    void fixedCodes_data() {
+        QTest::addColumn<int>("pergunta");  // 0 accessory, 1 release, 2 macro
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("accessory 19") << 0 << 19 << true;
+        QTest::newRow("accessory 47") << 0 << 47 << true;
+        for (int c : {18, 20, 46, 48})
+            QTest::addRow("accessory %d", c) << 0 << c << false;
+        QTest::newRow("release operation 1") << 1 << 1 << true;
+        QTest::newRow("operation 0") << 1 << 0 << false;
+        QTest::newRow("operation 2") << 1 << 2 << false;
+        QTest::newRow("macro 9") << 2 << 9 << true;
+        QTest::newRow("macro 8") << 2 << 8 << false;
+        QTest::newRow("macro 10") << 2 << 10 << false;
+    }
+    void fixedCodes() {
+        QFETCH(int, pergunta);
+        QFETCH(int, codigo);
+        AuditDatabase base;
+        fixture(base, QStringLiteral("00:00:00"), QStringLiteral("00:00:00"));
+        bool r = false;
+        if (pergunta == 0) {
+            base.exec(QStringLiteral("INSERT INTO acessveic (cdveic, cdtpacess) VALUES (3, %1)")
+                          .arg(codigo));
+            r = lib::VeiculoPossuiAcessorio(QStringLiteral("ABC1234"), QStringLiteral("3"));
+        } else if (pergunta == 1) {
+            base.exec(
+                QStringLiteral("INSERT INTO InstrucaoRast (cdveic, cdOperacao, dtIni, dtFim) "
+                               "VALUES (3, %1, DATEADD(HOUR, -1, GETDATE()), DATEADD(HOUR, 1, "
+                               "GETDATE()))")
+                    .arg(codigo));
+            r = lib::InstrucaoRastAtiva(3);
+        } else {
+            base.exec(QStringLiteral("INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb) VALUES "
+                                     "(7, %1, DATEADD(MINUTE, -1, GETDATE()))")
+                          .arg(codigo));
+            r = lib::RecebeuMacro9(7);
+        }
+        QTEST(r, "esperado");
     }
 
     void vehicleAndTripQuestions() {

@@ -197,20 +197,25 @@ private slots:
         if (executavelConhecido)
             base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
         const QString acao = lib::kAcaoDesenvolvimento;
+        QCOMPARE(acao,
+                 QStringLiteral("Entrar em contato com o desenvolvimento informando o cdLog."));
         if (comProcesso)
-            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QString(),
+            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QStringLiteral("Regra"),
                                      QStringLiteral("Erro ação"), acao, processo);
         else
-            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QString(),
+            lib::InsereLogIntegracao(codigo, QStringLiteral("Rotina"), QStringLiteral("Regra"),
                                      QStringLiteral("Erro ação"), acao);
-        const QVariantList linha =
-            base.rows(QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsExcecao, dsAcao, dsProcesso "
-                                     "FROM LogIntegracao"))
-                .value(0);
+        const auto linhas = base.rows(
+            QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsExcecao, dsAcao, dsProcesso, "
+                           "dsRegra FROM LogIntegracao"));
+        QCOMPARE(linhas.size(), 1);
+        const QVariantList linha = linhas.value(0);
         QCOMPARE(linha.value(0).toInt(), gravado);
+        QCOMPARE(linha.value(1).toString(), QStringLiteral("Rotina"));
         QCOMPARE(linha.value(2).toString(), QStringLiteral("Erro ação"));  // case kept
         QCOMPARE(linha.value(3).toString(), acao);
         QCOMPARE(linha.value(4).toString(), comProcesso ? processo : QString());
+        QCOMPARE(linha.value(5).toString(), QStringLiteral("Regra"));
     }
 };
 

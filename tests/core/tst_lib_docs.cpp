@@ -32,6 +32,19 @@ private slots:
         QTest::newRow("cnpj formatted") << true << "11.222.333/0001" << 81;
         QTest::newRow("cnpj short") << true << "11222333000" << -1;
         QTest::newRow("cnpj empty") << true << "" << -1;
+        // Remainders 0, 1 and 2 of each check digit: 0, 0 and 9.
+        QTest::newRow("cpf first remainder 0") << false << "100000006" << 4;
+        QTest::newRow("cpf first remainder 1") << false << "100000001" << 8;
+        QTest::newRow("cpf first remainder 2") << false << "100000007" << 95;
+        QTest::newRow("cpf second remainder 0") << false << "100000002" << 80;
+        QTest::newRow("cpf second remainder 1") << false << "100000028" << 10;
+        QTest::newRow("cpf second remainder 2") << false << "100000000" << 19;
+        QTest::newRow("cnpj first remainder 0") << true << "112223330005" << 5;
+        QTest::newRow("cnpj first remainder 1") << true << "112223330014" << 4;
+        QTest::newRow("cnpj first remainder 2") << true << "112223330006" << 96;
+        QTest::newRow("cnpj second remainder 0") << true << "112223330019" << 0;
+        QTest::newRow("cnpj second remainder 1") << true << "112223330018" << 20;
+        QTest::newRow("cnpj second remainder 2") << true << "112223330009" << 39;
     }
     void checkDigits() {
         QFETCH(bool, cnpj);
@@ -149,6 +162,10 @@ private slots:
         QTest::newRow("backspace when full") << "ABCD1234" << QChar(8) << true;
         QTest::newRow("copy") << "ABCD1234" << QChar(3) << true;
         QTest::newRow("paste") << "ABCD1234" << QChar(22) << true;
+        QTest::newRow("fourth digit") << "ABC123" << QChar(u'4') << true;
+        // Only those three control keys pass.
+        for (int c : {2, 4, 7, 9, 21, 23})
+            QTest::addRow("control %d", c) << "AB" << QChar(c) << false;
     }
     void plateKeys() {
         QFETCH(QString, current);

@@ -48,6 +48,8 @@ private slots:
         QTest::newRow("seconds rounded") << false << 5.11 << "05:06:36(N)";
         QTest::newRow("60 seconds carry to minutes") << false << 10.99999 << "11:00:00(N)";
         QTest::newRow("carry to the limit") << false << -89.9999999 << "90:00:00(S)";
+        QTest::newRow("half second rounded down to even") << false << 10.03125 << "10:01:52(N)";
+        QTest::newRow("half second rounded up to even") << false << 0.09375 << "00:05:38(N)";
         QTest::newRow("tiny south") << false << -0.0000001 << "00:00:00(S)";
         QTest::newRow("west") << true << -46.25 << "046:15:00(O)";
         QTest::newRow("east small") << true << 7.5 << "007:30:00(L)";
@@ -108,6 +110,15 @@ private slots:
         QTest::newRow("lat negative") << false << "-1:00:00(S)" << degree;
         QTest::newRow("lat minutes 60") << false << "23:60:00(S)" << minute;
         QTest::newRow("lat seconds 60") << false << "23:30:60(S)" << second;
+        QTest::newRow("lat minutes 59") << false << "23:59:00(S)"
+                                        << "";
+        QTest::newRow("lat minutes below zero") << false << "23:-1:00(S)" << minute;
+        QTest::newRow("lat seconds below zero") << false << "23:30:-1(S)" << second;
+        QTest::newRow("degrees decided before minutes") << false << "90:60:00(N)" << degree;
+        QTest::newRow("minutes that reach the limit") << false << "89:60:00(N)" << minute;
+        QTest::newRow("minutes decided before seconds") << false << "23:60:60(X)" << minute;
+        QTest::newRow("seconds decided before the letter") << false << "23:30:60(X)" << second;
+        QTest::newRow("format decided first") << false << "9A:60:60(X)" << latFormat;
         QTest::newRow("lat hemisphere") << false << "23:30:00(X)" << ns;
         QTest::newRow("lat east letter") << false << "23:30:00(L)" << ns;
         QTest::newRow("lat hemisphere missing") << false << "23:30:00" << ns;
@@ -119,6 +130,11 @@ private slots:
                                   << "";
         QTest::newRow("lon over limit") << true << "180:00:01(L)" << degree;
         QTest::newRow("lon minutes") << true << "046:61:00(O)" << minute;
+        QTest::newRow("lon below limit") << true << "179:59:59(L)"
+                                         << "";
+        QTest::newRow("lon minutes 60") << true << "046:60:00(O)" << minute;
+        QTest::newRow("lon seconds 60") << true << "046:15:60(O)" << second;
+        QTest::newRow("lon negative") << true << "-01:00:00(O)" << degree;
         QTest::newRow("lon north letter") << true << "046:15:00(N)" << lo;
         QTest::newRow("lon written as latitude") << true << "46:15:00(O)" << lonFormat;
     }
@@ -201,6 +217,10 @@ private slots:
         QTest::newRow("before start") << QPointF(-0.01, 0) << 100.0 << 3;
         QTest::newRow("between") << QPointF(0.005, 0) << 100.0 << 5;
         QTest::newRow("zero tolerance at start") << QPointF(0, 0) << 0.0 << 5;
+        QTest::newRow("zero tolerance at end") << QPointF(0.01, 0) << 0.0 << 5;
+        QTest::newRow("equidistant far off the line") << QPointF(0.005, 1) << 100.0 << 5;
+        QTest::newRow("far off the line past the end") << QPointF(0.011, 1) << 100.0 << 4;
+        QTest::newRow("far off the line before the start") << QPointF(-0.001, 1) << 100.0 << 3;
     }
     void positionOnSegment() {
         QFETCH(QPointF, point);

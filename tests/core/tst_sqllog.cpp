@@ -104,6 +104,23 @@ private slots:
         row("23", "cannot insert a NULL", 3);
         row("24", "General SQL error.", -1);
         row("case-sensitive rule 2", "VIOLATION OF FOREIGN KEY", -1);
+        // A message that two neighbouring rules match takes the earlier one's text.
+        row("2 before 3", "violation of FOREIGN KEY; duplicate value", 1);
+        row("3 before 4", "duplicate value; Field value required", 2);
+        row("4 before 5", "Field value required; Missing right quote", 3);
+        row("5 before 6", "Missing right quote; non-null values", 4);
+        row("6 before 7", "non-null values; Key value for constraint FK", 3);
+        row("7 before 8", "Key value for constraint FK; Cannot insert a null into column", 1);
+        row("8 before 9", "column does not allow nulls; lock time", 3);
+        row("9 before 10", "lock time; Cannot DELETE", 5);
+        row("10 before 11", "Cannot DELETE; duplicate key", 1);
+        row("11 before 13", "duplicate key; 00383", 2, true);
+        row("13 before 14", "00383 00805", 1);
+        row("14 before 15", "00805 00382", 2);
+        row("15 before 16", "00382 00341", 6);
+        row("16 before 17", "00341 Duplicate Value", 3);
+        row("19 before 23", "Master has detail; insert a null", 1);
+        row("22 before 23", "Master record missing; insert a null", 1);
     }
     void errorTexts() {
         QFETCH(QString, message);

@@ -360,6 +360,11 @@ private slots:
             << "15/03/2021 10:20:30" << true << QDateTime(QDate(2021, 3, 15), QTime(10, 20, 30));
         QTest::newRow("empty mask") << "  /  /    " << true << QDateTime();
         QTest::newRow("day zero") << "30/12/1899" << true << QDateTime();
+        QTest::newRow("day one") << "31/12/1899" << true
+                                 << QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+        QTest::newRow("noon of day zero")
+            << "30/12/1899 12:00:00" << true << QDateTime(QDate(1899, 12, 30), QTime(12, 0));
+        QTest::newRow("mask one blank short") << "  /  /   " << false << QDateTime();
         QTest::newRow("impossible date") << "31/02/2020" << false << QDateTime();
         QTest::newRow("empty text") << "" << false << QDateTime();
     }

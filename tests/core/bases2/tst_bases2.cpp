@@ -234,6 +234,73 @@ private slots:
                  answer == MsgButton::Cancel ? QStringLiteral("ANITA") : stored);
     }
 
+    // Every way out of a changed record asks first; Cancel keeps the change where it is, No drops
+    // it and Yes saves it, and either goes on.
+    void cdsPendingChangesBeforeLeavingTheRecord_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<MsgButton>("answer");
+        const QList<std::pair<const char*, MsgButton>> answers{
+            {"cancel", MsgButton::Cancel}, {"no", MsgButton::No}, {"yes", MsgButton::Yes}};
+        for (const char* button : {"pbProximo", "pbUltimo", "pbPrimeiro", "pbNovo", "pbRetorna"})
+            for (const auto& [name, answer] : answers)
+                QTest::addRow("%s, %s", button, name) << QString::fromLatin1(button) << answer;
+    }
+    void cdsPendingChangesBeforeLeavingTheRecord() {
+        QFETCH(QString, button);
+        QFETCH(MsgButton, answer);
+        auto* w = open<TfrmCadTesteCDS>();
+        QPointer<TfrmCadTesteCDS> guard = w;
+        w->pbProximo->click();  // on the second record, so that "first" moves as well
+        type(w->dfNome, QStringLiteral("BIANCA"));
+        boxes_->answer(answer, kdv::test::ExpectedBox{
+                                   .text = kDesejaSalvarCDS,
+                                   .caption = QStringLiteral("Confirmação"),
+                                   .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   .defaultButton = MsgButton::Cancel});
+        w->findChild<QPushButton*>(button)->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
+        const bool goesOn = answer != MsgButton::Cancel;
+        QCOMPARE(row(2).value(0).toString(),
+                 answer == MsgButton::Yes ? QStringLiteral("BIANCA") : QStringLiteral("BIA"));
+        QCOMPARE(letters(), answer == MsgButton::Yes ? QStringLiteral("U") : QString());
+        QCOMPARE(w->isClosed(), goesOn && button == QLatin1String("pbRetorna"));
+        if (w->isClosed())
+            return;
+        QCOMPARE(w->Modificado, !goesOn);
+        const bool novo = goesOn && button == QLatin1String("pbNovo");
+        QCOMPARE(w->cdSetPri->state() == DataSetState::Insert, novo);
+        if (novo)
+            return;
+        int expected = 2;
+        if (goesOn && (button == QLatin1String("pbProximo") || button == QLatin1String("pbUltimo")))
+            expected = 3;
+        else if (goesOn && button == QLatin1String("pbPrimeiro"))
+            expected = 1;
+        static const QStringList nomes{QString(), QStringLiteral("ANA"), QStringLiteral("BIA"),
+                                       QStringLiteral("D'ÁVILA")};
+        const QString nome = goesOn ? nomes.value(expected) : QStringLiteral("BIANCA");
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), expected);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("NOME")).value().toString(), nome);
+    }
+
+    // "Confirma ALTERAÇÃO?" answered No keeps the change pending and writes nothing.
+    void cdsSaveDeclinedKeepsTheChange() {
+        auto* w = open<TfrmCadTesteCDS>();
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::No,
+                       kdv::test::ExpectedBox{.text = kAlteracaoCDS,
+                                              .caption = QStringLiteral("Confirmação"),
+                                              .buttons = MsgButton::Yes | MsgButton::No});
+        w->pbSalva->click();
+        checkBoxes();
+        QVERIFY(!w->Salvou);
+        QVERIFY(w->Modificado);
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("ANITA"));
+    }
+
     void cdsFailedApplyReachesTheOperatorAndStaysPending() {
         auto* w = open<TfrmCadTesteCDS>();
         type(w->dfCodigo, QStringLiteral("2"));  // the key of another record
@@ -307,6 +374,22 @@ private slots:
         QCOMPARE(letters(), fails ? QString() : QStringLiteral("D"));
         if (!fails)
             QVERIFY(audits().first().dump2.startsWith(QStringLiteral("CDTESTE=2;NOME=BIA")));
+    }
+
+    void cdsDeleteDeclinedChangesNothing() {
+        auto* w = open<TfrmCadTesteCDS>();
+        w->pbProximo->click();
+        boxes_->answer(MsgButton::No,
+                       kdv::test::ExpectedBox{.text = kExclusao,
+                                              .caption = QStringLiteral("Confirmação"),
+                                              .buttons = MsgButton::Yes | MsgButton::No,
+                                              .defaultButton = MsgButton::Yes});
+        w->pbExclui->click();
+        checkBoxes();
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(w->cdSetPri->recordCount(), 3);
+        QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 2);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
     }
 
     void cdsNewRecordFiltersToWhatIsInsertedFromNow() {
@@ -546,6 +629,51 @@ private slots:
         QTEST(w->QueryPri->recNo(), "recNo");
         QTEST(row(1).value(0).toString(), "stored");
         QTEST(w->Modificado, "modificado");
+    }
+
+    // A new record and return ask the same question as a move; Yes goes through the save's own
+    // question before going on.
+    void ipPendingChangesBeforeNewAndReturn_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<MsgButton>("answer");
+        const QList<std::pair<const char*, MsgButton>> answers{
+            {"cancel", MsgButton::Cancel}, {"no", MsgButton::No}, {"yes", MsgButton::Yes}};
+        for (const char* button : {"pbNovo", "pbRetorna"})
+            for (const auto& [name, answer] : answers)
+                QTest::addRow("%s, %s", button, name) << QString::fromLatin1(button) << answer;
+    }
+    void ipPendingChangesBeforeNewAndReturn() {
+        QFETCH(QString, button);
+        QFETCH(MsgButton, answer);
+        auto* w = open<TfrmCadTesteIP>();
+        QPointer<TfrmCadTesteIP> guard = w;
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(answer, kdv::test::ExpectedBox{
+                                   .text = kDesejaSalvarIP,
+                                   .caption = QStringLiteral("Confirmação"),
+                                   .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   .defaultButton = MsgButton::Cancel});
+        if (answer == MsgButton::Yes)
+            boxes_->answer(MsgButton::Yes,
+                           kdv::test::ExpectedBox{.text = kAlteracaoIP,
+                                                  .caption = QStringLiteral("Confirmação"),
+                                                  .buttons = MsgButton::Yes | MsgButton::No});
+        w->findChild<QPushButton*>(button)->click();
+        checkBoxes();
+        const bool goesOn = answer != MsgButton::Cancel;
+        QCOMPARE(row(1).value(0).toString(),
+                 answer == MsgButton::Yes ? QStringLiteral("ANITA") : QStringLiteral("ANA"));
+        QCOMPARE(letters(), answer == MsgButton::Yes ? QStringLiteral("UU") : QString());
+        QCOMPARE(count(QStringLiteral("TESTE")), 3);
+        QCOMPARE(w->isClosed(), goesOn && button == QLatin1String("pbRetorna"));
+        if (w->isClosed())
+            return;
+        QCOMPARE(w->Modificado, !goesOn);
+        QCOMPARE(w->QueryPri->state() == DataSetState::Insert, goesOn);
+        if (goesOn)  // a dropped change is not left in the cache to be applied later
+            QVERIFY(!w->QueryPri->updatesPending());
+        else
+            QCOMPARE(w->dfNome->text(), QStringLiteral("ANITA"));
     }
 
     void ipMissingPermissionDiscardsUnasked_data() {

@@ -129,6 +129,54 @@ private slots:
         checkBoxes();
     }
 
+    // The other moves, a new record and return ask as "next" does; the answer is kept.
+    void pendingChangesBeforeEveryWayOut_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<MsgButton>("answer");
+        const QList<std::pair<const char*, MsgButton>> answers{
+            {"cancel", MsgButton::Cancel}, {"no", MsgButton::No}, {"yes", MsgButton::Yes}};
+        for (const char* button : {"pbUltimo", "pbPrimeiro", "pbAnterior", "pbNovo", "pbRetorna"})
+            for (const auto& [name, answer] : answers)
+                QTest::addRow("%s, %s", button, name) << QString::fromLatin1(button) << answer;
+    }
+    void pendingChangesBeforeEveryWayOut() {
+        QFETCH(QString, button);
+        QFETCH(MsgButton, answer);
+        auto* w = open();
+        QPointer<QMdiSubWindow> sub = w->mdiSubWindow();
+        w->pbProximo->click();  // the middle record, so that every move moves
+        type(w->dfNome, QStringLiteral("BIANCA"));
+        boxes_->answer(answer, kdv::test::ExpectedBox{
+                                   .text = kDesejaSalvar,
+                                   .caption = QStringLiteral("Confirmação"),
+                                   .buttons = MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+                                   .defaultButton = MsgButton::Cancel});
+        w->findChild<QPushButton*>(button)->click();
+        settle();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
+        const bool goesOn = answer != MsgButton::Cancel;
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 2").value(0).value(0).toString(),
+                 answer == MsgButton::Yes ? QStringLiteral("BIANCA") : QStringLiteral("BIA"));
+        QCOMPARE(audits().size(), answer == MsgButton::Yes ? 1 : 0);
+        QCOMPARE(!sub, goesOn && button == QLatin1String("pbRetorna"));
+        if (!sub)
+            return;
+        QCOMPARE(w->Modificado, !goesOn);
+        const bool novo = goesOn && button == QLatin1String("pbNovo");
+        QCOMPARE(w->QueryPri->state() == kdv::data::DataSetState::Insert, novo);
+        if (novo)
+            return;
+        int recNo = 2;
+        if (goesOn && button == QLatin1String("pbUltimo"))
+            recNo = 3;
+        else if (goesOn && button != QLatin1String("pbRetorna"))
+            recNo = 1;
+        QCOMPARE(w->QueryPri->recNo(), recNo);
+        if (!goesOn)
+            QCOMPARE(w->dfNome->text(), QStringLiteral("BIANCA"));
+    }
+
     void insertStampsAuditsAndStartsAnother() {
         auto* w = open();
         w->pbNovo->click();
