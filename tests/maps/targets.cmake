@@ -14,3 +14,5 @@ kdv_test(test_maps_cadalvo SOURCES tst_cadalvo.cpp PlacesFixture.cpp
 # The target register on its real map page (Qt WebEngine, offscreen).
 kdv_test(test_maps_cadalvo_page SOURCES tst_cadalvo_pagina.cpp PlacesFixture.cpp
   LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_target_action_sets SOURCES tst_alvoacao_conjuntos.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)

@@ -8,3 +8,5 @@ kdv_test(test_maps_web_frame SOURCES tst_frame_mapa.cpp
   LIBS kdv_maps_web kdv_db kdv_test_support LABELS maps)
 kdv_test(test_maps_web_data SOURCES tst_mapa_dados.cpp
   LIBS kdv_maps_web kdv_db kdv_test_support LABELS maps)
+kdv_test(test_maps_web_enderecos SOURCES tst_endereco_colunas.cpp
+  LIBS kdv_maps_web kdv_db kdv_test_support LABELS maps)
