@@ -334,6 +334,19 @@ private slots:
         QTest::newRow("no meio do primeiro segmento")
             << tres << "segmento 1" << Pontos{{0.2, 0.5}, {0.5, 0.6}, {0.8, 0.5}}
             << QStringList{"0,0", "0.2,0.5", "0.5,0.6", "0.8,0.5", "1,0", "2,0"} << "0.2,0.5";
+        // Both ends of the road as far from the route's end (105,984 m, one degree): reversed,
+        // the new end the last point. Distances count in whole metres: half a metre more to the
+        // road's last vertex is still as far; a metre and a half more is farther.
+        const double metro = 1.0 / 105984;
+        QTest::newRow("no fim, extremos à mesma distância")
+            << dois << "ultimo" << Pontos{{1, 1}, {1.5, 0.5}, {2, 0}}
+            << QStringList{"0,0", "1,0", "2,0", "1.5,0.5", "1,1"} << "1,1";
+        QTest::newRow("no fim, meio metro a mais")
+            << dois << "ultimo" << Pontos{{1, 1}, {1.5, 0.5}, {2 + 0.5 * metro, 0}}
+            << QStringList{"0,0", "1,0", "2,0", "1.5,0.5", "1,1"} << "1,1";
+        QTest::newRow("no fim, metro e meio a mais")
+            << dois << "ultimo" << Pontos{{1, 1}, {1.5, 0.5}, {2 + 1.5 * metro, 0}}
+            << QStringList{"0,0", "1,0", "1,1", "1.5,0.5", "2.00001,0"} << "2.00001,0";
     }
     void anexaRodovia() {
         QFETCH(Pontos, rota);
