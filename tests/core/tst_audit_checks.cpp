@@ -344,6 +344,29 @@ private slots:
         relogio.setNow(QDateTime(QDate(2026, 12, 14), QTime(13, 0)));
         QVERIFY(lib::ViagemLogistica(7, 0));
     }
+
+    // A trip code from 1 up is the trip's own answer while it runs; below 1 the monitoring's
+    // planned trips answer.
+    void logisticsTripCodeLimit_data() {
+        QTest::addColumn<int>("cdViag");
+        QTest::addColumn<bool>("logistica");
+        QTest::newRow("trip 2, own answer") << 2 << true;
+        QTest::newRow("trip 1, own answer") << 1 << true;
+        QTest::newRow("trip 0, the monitoring's") << 0 << false;
+        QTest::newRow("trip -1, the monitoring's") << -1 << false;
+    }
+    void logisticsTripCodeLimit() {
+        QFETCH(int, cdViag);
+        QFETCH(bool, logistica);
+        AuditDatabase base;
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        base.exec(QStringLiteral(
+            "INSERT INTO VIAGEM (cdViag, flSituacao, dtPrevIni, flViagemLogistica) VALUES "
+            "(1, 1, '2026-12-14 08:00:00', 1), (2, 1, '2026-12-14 08:00:00', 1), "
+            "(31, 0, '2026-12-14 13:00:00', 0)"));
+        base.exec(QStringLiteral("INSERT INTO ViagMonit VALUES (7, 31)"));
+        QCOMPARE(lib::ViagemLogistica(7, cdViag), logistica);
+    }
 };
 
 QTEST_MAIN(TestAuditChecks)

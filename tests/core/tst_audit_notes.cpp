@@ -45,6 +45,26 @@ private slots:
                                                                      : QStringLiteral("55"))});
     }
 
+    // A trip of 0 or less is looked up on the monitoring; from 1 up it is written as given.
+    void historyTripAtItsLimit_data() {
+        QTest::addColumn<int>("cdViag");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("trip 1 as given") << 1 << QStringLiteral("1");
+        QTest::newRow("trip 0 looked up") << 0 << QStringLiteral("55");
+        QTest::newRow("trip -1 looked up") << -1 << QStringLiteral("55");
+    }
+    void historyTripAtItsLimit() {
+        QFETCH(int, cdViag);
+        QFETCH(QString, gravada);
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 55)"));
+        lib::GravaHistoricoViagV2(7, 12, cdViag, quando_, 4, QStringLiteral("Linha"));
+        KDV_COMPARE_ROWS(test::rows::MonitHist, test::readRows(base, test::rows::MonitHist),
+                         QStringList{QStringLiteral("7|2026-12-14 09:30:15.000|4|Linha|%1|"
+                                                    "agora|agora|12")
+                                         .arg(gravada)});
+    }
+
     void failedCheckpointIsLoggedAndTheHistoryStillWritten() {
         AuditDatabase base;
         base.exec(QStringLiteral("DROP TABLE MONITCHECKPOINT"));
