@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QTest>
 
@@ -18,6 +19,14 @@
 #include "tests/support/TempInstallation.h"
 
 namespace kdv::test {
+
+QStringList marcados(const QListWidget* lista) {
+    QStringList out;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked)
+            out << lista->item(i)->text();
+    return out;
+}
 
 PlacesFixture::PlacesFixture() = default;
 PlacesFixture::~PlacesFixture() = default;

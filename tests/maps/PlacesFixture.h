@@ -12,6 +12,7 @@
 #include <memory>
 
 class QComboBox;
+class QListWidget;
 class QLineEdit;
 class QMdiArea;
 class QWidget;
@@ -26,6 +27,9 @@ namespace kdv::test {
 class FreshDatabase;
 class ScriptedMessages;
 class TempInstallation;
+
+// The texts of a check list's ticked items, in the list's order.
+QStringList marcados(const QListWidget* lista);
 
 class PlacesFixture : public QObject {
 protected:

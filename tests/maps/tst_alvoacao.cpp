@@ -26,6 +26,7 @@
 #include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
+using kdv::test::marcados;
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
 
@@ -40,14 +41,6 @@ QDateTime hora(const QString& texto) {
 
 void clica(kdv::controls::DBRadioGroup* grupo, int item) {
     grupo->findChildren<QRadioButton*>().at(item)->click();
-}
-
-QStringList marcados(const QListWidget* lista) {
-    QStringList out;
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->checkState() == Qt::Checked)
-            out << lista->item(i)->text();
-    return out;
 }
 
 }  // namespace

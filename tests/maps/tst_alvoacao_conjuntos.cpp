@@ -9,17 +9,7 @@
 #include "tests/maps/PlacesFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
-namespace {
-
-QStringList marcados(const QListWidget* lista) {
-    QStringList out;
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->checkState() == Qt::Checked)
-            out << lista->item(i)->text();
-    return out;
-}
-
-}  // namespace
+using kdv::test::marcados;
 
 class TestAlvoAcaoConjuntos : public kdv::test::PlacesFixture {
     Q_OBJECT
