@@ -295,6 +295,47 @@ private slots:
         confereCaixas();
     }
 
+    // "&Novo" at start-up: shown by the include right, enabled only with include and alter; once
+    // the operator chooses a date, the include right alone enables it. Customer 101's only date
+    // is chosen by the start-up itself; customer 102 has two and waits for the operator.
+    void novoPorDireitos_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("visivel");
+        QTest::addColumn<bool>("abertura");      // enabled after Inicializa
+        QTest::addColumn<bool>("depoisDaData");  // enabled after the operator's date
+        for (int cli : {101, 102}) {
+            const QByteArray c = QByteArray::number(cli);
+            QTest::newRow(c + " inclui e altera")
+                << cli << codigos("200004", {1, 2, 4}) << true << true << true;
+            QTest::newRow(c + " só inclui")
+                << cli << codigos("200004", {1, 4}) << true << false << true;
+            QTest::newRow(c + " só altera")
+                << cli << codigos("200004", {2, 4}) << false << false << false;
+            QTest::newRow(c + " nenhum")
+                << cli << codigos("200004", {4}) << false << false << false;
+        }
+    }
+    void novoPorDireitos() {
+        QFETCH(int, cliente);
+        QFETCH(QStringList, codigos);
+        QFETCH(bool, visivel);
+        QFETCH(bool, abertura);
+        QFETCH(bool, depoisDaData);
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(cliente);
+        QVERIFY(w);
+        QCOMPARE(w->cmbData->currentIndex() >= 0, cliente == 101);
+        QCOMPARE(w->pbNovo->isVisibleTo(w), visivel);
+        QCOMPARE(w->pbNovo->isEnabled(), abertura);
+        w->cmbData->setCurrentIndex(w->cmbData->count() - 1);
+        w->cmbDataClick();
+        settle();
+        QCOMPARE(w->pbNovo->isVisibleTo(w), visivel);
+        QCOMPARE(w->pbNovo->isEnabled(), depoisDaData);
+        confereCaixas();
+    }
+
     // Each right against its own code in either module, as the rights table gives them: granted
     // with that code and the edit flag, refused without the code.
     void codigosDosDireitos_data() {

@@ -933,6 +933,57 @@ private slots:
         confereCaixas();
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM ControleVelTipoVeic")).toInt(), 1);
     }
+
+    // The list's save button on a rule whose code is not above 0 says so and looks no further;
+    // from code 1 up it checks the current row, and says nothing of an empty list. A new rule has
+    // no code (0) until a row is added, which posts it.
+    void salvarVelocidadeCodigoDaRegra_data() {
+        QTest::addColumn<int>("regra");      // 0: a new rule
+        QTest::addColumn<bool>("linha");     // a row without a vehicle type added first
+        QTest::addColumn<QString>("texto");  // empty: no box
+        const QString invalida = QStringLiteral("Regra de Contigência inválido");
+        QTest::newRow("1, linha sem tipo")
+            << 1 << true << QStringLiteral("Tipo de veículo não selecionado.");
+        QTest::newRow("1, lista vazia") << 1 << false << QString();
+        QTest::newRow("0 (nova), lista vazia") << 0 << false << invalida;
+        QTest::newRow("-1, lista vazia") << -1 << false << invalida;
+        QTest::newRow("-1, linha sem tipo") << -1 << true << invalida;
+    }
+    void salvarVelocidadeCodigoDaRegra() {
+        QFETCH(int, regra);
+        QFETCH(bool, linha);
+        QFETCH(QString, texto);
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp) VALUES (1, 101, '2026-03-01 00:00:00.000', 'UM', 1, 0, 10, 3), "
+            "(-1, 101, '2026-03-01 00:00:00.000', 'MENOS UM', 1, 0, 10, 3)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        if (regra == 0)
+            novaRegra(w);
+        else
+            QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {regra}));
+        settle();
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        QCOMPARE(l->dados()->recordCount(), 0);
+        if (linha) {
+            QVERIFY(l->pbAdiciona()->isEnabled());
+            l->pbAdiciona()->click();
+            settle();
+        }
+        QCOMPARE(w->regraAtual(), regra);
+        if (!texto.isEmpty())
+            caixas_->answer(MsgButton::Ok, {.text = texto,
+                                            .icon = kdv::ui::MsgIcon::Warning,
+                                            .caption = QStringLiteral("Atenção!"),
+                                            .buttons = MsgButton::Ok});
+        filho(w, QStringLiteral("btnSalvarExcessoVeloc"))->click();
+        settle();
+        confereCaixas();
+        QCOMPARE(linhas(QStringLiteral("SELECT cdgerriscocli, CDTPVEIC, VLVELOCEXCESSO, FLATIVO "
+                                       "FROM ControleVelTipoVeic")),
+                 (QList<QVariantList>{{11, 1, 80, 1}}));
+    }
 };
 
 QTEST_MAIN(TestSubListas)
