@@ -908,6 +908,55 @@ private slots:
                          QStringList{QStringLiteral("1|101|4|frota@x.invalid|agora|agora|7")});
     }
 
+    // A stored fleet manager or cooperated row changed: each value to its own column, the key
+    // and the inclusion kept, the change stamped.
+    void alteradoInteiro_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<int>("valorChave");
+        QTest::addColumn<QStringList>("digitados");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("fleet manager")
+            << "TfrmCadGerFrota"
+            << "INSERT INTO GestorFrota (cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, "
+               "CdOp) VALUES (9, 101, 4, 'a@x.invalid', '2020-03-04 05:06:07', '2020-03-04 "
+               "05:06:07', 3)"
+            << "cdGestor" << 9 << QStringList{"dsEmail=b@y.invalid", "cdTipoCar=5"}
+            << "9|101|5|b@y.invalid|2020-03-04 05:06:07.000|agora|7";
+        QTest::newRow("cooperated")
+            << "TfrmCadCooperCli"
+            << "INSERT INTO cooperado (CdCli, CdCooperado, dtIncl, dtAlter, CdOp) VALUES (101, "
+               "204, '2020-03-04 05:06:07', '2020-03-04 05:06:07', 3)"
+            << "CdCooperado" << 204 << QStringList{"nrcgccpf=11144477735"}
+            << "101|201|2020-03-04 05:06:07.000|agora|7";
+    }
+    void alteradoInteiro() {
+        QFETCH(QString, classe);
+        QFETCH(QString, linha);
+        QFETCH(QString, chave);
+        QFETCH(int, valorChave);
+        QFETCH(QStringList, digitados);
+        QFETCH(QString, gravada);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TipoCarroceria (cdTipoCar, dsTipoCar) VALUES (4, 'BAÚ'), (5, 'SIDER')"));
+        amb_->db->exec(linha);
+        auto* w = abre(classe, 101);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        QVERIFY(w->QueryPri->locate({chave}, {valorChave}));
+        const int r = w->QueryPri->recNo() - 1;
+        for (const QString& d : digitados)
+            QVERIFY2(
+                digita(w, r, d.section(QLatin1Char('='), 0, 0), d.section(QLatin1Char('='), 1)),
+                qPrintable(d));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        const kdv::test::RowKind& tipo = classe == QLatin1String("TfrmCadGerFrota")
+                                             ? kdv::test::rows::GestorFrota
+                                             : kdv::test::rows::Cooperado;
+        KDV_COMPARE_ROWS(tipo, kdv::test::readRows(*amb_->db, tipo), QStringList{gravada});
+    }
+
     // The fixed drop-downs show the stored codes' texts, and offer them.
     void listasFixas_data() {
         QTest::addColumn<QString>("classe");
