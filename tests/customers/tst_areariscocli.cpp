@@ -341,6 +341,67 @@ private slots:
         delete w;
     }
 
+    // Unlinking the focused area: a default area is refused only while the option is on; any
+    // other unlink asks first. The lists, the areas noted as unlinked and the stored links.
+    void desvinculaAreaFocada_data() {
+        QTest::addColumn<int>("ligada");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<bool>("recusa");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QStringList>("vinculadas");
+        QTest::addColumn<QStringList>("desvinculadas");
+        QTest::addColumn<QStringList>("gravadas");
+        const QStringList todas{"GERAL RODOVIA", "PADRAO NORTE", "PADRAO SUL"};
+        QTest::newRow("option off, default area, yes")
+            << 0 << "PADRAO SUL" << false << int(MsgButton::Yes) << QStringList{"GERAL RODOVIA"}
+            << QStringList{"2"} << QStringList{"3"};
+        QTest::newRow("option off, default area, no")
+            << 0 << "PADRAO SUL" << false << int(MsgButton::No)
+            << QStringList{"GERAL RODOVIA", "PADRAO SUL"} << QStringList{} << QStringList{"2", "3"};
+        QTest::newRow("option on, default area") << 1 << "PADRAO SUL" << true << int(MsgButton::Ok)
+                                                 << todas << QStringList{} << QStringList{"3"};
+        QTest::newRow("option on, other area, yes")
+            << 1 << "GERAL RODOVIA" << false << int(MsgButton::Yes)
+            << QStringList{"PADRAO NORTE", "PADRAO SUL"} << QStringList{"3"} << QStringList{};
+    }
+    void desvinculaAreaFocada() {
+        QFETCH(int, ligada);
+        QFETCH(QString, foco);
+        QFETCH(bool, recusa);
+        QFETCH(int, resposta);
+        QFETCH(QStringList, vinculadas);
+        QFETCH(QStringList, desvinculadas);
+        QFETCH(QStringList, gravadas);
+        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
+                      .arg(ligada));
+        db().exec(
+            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES (102, 2), "
+                           "(102, 3)"));
+        TFrmAreaRiscoCliente* w = abre(102);
+        QCOMPARE(w->chkPadrao->isChecked(), ligada == 1);
+        escolhe(*w->sgVinculadas, foco);
+        const auto botoes = recusa ? kdv::ui::MsgButtons(MsgButton::Ok)
+                                   : kdv::ui::MsgButtons(MsgButton::Yes | MsgButton::No);
+        caixas().answer(
+            MsgButton(resposta),
+            kdv::test::ExpectedBox{
+                .text = recusa ? QStringLiteral("Não é possível desvincular a área de risco "
+                                                "padrão pois o cliente está configurado para "
+                                                "utilizar as áreas de risco padrão Tarvello!")
+                               : kConfirmaSel,
+                .icon = recusa ? kdv::ui::MsgIcon::Warning : kdv::ui::MsgIcon::Question,
+                .caption = QStringLiteral("Atenção"),
+                .buttons = botoes});
+        w->findChild<QPushButton*>(QStringLiteral("btnLeft"))->click();
+        QCOMPARE(caixas().pending(), 0);
+        QCOMPARE(nomes(*w->sgVinculadas), vinculadas);
+        QCOMPARE(w->AreasDesvinculadas, desvinculadas);
+        salva(w);
+        QCOMPARE(links(102), gravadas);
+        QCOMPARE(opcao(102).toInt(), ligada);
+        delete w;
+    }
+
     // Without the right the areas move but nothing saves and closing asks nothing.
     void semDireitoMoveMasNaoSalva() {
         kdv::ListaDireitosAcesso() = QStringList();

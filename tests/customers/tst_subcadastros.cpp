@@ -91,16 +91,21 @@ class TestSubCadastros : public QObject {
         return dynamic_cast<T*>(w);
     }
 
-    // A typed cell: true when the cell took the text.
-    static bool digita(TfrmCadSubCliente* w, int linha, const QString& campo,
-                       const QString& texto) {
+    // The grid's column of a field.
+    static int coluna(TfrmCadSubCliente* w, const QString& campo) {
         const auto& colunas = w->grdPri->dataModel()->columns();
         for (int c = 0; c < colunas.size(); ++c)
             if (colunas[c].fieldName.compare(campo, Qt::CaseInsensitive) == 0)
-                return w->grdPri->model()->setData(w->grdPri->model()->index(linha, c), texto,
-                                                   Qt::EditRole);
+                return c;
         qFatal("no column %s", qPrintable(campo));
-        return false;
+        return -1;
+    }
+
+    // A typed cell: true when the cell took the text.
+    static bool digita(TfrmCadSubCliente* w, int linha, const QString& campo,
+                       const QString& texto) {
+        return w->grdPri->model()->setData(w->grdPri->model()->index(linha, coluna(w, campo)),
+                                           texto, Qt::EditRole);
     }
 
     // A look-up cell's drop-down opened, the item of that text chosen; the texts it offered.
@@ -784,13 +789,6 @@ private slots:
                            "204), (102, 205)"));
         auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
         QVERIFY(digita(w, 0, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
-        const auto& colunas = w->grdPri->dataModel()->columns();
-        const auto coluna = [&](const QString& campo) {
-            int c = 0;
-            while (colunas.at(c).fieldName.compare(campo, Qt::CaseInsensitive))
-                ++c;
-            return c;
-        };
         for (const auto& [campo, texto] :
              {std::pair{QStringLiteral("CdCooperado"),
                         QStringLiteral("COOPERATIVA SUL - 44455566600024")},
@@ -799,7 +797,7 @@ private slots:
             QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
         }
         const QModelIndex caixa =
-            w->grdPri->model()->index(0, coluna(QStringLiteral("flNaoVisualizaSite")));
+            w->grdPri->model()->index(0, coluna(w, QStringLiteral("flNaoVisualizaSite")));
         // ticked, then unticked where the case leaves it off
         QVERIFY(w->grdPri->model()->setData(caixa, Qt::Checked, Qt::CheckStateRole));
         if (!site)
@@ -811,6 +809,50 @@ private slots:
             kdv::test::readRows(*amb_->db, kdv::test::rows::VeiculoCliente),
             QStringList{
                 QStringLiteral("101|302|~|agora|agora|7|%1|204|%2").arg(codigo).arg(site ? 1 : 0)});
+    }
+
+    // A stored vehicle row changed in every cell: each value to its own column, the inclusion
+    // and the situation the window never sets kept.
+    void veiculoAlteradoInteiro_data() {
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<QString>("escolhido");
+        QTest::addColumn<int>("depois");
+        QTest::newRow("to the firm") << 205 << "COOPERATIVA SUL - 44455566600024" << 204;
+        QTest::newRow("to the person") << 204 << "JUAN PEREZ - AB1234567890" << 205;
+    }
+    void veiculoAlteradoInteiro() {
+        QFETCH(int, antes);
+        QFETCH(QString, escolhido);
+        QFETCH(int, depois);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO cooperado (CdCli, CdCooperado) VALUES (101, 204), (101, "
+                           "205)"));
+        amb_->db->exec(QStringLiteral("INSERT INTO VEICULOCLIENTE (CdCli, cdVeic, flSituacao, "
+                                      "dtAlter, dtIncl, CdOp, flTpOper, CdCooperado, "
+                                      "flNaoVisualizaSite) VALUES (101, 301, 2, '2020-03-04 "
+                                      "05:06:07', '2020-03-04 05:06:07', 3, 1, %1, 0)")
+                           .arg(antes));
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdVeic")}, {301}));
+        const int linha = w->QueryPri->recNo() - 1;
+        QVERIFY(digita(w, linha, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
+        for (const auto& [campo, texto] :
+             {std::pair{QStringLiteral("CdCooperado"), escolhido},
+              std::pair{QStringLiteral("flTpOper"), QStringLiteral("COLETA/ENTREGA")}}) {
+            const QStringList textos = escolhe(w, linha, campo, texto);
+            QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
+        }
+        const QModelIndex site =
+            w->grdPri->model()->index(linha, coluna(w, QStringLiteral("flNaoVisualizaSite")));
+        QVERIFY(w->grdPri->model()->setData(site, Qt::Checked, Qt::CheckStateRole));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::VeiculoCliente,
+                         kdv::test::readRows(*amb_->db, kdv::test::rows::VeiculoCliente),
+                         QStringList{QStringLiteral("101|302|2|agora|2020-03-04 05:06:07.000|7|4|"
+                                                    "%1|1")
+                                         .arg(depois)});
     }
 
     void veiculoRepetido() {
@@ -864,6 +906,55 @@ private slots:
         KDV_COMPARE_ROWS(kdv::test::rows::GestorFrota,
                          kdv::test::readRows(*amb_->db, kdv::test::rows::GestorFrota),
                          QStringList{QStringLiteral("1|101|4|frota@x.invalid|agora|agora|7")});
+    }
+
+    // A stored fleet manager or cooperated row changed: each value to its own column, the key
+    // and the inclusion kept, the change stamped.
+    void alteradoInteiro_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<int>("valorChave");
+        QTest::addColumn<QStringList>("digitados");
+        QTest::addColumn<QString>("gravada");
+        QTest::newRow("fleet manager")
+            << "TfrmCadGerFrota"
+            << "INSERT INTO GestorFrota (cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, "
+               "CdOp) VALUES (9, 101, 4, 'a@x.invalid', '2020-03-04 05:06:07', '2020-03-04 "
+               "05:06:07', 3)"
+            << "cdGestor" << 9 << QStringList{"dsEmail=b@y.invalid", "cdTipoCar=5"}
+            << "9|101|5|b@y.invalid|2020-03-04 05:06:07.000|agora|7";
+        QTest::newRow("cooperated")
+            << "TfrmCadCooperCli"
+            << "INSERT INTO cooperado (CdCli, CdCooperado, dtIncl, dtAlter, CdOp) VALUES (101, "
+               "204, '2020-03-04 05:06:07', '2020-03-04 05:06:07', 3)"
+            << "CdCooperado" << 204 << QStringList{"nrcgccpf=11144477735"}
+            << "101|201|2020-03-04 05:06:07.000|agora|7";
+    }
+    void alteradoInteiro() {
+        QFETCH(QString, classe);
+        QFETCH(QString, linha);
+        QFETCH(QString, chave);
+        QFETCH(int, valorChave);
+        QFETCH(QStringList, digitados);
+        QFETCH(QString, gravada);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TipoCarroceria (cdTipoCar, dsTipoCar) VALUES (4, 'BAÚ'), (5, 'SIDER')"));
+        amb_->db->exec(linha);
+        auto* w = abre(classe, 101);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        QVERIFY(w->QueryPri->locate({chave}, {valorChave}));
+        const int r = w->QueryPri->recNo() - 1;
+        for (const QString& d : digitados)
+            QVERIFY2(
+                digita(w, r, d.section(QLatin1Char('='), 0, 0), d.section(QLatin1Char('='), 1)),
+                qPrintable(d));
+        salva(w, kConfirmaAlteracao);
+        confereCaixas();
+        const kdv::test::RowKind& tipo = classe == QLatin1String("TfrmCadGerFrota")
+                                             ? kdv::test::rows::GestorFrota
+                                             : kdv::test::rows::Cooperado;
+        KDV_COMPARE_ROWS(tipo, kdv::test::readRows(*amb_->db, tipo), QStringList{gravada});
     }
 
     // The fixed drop-downs show the stored codes' texts, and offer them.

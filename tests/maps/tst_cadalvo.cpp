@@ -967,6 +967,53 @@ private slots:
         QVERIFY(!w->Modificado);
         QVERIFY(scripts().contains(QStringLiteral("map.setZoom(3);")));
     }
+
+    // Both answers of "&Cancelar" on a new target linked to a chosen customer: Yes drops the row
+    // and empties and disables the customer drop-down; No keeps both as they were. The map is
+    // reset either way.
+    void cancelWithACustomerChosen_data() {
+        QTest::addColumn<MsgButton>("resposta");
+        QTest::newRow("yes") << MsgButton::Yes;
+        QTest::newRow("no") << MsgButton::No;
+    }
+    void cancelWithACustomerChosen() {
+        QFETCH(MsgButton, resposta);
+        auto* w = abre();
+        QVERIFY(w);
+        novoCirculo(w, QStringLiteral("DESISTO"));
+        w->btnCarregaClientes->click();
+        choose(w->cbCliente, QStringLiteral("TRANSPORTES ACME"));
+        QVERIFY(w->cbCliente->isEnabled());
+        const bool modificado = w->Modificado;
+        page_->scripts.clear();
+        kdv::test::ExpectedBox pergunta;
+        pergunta.text = QStringLiteral("Deseja cancelar a inclusão ou alterações pendentes?");
+        pergunta.icon = kdv::ui::MsgIcon::Question;
+        pergunta.caption = QStringLiteral("Confirmação");
+        pergunta.buttons = MsgButton::Yes | MsgButton::No;
+        pergunta.defaultButton = MsgButton::No;
+        boxes_->answer(resposta, pergunta);
+        w->pbCancela->click();
+        settle();
+        checkBoxes();
+        QVERIFY(scripts().contains(QStringLiteral("map.setZoom(3);")));
+        if (resposta == MsgButton::Yes) {
+            QCOMPARE(w->cdSetPri->rowCount(), 0);
+            QVERIFY(!w->Modificado);
+            QVERIFY(!w->cdsCliente->isActive());
+            QCOMPARE(w->cbCliente->count(), 0);
+            QCOMPARE(w->cbCliente->currentIndex(), -1);
+            QVERIFY(!w->cbCliente->isEnabled());
+        } else {
+            QCOMPARE(w->cdSetPri->state(), DataSetState::Insert);
+            QCOMPARE(campo(w, "DSNOMEALVO").toString(), QStringLiteral("DESISTO"));
+            QCOMPARE(w->Modificado, modificado);
+            QVERIFY(w->cdsCliente->isActive());
+            QCOMPARE(w->cbCliente->count(), 2);
+            QCOMPARE(w->cbCliente->currentText(), QStringLiteral("TRANSPORTES ACME"));
+            QVERIFY(w->cbCliente->isEnabled());
+        }
+    }
 };
 
 QTEST_MAIN(TestCadAlvo)

@@ -489,6 +489,73 @@ private slots:
         QCOMPARE(map_->cdCli, QStringLiteral("0"));
     }
 
+    // Every code a marker message carries, "undefined", empty or missing, reaches the handler and
+    // the control as "0"; a real code as sent. The double click's support point comes under
+    // "cdApoio" and is passed as received.
+    void markerCodesWithoutValue_data() {
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("enviado");  // "-" leaves the key out
+        QTest::addColumn<QString>("esperado");
+        const char* codigos[] = {"cdCli",  "cdVeic", "cdViag", "cdMonit",
+                                 "cdDest", "cdRota", "cdDoc",  "cdPontoApoio"};
+        for (const char* evento : {"markerclick", "markerdblclick"})
+            for (const char* codigo : codigos) {
+                const bool apoioDuplo =
+                    QByteArray(evento) == "markerdblclick" && QByteArray(codigo) == "cdPontoApoio";
+                const QString chave = apoioDuplo ? QStringLiteral("cdApoio") : codigo;
+                const auto linha = [&](const char* caso, const QString& enviado,
+                                       const QString& esperado) {
+                    QTest::addRow("%s %s %s", evento, codigo, caso)
+                        << QString::fromLatin1(evento) << chave << enviado << esperado;
+                };
+                linha("undefined", QStringLiteral("undefined"),
+                      apoioDuplo ? QStringLiteral("undefined") : QStringLiteral("0"));
+                linha("empty", QString(), apoioDuplo ? QString() : QStringLiteral("0"));
+                linha("missing", QStringLiteral("-"), apoioDuplo ? QString() : QStringLiteral("0"));
+                linha("code", QStringLiteral("907"), QStringLiteral("907"));
+            }
+    }
+    void markerCodesWithoutValue() {
+        QFETCH(QString, evento);
+        QFETCH(QString, chave);
+        QFETCH(QString, enviado);
+        QFETCH(QString, esperado);
+        carregada();
+        QStringList recebido;
+        map_->OnMarcaClick = [&](TGoogleMap*, const QString&, const QString&, const QString&,
+                                 const QString& cli, const QString& veic, const QString& viag,
+                                 const QString& monit, const QString& apoio, const QString& dest,
+                                 const QString& rota, const QString& doc, const QDateTime&, double,
+                                 double, const QString&, const QString&, const QString&,
+                                 const QString&, const QString&) {
+            recebido = {cli, veic, viag, monit, dest, rota, doc, apoio};
+        };
+        // Every other code has a value of its own, so a code read from another key shows.
+        const QString apoio = evento == u"markerdblclick" ? QStringLiteral("cdApoio")
+                                                          : QStringLiteral("cdPontoApoio");
+        const QStringList chaves{"cdCli",  "cdVeic", "cdViag", "cdMonit",
+                                 "cdDest", "cdRota", "cdDoc",  apoio};
+        QStringList esperados;
+        QString mensagem = QStringLiteral("event=%1&lat=-23.5&lng=-46.625&").arg(evento);
+        for (int i = 0; i < chaves.size(); ++i) {
+            const QString valor = QString::number(101 + i);
+            if (chaves[i] != chave) {
+                mensagem += chaves[i] + u'=' + valor + u'&';
+                esperados << valor;
+            } else {
+                if (enviado != u"-")
+                    mensagem += chaves[i] + u'=' + enviado + u'&';
+                esperados << esperado;
+            }
+        }
+        status(mensagem);
+        QCOMPARE(recebido, esperados);
+        const QStringList guardados{map_->cdCli,  map_->cdVeic, map_->cdViag, map_->cdMonit,
+                                    map_->cdDest, map_->cdRota, map_->cdDoc,  map_->cdPontoApoio};
+        QCOMPARE(guardados, esperados);
+    }
+
     void markerDragAndRightClick() {
         carregada();
         QStringList solta, direito;

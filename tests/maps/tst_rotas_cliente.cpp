@@ -923,6 +923,46 @@ private slots:
         checkBoxes();
     }
 
+    // The copy window's two lists hold the stops of kind 1 or 2 only, and "Adicionar Todos"
+    // copies what the source list holds (as a kind 1 stop).
+    void copyListsStopKinds_data() {
+        QTest::addColumn<QString>("flParada");
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("null") << "NULL" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << true;
+        QTest::newRow("3") << "3" << false;
+    }
+    void copyListsStopKinds() {
+        QFETCH(QString, flParada);
+        QFETCH(bool, listada);
+        // ROTA A holds support point 2, ROTA B support point 1, both stops of the kind tried.
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                            "(1, 101, 1, 51, 901, 2, %1, 10001), (2, 101, 2, 52, 906, 1, %1, 5)")
+                 .arg(flParada));
+        auto* rotas = abre(101);
+        rotas->Pesquisa();  // ROTA A
+        auto* c = rotas->CopiaPontos();
+        QVERIFY(c);
+        QCOMPARE(coluna(c->qryAtuais, "CDAPOIO"), listada ? QStringList("2") : QStringList());
+        choose(c->cbRotaOrigem, QStringLiteral("ROTA B"));
+        QTest::mouseClick(c->btnListarPontosApoio, Qt::LeftButton);
+        QCOMPARE(coluna(c->qryCopiar, "CDAPOIO"), listada ? QStringList("1") : QStringList());
+        QTest::mouseClick(c->btnAddTodos, Qt::LeftButton);
+        // The copy: no sequence (read as -1), a kind 1 stop.
+        const QList<QVariantList> copiada =
+            listada ? QList<QVariantList>{{101, 1, 1, -1, 1}} : QList<QVariantList>{};
+        QCOMPARE(rows(QStringLiteral("SELECT CDCLI, CDROTA, CDAPOIO, ISNULL(VLSEQ, -1), FLPARADA "
+                                     "FROM PONTOSROTACLI WHERE CDROTA = 1 AND CDAPOIO = 1")),
+                 copiada);
+        // ordered by sequence: the copy has none, so it comes first
+        const QStringList atuais = listada ? QStringList{"1", "2"} : QStringList();
+        QCOMPARE(coluna(c->qryAtuais, "CDAPOIO"), atuais);
+        checkBoxes();
+    }
+
     // The procedures' rule: points in route order, each kept at the distance or more from the
     // last kept one, the first always.
     void distanceProcedures() {

@@ -257,6 +257,9 @@ inline constexpr RowKind VeiculoCliente{
     "VEICULOCLIENTE",
     "CdCli, cdVeic, flSituacao, dtAlter, dtIncl, CdOp, flTpOper, CdCooperado, flNaoVisualizaSite",
     "CdCli, cdVeic"};
+// A person or firm responsible for, or cooperated with, a customer.
+inline constexpr RowKind Cooperado{"cooperado", "CdCli, CdCooperado, dtIncl, dtAlter, CdOp",
+                                   "CdCli, CdCooperado"};
 // A customer's fleet manager for a body type.
 inline constexpr RowKind GestorFrota{
     "GestorFrota", "cdGestor, CdCli, cdTipoCar, dsEmail, dtIncl, dtAlter, CdOp", "cdGestor"};
