@@ -158,17 +158,26 @@ private slots:
 
     void connectionFailureBeforeTheFirstTry() {
         AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
         db::Connection::named(QStringLiteral("unidacConnection"))
             .setConnectionString(QStringLiteral("Provider=KDV.Embedded;Data Source=") +
                                  base.installation().path(QStringLiteral("sem/pasta")) +
                                  QStringLiteral(";Initial Catalog=x.db"));
         QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ")), -2);
-        QCOMPARE(base.blockSubjects(QStringLiteral("BuscaID.log")),
-                 QStringList{QStringLiteral("Erro no BuscaID : ")});
-        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM LogIntegracao WHERE dsRotina = "
-                                           "'vrFuncDBV5.BuscaID - 4'"))
-                     .toInt(),
-                 1);
+        const auto blocos = base.blocks(QStringLiteral("BuscaID.log"));
+        QCOMPARE(blocos.size(), 1);
+        QCOMPARE(blocos[0].first, QStringLiteral("Erro no BuscaID : "));
+        const QString mensagem = blocos[0].second;
+        QVERIFY(!mensagem.isEmpty());
+        // The whole row: this executable's company, no rule nor process, the general routine.
+        QCOMPARE(base.rowTexts(QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsRegra, dsAcao, "
+                                              "dsProcesso, dsExcecao FROM LogIntegracao")),
+                 QStringList{QStringLiteral("40|vrFuncDBV5.BuscaID - 4||Entrar em contao com o "
+                                            "desenvolvimento informando o cdLog.|~|Erro geral "
+                                            "ocorrido na segunda rotina BuscaID. Exceção: ") +
+                             mensagem +
+                             QStringLiteral(". Parametros: pstrNomeTab => CONTADOR "
+                                            "pstrNomeCampo => CDPFJ")});
         QVERIFY(pausas_.isEmpty());
     }
 

@@ -4,6 +4,8 @@
 #include "core/lib/UHistoricoViag.h"
 #include "core/lib/ULogOperacao.h"
 #include "core/lib/USitMonitoracao.h"
+#include "platform/base/Clock.h"
+#include "platform/db/DbError.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
@@ -391,6 +393,253 @@ private slots:
         QCOMPARE(feitas, QStringList{recebido});
         responde = false;  // a reply without a row answers 0
         QCOMPARE(lib::GravaLogUtilizacaoMapa(acao, mapa, id, op, modulo, tela), 0);
+    }
+
+    // A checkpoint's point and city are written from 1 up and are none at 0 or less, each on
+    // its own; the whole checkpoint row read back.
+    void checkpointPointAndCityAtTheirLimit_data() {
+        QTest::addColumn<int>("ponto");
+        QTest::addColumn<int>("cidade");
+        QTest::addColumn<QString>("gravados");
+        QTest::newRow("point 1, city 2") << 1 << 2 << "1|2";
+        QTest::newRow("point 2, city 1") << 2 << 1 << "2|1";
+        QTest::newRow("point 0, city 1") << 0 << 1 << "~|1";
+        QTest::newRow("point 1, city 0") << 1 << 0 << "1|~";
+        QTest::newRow("point -1, city 2") << -1 << 2 << "~|2";
+        QTest::newRow("point 2, city -1") << 2 << -1 << "2|~";
+    }
+    void checkpointPointAndCityAtTheirLimit() {
+        QFETCH(int, ponto);
+        QFETCH(int, cidade);
+        QFETCH(QString, gravados);
+        AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 55)"));
+        lib::GravaHistoricoViag(7, 12, quando_, ponto, cidade, 3, QStringLiteral("Nota"));
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                         test::readRows(base, test::rows::MonitCheckPoint),
+                         QStringList{QStringLiteral("7|12|%1|2026-12-14 09:30:15.000|Nota|3|"
+                                                    "agora|agora")
+                                         .arg(gravados)});
+    }
+
+    // Every setter in its four cases (on or off, confirmed by support or not): its flag and time
+    // column read back with the other flags untouched, and the note: the whole checkpoint
+    // written with the operation's time, or none when no note is asked for.
+    void everySetterEveryCase_data() {
+        QTest::addColumn<int>("setter");
+        QTest::addColumn<bool>("ligado");
+        QTest::addColumn<QString>("suporte");
+        QTest::addColumn<bool>("comNota");
+        QTest::addColumn<QString>("gravado");  // all the monitoring's flags and time columns
+        QTest::addColumn<QString>("nota");
+        // FLBLOQUEADO, dtbloqueio, flProibeDesEngate, flTravaBau, flSireneLed, dtSireneLed,
+        // flAlerta as they were, and the columns each setter writes.
+        const QStringList antes{"9", "2020-01-01T00:00:00.000", "9", "9",
+                                "9", "2020-01-01T00:00:00.000", "9"};
+        const struct {
+            const char* nome;
+            const char* ligado;
+            const char* desligado;
+            int coluna;
+            const char* dataLigado;  // the time column when on, nullptr when there is none
+        } setters[] = {
+            {"block", "Veículo Bloqueado as ", "Veículo Desbloqueado as ", 0,
+             "2026-12-14T09:30:15.000"},
+            {"release", "Proibido desengate as ", "Permitido desengate as ", 2, nullptr},
+            {"trunk", "Baú Travado as ", "Baú Destravado as ", 3, nullptr},
+            {"siren", "Sirene Ligada as ", "Sirene Desligada as ", 4, "2026-12-14T11:00:00.000"},
+            {"hazard", "Pisca Alerta Ligado as ", "Pisca Alerta Desligado as ", 6, nullptr},
+        };
+        int i = 0;
+        for (const auto& s : setters) {
+            const auto linha = [&](bool ligado, const char* suporte, const char* flag,
+                                   bool comNota) {
+                QStringList depois = antes;
+                depois[s.coluna] = QString::fromLatin1(flag);
+                if (s.dataLigado)
+                    depois[s.coluna + 1] =
+                        ligado ? QString::fromLatin1(s.dataLigado) : QStringLiteral("~");
+                QTest::addRow("%s %s, flag '%s'%s", s.nome, ligado ? "on" : "off", suporte,
+                              comNota ? "" : ", no note")
+                    << i << ligado << QString::fromLatin1(suporte) << comNota
+                    << depois.join(QLatin1Char('|'))
+                    << QString::fromUtf8(ligado ? s.ligado : s.desligado);
+            };
+            linha(true, "1", "2", true);
+            linha(true, "0", "1", true);
+            linha(true, "", "1", false);
+            linha(false, "1", "0", true);
+            linha(false, "0", "~", false);
+            linha(false, "2", "~", true);
+            ++i;
+        }
+    }
+    void everySetterEveryCase() {
+        QFETCH(int, setter);
+        QFETCH(bool, ligado);
+        QFETCH(QString, suporte);
+        QFETCH(bool, comNota);
+        QFETCH(QString, gravado);
+        QFETCH(QString, nota);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+        base.exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, cdViag, FLBLOQUEADO, dtBloqueio, "
+            "flProibeDesEngate, flTravaBau, flSireneLed, dtSireneLed, flAlerta) VALUES (7, 55, 9, "
+            "'2020-01-01', 9, 9, 9, '2020-01-01', 9), (8, 56, 9, '2020-01-01', 9, 9, 9, "
+            "'2020-01-01', 9)"));
+        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
+        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
+                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
+        // The operation's time carries milliseconds: the block's time column keeps whole seconds.
+        const QDateTime operacao = quando_.addMSecs(400);
+        QVERIFY(setters[setter](7, 12, ligado, operacao, comNota, suporte));
+        const QString todas = QStringLiteral(
+            "SELECT FLBLOQUEADO, dtbloqueio, flProibeDesEngate, flTravaBau, flSireneLed, "
+            "dtSireneLed, flAlerta FROM MONITORACAO WHERE cdMonit = %1");
+        QCOMPARE(base.rowTexts(todas.arg(7)), QStringList{gravado});
+        QCOMPARE(base.rowTexts(todas.arg(8)),
+                 QStringList{QStringLiteral("9|2020-01-01T00:00:00.000|9|9|9|"
+                                            "2020-01-01T00:00:00.000|9")});
+        const QStringList notas =
+            comNota ? QStringList{QStringLiteral("7|12|~|~|2026-12-14 09:30:15.400|") + nota +
+                                  QStringLiteral("14/12/2026 09:30:15|0|agora|agora")}
+                    : QStringList{};
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
+                         test::readRows(base, test::rows::MonitCheckPoint), notas);
+        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHIST")).toInt(),
+                 comNota ? 1 : 0);
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    // An event that cannot be written answers False with its error text and leaves one
+    // integration-log row.
+    void eventFailureRecorded() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("DROP TABLE MonitEvento"));
+        QString erro;
+        QVERIFY(!lib::GravaMonitEvento(7, 9, 4, 5, 6, quando_, erro, QStringLiteral("Dados"), 12,
+                                       13, 31, quando_.addSecs(60), 18, 20));
+        const QString inicio = QStringLiteral("Erro ao gravar evento 4, Monit=7,Viagem=9,cdMsg=6");
+        QVERIFY2(erro.startsWith(inicio), qPrintable(erro));
+        // The error's own message follows with no separator.
+        const QString mensagem = erro.mid(inicio.size());
+        QVERIFY(!mensagem.isEmpty() && !mensagem.startsWith(QLatin1Char(' ')));
+        const auto linhas = base.integrationRows();
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0].rotina, QStringLiteral("GravaMonitEvento"));
+        QCOMPARE(linhas[0].acao,
+                 QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
+        QCOMPARE(linhas[0].excecao,
+                 QStringLiteral("Erro ocorrido ao gravar MonitEvento. Exceção => ") + mensagem +
+                     QStringLiteral(
+                         ". Parametros: pnumCdMonit => 7 pnumCdViag => 9 pnumCdEvento => 4 "
+                         "pnumNConf => 5 pnumCdMsg => 6 pdtPos => 14/12/2026 09:30:15 pdsDados "
+                         "=> Dados pcdTpAlvo => 12 pcdAlvo => 13 pcdOp => 31 pdtEvt => "
+                         "14/12/2026 09:31:15 pcdMot1 => 18 pcdMot2 => 20"));
+    }
+
+    // Tries that fail leave one integration-log row each; a try answering 0 ends the tries.
+    void alertLevelTries_data() {
+        QTest::addColumn<QStringList>("respostas");  // per try: a number, or "erro"
+        QTest::addColumn<bool>("resultado");
+        QTest::addColumn<int>("chamadas");
+        QTest::addColumn<int>("linhas");     // integration rows of failed tries
+        QTest::addColumn<bool>("geral");     // and the row of the routine's own failure
+        QTest::addColumn<QString>("bloco");  // message of the alert-level block, empty for none
+        QTest::newRow("0 at once") << QStringList{"0"} << true << 1 << 0 << false << "";
+        QTest::newRow("1, then 0") << QStringList{"1", "0"} << true << 2 << 0 << false << "";
+        QTest::newRow("-1 twice, then 0")
+            << QStringList{"-1", "-1", "0"} << true << 3 << 0 << false << "";
+        QTest::newRow("-1 three times")
+            << QStringList{"-1", "-1", "-1"} << false << 3 << 0 << false << "ERRO : -1";
+        QTest::newRow("a failure, then 0")
+            << QStringList{"erro", "0"} << true << 2 << 1 << false << "";
+        QTest::newRow("two failures, then 7")
+            << QStringList{"erro", "erro", "7"} << false << 3 << 2 << false << "ERRO : 7";
+        QTest::newRow("7, then two failures")
+            << QStringList{"7", "erro", "erro"} << false << 3 << 2 << true << "";
+    }
+    void alertLevelTries() {
+        QFETCH(QStringList, respostas);
+        QFETCH(bool, resultado);
+        QFETCH(int, chamadas);
+        QFETCH(int, linhas);
+        QFETCH(bool, geral);
+        QFETCH(QString, bloco);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        int feitas = 0;
+        {
+            const test::ScriptedProcedure procedimento(
+                QStringLiteral("spAjustaNivelAlertaMonitoracao"), {QStringLiteral("cdMonit")},
+                [&](db::ProcedureContext& c, QList<db::ProcParam>&) {
+                    const QString r = respostas.value(feitas++, QStringLiteral("0"));
+                    if (r == QLatin1String("erro"))
+                        throw db::EngineError(QStringLiteral("Timeout expired"));
+                    db::ProcResult p;
+                    p.resultSets =
+                        c.execute(QStringLiteral("SELECT %1 AS flRetorno").arg(r)).resultSets;
+                    return p;
+                });
+            QCOMPARE(lib::AjustaNivelAlertaMonitoracao(8), resultado);
+        }
+        QCOMPARE(feitas, chamadas);
+        const auto rows = base.integrationRows();
+        QCOMPARE(rows.size(), linhas + (geral ? 1 : 0));
+        for (int i = 0; i < linhas; ++i) {
+            QCOMPARE(rows[i].rotina, QStringLiteral("AjustaNivelAlertaMonitoracao"));
+            QCOMPARE(rows[i].acao, QStringLiteral("Entrar em contato com a equipe de integração"));
+            QVERIFY2(rows[i].excecao.startsWith(QStringLiteral(
+                         "Erro ocorrido ao executar spAjustaNivelAlertaMonitoracao. Exceção: ")),
+                     qPrintable(rows[i].excecao));
+            QVERIFY(rows[i].excecao.endsWith(QStringLiteral(". Parametros: pnumcdMonit => 8")));
+        }
+        if (geral) {
+            QCOMPARE(rows.last().rotina, QStringLiteral("AjustaNivelAlertaMonitoracao"));
+            QCOMPARE(rows.last().acao,
+                     QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
+            QVERIFY2(rows.last().excecao.startsWith(
+                         QStringLiteral("Erro ocorrido ao executar a rotina "
+                                        "AjustaNivelAlertaMonitoracao. Exceção => ")),
+                     qPrintable(rows.last().excecao));
+            QVERIFY(rows.last().excecao.endsWith(QStringLiteral(". Parametros: pnumCdMonit => 8")));
+        }
+        const auto blocos = base.blocks(QStringLiteral("AjustaAlerta_Korvid.log"));
+        if (bloco.isEmpty()) {
+            QVERIFY(blocos.isEmpty());
+        } else {
+            QCOMPARE(blocos.size(), 1);
+            QCOMPARE(blocos[0].first, QStringLiteral("Monitoração:8"));
+            QCOMPARE(blocos[0].second, bloco);
+        }
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    // The audit row's eight values in the table's order, texts upper-cased a to z only; the
+    // access row with each kind of access.
+    void auditAndAccessRowsWhole() {
+        AuditDatabase base;
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+        QVERIFY(lib::GravaLogOperacao(QStringLiteral("frmCadVeic"), QStringLiteral("NOME=ação"),
+                                      QStringLiteral("CPF=null"), QStringLiteral("joão"),
+                                      QStringLiteral("10.0.0.1"), QStringLiteral("d"), 31));
+        QCOMPARE(base.rowTexts(QStringLiteral("SELECT * FROM log_tarv")),
+                 QStringList{QStringLiteral("FRMCADVEIC|NOME=AçãO|CPF=NULL|31|"
+                                            "2026-12-14T11:00:00.000|D|10.0.0.1|JOãO")});
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        lib::GravaLogAcessoOp(QStringLiteral("Korvid.exe"), 31, 0);
+        lib::GravaLogAcessoOp(QStringLiteral("Outro.exe"), 32, 1);
+        QCOMPARE(base.rowTexts(QStringLiteral(
+                     "SELECT dsModulo, cdOp, flTipoAcesso FROM LogAcessoOp ORDER BY cdOp")),
+                 (QStringList{QStringLiteral("Korvid|31|0"), QStringLiteral("Outro|32|1")}));
+        // The workstation's own clock, not the server's.
+        for (const QVariantList& a :
+             base.rows(QStringLiteral("SELECT dtAcesso FROM LogAcessoOp"))) {
+            QVERIFY(a[0].toDateTime() >= antes);
+            QVERIFY(a[0].toDateTime() <= QDateTime::currentDateTime().addSecs(1));
+        }
     }
 };
 
