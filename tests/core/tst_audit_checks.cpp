@@ -182,6 +182,28 @@ private slots:
         QVERIFY(caixas.shown().isEmpty());
     }
 
+    // The command's restriction is read before an interval starting or ending at midnight lets
+    // it go: what the provider reports on that read reaches the window.
+    void unreadableRestrictionReachesTheWindow_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("start at midnight") << "00:00:00"
+                                           << "18:00:00";
+        QTest::newRow("end at midnight") << "08:00:00"
+                                         << "00:00:00";
+    }
+    void unreadableRestrictionReachesTheWindow() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        fixture(base, inicio, fim);
+        base.exec(QStringLiteral("DROP TABLE CMDREGRANPERMHORARIO"));
+        QVERIFY_THROWS_EXCEPTION(kdv::db::ProviderError,
+                                 lib::VerificaHorarioPermitidoComando(20, 5));
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
     void ruleChangeAsksWhenTripsUseIt() {
         AuditDatabase base;
         test::ScriptedMessages caixas;

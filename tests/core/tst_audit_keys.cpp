@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("process named: no lookup") << 0 << true << "Carga" << true << 0;
         QTest::newRow("blank process: lookup") << 0 << true << "   " << true << 40;
         QTest::newRow("given code with process") << 5 << true << "" << true << 5;
+        QTest::newRow("-1 as given") << -1 << false << QString() << true << -1;
+        QTest::newRow("-1 with a blank process, as given") << -1 << true << "" << true << -1;
     }
     void integrationRowCompany() {
         QFETCH(int, codigo);

@@ -48,18 +48,27 @@ private slots:
     }
 
     // A trip of 0 or less is looked up on the monitoring; from 1 up it is written as given.
+    // With no trip found it is none, whatever was given below 1.
     void historyTripAtItsLimit_data() {
         QTest::addColumn<int>("cdViag");
+        QTest::addColumn<QString>("daMonitoracao");  // the monitoring's trip, empty: no row
         QTest::addColumn<QString>("gravada");
-        QTest::newRow("trip 1 as given") << 1 << QStringLiteral("1");
-        QTest::newRow("trip 0 looked up") << 0 << QStringLiteral("55");
-        QTest::newRow("trip -1 looked up") << -1 << QStringLiteral("55");
+        QTest::newRow("trip 1 as given") << 1 << "55" << QStringLiteral("1");
+        QTest::newRow("trip 0 looked up") << 0 << "55" << QStringLiteral("55");
+        QTest::newRow("trip -1 looked up") << -1 << "55" << QStringLiteral("55");
+        QTest::newRow("trip 1, monitoring without one") << 1 << "NULL" << QStringLiteral("1");
+        QTest::newRow("trip 0, monitoring without one") << 0 << "NULL" << QStringLiteral("~");
+        QTest::newRow("trip -1, monitoring without one") << -1 << "NULL" << QStringLiteral("~");
+        QTest::newRow("trip 0, no monitoring") << 0 << "" << QStringLiteral("~");
     }
     void historyTripAtItsLimit() {
         QFETCH(int, cdViag);
+        QFETCH(QString, daMonitoracao);
         QFETCH(QString, gravada);
         AuditDatabase base;
-        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, 55)"));
+        if (!daMonitoracao.isEmpty())
+            base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag) VALUES (7, %1)")
+                          .arg(daMonitoracao));
         lib::GravaHistoricoViagV2(7, 12, cdViag, quando_, 4, QStringLiteral("Linha"));
         KDV_COMPARE_ROWS(test::rows::MonitHist, test::readRows(base, test::rows::MonitHist),
                          QStringList{QStringLiteral("7|2026-12-14 09:30:15.000|4|Linha|%1|"
@@ -511,6 +520,52 @@ private slots:
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHIST")).toInt(),
                  comNota ? 1 : 0);
         QVERIFY(caixas.shown().isEmpty());
+    }
+
+    // A setter whose update fails: through the execute helper the error is logged (and shown for
+    // the hazard lights turned on) and no note is written; run directly it reaches the caller.
+    void setterFailures_data() {
+        QTest::addColumn<int>("setter");  // 5: the block as the mail windows keep it
+        QTest::addColumn<bool>("ligado");
+        QTest::addColumn<int>("efeito");  // 0 logged only, 1 logged and shown, 2 raised
+        const char* nomes[] = {"block", "release", "trunk", "siren", "hazard", "mail block"};
+        const int efeitos[][2] = {{0, 0}, {0, 0}, {0, 0}, {2, 2}, {2, 1}, {0, 0}};  // off, on
+        for (int s = 0; s < 6; ++s)
+            for (bool ligado : {false, true})
+                QTest::addRow("%s %s", nomes[s], ligado ? "on" : "off")
+                    << s << ligado << efeitos[s][ligado ? 1 : 0];
+    }
+    void setterFailures() {
+        QFETCH(int, setter);
+        QFETCH(bool, ligado);
+        QFETCH(int, efeito);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        caixas.answerAllWithDefault(true);
+        base.exec(QStringLiteral("DROP TABLE MONITORACAO"));
+        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
+        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
+                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
+        bool escapou = false;
+        bool resposta = true;
+        try {
+            resposta = setter < 5
+                           ? setters[setter](7, 12, ligado, quando_, true, QStringLiteral("1"))
+                           : lib::AjustaBloqueioVeiculo(7, 12, quando_, ligado, true);
+        } catch (const std::exception&) {
+            escapou = true;
+        }
+        QCOMPARE(escapou, efeito == 2);
+        if (!escapou)
+            QVERIFY(!resposta);
+        QCOMPARE(base.blockSubjects(QStringLiteral("ExecuteSQL_Korvid.log")).size(),
+                 efeito == 2 ? 0 : 1);
+        QCOMPARE(caixas.shown().size(), efeito == 1 ? 1 : 0);
+        if (efeito == 1)
+            QCOMPARE(caixas.shown().first().caption,
+                     QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 0);
+        QVERIFY(base.integrationRows().isEmpty());
     }
 
     // An event that cannot be written answers False with its error text and leaves one
