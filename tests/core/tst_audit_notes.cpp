@@ -14,6 +14,13 @@
 using namespace kdv;
 using kdv::test::AuditDatabase;
 
+namespace {
+// The monitoring's state setters: block, trailer release, trunk, siren, hazard lights.
+using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
+const Setter kSetters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate, lib::AjustaSitBau,
+                           lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
+}  // namespace
+
 class TestAuditNotes : public QObject {
     Q_OBJECT
     const QDateTime quando_{QDate(2026, 12, 14), QTime(9, 30, 15)};
@@ -277,10 +284,7 @@ private slots:
             QStringLiteral("INSERT INTO MONITORACAO (cdMonit, FLBLOQUEADO, dtBloqueio, "
                            "flProibeDesEngate, flTravaBau, flSireneLed, flAlerta) VALUES "
                            "(7, 9, GETDATE(), 9, 9, 9, 9)"));
-        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
-        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
-                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
-        QVERIFY(setters[setter](7, 12, ligado, quando_, true, suporte));
+        QVERIFY(kSetters[setter](7, 12, ligado, quando_, true, suporte));
         const QVariantList m =
             base.rows(QStringLiteral("SELECT %1 FROM MONITORACAO").arg(leitura)).value(0);
         QCOMPARE(m.value(0).isNull(), valor.isNull());
@@ -498,12 +502,9 @@ private slots:
             "flProibeDesEngate, flTravaBau, flSireneLed, dtSireneLed, flAlerta) VALUES (7, 55, 9, "
             "'2020-01-01', 9, 9, 9, '2020-01-01', 9), (8, 56, 9, '2020-01-01', 9, 9, 9, "
             "'2020-01-01', 9)"));
-        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
-        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
-                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
         // The operation's time carries milliseconds: the block's time column keeps whole seconds.
         const QDateTime operacao = quando_.addMSecs(400);
-        QVERIFY(setters[setter](7, 12, ligado, operacao, comNota, suporte));
+        QVERIFY(kSetters[setter](7, 12, ligado, operacao, comNota, suporte));
         const QString todas = QStringLiteral(
             "SELECT FLBLOQUEADO, dtbloqueio, flProibeDesEngate, flTravaBau, flSireneLed, "
             "dtSireneLed, flAlerta FROM MONITORACAO WHERE cdMonit = %1");
@@ -543,14 +544,11 @@ private slots:
         test::ScriptedMessages caixas;
         caixas.answerAllWithDefault(true);
         base.exec(QStringLiteral("DROP TABLE MONITORACAO"));
-        using Setter = bool (*)(int, int, bool, const QDateTime&, bool, const QString&);
-        const Setter setters[] = {lib::AjustaSitBloqueio, lib::AjustaSitDesengate,
-                                  lib::AjustaSitBau, lib::AjustaSitSireneLed, lib::AjustaSitAlerta};
         bool escapou = false;
         bool resposta = true;
         try {
             resposta = setter < 5
-                           ? setters[setter](7, 12, ligado, quando_, true, QStringLiteral("1"))
+                           ? kSetters[setter](7, 12, ligado, quando_, true, QStringLiteral("1"))
                            : lib::AjustaBloqueioVeiculo(7, 12, quando_, ligado, true);
         } catch (const std::exception&) {
             escapou = true;
