@@ -228,6 +228,23 @@ private slots:
         QCOMPARE(linha.value(4).toString(), comProcesso ? processo : QString());
         QCOMPARE(linha.value(5).toString(), QStringLiteral("Regra"));
     }
+
+    // The company of an executable by its name; a blank name stands for this executable.
+    void companyOfAnExecutable_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("empty: this executable") << "" << 40;
+        QTest::newRow("blanks: this executable") << "   " << 40;
+        QTest::newRow("named") << "Gateway.exe" << 55;
+        QTest::newRow("unknown") << "Outro.exe" << 0;
+    }
+    void companyOfAnExecutable() {
+        QFETCH(QString, nome);
+        AuditDatabase base;
+        base.exec(QStringLiteral(
+            "INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40), ('Gateway.exe', 55)"));
+        QTEST(lib::RecuperaCodigoEmpresaRastreamento(nome), "codigo");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAuditKeys)

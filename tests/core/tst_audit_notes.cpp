@@ -566,6 +566,50 @@ private slots:
         QVERIFY(base.integrationRows().isEmpty());
     }
 
+    // A history line that cannot be written leaves one integration-log row with every argument.
+    void failedHistoryLineIsLogged() {
+        AuditDatabase base;
+        base.exec(QStringLiteral("DROP TABLE MONITHIST"));
+        lib::GravaHistoricoViagV2(7, 12, 55, quando_, 4, QStringLiteral("Linha"));
+        const auto linhas = base.integrationRows();
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas[0].rotina, QStringLiteral("GravaHistoricoViagV2"));
+        QCOMPARE(linhas[0].acao,
+                 QStringLiteral("Entrar em contato com o desenvolvimento informando o CdLog."));
+        const QString excecao = linhas[0].excecao;
+        QVERIFY2(excecao.startsWith(QStringLiteral(
+                     "Erro ocorrido ao efetuar INSERT na tabela MONITHIST. Exceção: ")),
+                 qPrintable(excecao));
+        QVERIFY2(excecao.endsWith(QStringLiteral(
+                     ". Parametros: cdmonit => 7 cdOp => 12 cdviag => 55 flTipoHist => 4 dtHist "
+                     "=> 14/12/2026 09:30:15 dsHist => Linha")),
+                 qPrintable(excecao));
+    }
+
+    // A checkpoint that cannot be written: the monitoring note's error is logged and shown, the
+    // resend note's only logged; neither reaches the caller.
+    void failedSessionCheckpoints_data() {
+        QTest::addColumn<bool>("reenvio");
+        QTest::newRow("monitoring note: logged and shown") << false;
+        QTest::newRow("resend note: logged only") << true;
+    }
+    void failedSessionCheckpoints() {
+        QFETCH(bool, reenvio);
+        AuditDatabase base;
+        test::ScriptedMessages caixas;
+        caixas.answerAllWithDefault(true);
+        base.exec(QStringLiteral("DROP TABLE MONITCHECKPOINT"));
+        if (reenvio)
+            lib::GravaCheckPointReenvio(7, QStringLiteral("Bloqueio"));
+        else
+            lib::GravaCheckPointMonit(7, QStringLiteral("Nota"));
+        QCOMPARE(base.blockSubjects(QStringLiteral("ExecuteSQL_Korvid.log")).size(), 1);
+        QCOMPARE(caixas.shown().size(), reenvio ? 0 : 1);
+        if (!reenvio)
+            QCOMPARE(caixas.shown().first().caption,
+                     QStringLiteral("Informação do Banco de Dados"));
+    }
+
     // An event that cannot be written answers False with its error text and leaves one
     // integration-log row.
     void eventFailureRecorded() {

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 
@@ -334,6 +335,32 @@ private slots:
         if (when == QDateTime(QDate(2020, 6, 1), QTime(0, 0)))  // the server's date, at its clock
             QCOMPARE(ClientePossuiServico(customer, group), has);
         QVERIFY(database_->installation().read(QStringLiteral("uGeral")).isEmpty());
+    }
+
+    // Only a permission of exactly 1 grants the service.
+    void customerServiceOnlyOne_data() {
+        QTest::addColumn<QString>("permissao");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("null") << "NULL" << false;
+    }
+    void customerServiceOnlyOne() {
+        QFETCH(QString, permissao);
+        const test::ScriptedProcedure procedimento(
+            QStringLiteral("FATspVerificaPermissaoServico"),
+            {QStringLiteral("cdCli"), QStringLiteral("cdFatGrupoProduto"),
+             QStringLiteral("dtConsulta")},
+            [&permissao](db::ProcedureContext& c, QList<db::ProcParam>&) {
+                db::ProcResult r;
+                r.resultSets =
+                    c.execute(QStringLiteral("SELECT %1 AS POSSUIPERMISSAO").arg(permissao))
+                        .resultSets;
+                return r;
+            });
+        QTEST(ClientePossuiServico(100, 29, QDateTime(QDate(2020, 6, 1), QTime(0, 0))), "has");
     }
 
 private:
