@@ -354,6 +354,17 @@ private slots:
         QVERIFY(lib::ViagemLogistica(7, 0));
     }
 
+    // A planned trip of the monitoring is nearer than one with no planned start.
+    void logisticsTripWithoutPlannedStart() {
+        AuditDatabase base;
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        base.exec(QStringLiteral(
+            "INSERT INTO VIAGEM (cdViag, flSituacao, dtPrevIni, flViagemLogistica) VALUES "
+            "(30, 0, '2026-12-20 12:00:00', 0), (31, 0, NULL, 1)"));
+        base.exec(QStringLiteral("INSERT INTO ViagMonit VALUES (7, 30), (7, 31)"));
+        QVERIFY(!lib::ViagemLogistica(7, 0));
+    }
+
     // A trip code from 1 up is the trip's own answer while it runs; below 1 the monitoring's
     // planned trips answer.
     void logisticsTripCodeLimit_data() {

@@ -181,6 +181,18 @@ private slots:
         QVERIFY(pausas_.isEmpty());
     }
 
+    // The ADO form draws on the general connection: the key generator's connection failing
+    // does not touch it.
+    void adoFormWithoutTheKeyConnection() {
+        AuditDatabase base;
+        db::Connection::named(QStringLiteral("unidacConnection"))
+            .setConnectionString(QStringLiteral("Provider=KDV.Embedded;Data Source=") +
+                                 base.installation().path(QStringLiteral("sem/pasta")) +
+                                 QStringLiteral(";Initial Catalog=x.db"));
+        QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDAPOIO"), nullptr), 1);
+        QVERIFY(!QFile::exists(base.installation().path(QStringLiteral("BuscaID.log"))));
+    }
+
     // Which company a row names: the code given, or this executable's when the code is 0 (the
     // second form only when the process is blank).
     void integrationRowCompany_data() {
