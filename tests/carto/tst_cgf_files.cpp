@@ -767,6 +767,35 @@ private slots:
         }
     }
 
+    // One point alone on each side of the table and one inside. Deleting the one that holds a
+    // side pulls that side in to the nearest object left; deleting the inner one changes
+    // nothing. The header on disk says the same, indexed or not.
+    void deletingTheObjectOfEachSide_data() {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<TFloatRect>("extents");
+        QTest::newRow("left") << 1 << TFloatRect{4, 10, 10, 0};
+        QTest::newRow("top") << 2 << TFloatRect{0, 8, 10, 0};
+        QTest::newRow("right") << 3 << TFloatRect{0, 10, 9, 0};
+        QTest::newRow("bottom") << 4 << TFloatRect{0, 10, 10, 5};
+        QTest::newRow("inside") << 5 << TFloatRect{0, 10, 10, 0};
+    }
+    void deletingTheObjectOfEachSide() {
+        QFETCH(int, deleted);
+        QFETCH(TFloatRect, extents);
+        for (const bool withIndex : {false, true}) {
+            MemoryTable t(CgfFile::newTableImage(4, {}),
+                          withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
+            QVERIFY(t.open());
+            for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
+                t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
+            QCOMPARE(t.file.header().Extents, (TFloatRect{0, 10, 10, 0}));
+            QVERIFY(t.file.markDeleted(t.file.findById(deleted)));
+            QCOMPARE(t.file.header().Extents, extents);
+            QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
+            QCOMPARE(t.file.header().ObjectCount, 4);
+        }
+    }
+
     // A damaged chain ends the walk with one warning to the handler, never a box or a loop.
     void damagedChainsEndWithAWarning_data() {
         QTest::addColumn<int>("file");
