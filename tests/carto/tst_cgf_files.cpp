@@ -796,6 +796,38 @@ private slots:
         }
     }
 
+    // The same five points, one of them moved: a side pulled inward by the object that held it
+    // is found again from all objects; a move outward or along a side widens or keeps it.
+    void movingTheObjectOfEachSide_data() {
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<TFloatRect>("extents");
+        QTest::newRow("left, inward") << 1 << TFloatPoint{3, 5} << TFloatRect{3, 10, 10, 0};
+        QTest::newRow("top, inward") << 2 << TFloatPoint{5, 9} << TFloatRect{0, 9, 10, 0};
+        QTest::newRow("right, inward") << 3 << TFloatPoint{8, 5} << TFloatRect{0, 10, 9, 0};
+        QTest::newRow("bottom, inward") << 4 << TFloatPoint{4, 1} << TFloatRect{0, 10, 10, 1};
+        QTest::newRow("bottom, outward") << 4 << TFloatPoint{4, -2} << TFloatRect{0, 10, 10, -2};
+        QTest::newRow("left, along it") << 1 << TFloatPoint{0, 6} << TFloatRect{0, 10, 10, 0};
+        QTest::newRow("inside, beyond the right")
+            << 5 << TFloatPoint{12, 8} << TFloatRect{0, 10, 12, 0};
+    }
+    void movingTheObjectOfEachSide() {
+        QFETCH(int, moved);
+        QFETCH(TFloatPoint, to);
+        QFETCH(TFloatRect, extents);
+        for (const bool withIndex : {false, true}) {
+            MemoryTable t(CgfFile::newTableImage(4, {}),
+                          withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
+            QVERIFY(t.open());
+            for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
+                t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
+            t.file.modify(t.file.findById(moved), pointInfo(to.X, to.Y), nullptr);
+            QCOMPARE(t.file.header().Extents, extents);
+            QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
+            QCOMPARE(t.file.header().ObjectCount, 5);
+        }
+    }
+
     // A damaged chain ends the walk with one warning to the handler, never a box or a loop.
     void damagedChainsEndWithAWarning_data() {
         QTest::addColumn<int>("file");
