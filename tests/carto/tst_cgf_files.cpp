@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <functional>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CartoIndexBuilder.h"
@@ -110,6 +111,24 @@ QList<std::int32_t> pointCandidates(const CgfFile& f, TFloatPoint p, double reac
         return false;
     });
     return out;
+}
+
+// Five points, one alone on each side of a table (left, top, right, bottom) and one inside,
+// indexed and not: after the change, the extents in the header and on disk, and the count.
+void checkSideTable(const std::function<void(CgfFile&)>& change, const TFloatRect& extents,
+                    int count) {
+    for (const bool withIndex : {false, true}) {
+        MemoryTable t(CgfFile::newTableImage(4, {}),
+                      withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
+        QVERIFY(t.open());
+        for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
+            t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
+        QCOMPARE(t.file.header().Extents, (TFloatRect{0, 10, 10, 0}));
+        change(t.file);
+        QCOMPARE(t.file.header().Extents, extents);
+        QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
+        QCOMPARE(t.file.header().ObjectCount, count);
+    }
 }
 
 // A file whose n-th write (counted over every file sharing the counter) stores half its bytes
@@ -767,9 +786,8 @@ private slots:
         }
     }
 
-    // One point alone on each side of the table and one inside. Deleting the one that holds a
-    // side pulls that side in to the nearest object left; deleting the inner one changes
-    // nothing. The header on disk says the same, indexed or not.
+    // Deleting the one object that holds a side pulls that side in to the nearest object
+    // left; deleting the inner one changes nothing.
     void deletingTheObjectOfEachSide_data() {
         QTest::addColumn<int>("deleted");
         QTest::addColumn<TFloatRect>("extents");
@@ -782,21 +800,11 @@ private slots:
     void deletingTheObjectOfEachSide() {
         QFETCH(int, deleted);
         QFETCH(TFloatRect, extents);
-        for (const bool withIndex : {false, true}) {
-            MemoryTable t(CgfFile::newTableImage(4, {}),
-                          withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
-            QVERIFY(t.open());
-            for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
-                t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
-            QCOMPARE(t.file.header().Extents, (TFloatRect{0, 10, 10, 0}));
-            QVERIFY(t.file.markDeleted(t.file.findById(deleted)));
-            QCOMPARE(t.file.header().Extents, extents);
-            QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
-            QCOMPARE(t.file.header().ObjectCount, 4);
-        }
+        checkSideTable([&](CgfFile& f) { QVERIFY(f.markDeleted(f.findById(deleted))); }, extents,
+                       4);
     }
 
-    // The same five points, one of them moved: a side pulled inward by the object that held it
+    // One of the five points moved: a side pulled inward by the object that held it
     // is found again from all objects; a move outward or along a side widens or keeps it.
     void movingTheObjectOfEachSide_data() {
         QTest::addColumn<int>("moved");
@@ -815,17 +823,9 @@ private slots:
         QFETCH(int, moved);
         QFETCH(TFloatPoint, to);
         QFETCH(TFloatRect, extents);
-        for (const bool withIndex : {false, true}) {
-            MemoryTable t(CgfFile::newTableImage(4, {}),
-                          withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
-            QVERIFY(t.open());
-            for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
-                t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
-            t.file.modify(t.file.findById(moved), pointInfo(to.X, to.Y), nullptr);
-            QCOMPARE(t.file.header().Extents, extents);
-            QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
-            QCOMPARE(t.file.header().ObjectCount, 5);
-        }
+        checkSideTable(
+            [&](CgfFile& f) { f.modify(f.findById(moved), pointInfo(to.X, to.Y), nullptr); },
+            extents, 5);
     }
 
     // A damaged chain ends the walk with one warning to the handler, never a box or a loop.
