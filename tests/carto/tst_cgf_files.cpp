@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <functional>
 
 #include "carto/core/ByteStream.h"
 #include "carto/core/CartoIndexBuilder.h"
@@ -110,6 +111,24 @@ QList<std::int32_t> pointCandidates(const CgfFile& f, TFloatPoint p, double reac
         return false;
     });
     return out;
+}
+
+// Five points, one alone on each side of a table (left, top, right, bottom) and one inside,
+// indexed and not: after the change, the extents in the header and on disk, and the count.
+void checkSideTable(const std::function<void(CgfFile&)>& change, const TFloatRect& extents,
+                    int count) {
+    for (const bool withIndex : {false, true}) {
+        MemoryTable t(CgfFile::newTableImage(4, {}),
+                      withIndex ? emptyIndex(4, kGrid, 2, 2) : QByteArray());
+        QVERIFY(t.open());
+        for (const TFloatPoint& p : {TFloatPoint{0, 5}, {5, 10}, {10, 5}, {4, 0}, {9, 8}})
+            t.file.append(pointInfo(p.X, p.Y), symbolData(0, 8));
+        QCOMPARE(t.file.header().Extents, (TFloatRect{0, 10, 10, 0}));
+        change(t.file);
+        QCOMPARE(t.file.header().Extents, extents);
+        QCOMPARE(le::getRect(t.cgf.bytes(0, 603), 62), extents);
+        QCOMPARE(t.file.header().ObjectCount, count);
+    }
 }
 
 // A file whose n-th write (counted over every file sharing the counter) stores half its bytes
@@ -765,6 +784,48 @@ private slots:
             QCOMPARE(t.file.header().Extents, TFloatRect{});
             QCOMPARE(t.file.header().ObjectCount, 0);
         }
+    }
+
+    // Deleting the one object that holds a side pulls that side in to the nearest object
+    // left; deleting the inner one changes nothing.
+    void deletingTheObjectOfEachSide_data() {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<TFloatRect>("extents");
+        QTest::newRow("left") << 1 << TFloatRect{4, 10, 10, 0};
+        QTest::newRow("top") << 2 << TFloatRect{0, 8, 10, 0};
+        QTest::newRow("right") << 3 << TFloatRect{0, 10, 9, 0};
+        QTest::newRow("bottom") << 4 << TFloatRect{0, 10, 10, 5};
+        QTest::newRow("inside") << 5 << TFloatRect{0, 10, 10, 0};
+    }
+    void deletingTheObjectOfEachSide() {
+        QFETCH(int, deleted);
+        QFETCH(TFloatRect, extents);
+        checkSideTable([&](CgfFile& f) { QVERIFY(f.markDeleted(f.findById(deleted))); }, extents,
+                       4);
+    }
+
+    // One of the five points moved: a side pulled inward by the object that held it
+    // is found again from all objects; a move outward or along a side widens or keeps it.
+    void movingTheObjectOfEachSide_data() {
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<TFloatPoint>("to");
+        QTest::addColumn<TFloatRect>("extents");
+        QTest::newRow("left, inward") << 1 << TFloatPoint{3, 5} << TFloatRect{3, 10, 10, 0};
+        QTest::newRow("top, inward") << 2 << TFloatPoint{5, 9} << TFloatRect{0, 9, 10, 0};
+        QTest::newRow("right, inward") << 3 << TFloatPoint{8, 5} << TFloatRect{0, 10, 9, 0};
+        QTest::newRow("bottom, inward") << 4 << TFloatPoint{4, 1} << TFloatRect{0, 10, 10, 1};
+        QTest::newRow("bottom, outward") << 4 << TFloatPoint{4, -2} << TFloatRect{0, 10, 10, -2};
+        QTest::newRow("left, along it") << 1 << TFloatPoint{0, 6} << TFloatRect{0, 10, 10, 0};
+        QTest::newRow("inside, beyond the right")
+            << 5 << TFloatPoint{12, 8} << TFloatRect{0, 10, 12, 0};
+    }
+    void movingTheObjectOfEachSide() {
+        QFETCH(int, moved);
+        QFETCH(TFloatPoint, to);
+        QFETCH(TFloatRect, extents);
+        checkSideTable(
+            [&](CgfFile& f) { f.modify(f.findById(moved), pointInfo(to.X, to.Y), nullptr); },
+            extents, 5);
     }
 
     // A damaged chain ends the walk with one warning to the handler, never a box or a loop.

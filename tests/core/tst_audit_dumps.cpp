@@ -82,6 +82,11 @@ private slots:
         linha(false, "update from a digit text that is no number")
             << QList<CampoLog>{campo("END", "12abc", "13")} << OperacaoLog::Alteracao << "END=12abc"
             << "END=null";
+        // Old values starting with "1" and "9", the ends of the digits written as they were.
+        linha(false, "update from 1 and from 9 keeps the old values")
+            << QList<CampoLog>{campo("UM", 1, 5), campo("NOVE", 9, 5), campo("NOVENTA", "90", "5")}
+            << OperacaoLog::Alteracao << "UM=1;NOVE=9;NOVENTA=90"
+            << "UM=1;NOVE=9;NOVENTA=90";
         linha(false, "update of a flag")
             << QList<CampoLog>{campo("FL", false, true, kBool)} << OperacaoLog::Alteracao << "FL=0"
             << "FL=0";
@@ -102,6 +107,10 @@ private slots:
                                campo("LETRA", "A0", "A0")}
             << OperacaoLog::Exclusao << "QTD=0;CEP=1310;NR=9;BARRA;DOIS;ARROBA;LETRA=A0"
             << "QTD=0;CEP=1310;NR=9;BARRA;DOIS;ARROBA;LETRA=A0";
+        linha(false, "delete of a value emptied meanwhile: the name alone")
+            << QList<CampoLog>{campo("NOME", "ANA", ""), campo("CD", 4, 4)} << OperacaoLog::Exclusao
+            << "NOME;CD=4"
+            << "NOME;CD=4";
         linha(true, "insert: the new values; empty ones by name")
             << pessoa(kNulo, "ANA") << OperacaoLog::Inclusao
             << "CDPF=7;NOME=ANA;FOTO;FLATIVO=True;cdrowid=3;NROWS=2"

@@ -158,18 +158,39 @@ private slots:
 
     void connectionFailureBeforeTheFirstTry() {
         AuditDatabase base;
+        base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
         db::Connection::named(QStringLiteral("unidacConnection"))
             .setConnectionString(QStringLiteral("Provider=KDV.Embedded;Data Source=") +
                                  base.installation().path(QStringLiteral("sem/pasta")) +
                                  QStringLiteral(";Initial Catalog=x.db"));
         QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDPFJ")), -2);
-        QCOMPARE(base.blockSubjects(QStringLiteral("BuscaID.log")),
-                 QStringList{QStringLiteral("Erro no BuscaID : ")});
-        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM LogIntegracao WHERE dsRotina = "
-                                           "'vrFuncDBV5.BuscaID - 4'"))
-                     .toInt(),
-                 1);
+        const auto blocos = base.blocks(QStringLiteral("BuscaID.log"));
+        QCOMPARE(blocos.size(), 1);
+        QCOMPARE(blocos[0].first, QStringLiteral("Erro no BuscaID : "));
+        const QString mensagem = blocos[0].second;
+        QVERIFY(!mensagem.isEmpty());
+        // The whole row: this executable's company, no rule nor process, the general routine.
+        QCOMPARE(base.rowTexts(QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsRegra, dsAcao, "
+                                              "dsProcesso, dsExcecao FROM LogIntegracao")),
+                 QStringList{QStringLiteral("40|vrFuncDBV5.BuscaID - 4||Entrar em contao com o "
+                                            "desenvolvimento informando o cdLog.|~|Erro geral "
+                                            "ocorrido na segunda rotina BuscaID. Exceção: ") +
+                             mensagem +
+                             QStringLiteral(". Parametros: pstrNomeTab => CONTADOR "
+                                            "pstrNomeCampo => CDPFJ")});
         QVERIFY(pausas_.isEmpty());
+    }
+
+    // The ADO form draws on the general connection: the key generator's connection failing
+    // does not touch it.
+    void adoFormWithoutTheKeyConnection() {
+        AuditDatabase base;
+        db::Connection::named(QStringLiteral("unidacConnection"))
+            .setConnectionString(QStringLiteral("Provider=KDV.Embedded;Data Source=") +
+                                 base.installation().path(QStringLiteral("sem/pasta")) +
+                                 QStringLiteral(";Initial Catalog=x.db"));
+        QCOMPARE(lib::BuscaID(QStringLiteral("CONTADOR"), QStringLiteral("CDAPOIO"), nullptr), 1);
+        QVERIFY(!QFile::exists(base.installation().path(QStringLiteral("BuscaID.log"))));
     }
 
     // Which company a row names: the code given, or this executable's when the code is 0 (the
@@ -186,6 +207,8 @@ private slots:
         QTest::newRow("process named: no lookup") << 0 << true << "Carga" << true << 0;
         QTest::newRow("blank process: lookup") << 0 << true << "   " << true << 40;
         QTest::newRow("given code with process") << 5 << true << "" << true << 5;
+        QTest::newRow("-1 as given") << -1 << false << QString() << true << -1;
+        QTest::newRow("-1 with a blank process, as given") << -1 << true << "" << true << -1;
     }
     void integrationRowCompany() {
         QFETCH(int, codigo);
@@ -216,6 +239,23 @@ private slots:
         QCOMPARE(linha.value(3).toString(), acao);
         QCOMPARE(linha.value(4).toString(), comProcesso ? processo : QString());
         QCOMPARE(linha.value(5).toString(), QStringLiteral("Regra"));
+    }
+
+    // The company of an executable by its name; a blank name stands for this executable.
+    void companyOfAnExecutable_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("empty: this executable") << "" << 40;
+        QTest::newRow("blanks: this executable") << "   " << 40;
+        QTest::newRow("named") << "Gateway.exe" << 55;
+        QTest::newRow("unknown") << "Outro.exe" << 0;
+    }
+    void companyOfAnExecutable() {
+        QFETCH(QString, nome);
+        AuditDatabase base;
+        base.exec(QStringLiteral(
+            "INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40), ('Gateway.exe', 55)"));
+        QTEST(lib::RecuperaCodigoEmpresaRastreamento(nome), "codigo");
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedProcedure.h"
 
 using namespace kdv;
 
@@ -148,26 +149,42 @@ private slots:
         QTest::addColumn<QString>("secao");
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("exact") << "GERAL" << "LocalCfg" << "D:\\trm\\";
-        QTest::newRow("case of both") << "geral" << "LOCALCFG" << "D:\\trm\\";
-        QTest::newRow("blanks around the names") << "GERAL" << "Pasta" << "x y";
-        QTest::newRow("only in another section") << "GERAL" << "Servidor" << "";
-        QTest::newRow("the other section") << "Outra" << "LocalCfg" << "E:\\outra";
-        QTest::newRow("before any section") << "GERAL" << "Solta" << "";
-        QTest::newRow("absent section") << "Nenhuma" << "LocalCfg" << "";
-        QTest::newRow("empty value") << "GERAL" << "Vazio" << "";
+        QTest::newRow("exact") << "GERAL"
+                               << "LocalCfg"
+                               << "D:\\trm\\";
+        QTest::newRow("case of both") << "geral"
+                                      << "LOCALCFG"
+                                      << "D:\\trm\\";
+        QTest::newRow("blanks around the names") << "GERAL"
+                                                 << "Pasta"
+                                                 << "x y";
+        QTest::newRow("only in another section") << "GERAL"
+                                                 << "Servidor"
+                                                 << "";
+        QTest::newRow("the other section") << "Outra"
+                                           << "LocalCfg"
+                                           << "E:\\outra";
+        QTest::newRow("before any section") << "GERAL"
+                                            << "Solta"
+                                            << "";
+        QTest::newRow("absent section") << "Nenhuma"
+                                        << "LocalCfg"
+                                        << "";
+        QTest::newRow("empty value") << "GERAL"
+                                     << "Vazio"
+                                     << "";
     }
     void sectionValues() {
         QFETCH(QString, secao);
         QFETCH(QString, chave);
         QFETCH(QString, valor);
         const auto& installation = database_->installation();
-        installation.writeSettings(
-            {QStringLiteral("Solta=1"), QStringLiteral("[Outra]"),
-             QStringLiteral("LocalCfg=E:\\outra"), QStringLiteral("Servidor=srv"),
-             QStringLiteral(" [ Geral ] "), QStringLiteral("LocalCfg=D:\\trm\\"),
-             QStringLiteral("LocalCfg=segunda"), QStringLiteral("  Pasta  =  x y  "),
-             QStringLiteral("Vazio=")});
+        installation.writeSettings({QStringLiteral("Solta=1"), QStringLiteral("[Outra]"),
+                                    QStringLiteral("LocalCfg=E:\\outra"),
+                                    QStringLiteral("Servidor=srv"), QStringLiteral(" [ Geral ] "),
+                                    QStringLiteral("LocalCfg=D:\\trm\\"),
+                                    QStringLiteral("LocalCfg=segunda"),
+                                    QStringLiteral("  Pasta  =  x y  "), QStringLiteral("Vazio=")});
         QCOMPARE(LeValorIniSecao(secao, chave), valor);
     }
 
@@ -272,6 +289,78 @@ private slots:
                  QStringList{"function ClientePossuiServico(cdCli : 100, cdGrupoProduto : 29, "
                              "dtConsulta : 01/06/2020 08:30:00)"});
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // Customer, product group and date answer at once at 0 or less (the date: on or before
+    // the day count's start, 30/12/1899); from 1 up, and just after that start, the procedure
+    // answers.
+    void customerServiceLimits_data() {
+        QTest::addColumn<int>("customer");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<bool>("has");
+        const QDateTime june(QDate(2020, 6, 1), QTime(0, 0));
+        const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("customer 1") << 1 << 29 << june << true;
+        QTest::newRow("customer 0") << 0 << 29 << june << false;
+        QTest::newRow("customer -1") << -1 << 29 << june << false;
+        QTest::newRow("group 1") << 100 << 1 << june << true;
+        QTest::newRow("group 0") << 100 << 0 << june << false;
+        QTest::newRow("group -1") << 100 << -1 << june << false;
+        QTest::newRow("a second after the day count's start")
+            << 102 << 29 << zero.addSecs(1) << true;
+        QTest::newRow("the day count's start") << 102 << 29 << zero << false;
+        QTest::newRow("a second before it") << 102 << 29 << zero.addSecs(-1) << false;
+    }
+    void customerServiceLimits() {
+        QFETCH(int, customer);
+        QFETCH(int, group);
+        QFETCH(QDateTime, when);
+        QFETCH(bool, has);
+        loadContracts();
+        // Customer 1 with a group-29 service, customer 100 also with a group-1 one; customer 0
+        // and -1 and group 0 and -1 with services too, so only the limit can refuse them. The
+        // contract of customer 102 runs from before the day count's start.
+        database_->exec(QStringLiteral(
+            "INSERT INTO FATPRODUTOFATURAMENTO (CDPRODUTOFATURAMENTO, CDFATGRUPOPRODUTO) "
+            "VALUES (3, 1), (4, 0), (5, -1);"
+            "INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO) "
+            "VALUES (13, 1, 1), (14, 0, 1), (15, -1, 1);"
+            "INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, CDPRODUTOFATURAMENTO, "
+            "DTVIGENCIA, DTTERMINO) VALUES (4, 13, 1, '2020-01-01', NULL), (5, 10, 3, "
+            "'2020-01-01', NULL), (6, 14, 1, '2020-01-01', NULL), (7, 15, 1, '2020-01-01', "
+            "NULL), (8, 10, 4, '2020-01-01', NULL), (9, 10, 5, '2020-01-01', NULL);"
+            "UPDATE FATITEMCONTRATO SET DTVIGENCIA = '1899-01-01' WHERE CDCONTRATO = 12"));
+        QCOMPARE(ClientePossuiServico(customer, group, when), has);
+        if (when == QDateTime(QDate(2020, 6, 1), QTime(0, 0)))  // the server's date, at its clock
+            QCOMPARE(ClientePossuiServico(customer, group), has);
+        QVERIFY(database_->installation().read(QStringLiteral("uGeral")).isEmpty());
+    }
+
+    // Only a permission of exactly 1 grants the service.
+    void customerServiceOnlyOne_data() {
+        QTest::addColumn<QString>("permissao");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("-1") << "-1" << false;
+        QTest::newRow("null") << "NULL" << false;
+    }
+    void customerServiceOnlyOne() {
+        QFETCH(QString, permissao);
+        const test::ScriptedProcedure procedimento(
+            QStringLiteral("FATspVerificaPermissaoServico"),
+            {QStringLiteral("cdCli"), QStringLiteral("cdFatGrupoProduto"),
+             QStringLiteral("dtConsulta")},
+            [&permissao](db::ProcedureContext& c, QList<db::ProcParam>&) {
+                db::ProcResult r;
+                r.resultSets =
+                    c.execute(QStringLiteral("SELECT %1 AS POSSUIPERMISSAO").arg(permissao))
+                        .resultSets;
+                return r;
+            });
+        QTEST(ClientePossuiServico(100, 29, QDateTime(QDate(2020, 6, 1), QTime(0, 0))), "has");
     }
 
 private:
