@@ -38,12 +38,14 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& value) {
 }  // namespace
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    // a null of a value type is marked as such (read in place; a null pointer is seen below)
-    if (value.data_ptr().is_null || !value.isValid()) {
+    // a null of a value type is marked as such, and so is a variant of no type (both read in
+    // place, without a call for each; a null pointer is seen below)
+    const QVariant::Private& stored = value.data_ptr();
+    if (stored.is_null || !stored.typeInterface()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
-    switch (value.typeId()) {
+    switch (stored.typeId()) {
         case QMetaType::Int:
             sqlite3_bind_int(stmt, index, held<int>(value));
             return;
