@@ -28,11 +28,13 @@ void moveRows(ResultSet&& set, RowSink& rows) {
     rows.columns(set.columns);
 }
 
-ExecResult Engine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
-    ExecResult result = execute(sql, params);
+SinkAnswer Engine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
+    SinkAnswer answer;
+    ExecResult& result = answer.made();
+    result = execute(sql, params);
     if (!result.resultSets.isEmpty())
         moveRows(result.resultSets.takeFirst(), rows);
-    return result;
+    return answer;
 }
 
 namespace {
@@ -40,7 +42,10 @@ namespace {
 constexpr qsizetype kIndexedFrom = 16;
 }  // namespace
 
-Params::Params(std::initializer_list<std::pair<QString, QVariant>> named) : named_(named) {
+Params::Params(std::initializer_list<NamedValue> named) {
+    named_.reserve(qsizetype(named.size()));
+    for (const NamedValue& v : named)
+        named_.emplace_back(std::move(v.name), std::move(v.value));
     if (named_.size() >= kIndexedFrom)
         index();
 }
@@ -189,7 +194,7 @@ ExecResult Connection::execute(const QString& sql, const Params& params) {
     return engine_->execute(sql, params);
 }
 
-ExecResult Connection::execute(const QString& sql, const Params& params, RowSink& rows) {
+SinkAnswer Connection::execute(const QString& sql, const Params& params, RowSink& rows) {
     ensureOpen();
     return engine_->executeInto(sql, params, rows);
 }

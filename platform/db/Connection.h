@@ -50,14 +50,38 @@ struct ExecResult {
     QVariant returnValue;         // of an EXEC'd procedure
 };
 
+// What a batch whose first result set went to a sink answered besides those rows: its later
+// result sets, the rows it changed, a new key. A read that answered only rows makes no result.
+class SinkAnswer {
+public:
+    // The answer, made now when the batch has not made it yet.
+    ExecResult& made() {
+        if (!answer_)
+            answer_ = std::make_unique<ExecResult>();
+        return *answer_;
+    }
+    operator ExecResult() && { return answer_ ? std::move(*answer_) : ExecResult(); }
+
+private:
+    std::unique_ptr<ExecResult> answer_;
+};
+
 // Statement parameters: named (":cdOp", matched without regard to case) or positional ("?").
 class Params {
 public:
     // Most statements name a few values: those are kept in place, without an allocation.
     using Named = QVarLengthArray<std::pair<QString, QVariant>, 4>;
 
+    // One value of a list written in braces, {{name, value}, ...}. The list is a temporary:
+    // its texts and values are moved into the parameters, not copied (hence mutable).
+    struct NamedValue {
+        NamedValue(QString n, QVariant v) : name(std::move(n)), value(std::move(v)) {}
+        mutable QString name;
+        mutable QVariant value;
+    };
+
     Params() = default;
-    Params(std::initializer_list<std::pair<QString, QVariant>> named);
+    Params(std::initializer_list<NamedValue> named);
     Params& set(const QString& name, const QVariant& value);
     Params& add(const QVariant& positional);
     bool isEmpty() const { return named_.isEmpty() && positional_.isEmpty(); }
@@ -103,7 +127,7 @@ public:
     virtual ExecResult execute(const QString& sql, const Params& params) = 0;
     // As execute, but the rows of the batch's first result set go to rows as they are read; the
     // answer holds any later result sets.
-    virtual ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows);
+    virtual SinkAnswer executeInto(const QString& sql, const Params& params, RowSink& rows);
     // Calls a stored procedure; out and in-out parameters are written back into params.
     virtual ProcResult callProcedure(const QString& name, QList<ProcParam>& params) = 0;
     virtual void beginTransaction() = 0;
@@ -139,7 +163,7 @@ public:
 
     ExecResult execute(const QString& sql, const Params& params = {});
     // The first result set's rows into the caller's storage (see Engine::executeInto).
-    ExecResult execute(const QString& sql, const Params& params, RowSink& rows);
+    SinkAnswer execute(const QString& sql, const Params& params, RowSink& rows);
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params);
 
     void beginTransaction();

@@ -38,12 +38,14 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& value) {
 }  // namespace
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    // a null of a value type is marked as such (read in place; a null pointer is seen below)
-    if (value.data_ptr().is_null || !value.isValid()) {
+    // a null of a value type is marked as such, and so is a variant of no type (both read in
+    // place, without a call for each; a null pointer is seen below)
+    const QVariant::Private& stored = value.data_ptr();
+    if (stored.is_null || !stored.typeInterface()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
-    switch (value.typeId()) {
+    switch (stored.typeId()) {
         case QMetaType::Int:
             sqlite3_bind_int(stmt, index, held<int>(value));
             return;
@@ -418,14 +420,27 @@ bool EmbeddedEngine::createDatabaseFile(const QString& file, QString* error) {
 }
 
 ExecResult EmbeddedEngine::execute(const QString& sql, const Params& params) {
-    return run(sql, params, nullptr);
+    ExecResult result;
+    run(sql, params, nullptr, {&result, nullptr});
+    return result;
 }
 
-ExecResult EmbeddedEngine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
-    return run(sql, params, &rows);
+SinkAnswer EmbeddedEngine::executeInto(const QString& sql, const Params& params, RowSink& rows) {
+    SinkAnswer answer;
+    run(sql, params, &rows, {nullptr, &answer});
+    return answer;
 }
 
-ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows) {
+const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sql) {
+    // the same text object as last time is known without reading it
+    const RecentPlan& last = recent_[lastRecent_];
+    if (last.sql.constData() == sql.constData() && last.sql.size() == sql.size() && last.plan)
+        return last.plan;
+    return otherPlan(sql);
+}
+
+void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows,
+                         const Answer& answer) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
     // the plan stays in its slot for the run: a nested run keeps what it evicts until this ends
@@ -443,7 +458,6 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
             attachOutside(db, outside);
     if (procedureDepth_ == 0)
         scopeIdentity_ = 0;
-    ExecResult result;
     bool ownTransaction = false;  // opened by this batch and not yet ended
     try {
         for (const StatementPlan& statement : plan.statements) {
@@ -452,7 +466,7 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
                     runSet(statement);
                     break;
                 case StatementPlan::Exec:
-                    runExec(statement, params, result, rows);
+                    runExec(statement, params, answer, rows);
                     break;
                 case StatementPlan::Begin:
                     beginTransaction();
@@ -467,7 +481,7 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
                     ownTransaction = false;
                     break;
                 default:
-                    runStatement(statement, params, result, rows);
+                    runStatement(statement, params, answer, rows);
                     break;
             }
         }
@@ -481,14 +495,9 @@ ExecResult EmbeddedEngine::run(const QString& sql, const Params& params, RowSink
         }
         throw;
     }
-    return result;
 }
 
-const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sql) {
-    // the same text object as last time is known without reading it
-    const RecentPlan& last = recent_[lastRecent_];
-    if (last.sql.constData() == sql.constData() && last.sql.size() == sql.size() && last.plan)
-        return last.plan;
+const std::shared_ptr<const BatchPlan>& EmbeddedEngine::otherPlan(const QString& sql) {
     const auto holds = [&](const RecentPlan& r) {
         return r.plan && r.sql.size() == sql.size() && r.sql == sql;
     };
@@ -509,7 +518,7 @@ const std::shared_ptr<const BatchPlan>& EmbeddedEngine::planOf(const QString& sq
 }
 
 void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& params,
-                                  ExecResult& result, RowSink*& rows) {
+                                  const Answer& answer, RowSink*& rows) {
     SqliteDatabase& db = *database_;
     StatementLease lease{db, db.acquire(plan.sql)};
     sqlite3_stmt* stmt = lease.statement->stmt;
@@ -522,17 +531,18 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     const QList<Column>& declared = lease.statement->columns;
     const int columnCount = int(declared.size());
     RowSink* sink = nullptr;
-    ResultSetRows answer;
+    ResultSetRows toAnswer;
     if (columnCount > 0) {
         if (rows) {
             sink = std::exchange(rows, nullptr);
         } else {
             // sized at once: a list grown from empty computes its growth first
-            if (result.resultSets.isEmpty())
-                result.resultSets.reserve(1);
-            answer.set = &result.resultSets.emplaceBack();
-            answer.expected = lease.statement->lastRows;
-            sink = &answer;
+            QList<ResultSet>& sets = answer->resultSets;
+            if (sets.isEmpty())
+                sets.reserve(1);
+            toAnswer.set = &sets.emplaceBack();
+            toAnswer.expected = lease.statement->lastRows;
+            sink = &toAnswer;
         }
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
@@ -576,16 +586,18 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             }
     }
     switch (plan.kind) {
-        case StatementPlan::Insert:
+        case StatementPlan::Insert: {
+            ExecResult& result = *answer;
             result.rowsAffected = sqlite3_changes(db.handle());
             if (result.rowsAffected > 0 && db.hasIdentity(plan.table)) {
                 scopeIdentity_ = sqlite3_last_insert_rowid(db.handle());
                 result.lastInsertId = qlonglong(scopeIdentity_);
             }
             break;
+        }
         case StatementPlan::Update:
         case StatementPlan::Delete:
-            result.rowsAffected = sqlite3_changes(db.handle());
+            answer->rowsAffected = sqlite3_changes(db.handle());
             break;
         case StatementPlan::Ddl:
             db.schemaChanged();
@@ -607,7 +619,7 @@ void EmbeddedEngine::runSet(const StatementPlan& plan) {
     }
 }
 
-void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, ExecResult& result,
+void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, const Answer& answer,
                              RowSink*& rows) {
     const QStringList names = ProcedureRegistry::instance().parameters(plan.procedure);
     QList<ProcParam> args;
@@ -634,6 +646,7 @@ void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, Ex
     ProcResult r = callProcedure(plan.procedure, args);
     if (rows && !r.resultSets.isEmpty())
         moveRows(r.resultSets.takeFirst(), *std::exchange(rows, nullptr));
+    ExecResult& result = *answer;
     result.resultSets += r.resultSets;
     result.returnValue = r.returnValue;
 }

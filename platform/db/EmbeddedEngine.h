@@ -25,7 +25,7 @@ public:
     void close() override;
     bool isOpen() const override { return database_ != nullptr; }
     ExecResult execute(const QString& sql, const Params& params) override;
-    ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows) override;
+    SinkAnswer executeInto(const QString& sql, const Params& params, RowSink& rows) override;
     ProcResult callProcedure(const QString& name, QList<ProcParam>& params) override;
     void beginTransaction() override;
     void commit() override;
@@ -36,11 +36,18 @@ public:
     static bool createDatabaseFile(const QString& file, QString* error = nullptr);
 
 private:
+    // Where a run's answer goes: the caller's result, or a sink's answer, made at its first use.
+    struct Answer {
+        ExecResult* result = nullptr;
+        SinkAnswer* sink = nullptr;
+        ExecResult& operator*() const { return result ? *result : sink->made(); }
+        ExecResult* operator->() const { return &**this; }
+    };
     // rows: where the next result set goes, until one came; null: into the answer.
-    ExecResult run(const QString& sql, const Params& params, RowSink* rows);
-    void runStatement(const StatementPlan& plan, const Params& params, ExecResult& result,
+    void run(const QString& sql, const Params& params, RowSink* rows, const Answer& answer);
+    void runStatement(const StatementPlan& plan, const Params& params, const Answer& answer,
                       RowSink*& rows);
-    void runExec(const StatementPlan& plan, const Params& params, ExecResult& result,
+    void runExec(const StatementPlan& plan, const Params& params, const Answer& answer,
                  RowSink*& rows);
     void runSet(const StatementPlan& plan);
     SqliteDatabase& database();
@@ -68,6 +75,8 @@ private:
     int runDepth_ = 0;
     std::vector<std::shared_ptr<const BatchPlan>> evicted_;
     const std::shared_ptr<const BatchPlan>& planOf(const QString& sql);
+    // A text other than the last one: found among the recent ones, or planned now.
+    [[gnu::noinline]] const std::shared_ptr<const BatchPlan>& otherPlan(const QString& sql);
 };
 
 }  // namespace kdv::db

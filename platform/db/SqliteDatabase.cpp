@@ -180,19 +180,18 @@ void SqliteDatabase::addUserFunctions() {
     registerUserFunctions(db_, registry.since(userFunctions_, &userFunctions_));
 }
 
-CachedStatement* SqliteDatabase::acquire(const QByteArray& sql) {
-    // a loop runs one text again and again, a window's data sets a handful in turn: the last
-    // few released are found without hashing (a plan's text is the very bytes its statement was
-    // kept under, which that statement holds: the same address is the same text)
+CachedStatement* SqliteDatabase::acquireOther(const QByteArray& sql) {
+    // a window's data sets run a handful of texts in turn: the last few released are found
+    // without hashing (a plan's text is the very bytes its statement was kept under, which that
+    // statement holds: the same address is the same text)
     const auto idle = [&](size_t slot) {
         const CachedStatement* s = recent_[slot];
         return s && s->sql.constData() == sql.constData() && s->sql.size() == sql.size() &&
                !s->busy;
     };
-    size_t slot = lastRecent_;
-    if (!idle(slot))
-        for (slot = 0; slot < recent_.size() && !idle(slot); ++slot) {
-        }
+    size_t slot = 0;
+    while (slot < recent_.size() && !idle(slot))
+        ++slot;
     if (slot < recent_.size()) {
         lastRecent_ = slot;
         recent_[slot]->busy = true;

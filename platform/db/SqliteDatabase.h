@@ -100,7 +100,15 @@ public:
 
     // A prepared statement for the text, from the cache when one is idle; give it back with
     // release (which resets it). Bindings are left to the next run, which binds every mark.
-    CachedStatement* acquire(const QByteArray& sql);
+    CachedStatement* acquire(const QByteArray& sql) {
+        // the one found last, asked again (a loop runs one text again and again), at once
+        CachedStatement* s = recent_[lastRecent_];
+        if (s && s->sql.constData() == sql.constData() && s->sql.size() == sql.size() && !s->busy) {
+            s->busy = true;
+            return s;
+        }
+        return acquireOther(sql);
+    }
     void release(CachedStatement* statement);
 
     // Whether the table's key is SQLite's own counter (an IDENTITY column of the schema).
@@ -124,6 +132,7 @@ public:
 
 private:
     explicit SqliteDatabase(QString file) : file_(std::move(file)) {}
+    CachedStatement* acquireOther(const QByteArray& sql);
     static std::shared_ptr<SqliteDatabase> openHandle(const QString& path, bool create);
 
     QString file_;

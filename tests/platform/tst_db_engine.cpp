@@ -202,46 +202,73 @@ private slots:
         QTest::addColumn<QString>("rows");     // the sink's, as rowsText writes them
         QTest::addColumn<QString>("columns");  // name:type of each column the sink was given
         QTest::addColumn<QString>("answer");   // the answer's result sets
+        // the answer's rows changed, new key and return value ("-": none)
+        QTest::addColumn<QString>("told");
         QTest::newRow("a select") << "SELECT cd, nome, valor FROM T ORDER BY cd"
                                   << "1,ANA,1.5|2,NULL,2.5|3,,NULL|4,CARLOS,4"
                                   << "cd:int nome:QString valor:double"
-                                  << "<none>";
+                                  << "<none>"
+                                  << "-1 - -";
         QTest::newRow("no rows") << "SELECT nome FROM T WHERE cd < 0"
                                  << ""
                                  << "nome:QString"
-                                 << "<none>";
+                                 << "<none>"
+                                 << "-1 - -";
         QTest::newRow("no result set") << "UPDATE SEMID SET b = 1"
                                        << "-"
                                        << "-"
-                                       << "<none>";
+                                       << "<none>"
+                                       << "0 - -";
+        QTest::newRow("rows changed") << "UPDATE T SET valor = 7 WHERE cd >= 2"
+                                      << "-"
+                                      << "-"
+                                      << "<none>"
+                                      << "3 - -";
+        QTest::newRow("an insert given a key") << "INSERT INTO T (nome) VALUES ('DORA')"
+                                               << "-"
+                                               << "-"
+                                               << "<none>"
+                                               << "1 5 -";
         QTest::newRow("a write, then a select")
             << "INSERT INTO SEMID (a, b) VALUES ('q', 9); SELECT a, b FROM SEMID"
             << "q,9"
             << "a:QString b:int"
-            << "<none>";
+            << "<none>"
+            << "1 - -";
+        QTest::newRow("a select, then an insert given a key")
+            << "SELECT nome FROM T WHERE cd = 1; INSERT INTO T (nome) VALUES ('EVA')"
+            << "ANA"
+            << "nome:QString"
+            << "<none>"
+            << "1 5 -";
         QTest::newRow("two selects") << "SELECT nome FROM T WHERE cd = 4; SELECT COUNT(*) FROM T"
                                      << "CARLOS"
                                      << "nome:QString"
-                                     << "4";
+                                     << "4"
+                                     << "-1 - -";
         QTest::newRow("a procedure's rows") << "EXEC spNomes 2"
                                             << "1,ANA|2,NULL"
                                             << "cd:int nome:QString"
-                                            << "<none>";
+                                            << "<none>"
+                                            << "-1 - 2";
         QTest::newRow("columns typed by their first value")
             << "SELECT cd * 2 AS dobro, valor + 1 AS mais FROM T WHERE cd = 2"
             << "4,3.5"
             << "dobro:qlonglong mais:double"
-            << "<none>";
+            << "<none>"
+            << "-1 - -";
     }
     void rowsReadIntoTheCallersStorage() {
         QFETCH(QString, sql);
         QFETCH(QString, rows);
         QFETCH(QString, columns);
         QFETCH(QString, answer);
+        QFETCH(QString, told);
         ProcedureRegistry::instance().add(
             QStringLiteral("dbo.spNomes"), {QStringLiteral("@ate")},
             [](ProcedureContext& ctx, QList<ProcParam>& params) {
                 ProcResult r;
+                r.returnValue = procParam(params, QStringLiteral("ate"));
                 r.resultSets =
                     ctx.execute(QStringLiteral("SELECT cd, nome FROM T WHERE cd <= :ate "
                                                "ORDER BY cd"),
@@ -271,6 +298,13 @@ private slots:
         QCOMPARE(sink.read.resultSets.isEmpty() ? QStringLiteral("-") : rowsText(sink.read), rows);
         QCOMPARE(sink.given.isEmpty() ? QStringLiteral("-") : sink.given.join(u' '), columns);
         QCOMPARE(rowsText(r), answer);
+        const auto shown = [](const QVariant& v) {
+            return v.isValid() ? v.toString() : QStringLiteral("-");
+        };
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(r.rowsAffected)
+                     .arg(shown(r.lastInsertId), shown(r.returnValue)),
+                 told);
     }
 
     // A buffer used again for every row: each row's values replace the last ones, nulls
