@@ -192,6 +192,9 @@ private slots:
         QTest::newRow("constant first coordinate")
             << QList<double>{1, 0, 1, 5} << QPointF(3, 2) << QPointF(1, 2);
         QTest::newRow("one point") << QList<double>{1, 1, 1, 1} << QPointF(3, 2) << QPointF(1, 1);
+        // Each coordinate of the first point differs, so none can stand for another.
+        QTest::newRow("sloped line off the origin")
+            << QList<double>{1, 3, 3, 7} << QPointF(6, 4) << QPointF(2.4, 5.8);
     }
     void projection() {
         QFETCH(QList<double>, line);
