@@ -539,8 +539,10 @@ private slots:
         auto* w = open();
         w->pbPesquisa->click();
         QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->pbPesq->setFocus();
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->recordCount(), 3);
+        QCOMPARE(p->focusWidget(), p->DBGrid1);  // several rows: the grid takes the focus
         p->setDefaultButton(p->pbPesq);
         p->QueryCons->next();  // a scroll through several rows makes select the default
         QCOMPARE(p->defaultButton(), p->pbSel);
