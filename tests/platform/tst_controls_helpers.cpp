@@ -123,7 +123,8 @@ private slots:
 
     void requiredFieldsAreChecked_data() {
         QTest::addColumn<QString>("setup");  // per control: r required, e empty, d disabled,
-                                             // h hidden, k lookup key without text
+                                             // h hidden, k lookup key without text,
+                                             // b lookup key whose text is blank
         QTest::addColumn<int>("reported");   // -1: the check passes
         QTest::newRow("nothing required") << "e,e" << -1;
         QTest::newRow("filled") << "r,r" << -1;
@@ -131,6 +132,8 @@ private slots:
         QTest::newRow("disabled does not count") << "red,rk" << 1;
         QTest::newRow("hidden does not count") << "reh,r" << -1;
         QTest::newRow("lookup with a key but no text") << "r,rk" << 1;
+        QTest::newRow("lookup with a key shown as blank") << "r,rb" << 1;
+        QTest::newRow("lookup blank, not required") << "r,b" << -1;
     }
     void requiredFieldsAreChecked() {
         QFETCH(QString, setup);
@@ -141,6 +144,8 @@ private slots:
         ds.open("SELECT ID, NOME FROM TESTE");
         DataSet list(ConnectionFamily::Bde, "db");
         list.open("SELECT ID, NOME FROM TESTE");
+        DataSet blank(ConnectionFamily::Bde, "db");
+        blank.open("SELECT ID, '' AS NOME FROM TESTE");
         kdv::test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);
         QWidget window;
@@ -156,6 +161,8 @@ private slots:
                 combo->setCampoObrigatorio(s.contains('r'));
                 if (s.contains('e'))
                     combo->setListSource(nullptr, {}, {});
+                if (s.contains('b'))
+                    combo->setListSource(&blank, "ID", "NOME");
                 w = combo;
             } else {
                 auto* edit = new TvrDBEdit(&window);
@@ -340,15 +347,28 @@ private slots:
         QCOMPARE(got, sorted);
     }
 
+    // Only a program named exactly "Palvorin.exe" moves from a source whose first row is empty.
+    void palvorinMovesFromAnEmptySource_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("moved");
+        QTest::newRow("Palvorin.exe") << "Palvorin.exe" << QStringList{"2:B"};
+        QTest::newRow("upper case") << "PALVORIN.EXE" << QStringList{":"};
+        QTest::newRow("this program") << "Korvid.exe" << QStringList{":"};
+    }
     void palvorinMovesFromAnEmptySource() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, moved);
         StringGrid from(2);
         StringGrid to(2);
         fillGrid(from, {":", "2:B*"});
-        setProgramFileName("Palvorin.exe");
+        setProgramFileName(program);
         MoveLinhasGrid(from, to, {0, 1}, 0, false, true);
         setProgramFileName("Korvid.exe");
-        QCOMPARE(gridRows(to), QStringList{"2:B"});
-        QCOMPARE(gridRows(from), QStringList{":"});
+        QCOMPARE(gridRows(to), moved);
+        // A stopped move leaves the source as it was, its row still selected.
+        const QStringList left =
+            moved == QStringList{":"} ? QStringList{":", "2:B*"} : QStringList{":"};
+        QCOMPARE(gridRows(from), left);
     }
 
     void atribuiDataCampo_data() {
