@@ -495,6 +495,19 @@ private slots:
         QCOMPARE(w->dfNome->text(), QStringLiteral("BIA"));
     }
 
+    // "&Novo" reads the table again and inserts where that leaves the cursor, without moving to
+    // the last record: dropping the new record shows the first one.
+    void ipNewInsertsAtTheFirstRecord() {
+        auto* w = open<TfrmCadTesteIP>();
+        w->pbUltimo->click();
+        w->pbNovo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        w->QueryPri->cancel();
+        QCOMPARE(w->QueryPri->recNo(), 1);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("ANA"));
+    }
+
     void ipUnreadableTableClosesTheRegister() {
         const QString keep = TfrmCadTesteIP::selectSql;
         TfrmCadTesteIP::selectSql = QStringLiteral("SELECT CDTESTE FROM SEM_TABELA");

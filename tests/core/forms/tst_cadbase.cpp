@@ -347,6 +347,17 @@ private slots:
         QVERIFY(row.value(1).isNull());
     }
 
+    // "&Novo" reads the table again and moves to the last record before inserting: dropping the
+    // new record shows the last one.
+    void newInsertsAfterMovingToTheLastRecord() {
+        auto* w = open();
+        w->pbNovo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        w->QueryPri->cancel();
+        QCOMPARE(w->QueryPri->recNo(), 3);
+    }
+
     void saveWithoutChangesAfterNew() {
         auto* w = open();
         w->pbNovo->click();
