@@ -36,6 +36,13 @@ QStringList gridRows(const StringGrid& g) {
     return out;
 }
 
+// The three movers by the names the tables use.
+auto moverNamed(const QString& name) {
+    return name == "geral"    ? &MoveLinhasGrid
+           : name == "planos" ? &planos::MoveLinhasGrid
+                              : &MoveLinhasGridSel;
+}
+
 void fillGrid(StringGrid& g, const QStringList& rows) {
     g.setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r) {
@@ -305,12 +312,34 @@ private slots:
         StringGrid to(2);
         fillGrid(from, source);
         fillGrid(to, destination);
-        const auto move = mover == "geral"    ? &MoveLinhasGrid
-                          : mover == "planos" ? &planos::MoveLinhasGrid
-                                              : &MoveLinhasGridSel;
+        const auto move = moverNamed(mover);
         move(from, to, {0, 1}, 0, all, remove);
         QCOMPARE(gridRows(from), sourceAfter);
         QCOMPARE(gridRows(to), destinationAfter);
+    }
+
+    // Only the first utility unit's mover sets the mouse cursor back to the default.
+    void onlyTheFirstMoverResetsTheCursor_data() {
+        QTest::addColumn<QString>("mover");
+        QTest::addColumn<bool>("resets");
+        QTest::newRow("geral") << "geral" << true;
+        QTest::newRow("planos") << "planos" << false;
+        QTest::newRow("sel") << "sel" << false;
+    }
+    void onlyTheFirstMoverResetsTheCursor() {
+        QFETCH(QString, mover);
+        QFETCH(bool, resets);
+        StringGrid from(2);
+        StringGrid to(2);
+        fillGrid(from, {"1:A*"});
+        const auto move = moverNamed(mover);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        move(from, to, {0, 1}, 0, false, false);
+        const bool reset = !QApplication::overrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        QCOMPARE(gridRows(to), QStringList{"1:A"});
+        QCOMPARE(reset, resets);
     }
 
     // Numbers order by value, texts by their letters; a cell written again is read anew.
