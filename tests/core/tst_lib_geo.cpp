@@ -118,6 +118,10 @@ private slots:
         QTest::newRow("minutes that reach the limit") << false << "89:60:00(N)" << minute;
         QTest::newRow("minutes decided before seconds") << false << "23:60:60(X)" << minute;
         QTest::newRow("seconds decided before the letter") << false << "23:30:60(X)" << second;
+        // Leading blanks are allowed in a field, trailing ones are not.
+        QTest::newRow("lat leading blank in seconds") << false << "23:30: 5(S)"
+                                                      << "";
+        QTest::newRow("lat trailing blank in seconds") << false << "23:30:5 (S)" << latFormat;
         QTest::newRow("format decided first") << false << "9A:60:60(X)" << latFormat;
         QTest::newRow("lat hemisphere") << false << "23:30:00(X)" << ns;
         QTest::newRow("lat east letter") << false << "23:30:00(L)" << ns;
