@@ -257,6 +257,7 @@ private slots:
         ds.open();
         QVERIFY(PreencheGrid(grid, ds));
         QCOMPARE(gridRows(grid), (QStringList{"ANA:1", "CARLA:3"}));
+        QCOMPARE(LocalizaLinhaGrid("ANA", grid, 0), 1);  // the first data row is searched
         QCOMPARE(LocalizaLinhaGrid("CARLA", grid, 0), 2);
         QCOMPARE(LocalizaLinhaGrid("carla", grid, 0), -1);
         QCOMPARE(LocalizaLinhaGrid("3", grid, 1), 2);
@@ -446,6 +447,7 @@ private slots:
         kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (2, NULL)");
         kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (3, :B)",
                                         {{"B", QByteArray("not a picture")}});
+        kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (4, :E)", {{"E", QByteArray("")}});
         DataSet ds(ConnectionFamily::Bde, "db");
         ds.open("SELECT IMG FROM FOTO ORDER BY ID");
         QImage shown(1, 1, QImage::Format_RGB32);
@@ -456,6 +458,11 @@ private slots:
         QVERIFY(shown.isNull());
         ds.next();
         QVERIFY_THROWS_EXCEPTION(InvalidImageError, CarregaFotoCampo(ds.fieldByName("IMG"), shown));
+        ds.next();  // no bytes, though not null: an empty picture
+        QVERIFY(!ds.fieldByName("IMG").isNull());
+        shown = QImage(1, 1, QImage::Format_RGB32);
+        CarregaFotoCampo(ds.fieldByName("IMG"), shown);
+        QVERIFY(shown.isNull());
     }
 
     void tamanhoArquivo() {
@@ -471,6 +478,12 @@ private slots:
         QVERIFY(holder.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
         QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
+        // Taken with exclusive sharing: a program that only reads the file stops it too.
+        QCOMPARE(::flock(holder.handle(), LOCK_UN), 0);
+        QCOMPARE(::flock(holder.handle(), LOCK_SH | LOCK_NB), 0);
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
+        QCOMPARE(::flock(holder.handle(), LOCK_UN), 0);
+        QCOMPARE(TamanhoArquivo(name), 1234);
     }
 };
 
