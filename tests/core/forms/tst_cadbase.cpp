@@ -528,6 +528,26 @@ private slots:
         checkBoxes();
     }
 
+    // The register reads again with the search's where and order parts and shows the row
+    // handed back.
+    void searchReturnReadsInTheSearchOrder() {
+        auto* w = open();
+        w->pbPesquisa->click();
+        auto* p = static_cast<TfrmPesqTeste*>(w->FormPesquisa.data());
+        p->SQLOrderRetorno = QStringLiteral("ORDER BY CDTESTE DESC");
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 3);
+        const int chosen = p->QueryCons->fieldByName(QStringLiteral("CDTESTE")).value().toInt();
+        p->pbSel->click();
+        settle();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->recordCount(), 3);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), chosen);
+        QCOMPARE(w->QueryPri->recNo(), 4 - chosen);
+        w->QueryPri->first();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 3);
+    }
+
     void quotesInCriteriaAreOnlyValues_data() {
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<int>("found");
