@@ -458,11 +458,15 @@ private slots:
         p->pbLimpa->click();
         QVERIFY(!p->CDSCon->isActive());
         QVERIFY(!p->pbSel->isEnabled());
+        QVERIFY(!p->pbCSV->isEnabled());
+        QVERIFY(!p->pbImp->isEnabled());
         p->dfNome->setText(criterio);
         p->pbPesq->click();
         checkBoxes();
         QCOMPARE(p->CDSCon->recordCount(), found);
         QCOMPARE(p->pbSel->isEnabled(), found > 0);
+        QCOMPARE(p->pbCSV->isEnabled(), found > 0);
+        QVERIFY(!p->pbImp->isEnabled());
         if (found == 0)
             return;
         p->CDSCon->last();

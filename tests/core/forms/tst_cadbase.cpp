@@ -273,6 +273,30 @@ private slots:
         }
     }
 
+    // A save ends and starts a transaction on the register's database only when the register
+    // uses transactions.
+    void saveEndsATransactionOnlyWhenUsed_data() {
+        QTest::addColumn<bool>("usa");
+        QTest::newRow("used") << true;
+        QTest::newRow("not used") << false;
+    }
+    void saveEndsATransactionOnlyWhenUsed() {
+        QFETCH(bool, usa);
+        auto& connection = db();
+        auto* w = open();
+        w->UsaTransacao = usa;
+        w->BancoTransacao = &connection;
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(connection.inTransaction(), usa);
+        if (usa)
+            connection.commit();
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANITA"));
+    }
+
     // Inside the window's transaction: the failed delete rolls back what the transaction held
     // and starts the next one.
     void failedDeleteIsUndoneWithOneMessage() {
@@ -325,6 +349,21 @@ private slots:
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
         settle();
         QVERIFY(area_->subWindowList().isEmpty());
+    }
+
+    // A register that sets no select part reads nothing at creation and stays open, its print
+    // button hidden.
+    void registerWithoutSelectReadsNothing() {
+        const QString keep = TfrmCadTeste::selectSql;
+        TfrmCadTeste::selectSql.clear();
+        QPointer<TfrmCadTeste> w = Forms::create<TfrmCadTeste>(nullptr);
+        TfrmCadTeste::selectSql = keep;
+        settle();
+        QVERIFY(w);
+        checkBoxes();
+        QVERIFY(boxes_->shown().isEmpty());
+        QVERIFY(!w->QueryPri->isActive());
+        QVERIFY(w->pbImprime->isHidden());
     }
 
     void operatorRegisterKeepsItsOwnCode() {
@@ -591,6 +630,9 @@ private slots:
         auto* w = open();
         w->pbPesquisa->click();
         QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->pbPesq->click();
+        p->Inicializa();  // outside the consultation mode select stays as the search left it
+        QVERIFY(p->pbSel->isEnabled());
         p->Modo = QLatin1Char('C');
         p->Inicializa();
         QVERIFY(!p->pbSel->isEnabled());
