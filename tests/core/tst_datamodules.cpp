@@ -304,6 +304,8 @@ private slots:
         QCOMPARE(dmodule.RetornaTextoSQL("SELECT DS FROM PARAM WHERE CD = 2"), QString());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  dmodule.RetornaInteiroSQL("SELECT VL FROM PARAM"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 dmodule.RetornaTextoSQL("SELECT VL FROM PARAM"));  // Null
         QVERIFY_THROWS_EXCEPTION(db::ProviderError, dmodule.RetornaValorSQL("SELECT X FROM Y", 0));
         QCOMPARE(dmodule.AdoDbGeral().data().dataSource(), inst.dir());
     }
