@@ -239,6 +239,19 @@ private slots:
         QVERIFY(w->cmbDominios->isEnabled());
     }
 
+    // The password field waits for a name that is more than blanks.
+    void passwordWaitsForANonBlankName() {
+        LoginInstallation f;
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        QTest::keyClicks(w->dfNomeAcesso, QStringLiteral("  "));
+        QVERIFY(!w->dfSenha->isEnabled());
+        QTest::keyClicks(w->dfNomeAcesso, QStringLiteral("d"));
+        QVERIFY(w->dfSenha->isEnabled());
+        w->dfNomeAcesso->clear();
+        QVERIFY(!w->dfSenha->isEnabled());
+    }
+
     void passwordMatchesInAnyLetterCase_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
@@ -317,6 +330,10 @@ private slots:
         QTest::newRow("nothing typed")
             << ""
             << ""
+            << "Informe seu Nome de Usuário e Senha atual para efetuar a troca de senha.";
+        QTest::newRow("blank password")
+            << "demo"
+            << "   "
             << "Informe seu Nome de Usuário e Senha atual para efetuar a troca de senha.";
         QTest::newRow("wrong password") << "demo"
                                         << "errada"
