@@ -83,9 +83,16 @@ void TfrmCadVeic::montaDados() {
         ajustaRastreador();
         tbAnexos->AtualizaBotoes();
     });
-    connect(qProp, &DataSet::afterOpen, this, [this] { regraDoCliente(); });
+    // An open that reads rows ends in a scroll: the rules run once per reading.
+    connect(qProp, &DataSet::afterOpen, this, [this] {
+        if (qProp->rowCount() == 0)
+            regraDoCliente();
+    });
     connect(qProp, &DataSet::afterScroll, this, [this] { regraDoCliente(); });
-    connect(qPFProp, &DataSet::afterOpen, this, [this] { regraDoClientePF(); });
+    connect(qPFProp, &DataSet::afterOpen, this, [this] {
+        if (qPFProp->rowCount() == 0)
+            regraDoClientePF();
+    });
     connect(qPFProp, &DataSet::afterScroll, this, [this] { regraDoClientePF(); });
 }
 

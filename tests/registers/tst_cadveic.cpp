@@ -588,6 +588,34 @@ private slots:
         QVERIFY(w->dfNomeProp->text().isEmpty());
     }
 
+    // A vehicle without an owner, read after one whose owner is a customer, opens the owner's
+    // data and its PF data to typing again; reading the customer's vehicle again closes them.
+    void semDonoDepoisDeCliente() {
+        executa(QStringLiteral("UPDATE VEICULO SET cdPropVeic = NULL WHERE cdVeic = 2"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("TUV3W45"));  // owner: person 10, a customer
+        QCOMPARE(w->codigoProprietario(), 10);
+        for (int vez = 0; vez < 2; ++vez) {
+            troca(w->dfPlaca, QStringLiteral("BRA2E19"));
+            QVERIFY(sai(w->dfPlaca));
+            QCOMPARE(w->codigoVeiculo(), 2);
+            QCOMPARE(w->codigoProprietario(), 0);
+            QVERIFY(!w->dfNomeProp->isReadOnly());
+            QVERIFY(!w->dfRua->isReadOnly());
+            QVERIFY(w->cbCidadeProp->isEnabled());
+            QVERIFY(!w->dfMae->isReadOnly());
+            QVERIFY(!w->dfPai->isReadOnly());
+            QVERIFY(!w->pbSalva->isEnabled());
+            troca(w->dfPlaca, QStringLiteral("TUV3W45"));
+            QVERIFY(sai(w->dfPlaca));
+            QCOMPARE(w->codigoProprietario(), 10);
+            QVERIFY(w->dfNomeProp->isReadOnly());
+            QVERIFY(w->dfRua->isReadOnly());
+            QVERIFY(!w->cbCidadeProp->isEnabled());
+            QVERIFY(w->dfMae->isReadOnly());
+            QVERIFY(w->dfPai->isReadOnly());
+        }
+    }
+
     // The owner's phone pair, the transport licence and the alienator stop the save.
     void checagensDoDono_data() {
         QTest::addColumn<QString>("caso");
