@@ -526,6 +526,30 @@ private slots:
         QTEST(f.lugares(), "linhas");
     }
 
+    // A recipient is kept up to the radius itself. A degree counts 105984 m, so 125/64 of a
+    // degree is 207 km exactly; 1/65536 of a degree more or less moves it 1.6 m either side.
+    void recipientAtTheRadius_data() {
+        QTest::addColumn<double>("norte");  // degrees north of the position
+        QTest::addColumn<QStringList>("linhas");
+        const QString maria = QStringLiteral("1,200 Km de MARIA SOUZA||||2");
+        QTest::newRow("1.6 m inside")
+            << 1.953125 - 1.0 / 65536 << QStringList{maria, "206,998 Km de JOSE SEM VIAGEM||||3"};
+        QTest::newRow("at the radius")
+            << 1.953125 << QStringList{maria, "207,000 Km de JOSE SEM VIAGEM||||3"};
+        QTest::newRow("1.6 m beyond") << 1.953125 + 1.0 / 65536 << QStringList{maria};
+    }
+    void recipientAtTheRadius() {
+        QFETCH(double, norte);
+        Fixture f;
+        f.db.exec("UPDATE CADASTROPFJ SET vlLat = :la, vlLong = :lo WHERE CdPFJ = 3",
+                  {{"la", kLat + norte}, {"lo", kLong}});
+        f.posicao(10, kLat, kLong);
+        TfrmMonitLand* w = f.abre();
+        f.fontes(false, false, false, true, "207");
+        w->pbPesq->click();
+        QTEST(f.lugares(), "linhas");
+    }
+
     // A double click opens the place's register on that place; under module 301 the city,
     // reference-point and recipient windows say their bar is out of use; the support-point
     // register answers to module 30, maximised.
