@@ -255,6 +255,18 @@ private slots:
              {"Atenção: Número do rastreador não informado. Verifique."});
         caso("plate blank", 177608, "17701", " ", 60, true, -1, false, {}, intacta,
              {"Atenção: Placa do veículo não foi informada. Verifique."});
+        // A company that takes no change is refused silently before any other check, even
+        // with messages shown: the argument checks and the interval-0 box never come.
+        caso("company that takes no change, tracker blank: silent", 177608, "  ", "CEL0001", 60,
+             true, -1, false, {}, {}, {}, {},
+             "UPDATE EmpRastreamento SET flAlteraFreqPPM = 0 WHERE CdEmpRastrea = 177608");
+        caso("company 0 without a row: silent", 0, "17701", "CEL0001", 60, true, -1, false, {},
+             intacta);
+        caso("company whose flag is NULL, plate blank: silent", 177608, "17701", " ", 60, true, -1,
+             false, {}, intacta, {}, {},
+             "UPDATE EmpRastreamento SET flAlteraFreqPPM = NULL WHERE CdEmpRastrea = 177608");
+        caso("company without a row, interval 0: silent", 177608, "17701", "CEL0001", 0, true, -1,
+             false, {}, intacta, {}, {}, "DELETE FROM EmpRastreamento WHERE CdEmpRastrea = 177608");
         caso("tracker without an active monitoring: nothing queued", 177608, "17701", "CEL0001", 60,
              true, -1, false, {}, "30|~|~|~", {}, {},
              "UPDATE MONITORACAO SET flSituacao = 3 WHERE cdMonit = 105");
