@@ -280,6 +280,29 @@ private slots:
                  (QStringList{"GAMA EMBARCADORA", "OMEGA EMBARCADORA"}));
     }
 
+    // The lists follow the rule by its code whatever it is: the first rule of an installation
+    // (code 1) shows its links and leaves them out of the offer, as rule 2 does.
+    void listasPeloCodigoDaRegra_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("2") << 2;
+        QTest::newRow("1") << 1;
+    }
+    void listasPeloCodigoDaRegra() {
+        QFETCH(int, codigo);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = %1 WHERE cdGerRiscoCli = 11")
+                 .arg(codigo));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES "
+                            "(%1, 303)")
+                 .arg(codigo));
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->regraAtual(), codigo);
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
+                 QStringList{"GAMA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresDisp")),
+                 (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
+    }
+
     // Without the shipper right the actions stay off and a double-click moves nothing.
     void semDireito() {
         kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004031"));

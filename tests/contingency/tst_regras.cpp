@@ -422,6 +422,41 @@ private slots:
         confereCaixas();
     }
 
+    // The caller's customer from code 1 up is taken as given: customer 1 opens on its own date
+    // and rule with the header fixed; 0 and -1 leave the choice to the header, among every
+    // customer.
+    void clientePeloCodigo_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("dado");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("-1") << -1 << false;
+    }
+    void clientePeloCodigo() {
+        QFETCH(int, codigo);
+        QFETCH(bool, dado);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+                           "(1, 'J', '44555666000181', 'PRIMEIRO')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1)"));
+        regra(31, 1, "2026-04-01", "UNICA", 1);
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->CdCliente, codigo);
+        QCOMPARE(w->cmbCli->count(), dado ? 1 : 4);
+        QCOMPARE(w->dfCNPJ->isReadOnly(), dado);
+        QCOMPARE(w->grpFiltroSituacao->isEnabled(), dado);
+        QCOMPARE(w->cmbData->count(), dado ? 1 : 0);
+        QCOMPARE(w->regraAtual(), dado ? 31 : 0);
+        if (dado) {
+            QCOMPARE(w->cmbCli->currentText(), QStringLiteral("PRIMEIRO"));
+            QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/04/2026"));
+            QCOMPARE(w->dfCNPJ->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))),
+                     QStringLiteral("44555666000181"));
+        }
+        confereCaixas();
+    }
+
     // Without a customer the header chooses it: by name, or by CNPJ typed and left.
     void escolhaDoCliente() {
         auto* w = abre(0);
@@ -720,6 +755,50 @@ private slots:
         QVERIFY(!caixa(w, "flCerca")->isEnabled());
         QVERIFY(!caixa(w, "flComboio")->isEnabled());
         QVERIFY(!w->ckEscolta->isEnabled());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // A service tab follows its service's box and its right: ticked with the right, ticked
+    // without it, and ticked and unticked again with the right.
+    void abasPorServicoEDireito_data() {
+        QTest::addColumn<QStringList>("caixas");  // ticked in this order
+        QTest::addColumn<QString>("aba");
+        QTest::addColumn<QString>("direito");  // taken away; empty: every right
+        QTest::addColumn<bool>("aberta");
+        const auto linhas = [](const char* nome, const QStringList& caixas, const char* aba,
+                               const char* direito) {
+            QTest::addRow("%s com direito", nome) << caixas << aba << QString() << true;
+            QTest::addRow("%s sem direito", nome) << caixas << aba << direito << false;
+            QTest::addRow("%s sem o serviço", nome)
+                << caixas + caixas.mid(caixas.size() - 1) << aba << QString() << false;
+        };
+        linhas("monitoração", {"flMonitFone"}, "tsMonitoracao", "200004011");
+        linhas("rastreamento", {"flRastr"}, "tsRastreamento", "200004012");
+        linhas("rota", {"flRota"}, "tsRota", "200004013");
+        linhas("escolta", {"flRota", "ckEscolta"}, "tsEscolta", "200004014");
+        linhas("comboio", {"flRota", "flComboio"}, "tsComboio", "200004015");
+    }
+    void abasPorServicoEDireito() {
+        QFETCH(QStringList, caixas);
+        QFETCH(QString, aba);
+        QFETCH(QString, direito);
+        QFETCH(bool, aberta);
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (12, 1)"));
+        kdv::ListaDireitosAcesso().removeAll(direito);
+        auto* w = abre(101);
+        QVERIFY(w);
+        QCOMPARE(w->regraAtual(), 12);
+        for (const QString& c : caixas) {
+            QAbstractButton* b = c == QLatin1String("ckEscolta")
+                                     ? static_cast<QAbstractButton*>(w->ckEscolta)
+                                     : caixa(w, qPrintable(c));
+            QVERIFY2(b->isEnabled(), qPrintable(c));
+            clica(b);
+            settle();
+        }
+        QCOMPARE(w->conteudoAba(aba)->isEnabled(), aberta);
         w->QueryPri->cancel();
         confereCaixas();
     }

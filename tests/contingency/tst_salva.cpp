@@ -601,6 +601,39 @@ private slots:
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
     }
 
+    // The first rule of an installation (code 1), second by name: a save with nothing typed
+    // still posts it (the operator and time stamped), one whose tracking combo has no value
+    // sends the notice by the stored type; the window stays on the rule either way.
+    void regraDeCodigoUm_data() {
+        QTest::addColumn<bool>("semTipo");
+        QTest::addColumn<QString>("assunto");
+        const QString com = QStringLiteral("Ativação/alteração de regra com rastreamento ");
+        QTest::newRow("nada digitado") << false << com + QStringLiteral("COM ESCOLTA");
+        QTest::newRow("tipo armazenado") << true << com + QStringLiteral("NÃO DEFINIDO");
+    }
+    void regraDeCodigoUm() {
+        QFETCH(bool, semTipo);
+        QFETCH(QString, assunto);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1, cdTipoRastreamento = 1 "
+                           "WHERE cdGerRiscoCli = 12"));
+        auto* w = abreNaRegra(101, 1);
+        QVERIFY(w);
+        QVERIFY(!w->editando());
+        if (semTipo)
+            define(w, {{QStringLiteral("cdTipoRastreamento"), QVariant()}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(w->regraAtual(), 1);
+        QCOMPARE(linhas(QStringLiteral("SELECT CdOp, CASE WHEN dtAlter IS NULL THEN 0 ELSE 1 END "
+                                       "FROM GerRiscoCli WHERE cdGerRiscoCli = 1")),
+                 (QList<QVariantList>{{7, 1}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT dsAssunto FROM EnvioEmail")),
+                 (QList<QVariantList>{{assunto}}));
+    }
+
     // The product names in the notice's body: one comma text, a name holding a blank, a comma
     // or a double quote enclosed in double quotes (inner ones doubled), ", " between names.
     void avisoNomesDosProdutos_data() {
