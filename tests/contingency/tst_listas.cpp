@@ -360,6 +360,31 @@ private slots:
         QCOMPARE(linhas(consulta), fica);
     }
 
+    // The first rule of an installation (code 1) offers only what it has not linked yet.
+    void ofertaDaRegraUm_data() {
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<QStringList>("oferta");
+        QTest::newRow("produtos")
+            << "INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp) VALUES "
+               "(1, 1, 2, 3)"
+            << "sgSrc" << QStringList{"CAFÉ", "MILHO"};
+        QTest::newRow("transportadoras")
+            << "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+               "flSituacao) VALUES (1, 60, 3, '2026-01-01 00:00:00.000', 1)"
+            << "vsgTranspCliente" << QStringList{"ANTIGA", "RODOVALE", "RODOVALE FILIAL"};
+    }
+    void ofertaDaRegraUm() {
+        QFETCH(QString, vinculo);
+        QFETCH(QString, fonte);
+        QFETCH(QStringList, oferta);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(vinculo);
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QCOMPARE(nomes(filho(w, qPrintable(fonte))), oferta);
+    }
+
     // A double-click on a list on offer moves its row in only with the list's right.
     void duploCliqueSoComDireito_data() {
         QTest::addColumn<QString>("direito");

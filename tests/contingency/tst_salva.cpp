@@ -474,6 +474,35 @@ private slots:
                  chave);
     }
 
+    // A new rule's key must be 1 or more: the counter's fifth try giving 0 refuses the post
+    // and writes nothing; giving 1 stores the rule under 1.
+    void chaveDaNovaRegra_data() {
+        QTest::addColumn<int>("contador");  // before the five tries, one step each
+        QTest::addColumn<QList<QVariantList>>("gravadas");
+        QTest::newRow("0 na quinta") << -5 << QList<QVariantList>{};
+        QTest::newRow("1 na quinta") << -4 << QList<QVariantList>{{1, QStringLiteral("NOVA")}};
+    }
+    void chaveDaNovaRegra() {
+        QFETCH(int, contador);
+        QFETCH(QList<QVariantList>, gravadas);
+        exec(QStringLiteral("DELETE FROM Contador WHERE nmCampo = 'CDGERRISCOCLI'"));
+        exec(QStringLiteral(
+                 "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', %1)")
+                 .arg(contador));
+        auto* w = abre(101);
+        novaRegra(w, QStringLiteral("NOVA"));
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        if (gravadas.isEmpty())
+            caixas_->answer(MsgButton::Ok,
+                            QStringLiteral("Não foi possível gerar o código da regra."));
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(w->RegraSalva, !gravadas.isEmpty());
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, dsNomeRegra FROM GerRiscoCli "
+                                       "WHERE cdGerRiscoCli < 11 OR dsNomeRegra = 'NOVA'")),
+                 gravadas);
+    }
+
     // After a move the base has asked whether to save: the save asks nothing more.
     void salvaAoNavegar() {
         auto* w = abreNaRegra(101, 11);

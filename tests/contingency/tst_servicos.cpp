@@ -281,6 +281,21 @@ private slots:
         QCOMPARE(medidas(1), (QList<QVariantList>{{1, 0, 2}}));
     }
 
+    // The first rule of an installation (code 1) shows its stored security settings as any
+    // other.
+    void regraDeCodigoUmCarrega() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (1, 1, 3, 2, NULL, NULL)"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (1, 1, 3)"));
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QVERIFY(em<QCheckBox>(w, "ckEscolta")->isChecked());
+        QVERIFY(em<QCheckBox>(w, "ckTrEscoltaTrava")->isChecked());
+        QCOMPARE(em<QLineEdit>(w, "edtVlMinEscolta")->text(), QStringLiteral("3"));
+        QCOMPARE(em<QComboBox>(w, "cbAcaoEscolta")->currentIndex(), 2);
+        confereCaixas();
+    }
+
     // What a click on an item shows before any save.
     void cliquesDaLinha() {
         auto* w = abre(101, 11);
