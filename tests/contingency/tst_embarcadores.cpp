@@ -780,6 +780,35 @@ private slots:
         QCOMPARE(d->edtDtIni->text(), QStringLiteral("01/05/2026"));
     }
 
+    // The areas window loads for a customer from 1 up: customer 1 gets its header and the
+    // (only active) default area on offer; 0 shows and reads nothing.
+    void areasPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::addColumn<QStringList>("oferta");
+        QTest::newRow("1") << 1 << QStringLiteral("1 - PRIMEIRO") << QStringList{"PADRAO UM"};
+        QTest::newRow("0") << 0 << QString() << QStringList{};
+    }
+    void areasPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(QString, cabecalho);
+        QFETCH(QStringList, oferta);
+        exec(QStringLiteral("UPDATE AreaRisco SET flSituacao = 0 WHERE cdAreaRisco <> 1"));
+        std::unique_ptr<TFrmAreaRiscoConting> d(qobject_cast<TFrmAreaRiscoConting*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TFrmAreaRiscoConting"), nullptr)));
+        QVERIFY(d);
+        d->CdCliente = cliente;
+        d->NomeCliente = QStringLiteral("PRIMEIRO");
+        d->CdGerRiscoCli = 11;
+        d->NomeRegra = QStringLiteral("ALFA");
+        d->CarregaRegra();
+        d->show();
+        settle();
+        QCOMPARE(d->edtCliente->text(), cabecalho);
+        QCOMPARE(nomesPreenchidos(d->sgDisponiveis), oferta);
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList());
+    }
+
     // The history's choices as the window opens and as the operator switches them: the count
     // takes six digits at most; each mode enables only its own edits; a period refused from the
     // first tab brings the history tab up; a start date alone is a period.

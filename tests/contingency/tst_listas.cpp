@@ -494,6 +494,36 @@ private slots:
         QCOMPARE(nomes(w->sgDst), vinculados);
     }
 
+    // The dialog takes the customer given from code 1 up (the header fixed, its lists read);
+    // below 1 the header offers every customer.
+    void dialogoPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<int>("clientes");
+        QTest::addColumn<QStringList>("permitidos");
+        QTest::newRow("1") << 1 << 1 << QStringList{"DOCES"};
+        QTest::newRow("0") << 0 << 3 << QStringList{};
+        QTest::newRow("-1") << -1 << 3 << QStringList{};
+    }
+    void dialogoPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(int, clientes);
+        QFETCH(QStringList, permitidos);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+                           "(1, 'J', '44555666000181', 'PRIMEIRO')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO CliProd (cdCli, cdProd, flprodutorisco) VALUES (1, 4, 0)"));
+        auto d = dialogo(cliente);
+        QCOMPARE(d->QueryCli->recordCount(), clientes);
+        QCOMPARE(d->cmbCli->isEnabled(), cliente < 1);
+        QStringList lidos;
+        for (const QString& n : nomes(d->sgDst))
+            if (!n.isEmpty())
+                lidos << n;
+        QCOMPARE(lidos, permitidos);
+    }
+
     // With no customer given, leaving "CNPJ" chooses the customer of that document and loads
     // its lists; an unknown document is refused with a warning and chooses nothing.
     void dialogoPorCnpj_data() {

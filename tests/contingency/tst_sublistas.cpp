@@ -946,6 +946,35 @@ private slots:
         confereCaixas();
     }
 
+    // The route chooser opens for any customer code not below 0; -1 is refused with its
+    // message and opens nothing.
+    void rotasPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("escolhe");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("-1") << -1 << false;
+    }
+    void rotasPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(bool, escolhe);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        w->CdCliente = cliente;
+        if (escolhe)
+            modais_->expect([](QDialog& d) {
+                d.reject();
+                return int(QDialog::Rejected);
+            });
+        else
+            caixas_->answer(MsgButton::Ok, QStringLiteral("Código do Cliente é inválido."));
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(modais_->ran(),
+                 escolhe ? QStringList{QStringLiteral("frmGRSelRotasCli")} : QStringList());
+        confereCaixas();
+    }
+
     // Tolerances: the grid's whole number with halves to the even neighbour, and beside the
     // default speed the speed plus a tenth in Brazilian notation.
     void tolerancia_data() {
