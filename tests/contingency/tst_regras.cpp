@@ -336,6 +336,41 @@ private slots:
         confereCaixas();
     }
 
+    // The four base rights in every combination: search shows its button, include or alter
+    // the save button, any of search, alter and include opens the date and customer combos,
+    // delete enables its button.
+    void basePorDireitos_data() {
+        QTest::addColumn<QList<int>>("direitos");
+        for (int m = 0; m < 16; ++m) {
+            QList<int> d;
+            for (int i = 0; i < 4; ++i)
+                if (m & (1 << i))
+                    d << i + 1;
+            QStringList nome;
+            for (int i : d)
+                nome << QString::number(i);
+            QTest::newRow(qPrintable(d.isEmpty() ? QStringLiteral("nenhum") : nome.join(u'+')))
+                << d;
+        }
+    }
+    void basePorDireitos() {
+        QFETCH(QList<int>, direitos);
+        QStringList lista;
+        for (int d : direitos)
+            lista << QStringLiteral("20000400%1").arg(d);
+        kdv::ListaDireitosAcesso() = lista;
+        auto* w = abre(101);
+        QVERIFY(w);
+        const bool inclui = direitos.contains(1), altera = direitos.contains(2),
+                   exclui = direitos.contains(3), pesquisa = direitos.contains(4);
+        QCOMPARE(w->pbPesquisa->isVisibleTo(w), pesquisa);
+        QCOMPARE(w->pbSalva->isVisibleTo(w), inclui || altera);
+        QCOMPARE(w->cmbData->isEnabled(), pesquisa || altera || inclui);
+        QCOMPARE(w->cmbCli->isEnabled(), pesquisa || altera || inclui);
+        QCOMPARE(w->pbExclui->isEnabled(), exclui);
+        confereCaixas();
+    }
+
     // Each right against its own code in either module, as the rights table gives them: granted
     // with that code and the edit flag, refused without the code.
     void codigosDosDireitos_data() {
