@@ -748,6 +748,46 @@ private slots:
         confereCaixas();
     }
 
+    // Before the dialog, the rule window's transporter lists are read again when its offer
+    // holds at most one row, so that moves not saved are dropped; with two rows on offer they
+    // stay.
+    void transportadorasRelidas_data() {
+        QTest::addColumn<bool>("outra");     // a third transporter of the customer
+        QTest::addColumn<QString>("botao");  // the move made in the rule window
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("vinculadas");  // after the dialog
+        QTest::newRow("duas na oferta") << false << "pbDOUmTransp"
+                                        << "RODOVALE" << QStringList{};
+        QTest::newRow("uma na oferta") << true << "pbODUmTransp"
+                                       << "VIA NORTE" << QStringList{"RODOVALE"};
+        QTest::newRow("nenhuma na oferta") << false << "pbODUmTransp"
+                                           << "VIA NORTE" << QStringList{"RODOVALE"};
+    }
+    void transportadorasRelidas() {
+        QFETCH(bool, outra);
+        QFETCH(QString, botao);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, vinculadas);
+        if (outra)
+            exec(QStringLiteral("INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 151)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* regra = filho(w, "vsgTranspRegra");
+        auto* oferta = filho(w, "vsgTranspCliente");
+        QCOMPARE(nomes(regra), QStringList{"RODOVALE"});
+        seleciona(botao.startsWith(QLatin1String("pbOD")) ? oferta : regra, {nome});
+        clica(w, qPrintable(botao));
+        QVERIFY(duplicaPelaJanela(
+            w, [&](TfrmDuplicaConting& d) { QTest::mouseClick(d.pbCancela, Qt::LeftButton); }));
+        QStringList lidas;
+        for (const QString& n : nomes(regra))
+            if (!n.isEmpty())
+                lidas << n;
+        QCOMPARE(lidas, vinculadas);
+        w->QueryPri->cancel();
+        caixas_->answerAllWithDefault(true);
+    }
+
     // The transporters of the copies go as their codes joined by a bare comma, in list order.
     void transportadorasDaCopia() {
         gravaChamadas();

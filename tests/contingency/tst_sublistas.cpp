@@ -404,6 +404,23 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 2);
     }
 
+    // A new rule posted by its first origin and given the installation's first key (1) takes
+    // the origin as any other.
+    void regraNovaDeChaveUm() {
+        exec(QStringLiteral("UPDATE Contador SET vlContador = 0 WHERE nmCampo = 'CDGERRISCOCLI'"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        novaRegra(w);
+        adiciona(w, QStringLiteral("Origens"));
+        confereCaixas();
+        QCOMPARE(w->regraAtual(), 1);
+        QCOMPARE(lista(w, QStringLiteral("Origens"))->dados()->recordCount(), 1);
+        salva(w, kInclusao);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, CdPais FROM GerRiscoCliOri WHERE "
+                                       "cdGerRiscoCli = 1")),
+                 (QList<QVariantList>{{1, 2}}));
+    }
+
     // A new rule is posted (and keyed) by the first origin or route added to it; a rule whose
     // post is refused gets neither.
     void regraNova_data() {
