@@ -331,7 +331,8 @@ private slots:
     }
 
     // The group navigator over three groups (by name): each button to its own group, stopping
-    // at either end, with that group's name, flag and commands; each button's hint.
+    // at either end, with that group's name, flag and commands; each button's hint, and the
+    // hint of the button that removes the rule's link to the group.
     void navegadorGrupos() {
         exec(
             QStringLiteral("INSERT INTO GrupoCmdEmpRastr (cdGrupoCmdEmpRastr, "
@@ -352,7 +353,9 @@ private slots:
         } botoes[] = {{"btnPrimeiroGrupo", "Primeiro grupo de comandos"},
                       {"btnGrupoAnterior", "Grupo de comandos anterior"},
                       {"btnProximoGrupo", "Próximo grupo de comandos"},
-                      {"btnUltimoGrupo", "Último grupo de comandos"}};
+                      {"btnUltimoGrupo", "Último grupo de comandos"},
+                      {"btnExcluiVinculoRegraGrupo",
+                       "Remove o vínculo da regra de contingência atual com o grupo selecionado."}};
         for (const auto& b : botoes)
             QCOMPARE(filho<QPushButton>(w, b.botao)->toolTip(), QString::fromUtf8(b.dica));
 
