@@ -337,8 +337,8 @@ private slots:
     }
 
     // The four base rights in every combination: search shows its button, include or alter
-    // the save button, any of search, alter and include opens the date and customer combos,
-    // delete enables its button.
+    // the save button and the controls that need the edit flag, any of search, alter and
+    // include opens the date and customer combos, delete enables its button.
     void basePorDireitos_data() {
         QTest::addColumn<QList<int>>("direitos");
         for (int m = 0; m < 16; ++m) {
@@ -368,6 +368,12 @@ private slots:
         QCOMPARE(w->cmbData->isEnabled(), pesquisa || altera || inclui);
         QCOMPARE(w->cmbCli->isEnabled(), pesquisa || altera || inclui);
         QCOMPARE(w->pbExclui->isEnabled(), exclui);
+        // Opened with the date only under the edit flag (include or alter); their own state, as
+        // their tabs follow rights of their own.
+        for (QWidget* c : {static_cast<QWidget*>(w->cmbOperacaoCli),
+                           static_cast<QWidget*>(w->cmbPermiteEnvioCMD)})
+            QVERIFY2(!c->testAttribute(Qt::WA_ForceDisabled) == (inclui || altera),
+                     qPrintable(c->objectName()));
         confereCaixas();
     }
 
