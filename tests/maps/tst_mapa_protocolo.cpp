@@ -381,6 +381,42 @@ private slots:
         QCOMPARE(page_->scripts, QStringList{"map.setZoom(1);"});
     }
 
+    // The zoom takes 0 to 19 only, whether set by the program or reported by the page; a value
+    // outside keeps the stored zoom and runs nothing. The page's report fires the end of the
+    // zoom either way.
+    void zoomLimits_data() {
+        QTest::addColumn<int>("valor");
+        QTest::addColumn<int>("guardado");
+        QTest::newRow("-1") << -1 << 7;
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("18") << 18 << 18;
+        QTest::newRow("19") << 19 << 19;
+        QTest::newRow("20") << 20 << 7;
+    }
+    void zoomLimits() {
+        QFETCH(int, valor);
+        QFETCH(int, guardado);
+        const QStringList esperado =
+            guardado == valor ? QStringList{QStringLiteral("map.setZoom(%1);").arg(valor)}
+                              : QStringList{};
+        carregada();
+        int fim = 0;
+        map_->OnFimZoom = [&](TGoogleMap*) { ++fim; };
+        map_->SetZoom(7);
+        page_->scripts.clear();
+        map_->SetZoom(valor);
+        QCOMPARE(map_->Zoom(), guardado);
+        QCOMPARE(page_->scripts, esperado);
+
+        map_->SetZoom(7);
+        page_->scripts.clear();
+        status(QStringLiteral("event=zoomchanged&zoom=%1&").arg(valor));
+        QCOMPARE(map_->Zoom(), guardado);
+        QCOMPARE(page_->scripts, esperado);
+        QCOMPARE(fim, 1);
+    }
+
     void route() {
         carregada();
         ListaPassos().clear();

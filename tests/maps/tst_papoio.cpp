@@ -245,6 +245,33 @@ private slots:
         checkAll();
     }
 
+    // A city with "Raio" 10: a point is found when it lies in the box of the city's point ± d
+    // (d = 10 x 1000 / 105984 degrees) on both axes, an edge included. Each edge at the box, a
+    // millionth of a degree inside and one outside, the other coordinate at the city's; the
+    // register reads the same rows.
+    void radiusBoxEdges_data() { linhasDeBorda(); }
+    void radiusBoxEdges() {
+        QFETCH(char, borda);
+        QFETCH(int, passo);
+        apoioNaBorda(3509502, 10, borda, passo, 0);
+        const QStringList found = passo <= 0 ? QStringList{"BORDA"} : QStringList{};
+        auto* w = registro();
+        auto* s = pesquisa(w);
+        type(s->dfNomeFantasia, QStringLiteral("BORDA"));
+        choose(s->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        type(s->dfRaio, QStringLiteral("10"));
+        s->pbPesq->click();
+        checkAll();
+        QVERIFY(s->QueryCons->isActive());
+        QCOMPARE(nomes(*s->QueryCons), found);
+        if (found.isEmpty())
+            return;
+        s->pbSel->click();
+        settle();
+        QCOMPARE(nomes(*w->QueryPri), found);
+        checkAll();
+    }
+
     // The situation column, whole: each of the four codes shows its text, any other code
     // (none, 5) nothing.
     void situationTextsWhole() {

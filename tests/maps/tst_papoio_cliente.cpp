@@ -1001,37 +1001,12 @@ private slots:
     // box's latitude range and its longitude outside its longitude range; an edge belongs to the
     // range. Each edge at the box (d = 10 x 1000 / 105984 degrees), a millionth of a degree
     // inside and one outside, the other coordinate far outside.
-    void searchOutsideTheBoxEdges_data() {
-        QTest::addColumn<char>("borda");  // N, S, L (east), O (west)
-        QTest::addColumn<int>("passo");   // -1 inside, 0 on the edge, 1 outside
-        QTest::addColumn<bool>("listado");
-        for (char borda : {'N', 'S', 'L', 'O'})
-            for (int passo : {-1, 0, 1})
-                QTest::addRow("%c %d", borda, passo) << borda << passo << (passo == 1);
-    }
+    void searchOutsideTheBoxEdges_data() { linhasDeBorda(); }
     void searchOutsideTheBoxEdges() {
         QFETCH(char, borda);
         QFETCH(int, passo);
-        QFETCH(bool, listado);
-        const auto cidade =
-            rows(QStringLiteral("SELECT VLLAT, VLLONG FROM CIDADE WHERE CDCID = 3509502"));
-        QCOMPARE(cidade.size(), 1);
-        const double lat = cidade[0][0].toDouble(), lon = cidade[0][1].toDouble();
-        const double d = 10 * 1000.0 / 105984;
-        const double fora = passo * 1e-6;
-        double pLat = lat + 1, pLon = lon + 1;
-        if (borda == 'N')
-            pLat = lat + d + fora;
-        else if (borda == 'S')
-            pLat = lat - d - fora;
-        else if (borda == 'L')
-            pLon = lon + d + fora;
-        else
-            pLon = lon - d - fora;
-        exec(QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
-                            "vllat, vllong, flativo, flsituacao) VALUES (9, 'BORDA', 1, 3550308, "
-                            "%1, %2, 1, 3)")
-                 .arg(QString::number(pLat, 'g', 17), QString::number(pLon, 'g', 17)));
+        const bool listado = passo == 1;
+        apoioNaBorda(3509502, 10, borda, passo, 1);
         auto* w = abre(101);
         auto* s = w->AbrePesquisa();
         type(s->dfNomeFantasia, QStringLiteral("BORDA"));
