@@ -1132,6 +1132,45 @@ private slots:
         emit d->cbDestino->activated(d->cbDestino->currentIndex());
     }
 
+    // The source customer given by the opener is taken when its code is above 0: drop-down,
+    // CNPJ, code and the source grid with its links. At 0 or below nothing is chosen.
+    void copySourceCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QStringList>("pontos");
+        QTest::newRow("2") << 2 << "DOIS"
+                           << "22" << QStringList{"RESTAURANTE B (SÃO PAULO/SP)"};
+        QTest::newRow("1") << 1 << "UM"
+                           << "11" << QStringList{"AUTO POSTO A (CAMPINAS/SP)"};
+        QTest::newRow("0") << 0 << ""
+                           << "" << QStringList{};
+        QTest::newRow("-1") << -1 << ""
+                            << "" << QStringList{};
+    }
+    void copySourceCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, cliente);
+        QFETCH(QString, cnpj);
+        QFETCH(QStringList, pontos);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (1, 'UM', "
+                           "'11'), (2, 'DOIS', '22')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(1, 1, 1), (2, 2, 1)"));
+        auto* d = kdv::forms::Forms::create<TfrmDuplicaPtoApoioCli>(nullptr);
+        d->Inicializa(codigo);
+        QCOMPARE(d->cbOrigem->currentText(), cliente);
+        QCOMPARE(d->edCNPJOrigem->text(), cnpj);
+        QCOMPARE(d->lbCodOrigem->text(), pontos.isEmpty() ? QString() : QString::number(codigo));
+        QCOMPARE(grade(d->grOrigem, 0), pontos);
+        QCOMPARE(grade(d->grOrigem, 2), QStringList(pontos.size(), QStringLiteral("1")));
+        d->close();
+        checkBoxes();
+    }
+
     // Removing all of the destination's points asks first (default No): No keeps them, Yes
     // deletes the destination's stored points and no other customer's.
     void copyRemoveAll_data() {
