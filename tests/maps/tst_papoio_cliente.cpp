@@ -1109,6 +1109,16 @@ private slots:
         QCOMPARE(w->qryPontos->rowCount(), 0);
         checkBoxes();
     }
+    // Active customers 1 "UM" (CNPJ 11) and 2 "DOIS" (22), linked to points 1 and 2.
+    void clientesUmEDois() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (1, 'UM', "
+                           "'11'), (2, 'DOIS', '22')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(1, 1, 1), (2, 2, 1)"));
+    }
     // The copy between customers: source 101, destination 102.
     TfrmDuplicaPtoApoioCli* duplica() {
         exec(QStringLiteral(
@@ -1132,6 +1142,35 @@ private slots:
         emit d->cbDestino->activated(d->cbDestino->currentIndex());
     }
 
+    // The customer code handed over by the opener is taken when it is above 0: the drop-down
+    // shows the customer, its links are listed and "Incluir Ponto de Apoio" is enabled. At 0 or
+    // below no customer is chosen.
+    void presetCustomerCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QVariantList>("pontos");
+        QTest::newRow("2") << 2 << "DOIS" << QVariantList{2};
+        QTest::newRow("1") << 1 << "UM" << QVariantList{1};
+        QTest::newRow("0") << 0 << "" << QVariantList{};
+        QTest::newRow("-1") << -1 << "" << QVariantList{};
+    }
+    void presetCustomerCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, cliente);
+        QFETCH(QVariantList, pontos);
+        clientesUmEDois();
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->cbCliente->currentText(), cliente);
+        QVariantList lidos;
+        if (w->qryPontos->isActive())
+            for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+                lidos << w->qryPontos->valueAt(r, w->qryPontos->fieldByName("CDAPOIO").index());
+        QCOMPARE(lidos, pontos);
+        QCOMPARE(w->btnIncluir->isEnabled(), !pontos.isEmpty());
+        checkBoxes();
+    }
+
     // The source customer given by the opener is taken when its code is above 0: drop-down,
     // CNPJ, code and the source grid with its links. At 0 or below nothing is chosen.
     void copySourceCodeLimit_data() {
@@ -1153,13 +1192,7 @@ private slots:
         QFETCH(QString, cliente);
         QFETCH(QString, cnpj);
         QFETCH(QStringList, pontos);
-        exec(
-            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (1, 'UM', "
-                           "'11'), (2, 'DOIS', '22')"));
-        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
-        exec(
-            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
-                           "(1, 1, 1), (2, 2, 1)"));
+        clientesUmEDois();
         auto* d = kdv::forms::Forms::create<TfrmDuplicaPtoApoioCli>(nullptr);
         d->Inicializa(codigo);
         QCOMPARE(d->cbOrigem->currentText(), cliente);
