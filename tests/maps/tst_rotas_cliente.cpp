@@ -261,10 +261,20 @@ private slots:
         if (achadas.isEmpty())
             boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhum cliente selecionado"));
         QTest::mouseClick(w->btPesquisarRota, Qt::LeftButton);
-        if (achadas.isEmpty())
+        if (achadas.isEmpty()) {
             QVERIFY(!w->QueryPri->isActive() || w->QueryPri->isEmpty());
-        else
-            QCOMPARE(coluna(w->QueryPri, "DSROTA"), achadas);
+            checkBoxes();
+            return;
+        }
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), achadas);
+        // The copy window offers the same customer's routes.
+        auto* c = w->CopiaPontos();
+        QVERIFY(c);
+        QStringList origens;
+        for (int i = 0; i < c->cbRotaOrigem->count(); ++i)
+            origens << c->cbRotaOrigem->itemText(i);
+        QCOMPARE(origens, achadas);
+        c->close();
         checkBoxes();
     }
 
