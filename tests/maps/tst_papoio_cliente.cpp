@@ -1053,6 +1053,35 @@ private slots:
         checkBoxes();
     }
 
+    // Selecting hands the current point over only when its code is above 0: a listed point of
+    // code 0 is not linked, code 1 is.
+    void searchHandOverCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("vinculado");
+        QTest::newRow("1") << 1 << "AUTO POSTO A" << true;
+        QTest::newRow("0") << 0 << "PONTO ZERO" << false;
+    }
+    void searchHandOverCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, nome);
+        QFETCH(bool, vinculado);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
+                           "vllat, vllong, flativo) VALUES (0, 'PONTO ZERO', 1, 3509502, -22.7, "
+                           "-47.2, 1)"));
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        type(s->dfNomeFantasia, nome);
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 1);
+        QCOMPARE(s->QueryCons->fieldByName(QStringLiteral("CDAPOIO")).asInteger(), codigo);
+        s->pbSel->click();
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE WHERE cdcli = 101")),
+                 vinculado ? QList<QVariantList>{{codigo}} : QList<QVariantList>{});
+        checkBoxes();
+    }
+
     // Several rows chosen: one question, each linked; all listed: its question, all linked.
     void searchHandOver() {
         auto* w = abre(101);
