@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/lib/Parametros.h"
+#include "maps/web/ConfiguracaoMapaWeb.h"
 #include "maps/web/UGoogleMap.h"
 #include "tests/maps/FakePage.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -415,6 +416,27 @@ private slots:
         QCOMPARE(map_->Zoom(), guardado);
         QCOMPARE(page_->scripts, esperado);
         QCOMPARE(fim, 1);
+    }
+
+    // The wait for a page's answer comes from the settings in whole seconds, 1 to 3600; any
+    // other text keeps the 30 seconds.
+    void answerTimeSetting_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0") << "0" << 30000;
+        QTest::newRow("1") << "1" << 1000;
+        QTest::newRow("60 between blanks") << " 60 " << 60000;
+        QTest::newRow("3600") << "3600" << 3600000;
+        QTest::newRow("3601") << "3601" << 30000;
+        QTest::newRow("-5") << "-5" << 30000;
+        QTest::newRow("empty") << "" << 30000;
+        QTest::newRow("letters") << "dez" << 30000;
+    }
+    void answerTimeSetting() {
+        QFETCH(QString, texto);
+        QFETCH(int, ms);
+        kdv::Parametros().setValue(QStringLiteral("MapaTempoResposta"), texto);
+        QCOMPARE(kdv::maps::ConfiguracaoMapaWeb::lida().tempoRespostaMs, ms);
     }
 
     void route() {
