@@ -308,6 +308,34 @@ private slots:
                  estilo);
     }
 
+    // The circle of each named colour: its line and fill colours, fill opacity 0.35, stroke
+    // opacity 0.8, stroke weight 1.5, the radius in metres.
+    void circleColoursWhole_data() {
+        QTest::addColumn<QString>("cor");
+        QTest::addColumn<QString>("estilo");  // line, fill, fill opacity, opacity, weight, radius
+        QTest::newRow("amarelo") << "amarelo"
+                                 << "#FFDD00;#FFFF88;0.35;0.8;1.5;250";
+        QTest::newRow("azul") << "azul"
+                              << "#0000AA;#0000AA;0.35;0.8;1.5;250";
+        QTest::newRow("laranja") << "laranja"
+                                 << "#FF6622;#FF8800;0.35;0.8;1.5;250";
+        QTest::newRow("verde") << "verde"
+                               << "#006600;#009900;0.35;0.8;1.5;250";
+        QTest::newRow("vermelho") << "vermelho"
+                                  << "#FF0000;#FF0000;0.35;0.8;1.5;250";
+    }
+    void circleColoursWhole() {
+        QFETCH(QString, cor);
+        QFETCH(QString, estilo);
+        QVERIFY(abre());
+        map_->ExecutaScript(
+            QStringLiteral(" addCirculoMapa(-23.5,-46.6,250,'%1',false); ").arg(cor));
+        QCOMPARE(pergunta(QStringLiteral("[circulo.options.color, circulo.options.fillColor, "
+                                         "circulo.options.fillOpacity, circulo.options.opacity, "
+                                         "circulo.options.weight, circulo.getRadius()].join(';')")),
+                 estilo);
+    }
+
     // The snap back to Brazil's overview takes the zooms below 4 only: 3 snaps, 4 keeps the
     // point that was centred.
     void zoomSnapLimit_data() {
