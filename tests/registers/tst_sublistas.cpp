@@ -720,6 +720,48 @@ private slots:
         QVERIFY(l->dados()->fieldByName(QStringLiteral("cdCli")).isNull());
     }
 
+    void contratoPorSituacao_data() {
+        QTest::addColumn<bool>("veiculo");
+        QTest::addColumn<int>("situacao");
+        QTest::newRow("veículo, 0") << true << 0;
+        QTest::newRow("veículo, 1") << true << 1;
+        QTest::newRow("veículo, 2") << true << 2;
+        QTest::newRow("pessoa, 1") << false << 1;
+        QTest::newRow("pessoa, 2") << false << 2;
+    }
+    // Only a contract in force whose situation is 1 lets its customer be linked; any other
+    // situation is refused.
+    void contratoPorSituacao() {
+        QFETCH(bool, veiculo);
+        QFETCH(int, situacao);
+        executa(QStringLiteral("UPDATE ContratoCliente SET flSitContrato = :s WHERE cdCli = 104 "
+                               "AND dtVigencia = '2024-02-01 00:00:00.000'"),
+                {{QStringLiteral("s"), situacao}});
+        QWidget* w = veiculo ? static_cast<QWidget*>(abrePorPlaca(QStringLiteral("QRS9012")))
+                             : abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = lista(w, veiculo ? QStringLiteral("VeicCli") : QStringLiteral("PFCli"));
+        QVERIFY(l->linhaDaEscolha(QStringLiteral("Cliente"), 104) >= 0);
+        adiciona(l);
+        const int antes = int(caixas_->shown().size());
+        const bool ativo = situacao == 1;
+        if (!ativo)
+            caixas_->answer(MsgButton::Ok,
+                            test::ExpectedBox{QStringLiteral("Cliente não possui contrato ativo."),
+                                              MsgIcon::Warning});
+        QCOMPARE(celula(l, 0, 104), ativo);
+        confereCaixas();
+        QCOMPARE(int(caixas_->shown().size()) - antes, ativo ? 0 : 1);
+        const data::Field& cliente = l->dados()->fieldByName(QStringLiteral("cdCli"));
+        const data::Field& flag = l->dados()->fieldByName(QStringLiteral("FLSITCONTRATO"));
+        if (ativo) {
+            QCOMPARE(cliente.asInteger(), 104);
+            QCOMPARE(flag.asInteger(), 1);
+        } else {
+            QVERIFY(cliente.isNull());
+            QVERIFY(flag.isNull());
+        }
+    }
+
     void validaVinculos_data() {
         QTest::addColumn<bool>("veiculo");
         QTest::addColumn<int>("cliente");
