@@ -542,6 +542,23 @@ private slots:
         QTest::newRow("AEs simultâneas 1")
             << QVariantMap{{"flNPermAEcomAE", 1}, {"vlQtViagSimultaneas", 1}}
             << "vlQtViagSimultaneas" << 1;
+        // A speeding count of 1 passes; with the guards off, values the checks refuse pass.
+        QTest::newRow("AEs simultâneas 0, sem limite")
+            << QVariantMap{{"flNPermAEcomAE", 0}, {"vlQtViagSimultaneas", 0}}
+            << "vlQtViagSimultaneas" << 0;
+        QTest::newRow("excesso sequencial 1") << QVariantMap{{"flVelocidade", 1},
+                                                             {"QTVERIFICAEXCESSOVELOC", 1},
+                                                             {"qtVerificaExcessoVelocDiario", 1}}
+                                              << "QTVERIFICAEXCESSOVELOC" << 1;
+        QTest::newRow("excesso diário 1") << QVariantMap{{"flVelocidade", 1},
+                                                         {"QTVERIFICAEXCESSOVELOC", 1},
+                                                         {"qtVerificaExcessoVelocDiario", 1}}
+                                          << "qtVerificaExcessoVelocDiario" << 1;
+        QTest::newRow("excesso 0, sem velocidade")
+            << QVariantMap{{"flVelocidade", 0},
+                           {"QTVERIFICAEXCESSOVELOC", 0},
+                           {"qtVerificaExcessoVelocDiario", 0}}
+            << "QTVERIFICAEXCESSOVELOC" << 0;
     }
     void limitesAceitos() {
         QFETCH(QVariantMap, campos);
