@@ -37,6 +37,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -765,6 +766,29 @@ private slots:
         QCOMPARE(perfil[0][2].toInt(), 3);
         QCOMPARE(perfil[0][3].toInt(), 7);
         QVERIFY(!w->PerfilConducaoAlterado);
+    }
+
+    // A stored profile's two times changed with the customer's save: each to its own column,
+    // the inclusion and its operator kept, the change stamped.
+    void perfilAlteradoInteiro() {
+        static constexpr kdv::test::RowKind kPerfil{
+            "PerfilConducaoCli",
+            "cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, vlTempoMinPernoite, cdOpIncl, dtIncl, "
+            "cdOpAlter, dtAlter",
+            "cdPerfilConducaoCli"};
+        exec(QStringLiteral(
+            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
+            "vlTempoMinPernoite, cdOpIncl, dtIncl, cdOpAlter, dtAlter) VALUES (55, 101, 480, 600, "
+            "3, '2020-01-02 03:04:05', 4, '2020-02-03 04:05:06')"));
+        auto* w = abre();
+        digitaESai(w->edJornadaTrabalho, QStringLiteral("0930"));
+        digitaESai(w->edTempoMinPernoite, QStringLiteral("0045"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        KDV_COMPARE_ROWS(
+            kPerfil, kdv::test::readRows(*db_, kPerfil),
+            QStringList{QStringLiteral("55|101|570|45|3|2020-01-02 03:04:05.000|7|agora")});
     }
 
     // Two windows on one customer's profile: the one saved last wins.
