@@ -433,13 +433,22 @@ private slots:
         QCOMPARE(w->PCIdentificacao->widget(0)->isEnabled(), identificacao);
         QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("gbGerentes"))->isEnabled(),
                  identificacao);
-        QWidget* abaZup = nullptr;
-        for (int i = 0; i < w->PCCliente->count(); ++i)
-            if (w->PCCliente->tabText(i) == QStringLiteral("ZUP/PPA"))
-                abaZup = w->PCCliente->widget(i);
+        const auto aba = [w](const QString& legenda) -> QWidget* {
+            for (int i = 0; i < w->PCCliente->count(); ++i)
+                if (w->PCCliente->tabText(i) == legenda)
+                    return w->PCCliente->widget(i);
+            return nullptr;
+        };
+        QWidget* abaZup = aba(QStringLiteral("ZUP/PPA"));
         QVERIFY(abaZup);
         QCOMPARE(abaZup->isEnabled(), zup);
         QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("gbVelocidades"))->isEnabled(), macros);
+        // Page "Expirados" follows right 024 with a customer shown.
+        QWidget* abaExpirados = aba(QStringLiteral("Expirados"));
+        QVERIFY(abaExpirados);
+        QCOMPARE(abaExpirados->isEnabled(),
+                 modulo == 0 || codigos.contains(QStringLiteral("200001024")) ||
+                     (modulo == 30 && codigos.contains(QStringLiteral("300007024"))));
         // A box of group "Automatização" and an edit of group "Documentos" take no change
         // without right 018: the operator's click leaves the row as it was.
         auto* ra =
