@@ -575,6 +575,30 @@ private slots:
         CONFERE_CAIXAS();
     }
 
+    // A new customer's "sem sinal" hours: ticked with 360, and the edit open only with right
+    // 018, or in a window whose module applies no rights.
+    void novoClienteHorasSemSinal_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("módulo 0") << 0 << QStringList() << true;
+        QTest::newRow("20 com 018") << 20 << codigos("200001", {1, 2, 18}) << true;
+        QTest::newRow("20 sem 018") << 20 << codigos("200001", {1, 2, 17}) << false;
+    }
+    void novoClienteHorasSemSinal() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, codigos);
+        QFETCH(bool, aberta);
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(modulo);
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->QueryCli->state(), kdv::data::DataSetState::Insert);
+        QVERIFY(w->ckBloqueioSemSinal->isChecked());
+        QCOMPARE(w->controle(QStringLiteral("hrVerificaUltimaPosicaoVeic"))->isEnabled(), aberta);
+        CONFERE_CAIXAS();
+    }
+
     // A loaded customer's name, document and registration are read-only; a person who is no
     // customer keeps them editable.
     void identificacaoTravada() {
