@@ -69,6 +69,15 @@ class TestAreaRiscoCliente : public QObject {
         return qobject_cast<TFrmAreaRiscoCliente*>(w);
     }
 
+    // Customer 102 with the option stored and the given links, its window open.
+    TFrmAreaRiscoCliente* abreCom(int ligada, const QString& ligacoes) {
+        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
+                      .arg(ligada));
+        db().exec(QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES ") +
+                  ligacoes);
+        return abre(102);
+    }
+
     QStringList links(int cli) {
         QStringList l;
         for (const QVariantList& r :
@@ -372,12 +381,7 @@ private slots:
         QFETCH(QStringList, vinculadas);
         QFETCH(QStringList, desvinculadas);
         QFETCH(QStringList, gravadas);
-        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
-                      .arg(ligada));
-        db().exec(
-            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES (102, 2), "
-                           "(102, 3)"));
-        TFrmAreaRiscoCliente* w = abre(102);
+        TFrmAreaRiscoCliente* w = abreCom(ligada, QStringLiteral("(102, 2), (102, 3)"));
         QCOMPARE(w->chkPadrao->isChecked(), ligada == 1);
         escolhe(*w->sgVinculadas, foco);
         const auto botoes = recusa ? kdv::ui::MsgButtons(MsgButton::Ok)
@@ -445,11 +449,7 @@ private slots:
         QFETCH(QStringList, vinculadas);
         QFETCH(QStringList, desvinculadas);
         QFETCH(QStringList, gravadas);
-        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
-                      .arg(ligada));
-        db().exec(QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES ") +
-                  ligacoes);
-        TFrmAreaRiscoCliente* w = abre(102);
+        TFrmAreaRiscoCliente* w = abreCom(ligada, ligacoes);
         const bool aviso = resposta == int(MsgButton::Ok);
         caixas().answer(
             MsgButton(resposta),
