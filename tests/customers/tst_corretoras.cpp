@@ -11,6 +11,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
@@ -77,6 +78,20 @@ class TestCorretoras : public QObject {
         w->QueryPri->fieldByName(QStringLiteral("nrcgccpf")).setValue(doc);
         w->QueryPri->fieldByName(QStringLiteral("cdcid")).setValue(1);
         w->Modificado = true;
+    }
+
+    // A new broker typed and saved; without a key the save tells so and writes nothing.
+    void salvaNovaCorretora(bool comChave) {
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
+        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        if (!comChave)
+            amb_->caixas->answer(MsgButton::Ok,
+                                 QStringLiteral("Não foi possível gerar o código para gravar o "
+                                                "registro. \rPor favor, tente novamente."));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
     }
 
     // Types each text into its box (replacing what it shows) and leaves the box.
@@ -405,18 +420,29 @@ private slots:
         confereCaixas();
     }
 
+    // The generator's key 0 is no key: the message and nothing written; 1 is the first good one.
+    void chaveNosLimites_data() {
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void chaveNosLimites() {
+        QFETCH(int, chave);
+        QFETCH(bool, grava);
+        kdv::test::ScriptedKeys chaves(chave);
+        salvaNovaCorretora(grava);
+        QCOMPARE(
+            conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE dsNome = 'NOVA FIRMA'")),
+            grava ? 1 : 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CORRETORA WHERE cdCorret = 1")),
+                 grava ? 1 : 0);
+    }
+
     // No key: the message, nothing written.
     void semChave() {
         amb_->db->exec(QStringLiteral("DROP TABLE Contador"));
-        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
-        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
-        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
-        amb_->caixas->answer(MsgButton::Ok,
-                             QStringLiteral("Não foi possível gerar o código para gravar o "
-                                            "registro. \rPor favor, tente novamente."));
-        w->pbSalva->click();
-        kdv::test::assenta();
-        confereCaixas();
+        salvaNovaCorretora(false);
         QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ")), 2);
