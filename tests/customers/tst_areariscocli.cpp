@@ -69,6 +69,15 @@ class TestAreaRiscoCliente : public QObject {
         return qobject_cast<TFrmAreaRiscoCliente*>(w);
     }
 
+    // Customer 102 with the option stored and the given links, its window open.
+    TFrmAreaRiscoCliente* abreCom(int ligada, const QString& ligacoes) {
+        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
+                      .arg(ligada));
+        db().exec(QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES ") +
+                  ligacoes);
+        return abre(102);
+    }
+
     QStringList links(int cli) {
         QStringList l;
         for (const QVariantList& r :
@@ -372,12 +381,7 @@ private slots:
         QFETCH(QStringList, vinculadas);
         QFETCH(QStringList, desvinculadas);
         QFETCH(QStringList, gravadas);
-        db().exec(QStringLiteral("UPDATE CLIENTE SET flUsaAreaRiscoPadrao = %1 WHERE cdCli = 102")
-                      .arg(ligada));
-        db().exec(
-            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES (102, 2), "
-                           "(102, 3)"));
-        TFrmAreaRiscoCliente* w = abre(102);
+        TFrmAreaRiscoCliente* w = abreCom(ligada, QStringLiteral("(102, 2), (102, 3)"));
         QCOMPARE(w->chkPadrao->isChecked(), ligada == 1);
         escolhe(*w->sgVinculadas, foco);
         const auto botoes = recusa ? kdv::ui::MsgButtons(MsgButton::Ok)
@@ -396,6 +400,71 @@ private slots:
         QCOMPARE(caixas().pending(), 0);
         QCOMPARE(nomes(*w->sgVinculadas), vinculadas);
         QCOMPARE(w->AreasDesvinculadas, desvinculadas);
+        salva(w);
+        QCOMPARE(links(102), gravadas);
+        QCOMPARE(opcao(102).toInt(), ligada);
+        delete w;
+    }
+
+    // Unlinking all: with the option off every area goes after one question, default areas
+    // included; with it on only the other areas go, or nothing when only default areas are
+    // linked. Whole box, both answers, the lists, the areas noted and the stored links.
+    void desvinculaTodas_data() {
+        QTest::addColumn<int>("ligada");
+        QTest::addColumn<QString>("ligacoes");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QStringList>("vinculadas");
+        QTest::addColumn<QStringList>("desvinculadas");
+        QTest::addColumn<QStringList>("gravadas");
+        const QString todas =
+            QStringLiteral("Todas as áreas de risco serão desvinculadas. Deseja continuar?");
+        const QString somente = QStringLiteral(
+            "Somente serão desvinculadas as áreas de risco que não pertencem às áreas de risco "
+            "padrão Tarvello. Deseja continuar?");
+        QTest::newRow("option off, yes")
+            << 0 << "(102, 2), (102, 3)" << todas << int(MsgButton::Yes) << QStringList{}
+            << QStringList{"2", "3"} << QStringList{};
+        QTest::newRow("option off, no")
+            << 0 << "(102, 2), (102, 3)" << todas << int(MsgButton::No)
+            << QStringList{"GERAL RODOVIA", "PADRAO SUL"} << QStringList{} << QStringList{"2", "3"};
+        QTest::newRow("option on, yes")
+            << 1 << "(102, 2), (102, 3)" << somente << int(MsgButton::Yes)
+            << QStringList{"PADRAO NORTE", "PADRAO SUL"} << QStringList{"3"} << QStringList{};
+        QTest::newRow("option on, no") << 1 << "(102, 2), (102, 3)" << somente << int(MsgButton::No)
+                                       << QStringList{"GERAL RODOVIA", "PADRAO NORTE", "PADRAO SUL"}
+                                       << QStringList{} << QStringList{"3"};
+        QTest::newRow("option on, only default areas")
+            << 1 << "(102, 2)"
+            << "Para desvincular as áreas de risco padrão Tarvello desmarque o campo \"Cliente "
+               "utiliza áreas de risco padrão Tarvello\"."
+            << int(MsgButton::Ok) << QStringList{"PADRAO NORTE", "PADRAO SUL"} << QStringList{}
+            << QStringList{};
+    }
+    void desvinculaTodas() {
+        QFETCH(int, ligada);
+        QFETCH(QString, ligacoes);
+        QFETCH(QString, texto);
+        QFETCH(int, resposta);
+        QFETCH(QStringList, vinculadas);
+        QFETCH(QStringList, desvinculadas);
+        QFETCH(QStringList, gravadas);
+        TFrmAreaRiscoCliente* w = abreCom(ligada, ligacoes);
+        const bool aviso = resposta == int(MsgButton::Ok);
+        caixas().answer(
+            MsgButton(resposta),
+            kdv::test::ExpectedBox{
+                .text = texto,
+                .icon = aviso ? std::optional(kdv::ui::MsgIcon::Information) : std::nullopt,
+                .caption = aviso ? QStringLiteral("Atenção") : QStringLiteral("Confirmação"),
+                .buttons = aviso ? kdv::ui::MsgButtons(MsgButton::Ok)
+                                 : kdv::ui::MsgButtons(MsgButton::Yes | MsgButton::No)});
+        w->findChild<QPushButton*>(QStringLiteral("BtnAllLeft"))->click();
+        QCOMPARE(caixas().pending(), 0);
+        QCOMPARE(nomes(*w->sgVinculadas), vinculadas);
+        QStringList notadas = w->AreasDesvinculadas;
+        notadas.sort();
+        QCOMPARE(notadas, desvinculadas);
         salva(w);
         QCOMPARE(links(102), gravadas);
         QCOMPARE(opcao(102).toInt(), ligada);

@@ -433,13 +433,22 @@ private slots:
         QCOMPARE(w->PCIdentificacao->widget(0)->isEnabled(), identificacao);
         QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("gbGerentes"))->isEnabled(),
                  identificacao);
-        QWidget* abaZup = nullptr;
-        for (int i = 0; i < w->PCCliente->count(); ++i)
-            if (w->PCCliente->tabText(i) == QStringLiteral("ZUP/PPA"))
-                abaZup = w->PCCliente->widget(i);
+        const auto aba = [w](const QString& legenda) -> QWidget* {
+            for (int i = 0; i < w->PCCliente->count(); ++i)
+                if (w->PCCliente->tabText(i) == legenda)
+                    return w->PCCliente->widget(i);
+            return nullptr;
+        };
+        QWidget* abaZup = aba(QStringLiteral("ZUP/PPA"));
         QVERIFY(abaZup);
         QCOMPARE(abaZup->isEnabled(), zup);
         QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("gbVelocidades"))->isEnabled(), macros);
+        // Page "Expirados" follows right 024 with a customer shown.
+        QWidget* abaExpirados = aba(QStringLiteral("Expirados"));
+        QVERIFY(abaExpirados);
+        QCOMPARE(abaExpirados->isEnabled(),
+                 modulo == 0 || codigos.contains(QStringLiteral("200001024")) ||
+                     (modulo == 30 && codigos.contains(QStringLiteral("300007024"))));
         // A box of group "Automatização" and an edit of group "Documentos" take no change
         // without right 018: the operator's click leaves the row as it was.
         auto* ra =
@@ -563,6 +572,30 @@ private slots:
         QVERIFY(!w->dfNome->isReadOnly());
         QVERIFY(!w->dfCNPJ->isReadOnly());
         QCOMPARE(w->rgSituacao->itemIndex(), 0);
+        CONFERE_CAIXAS();
+    }
+
+    // A new customer's "sem sinal" hours: ticked with 360, and the edit open only with right
+    // 018, or in a window whose module applies no rights.
+    void novoClienteHorasSemSinal_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("módulo 0") << 0 << QStringList() << true;
+        QTest::newRow("20 com 018") << 20 << codigos("200001", {1, 2, 18}) << true;
+        QTest::newRow("20 sem 018") << 20 << codigos("200001", {1, 2, 17}) << false;
+    }
+    void novoClienteHorasSemSinal() {
+        QFETCH(int, modulo);
+        QFETCH(QStringList, codigos);
+        QFETCH(bool, aberta);
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(modulo);
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->QueryCli->state(), kdv::data::DataSetState::Insert);
+        QVERIFY(w->ckBloqueioSemSinal->isChecked());
+        QCOMPARE(w->controle(QStringLiteral("hrVerificaUltimaPosicaoVeic"))->isEnabled(), aberta);
         CONFERE_CAIXAS();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/controls/ExitCheck.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/ScriptedProcedure.h"
 #include "tests/support/WrittenRows.h"
 
 using kdv::data::DataSetState;
@@ -77,6 +78,34 @@ class TestCorretoras : public QObject {
         w->QueryPri->fieldByName(QStringLiteral("nrcgccpf")).setValue(doc);
         w->QueryPri->fieldByName(QStringLiteral("cdcid")).setValue(1);
         w->Modificado = true;
+    }
+
+    // A new broker typed and saved; without a key the save tells so and writes nothing.
+    void salvaNovaCorretora(bool comChave) {
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
+        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
+        if (!comChave)
+            amb_->caixas->answer(MsgButton::Ok,
+                                 QStringLiteral("Não foi possível gerar o código para gravar o "
+                                                "registro. \rPor favor, tente novamente."));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+    }
+
+    // Types each text into its box (replacing what it shows) and leaves the box.
+    static void digita(TfrmCadPapelPJ* w,
+                       std::initializer_list<std::pair<const char*, const char*>> caixas) {
+        for (const auto& [nome, texto] : caixas) {
+            auto* e = w->findChild<QLineEdit*>(QLatin1String(nome));
+            QVERIFY2(e, nome);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QLatin1String(texto));
+            w->pbSalva->setFocus();
+            kdv::test::assenta();
+        }
     }
 
 private slots:
@@ -181,20 +210,18 @@ private slots:
         QFETCH(QString, tabela);
         auto* w = abre(classe);
         novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
-        for (const auto& [nome, texto] :
-             {std::pair{"dfFantasia", "fantasia"}, std::pair{"dfIE", "isento"},
-              std::pair{"dfRua", "rua a"}, std::pair{"dfNumero", "12b"},
-              std::pair{"dfComplemento", "sala 1"}, std::pair{"dfBairro", "centro"},
-              std::pair{"dfCEP", "13010000"}, std::pair{"dfFone1", "32341122"},
-              std::pair{"dfFone2", "99887766"}, std::pair{"dfFax", "32341133"},
-              std::pair{"dfEmail", "Firma@X.com"}, std::pair{"dfObs", "Obs livre"}}) {
-            auto* e = w->findChild<QLineEdit*>(QLatin1String(nome));
-            QVERIFY2(e, nome);
-            e->setFocus();
-            QTest::keyClicks(e, QLatin1String(texto));
-            w->pbSalva->setFocus();
-            kdv::test::assenta();
-        }
+        digita(w, {{"dfFantasia", "fantasia"},
+                   {"dfIE", "isento"},
+                   {"dfRua", "rua a"},
+                   {"dfNumero", "12b"},
+                   {"dfComplemento", "sala 1"},
+                   {"dfBairro", "centro"},
+                   {"dfCEP", "13010000"},
+                   {"dfFone1", "32341122"},
+                   {"dfFone2", "99887766"},
+                   {"dfFax", "32341133"},
+                   {"dfEmail", "Firma@X.com"},
+                   {"dfObs", "Obs livre"}});
         amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
         w->pbSalva->click();
         kdv::test::assenta();
@@ -217,6 +244,73 @@ private slots:
             kdv::test::readRows(*amb_->db, papel,
                                 QStringLiteral("%1 = 501").arg(QString::fromLatin1(papel.order))),
             QStringList{QStringLiteral("501|agora|agora|7")});
+    }
+
+    // A stored firm changed in every box: each value to its own column of the person, PJ and
+    // role rows; the inclusion times kept, the operator set, the change stamped on the PJ and
+    // role rows (the person row's insert names no CDOPALTER, so the base leaves its DtAlter).
+    void alteradoInteiro_data() { papeis(); }
+    void alteradoInteiro() {
+        QFETCH(QString, classe);
+        QFETCH(QString, tabela);
+        QFETCH(QString, chave);
+        auto& db = *amb_->db;
+        db.exec(
+            QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (2, 1, "
+                           "'VALINHOS')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid, dsRua, nrRua, "
+            "dsComplRua, dsBairro, nrCEP, nrFone1, nrFone2, nrFax, dsemail, dsObs, DtIncl, CdOp, "
+            "DtAlter) VALUES (150, 'J', '55666777000188', 'VELHA FIRMA', 1, 'RUA VELHA', '1', "
+            "'SALA V', 'BAIRRO V', '13000000', '11111111', '22222222', '33333333', "
+            "'velho@x.invalid', 'obs velha', '2020-01-02 03:04:05', 1, '2020-02-03 04:05:06')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO PJ (cdpfj, cdcid, dtincl, dtalter, cdop, dsnomefantasia, nrinscrest) "
+            "VALUES (150, 1, '2020-01-02 03:04:05', '2020-02-03 04:05:06', 1, 'FANT VELHA', "
+            "'IE VELHA')"));
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, dtAlter, dtIncl, CdOp) VALUES (150, "
+                               "'2020-02-03 04:05:06', '2020-01-02 03:04:05', 1)")
+                    .arg(tabela, chave));
+        auto* w = abre(classe, 150);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdpfj")).value().toInt(), 150);
+        digita(w, {{"dfNome", "nova razao"},
+                   {"dfFantasia", "fant nova"},
+                   {"dfIE", "ie nova"},
+                   {"dfRua", "rua nova"},
+                   {"dfNumero", "99c"},
+                   {"dfComplemento", "sala n"},
+                   {"dfBairro", "bairro n"},
+                   {"dfCEP", "14000000"},
+                   {"dfFone1", "44444444"},
+                   {"dfFone2", "55555555"},
+                   {"dfFax", "66666666"},
+                   {"dfEmail", "Novo@Y.com"},
+                   {"dfObs", "Obs nova"}});
+        w->QueryPri->fieldByName(QStringLiteral("nrcgccpf"))
+            .setValue(QStringLiteral("12345678000195"));
+        w->QueryPri->fieldByName(QStringLiteral("cdcid")).setValue(2);
+        amb_->caixas->answer(MsgButton::Yes, kConfirmaAlteracao);
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::CadastroPFJ,
+            kdv::test::readRows(db, kdv::test::rows::CadastroPFJ, QStringLiteral("CdPFJ = 150")),
+            QStringList{
+                QStringLiteral("150|J|12345678000195|NOVA RAZAO|2|RUA NOVA|99C|SALA N|BAIRRO N|"
+                               "14000000|44444444|55555555|66666666|Novo@Y.com|Obs nova|"
+                               "2020-01-02 03:04:05.000|7|2020-02-03 04:05:06.000|~|~|~|~|~")});
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::PJ,
+            kdv::test::readRows(db, kdv::test::rows::PJ, QStringLiteral("cdpfj = 150")),
+            QStringList{QStringLiteral("150|2|2020-01-02 03:04:05.000|agora|7|FANT NOVA|IE NOVA")});
+        const kdv::test::RowKind& papel =
+            tabela == u"CORRETORA" ? kdv::test::rows::Corretora : kdv::test::rows::Seguradora;
+        KDV_COMPARE_ROWS(
+            papel,
+            kdv::test::readRows(db, papel,
+                                QStringLiteral("%1 = 150").arg(QString::fromLatin1(papel.order))),
+            QStringList{QStringLiteral("150|agora|2020-01-02 03:04:05.000|7")});
     }
 
     // "Razão Social", then "CNPJ", then "Cidade " must be filled; nothing is written.
@@ -326,18 +420,29 @@ private slots:
         confereCaixas();
     }
 
+    // The generator's key 0 is no key: the message and nothing written; 1 is the first good one.
+    void chaveNosLimites_data() {
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void chaveNosLimites() {
+        QFETCH(int, chave);
+        QFETCH(bool, grava);
+        kdv::test::ScriptedKeys chaves(chave);
+        salvaNovaCorretora(grava);
+        QCOMPARE(
+            conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE dsNome = 'NOVA FIRMA'")),
+            grava ? 1 : 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CORRETORA WHERE cdCorret = 1")),
+                 grava ? 1 : 0);
+    }
+
     // No key: the message, nothing written.
     void semChave() {
         amb_->db->exec(QStringLiteral("DROP TABLE Contador"));
-        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
-        novo(w, QStringLiteral("NOVA FIRMA"), QStringLiteral("12345678000195"));
-        amb_->caixas->answer(MsgButton::Yes, kConfirmaInclusao);
-        amb_->caixas->answer(MsgButton::Ok,
-                             QStringLiteral("Não foi possível gerar o código para gravar o "
-                                            "registro. \rPor favor, tente novamente."));
-        w->pbSalva->click();
-        kdv::test::assenta();
-        confereCaixas();
+        salvaNovaCorretora(false);
         QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ")), 5);
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM PJ")), 2);

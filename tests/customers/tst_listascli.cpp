@@ -920,17 +920,26 @@ private slots:
         duplicado(QStringLiteral("Outro"), QStringLiteral("https://d.invalid/1"),
                   QStringLiteral("URL do Dashboard já cadastrado!"), url);
 
-        // Changing only the address keeps the row's own name without a duplicate message.
+        // Changing the address and both boxes keeps the row's own name without a duplicate
+        // message; the changed row whole, its inclusion untouched.
         s->dados()->locate({QStringLiteral("dsNome")}, {QStringLiteral("Diario")});
         emit s->grade()->recordDoubleClicked();
         QCOMPARE(s->modo(), 2);
         QCOMPARE(nome->text(), QStringLiteral("Diario"));
-        QVERIFY(!qobject_cast<QCheckBox*>(s->entrada(QStringLiteral("flAtivo")))->isChecked());
+        auto* painel = qobject_cast<QCheckBox*>(s->entrada(QStringLiteral("flPainel")));
+        auto* ativo = qobject_cast<QCheckBox*>(s->entrada(QStringLiteral("flAtivo")));
+        QVERIFY(painel->isChecked());
+        QVERIFY(!ativo->isChecked());
         url->setText(QStringLiteral("https://d.invalid/novo"));
+        painel->click();
+        ativo->click();
         clica(s->pbSalva());
-        QCOMPARE(a.db->rows(QStringLiteral("SELECT dsUrlDashboard, cdOpAlter, dtAlter FROM "
-                                           "DashboardClienteConfig WHERE dsNome = 'Diario'")),
-                 (QList<QVariantList>{{QStringLiteral("https://d.invalid/novo"), 7, kAgora}}));
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::DashboardClienteConfig,
+            kdv::test::readRows(*a.db, kdv::test::rows::DashboardClienteConfig,
+                                QStringLiteral("dsNome = 'Diario'")),
+            QStringList{QStringLiteral("101|Diario|https://d.invalid/novo|0|1|~|~|7|%1")
+                            .arg(kAgora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))});
         a.mostraAba(QStringLiteral("Dashboard"));
         kdv::test::foto(*a.w, QStringLiteral("listascli_dashboard"));
         CONFERE_CAIXAS(a);

@@ -15,6 +15,7 @@
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/DigitaCelula.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 
@@ -282,6 +283,39 @@ private slots:
                                                "FROM ControleVelTipoVeic ORDER BY 1")),
                  (QList<QVariantList>{{501, 0, 7}, {502, 1, 7}}));
         QCOMPARE(lista.rowCount(), 1);
+    }
+
+    // The profile's save: a kept speed row changed in type and speed, a removed one inactive, a
+    // new one added; every column read back, the operator stamped on all three.
+    void velocidadesGravadasInteiras() {
+        amb_->db->exec(
+            QStringLiteral("UPDATE ControleVelTipoVeic SET cdOpIncl = 1, cdOpAlter = 2"));
+        auto* w = abre(101);
+        kdv::data::DataSet& lista = *w->ExcessoVelocidade->dados();
+        QAbstractItemModel* m = w->ExcessoVelocidade->grade()->model();
+        QVERIFY(lista.locate({QStringLiteral("CDTPVEIC")}, {2}));
+        w->ExcessoVelocidade->pbRemove()->click();
+        QVERIFY(lista.locate({QStringLiteral("CDTPVEIC")}, {1}));
+        QVERIFY(m->setData(m->index(lista.recNo() - 1, 0), QStringLiteral("3")));
+        poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 85);
+        lista.post();
+        w->ExcessoVelocidade->pbAdiciona()->click();
+        QVERIFY(m->setData(m->index(lista.recNo() - 1, 0), QStringLiteral("2")));
+        poe(&lista, QStringLiteral("VLVELOCEXCESSO"), 75);
+        lista.post();
+        amb_->caixas->answer(MsgButton::Yes, kVazio);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma ALTERAÇÃO?"));
+        w->pbSalva->click();
+        confereCaixas();
+        const auto k = kdv::test::rows::ControleVelTipoVeic;
+        const QString nova =
+            valor(QStringLiteral("SELECT MAX(CDCONTROLEVELTIPOVEIC) FROM ControleVelTipoVeic"))
+                .toString();
+        QVERIFY(nova.toInt() > 502);
+        KDV_COMPARE_ROWS(k, kdv::test::readRows(*amb_->db, k),
+                         (QStringList{QStringLiteral("501|~|~|40|3|85|1|7|7"),
+                                      QStringLiteral("502|~|~|40|2|70|0|7|7"),
+                                      nova + QStringLiteral("|~|~|40|2|75|1|7|7")}));
     }
 
     // A speed row without a type stops the profile's save on the "Velocidade" tab.

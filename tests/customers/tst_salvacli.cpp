@@ -37,6 +37,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 using kdv::ui::MsgIcon;
@@ -542,6 +543,23 @@ private slots:
         QTest::newRow("AEs simultâneas 1")
             << QVariantMap{{"flNPermAEcomAE", 1}, {"vlQtViagSimultaneas", 1}}
             << "vlQtViagSimultaneas" << 1;
+        // A speeding count of 1 passes; with the guards off, values the checks refuse pass.
+        QTest::newRow("AEs simultâneas 0, sem limite")
+            << QVariantMap{{"flNPermAEcomAE", 0}, {"vlQtViagSimultaneas", 0}}
+            << "vlQtViagSimultaneas" << 0;
+        QTest::newRow("excesso sequencial 1") << QVariantMap{{"flVelocidade", 1},
+                                                             {"QTVERIFICAEXCESSOVELOC", 1},
+                                                             {"qtVerificaExcessoVelocDiario", 1}}
+                                              << "QTVERIFICAEXCESSOVELOC" << 1;
+        QTest::newRow("excesso diário 1") << QVariantMap{{"flVelocidade", 1},
+                                                         {"QTVERIFICAEXCESSOVELOC", 1},
+                                                         {"qtVerificaExcessoVelocDiario", 1}}
+                                          << "qtVerificaExcessoVelocDiario" << 1;
+        QTest::newRow("excesso 0, sem velocidade")
+            << QVariantMap{{"flVelocidade", 0},
+                           {"QTVERIFICAEXCESSOVELOC", 0},
+                           {"qtVerificaExcessoVelocDiario", 0}}
+            << "QTVERIFICAEXCESSOVELOC" << 0;
     }
     void limitesAceitos() {
         QFETCH(QVariantMap, campos);
@@ -748,6 +766,29 @@ private slots:
         QCOMPARE(perfil[0][2].toInt(), 3);
         QCOMPARE(perfil[0][3].toInt(), 7);
         QVERIFY(!w->PerfilConducaoAlterado);
+    }
+
+    // A stored profile's two times changed with the customer's save: each to its own column,
+    // the inclusion and its operator kept, the change stamped.
+    void perfilAlteradoInteiro() {
+        static constexpr kdv::test::RowKind kPerfil{
+            "PerfilConducaoCli",
+            "cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, vlTempoMinPernoite, cdOpIncl, dtIncl, "
+            "cdOpAlter, dtAlter",
+            "cdPerfilConducaoCli"};
+        exec(QStringLiteral(
+            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
+            "vlTempoMinPernoite, cdOpIncl, dtIncl, cdOpAlter, dtAlter) VALUES (55, 101, 480, 600, "
+            "3, '2020-01-02 03:04:05', 4, '2020-02-03 04:05:06')"));
+        auto* w = abre();
+        digitaESai(w->edJornadaTrabalho, QStringLiteral("0930"));
+        digitaESai(w->edTempoMinPernoite, QStringLiteral("0045"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        KDV_COMPARE_ROWS(
+            kPerfil, kdv::test::readRows(*db_, kPerfil),
+            QStringList{QStringLiteral("55|101|570|45|3|2020-01-02 03:04:05.000|7|agora")});
     }
 
     // Two windows on one customer's profile: the one saved last wins.

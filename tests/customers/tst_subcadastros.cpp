@@ -206,6 +206,31 @@ private slots:
         QVERIFY(!w->Modificado);
     }
 
+    // Customer code 1 is a customer given; 0 is none: the customer box open, no row to add.
+    void clienteDadoNoLimite_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("dado");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << false;
+    }
+    void clienteDadoNoLimite() {
+        QFETCH(int, cliente);
+        QFETCH(bool, dado);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) "
+                           "VALUES (1, 'J', '44555666000177', 'PRIMEIRO', 1)"));
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CLIENTE (cdcli, flsituacao, vlIntervMonitBloq, flTpOpPadrao, "
+            "flTpOpTransf, cdTpRastreamentoSemAE, flNPermAEcomAE) VALUES (1, 1, 10, 1, 1, '1', "
+            "0)"));
+        auto* w = abre(QStringLiteral("TfrmCadTesteSub"), cliente);
+        QCOMPARE(w->cmbCli->isEnabled(), !dado);
+        QCOMPARE(w->dfCNPJ->isReadOnly(), dado);
+        QCOMPARE(w->cmbCli->currentText(), dado ? QStringLiteral("PRIMEIRO") : QString());
+        QCOMPARE(w->pbMais->isEnabled(), dado);
+        QCOMPARE(w->QueryPri->state(), dado ? DataSetState::Insert : DataSetState::Browse);
+    }
+
     void escolhaPorCnpj_data() {
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("cnpj");

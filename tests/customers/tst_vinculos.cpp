@@ -431,6 +431,36 @@ private slots:
         QCOMPARE(nomes(w.p->source()), (QStringList{"ALFA", "BETA", "GAMA", "NOVENTA E NOVE"}));
     }
 
+    // The window opened on no customer: showing the page loads neither list of the alert
+    // pickers; a customer shown afterwards loads them.
+    void semClienteNaoCarrega_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("sem AE") << "pkAlertasSemAE";
+        QTest::newRow("por estado da AE") << "pkAlertasPorEstadoAE";
+    }
+    void semClienteNaoCarrega() {
+        QFETCH(QString, picker);
+        AmbienteCliente a;
+        semeia(a);
+        kdv::forms::Form* f =
+            kdv::forms::WindowRegistry::create(QStringLiteral("TfrmCadCliente"), nullptr);
+        kdv::forms::setWindowField(f, "CodModulo", 20);
+        kdv::forms::callInicializa(f);
+        assenta();
+        auto* j = qobject_cast<TfrmCadCliente*>(f);
+        QVERIFY(j);
+        auto* p = j->findChild<TwoListPicker*>(picker);
+        QVERIFY(p);
+        kdv::controls::ShowPagesOf(p);
+        assenta();
+        QVERIFY(p->isVisible());
+        QCOMPARE(nomes(p->source()), QStringList());
+        QCOMPARE(nomes(p->target(0)), QStringList());
+        const Janela w = abre(a, picker);
+        QVERIFY(w.p);
+        QCOMPARE(nomes(w.p->source()), (QStringList{"ALFA", "BETA", "GAMA"}));
+    }
+
     // A single add takes every selected row; the commands' also takes the current row, and
     // their single removal the current row alone.
     void variasSelecionadas() {

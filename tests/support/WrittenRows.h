@@ -154,6 +154,12 @@ inline constexpr RowKind GerRiscoCli{
     "cdReguladora, cdCorret, vlJornadaTrabalho, vlTempoMinPernoite, flValidaANTT, "
     "dsNaoGerarAlertaARisco, dsNaoGerarAlertas",
     "cdGerRiscoCli"};
+// A speed limit per vehicle type, of a driving profile or of a rule.
+inline constexpr RowKind ControleVelTipoVeic{
+    "ControleVelTipoVeic",
+    "CDCONTROLEVELTIPOVEIC, CDGERRISCOCLI, CDOPERACAO, CDPERFILCONDUCAOCLI, CDTPVEIC, "
+    "VLVELOCEXCESSO, FLATIVO, cdOpIncl, cdOpAlter",
+    "CDCONTROLEVELTIPOVEIC"};
 // The history of a rule's speed limits: one row per inclusion, change and removal.
 inline constexpr RowKind HistControleVelTipoVeic{
     "HISTCONTROLEVELTIPOVEIC",
