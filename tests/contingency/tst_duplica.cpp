@@ -748,6 +748,56 @@ private slots:
         confereCaixas();
     }
 
+    // Before the dialog, the rule window's transporter lists are read again when its offer
+    // holds at most one row, so that moves not saved are dropped; with two rows on offer they
+    // stay. The first customer of an installation (code 1) is a customer as any other.
+    void transportadorasRelidas_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("outra");     // a third transporter of the customer
+        QTest::addColumn<QString>("botao");  // the move made in the rule window
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("vinculadas");  // after the dialog
+        QTest::newRow("duas na oferta") << 101 << false << "pbDOUmTransp"
+                                        << "RODOVALE" << QStringList{};
+        QTest::newRow("uma na oferta") << 101 << true << "pbODUmTransp"
+                                       << "VIA NORTE" << QStringList{"RODOVALE"};
+        QTest::newRow("nenhuma na oferta") << 101 << false << "pbODUmTransp"
+                                           << "VIA NORTE" << QStringList{"RODOVALE"};
+        QTest::newRow("uma na oferta, cliente 1") << 1 << true << "pbODUmTransp"
+                                                  << "VIA NORTE" << QStringList{"RODOVALE"};
+    }
+    void transportadorasRelidas() {
+        QFETCH(int, cliente);
+        QFETCH(bool, outra);
+        QFETCH(QString, botao);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, vinculadas);
+        if (outra)
+            exec(QStringLiteral("INSERT INTO TranspCli (cdcli, cdtransp) VALUES (101, 151)"));
+        if (cliente != 101)
+            for (const char* t : {"UPDATE CADASTROPFJ SET CdPFJ = %1 WHERE CdPFJ = 101",
+                                  "UPDATE CLIENTE SET cdCli = %1 WHERE cdCli = 101",
+                                  "UPDATE TranspCli SET cdcli = %1 WHERE cdcli = 101",
+                                  "UPDATE GerRiscoCli SET CdCli = %1 WHERE CdCli = 101"})
+                exec(QString::fromLatin1(t).arg(cliente));
+        auto* w = abre(cliente, 11);
+        QVERIFY(w);
+        auto* regra = filho(w, "vsgTranspRegra");
+        auto* oferta = filho(w, "vsgTranspCliente");
+        QCOMPARE(nomes(regra), QStringList{"RODOVALE"});
+        seleciona(botao.startsWith(QLatin1String("pbOD")) ? oferta : regra, {nome});
+        clica(w, qPrintable(botao));
+        QVERIFY(duplicaPelaJanela(
+            w, [&](TfrmDuplicaConting& d) { QTest::mouseClick(d.pbCancela, Qt::LeftButton); }));
+        QStringList lidas;
+        for (const QString& n : nomes(regra))
+            if (!n.isEmpty())
+                lidas << n;
+        QCOMPARE(lidas, vinculadas);
+        w->QueryPri->cancel();
+        caixas_->answerAllWithDefault(true);
+    }
+
     // The transporters of the copies go as their codes joined by a bare comma, in list order.
     void transportadorasDaCopia() {
         gravaChamadas();

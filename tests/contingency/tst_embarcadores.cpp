@@ -280,6 +280,29 @@ private slots:
                  (QStringList{"GAMA EMBARCADORA", "OMEGA EMBARCADORA"}));
     }
 
+    // The lists follow the rule by its code whatever it is: the first rule of an installation
+    // (code 1) shows its links and leaves them out of the offer, as rule 2 does.
+    void listasPeloCodigoDaRegra_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("2") << 2;
+        QTest::newRow("1") << 1;
+    }
+    void listasPeloCodigoDaRegra() {
+        QFETCH(int, codigo);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = %1 WHERE cdGerRiscoCli = 11")
+                 .arg(codigo));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES "
+                            "(%1, 303)")
+                 .arg(codigo));
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->regraAtual(), codigo);
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
+                 QStringList{"GAMA EMBARCADORA"});
+        QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresDisp")),
+                 (QStringList{"ALFA EMBARCADORA", "BETA EMBARCADORA"}));
+    }
+
     // Without the shipper right the actions stay off and a double-click moves nothing.
     void semDireito() {
         kdv::ListaDireitosAcesso().removeAll(QStringLiteral("200004031"));
@@ -755,6 +778,35 @@ private slots:
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção"));
         QCOMPARE(d->edtDtIni->text(), QStringLiteral("01/05/2026"));
+    }
+
+    // The areas window loads for a customer from 1 up: customer 1 gets its header and the
+    // (only active) default area on offer; 0 shows and reads nothing.
+    void areasPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::addColumn<QStringList>("oferta");
+        QTest::newRow("1") << 1 << QStringLiteral("1 - PRIMEIRO") << QStringList{"PADRAO UM"};
+        QTest::newRow("0") << 0 << QString() << QStringList{};
+    }
+    void areasPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(QString, cabecalho);
+        QFETCH(QStringList, oferta);
+        exec(QStringLiteral("UPDATE AreaRisco SET flSituacao = 0 WHERE cdAreaRisco <> 1"));
+        std::unique_ptr<TFrmAreaRiscoConting> d(qobject_cast<TFrmAreaRiscoConting*>(
+            kdv::forms::WindowRegistry::create(QStringLiteral("TFrmAreaRiscoConting"), nullptr)));
+        QVERIFY(d);
+        d->CdCliente = cliente;
+        d->NomeCliente = QStringLiteral("PRIMEIRO");
+        d->CdGerRiscoCli = 11;
+        d->NomeRegra = QStringLiteral("ALFA");
+        d->CarregaRegra();
+        d->show();
+        settle();
+        QCOMPARE(d->edtCliente->text(), cabecalho);
+        QCOMPARE(nomesPreenchidos(d->sgDisponiveis), oferta);
+        QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList());
     }
 
     // The history's choices as the window opens and as the operator switches them: the count

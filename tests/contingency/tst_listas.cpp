@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 #include "contingency/RegistraJanelas.h"
 #include "contingency/UCadContingNew.h"
 #include "contingency/UCadProdCli.h"
+#include "core/forms/SubCadastro.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -204,8 +207,108 @@ private slots:
             QCOMPARE(filho<QWidget>(w, d.nome)->toolTip(), QString::fromUtf8(d.dica));
     }
 
-    // The first rule of an installation (code 1) loses its removed products and marks its
-    // unlinked transporters as removed, as any other rule.
+    // The lists of alerts not raised, of transporters and of shippers: each list's title and
+    // hint, each alert move's hint.
+    void dicasDasListas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const QString retira =
+            QStringLiteral("Clique duas vezes sobre a Regra para retirá-la do Grid.");
+        const struct {
+            const char* grade;
+            QString titulo, dica;
+        } grades[] = {
+            {"sgSrcAlertasAreaRisco", QStringLiteral("Alertas disponíveis"),
+             QStringLiteral(
+                 "Alertas disponíveis. Clique duas vezes para adicionar o alerta nos dois Grids.")},
+            {"sgDstAlertasDentroAreaRisco", {}, retira},
+            {"sgDstAlertasForaAreaRisco", {}, retira},
+            {"vsgTranspCliente", QStringLiteral("Transportadora(s) do cliente"),
+             QStringLiteral("Clique duas vezes sobre a Transportadora para adicioná-la à regra.")},
+            {"vsgTranspRegra", QStringLiteral("Transportadora(s) vinculada(s) à regra"),
+             QStringLiteral("Clique duas vezes sobre a Transportadora para retirá-la da regra.")},
+            {"grdEmbarcadoresDisp", QStringLiteral("Embarcadores do Cliente"), {}},
+            {"grdEmbarcadoresVinc", QStringLiteral("Embarcadores vinculados à regra"), {}}};
+        for (const auto& g : grades) {
+            auto* grade = filho(w, g.grade);
+            QCOMPARE(grade->toolTip(), g.dica);
+            if (!g.titulo.isEmpty())
+                QCOMPARE(grade->cell(0, 0), g.titulo);
+        }
+        const struct {
+            const char *botao, *dica;
+        } botoes[] = {{"pbODUmDentroAR", "Adicionar alerta"},
+                      {"pbODTudoDentroAR", "Adicionar todos os alertas"},
+                      {"pbDOUmDentroAR", "Remover alerta"},
+                      {"pbDOTudoDentroAR", "Remover todos os alertas"},
+                      {"pbODUmForaAR", "Adicionar alerta"},
+                      {"pbODTudForaAR", "Adicionar todos os alertas"},
+                      {"pbDOUmForaAR", "Remover alerta"},
+                      {"pbDOTudoForaAR", "Remover todos os alertas"}};
+        for (const auto& b : botoes)
+            QCOMPARE(filho<QWidget>(w, b.botao)->toolTip(), QString::fromUtf8(b.dica));
+    }
+
+    // The list buttons once a date is chosen: each group enabled by its own right and by no
+    // other; every right alone and every right but one. The base rights (include, alter,
+    // delete, search) are always there.
+    void botoesPorDireito_data() {
+        QTest::addColumn<QList<int>>("direitos");
+        QTest::addColumn<QList<int>>("habilitados");  // the groups enabled
+        const QList<int> todos{6, 7, 17, 18, 22, 23, 25, 26, 27, 28, 29, 32};
+        QTest::newRow("todos") << todos << todos;
+        QTest::newRow("nenhum") << QList<int>{} << QList<int>{};
+        for (int d : todos) {
+            QTest::addRow("só %d", d) << QList<int>{d} << QList<int>{d};
+            QList<int> outros = todos;
+            outros.removeOne(d);
+            QTest::addRow("todos menos %d", d) << outros << outros;
+        }
+    }
+    void botoesPorDireito() {
+        QFETCH(QList<int>, direitos);
+        QFETCH(QList<int>, habilitados);
+        QStringList codigos{"200004001", "200004002", "200004003", "200004004"};
+        for (int d : direitos)
+            codigos << QStringLiteral("200004%1").arg(d, 3, 10, QLatin1Char('0'));
+        kdv::ListaDireitosAcesso() = codigos;
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        const auto sub = [w](const char* nome) { return filho<kdv::forms::SubCadastro>(w, nome); };
+        const auto botoes = [w](std::initializer_list<const char*> nomes) {
+            QList<QWidget*> l;
+            for (const char* n : nomes)
+                l << filho<QWidget>(w, n);
+            return l;
+        };
+        const std::map<int, QList<QWidget*>> grupos{
+            {6, botoes({"pbODUmProd", "pbODTudoProd", "pbDOUmProd", "pbDOTudoProd", "pbProdutos"})},
+            {7, {sub("scDestinos")->pbAdiciona(), sub("scDestinos")->pbRemove()}},
+            {17, {sub("scOrigens")->pbAdiciona(), sub("scOrigens")->pbRemove()}},
+            {18, botoes({"pbODUmTransp", "pbODTudoTransp", "pbDOUmTransp", "pbDOTudoTransp"})},
+            {22,
+             botoes({"pbODUmDentroAR", "pbODTudoDentroAR", "pbDOUmDentroAR", "pbDOTudoDentroAR"})},
+            {23, botoes({"pbODUmForaAR", "pbODTudForaAR", "pbDOUmForaAR", "pbDOTudoForaAR"})},
+            {25, botoes({"btnAdicionarExcessoVeloc"})},
+            {26, botoes({"btnExcluirExcessoVeloc"})},
+            {27, botoes({"btnSalvarExcessoVeloc"})},
+            {28, botoes({"btnEnvUmaEmpTecSat", "btnEnvTodasEmpTecSat", "btnExcUmaEmpTecSat",
+                         "btnExcTodasEmpTecSat"})},
+            {29, botoes({"btnEnvUmaEmpTecGPRS", "btnEnvTodasEmpTecGPRS", "btnExcUmaEmpTecGPRS",
+                         "btnExcTodasEmpTecGPRS"})},
+            {32, botoes({"btnADDAeIni", "btnADDAeIniTodos", "btnRemoveAeIni", "btnRemoveAeIniTodos",
+                         "btnADDAeNaoIni", "btnADDAeNaoIniTodos", "btnRemoveAeNaoIni",
+                         "btnRemoveAeNaoIniTodos"})}};
+        // Each button's own state: the alerts' tab follows the services and the speed buttons'
+        // page its own right.
+        for (const auto& [direito, grupo] : grupos)
+            for (QWidget* b : grupo)
+                QVERIFY2(!b->testAttribute(Qt::WA_ForceDisabled) == habilitados.contains(direito),
+                         qPrintable(QStringLiteral("%1 (%2)").arg(b->objectName()).arg(direito)));
+    }
+
+    // The first rule of an installation (code 1) loses its removed products, marks its
+    // unlinked transporters as removed and stores its alerts not raised, as any other rule.
     void regraDeCodigoUm_data() {
         QTest::addColumn<QString>("vinculo");
         QTest::addColumn<QString>("lista");
@@ -230,6 +333,15 @@ private slots:
             << "pbDOTudoTransp"
             << "SELECT CdGerRiscoCli, cdTransp, flSituacao, cdOpExclusao FROM GerRiscoCliTransp"
             << QList<QVariantList>{{1, 60, 2, 7}};
+        QTest::newRow("alertas")
+            << "UPDATE GerRiscoCli SET flViagemLogistica = 1, dsNaoGerarAlertaARisco = '|1|', "
+               "dsNaoGerarAlertas = '|2|' WHERE cdGerRiscoCli = 1"
+            << "sgDstAlertasDentroAreaRisco"
+            << "ATRASO"
+            << "pbDOTudoDentroAR"
+            << "SELECT dsNaoGerarAlertaARisco, dsNaoGerarAlertas FROM GerRiscoCli WHERE "
+               "cdGerRiscoCli = 1"
+            << QList<QVariantList>{{"||", "|2|"}};
     }
     void regraDeCodigoUm() {
         QFETCH(QString, vinculo);
@@ -246,6 +358,31 @@ private slots:
         clica(w, qPrintable(botao));
         salva(w);
         QCOMPARE(linhas(consulta), fica);
+    }
+
+    // The first rule of an installation (code 1) offers only what it has not linked yet.
+    void ofertaDaRegraUm_data() {
+        QTest::addColumn<QString>("vinculo");
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<QStringList>("oferta");
+        QTest::newRow("produtos")
+            << "INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp) VALUES "
+               "(1, 1, 2, 3)"
+            << "sgSrc" << QStringList{"CAFÉ", "MILHO"};
+        QTest::newRow("transportadoras")
+            << "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+               "flSituacao) VALUES (1, 60, 3, '2026-01-01 00:00:00.000', 1)"
+            << "vsgTranspCliente" << QStringList{"ANTIGA", "RODOVALE", "RODOVALE FILIAL"};
+    }
+    void ofertaDaRegraUm() {
+        QFETCH(QString, vinculo);
+        QFETCH(QString, fonte);
+        QFETCH(QStringList, oferta);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(vinculo);
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QCOMPARE(nomes(filho(w, qPrintable(fonte))), oferta);
     }
 
     // A double-click on a list on offer moves its row in only with the list's right.
@@ -355,6 +492,36 @@ private slots:
         clica(w, "pbProdutos");
         confereCaixas();
         QCOMPARE(nomes(w->sgDst), vinculados);
+    }
+
+    // The dialog takes the customer given from code 1 up (the header fixed, its lists read);
+    // below 1 the header offers every customer.
+    void dialogoPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<int>("clientes");
+        QTest::addColumn<QStringList>("permitidos");
+        QTest::newRow("1") << 1 << 1 << QStringList{"DOCES"};
+        QTest::newRow("0") << 0 << 3 << QStringList{};
+        QTest::newRow("-1") << -1 << 3 << QStringList{};
+    }
+    void dialogoPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(int, clientes);
+        QFETCH(QStringList, permitidos);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+                           "(1, 'J', '44555666000181', 'PRIMEIRO')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO CliProd (cdCli, cdProd, flprodutorisco) VALUES (1, 4, 0)"));
+        auto d = dialogo(cliente);
+        QCOMPARE(d->QueryCli->recordCount(), clientes);
+        QCOMPARE(d->cmbCli->isEnabled(), cliente < 1);
+        QStringList lidos;
+        for (const QString& n : nomes(d->sgDst))
+            if (!n.isEmpty())
+                lidos << n;
+        QCOMPARE(lidos, permitidos);
     }
 
     // With no customer given, leaving "CNPJ" chooses the customer of that document and loads

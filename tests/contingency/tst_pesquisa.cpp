@@ -399,6 +399,38 @@ private slots:
         confereCaixas();
     }
 
+    // The first rule of an installation (code 1), chosen in the search from another date, is
+    // shown as any other, filtered to what the search listed.
+    void janelaRegraUm() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, "
+            "flSituacao) VALUES (1, 101, '2025-01-01 00:00:00.000', 'EPSILON', 0, 100, 1), (17, "
+            "101, '2025-01-01 00:00:00.000', 'ZETA', 0, 100, 1)"));
+        auto* w = abre(101, 0);
+        QVERIFY(w);
+        w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/03/2026")));
+        w->cmbDataClick();
+        settle();
+        modais_->expect([](QDialog& d) {
+            auto* p = qobject_cast<TfrmConContingencia*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            p->edtNomeRegra->setText(QStringLiteral("EPS"));
+            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+            QTest::mouseClick(p->pbSel, Qt::LeftButton);
+            return p->result();
+        });
+        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/01/2025"));
+        QCOMPARE(w->regraAtual(), 1);
+        QCOMPARE(w->edtDsNomeRegra->text(), QStringLiteral("EPSILON"));
+        QCOMPARE(w->QueryPri->recordCount(), 1);
+        QVERIFY(w->btnFiltrarRegrasOn->isEnabled());
+        confereCaixas();
+    }
+
     // A rule of another date chosen: that date is shown, filtered to what the search listed; a
     // new search takes the filter off even when cancelled, and the filter button then has
     // nothing to put back; pending changes not saved stop the search before it opens.

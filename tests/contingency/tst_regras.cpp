@@ -336,6 +336,47 @@ private slots:
         confereCaixas();
     }
 
+    // The four base rights in every combination: search shows its button, include or alter
+    // the save button and the controls that need the edit flag, any of search, alter and
+    // include opens the date and customer combos, delete enables its button.
+    void basePorDireitos_data() {
+        QTest::addColumn<QList<int>>("direitos");
+        for (int m = 0; m < 16; ++m) {
+            QList<int> d;
+            for (int i = 0; i < 4; ++i)
+                if (m & (1 << i))
+                    d << i + 1;
+            QStringList nome;
+            for (int i : d)
+                nome << QString::number(i);
+            QTest::newRow(qPrintable(d.isEmpty() ? QStringLiteral("nenhum") : nome.join(u'+')))
+                << d;
+        }
+    }
+    void basePorDireitos() {
+        QFETCH(QList<int>, direitos);
+        QStringList lista;
+        for (int d : direitos)
+            lista << QStringLiteral("20000400%1").arg(d);
+        kdv::ListaDireitosAcesso() = lista;
+        auto* w = abre(101);
+        QVERIFY(w);
+        const bool inclui = direitos.contains(1), altera = direitos.contains(2),
+                   exclui = direitos.contains(3), pesquisa = direitos.contains(4);
+        QCOMPARE(w->pbPesquisa->isVisibleTo(w), pesquisa);
+        QCOMPARE(w->pbSalva->isVisibleTo(w), inclui || altera);
+        QCOMPARE(w->cmbData->isEnabled(), pesquisa || altera || inclui);
+        QCOMPARE(w->cmbCli->isEnabled(), pesquisa || altera || inclui);
+        QCOMPARE(w->pbExclui->isEnabled(), exclui);
+        // Opened with the date only under the edit flag (include or alter); their own state, as
+        // their tabs follow rights of their own.
+        for (QWidget* c : {static_cast<QWidget*>(w->cmbOperacaoCli),
+                           static_cast<QWidget*>(w->cmbPermiteEnvioCMD)})
+            QVERIFY2(!c->testAttribute(Qt::WA_ForceDisabled) == (inclui || altera),
+                     qPrintable(c->objectName()));
+        confereCaixas();
+    }
+
     // Each right against its own code in either module, as the rights table gives them: granted
     // with that code and the edit flag, refused without the code.
     void codigosDosDireitos_data() {
@@ -419,6 +460,41 @@ private slots:
         emit duas->cmbData->activated(1);
         QCOMPARE(nomes(duas), QStringList{QStringLiteral("FEVEREIRO")});
         kdv::test::foto(*duas, QStringLiteral("contingencia_regra"));
+        confereCaixas();
+    }
+
+    // The caller's customer from code 1 up is taken as given: customer 1 opens on its own date
+    // and rule with the header fixed; 0 and -1 leave the choice to the header, among every
+    // customer.
+    void clientePeloCodigo_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("dado");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("-1") << -1 << false;
+    }
+    void clientePeloCodigo() {
+        QFETCH(int, codigo);
+        QFETCH(bool, dado);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES "
+                           "(1, 'J', '44555666000181', 'PRIMEIRO')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1)"));
+        regra(31, 1, "2026-04-01", "UNICA", 1);
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->CdCliente, codigo);
+        QCOMPARE(w->cmbCli->count(), dado ? 1 : 4);
+        QCOMPARE(w->dfCNPJ->isReadOnly(), dado);
+        QCOMPARE(w->grpFiltroSituacao->isEnabled(), dado);
+        QCOMPARE(w->cmbData->count(), dado ? 1 : 0);
+        QCOMPARE(w->regraAtual(), dado ? 31 : 0);
+        if (dado) {
+            QCOMPARE(w->cmbCli->currentText(), QStringLiteral("PRIMEIRO"));
+            QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/04/2026"));
+            QCOMPARE(w->dfCNPJ->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))),
+                     QStringLiteral("44555666000181"));
+        }
         confereCaixas();
     }
 
@@ -720,6 +796,50 @@ private slots:
         QVERIFY(!caixa(w, "flCerca")->isEnabled());
         QVERIFY(!caixa(w, "flComboio")->isEnabled());
         QVERIFY(!w->ckEscolta->isEnabled());
+        w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // A service tab follows its service's box and its right: ticked with the right, ticked
+    // without it, and ticked and unticked again with the right.
+    void abasPorServicoEDireito_data() {
+        QTest::addColumn<QStringList>("caixas");  // ticked in this order
+        QTest::addColumn<QString>("aba");
+        QTest::addColumn<QString>("direito");  // taken away; empty: every right
+        QTest::addColumn<bool>("aberta");
+        const auto linhas = [](const char* nome, const QStringList& caixas, const char* aba,
+                               const char* direito) {
+            QTest::addRow("%s com direito", nome) << caixas << aba << QString() << true;
+            QTest::addRow("%s sem direito", nome) << caixas << aba << direito << false;
+            QTest::addRow("%s sem o serviço", nome)
+                << caixas + caixas.mid(caixas.size() - 1) << aba << QString() << false;
+        };
+        linhas("monitoração", {"flMonitFone"}, "tsMonitoracao", "200004011");
+        linhas("rastreamento", {"flRastr"}, "tsRastreamento", "200004012");
+        linhas("rota", {"flRota"}, "tsRota", "200004013");
+        linhas("escolta", {"flRota", "ckEscolta"}, "tsEscolta", "200004014");
+        linhas("comboio", {"flRota", "flComboio"}, "tsComboio", "200004015");
+    }
+    void abasPorServicoEDireito() {
+        QFETCH(QStringList, caixas);
+        QFETCH(QString, aba);
+        QFETCH(QString, direito);
+        QFETCH(bool, aberta);
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (12, 1)"));
+        kdv::ListaDireitosAcesso().removeAll(direito);
+        auto* w = abre(101);
+        QVERIFY(w);
+        QCOMPARE(w->regraAtual(), 12);
+        for (const QString& c : caixas) {
+            QAbstractButton* b = c == QLatin1String("ckEscolta")
+                                     ? static_cast<QAbstractButton*>(w->ckEscolta)
+                                     : caixa(w, qPrintable(c));
+            QVERIFY2(b->isEnabled(), qPrintable(c));
+            clica(b);
+            settle();
+        }
+        QCOMPARE(w->conteudoAba(aba)->isEnabled(), aberta);
         w->QueryPri->cancel();
         confereCaixas();
     }

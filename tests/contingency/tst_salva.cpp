@@ -474,6 +474,35 @@ private slots:
                  chave);
     }
 
+    // A new rule's key must be 1 or more: the counter's fifth try giving 0 refuses the post
+    // and writes nothing; giving 1 stores the rule under 1.
+    void chaveDaNovaRegra_data() {
+        QTest::addColumn<int>("contador");  // before the five tries, one step each
+        QTest::addColumn<QList<QVariantList>>("gravadas");
+        QTest::newRow("0 na quinta") << -5 << QList<QVariantList>{};
+        QTest::newRow("1 na quinta") << -4 << QList<QVariantList>{{1, QStringLiteral("NOVA")}};
+    }
+    void chaveDaNovaRegra() {
+        QFETCH(int, contador);
+        QFETCH(QList<QVariantList>, gravadas);
+        exec(QStringLiteral("DELETE FROM Contador WHERE nmCampo = 'CDGERRISCOCLI'"));
+        exec(QStringLiteral(
+                 "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOCLI', %1)")
+                 .arg(contador));
+        auto* w = abre(101);
+        novaRegra(w, QStringLiteral("NOVA"));
+        caixas_->answer(MsgButton::Yes, kInclusao);
+        if (gravadas.isEmpty())
+            caixas_->answer(MsgButton::Ok,
+                            QStringLiteral("Não foi possível gerar o código da regra."));
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(w->RegraSalva, !gravadas.isEmpty());
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, dsNomeRegra FROM GerRiscoCli "
+                                       "WHERE cdGerRiscoCli < 11 OR dsNomeRegra = 'NOVA'")),
+                 gravadas);
+    }
+
     // After a move the base has asked whether to save: the save asks nothing more.
     void salvaAoNavegar() {
         auto* w = abreNaRegra(101, 11);
@@ -599,6 +628,39 @@ private slots:
         QVERIFY(l[10].toInt() > 0);
         // No copy and no attachment.
         QVERIFY(l[11].isNull() && l[12].isNull() && l[13].isNull());
+    }
+
+    // The first rule of an installation (code 1), second by name: a save with nothing typed
+    // still posts it (the operator and time stamped), one whose tracking combo has no value
+    // sends the notice by the stored type; the window stays on the rule either way.
+    void regraDeCodigoUm_data() {
+        QTest::addColumn<bool>("semTipo");
+        QTest::addColumn<QString>("assunto");
+        const QString com = QStringLiteral("Ativação/alteração de regra com rastreamento ");
+        QTest::newRow("nada digitado") << false << com + QStringLiteral("COM ESCOLTA");
+        QTest::newRow("tipo armazenado") << true << com + QStringLiteral("NÃO DEFINIDO");
+    }
+    void regraDeCodigoUm() {
+        QFETCH(bool, semTipo);
+        QFETCH(QString, assunto);
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1, cdTipoRastreamento = 1 "
+                           "WHERE cdGerRiscoCli = 12"));
+        auto* w = abreNaRegra(101, 1);
+        QVERIFY(w);
+        QVERIFY(!w->editando());
+        if (semTipo)
+            define(w, {{QStringLiteral("cdTipoRastreamento"), QVariant()}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(w->regraAtual(), 1);
+        QCOMPARE(linhas(QStringLiteral("SELECT CdOp, CASE WHEN dtAlter IS NULL THEN 0 ELSE 1 END "
+                                       "FROM GerRiscoCli WHERE cdGerRiscoCli = 1")),
+                 (QList<QVariantList>{{7, 1}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT dsAssunto FROM EnvioEmail")),
+                 (QList<QVariantList>{{assunto}}));
     }
 
     // The product names in the notice's body: one comma text, a name holding a blank, a comma

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <tuple>
+
 #include "contingency/UCadContingNew.h"
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
@@ -279,6 +281,58 @@ private slots:
         salva(w);
         confereCaixas();
         QCOMPARE(medidas(1), (QList<QVariantList>{{1, 0, 2}}));
+    }
+
+    // The first rule of an installation (code 1) shows its stored security settings as any
+    // other.
+    void regraDeCodigoUmCarrega() {
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (1, 1, 3, 2, NULL, NULL)"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (1, 1, 3)"));
+        auto* w = abre(101, 1);
+        QVERIFY(w);
+        QVERIFY(em<QCheckBox>(w, "ckEscolta")->isChecked());
+        QVERIFY(em<QCheckBox>(w, "ckTrEscoltaTrava")->isChecked());
+        QCOMPARE(em<QLineEdit>(w, "edtVlMinEscolta")->text(), QStringLiteral("3"));
+        QCOMPARE(em<QComboBox>(w, "cbAcaoEscolta")->currentIndex(), 2);
+        confereCaixas();
+    }
+
+    // The exchange "Escolta" of the lock and immobiliser rows sets the row's action to item 2
+    // when the blank item or none is chosen, and leaves a real choice alone.
+    void trocaEscoltaAcao_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("troca");
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("antes");  // -1: none chosen
+        QTest::addColumn<int>("depois");
+        for (const auto& [item, troca, acao] :
+             {std::tuple{"ckTrava", "ckTrTravaEscolta", "cbAcaoTrava"},
+              std::tuple{"ckImobilizador", "ckTrImobEscolta", "cbAcaoImob"}}) {
+            for (const auto& [antes, depois] :
+                 {std::pair{-1, 2}, std::pair{0, 2}, std::pair{1, 1}, std::pair{2, 2}})
+                QTest::addRow("%s %d", item, antes)
+                    << QString::fromLatin1(item) << QString::fromLatin1(troca)
+                    << QString::fromLatin1(acao) << antes << depois;
+        }
+    }
+    void trocaEscoltaAcao() {
+        QFETCH(QString, item);
+        QFETCH(QString, troca);
+        QFETCH(QString, acao);
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        roda(w, {{item, {}}});
+        auto* cb = em<QComboBox>(w, acao);
+        QVERIFY(cb->isEnabled());
+        cb->setCurrentIndex(antes);
+        QCOMPARE(cb->currentIndex(), antes);
+        roda(w, {{troca, {}}});
+        QCOMPARE(cb->currentIndex(), depois);
+        w->QueryPri->cancel();
+        caixas_->answerAllWithDefault(true);
     }
 
     // What a click on an item shows before any save.

@@ -313,6 +313,44 @@ private slots:
         confereCaixas();
     }
 
+    // The lists follow a rule by its code from 1 up: the first rule of an installation reads its
+    // rows as any other; a stored rule coded 0 has no code and reads none.
+    void listasPeloCodigoDaRegra_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("2") << 2 << 1;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("0") << 0 << 0;
+    }
+    void listasPeloCodigoDaRegra() {
+        QFETCH(int, codigo);
+        QFETCH(int, linhas);
+        for (const char* tabela :
+             {"GerRiscoCliOri", "GerRiscoCliDest", "RotaGerRiscoCli", "PontosEscolta",
+              "PontosComboio", "ControleVelTipoVeic", "GerRiscoCli"})
+            exec(QStringLiteral("UPDATE %1 SET cdGerRiscoCli = %2 WHERE cdGerRiscoCli = 11")
+                     .arg(QLatin1String(tabela))
+                     .arg(codigo));
+        auto* w = abre(101, 0);
+        QVERIFY(w);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("dsNomeRegra")}, {QStringLiteral("ALFA")}));
+        settle();
+        QCOMPARE(w->regraAtual(), codigo);
+        for (const char* nome :
+             {"Origens", "Destinos", "Rotas", "Escolta", "Comboio", "Velocidades"})
+            QVERIFY2(lista(w, QLatin1String(nome))->dados()->recordCount() == linhas, nome);
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), 12);
+        QTest::mouseClick(w->pbAnterior, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), codigo);
+        for (const char* nome :
+             {"Origens", "Destinos", "Rotas", "Escolta", "Comboio", "Velocidades"})
+            QVERIFY2(lista(w, QLatin1String(nome))->dados()->recordCount() == linhas, nome);
+        confereCaixas();
+    }
+
     // One save writes the lists in its order: destinations, origins, routes, speed limits (with
     // their history), escort, convoy.
     void ordemGravacao() {
@@ -364,6 +402,23 @@ private slots:
         salva(w);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliDest")).toInt(), 2);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 2);
+    }
+
+    // A new rule posted by its first origin and given the installation's first key (1) takes
+    // the origin as any other.
+    void regraNovaDeChaveUm() {
+        exec(QStringLiteral("UPDATE Contador SET vlContador = 0 WHERE nmCampo = 'CDGERRISCOCLI'"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        novaRegra(w);
+        adiciona(w, QStringLiteral("Origens"));
+        confereCaixas();
+        QCOMPARE(w->regraAtual(), 1);
+        QCOMPARE(lista(w, QStringLiteral("Origens"))->dados()->recordCount(), 1);
+        salva(w, kInclusao);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, CdPais FROM GerRiscoCliOri WHERE "
+                                       "cdGerRiscoCli = 1")),
+                 (QList<QVariantList>{{1, 2}}));
     }
 
     // A new rule is posted (and keyed) by the first origin or route added to it; a rule whose
@@ -703,6 +758,22 @@ private slots:
         QCOMPARE(cabecalhoVisto, cabecalho);
     }
 
+    // The rule window or one of the windows it brings up, by class name, not shown.
+    static QWidget* cria(const QString& classe) {
+        const std::map<QString, std::function<QWidget*()>> fabricas{
+            {"TfrmCadContingencia", [] { return new TfrmCadContingencia; }},
+            {"TfrmGRDest", [] { return new TfrmGRDest; }},
+            {"TfrmGRSelRotasCli", [] { return new TfrmGRSelRotasCli; }},
+            {"TfrmCadContingNewAvisoTpRastr", [] { return new TfrmCadContingNewAvisoTpRastr; }},
+            {"TfrmCMDNaoPermRegra", [] { return new TfrmCMDNaoPermRegra; }},
+            {"TfrmDuplicaConting", [] { return new TfrmDuplicaConting; }},
+            {"TfrmConContingencia", [] { return new TfrmConContingencia(nullptr, true); }},
+            {"TfrmCadProdCli", [] { return new TfrmCadProdCli; }},
+            {"TFrmAreaRiscoConting", [] { return new TFrmAreaRiscoConting; }},
+        };
+        return fabricas.at(classe)();
+    }
+
     // The rule window and each window it brings up, by caption and the texts they head with.
     void legendasDasJanelas_data() {
         QTest::addColumn<QString>("classe");
@@ -740,24 +811,116 @@ private slots:
         QFETCH(QString, classe);
         QFETCH(QString, titulo);
         QFETCH(QStringList, textos);
-        const std::map<QString, std::function<QWidget*()>> fabricas{
-            {"TfrmCadContingencia", [] { return new TfrmCadContingencia; }},
-            {"TfrmGRDest", [] { return new TfrmGRDest; }},
-            {"TfrmGRSelRotasCli", [] { return new TfrmGRSelRotasCli; }},
-            {"TfrmCadContingNewAvisoTpRastr", [] { return new TfrmCadContingNewAvisoTpRastr; }},
-            {"TfrmCMDNaoPermRegra", [] { return new TfrmCMDNaoPermRegra; }},
-            {"TfrmDuplicaConting", [] { return new TfrmDuplicaConting; }},
-            {"TfrmConContingencia", [] { return new TfrmConContingencia(nullptr, true); }},
-            {"TfrmCadProdCli", [] { return new TfrmCadProdCli; }},
-            {"TFrmAreaRiscoConting", [] { return new TFrmAreaRiscoConting; }},
-        };
-        std::unique_ptr<QWidget> janela(fabricas.at(classe)());
+        std::unique_ptr<QWidget> janela(cria(classe));
         QCOMPARE(janela->windowTitle(), titulo);
         QStringList rotulos;
         for (const QLabel* l : janela->findChildren<QLabel*>())
             rotulos << l->text();
         for (const QString& t : textos)
             QVERIFY2(rotulos.contains(t), qPrintable(t));
+    }
+
+    // Each hint of the windows the rule window brings up, on its own control, with the title of
+    // each list that has one.
+    void dicasDasJanelas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QString>("dica");
+        QTest::addColumn<QString>("titulo");  // a list's header; empty for other controls
+        const auto linha = [](const char* classe, const char* objeto, const char* dica,
+                              const char* titulo = "") {
+            QTest::addRow("%s %s", classe, objeto)
+                << QString::fromLatin1(classe) << QString::fromLatin1(objeto)
+                << QString::fromUtf8(dica) << QString::fromUtf8(titulo);
+        };
+        linha("TfrmGRSelRotasCli", "sgRotasCliente",
+              "Clique duas vezes sobre o cliente para selecioná-lo.", "Rotas do Cliente");
+        linha("TfrmGRSelRotasCli", "sgRotasRegra",
+              "Clique duas vezes sobre o cliente selecionado para retirá-lo da seleção.",
+              "Rotas da Regra");
+        linha("TfrmGRSelRotasCli", "pbODUm", "Adicionar cliente selecionado");
+        linha("TfrmGRSelRotasCli", "pbODTudo", "Adicionar todos os clientes");
+        linha("TfrmGRSelRotasCli", "pbDOUm", "Remover cliente selecionado");
+        linha("TfrmGRSelRotasCli", "pbDOTudo", "Remover todos os clientes");
+        linha("TfrmCMDNaoPermRegra", "pbEmpODum", "Adicionar empresa selecionada");
+        linha("TfrmCMDNaoPermRegra", "pbEmpDOum", "Remover empresa selecionada");
+        linha("TfrmDuplicaConting", "btnMarcarTodas", "Marcar regras selecionadas");
+        linha("TfrmDuplicaConting", "btnDesmarcarRegras", "Desmarcar regras selecionadas");
+        linha("TfrmDuplicaConting", "edtNomeNovasRegras",
+              "Informe um nome que será usado para as regras a serem duplicadas para o cliente. "
+              "Essa opção só é possível se for selecionada SOMENTE 1 regra do cliente e se desejar "
+              "duplicar, a partir dela, várias outras.");
+        linha("TfrmDuplicaConting", "edtProxNumeroSeq",
+              "Informe o PRÓXIMO número da sequência de nomes para as Regras para que na "
+              "duplicação, o sistema gere a nomenclatura corretamente.");
+        linha("TfrmDuplicaConting", "edtQtdeRegras",
+              "Informe a quantidade de regras que devem ser criadas a partir da regra "
+              "selecionada.");
+        linha("TfrmDuplicaConting", "cbxOrigens", "Opção ainda não liberada para uso");
+        linha("TfrmDuplicaConting", "cbxProdutos", "");
+        linha("TfrmDuplicaConting", "vsgTranspCliente",
+              "Clique duas vezes sobre a Transportadora para adicioná-la à regra.",
+              "Transportadoras do cliente");
+        linha("TfrmDuplicaConting", "vsgTranspRegra",
+              "Clique duas vezes sobre a Transportadora para retirá-la da regra.",
+              "Transportadoras da nova regra");
+        const char* percentual =
+            "Tecle Ctrl+Enter para inserir um sinal de % no local onde se encontra o cursor.";
+        for (const char* nome : {"edtNomeRegra", "edtNomeProduto", "edtNomeEmbarcador"})
+            linha("TfrmConContingencia", nome, percentual);
+        const char* valores =
+            "- Deve-se sempre informar o Valor Inicial e o Valor Final. Se escolha a busca EXATA, "
+            "somente serão apresentadas as regras que tiverem Valor Inicial e Final EXATAMENTE "
+            "IGUAIS aos informados nestes dois campos. Se escolhida a busca Entre, serão "
+            "apresentadas as regras cujo Valor Inicial esteja ENTRE o Valor Inicial e Final "
+            "informatos.";
+        linha("TfrmConContingencia", "edtVlrInicial", valores);
+        linha("TfrmConContingencia", "edtVlrFinal", valores);
+        linha("TfrmConContingencia", "ckTipoBusca",
+              "Selecione como os valores devem ser tratados na pesquisa:\r\n- Exata: retornará "
+              "as regras cujos valores são exatamente os informados;\r\n- Entre: retornará as "
+              "regras cujos valores estejam entre os informados, inclusive.");
+        linha("TfrmConContingencia", "btnLimparServicos", "Limpar campo Serviços");
+        linha("TfrmConContingencia", "cbxLogicaServicos",
+              "Defina o tipo de seleção dos serviços marcados. Se devem ser selecionadas as "
+              "regras que conteverem TODOS os serviços marcados (E) ou algum deles (OU).");
+        linha("TfrmCadProdCli", "sgSrc", "Produtos disponíveis no cadastro da Tarvello.",
+              "Produtos do CADASTRO Tarvello");
+        linha("TfrmCadProdCli", "sgDst",
+              "Produtos vinculados/permitidos ao cliente.\r\nClique duas vezes sobre o Produto "
+              "para retirá-lo da seleção.",
+              "Produtos VINCULADOS/PERMITIDOS ao cliente");
+        linha("TfrmCadProdCli", "sgDstNaoPerm",
+              "Produtos não permitidos ao cliente.\r\nClique duas vezes sobre o Produto para "
+              "retirá-lo da seleção.",
+              "Produtos NÃO PERMITIDOS ao cliente");
+        linha("TfrmCadProdCli", "pbODUmProd", "Adicionar Não Conformidade selecionada");
+        linha("TfrmCadProdCli", "pbODTudoProd", "Adicionar todos os produtos");
+        linha("TfrmCadProdCli", "pbODUmProdNaoPerm", "Adicionar Não Conformidade selecionada");
+        linha("TfrmCadProdCli", "pbODTodosProdNaoPerm", "Adicionar todos os produtos");
+        linha("TfrmCadProdCli", "pbDOUmProd", "Remover Não Conformidade selecionada");
+        linha("TfrmCadProdCli", "pbDOUmProdNaoPerm", "Remover Não Conformidade selecionada");
+        linha("TfrmCadProdCli", "pbDOTudoProd", "Remover todas as Não Conformidades");
+        linha("TfrmCadProdCli", "pbDOTodosProdNaoPerm", "Remover todas as Não Conformidades");
+        linha("TfrmCadProdCli", "btnExportPermitidos",
+              "Exportar produtos  permitidos para o cliente");
+        linha("TFrmAreaRiscoConting", "btnPesquisarHist",
+              "Pesquisar histórico de alterações conforme o filtro selecionado");
+    }
+    void dicasDasJanelas() {
+        QFETCH(QString, classe);
+        QFETCH(QString, objeto);
+        QFETCH(QString, dica);
+        QFETCH(QString, titulo);
+        std::unique_ptr<QWidget> janela(cria(classe));
+        auto* c = janela->findChild<QWidget*>(objeto);
+        QVERIFY(c);
+        QCOMPARE(c->toolTip(), dica);
+        if (!titulo.isEmpty()) {
+            auto* grade = qobject_cast<StringGrid*>(c);
+            QVERIFY(grade);
+            QCOMPARE(grade->cell(0, 0), titulo);
+        }
     }
 
     // The route chooser offers only named routes of the customer, both lists by name; a failed
@@ -797,6 +960,35 @@ private slots:
         w->CdCliente = -1;
         caixas_->answer(MsgButton::Ok, QStringLiteral("Código do Cliente é inválido."));
         filho(w, QStringLiteral("pbRotaMais"))->click();
+        confereCaixas();
+    }
+
+    // The route chooser opens for any customer code not below 0; -1 is refused with its
+    // message and opens nothing.
+    void rotasPeloCodigoDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<bool>("escolhe");
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("-1") << -1 << false;
+    }
+    void rotasPeloCodigoDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(bool, escolhe);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        w->CdCliente = cliente;
+        if (escolhe)
+            modais_->expect([](QDialog& d) {
+                d.reject();
+                return int(QDialog::Rejected);
+            });
+        else
+            caixas_->answer(MsgButton::Ok, QStringLiteral("Código do Cliente é inválido."));
+        filho(w, QStringLiteral("pbRotaMais"))->click();
+        settle();
+        QCOMPARE(modais_->ran(),
+                 escolhe ? QStringList{QStringLiteral("frmGRSelRotasCli")} : QStringList());
         confereCaixas();
     }
 

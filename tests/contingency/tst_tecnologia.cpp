@@ -331,7 +331,8 @@ private slots:
     }
 
     // The group navigator over three groups (by name): each button to its own group, stopping
-    // at either end, with that group's name, flag and commands; each button's hint.
+    // at either end, with that group's name, flag and commands; each button's hint, and the
+    // hint of the button that removes the rule's link to the group.
     void navegadorGrupos() {
         exec(
             QStringLiteral("INSERT INTO GrupoCmdEmpRastr (cdGrupoCmdEmpRastr, "
@@ -352,7 +353,9 @@ private slots:
         } botoes[] = {{"btnPrimeiroGrupo", "Primeiro grupo de comandos"},
                       {"btnGrupoAnterior", "Grupo de comandos anterior"},
                       {"btnProximoGrupo", "Próximo grupo de comandos"},
-                      {"btnUltimoGrupo", "Último grupo de comandos"}};
+                      {"btnUltimoGrupo", "Último grupo de comandos"},
+                      {"btnExcluiVinculoRegraGrupo",
+                       "Remove o vínculo da regra de contingência atual com o grupo selecionado."}};
         for (const auto& b : botoes)
             QCOMPARE(filho<QPushButton>(w, b.botao)->toolTip(), QString::fromUtf8(b.dica));
 
@@ -636,6 +639,46 @@ private slots:
                  QStringLiteral("1,3"));
         QCOMPARE(nomes(iniciada), QStringList{""});
         QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+    }
+
+    // The first rule and the first customer of an installation (code 1) show their alert types
+    // by trip-authorization state and link new ones, as any other.
+    void alertasDoCodigoUm_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<int>("regra");
+        QTest::newRow("regra 1") << 101 << 1;
+        QTest::newRow("cliente 1") << 1 << 11;
+    }
+    void alertasDoCodigoUm() {
+        QFETCH(int, cliente);
+        QFETCH(int, regra);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = %1, CdCli = %2 WHERE "
+                            "cdGerRiscoCli = 11")
+                 .arg(regra)
+                 .arg(cliente));
+        exec(QStringLiteral("UPDATE CADASTROPFJ SET CdPFJ = %1 WHERE CdPFJ = 101").arg(cliente));
+        exec(QStringLiteral("UPDATE CLIENTE SET cdCli = %1 WHERE cdCli = 101").arg(cliente));
+        exec(QStringLiteral("INSERT INTO AlertaViolacaoCli (cdCli, cdGerRiscoCli, cdTpNConf, "
+                            "flViagIniciada) VALUES (%1, %2, 1, 1), (%1, %2, 2, 0)")
+                 .arg(cliente)
+                 .arg(regra));
+        auto* w = abre(cliente, regra);
+        QVERIFY(w);
+        mostraAlertas(w);
+        QCOMPARE(nomes(filho(w, "grdAlertasDisp")), QStringList{"PARADA"});
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), QStringList{"ATRASO"});
+        QCOMPARE(nomes(filho(w, "grdAlertasAENaoIni")), QStringList{"DESVIO"});
+        Gravador insere(QStringLiteral("TabSPAlertaViolacaoCliInsere"));
+        seleciona(filho(w, "grdAlertasDisp"), {"PARADA"});
+        clica(w, "btnADDAeIni");
+        QCOMPARE(insere.chamadas.size(), 1);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdgerriscocli")).toInt(), regra);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdcli")).toInt(), cliente);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdGerRiscoCli, cdTpNConf, flViagIniciada "
+                                       "FROM AlertaViolacaoCli ORDER BY cdTpNConf")),
+                 (QList<QVariantList>{
+                     {cliente, regra, 1, 1}, {cliente, regra, 2, 0}, {cliente, regra, 3, 1}}));
+        confereCaixas();
     }
 
     // A failing call shows "Erro: " and the error under "ERRO" and reloads the lists.
