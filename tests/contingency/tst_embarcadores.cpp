@@ -133,6 +133,20 @@ class TestEmbarcadores : public QObject, protected AmbienteRegra {
         return d;
     }
 
+    // Rule 11 shown with the given area links, ALFA EMBARCADORA linked to it and the rule saved.
+    TfrmCadContingencia* vinculaAlfaESalva(const QString& areas) {
+        exec(QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, cdAreaRisco) "
+                            "VALUES ") +
+             areas);
+        auto* w = abre(11);
+        if (!w)
+            return nullptr;
+        atual(filho(w, "grdEmbarcadoresDisp"), QStringLiteral("ALFA EMBARCADORA"));
+        clica(w, "actEmbVinculaUm");
+        salva(w);
+        return w;
+    }
+
     QList<int> areasDaRegra(int regra) const {
         return inteiros(QStringLiteral("SELECT cdAreaRisco FROM GerRiscoCliAreaRisco WHERE cdCli "
                                        "= 101 AND cdGerRiscoCli = %1 ORDER BY cdAreaRisco")
@@ -321,15 +335,9 @@ private slots:
     // One shipper linked and saved: one link, one history row, the rule's areas neither default
     // nor of that shipper removed with their history; a second save writes no history.
     void vinculaUmPodaAreas() {
-        exec(
-            QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, "
-                           "cdAreaRisco) VALUES (101, 11, 1), (101, 11, 2), (101, 11, 3), (101, "
-                           "11, 4), (101, 12, 3), (102, 11, 3)"));
-        auto* w = abre(11);
+        auto* w = vinculaAlfaESalva(QStringLiteral(
+            "(101, 11, 1), (101, 11, 2), (101, 11, 3), (101, 11, 4), (101, 12, 3), (102, 11, 3)"));
         QVERIFY(w);
-        atual(filho(w, "grdEmbarcadoresDisp"), QStringLiteral("ALFA EMBARCADORA"));
-        clica(w, "actEmbVinculaUm");
-        salva(w);
         QVERIFY(w->RegraSalva);
         QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoCli, cdEmbarcador FROM GerRiscoCliEmb")),
                  (QList<QVariantList>{{11, 301}}));
@@ -363,6 +371,38 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmbHist")), 1);
         QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
                  QStringList{"ALFA EMBARCADORA"});
+    }
+
+    // The areas a save keeps are those of the shippers linked to this rule: an area whose
+    // shipper is linked only to another rule of the customer leaves the rule as well.
+    void podaPelosEmbarcadoresDaRegra_data() {
+        QTest::addColumn<QString>("vinculoBeta");
+        QTest::addColumn<QList<int>>("areas");
+        QTest::addColumn<QList<int>>("removidas");
+        QTest::newRow("de outra regra") << "(12, 302)" << QList<int>{1, 2} << QList<int>{3};
+        QTest::newRow("de nenhuma regra") << QString() << QList<int>{1, 2} << QList<int>{3};
+        QTest::newRow("desta regra") << "(11, 302)" << QList<int>{1, 2, 3} << QList<int>{};
+        QTest::newRow("das duas regras")
+            << "(11, 302), (12, 302)" << QList<int>{1, 2, 3} << QList<int>{};
+    }
+    void podaPelosEmbarcadoresDaRegra() {
+        QFETCH(QString, vinculoBeta);
+        QFETCH(QList<int>, areas);
+        QFETCH(QList<int>, removidas);
+        if (!vinculoBeta.isEmpty())
+            exec(
+                QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES ") +
+                vinculoBeta);
+        auto* w = vinculaAlfaESalva(
+            QStringLiteral("(101, 11, 1), (101, 11, 2), (101, 11, 3), (101, 12, 3)"));
+        QVERIFY(w);
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(areasDaRegra(11), areas);
+        QCOMPARE(areasDaRegra(12), QList<int>{3});
+        QList<QVariantList> historico;
+        for (int area : removidas)
+            historico.append({11, area, QStringLiteral("Desvinc. por embarcador"), 7});
+        QCOMPARE(historicoAreas(), historico);
     }
 
     // All of three shippers unlinked: one history row each, no link left, the areas kept.

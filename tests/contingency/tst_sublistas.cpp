@@ -1049,6 +1049,65 @@ private slots:
         QCOMPARE(l->dados()->fieldByName(QStringLiteral("CDOP")).asInteger(), 7);
     }
 
+    // A deleted row gives its vehicle type back: a new row may take it, a row kept still holds
+    // its own. The stored TRUCK row is rule 11's; a TOCO row may be added and deleted first.
+    void tipoLivreAposExclusao_data() {
+        QTest::addColumn<bool>("excluiGravada");
+        QTest::addColumn<bool>("excluiNova");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<QList<QVariantList>>("gravadas");  // type, speed, active
+        const QList<QVariantList> intacta{{1, 80, 1}};
+        QTest::newRow("gravada excluída, TRUCK")
+            << true << false << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
+        QTest::newRow("gravada mantida, TRUCK") << false << false << 1 << false << intacta;
+        QTest::newRow("gravada excluída, TOCO")
+            << true << false << 2 << true << QList<QVariantList>{{1, 80, 0}, {2, 90, 1}};
+        QTest::newRow("nova excluída, TOCO")
+            << false << true << 2 << true << QList<QVariantList>{{1, 80, 1}, {2, 90, 1}};
+        QTest::newRow("nova e gravada excluídas, TRUCK")
+            << true << true << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
+    }
+    void tipoLivreAposExclusao() {
+        QFETCH(bool, excluiGravada);
+        QFETCH(bool, excluiNova);
+        QFETCH(int, tipo);
+        QFETCH(bool, aceito);
+        QFETCH(QList<QVariantList>, gravadas);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        auto* exclui = filho(w, QStringLiteral("btnExcluirExcessoVeloc"));
+        const auto ultima = [l] { return l->grade()->model()->rowCount() - 1; };
+        if (excluiGravada) {
+            QCOMPARE(l->dados()->fieldByName(QStringLiteral("CDTPVEIC")).asInteger(), 1);
+            exclui->click();
+        }
+        if (excluiNova) {
+            l->pbAdiciona()->click();
+            QVERIFY(digita(l, ultima(), 0, QStringLiteral("2")));
+            QVERIFY(digita(l, ultima(), 1, QStringLiteral("70")));
+            l->dados()->post();
+            exclui->click();
+        }
+        l->pbAdiciona()->click();
+        if (!aceito)
+            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Registro já está no grid."),
+                                            .icon = kdv::ui::MsgIcon::Warning,
+                                            .caption = QStringLiteral("Atenção!"),
+                                            .buttons = MsgButton::Ok});
+        QCOMPARE(digita(l, ultima(), 0, QString::number(tipo)), aceito);
+        confereCaixas();
+        if (aceito) {
+            QVERIFY(digita(l, ultima(), 1, QStringLiteral("90")));
+            l->dados()->post();
+            salva(w);
+        }
+        QCOMPARE(linhas(QStringLiteral("SELECT CDTPVEIC, VLVELOCEXCESSO, FLATIVO FROM "
+                                       "ControleVelTipoVeic ORDER BY CDCONTROLEVELTIPOVEIC")),
+                 gravadas);
+    }
+
     // The history of a vehicle type: inclusion, change, removal, with the speeds before and
     // after, in time order; the removed row stays, inactive.
     void historico() {
