@@ -168,4 +168,37 @@ void PlacesFixture::checkBoxes() {
     QCOMPARE(boxes_->pending(), 0);
 }
 
+void PlacesFixture::linhasDeBorda() {
+    QTest::addColumn<char>("borda");
+    QTest::addColumn<int>("passo");
+    for (char borda : {'N', 'S', 'L', 'O'})
+        for (int passo : {-1, 0, 1})
+            QTest::addRow("%c %d", borda, passo) << borda << passo;
+}
+
+std::pair<double, double> PlacesFixture::naBorda(double lat, double lon, double km, char borda,
+                                                 int passo, double desvio) {
+    const double d = km * 1000 / 105984;
+    const double alem = passo * 1e-6;
+    if (borda == 'N')
+        return {lat + d + alem, lon + desvio};
+    if (borda == 'S')
+        return {lat - d - alem, lon + desvio};
+    if (borda == 'L')
+        return {lat + desvio, lon + d + alem};
+    return {lat + desvio, lon - d - alem};
+}
+
+void PlacesFixture::apoioNaBorda(int cdCid, double km, char borda, int passo, double desvio) const {
+    const auto cidade =
+        rows(QStringLiteral("SELECT VLLAT, VLLONG FROM CIDADE WHERE CDCID = %1").arg(cdCid));
+    QCOMPARE(cidade.size(), 1);
+    const auto [lat, lon] =
+        naBorda(cidade[0][0].toDouble(), cidade[0][1].toDouble(), km, borda, passo, desvio);
+    exec(QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, "
+                        "vllong, flativo, flsituacao) VALUES (9, 'BORDA', 1, 3550308, %1, %2, 1, "
+                        "3)")
+             .arg(QString::number(lat, 'g', 17), QString::number(lon, 'g', 17)));
+}
+
 }  // namespace kdv::test

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QListWidget;
@@ -68,6 +69,16 @@ protected:
                             QLineEdit* campo, const char* coluna, const QString& antes);
     // Every box answered as scripted, and none left over.
     void checkBoxes();
+    // The rows of a box-edge table: columns "borda" (N, S, L east, O west) and "passo" (-1 a
+    // millionth of a degree inside the edge, 0 on it, 1 outside), every edge with every step.
+    static void linhasDeBorda();
+    // The point on edge `borda` of the box of `km` around (lat, lon) (half side km x 1000 /
+    // 105984 degrees), `passo` millionths of a degree beyond it; its other coordinate is the
+    // centre's moved by `desvio` degrees. Latitude first.
+    static std::pair<double, double> naBorda(double lat, double lon, double km, char borda,
+                                             int passo, double desvio);
+    // The active support point 'BORDA' (code 9, type 1) placed by naBorda around the city.
+    void apoioNaBorda(int cdCid, double km, char borda, int passo, double desvio) const;
 
     std::unique_ptr<TempInstallation> inst_;
     std::unique_ptr<FreshDatabase> db_;

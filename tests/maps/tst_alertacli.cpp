@@ -327,11 +327,18 @@ private slots:
         QTest::newRow("distância, kind 1") << 1 << 1 << false;
         QTest::newRow("tempo only, kind 3") << 2 << 3 << false;
         QTest::newRow("no permission") << 3 << 2 << false;
+        QTest::newRow("distância, kind 4") << 1 << 4 << false;
+        QTest::newRow("distância, kind 0") << 1 << 0 << false;
     }
     void colunaDistancia() {
         QFETCH(int, tipo);
         QFETCH(int, acao);
         QFETCH(bool, editavel);
+        // Two kinds beside the three of the list, one either side.
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('TIPOACAOALERTACLI', 0, 'NENHUM'), ('TIPOACAOALERTACLI', 4, "
+                           "'OUTRO')"));
         TfrmCadAlertaCliente* w = janela(102);
         QVERIFY(poe(w, Alerta, tipo));
         QVERIFY(poe(w, TipoAcao, acao));

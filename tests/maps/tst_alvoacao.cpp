@@ -670,10 +670,25 @@ private slots:
         // The register pages through the three handed back, from the chosen one.
         QCOMPARE(w->cdSetPri->rowCount(), 3);
         QCOMPARE(w->cdSetPri->fieldByName(QStringLiteral("CDACAOALVO")).asInteger(), 2);
-        QVERIFY(w->pbProximo->isEnabled());
+        // First, previous, next and last: each enabled when not at its end.
+        const auto navegacao = [w] {
+            QString e;
+            for (const QPushButton* b : {w->pbPrimeiro, w->pbAnterior, w->pbProximo, w->pbUltimo})
+                e += b->isEnabled() ? u'1' : u'0';
+            return e;
+        };
+        QCOMPARE(navegacao(), QStringLiteral("1111"));
         w->pbUltimo->click();
-        QVERIFY(!w->pbProximo->isEnabled());
-        QVERIFY(w->pbPrimeiro->isEnabled());
+        QCOMPARE(w->cdSetPri->recNo(), 3);
+        QCOMPARE(navegacao(), QStringLiteral("1100"));
+        w->pbAnterior->click();
+        QCOMPARE(navegacao(), QStringLiteral("1111"));
+        w->pbPrimeiro->click();
+        QCOMPARE(w->cdSetPri->recNo(), 1);
+        QCOMPARE(navegacao(), QStringLiteral("0011"));
+        w->pbProximo->click();
+        QCOMPARE(w->cdSetPri->recNo(), 2);
+        QCOMPARE(navegacao(), QStringLiteral("1111"));
         checkBoxes();
     }
 

@@ -123,6 +123,39 @@ private slots:
         checkAll();
     }
 
+    // A customer code given by the opener is taken when it is 1 or more: the drop-down shows
+    // the customer, its links are read and the link button is enabled. Below 1 nothing is
+    // chosen or read.
+    void presetCustomerCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QStringList>("alvos");
+        QTest::newRow("2") << 2 << "DOIS - 22" << QStringList{"AUTO POSTO"};
+        QTest::newRow("1") << 1 << "UM - 11" << QStringList{"POSTO NORTE"};
+        QTest::newRow("0") << 0 << "" << QStringList{};
+        QTest::newRow("-1") << -1 << "" << QStringList{};
+    }
+    void presetCustomerCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, cliente);
+        QFETCH(QStringList, alvos);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
+                           "(1, 'UM', '11'), (2, 'DOIS', '22')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
+        exec(QStringLiteral("INSERT INTO ALVOCLIENTE (cdAlvo, CdCli) VALUES (3, 1), (2, 2)"));
+        TfrmCadAlvoCli* w = janela(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->cbCliente->currentText(), cliente);
+        QCOMPARE(nomes(*w->grAlvos), alvos);
+        QCOMPARE(w->lbQtde->text(), alvos.isEmpty() ? QString()
+                                                    : QStringLiteral("1 alvos vinculados ao "
+                                                                     "cliente"));
+        QCOMPARE(w->btnVincular->isEnabled(), !alvos.isEmpty());
+        QCOMPARE(w->btnRemover->isEnabled(), !alvos.isEmpty());
+        checkAll();
+    }
+
     void vinculaPorTrecho() {
         TfrmCadAlvoCli* w = janela();
         const int antes = logs();

@@ -335,6 +335,49 @@ private slots:
         QVERIFY(scripts().contains(QStringLiteral("CentralizaPontoMapa(-15.7699298,-40.4469157)")));
     }
 
+    // "Carrega cadastro de clientes" with one active customer: a name of at most 7 characters
+    // (trimmed) is followed by " - " and the customer's city, a longer one stands alone; the
+    // item carries the customer's code. With no active customer the drop-down stays empty and
+    // disabled.
+    void customerListNames_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QVariant>("cidade");
+        QTest::addColumn<QStringList>("itens");
+        QTest::newRow("6") << "ACMEBR" << QVariant(3509502) << QStringList{"ACMEBR - CAMPINAS"};
+        QTest::newRow("7") << "ACMEBRA" << QVariant(3550308) << QStringList{"ACMEBRA - SÃO PAULO"};
+        QTest::newRow("8") << "ACMEBRAS" << QVariant(3509502) << QStringList{"ACMEBRAS"};
+        QTest::newRow("7 between blanks")
+            << "  ACMEBRA  " << QVariant(3509502) << QStringList{"ACMEBRA - CAMPINAS"};
+        QTest::newRow("8 with a blank inside")
+            << "ACME BRA" << QVariant(3509502) << QStringList{"ACME BRA"};
+        QTest::newRow("7 without city") << "ACMEBRA" << QVariant() << QStringList{"ACMEBRA - "};
+        QTest::newRow("none active") << QString() << QVariant() << QStringList{};
+    }
+    void customerListNames() {
+        QFETCH(QString, nome);
+        QFETCH(QVariant, cidade);
+        QFETCH(QStringList, itens);
+        exec(QStringLiteral("UPDATE Cliente SET flsituacao = 0"));
+        if (!nome.isEmpty()) {
+            exec(QStringLiteral("INSERT INTO CADASTROPFJ (cdPFJ, dsNome, CdCid) VALUES (201, "
+                                "'%1', %2)")
+                     .arg(nome, cidade.isNull() ? QStringLiteral("NULL") : cidade.toString()));
+            exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (201, 1)"));
+        }
+        auto* w = abre();
+        QVERIFY(w);
+        QVERIFY(!w->cbCliente->isEnabled());
+        w->btnCarregaClientes->click();
+        QStringList lidos;
+        for (int i = 0; i < w->cbCliente->count(); ++i) {
+            lidos << w->cbCliente->itemText(i);
+            QCOMPARE(w->cbCliente->itemData(i).toInt(), 201);
+        }
+        QCOMPARE(lidos, itens);
+        QCOMPARE(w->cbCliente->isEnabled(), !itens.isEmpty());
+        QCOMPARE(w->cbCliente->currentIndex(), -1);
+    }
+
     // A polygon is stored with corners 0, the page's size as radius, its centre rounded to
     // whole seconds, the ring text without its last character, and its vertices in order; the
     // customer link and the polygon go under the new code although the same operator saved

@@ -1238,6 +1238,7 @@ private slots:
             << "INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES (901, 'X', '1')" << 1
             << "Não foi possível gravar o cadastroPFJ. Erro = ";
         QTest::newRow("key") << "" << -2 << "Código gerado inválido";
+        QTest::newRow("key 0") << "" << 0 << "Código gerado inválido";
         QTest::newRow("recipient") << "DROP TABLE CliDestinatario" << 1
                                    << "Não foi possível gravar o destinatário. Erro = ";
     }
@@ -1257,6 +1258,7 @@ private slots:
             chaves = std::make_unique<kdv::test::ScriptedKeys>(chave);
         if (!quebra.isEmpty())
             exec(quebra);
+        const auto pessoas = rows(QStringLiteral("SELECT CdPFJ FROM CADASTROPFJ ORDER BY 1"));
         boxes_->answer(MsgButton::Ok);
         w->btnImportar->click();
         QCOMPARE(boxes_->pending(), 0);
@@ -1264,6 +1266,12 @@ private slots:
                  qPrintable(boxes_->shown().last().text));
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Error);
         QVERIFY(!w->pnDestinatario->isVisibleTo(w));
+        if (chave < 1) {
+            // No person and no recipient under a key that cannot be one.
+            QCOMPARE(rows(QStringLiteral("SELECT CdPFJ FROM CADASTROPFJ ORDER BY 1")), pessoas);
+            QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM CliDestinatario")).at(0).at(0),
+                     QVariant(0));
+        }
     }
 };
 

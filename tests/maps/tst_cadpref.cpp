@@ -285,6 +285,33 @@ private slots:
         QCOMPARE(nomes(*w->QueryPri), found);
     }
 
+    // The box's edges belong to it: a point on each edge of the 5 km box around 23:00:00(S)
+    // 046:00:00(O), a millionth of a degree inside and one outside, the other coordinate at the
+    // centre's.
+    void radiusBoxEdges_data() { linhasDeBorda(); }
+    void radiusBoxEdges() {
+        QFETCH(char, borda);
+        QFETCH(int, passo);
+        const auto [lat, lon] = naBorda(-23, -46, 5, borda, passo, 0);
+        exec(QStringLiteral("INSERT INTO PontoRef (cdref, dsnome, vllat, vllong) VALUES "
+                            "(10, 'BORDA', %1, %2)")
+                 .arg(QString::number(lat, 'g', 17), QString::number(lon, 'g', 17)));
+        const QStringList found = passo <= 0 ? QStringList{"BORDA"} : QStringList{};
+        auto* w = abre();
+        auto* s = pesquisa(w);
+        typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        type(s->dfRaio, QStringLiteral("5"));
+        s->pbPesq->click();
+        checkBoxes();
+        QCOMPARE(nomes(*s->QueryCons), found);
+        if (found.isEmpty())
+            return;
+        s->pbSel->click();
+        settle();
+        QCOMPARE(nomes(*w->QueryPri), found);
+    }
+
     // One coordinate alone makes no box: the radius is left aside and every point is found.
     void oneCoordinateMakesNoBox_data() {
         QTest::addColumn<bool>("latitude");

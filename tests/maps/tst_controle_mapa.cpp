@@ -280,20 +280,27 @@ private slots:
                         {2, 2, false, -1, 0, 'E', -1},
                         {3, 3, true, -1, 0, 'V', 11},
                         {4, 4, false, -1, 0, 'V', -1},
+                        {6, 6, false, -1, 0, 'E', 0},
+                        {7, 7, true, -1, 0, 'V', -2},
                         {5, 5}});
         QVERIFY(j.cm->RedesenhaRota(true));
-        QCOMPARE(j.rota(),
-                 (QStringList{"N 0,0 c0 mM", "E 1,1 c0 mM", "V 3,3 c0 mM", "N 5,5 c0 mM"}));
+        QCOMPARE(j.rota(), (QStringList{"N 0,0 c0 mM", "E 1,1 c0 mM", "V 3,3 c0 mM", "E 6,6 c0 mM",
+                                        "V 7,7 c0 mM", "N 5,5 c0 mM"}));
         const auto& p = j.cm->Pontos();
-        QCOMPARE(p[1].Id, 0);
-        QCOMPARE(p[2].Id, 0);
-        QVERIFY(p[0].Id > 0 && p[3].Id > p[0].Id);
+        for (int i : {1, 2, 3, 4}) {
+            QCOMPARE(p[std::size_t(i)].Id, 0);
+            QVERIFY(!p[std::size_t(i)].Risco);
+        }
+        QCOMPARE(p[3].IdVinculo, 0);
+        QCOMPARE(p[4].IdVinculo, -2);
+        QVERIFY(p[0].Id > 0 && p[5].Id > p[0].Id);
         QCOMPARE(pontosDesenhados(j), 2);
         QVERIFY(j.cm->ExisteVinculo(11));
         QVERIFY(!j.cm->ExisteVinculo(12));
         // Without the symbols only the linked records come back.
         QVERIFY(j.cm->RedesenhaRota(false));
-        QCOMPARE(j.rota(), (QStringList{"E 1,1 c0 mM", "V 3,3 c0 mM"}));
+        QCOMPARE(j.rota(),
+                 (QStringList{"E 1,1 c0 mM", "V 3,3 c0 mM", "E 6,6 c0 mM", "V 7,7 c0 mM"}));
         QCOMPARE(pontosDesenhados(j), 0);
         QCOMPARE(segmentosDe(j).size(), 1);
     }

@@ -505,6 +505,18 @@ private slots:
             QCOMPARE(e->text(), QString());
             QCOMPARE(fundo(e), QColor(Qt::white));
         }
+        // Typed coordinates found (yellow) go white too, their texts kept.
+        QTest::keyClicks(frame_->edLat, QStringLiteral("233000"));
+        QTest::keyClicks(frame_->edLong, QStringLiteral("0463730"));
+        QTest::mouseClick(frame_->btnBuscaLocal, Qt::LeftButton);
+        const QString lat = frame_->edLat->text(), lng = frame_->edLong->text();
+        QCOMPARE(fundo(frame_->edLat), kAmarelo);
+        QCOMPARE(fundo(frame_->edLong), kAmarelo);
+        QTest::mouseClick(frame_->btnLimparLocalizar, Qt::LeftButton);
+        QCOMPARE(fundo(frame_->edLat), QColor(Qt::white));
+        QCOMPARE(fundo(frame_->edLong), QColor(Qt::white));
+        QCOMPARE(frame_->edLat->text(), lat);
+        QCOMPARE(frame_->edLong->text(), lng);
     }
 
 private:

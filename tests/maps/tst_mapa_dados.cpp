@@ -155,28 +155,34 @@ private slots:
     }
 
     // The usage log: an opening row on show (map kind, window, executable, operator), whose id
-    // closes it once on hide or destroy.
+    // closes it once on hide or destroy; an id that is not above 0 closes nothing.
     void usageLog_data() {
         QTest::addColumn<QString>("passos");  // s show, h hide, d destroy
         QTest::addColumn<int>("mapa");
+        QTest::addColumn<int>("primeiro");  // the first id the log hands back
         QTest::addColumn<QStringList>("chamadas");
         const QString abre1 = QStringLiteral("A 1 - 7 Korvid.exe frmMapa");
         const QString abre2 = QStringLiteral("A 2 - 7 Korvid.exe frmMapa");
         QTest::newRow("show hide destroy")
-            << "shd" << 2 << QStringList{abre2, QStringLiteral("F 2 41 - - -")};
+            << "shd" << 2 << 41 << QStringList{abre2, QStringLiteral("F 2 41 - - -")};
         QTest::newRow("show destroy")
-            << "sd" << 1 << QStringList{abre1, QStringLiteral("F 1 41 - - -")};
-        QTest::newRow("shown twice") << "shshd" << 2
+            << "sd" << 1 << 41 << QStringList{abre1, QStringLiteral("F 1 41 - - -")};
+        QTest::newRow("shown twice") << "shshd" << 2 << 41
                                      << QStringList{abre2, QStringLiteral("F 2 41 - - -"), abre2,
                                                     QStringLiteral("F 2 42 - - -")};
-        QTest::newRow("never shown") << "d" << 2 << QStringList{};
+        QTest::newRow("never shown") << "d" << 2 << 41 << QStringList{};
+        QTest::newRow("id 1") << "shd" << 2 << 1
+                              << QStringList{abre2, QStringLiteral("F 2 1 - - -")};
+        QTest::newRow("id 0") << "shd" << 2 << 0 << QStringList{abre2};
+        QTest::newRow("id -1") << "sd" << 1 << -1 << QStringList{abre1};
     }
     void usageLog() {
         QFETCH(QString, passos);
         QFETCH(int, mapa);
+        QFETCH(int, primeiro);
         QFETCH(QStringList, chamadas);
         QStringList feitas;
-        int proximo = 41;
+        int proximo = primeiro;
         ScriptedProcedure log(
             QStringLiteral("MapsSPGerarLogUtilizacao"),
             {QStringLiteral("acao"), QStringLiteral("qualMapa"), QStringLiteral("cdOp"),
@@ -201,10 +207,11 @@ private slots:
         for (const QChar passo : passos) {
             if (passo == u's') {
                 janela->show();
-                QVERIFY(uso->IdAberturaMapa() > 0);
+                QCOMPARE(uso->IdAberturaMapa() > 0, primeiro > 0);
             } else if (passo == u'h') {
                 janela->hide();
-                QCOMPARE(uso->IdAberturaMapa(), -1);
+                if (primeiro > 0)
+                    QCOMPARE(uso->IdAberturaMapa(), -1);
             } else {
                 janela.reset();
             }

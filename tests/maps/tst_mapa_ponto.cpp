@@ -615,6 +615,13 @@ private slots:
             QVERIFY(ok);
             QCOMPARE(w->edPosicao->text(), kdv::GrausParaLatitude(pb.Y) + QStringLiteral("/") +
                                                kdv::GrausParaLongitude(pb.X));
+            // Only a positive measure is shown: 0 and below leave the last one.
+            for (const double d : {0.0, -0.001}) {
+                w->gv->OnRulerChange(w->gv, d);
+                QCOMPARE(w->lbRegua->text(), texto);
+            }
+            w->gv->OnRulerChange(w->gv, 0.001);
+            QCOMPARE(w->lbRegua->text(), QLocale().toString(0.001) + QStringLiteral(" km"));
         });
     }
 

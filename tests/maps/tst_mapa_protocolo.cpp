@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/lib/Parametros.h"
+#include "maps/web/ConfiguracaoMapaWeb.h"
 #include "maps/web/UGoogleMap.h"
 #include "tests/maps/FakePage.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -379,6 +380,63 @@ private slots:
         QVERIFY(page_->scripts.isEmpty());
         map_->SetZoom(1);
         QCOMPARE(page_->scripts, QStringList{"map.setZoom(1);"});
+    }
+
+    // The zoom takes 0 to 19 only, whether set by the program or reported by the page; a value
+    // outside keeps the stored zoom and runs nothing. The page's report fires the end of the
+    // zoom either way.
+    void zoomLimits_data() {
+        QTest::addColumn<int>("valor");
+        QTest::addColumn<int>("guardado");
+        QTest::newRow("-1") << -1 << 7;
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("1") << 1 << 1;
+        QTest::newRow("18") << 18 << 18;
+        QTest::newRow("19") << 19 << 19;
+        QTest::newRow("20") << 20 << 7;
+    }
+    void zoomLimits() {
+        QFETCH(int, valor);
+        QFETCH(int, guardado);
+        const QStringList esperado =
+            guardado == valor ? QStringList{QStringLiteral("map.setZoom(%1);").arg(valor)}
+                              : QStringList{};
+        carregada();
+        int fim = 0;
+        map_->OnFimZoom = [&](TGoogleMap*) { ++fim; };
+        map_->SetZoom(7);
+        page_->scripts.clear();
+        map_->SetZoom(valor);
+        QCOMPARE(map_->Zoom(), guardado);
+        QCOMPARE(page_->scripts, esperado);
+
+        map_->SetZoom(7);
+        page_->scripts.clear();
+        status(QStringLiteral("event=zoomchanged&zoom=%1&").arg(valor));
+        QCOMPARE(map_->Zoom(), guardado);
+        QCOMPARE(page_->scripts, esperado);
+        QCOMPARE(fim, 1);
+    }
+
+    // The wait for a page's answer comes from the settings in whole seconds, 1 to 3600; any
+    // other text keeps the 30 seconds.
+    void answerTimeSetting_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0") << "0" << 30000;
+        QTest::newRow("1") << "1" << 1000;
+        QTest::newRow("60 between blanks") << " 60 " << 60000;
+        QTest::newRow("3600") << "3600" << 3600000;
+        QTest::newRow("3601") << "3601" << 30000;
+        QTest::newRow("-5") << "-5" << 30000;
+        QTest::newRow("empty") << "" << 30000;
+        QTest::newRow("letters") << "dez" << 30000;
+    }
+    void answerTimeSetting() {
+        QFETCH(QString, texto);
+        QFETCH(int, ms);
+        kdv::Parametros().setValue(QStringLiteral("MapaTempoResposta"), texto);
+        QCOMPARE(kdv::maps::ConfiguracaoMapaWeb::lida().tempoRespostaMs, ms);
     }
 
     void route() {

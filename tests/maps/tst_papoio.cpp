@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -245,6 +246,33 @@ private slots:
         checkAll();
     }
 
+    // A city with "Raio" 10: a point is found when it lies in the box of the city's point ± d
+    // (d = 10 x 1000 / 105984 degrees) on both axes, an edge included. Each edge at the box, a
+    // millionth of a degree inside and one outside, the other coordinate at the city's; the
+    // register reads the same rows.
+    void radiusBoxEdges_data() { linhasDeBorda(); }
+    void radiusBoxEdges() {
+        QFETCH(char, borda);
+        QFETCH(int, passo);
+        apoioNaBorda(3509502, 10, borda, passo, 0);
+        const QStringList found = passo <= 0 ? QStringList{"BORDA"} : QStringList{};
+        auto* w = registro();
+        auto* s = pesquisa(w);
+        type(s->dfNomeFantasia, QStringLiteral("BORDA"));
+        choose(s->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        type(s->dfRaio, QStringLiteral("10"));
+        s->pbPesq->click();
+        checkAll();
+        QVERIFY(s->QueryCons->isActive());
+        QCOMPARE(nomes(*s->QueryCons), found);
+        if (found.isEmpty())
+            return;
+        s->pbSel->click();
+        settle();
+        QCOMPARE(nomes(*w->QueryPri), found);
+        checkAll();
+    }
+
     // The situation column, whole: each of the four codes shows its text, any other code
     // (none, 5) nothing.
     void situationTextsWhole() {
@@ -326,6 +354,41 @@ private slots:
         QCOMPARE(s->cbCidade->currentIndex(), 0);
         QVERIFY(!s->cbAveriguar->isChecked());
         QVERIFY(s->dfNomeFantasia->text().isEmpty());
+        checkAll();
+    }
+
+    // "Limpar" clears every criterion at once, each field and each situation box, and closes
+    // the result; the lists keep their items.
+    void clearEmptiesEveryCriterion() {
+        auto* s = pesquisa(registro());
+        const int cidades = s->cbCidade->count(), tipos = s->cbTipo->count();
+        type(s->dfNomeFantasia, QStringLiteral("AUTO"));
+        QTest::keyClicks(s->dfCNPJ, QStringLiteral("112"));
+        choose(s->cbTipo, QStringLiteral("POSTO"));
+        choose(s->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        choose(s->cbEstado, QStringLiteral("SÃO PAULO"));
+        choose(s->cbCliente, QStringLiteral("BOA MESA"));
+        type(s->dfRaio, QStringLiteral("9"));
+        typeCoordinate(s->edLatitude, QStringLiteral("22:54:20(S)"));
+        typeCoordinate(s->edLongitude, QStringLiteral("047:03:39(O)"));
+        for (QCheckBox* c : {s->cbAveriguar, s->cbAveriguando, s->cbLiberado, s->cbNaoLiberado})
+            c->setChecked(true);
+        s->pbPesq->click();
+        QVERIFY(s->QueryCons->isActive());
+        s->pbLimpa->click();
+        QVERIFY(!s->QueryCons->isActive());
+        for (const QLineEdit* e : {s->dfNomeFantasia, s->dfRaio})
+            QCOMPARE(e->text(), QString());
+        QCOMPARE(s->dfCNPJ->text().remove(QRegularExpression(QStringLiteral("[./ -]"))), QString());
+        QVERIFY(s->edLatitude->vazio());
+        QVERIFY(s->edLongitude->vazio());
+        for (const QComboBox* c : {s->cbTipo, s->cbCidade, s->cbEstado, s->cbCliente})
+            QVERIFY2(c->currentData().isNull(), qPrintable(c->objectName()));
+        for (const QCheckBox* c :
+             {s->cbAveriguar, s->cbAveriguando, s->cbLiberado, s->cbNaoLiberado})
+            QVERIFY2(!c->isChecked(), qPrintable(c->text()));
+        QCOMPARE(s->cbCidade->count(), cidades);
+        QCOMPARE(s->cbTipo->count(), tipos);
         checkAll();
     }
 

@@ -1001,37 +1001,12 @@ private slots:
     // box's latitude range and its longitude outside its longitude range; an edge belongs to the
     // range. Each edge at the box (d = 10 x 1000 / 105984 degrees), a millionth of a degree
     // inside and one outside, the other coordinate far outside.
-    void searchOutsideTheBoxEdges_data() {
-        QTest::addColumn<char>("borda");  // N, S, L (east), O (west)
-        QTest::addColumn<int>("passo");   // -1 inside, 0 on the edge, 1 outside
-        QTest::addColumn<bool>("listado");
-        for (char borda : {'N', 'S', 'L', 'O'})
-            for (int passo : {-1, 0, 1})
-                QTest::addRow("%c %d", borda, passo) << borda << passo << (passo == 1);
-    }
+    void searchOutsideTheBoxEdges_data() { linhasDeBorda(); }
     void searchOutsideTheBoxEdges() {
         QFETCH(char, borda);
         QFETCH(int, passo);
-        QFETCH(bool, listado);
-        const auto cidade =
-            rows(QStringLiteral("SELECT VLLAT, VLLONG FROM CIDADE WHERE CDCID = 3509502"));
-        QCOMPARE(cidade.size(), 1);
-        const double lat = cidade[0][0].toDouble(), lon = cidade[0][1].toDouble();
-        const double d = 10 * 1000.0 / 105984;
-        const double fora = passo * 1e-6;
-        double pLat = lat + 1, pLon = lon + 1;
-        if (borda == 'N')
-            pLat = lat + d + fora;
-        else if (borda == 'S')
-            pLat = lat - d - fora;
-        else if (borda == 'L')
-            pLon = lon + d + fora;
-        else
-            pLon = lon - d - fora;
-        exec(QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
-                            "vllat, vllong, flativo, flsituacao) VALUES (9, 'BORDA', 1, 3550308, "
-                            "%1, %2, 1, 3)")
-                 .arg(QString::number(pLat, 'g', 17), QString::number(pLon, 'g', 17)));
+        const bool listado = passo == 1;
+        apoioNaBorda(3509502, 10, borda, passo, 1);
         auto* w = abre(101);
         auto* s = w->AbrePesquisa();
         type(s->dfNomeFantasia, QStringLiteral("BORDA"));
@@ -1075,6 +1050,35 @@ private slots:
         s->pbPesq->click();
         QVERIFY(boxes_->shown().last().text.contains(QStringLiteral("não é um número válido")));
         QVERIFY(!s->QueryCons->isActive());
+        checkBoxes();
+    }
+
+    // Selecting hands the current point over only when its code is above 0: a listed point of
+    // code 0 is not linked, code 1 is.
+    void searchHandOverCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("vinculado");
+        QTest::newRow("1") << 1 << "AUTO POSTO A" << true;
+        QTest::newRow("0") << 0 << "PONTO ZERO" << false;
+    }
+    void searchHandOverCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, nome);
+        QFETCH(bool, vinculado);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
+                           "vllat, vllong, flativo) VALUES (0, 'PONTO ZERO', 1, 3509502, -22.7, "
+                           "-47.2, 1)"));
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        type(s->dfNomeFantasia, nome);
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 1);
+        QCOMPARE(s->QueryCons->fieldByName(QStringLiteral("CDAPOIO")).asInteger(), codigo);
+        s->pbSel->click();
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE WHERE cdcli = 101")),
+                 vinculado ? QList<QVariantList>{{codigo}} : QList<QVariantList>{});
         checkBoxes();
     }
 
@@ -1134,6 +1138,16 @@ private slots:
         QCOMPARE(w->qryPontos->rowCount(), 0);
         checkBoxes();
     }
+    // Active customers 1 "UM" (CNPJ 11) and 2 "DOIS" (22), linked to points 1 and 2.
+    void clientesUmEDois() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (1, 'UM', "
+                           "'11'), (2, 'DOIS', '22')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
+                           "(1, 1, 1), (2, 2, 1)"));
+    }
     // The copy between customers: source 101, destination 102.
     TfrmDuplicaPtoApoioCli* duplica() {
         exec(QStringLiteral(
@@ -1155,6 +1169,68 @@ private slots:
     static void escolheDestino(TfrmDuplicaPtoApoioCli* d) {
         d->cbDestino->setCurrentIndex(d->cbDestino->findData(102));
         emit d->cbDestino->activated(d->cbDestino->currentIndex());
+    }
+
+    // The customer code handed over by the opener is taken when it is above 0: the drop-down
+    // shows the customer, its links are listed and "Incluir Ponto de Apoio" is enabled. At 0 or
+    // below no customer is chosen.
+    void presetCustomerCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QVariantList>("pontos");
+        QTest::newRow("2") << 2 << "DOIS" << QVariantList{2};
+        QTest::newRow("1") << 1 << "UM" << QVariantList{1};
+        QTest::newRow("0") << 0 << "" << QVariantList{};
+        QTest::newRow("-1") << -1 << "" << QVariantList{};
+    }
+    void presetCustomerCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, cliente);
+        QFETCH(QVariantList, pontos);
+        clientesUmEDois();
+        auto* w = abre(codigo);
+        QVERIFY(w);
+        QCOMPARE(w->cbCliente->currentText(), cliente);
+        QVariantList lidos;
+        if (w->qryPontos->isActive())
+            for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+                lidos << w->qryPontos->valueAt(r, w->qryPontos->fieldByName("CDAPOIO").index());
+        QCOMPARE(lidos, pontos);
+        QCOMPARE(w->btnIncluir->isEnabled(), !pontos.isEmpty());
+        checkBoxes();
+    }
+
+    // The source customer given by the opener is taken when its code is above 0: drop-down,
+    // CNPJ, code and the source grid with its links. At 0 or below nothing is chosen.
+    void copySourceCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QStringList>("pontos");
+        QTest::newRow("2") << 2 << "DOIS"
+                           << "22" << QStringList{"RESTAURANTE B (SÃO PAULO/SP)"};
+        QTest::newRow("1") << 1 << "UM"
+                           << "11" << QStringList{"AUTO POSTO A (CAMPINAS/SP)"};
+        QTest::newRow("0") << 0 << ""
+                           << "" << QStringList{};
+        QTest::newRow("-1") << -1 << ""
+                            << "" << QStringList{};
+    }
+    void copySourceCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QString, cliente);
+        QFETCH(QString, cnpj);
+        QFETCH(QStringList, pontos);
+        clientesUmEDois();
+        auto* d = kdv::forms::Forms::create<TfrmDuplicaPtoApoioCli>(nullptr);
+        d->Inicializa(codigo);
+        QCOMPARE(d->cbOrigem->currentText(), cliente);
+        QCOMPARE(d->edCNPJOrigem->text(), cnpj);
+        QCOMPARE(d->lbCodOrigem->text(), pontos.isEmpty() ? QString() : QString::number(codigo));
+        QCOMPARE(grade(d->grOrigem, 0), pontos);
+        QCOMPARE(grade(d->grOrigem, 2), QStringList(pontos.size(), QStringLiteral("1")));
+        d->close();
+        checkBoxes();
     }
 
     // Removing all of the destination's points asks first (default No): No keeps them, Yes

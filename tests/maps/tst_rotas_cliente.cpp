@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -220,6 +221,60 @@ private slots:
         QCOMPARE(w->CdCli, 102);
         w->Pesquisa();
         QCOMPARE(coluna(w->QueryPri, "DSROTA"), QStringList{"ROTA A"});
+        checkBoxes();
+    }
+
+    // A customer code from the opener counts when it is above 0: that customer alone in the
+    // disabled list, with its CNPJ, and the route search runs for it. At 0 or below the list
+    // holds every customer and stays open, and the search asks for a customer.
+    void customerCodeLimit_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QStringList>("lista");
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QStringList>("achadas");
+        const QStringList todos{"BOA MESA", "DOIS", "HORIZONTE", "UM"};
+        QTest::newRow("2") << 2 << QStringList{"DOIS"} << "22" << QStringList{"ROTA E"};
+        QTest::newRow("1") << 1 << QStringList{"UM"} << "11" << QStringList{"ROTA D"};
+        QTest::newRow("0") << 0 << todos << "" << QStringList{};
+        QTest::newRow("-1") << -1 << todos << "" << QStringList{};
+    }
+    void customerCodeLimit() {
+        QFETCH(int, codigo);
+        QFETCH(QStringList, lista);
+        QFETCH(QString, cnpj);
+        QFETCH(QStringList, achadas);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (1, 'UM', "
+                           "'11'), (2, 'DOIS', '22')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1), (2, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota, flativo) VALUES (1, 4, 1), "
+                           "(2, 5, 1)"));
+        auto* w = abre(codigo);
+        QStringList itens;
+        for (int i = 0; i < w->cbCliente->count(); ++i)
+            itens << w->cbCliente->itemText(i);
+        QCOMPARE(itens, lista);
+        QCOMPARE(w->cbCliente->currentText(), achadas.isEmpty() ? QString() : lista.first());
+        QCOMPARE(w->cbCliente->isEnabled(), achadas.isEmpty());
+        QCOMPARE(w->edCNPJ->text().remove(QRegularExpression(QStringLiteral("[./-]"))), cnpj);
+        if (achadas.isEmpty())
+            boxes_->answer(MsgButton::Ok, QStringLiteral("Nenhum cliente selecionado"));
+        QTest::mouseClick(w->btPesquisarRota, Qt::LeftButton);
+        if (achadas.isEmpty()) {
+            QVERIFY(!w->QueryPri->isActive() || w->QueryPri->isEmpty());
+            checkBoxes();
+            return;
+        }
+        QCOMPARE(coluna(w->QueryPri, "DSROTA"), achadas);
+        // The copy window offers the same customer's routes.
+        auto* c = w->CopiaPontos();
+        QVERIFY(c);
+        QStringList origens;
+        for (int i = 0; i < c->cbRotaOrigem->count(); ++i)
+            origens << c->cbRotaOrigem->itemText(i);
+        QCOMPARE(origens, achadas);
+        c->close();
         checkBoxes();
     }
 

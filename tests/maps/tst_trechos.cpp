@@ -159,6 +159,37 @@ private slots:
         QCOMPARE(sequencia(1), (QStringList{"10:1", "11:2"}));
     }
 
+    // The box is the point ± 1000 / 105984 degrees on both axes, its edges inside: a stretch
+    // whose only near path point lies on an edge, a millionth of a degree inside or outside.
+    void boxEdges_data() { linhasDeBorda(); }
+    void boxEdges() {
+        QFETCH(char, borda);
+        QFETCH(int, passo);
+        const auto [lat, lon] = naBorda(-23.05, -46.05, 1, borda, passo, 0);
+        trecho(1, {{lat, lon}, {-23.2, -46.2}}, 10);
+        QCOMPARE(TrechosProximos(-23.05, -46.05), passo <= 0 ? QStringList{"1"} : QStringList{});
+    }
+
+    // The end tolerance is 100 m: a point whose projection falls less than 100 m before the
+    // segment's first point goes after it; 100 m or more before it, nowhere.
+    void endToleranceBeforeTheFirstPoint_data() {
+        QTest::addColumn<double>("metros");
+        QTest::addColumn<QStringList>("esperada");
+        const QStringList antes{"10:1", "11:2", "12:3"};
+        QTest::newRow("99") << 99.0 << QStringList{"10:1", "P9:2", "11:3", "12:4"};
+        QTest::newRow("99.9") << 99.9 << QStringList{"10:1", "P9:2", "11:3", "12:4"};
+        QTest::newRow("100.1") << 100.1 << antes;
+        QTest::newRow("101") << 101.0 << antes;
+    }
+    void endToleranceBeforeTheFirstPoint() {
+        QFETCH(double, metros);
+        QFETCH(QStringList, esperada);
+        trecho(1, {kA, kB, kC}, 10);
+        const P p = antesDeA(metros, 0);
+        QVERIFY(InsereEmTrechos(9, p.lat, p.lon));
+        QCOMPARE(sequencia(1), esperada);
+    }
+
     // Pairs on one parallel or one meridian are never used: no segment examined, nothing put.
     void pairsOnOneParallelOrMeridianAreSkipped_data() {
         QTest::addColumn<double>("dLat");
