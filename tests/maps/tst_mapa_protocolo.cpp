@@ -633,6 +633,50 @@ private slots:
         QCOMPARE(direito, (QStringList{"h", "2", "4", "5"}));
     }
 
+    // A dropped marker stores every value under its own name; the five address fields are
+    // cleared at every message, so a key the page leaves out leaves its field empty.
+    void markerDragStoresEveryValue_data() {
+        QTest::addColumn<QString>("semChave");
+        QTest::newRow("every key") << QString();
+        for (const char* chave : {"endereco", "cidade", "cep", "estado", "pais"})
+            QTest::addRow("without %s", chave) << QString::fromLatin1(chave);
+    }
+    void markerDragStoresEveryValue() {
+        QFETCH(QString, semChave);
+        carregada();
+        QStringList solta;
+        map_->OnSoltaMarca = [&](TGoogleMap*, const QString& g, const QString& i, double la,
+                                 double lo) {
+            solta << g << i << QString::number(la) << QString::number(lo);
+        };
+        const QStringList chaves{"endereco", "cidade", "cep", "estado", "pais"};
+        status(
+            QStringLiteral("event=markerdragend&lat=-1&lng=-2&gp=a&id=0&endereco=E0&"
+                           "cidade=C0&cep=Z0&estado=U0&pais=P0&"));
+        solta.clear();
+        const QStringList valores{"Rua Dois, 10", "Campinas", "13010-000", "SP", "Brasil"};
+        QString mensagem = QStringLiteral("event=markerdragend&lat=-22.5&lng=-47.25&gp=g7&id=42&");
+        QStringList esperados;
+        for (qsizetype i = 0; i < chaves.size(); ++i) {
+            if (chaves[i] == semChave) {
+                esperados << QString();
+                continue;
+            }
+            mensagem += chaves[i] + u'=' + valores[i] + u'&';
+            esperados << valores[i];
+        }
+        status(mensagem);
+        QCOMPARE(solta, (QStringList{"g7", "42", "-22.5", "-47.25"}));
+        QCOMPARE((QStringList{map_->Endereco, map_->Cidade, map_->CEP, map_->Estado, map_->Pais}),
+                 esperados);
+        QCOMPARE(map_->gp, QStringLiteral("g7"));
+        QCOMPARE(map_->id, QStringLiteral("42"));
+        QCOMPARE(map_->LatitudeClique, -22.5);
+        QCOMPARE(map_->LongitudeClique, -47.25);
+        QCOMPARE(map_->LatitudeTexto, QStringLiteral("22:30:00(S)"));
+        QCOMPARE(map_->LongitudeTexto, QStringLiteral("047:15:00(O)"));
+    }
+
     void polygonMessages() {
         carregada();
         QList<QVariantList> fim, altera;
