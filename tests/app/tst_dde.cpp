@@ -60,6 +60,10 @@ private slots:
         QTest::newRow("closing first") << "x)veic(7" << DdeAction::Vehicle << false << 0;
         QTest::newRow("empty") << "veic()" << DdeAction::Vehicle << false << 0;
         QTest::newRow("unknown") << "abre(3)" << DdeAction::None << false << 0;
+        QTest::newRow("veic wins over prop") << "prop(5)veic(" << DdeAction::Vehicle << true << 5;
+        QTest::newRow("veic needs its bracket") << "veic 3" << DdeAction::None << false << 0;
+        QTest::newRow("prop needs its bracket") << "prop 3" << DdeAction::None << false << 0;
+        QTest::newRow("first brackets count") << "pf(12)(3)" << DdeAction::Person << true << 12;
     }
     void macrosAreRead() {
         QFETCH(QString, macro);

@@ -19,6 +19,9 @@ private slots:
         QTest::newRow("no arguments") << QStringList{prog} << true << false;
         QTest::newRow("code only") << QStringList{prog, "1"} << true << false;
         QTest::newRow("empty name") << QStringList{prog, "1", ""} << true << false;
+        // Operator 4 is active with an empty name: an empty argument is never tried.
+        QTest::newRow("empty name of an active operator")
+            << QStringList{prog, "4", ""} << true << false;
         QTest::newRow("inactive operator") << QStringList{prog, "2", "JOSE"} << true << false;
         QTest::newRow("two operators' code and name")
             << QStringList{prog, "1", "ANA"} << true << false;
@@ -42,7 +45,7 @@ private slots:
                                "DSNOMEACESSO VARCHAR(30) NULL, FLATIVO SMALLINT NULL)"));
             ado.execute(
                 QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, FLATIVO) VALUES "
-                               "(1, 'MARIA', 1), (2, 'JOSE', 0), (3, 'ANA', 1)"));
+                               "(1, 'MARIA', 1), (2, 'JOSE', 0), (3, 'ANA', 1), (4, '', 1)"));
         }
         kdv::Parametros().clear();
         int logins = 0;

@@ -304,6 +304,8 @@ private slots:
         QCOMPARE(dmodule.RetornaTextoSQL("SELECT DS FROM PARAM WHERE CD = 2"), QString());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  dmodule.RetornaInteiroSQL("SELECT VL FROM PARAM"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 dmodule.RetornaTextoSQL("SELECT VL FROM PARAM"));  // Null
         QVERIFY_THROWS_EXCEPTION(db::ProviderError, dmodule.RetornaValorSQL("SELECT X FROM Y", 0));
         QCOMPARE(dmodule.AdoDbGeral().data().dataSource(), inst.dir());
     }
@@ -312,7 +314,12 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("detail");
         QTest::newRow("0") << 0 << "Nome de arquivo inválido";
+        QTest::newRow("1") << 1 << "Arquivo já existe";
+        QTest::newRow("2") << 2 << "Campo exportado está nulo";
+        QTest::newRow("3") << 3 << "Erro genérico na exportação";
         QTest::newRow("4") << 4 << "Exportação cancelada pelo usuário";
+        QTest::newRow("5") << 5 << "";
+        QTest::newRow("-1") << -1 << "";
         QTest::newRow("unknown") << 9 << "";
     }
     void exportMessages() {
@@ -327,9 +334,39 @@ private slots:
         dmodule.mxExportErro(kind);
         dmodule.mxExportSucesso(true);
         QCOMPARE(boxes.texts(),
-                 (QStringList{kMsgExportacaoErro + "\n" + detail, kMsgExportacaoSucesso}));
+                 (QStringList{QStringLiteral("Ocorreu um erro e o arquivo não pode ser gerado. "
+                                             "Dados não foram exportados.\n") +
+                                  detail,
+                              QStringLiteral("Arquivo de exportação gerado com sucesso.")}));
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("Informação!"));
         QCOMPARE(boxes.shown().first().icon, ui::MsgIcon::Information);
+    }
+
+    // The exporters' folder: TEMP, else TMP, each trimmed, else the program's folder.
+    void exportFolder_data() {
+        QTest::addColumn<QByteArray>("temp");
+        QTest::addColumn<QByteArray>("tmp");
+        QTest::addColumn<QString>("folder");  // empty: the program's folder
+        QTest::newRow("TEMP trimmed") << QByteArray(" /tmp/a ") << QByteArray("/tmp/b") << "/tmp/a";
+        QTest::newRow("TEMP blank, TMP trimmed")
+            << QByteArray("  ") << QByteArray(" /tmp/b ") << "/tmp/b";
+        QTest::newRow("both blank") << QByteArray(" ") << QByteArray("  ") << "";
+    }
+    void exportFolder() {
+        QFETCH(QByteArray, temp);
+        QFETCH(QByteArray, tmp);
+        QFETCH(QString, folder);
+        const QByteArray oldTemp = qgetenv("TEMP");
+        const QByteArray oldTmp = qgetenv("TMP");
+        qputenv("TEMP", temp);
+        qputenv("TMP", tmp);
+        test::TempInstallation inst;
+        inst.writeSettings({QStringLiteral("user=Sistema")});
+        Tdm dmodule;
+        qputenv("TEMP", oldTemp);
+        qputenv("TMP", oldTmp);
+        QCOMPARE(dmodule.PastaExportacao(),
+                 folder.isEmpty() ? AppIdentity::instance().programDir() : folder);
     }
 
     // The session batches each connection runs after connecting, whole and in order: the BDE

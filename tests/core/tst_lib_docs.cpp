@@ -30,6 +30,8 @@ private slots:
         QTest::newRow("cnpj") << true << "112223330001" << 81;
         QTest::newRow("cnpj other") << true << "114447770001" << 61;
         QTest::newRow("cnpj formatted") << true << "11.222.333/0001" << 81;
+        QTest::newRow("cnpj formatted with a blank") << true << "11 222.333/0001" << 81;
+        QTest::newRow("cpf formatted with a blank") << false << "111.444 777" << 35;
         QTest::newRow("cnpj short") << true << "11222333000" << -1;
         QTest::newRow("cnpj empty") << true << "" << -1;
         // Remainders 0, 1 and 2 of each check digit: 0, 0 and 9.
@@ -138,6 +140,8 @@ private slots:
         QTest::newRow("five letters") << "ABCDE12" << false;
         QTest::newRow("six characters") << "ABC123" << false;
         QTest::newRow("eight characters") << "ABC12345" << false;
+        QTest::newRow("eight characters, four of each") << "ABCD1234" << false;
+        QTest::newRow("eight characters with a sign") << "ABC-1234" << false;
         QTest::newRow("signs count as neither") << "AB-1234" << true;
         QTest::newRow("accented letter counts as neither") << "ÁBCD123" << true;
     }
@@ -156,6 +160,8 @@ private slots:
         QTest::newRow("fifth digit") << "A1234" << QChar(u'5') << false;
         QTest::newRow("digit after letters") << "ABCD" << QChar(u'1') << true;
         QTest::newRow("only first seven count") << "ABC1234XYZ" << QChar(u'D') << true;
+        QTest::newRow("the seventh counts") << "ABC1234" << QChar(u'5') << false;
+        QTest::newRow("the eighth does not count") << "ABCD123E" << QChar(u'4') << true;
         QTest::newRow("sign") << "" << QChar(u'-') << false;
         QTest::newRow("accented letter") << "" << QChar(u'ç') << false;
         QTest::newRow("blank") << "AB" << QChar(u' ') << false;

@@ -118,6 +118,10 @@ private slots:
         QTest::newRow("minutes that reach the limit") << false << "89:60:00(N)" << minute;
         QTest::newRow("minutes decided before seconds") << false << "23:60:60(X)" << minute;
         QTest::newRow("seconds decided before the letter") << false << "23:30:60(X)" << second;
+        // Leading blanks are allowed in a field, trailing ones are not.
+        QTest::newRow("lat leading blank in seconds") << false << "23:30: 5(S)"
+                                                      << "";
+        QTest::newRow("lat trailing blank in seconds") << false << "23:30:5 (S)" << latFormat;
         QTest::newRow("format decided first") << false << "9A:60:60(X)" << latFormat;
         QTest::newRow("lat hemisphere") << false << "23:30:00(X)" << ns;
         QTest::newRow("lat east letter") << false << "23:30:00(L)" << ns;
@@ -192,6 +196,9 @@ private slots:
         QTest::newRow("constant first coordinate")
             << QList<double>{1, 0, 1, 5} << QPointF(3, 2) << QPointF(1, 2);
         QTest::newRow("one point") << QList<double>{1, 1, 1, 1} << QPointF(3, 2) << QPointF(1, 1);
+        // Each coordinate of the first point differs, so none can stand for another.
+        QTest::newRow("sloped line off the origin")
+            << QList<double>{1, 3, 3, 7} << QPointF(6, 4) << QPointF(2.4, 5.8);
     }
     void projection() {
         QFETCH(QList<double>, line);

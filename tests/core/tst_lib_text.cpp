@@ -202,6 +202,7 @@ private slots:
         QCOMPARE(CompletaEsquerda(QString(), u'x', 2), QStringLiteral("xx"));
         QCOMPARE(ContaCaractere(QStringLiteral("a;b;;c"), u';'), 3);
         QCOMPARE(ContaCaractere(QString(), u';'), 0);
+        QCOMPARE(ContaCaractere(QStringLiteral("Aaá"), u'a'), 1);  // the character itself only
         QCOMPARE(IIf(true, 1, QStringLiteral("x")), QVariant(1));
         QCOMPARE(IIf(false, 1, QStringLiteral("x")), QVariant(QStringLiteral("x")));
     }

@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("odd last digit ignored") << QByteArray("414") << QByteArray("A");
         // 'a' counts 97 - 55 = 42: lower case is no hexadecimal digit here.
         QTest::newRow("lower case is not hex") << QByteArray("0a") << QByteArray(1, char(42));
+        // Only characters above "@" count as letters: "@" itself counts 64 - 48 = 16.
+        QTest::newRow("A is a letter") << QByteArray("0A") << QByteArray(1, char(10));
+        QTest::newRow("at sign is not") << QByteArray("0@") << QByteArray(1, char(16));
     }
     void hexParaStrReadsPairs() {
         QFETCH(QByteArray, hex);

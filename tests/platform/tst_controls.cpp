@@ -653,12 +653,13 @@ private slots:
         QTest::addColumn<QColor>("before");
         QTest::addColumn<QColor>("after");
         const QColor yellow(Qt::yellow);
-        QTest::newRow("edit required") << false << true << yellow << kCorObrigatoria;
-        QTest::newRow("edit no longer required")
-            << false << false << kCorObrigatoria << QColor(Qt::white);
+        const QColor required(204, 255, 250);  // 16449484
+        QTest::newRow("edit required") << false << true << yellow << required;
+        QTest::newRow("edit no longer required") << false << false << required << QColor(Qt::white);
         QTest::newRow("edit other colour kept") << false << false << yellow << yellow;
+        QTest::newRow("lookup required") << true << true << yellow << required;
         QTest::newRow("lookup no longer required")
-            << true << false << kCorObrigatoria << QColor(Qt::white);
+            << true << false << required << QColor(Qt::white);
         QTest::newRow("lookup other colour kept") << true << false << yellow << yellow;
     }
     void requiredColour() {

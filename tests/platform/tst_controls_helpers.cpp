@@ -36,6 +36,13 @@ QStringList gridRows(const StringGrid& g) {
     return out;
 }
 
+// The three movers by the names the tables use.
+auto moverNamed(const QString& name) {
+    return name == "geral"    ? &MoveLinhasGrid
+           : name == "planos" ? &planos::MoveLinhasGrid
+                              : &MoveLinhasGridSel;
+}
+
 void fillGrid(StringGrid& g, const QStringList& rows) {
     g.setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r) {
@@ -123,7 +130,8 @@ private slots:
 
     void requiredFieldsAreChecked_data() {
         QTest::addColumn<QString>("setup");  // per control: r required, e empty, d disabled,
-                                             // h hidden, k lookup key without text
+                                             // h hidden, k lookup key without text,
+                                             // b lookup key whose text is blank
         QTest::addColumn<int>("reported");   // -1: the check passes
         QTest::newRow("nothing required") << "e,e" << -1;
         QTest::newRow("filled") << "r,r" << -1;
@@ -131,6 +139,8 @@ private slots:
         QTest::newRow("disabled does not count") << "red,rk" << 1;
         QTest::newRow("hidden does not count") << "reh,r" << -1;
         QTest::newRow("lookup with a key but no text") << "r,rk" << 1;
+        QTest::newRow("lookup with a key shown as blank") << "r,rb" << 1;
+        QTest::newRow("lookup blank, not required") << "r,b" << -1;
     }
     void requiredFieldsAreChecked() {
         QFETCH(QString, setup);
@@ -141,6 +151,8 @@ private slots:
         ds.open("SELECT ID, NOME FROM TESTE");
         DataSet list(ConnectionFamily::Bde, "db");
         list.open("SELECT ID, NOME FROM TESTE");
+        DataSet blank(ConnectionFamily::Bde, "db");
+        blank.open("SELECT ID, '' AS NOME FROM TESTE");
         kdv::test::ScriptedMessages boxes;
         boxes.answerAllWithDefault(true);
         QWidget window;
@@ -156,6 +168,8 @@ private slots:
                 combo->setCampoObrigatorio(s.contains('r'));
                 if (s.contains('e'))
                     combo->setListSource(nullptr, {}, {});
+                if (s.contains('b'))
+                    combo->setListSource(&blank, "ID", "NOME");
                 w = combo;
             } else {
                 auto* edit = new TvrDBEdit(&window);
@@ -243,6 +257,7 @@ private slots:
         ds.open();
         QVERIFY(PreencheGrid(grid, ds));
         QCOMPARE(gridRows(grid), (QStringList{"ANA:1", "CARLA:3"}));
+        QCOMPARE(LocalizaLinhaGrid("ANA", grid, 0), 1);  // the first data row is searched
         QCOMPARE(LocalizaLinhaGrid("CARLA", grid, 0), 2);
         QCOMPARE(LocalizaLinhaGrid("carla", grid, 0), -1);
         QCOMPARE(LocalizaLinhaGrid("3", grid, 1), 2);
@@ -298,12 +313,34 @@ private slots:
         StringGrid to(2);
         fillGrid(from, source);
         fillGrid(to, destination);
-        const auto move = mover == "geral"    ? &MoveLinhasGrid
-                          : mover == "planos" ? &planos::MoveLinhasGrid
-                                              : &MoveLinhasGridSel;
+        const auto move = moverNamed(mover);
         move(from, to, {0, 1}, 0, all, remove);
         QCOMPARE(gridRows(from), sourceAfter);
         QCOMPARE(gridRows(to), destinationAfter);
+    }
+
+    // Only the first utility unit's mover sets the mouse cursor back to the default.
+    void onlyTheFirstMoverResetsTheCursor_data() {
+        QTest::addColumn<QString>("mover");
+        QTest::addColumn<bool>("resets");
+        QTest::newRow("geral") << "geral" << true;
+        QTest::newRow("planos") << "planos" << false;
+        QTest::newRow("sel") << "sel" << false;
+    }
+    void onlyTheFirstMoverResetsTheCursor() {
+        QFETCH(QString, mover);
+        QFETCH(bool, resets);
+        StringGrid from(2);
+        StringGrid to(2);
+        fillGrid(from, {"1:A*"});
+        const auto move = moverNamed(mover);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        move(from, to, {0, 1}, 0, false, false);
+        const bool reset = !QApplication::overrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        QCOMPARE(gridRows(to), QStringList{"1:A"});
+        QCOMPARE(reset, resets);
     }
 
     // Numbers order by value, texts by their letters; a cell written again is read anew.
@@ -340,15 +377,28 @@ private slots:
         QCOMPARE(got, sorted);
     }
 
+    // Only a program named exactly "Palvorin.exe" moves from a source whose first row is empty.
+    void palvorinMovesFromAnEmptySource_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("moved");
+        QTest::newRow("Palvorin.exe") << "Palvorin.exe" << QStringList{"2:B"};
+        QTest::newRow("upper case") << "PALVORIN.EXE" << QStringList{":"};
+        QTest::newRow("this program") << "Korvid.exe" << QStringList{":"};
+    }
     void palvorinMovesFromAnEmptySource() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, moved);
         StringGrid from(2);
         StringGrid to(2);
         fillGrid(from, {":", "2:B*"});
-        setProgramFileName("Palvorin.exe");
+        setProgramFileName(program);
         MoveLinhasGrid(from, to, {0, 1}, 0, false, true);
         setProgramFileName("Korvid.exe");
-        QCOMPARE(gridRows(to), QStringList{"2:B"});
-        QCOMPARE(gridRows(from), QStringList{":"});
+        QCOMPARE(gridRows(to), moved);
+        // A stopped move leaves the source as it was, its row still selected.
+        const QStringList left =
+            moved == QStringList{":"} ? QStringList{":", "2:B*"} : QStringList{":"};
+        QCOMPARE(gridRows(from), left);
     }
 
     void atribuiDataCampo_data() {
@@ -397,6 +447,7 @@ private slots:
         kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (2, NULL)");
         kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (3, :B)",
                                         {{"B", QByteArray("not a picture")}});
+        kdv::test::DataSetFixture::exec("INSERT INTO FOTO VALUES (4, :E)", {{"E", QByteArray("")}});
         DataSet ds(ConnectionFamily::Bde, "db");
         ds.open("SELECT IMG FROM FOTO ORDER BY ID");
         QImage shown(1, 1, QImage::Format_RGB32);
@@ -407,6 +458,11 @@ private slots:
         QVERIFY(shown.isNull());
         ds.next();
         QVERIFY_THROWS_EXCEPTION(InvalidImageError, CarregaFotoCampo(ds.fieldByName("IMG"), shown));
+        ds.next();  // no bytes, though not null: an empty picture
+        QVERIFY(!ds.fieldByName("IMG").isNull());
+        shown = QImage(1, 1, QImage::Format_RGB32);
+        CarregaFotoCampo(ds.fieldByName("IMG"), shown);
+        QVERIFY(shown.isNull());
     }
 
     void tamanhoArquivo() {
@@ -422,6 +478,12 @@ private slots:
         QVERIFY(holder.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
         QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
+        // Taken with exclusive sharing: a program that only reads the file stops it too.
+        QCOMPARE(::flock(holder.handle(), LOCK_UN), 0);
+        QCOMPARE(::flock(holder.handle(), LOCK_SH | LOCK_NB), 0);
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
+        QCOMPARE(::flock(holder.handle(), LOCK_UN), 0);
+        QCOMPARE(TamanhoArquivo(name), 1234);
     }
 };
 

@@ -458,11 +458,15 @@ private slots:
         p->pbLimpa->click();
         QVERIFY(!p->CDSCon->isActive());
         QVERIFY(!p->pbSel->isEnabled());
+        QVERIFY(!p->pbCSV->isEnabled());
+        QVERIFY(!p->pbImp->isEnabled());
         p->dfNome->setText(criterio);
         p->pbPesq->click();
         checkBoxes();
         QCOMPARE(p->CDSCon->recordCount(), found);
         QCOMPARE(p->pbSel->isEnabled(), found > 0);
+        QCOMPARE(p->pbCSV->isEnabled(), found > 0);
+        QVERIFY(!p->pbImp->isEnabled());
         if (found == 0)
             return;
         p->CDSCon->last();
@@ -493,6 +497,19 @@ private slots:
         QCOMPARE(count(QStringLiteral("TESTE")), 3);
         QCOMPARE(row(2).value(0).toString(), QStringLiteral("BIA"));
         QCOMPARE(w->dfNome->text(), QStringLiteral("BIA"));
+    }
+
+    // "&Novo" reads the table again and inserts where that leaves the cursor, without moving to
+    // the last record: dropping the new record shows the first one.
+    void ipNewInsertsAtTheFirstRecord() {
+        auto* w = open<TfrmCadTesteIP>();
+        w->pbUltimo->click();
+        w->pbNovo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        w->QueryPri->cancel();
+        QCOMPARE(w->QueryPri->recNo(), 1);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("ANA"));
     }
 
     void ipUnreadableTableClosesTheRegister() {

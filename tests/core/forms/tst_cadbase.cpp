@@ -273,6 +273,30 @@ private slots:
         }
     }
 
+    // A save ends and starts a transaction on the register's database only when the register
+    // uses transactions.
+    void saveEndsATransactionOnlyWhenUsed_data() {
+        QTest::addColumn<bool>("usa");
+        QTest::newRow("used") << true;
+        QTest::newRow("not used") << false;
+    }
+    void saveEndsATransactionOnlyWhenUsed() {
+        QFETCH(bool, usa);
+        auto& connection = db();
+        auto* w = open();
+        w->UsaTransacao = usa;
+        w->BancoTransacao = &connection;
+        type(w->dfNome, QStringLiteral("ANITA"));
+        boxes_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(connection.inTransaction(), usa);
+        if (usa)
+            connection.commit();
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANITA"));
+    }
+
     // Inside the window's transaction: the failed delete rolls back what the transaction held
     // and starts the next one.
     void failedDeleteIsUndoneWithOneMessage() {
@@ -327,6 +351,21 @@ private slots:
         QVERIFY(area_->subWindowList().isEmpty());
     }
 
+    // A register that sets no select part reads nothing at creation and stays open, its print
+    // button hidden.
+    void registerWithoutSelectReadsNothing() {
+        const QString keep = TfrmCadTeste::selectSql;
+        TfrmCadTeste::selectSql.clear();
+        QPointer<TfrmCadTeste> w = Forms::create<TfrmCadTeste>(nullptr);
+        TfrmCadTeste::selectSql = keep;
+        settle();
+        QVERIFY(w);
+        checkBoxes();
+        QVERIFY(boxes_->shown().isEmpty());
+        QVERIFY(!w->QueryPri->isActive());
+        QVERIFY(w->pbImprime->isHidden());
+    }
+
     void operatorRegisterKeepsItsOwnCode() {
         const QString keep = TfrmCadTeste::insertSql;
         TfrmCadTeste::insertSql = QStringLiteral(
@@ -345,6 +384,17 @@ private slots:
         const auto row = rows("SELECT CDOP, CDOPALTER FROM TESTE WHERE CDTESTE = 1").value(0);
         QCOMPARE(row.value(0).toInt(), 3);
         QVERIFY(row.value(1).isNull());
+    }
+
+    // "&Novo" reads the table again and moves to the last record before inserting: dropping the
+    // new record shows the last one.
+    void newInsertsAfterMovingToTheLastRecord() {
+        auto* w = open();
+        w->pbNovo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        w->QueryPri->cancel();
+        QCOMPARE(w->QueryPri->recNo(), 3);
     }
 
     void saveWithoutChangesAfterNew() {
@@ -517,6 +567,26 @@ private slots:
         checkBoxes();
     }
 
+    // The register reads again with the search's where and order parts and shows the row
+    // handed back.
+    void searchReturnReadsInTheSearchOrder() {
+        auto* w = open();
+        w->pbPesquisa->click();
+        auto* p = static_cast<TfrmPesqTeste*>(w->FormPesquisa.data());
+        p->SQLOrderRetorno = QStringLiteral("ORDER BY CDTESTE DESC");
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), 3);
+        const int chosen = p->QueryCons->fieldByName(QStringLiteral("CDTESTE")).value().toInt();
+        p->pbSel->click();
+        settle();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->recordCount(), 3);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), chosen);
+        QCOMPARE(w->QueryPri->recNo(), 4 - chosen);
+        w->QueryPri->first();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 3);
+    }
+
     void quotesInCriteriaAreOnlyValues_data() {
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<int>("found");
@@ -539,8 +609,10 @@ private slots:
         auto* w = open();
         w->pbPesquisa->click();
         QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->pbPesq->setFocus();
         p->pbPesq->click();
         QCOMPARE(p->QueryCons->recordCount(), 3);
+        QCOMPARE(p->focusWidget(), p->DBGrid1);  // several rows: the grid takes the focus
         p->setDefaultButton(p->pbPesq);
         p->QueryCons->next();  // a scroll through several rows makes select the default
         QCOMPARE(p->defaultButton(), p->pbSel);
@@ -558,6 +630,9 @@ private slots:
         auto* w = open();
         w->pbPesquisa->click();
         QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        p->pbPesq->click();
+        p->Inicializa();  // outside the consultation mode select stays as the search left it
+        QVERIFY(p->pbSel->isEnabled());
         p->Modo = QLatin1Char('C');
         p->Inicializa();
         QVERIFY(!p->pbSel->isEnabled());

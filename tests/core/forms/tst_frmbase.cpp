@@ -70,6 +70,11 @@ private slots:
             << Call::Mensagem << 2 << MsgIcon::Error << "Erro!" << t << ok << MsgButton::None;
         QTest::newRow("mensagem 5")
             << Call::Mensagem << 5 << MsgIcon::Error << "" << t << ok << MsgButton::None;
+        // The kinds next to the three named ones fall to the untitled error box.
+        QTest::newRow("mensagem 3")
+            << Call::Mensagem << 3 << MsgIcon::Error << "" << t << ok << MsgButton::None;
+        QTest::newRow("mensagem -1")
+            << Call::Mensagem << -1 << MsgIcon::Error << "" << t << ok << MsgButton::None;
         QTest::newRow("sim nao") << Call::SimNao << 0 << MsgIcon::Question << c << t << yesNo
                                  << MsgButton::No;
         QTest::newRow("sim nao cancela") << Call::SimNaoCancela << 0 << MsgIcon::Question << c << t
@@ -78,6 +83,11 @@ private slots:
             << Call::Confirma << 0 << MsgIcon::Question << c << t << yesNo << MsgButton::Yes;
         QTest::newRow("confirma nao")
             << Call::Confirma << 7 << MsgIcon::Question << c << t << yesNo << MsgButton::No;
+        // Any flag but zero preselects No.
+        QTest::newRow("confirma nao 1")
+            << Call::Confirma << 1 << MsgIcon::Question << c << t << yesNo << MsgButton::No;
+        QTest::newRow("confirma nao -1")
+            << Call::Confirma << -1 << MsgIcon::Question << c << t << yesNo << MsgButton::No;
         QTest::newRow("obrigatorio")
             << Call::Obrigatorio << 0 << MsgIcon::Error << "Aviso"
             << "Placa é de preenchimento obrigatório!!!" << ok << MsgButton::None;

@@ -505,6 +505,16 @@ private slots:
                                       << "KDV - Módulo Tabelas Básicas" << 20 << false;
         QTest::newRow("code kept by a later row") << "QuintarGavrel.exe"
                                                   << "KDV - Módulo de Pesquisa" << 20 << false;
+        QTest::newRow("billing") << "Fendrel.exe"
+                                 << "KDV - Módulo Faturamento" << 0 << false;
+        QTest::newRow("routes") << "Sarnec.exe"
+                                << "KDV - Módulo de Rotas" << 0 << false;
+        QTest::newRow("signal transfer") << "Tivrosk.exe"
+                                         << "KDV - Módulo de Transf. Sinal" << 0 << false;
+        QTest::newRow("research") << "Gavrel.exe"
+                                  << "KDV - Módulo de Pesquisa" << 0 << false;
+        QTest::newRow("welkand") << "Welkand.exe"
+                                 << "KDV - Módulo de Welkand" << 0 << false;
         QTest::newRow("no module") << "Outro.exe"
                                    << "KDV - " << 0 << false;
     }
@@ -554,6 +564,22 @@ private slots:
         QTest::keyClicks(w->edtRamal, QStringLiteral("5a6"));  // digits only
         QCOMPARE(w->edtRamal->text(), QStringLiteral("56"));
         f.messages.answer(MsgButton::Ok, QStringLiteral("Ramal Inválido!"));
+        w->pbOK->click();
+        QVERIFY(!w->LoginEfetuado);
+        // One digit short of four, and blank.
+        QCOMPARE(w->edtRamal->maxLength(), 4);
+        w->edtRamal->setText(QStringLiteral("567"));
+        f.messages.answer(MsgButton::Ok,
+                          kdv::test::ExpectedBox{.text = QStringLiteral("Ramal Inválido!"),
+                                                 .icon = kdv::ui::MsgIcon::Error,
+                                                 .caption = QStringLiteral("Login")});
+        w->pbOK->click();
+        QVERIFY(!w->LoginEfetuado);
+        w->edtRamal->setText(QStringLiteral("  "));
+        f.messages.answer(MsgButton::Ok, kdv::test::ExpectedBox{
+                                             .text = QStringLiteral("'Ramal' campo Obrigatório!"),
+                                             .icon = kdv::ui::MsgIcon::Warning,
+                                             .caption = QStringLiteral("Aviso")});
         w->pbOK->click();
         QVERIFY(!w->LoginEfetuado);
 

@@ -68,6 +68,17 @@ private slots:
         QTest::newRow("pipe special") << "abc1|d" << true;
         QTest::newRow("underscore is no special") << "abc1_d" << false;
         QTest::newRow("empty") << "" << false;
+        // The ends of the letter and digit ranges count; the characters beside them do not.
+        QTest::newRow("letter a alone") << "aaaa1@" << true;
+        QTest::newRow("letter z alone") << "zzzz1@" << true;
+        QTest::newRow("letter A alone") << "AAAA1@" << true;
+        QTest::newRow("letter Z alone") << "ZZZZ1@" << true;
+        QTest::newRow("back-quote is no letter") << "````1@" << false;
+        QTest::newRow("brace is no letter") << "{{{{1@" << false;
+        QTest::newRow("digit 0 alone") << "abcd0@" << true;
+        QTest::newRow("digit 9 alone") << "abcd9@" << true;
+        QTest::newRow("colon is no digit") << "abcd:@" << false;
+        QTest::newRow("slash is no digit") << "abcd/@" << false;
     }
     void passwordRule() {
         QFETCH(QString, candidate);
@@ -192,6 +203,21 @@ private slots:
                            {{"s", novas.last().toUpper()}})
                      .toInt(),
                  1);  // only the operator's row
+    }
+
+    // The history is compared letter for letter: a password kept in lower case does not refuse
+    // the same letters typed, which the field upper-cases.
+    void historyComparedLetterForLetter() {
+        f_->exec(QStringLiteral("UPDATE OP SET DSSENHA3 = 'antes#3' WHERE CDOP = 1"));
+        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+        QTest::keyClicks(w_->dfSenha, QStringLiteral("antes#3"));
+        QTest::keyClicks(w_->dfConfSenha, QStringLiteral("antes#3"));
+        w_->pbOk->click();
+        QVERIFY2(f_->messages.unexpected().isEmpty(),
+                 qPrintable(f_->messages.unexpected().join("|")));
+        QVERIFY(w_->isClosed());
+        QCOMPARE(history(), (QStringList{"ANTES#3", "ATUAL#0", "ANTES#1", "ANTES#2", "antes#3"}));
     }
 
     void failedUpdateKeepsTheWindow() {
