@@ -180,6 +180,15 @@ private slots:
                                            << "demo@123"
                                            << "Usuário Inativo! Contate seu Supervisor."
                                            << "pbRetorna";
+        // The password is checked before the operator's state and the password's age.
+        QTest::newRow("inactive operator, wrong password") << "inativo"
+                                                           << "demo@124"
+                                                           << "Senha inválida!"
+                                                           << "dfSenha";
+        QTest::newRow("expired password, wrong password") << "expirado"
+                                                          << "demo@124"
+                                                          << "Senha inválida!"
+                                                          << "dfSenha";
         QTest::newRow("name as SQL") << "' OR 1=1 --"
                                      << "' OR 1=1 --"
                                      << "Usuário não localizado!"
