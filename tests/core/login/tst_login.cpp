@@ -168,33 +168,53 @@ private slots:
         QTest::addColumn<QString>("senha");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("vencida");  // the operator's password made expired first
         QTest::newRow("unknown user") << "ninguem"
                                       << "demo@123"
                                       << "Usuário não localizado!"
-                                      << "dfNomeAcesso";
+                                      << "dfNomeAcesso" << false;
         QTest::newRow("wrong password") << "demo"
                                         << "demo@124"
                                         << "Senha inválida!"
-                                        << "dfSenha";
+                                        << "dfSenha" << false;
         QTest::newRow("inactive operator") << "inativo"
                                            << "demo@123"
                                            << "Usuário Inativo! Contate seu Supervisor."
-                                           << "pbRetorna";
+                                           << "pbRetorna" << false;
+        // The password is checked before the operator's state and the password's age.
+        QTest::newRow("inactive operator, wrong password") << "inativo"
+                                                           << "demo@124"
+                                                           << "Senha inválida!"
+                                                           << "dfSenha" << false;
+        QTest::newRow("expired password, wrong password") << "expirado"
+                                                          << "demo@124"
+                                                          << "Senha inválida!"
+                                                          << "dfSenha" << false;
+        QTest::newRow("inactive operator, expired password")
+            << "inativo"
+            << "demo@123"
+            << "Usuário Inativo! Contate seu Supervisor."
+            << "pbRetorna" << true;
         QTest::newRow("name as SQL") << "' OR 1=1 --"
                                      << "' OR 1=1 --"
                                      << "Usuário não localizado!"
-                                     << "dfNomeAcesso";
+                                     << "dfNomeAcesso" << false;
         QTest::newRow("name as SQL, real password") << "demo' --"
                                                     << "demo@123"
                                                     << "Usuário não localizado!"
-                                                    << "dfNomeAcesso";
+                                                    << "dfNomeAcesso" << false;
     }
     void refusedLoginsKeepTheWindow() {
         QFETCH(QString, nome);
         QFETCH(QString, senha);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(bool, vencida);
         LoginInstallation f;
+        if (vencida)
+            f.exec(QStringLiteral("UPDATE OP SET DTALTERSENHA = '2020-01-01 00:00:00.000', "
+                                  "NRDIASVALIDADESENHA = 30 WHERE DSNOMEACESSO = :nome"),
+                   {{QStringLiteral("nome"), nome.toUpper()}});
         TfrmLogin* w = f.openLogin();
         LoginInstallation::chooseDomain(w);
         f.messages.answer(MsgButton::Ok, message);
