@@ -54,6 +54,23 @@ class TestPesquisa : public QObject, protected AmbienteRegra {
         QVERIFY(w->FiltroPesquisa.isEmpty());
     }
 
+    // A search opened from the rule window: a part of the rule's name, "&Pesquisar", and the
+    // first rule listed selected.
+    void pesquisaPorNome(TfrmCadContingencia* w, const QString& nome) {
+        modais_->expect([nome](QDialog& d) {
+            auto* p = qobject_cast<TfrmConContingencia*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            p->show();
+            p->edtNomeRegra->setText(nome);
+            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+            QTest::mouseClick(p->pbSel, Qt::LeftButton);
+            return p->result();
+        });
+        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
+        settle();
+    }
+
     static QList<int> listadas(TfrmConContingencia* p) {
         QList<int> l;
         if (!p->QueryCons->isActive())
@@ -411,18 +428,7 @@ private slots:
         w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/03/2026")));
         w->cmbDataClick();
         settle();
-        modais_->expect([](QDialog& d) {
-            auto* p = qobject_cast<TfrmConContingencia*>(&d);
-            if (!p)
-                return int(QDialog::Rejected);
-            p->show();
-            p->edtNomeRegra->setText(QStringLiteral("EPS"));
-            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
-            QTest::mouseClick(p->pbSel, Qt::LeftButton);
-            return p->result();
-        });
-        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
-        settle();
+        pesquisaPorNome(w, QStringLiteral("EPS"));
         QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/01/2025"));
         QCOMPARE(w->regraAtual(), 1);
         QCOMPARE(w->edtDsNomeRegra->text(), QStringLiteral("EPSILON"));
@@ -448,18 +454,7 @@ private slots:
         w->cmbData->setCurrentIndex(w->cmbData->findText(QStringLiteral("01/03/2026")));
         w->cmbDataClick();
         settle();
-        modais_->expect([](QDialog& d) {
-            auto* p = qobject_cast<TfrmConContingencia*>(&d);
-            if (!p)
-                return int(QDialog::Rejected);
-            p->show();
-            p->edtNomeRegra->setText(QStringLiteral("EPS"));
-            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
-            QTest::mouseClick(p->pbSel, Qt::LeftButton);
-            return p->result();
-        });
-        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
-        settle();
+        pesquisaPorNome(w, QStringLiteral("EPS"));
         QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/01/2025"));
         QCOMPARE(w->regraAtual(), 16);
         QCOMPARE(w->edtDsNomeRegra->text(), QStringLiteral("EPSILON"));
