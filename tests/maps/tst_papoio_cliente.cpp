@@ -1018,6 +1018,47 @@ private slots:
         checkBoxes();
     }
 
+    // Every criterion but the city and the state closes a listed result when it changes: the
+    // name, the CNPJ, the type, both coordinates, both distances and each situation.
+    void changedCriterionClosesTheResult_data() {
+        QTest::addColumn<QString>("criterio");
+        for (const char* c :
+             {"Nome Fantasia", "CNPJ", "Tipo", "Latitude", "Longitude", "No Raio", "Fora do Raio",
+              "Averiguar", "Averiguando", "Liberado", "Não Liberado"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void changedCriterionClosesTheResult() {
+        QFETCH(QString, criterio);
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        const QHash<QString, QWidget*> campos{{QStringLiteral("Nome Fantasia"), s->dfNomeFantasia},
+                                              {QStringLiteral("CNPJ"), s->dfCNPJ},
+                                              {QStringLiteral("Tipo"), s->cbTipo},
+                                              {QStringLiteral("Latitude"), s->edLatitude},
+                                              {QStringLiteral("Longitude"), s->edLongitude},
+                                              {QStringLiteral("No Raio"), s->dfRaio},
+                                              {QStringLiteral("Fora do Raio"), s->dfForaRaio},
+                                              {QStringLiteral("Averiguar"), s->cbAveriguar},
+                                              {QStringLiteral("Averiguando"), s->cbAveriguando},
+                                              {QStringLiteral("Liberado"), s->cbLiberado},
+                                              {QStringLiteral("Não Liberado"), s->cbNaoLiberado}};
+        QWidget* campo = campos.value(criterio);
+        if (campo == s->edLatitude)
+            typeCoordinate(s->edLatitude, QStringLiteral("22:54:20(S)"));
+        else if (campo == s->edLongitude)
+            typeCoordinate(s->edLongitude, QStringLiteral("047:03:39(O)"));
+        else if (auto* lista = qobject_cast<QComboBox*>(campo))
+            choose(lista, QStringLiteral("RESTAURANTE"));
+        else if (auto* caixa = qobject_cast<QCheckBox*>(campo))
+            caixa->setChecked(true);
+        else
+            type(qobject_cast<QLineEdit*>(campo), QStringLiteral("1"));
+        QVERIFY(!s->QueryCons->isActive());
+        checkBoxes();
+    }
+
     // The coordinates, both distances, the city and the state stand in the group "Localização do
     // Ponto".
     void searchLocationGroup() {

@@ -593,6 +593,43 @@ private slots:
         checkBoxes();
     }
 
+    // A stop is listed only when it is a permitted (1) or mandatory (2) one and its support point
+    // is active (FLATIVO 1); a point not released (situation 4) keeps its stop listed.
+    void stopsListedByKindAndPoint_data() {
+        QTest::addColumn<QString>("flParada");
+        QTest::addColumn<int>("cdApoio");
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("permitted, active") << "1" << 1 << true;
+        QTest::newRow("mandatory, active") << "2" << 1 << true;
+        QTest::newRow("0, active") << "0" << 1 << false;
+        QTest::newRow("3, active") << "3" << 1 << false;
+        QTest::newRow("null, active") << "NULL" << 1 << false;
+        QTest::newRow("permitted, not released") << "1" << 3 << true;
+        QTest::newRow("permitted, inactive") << "1" << 5 << false;
+        QTest::newRow("mandatory, inactive") << "2" << 5 << false;
+        QTest::newRow("permitted, active null") << "1" << 7 << false;
+        QTest::newRow("permitted, active 2") << "1" << 8 << false;
+    }
+    void stopsListedByKindAndPoint() {
+        QFETCH(QString, flParada);
+        QFETCH(int, cdApoio);
+        QFETCH(bool, listada);
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES (7, 'POSTO SETE', 1, 3509502, -22.9, -47.05, NULL, 3), "
+            "(8, 'POSTO OITO', 1, 3509502, -22.9, -47.06, 2, 3)"));
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES (1, 101, 1, 51, 999, %1, "
+                            "%2, 10999)")
+                 .arg(cdApoio)
+                 .arg(flParada));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"),
+                 listada ? QStringList{QString::number(cdApoio)} : QStringList{});
+        checkBoxes();
+    }
+
     // The questions of the buttons for every route of the customer: Yes/No titled "Aviso!",
     // No the default; answered No, no stop changes.
     void everyRouteQuestionsRefused_data() {
