@@ -1,7 +1,8 @@
 #pragma once
 // What the rule window's two-list parts share: a read that waits for the window to be idle (a
-// run of moves between rules reads once, for the rule the window stops on), the filling of a
-// list from rows, and the default button while a list has the focus.
+// run of moves between rules reads once, for the rule the window stops on), a read that waits
+// for its tab to be shown, the filling of a list from rows, and the default button while a list
+// has the focus.
 
 #include <QList>
 #include <QPointer>
@@ -35,6 +36,25 @@ private:
     QTimer* timer_;
     std::function<void(int)> le_;
     int cd_ = 0;
+    bool pendente_ = false;
+};
+
+// The read of a list that only its tab shows: made each time the tab is shown; asked for while
+// the tab is hidden, it waits for the tab (a run of moves on other tabs reads nothing) or for
+// garante, before anything uses the list.
+class CargaAoMostrar {
+public:
+    CargaAoMostrar(QWidget* pagina, std::function<void()> le);
+    // Reads now when the tab is shown, otherwise when it is next shown.
+    void pede();
+    // Runs a waiting read now.
+    void garante();
+
+private:
+    void le();
+
+    QPointer<QWidget> pagina_;
+    std::function<void()> le_;
     bool pendente_ = false;
 };
 

@@ -641,6 +641,47 @@ private slots:
         QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
     }
 
+    // Rules passed with the tab on another page: the tab, shown, lists the alert types of the
+    // rule the window stopped on, with its counters; an "all" button pressed before the tab is
+    // shown again links that rule's available types.
+    void alertasDepoisDeMoverEmOutraAba() {
+        exec(
+            QStringLiteral("INSERT INTO AlertaViolacaoCli (cdCli, cdGerRiscoCli, cdTpNConf, "
+                           "flViagIniciada) VALUES (101, 11, 1, 1), (101, 12, 2, 0)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraAlertas(w);
+        const auto outraAba = [w] {
+            w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
+            settle();
+        };
+        outraAba();
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), 12);
+        mostraAlertas(w);
+        QCOMPARE(nomes(filho(w, "grdAlertasDisp")), (QStringList{"ATRASO", "PARADA"}));
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), QStringList{""});
+        QCOMPARE(nomes(filho(w, "grdAlertasAENaoIni")), QStringList{"DESVIO"});
+        QCOMPARE(contadores(w),
+                 (QStringList{"Alertas dispon?veis: 2", "Alertas selecionados AE iniciada: 0",
+                              "Alertas selecionados AE n?o iniciada: 1"}));
+
+        outraAba();
+        QTest::mouseClick(w->pbPrimeiro, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), 11);
+        Gravador insere(QStringLiteral("TabSPAlertaViolacaoCliInsere"));
+        clica(w, "btnADDAeIniTodos");
+        QCOMPARE(insere.chamadas.size(), 1);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("dstpnconf")).toString(),
+                 QStringLiteral("2,3"));
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdgerriscocli")).toInt(), 11);
+        mostraAlertas(w);
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        confereCaixas();
+    }
+
     // The first rule and the first customer of an installation (code 1) show their alert types
     // by trip-authorization state and link new ones, as any other.
     void alertasDoCodigoUm_data() {
