@@ -81,7 +81,7 @@ public:
         aba->layout()->addWidget(picker_);
         carga_ = std::make_unique<CargaAoMostrar>(
             janela.findChild<QWidget*>(QStringLiteral("tsAlertasTecnologia")),
-            [this] { CarregaAlertasTecnologia(); });
+            [this] { CarregaAlertasTecnologia(); }, true);
     }
 
     void carrega(TfrmCadContingencia&, int) override { carga_->pede(); }

@@ -32,9 +32,14 @@ void CargaAdiada::garante() {
     le_(cd_);
 }
 
-CargaAoMostrar::CargaAoMostrar(QWidget* pagina, std::function<void()> le)
+CargaAoMostrar::CargaAoMostrar(QWidget* pagina, std::function<void()> le, bool releAoMostrar)
     : pagina_(pagina), le_(std::move(le)) {
-    aoMostrar(pagina, [this] { this->le(); });
+    aoMostrar(pagina, [this, releAoMostrar] {
+        if (releAoMostrar)
+            this->le();
+        else
+            garante();
+    });
 }
 
 void CargaAoMostrar::pede() {

@@ -39,12 +39,14 @@ private:
     bool pendente_ = false;
 };
 
-// The read of a list that only its tab shows: made each time the tab is shown; asked for while
-// the tab is hidden, it waits for the tab (a run of moves on other tabs reads nothing) or for
-// garante, before anything uses the list.
+// The read of a list that only its tab shows: asked for while the tab is hidden, it waits for
+// the tab to be shown (a run of moves on other tabs reads nothing) or for garante, before
+// anything uses the list.
 class CargaAoMostrar {
 public:
-    CargaAoMostrar(QWidget* pagina, std::function<void()> le);
+    // releAoMostrar: the tab reads its list each time it is shown, waiting or not (a list that
+    // only shows the database; one holding the operator's changes reads only a waiting read).
+    CargaAoMostrar(QWidget* pagina, std::function<void()> le, bool releAoMostrar);
     // Reads now when the tab is shown, otherwise when it is next shown.
     void pede();
     // Runs a waiting read now.

@@ -95,6 +95,18 @@ class TestTecnologia : public QObject, protected AmbienteRegra {
         w->pgRastreamento->setCurrentWidget(filho<QWidget>(w, "tsTecnologia"));
         settle();
     }
+    static void mostraEmpresas(TfrmCadContingencia* w) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
+        settle();
+    }
+    // The navigation button pressed with the tab "Serviços" shown; the rule reached.
+    static int moveEmServicos(TfrmCadContingencia* w, QPushButton* botao) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
+        settle();
+        QTest::mouseClick(botao, Qt::LeftButton);
+        settle();
+        return w->regraAtual();
+    }
     static void mostraAlertas(TfrmCadContingencia* w) {
         w->pg->setCurrentWidget(filho<QWidget>(w, "tsAlertasTecnologia"));
         settle();
@@ -157,6 +169,7 @@ private slots:
     void empresas() {
         auto* w = abre(101, 11);
         QVERIFY(w);
+        mostraEmpresas(w);
         auto* disp = filho(w, "sgSrcEmpTecno");
         auto* sat = filho(w, "sgDstEmpTecSat");
         auto* gprs = filho(w, "sgDstEmpTecGPRS");
@@ -169,7 +182,6 @@ private slots:
         QCOMPARE(nomes(sat), (QStringList{"AUTOTRAC", "JABUR"}));
         QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
         QVERIFY(w->GetModificado());
-        w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
         kdv::test::foto(*w, QStringLiteral("contingencia_tecnologias"));
         salva(w);
         const QString textos = QStringLiteral(
@@ -188,12 +200,13 @@ private slots:
         QCOMPARE(linhas(textos), (QList<QVariantList>{{"|17803|", ""}}));
     }
 
-    // Every move reads the customer's companies again and shows the rule reached: a company
-    // linked to the customer meanwhile is offered from the next move on, and in the lists
-    // whose text already held its code.
+    // Every move with the page shown reads the customer's companies again and shows the rule
+    // reached: a company linked to the customer meanwhile is offered from the next move on, and
+    // in the lists whose text already held its code.
     void empresasAcompanhamOMovimento() {
         auto* w = abre(101, 11);
         QVERIFY(w);
+        mostraEmpresas(w);
         auto* disp = filho(w, "sgSrcEmpTecno");
         auto* sat = filho(w, "sgDstEmpTecSat");
         auto* gprs = filho(w, "sgDstEmpTecGPRS");
@@ -218,11 +231,38 @@ private slots:
         confereCaixas();
     }
 
+    // Rules passed with the page on another tab: a save made before the page is shown again
+    // stores the texts of the rule saved, not the lists of the rule shown before; the page,
+    // shown, lists the companies of the rule the window stopped on.
+    void empresasDepoisDeMoverEmOutraAba() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"AUTOTRAC"});
+        QCOMPARE(moveEmServicos(w, w->pbProximo), 12);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(QStringLiteral("BETA 2"));
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT dsNomeRegra, dsValidaRastSatelital, "
+                                       "dsValidaRastGPRS FROM GerRiscoCli ORDER BY cdGerRiscoCli")),
+                 (QList<QVariantList>{{"ALFA", "|211|999|", "|211|318|"}, {"BETA 2", "", ""}}));
+
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{""});
+        QCOMPARE(moveEmServicos(w, w->pbPrimeiro), 11);
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgSrcEmpTecno")), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"AUTOTRAC"});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), (QStringList{"AUTOTRAC", "SASCAR"}));
+        confereCaixas();
+    }
+
     // The first rule of an installation (code 1) stores its companies as any other.
     void empresasDaRegraUm() {
         exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
         auto* w = abre(101, 1);
         QVERIFY(w);
+        mostraEmpresas(w);
         seleciona(filho(w, "sgSrcEmpTecno"), {"JABUR"});
         clica(w, "btnEnvUmaEmpTecSat");
         clica(w, "btnExcTodasEmpTecGPRS");
@@ -240,6 +280,7 @@ private slots:
         kdv::ListaDireitosAcesso() = direitos;
         auto* w = abre(101, 12);
         QVERIFY(w);
+        mostraEmpresas(w);
         QVERIFY(!filho<QPushButton>(w, "btnEnvUmaEmpTecGPRS")->isEnabled());
         QVERIFY(filho<QPushButton>(w, "btnEnvUmaEmpTecSat")->isEnabled());
         auto* disp = filho(w, "sgSrcEmpTecno");
@@ -651,14 +692,7 @@ private slots:
         auto* w = abre(101, 11);
         QVERIFY(w);
         mostraAlertas(w);
-        const auto outraAba = [w] {
-            w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
-            settle();
-        };
-        outraAba();
-        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
-        settle();
-        QCOMPARE(w->regraAtual(), 12);
+        QCOMPARE(moveEmServicos(w, w->pbProximo), 12);
         mostraAlertas(w);
         QCOMPARE(nomes(filho(w, "grdAlertasDisp")), (QStringList{"ATRASO", "PARADA"}));
         QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), QStringList{""});
@@ -667,10 +701,7 @@ private slots:
                  (QStringList{"Alertas dispon?veis: 2", "Alertas selecionados AE iniciada: 0",
                               "Alertas selecionados AE n?o iniciada: 1"}));
 
-        outraAba();
-        QTest::mouseClick(w->pbPrimeiro, Qt::LeftButton);
-        settle();
-        QCOMPARE(w->regraAtual(), 11);
+        QCOMPARE(moveEmServicos(w, w->pbPrimeiro), 11);
         Gravador insere(QStringLiteral("TabSPAlertaViolacaoCliInsere"));
         clica(w, "btnADDAeIniTodos");
         QCOMPARE(insere.chamadas.size(), 1);
