@@ -34,7 +34,10 @@ void CargaAdiada::garante() {
 
 CargaAoMostrar::CargaAoMostrar(QWidget* pagina, std::function<void()> le, bool releAoMostrar)
     : pagina_(pagina), le_(std::move(le)) {
-    aoMostrar(pagina, [this, releAoMostrar] {
+    // The page may outlive the list's part (a window closing frees its parts first).
+    aoMostrar(pagina, [this, releAoMostrar, viva = QPointer<QObject>(&vida_)] {
+        if (!viva)
+            return;
         if (releAoMostrar)
             this->le();
         else

@@ -58,6 +58,7 @@ private:
     QPointer<QWidget> pagina_;
     std::function<void()> le_;
     bool pendente_ = false;
+    QObject vida_;
 };
 
 // The part each open window made, for the save steps that reach it through the window.
