@@ -99,10 +99,13 @@ class TestTecnologia : public QObject, protected AmbienteRegra {
         w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
         settle();
     }
-    // The navigation button pressed with the tab "Serviços" shown; the rule reached.
-    static int moveEmServicos(TfrmCadContingencia* w, QPushButton* botao) {
+    static void mostraServicos(TfrmCadContingencia* w) {
         w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
         settle();
+    }
+    // The navigation button pressed with the tab "Serviços" shown; the rule reached.
+    static int moveEmServicos(TfrmCadContingencia* w, QPushButton* botao) {
+        mostraServicos(w);
         QTest::mouseClick(botao, Qt::LeftButton);
         settle();
         return w->regraAtual();
@@ -233,7 +236,7 @@ private slots:
 
     // Rules passed with the page on another tab: a save made before the page is shown again
     // stores the texts of the rule saved, not the lists of the rule shown before; the page,
-    // shown, lists the companies of the rule the window stopped on.
+    // shown, lists the companies of the rule the window stopped on, or of the new rule.
     void empresasDepoisDeMoverEmOutraAba() {
         auto* w = abre(101, 11);
         QVERIFY(w);
@@ -254,6 +257,15 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrcEmpTecno")), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
         QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"AUTOTRAC"});
         QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), (QStringList{"AUTOTRAC", "SASCAR"}));
+
+        // A new rule begun on another tab accepts no company yet and offers them all.
+        mostraServicos(w);
+        w->pbNovoClick();
+        settle();
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgSrcEmpTecno")), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{""});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), QStringList{""});
         confereCaixas();
     }
 
