@@ -79,11 +79,12 @@ public:
         picker_ = new TwoListPicker(std::move(d), aba);
         picker_->setObjectName(QStringLiteral("pkAlertasTecnologia"));
         aba->layout()->addWidget(picker_);
-        aoMostrar(janela.findChild<QWidget*>(QStringLiteral("tsAlertasTecnologia")),
-                  [this] { CarregaAlertasTecnologia(); });
+        carga_ = std::make_unique<CargaAoMostrar>(
+            janela.findChild<QWidget*>(QStringLiteral("tsAlertasTecnologia")),
+            [this] { CarregaAlertasTecnologia(); }, true);
     }
 
-    void carrega(TfrmCadContingencia&, int) override { CarregaAlertasTecnologia(); }
+    void carrega(TfrmCadContingencia&, int) override { carga_->pede(); }
 
     void habilita(TfrmCadContingencia&, const DireitosRegra& direitos, bool ligado) override {
         for (int t : {kIniciada, kNaoIniciada})
@@ -150,6 +151,7 @@ private:
     }
 
     void MoveAlertasTecnologia(const PickerMove& m) {
+        carga_->garante();
         // A rule without a code has nothing to link to.
         if (regra().isNull())
             return;
@@ -188,6 +190,7 @@ private:
     }
 
     TfrmCadContingencia* janela_ = nullptr;
+    std::unique_ptr<CargaAoMostrar> carga_;
     TwoListPicker* picker_ = nullptr;
     data::DataSet* cdsAlertas_ = nullptr;
     data::DataSet* cdsAlertasAeIni_ = nullptr;

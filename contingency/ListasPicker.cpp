@@ -1,6 +1,7 @@
 #include "contingency/ListasPicker.h"
 
 #include <QPushButton>
+#include <QWidget>
 
 #include "contingency/UCadContingNew.h"
 #include "core/forms/RegisterCommon.h"
@@ -29,6 +30,36 @@ void CargaAdiada::garante() {
     pendente_ = false;
     timer_->stop();
     le_(cd_);
+}
+
+CargaAoMostrar::CargaAoMostrar(QWidget* pagina, std::function<void()> le, bool releAoMostrar)
+    : pagina_(pagina), le_(std::move(le)) {
+    // The page may outlive the list's part (a window closing frees its parts first).
+    aoMostrar(pagina, [this, releAoMostrar, viva = QPointer<QObject>(&vida_)] {
+        if (!viva)
+            return;
+        if (releAoMostrar)
+            this->le();
+        else
+            garante();
+    });
+}
+
+void CargaAoMostrar::pede() {
+    if (pagina_ && pagina_->isVisible())
+        le();
+    else
+        pendente_ = true;
+}
+
+void CargaAoMostrar::garante() {
+    if (pendente_)
+        le();
+}
+
+void CargaAoMostrar::le() {
+    pendente_ = false;
+    le_();
 }
 
 void ligaFocoLista(controls::PickerDescriptor& d, TfrmCadContingencia& janela) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the rule window's two-list parts share: a read that waits for the window to be idle (a
-// run of moves between rules reads once, for the rule the window stops on), the filling of a
-// list from rows, and the default button while a list has the focus.
+// run of moves between rules reads once, for the rule the window stops on), a read that waits
+// for its tab to be shown, the filling of a list from rows, and the default button while a list
+// has the focus.
 
 #include <QList>
 #include <QPointer>
@@ -36,6 +37,28 @@ private:
     std::function<void(int)> le_;
     int cd_ = 0;
     bool pendente_ = false;
+};
+
+// The read of a list that only its tab shows: asked for while the tab is hidden, it waits for
+// the tab to be shown (a run of moves on other tabs reads nothing) or for garante, before
+// anything uses the list.
+class CargaAoMostrar {
+public:
+    // releAoMostrar: the tab reads its list each time it is shown, waiting or not (a list that
+    // only shows the database; one holding the operator's changes reads only a waiting read).
+    CargaAoMostrar(QWidget* pagina, std::function<void()> le, bool releAoMostrar);
+    // Reads now when the tab is shown, otherwise when it is next shown.
+    void pede();
+    // Runs a waiting read now.
+    void garante();
+
+private:
+    void le();
+
+    QPointer<QWidget> pagina_;
+    std::function<void()> le_;
+    bool pendente_ = false;
+    QObject vida_;
 };
 
 // The part each open window made, for the save steps that reach it through the window.

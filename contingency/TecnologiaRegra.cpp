@@ -71,12 +71,19 @@ public:
         d.sourceKeepsRows = true;
         d.doubleClickTargets = {kSatelital, kGPRS};
         d.allowed = [this](const PickerMove& m) { return permitido(m); };
+        d.before = [this](const PickerMove&) {
+            carga_->garante();
+            return true;
+        };
         d.after = [this](const PickerMove&) { janela_->Modificado = true; };
         ligaFocoLista(d, janela);
         QWidget* aba = janela.conteudoAba(QStringLiteral("tsTipoRastreador"));
         picker_ = new TwoListPicker(std::move(d), aba);
         picker_->setObjectName(QStringLiteral("pkEmpTecnologia"));
         aba->layout()->addWidget(picker_);
+        carga_ = std::make_unique<CargaAoMostrar>(
+            janela.findChild<QWidget*>(QStringLiteral("tsTipoRastreador")),
+            [this] { CarregaEmpresasTecnologia(); }, false);
 
         // "Inteligência embarcada": its combo is open exactly while the box is ticked; unticked
         // during an edit, the combo goes back to its blank item.
@@ -86,7 +93,7 @@ public:
         });
     }
 
-    void carrega(TfrmCadContingencia&, int) override { CarregaEmpresasTecnologia(); }
+    void carrega(TfrmCadContingencia&, int) override { pedeLeitura(); }
 
     void habilita(TfrmCadContingencia&, const DireitosRegra& direitos, bool ligado) override {
         for (int t : {kSatelital, kGPRS})
@@ -95,22 +102,15 @@ public:
                     picker_->button(t, dentro, todas)->setEnabled(ligado && direitos[direitoDe(t)]);
     }
 
-    void reinicia(TfrmCadContingencia&) override { CarregaEmpresasTecnologia(); }
+    void reinicia(TfrmCadContingencia&) override { pedeLeitura(); }
 
-    // The customer's companies by name; each also in the lists whose text holds its code. A rule
-    // being inserted holds none yet.
+    // A waiting read made now (before the save writes the texts).
+    void garante() { carga_->garante(); }
+
+    // The customer's companies by name; each also in the lists whose text holds its code, as the
+    // rule had them when the read was asked for. A rule being inserted holds none yet.
     void CarregaEmpresasTecnologia() {
-        data::DataSet* regra = janela_->QueryPri;
-        const bool temLinha = regra->isActive() && regra->rowCount() > 0;
-        QVariant cdCli = janela_->CdCliente;
-        QString satelital, gprs;
-        if (temLinha) {
-            cdCli = regra->fieldByName(QStringLiteral("CdCli")).value();
-            if (regra->state() != data::DataSetState::Insert) {
-                satelital = regra->fieldByName(QStringLiteral("dsValidaRastSatelital")).asString();
-                gprs = regra->fieldByName(QStringLiteral("dsValidaRastGPRS")).asString();
-            }
-        }
+        const auto& [cdCli, satelital, gprs] = pedida_;
         QList<QStringList> todas, lSat, lGPRS;
         data::DataSet& q = empresas_;
         if (SelectSQL(q,
@@ -140,6 +140,26 @@ public:
     }
 
 private:
+    struct Leitura {
+        QVariant cdCli;
+        QString satelital, gprs;
+    };
+
+    // The rule shown now is the one the lists are read for, whenever the read is made.
+    void pedeLeitura() {
+        data::DataSet* regra = janela_->QueryPri;
+        pedida_ = {janela_->CdCliente, {}, {}};
+        if (regra->isActive() && regra->rowCount() > 0) {
+            pedida_.cdCli = regra->fieldByName(QStringLiteral("CdCli")).value();
+            if (regra->state() != data::DataSetState::Insert) {
+                pedida_.satelital =
+                    regra->fieldByName(QStringLiteral("dsValidaRastSatelital")).asString();
+                pedida_.gprs = regra->fieldByName(QStringLiteral("dsValidaRastGPRS")).asString();
+            }
+        }
+        carga_->pede();
+    }
+
     bool permitido(const PickerMove& m) const {
         // A double-click on the offer adds to both lists when either add button is open.
         if (m.inward && m.trigger == PickerTrigger::DoubleClick)
@@ -157,6 +177,8 @@ private:
     }
 
     TwoListPicker* picker_ = nullptr;
+    std::unique_ptr<CargaAoMostrar> carga_;
+    Leitura pedida_;
     // Read again on every move: kept, so that its fields are made once.
     data::DataSet empresas_{data::ConnectionFamily::Bde, QStringLiteral("db")};
 };
@@ -167,6 +189,7 @@ void gravaTextos(TfrmCadContingencia& janela, db::Connection& banco) {
     const int regra = janela.regraAtual();
     if (!parte || regra < 1)
         return;
+    parte->garante();
     banco.execute(QStringLiteral("UPDATE GerRiscoCli SET dsValidaRastSatelital = :SAT, "
                                  "dsValidaRastGPRS = :GPRS WHERE cdGerRiscoCli = :CD"),
                   db::Params{{QStringLiteral("SAT"), parte->texto(kSatelital)},

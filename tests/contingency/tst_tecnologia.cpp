@@ -95,6 +95,21 @@ class TestTecnologia : public QObject, protected AmbienteRegra {
         w->pgRastreamento->setCurrentWidget(filho<QWidget>(w, "tsTecnologia"));
         settle();
     }
+    static void mostraEmpresas(TfrmCadContingencia* w) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
+        settle();
+    }
+    static void mostraServicos(TfrmCadContingencia* w) {
+        w->pg->setCurrentWidget(filho<QWidget>(w, "tsServicos"));
+        settle();
+    }
+    // The navigation button pressed with the tab "Serviços" shown; the rule reached.
+    static int moveEmServicos(TfrmCadContingencia* w, QPushButton* botao) {
+        mostraServicos(w);
+        QTest::mouseClick(botao, Qt::LeftButton);
+        settle();
+        return w->regraAtual();
+    }
     static void mostraAlertas(TfrmCadContingencia* w) {
         w->pg->setCurrentWidget(filho<QWidget>(w, "tsAlertasTecnologia"));
         settle();
@@ -157,6 +172,7 @@ private slots:
     void empresas() {
         auto* w = abre(101, 11);
         QVERIFY(w);
+        mostraEmpresas(w);
         auto* disp = filho(w, "sgSrcEmpTecno");
         auto* sat = filho(w, "sgDstEmpTecSat");
         auto* gprs = filho(w, "sgDstEmpTecGPRS");
@@ -169,7 +185,6 @@ private slots:
         QCOMPARE(nomes(sat), (QStringList{"AUTOTRAC", "JABUR"}));
         QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
         QVERIFY(w->GetModificado());
-        w->pg->setCurrentWidget(filho<QWidget>(w, "tsTipoRastreador"));
         kdv::test::foto(*w, QStringLiteral("contingencia_tecnologias"));
         salva(w);
         const QString textos = QStringLiteral(
@@ -188,12 +203,13 @@ private slots:
         QCOMPARE(linhas(textos), (QList<QVariantList>{{"|17803|", ""}}));
     }
 
-    // Every move reads the customer's companies again and shows the rule reached: a company
-    // linked to the customer meanwhile is offered from the next move on, and in the lists
-    // whose text already held its code.
+    // Every move with the page shown reads the customer's companies again and shows the rule
+    // reached: a company linked to the customer meanwhile is offered from the next move on, and
+    // in the lists whose text already held its code.
     void empresasAcompanhamOMovimento() {
         auto* w = abre(101, 11);
         QVERIFY(w);
+        mostraEmpresas(w);
         auto* disp = filho(w, "sgSrcEmpTecno");
         auto* sat = filho(w, "sgDstEmpTecSat");
         auto* gprs = filho(w, "sgDstEmpTecGPRS");
@@ -218,11 +234,47 @@ private slots:
         confereCaixas();
     }
 
+    // Rules passed with the page on another tab: a save made before the page is shown again
+    // stores the texts of the rule saved, not the lists of the rule shown before; the page,
+    // shown, lists the companies of the rule the window stopped on, or of the new rule.
+    void empresasDepoisDeMoverEmOutraAba() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"AUTOTRAC"});
+        QCOMPARE(moveEmServicos(w, w->pbProximo), 12);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("dsNomeRegra")).setValue(QStringLiteral("BETA 2"));
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT dsNomeRegra, dsValidaRastSatelital, "
+                                       "dsValidaRastGPRS FROM GerRiscoCli ORDER BY cdGerRiscoCli")),
+                 (QList<QVariantList>{{"ALFA", "|211|999|", "|211|318|"}, {"BETA 2", "", ""}}));
+
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{""});
+        QCOMPARE(moveEmServicos(w, w->pbPrimeiro), 11);
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgSrcEmpTecno")), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"AUTOTRAC"});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), (QStringList{"AUTOTRAC", "SASCAR"}));
+
+        // A new rule begun on another tab accepts no company yet and offers them all.
+        mostraServicos(w);
+        w->pbNovoClick();
+        settle();
+        mostraEmpresas(w);
+        QCOMPARE(nomes(filho(w, "sgSrcEmpTecno")), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{""});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), QStringList{""});
+        confereCaixas();
+    }
+
     // The first rule of an installation (code 1) stores its companies as any other.
     void empresasDaRegraUm() {
         exec(QStringLiteral("UPDATE GerRiscoCli SET cdGerRiscoCli = 1 WHERE cdGerRiscoCli = 11"));
         auto* w = abre(101, 1);
         QVERIFY(w);
+        mostraEmpresas(w);
         seleciona(filho(w, "sgSrcEmpTecno"), {"JABUR"});
         clica(w, "btnEnvUmaEmpTecSat");
         clica(w, "btnExcTodasEmpTecGPRS");
@@ -240,6 +292,7 @@ private slots:
         kdv::ListaDireitosAcesso() = direitos;
         auto* w = abre(101, 12);
         QVERIFY(w);
+        mostraEmpresas(w);
         QVERIFY(!filho<QPushButton>(w, "btnEnvUmaEmpTecGPRS")->isEnabled());
         QVERIFY(filho<QPushButton>(w, "btnEnvUmaEmpTecSat")->isEnabled());
         auto* disp = filho(w, "sgSrcEmpTecno");
@@ -639,6 +692,37 @@ private slots:
                  QStringLiteral("1,3"));
         QCOMPARE(nomes(iniciada), QStringList{""});
         QCOMPARE(nomes(disp), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+    }
+
+    // Rules passed with the tab on another page: the tab, shown, lists the alert types of the
+    // rule the window stopped on, with its counters; an "all" button pressed before the tab is
+    // shown again links that rule's available types.
+    void alertasDepoisDeMoverEmOutraAba() {
+        exec(
+            QStringLiteral("INSERT INTO AlertaViolacaoCli (cdCli, cdGerRiscoCli, cdTpNConf, "
+                           "flViagIniciada) VALUES (101, 11, 1, 1), (101, 12, 2, 0)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraAlertas(w);
+        QCOMPARE(moveEmServicos(w, w->pbProximo), 12);
+        mostraAlertas(w);
+        QCOMPARE(nomes(filho(w, "grdAlertasDisp")), (QStringList{"ATRASO", "PARADA"}));
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), QStringList{""});
+        QCOMPARE(nomes(filho(w, "grdAlertasAENaoIni")), QStringList{"DESVIO"});
+        QCOMPARE(contadores(w),
+                 (QStringList{"Alertas dispon?veis: 2", "Alertas selecionados AE iniciada: 0",
+                              "Alertas selecionados AE n?o iniciada: 1"}));
+
+        QCOMPARE(moveEmServicos(w, w->pbPrimeiro), 11);
+        Gravador insere(QStringLiteral("TabSPAlertaViolacaoCliInsere"));
+        clica(w, "btnADDAeIniTodos");
+        QCOMPARE(insere.chamadas.size(), 1);
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("dstpnconf")).toString(),
+                 QStringLiteral("2,3"));
+        QCOMPARE(insere.chamadas[0].value(QStringLiteral("cdgerriscocli")).toInt(), 11);
+        mostraAlertas(w);
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")), (QStringList{"ATRASO", "DESVIO", "PARADA"}));
+        confereCaixas();
     }
 
     // The first rule and the first customer of an installation (code 1) show their alert types
