@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "bench/BancoBench.h"
@@ -95,10 +94,11 @@ void janela(benchmark::State& state) {
 }
 
 // What the list parts read when the next button shows rule r, the statements and parameters as
-// they send them: places, routes, speed limits and technology companies when the rule query
-// moves, the alert types by trip-authorization state after the navigation. The products,
-// transporters and shippers are read when the window is next idle, which a run of moves never
-// reaches: neither side reads them.
+// they send them: places, routes, speed limits and the additional security when the rule query
+// moves. The products, transporters and shippers are read when the window is next idle, which a
+// run of moves never reaches; the technology companies and the alert types by trip-authorization
+// state when their tab is shown, which a run of moves on the first tab never does: neither side
+// reads them.
 struct Leitura {
     QString sql;
     std::function<kdv::db::Params(int regra)> params;
@@ -115,14 +115,6 @@ std::vector<Leitura> leiturasDoMovimento() {
                    "L.CdCid WHERE L.cdGerRiscoCli = :PAI ORDER BY C.DSNOMECID")
             .arg(QLatin1String(tabela));
     };
-    const QString vinculados = QStringLiteral(
-        "EXEC TabSPAlertaViolacaoCliVinculados :cdCli, :cdGerRiscoCli, :flViagIniciada");
-    const auto alertas = [](int r, std::optional<int> iniciada) {
-        Params p{{QStringLiteral("cdCli"), 101}, {QStringLiteral("cdGerRiscoCli"), r}};
-        if (iniciada)
-            p.set(QStringLiteral("flViagIniciada"), *iniciada);
-        return p;
-    };
     return {
         {lugares("GerRiscoCliOri"), pai},
         {lugares("GerRiscoCliDest"), pai},
@@ -138,16 +130,6 @@ std::vector<Leitura> leiturasDoMovimento() {
              return Params{{QStringLiteral("PAI"), r},
                            {QStringLiteral("OP"), kdv::CodigoUsuario()}};
          }},
-        {QStringLiteral("SELECT P.cdpfj, P.dsnome FROM CadastroPFJ P (NOLOCK) WHERE P.cdpfj IN "
-                        "(SELECT E.cdEmpRastrea FROM CliEmpRastr E (NOLOCK) WHERE E.cdCli = "
-                        ":CDCLI) ORDER BY P.dsnome"),
-         [](int) {
-             return Params{{QStringLiteral("CDCLI"), 101}};
-         }},
-        {QStringLiteral("EXEC TabSPAlertaViolacaoCliDisponiveis :cdCli, :cdGerRiscoCli"),
-         [alertas](int r) { return alertas(r, std::nullopt); }},
-        {vinculados, [alertas](int r) { return alertas(r, 1); }},
-        {vinculados, [alertas](int r) { return alertas(r, 0); }},
         {QStringLiteral("SELECT cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional FROM "
                         "GerRiscoCliSegAdicional (NOLOCK) WHERE cdGerRiscoCli = :CD"),
          [](int r) {
