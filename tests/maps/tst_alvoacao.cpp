@@ -694,6 +694,30 @@ private slots:
 
     // Each criterion of the search alone keeps the actions that match it and no other; the risk
     // rule is one of the chosen customer's rules, so it narrows the customer's actions.
+    // The search's list of risk rules belongs to the chosen customer: choosing another customer
+    // closes it.
+    void pesquisaRegrasFechamComOCliente() {
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        QVERIFY(p);
+        // chosen as the operator chooses, from the open list
+        const auto escolhe = [p](const QString& nome) {
+            const int i = p->cbCliente->findText(nome, Qt::MatchStartsWith);
+            QVERIFY2(i >= 0, qPrintable(nome));
+            p->cbCliente->setCurrentIndex(i);
+            emit p->cbCliente->activated(i);
+        };
+        p->btnCliente->click();
+        escolhe(QStringLiteral("BOA MESA"));
+        p->btnGerRiscoCli->click();
+        QVERIFY(p->cdsGerRiscoCli->isActive());
+        QCOMPARE(p->cdsGerRiscoCli->rowCount(), 2);
+        escolhe(QStringLiteral("HORIZONTE"));
+        QVERIFY(!p->cdsGerRiscoCli->isActive());
+        checkBoxes();
+    }
+
     void pesquisaCriterioACriterio_data() {
         QTest::addColumn<int>("cliente");  // 0: none chosen
         QTest::addColumn<int>("tipo");
