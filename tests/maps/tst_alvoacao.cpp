@@ -521,7 +521,7 @@ private slots:
 
     // The lists the target data module serves the actions register: commands trimmed, blank
     // descriptions left out, by description; every macro, by its text; the active target types;
-    // the active customers with their CPF or CNPJ formatted.
+    // the active customers (situation 1; 0, 2 and none left out) with their CPF or CNPJ formatted.
     void listasDoModuloDeAlvos() {
         exec(
             QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (1, '  LIGAR SIRENE  '), "
@@ -531,8 +531,10 @@ private slots:
                            "(8, 'ALFA'), (9, NULL)"));
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
-                           "(104, 'INATIVO', '99888777000166')"));
-        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0)"));
+                           "(104, 'INATIVO', '99888777000166'), (105, 'SUSPENSO', '1'), "
+                           "(106, 'SEM SITUAÇÃO', '2')"));
+        exec(QStringLiteral(
+            "INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0), (105, 2), (106, NULL)"));
         TfrmCadAlvoAcao* w = janela();
         const auto linhas = [](kdv::data::DataSet* ds, const QStringList& campos) {
             QStringList out;
