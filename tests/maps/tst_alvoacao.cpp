@@ -521,7 +521,7 @@ private slots:
 
     // The lists the target data module serves the actions register: commands trimmed, blank
     // descriptions left out, by description; every macro, by its text; the active target types;
-    // the active customers with their CPF or CNPJ formatted.
+    // the active customers (situation 1; 0, 2 and none left out) with their CPF or CNPJ formatted.
     void listasDoModuloDeAlvos() {
         exec(
             QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (1, '  LIGAR SIRENE  '), "
@@ -531,8 +531,10 @@ private slots:
                            "(8, 'ALFA'), (9, NULL)"));
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
-                           "(104, 'INATIVO', '99888777000166')"));
-        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0)"));
+                           "(104, 'INATIVO', '99888777000166'), (105, 'SUSPENSO', '1'), "
+                           "(106, 'SEM SITUAÇÃO', '2')"));
+        exec(QStringLiteral(
+            "INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 0), (105, 2), (106, NULL)"));
         TfrmCadAlvoAcao* w = janela();
         const auto linhas = [](kdv::data::DataSet* ds, const QStringList& campos) {
             QStringList out;
@@ -694,6 +696,30 @@ private slots:
 
     // Each criterion of the search alone keeps the actions that match it and no other; the risk
     // rule is one of the chosen customer's rules, so it narrows the customer's actions.
+    // The search's list of risk rules belongs to the chosen customer: choosing another customer
+    // closes it.
+    void pesquisaRegrasFechamComOCliente() {
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        QVERIFY(p);
+        // chosen as the operator chooses, from the open list
+        const auto escolhe = [p](const QString& nome) {
+            const int i = p->cbCliente->findText(nome, Qt::MatchStartsWith);
+            QVERIFY2(i >= 0, qPrintable(nome));
+            p->cbCliente->setCurrentIndex(i);
+            emit p->cbCliente->activated(i);
+        };
+        p->btnCliente->click();
+        escolhe(QStringLiteral("BOA MESA"));
+        p->btnGerRiscoCli->click();
+        QVERIFY(p->cdsGerRiscoCli->isActive());
+        QCOMPARE(p->cdsGerRiscoCli->rowCount(), 2);
+        escolhe(QStringLiteral("HORIZONTE"));
+        QVERIFY(!p->cdsGerRiscoCli->isActive());
+        checkBoxes();
+    }
+
     void pesquisaCriterioACriterio_data() {
         QTest::addColumn<int>("cliente");  // 0: none chosen
         QTest::addColumn<int>("tipo");

@@ -229,6 +229,32 @@ private slots:
         checkBoxes();
     }
 
+    // Any change of a criterion closes a listed result: the description, the type, either
+    // coordinate and the radius.
+    void everyCriterionClosesTheResult_data() {
+        QTest::addColumn<QString>("criterio");
+        for (const char* c : {"Descrição", "Tipo de Ponto", "Latitude", "Longitude", "Raio"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+    void everyCriterionClosesTheResult() {
+        QFETCH(QString, criterio);
+        auto* s = pesquisa(abre());
+        s->pbPesq->click();
+        QVERIFY(s->QueryCons->isActive());
+        if (criterio == QStringLiteral("Descrição"))
+            type(s->dfDescricao, QStringLiteral("P"));
+        else if (criterio == QStringLiteral("Tipo de Ponto"))
+            choose(s->cbTipo, QStringLiteral("PEDÁGIO"));
+        else if (criterio == QStringLiteral("Latitude"))
+            typeCoordinate(s->edLatitude, QStringLiteral("23:21:39(S)"));
+        else if (criterio == QStringLiteral("Longitude"))
+            typeCoordinate(s->edLongitude, QStringLiteral("046:46:25(O)"));
+        else
+            type(s->dfRaio, QStringLiteral("5"));
+        QVERIFY(!s->QueryCons->isActive());
+        checkBoxes();
+    }
+
     // "Limpar" empties the criteria and chooses no type, but the type list keeps its types: a
     // search by type still works after it.
     void clearKeepsTheTypeList() {

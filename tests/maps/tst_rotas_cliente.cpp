@@ -630,6 +630,19 @@ private slots:
         checkBoxes();
     }
 
+    // Both stop lists close when another route row becomes current.
+    void movingToAnotherRouteClosesTheLists() {
+        auto* w = abre(101);
+        w->ckSomenteAtivas->setChecked(false);
+        visualiza(w, 1);
+        QVERIFY(w->qryParadas->isActive());
+        QVERIFY(w->qryDisponiveis->isActive());
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDROTA")}, {2}));
+        QVERIFY(!w->qryParadas->isActive());
+        QVERIFY(!w->qryDisponiveis->isActive());
+        checkBoxes();
+    }
+
     // The questions of the buttons for every route of the customer: Yes/No titled "Aviso!",
     // No the default; answered No, no stop changes.
     void everyRouteQuestionsRefused_data() {
