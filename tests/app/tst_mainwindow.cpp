@@ -374,6 +374,52 @@ private slots:
         QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());  // side by side
     }
 
+    // Each arrangement of "&Janela" over two children: columns, rows, or a cascade.
+    void windowArrangements_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("vertical") << "mnLadoLadoVertical"
+                                  << "columns";
+        QTest::newRow("horizontal") << "mnLadoLadoHorizontal"
+                                    << "rows";
+        QTest::newRow("cascade") << "mnCascata"
+                                 << "cascade";
+    }
+    void windowArrangements() {
+        QFETCH(QString, item);
+        QFETCH(QString, layout);
+        w_->actConsAutEmb->trigger();
+        w_->actCadPF->trigger();
+        w_->findChild<QAction*>(item)->trigger();
+        const auto subs = w_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 2);
+        const QRect area = w_->mdiArea()->viewport()->rect();
+        const QRect a = subs[0]->geometry();
+        const QRect b = subs[1]->geometry();
+        QVERIFY(!subs[0]->isMaximized() && !subs[1]->isMaximized());
+        if (layout == QLatin1String("columns")) {
+            QCOMPARE(a.top(), b.top());
+            QCOMPARE(a.height(), area.height());
+            QCOMPARE(b.height(), area.height());
+            QCOMPARE(a.width() + b.width(), area.width());
+            QCOMPARE(b.left(), a.right() + 1);
+        } else if (layout == QLatin1String("rows")) {
+            QCOMPARE(a.left(), b.left());
+            QCOMPARE(a.width(), area.width());
+            QCOMPARE(b.width(), area.width());
+            QCOMPARE(a.height() + b.height(), area.height());
+            QCOMPARE(b.top(), a.bottom() + 1);
+        } else {
+            QVERIFY2(b.left() > a.left() && b.top() > a.top(),
+                     qPrintable(QStringLiteral("%1,%2 then %3,%4")
+                                    .arg(a.left())
+                                    .arg(a.top())
+                                    .arg(b.left())
+                                    .arg(b.top())));
+            QVERIFY(a.width() < area.width() && a.height() < area.height());
+        }
+    }
+
     void ddeMacrosRefusedOrIgnored_data() {
         QTest::addColumn<QString>("macro");
         QTest::addColumn<int>("exitCode");

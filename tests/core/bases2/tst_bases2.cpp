@@ -1,6 +1,7 @@
 // Register bases on a client data set and on an InfoPower query, and the client-data-set search,
 // driven through their buttons over a fixture table.
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,10 +9,12 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MdiHost.h"
@@ -83,6 +86,22 @@ class TestBases2 : public kdv::test::RegisterFixture {
             w->Inicializa();
         }
         return w;
+    }
+
+    // Either test register, opened, with what the tests of both bases use.
+    struct Aberto {
+        kdv::forms::RegisterControls* w;
+        kdv::data::DataSet* ds;
+        kdv::controls::DBEdit* dfCodigo;
+        std::function<bool()> modificado;
+    };
+    Aberto abre(bool ip) {
+        if (ip) {
+            auto* cad = open<TfrmCadTesteIP>();
+            return {cad, cad->QueryPri, cad->dfCodigo, [cad] { return cad->Modificado; }};
+        }
+        auto* cad = open<TfrmCadTesteCDS>();
+        return {cad, cad->cdSetPri, cad->dfCodigo, [cad] { return cad->Modificado; }};
     }
 
 private slots:
@@ -196,6 +215,69 @@ private slots:
         checkBoxes();
         QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
         QCOMPARE(boxes_->shown().first().icon, MsgIcon::Warning);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+    }
+
+    // "Salvar" of both bases checks in turn that there is something to save, that the required
+    // field is filled, and asks; each case fails the later checks too, so only the first may
+    // speak. The client-data-set base asks the same for a new record.
+    void saveChecksInOrder_data() {
+        saveCheckColumns();
+        QTest::addColumn<bool>("ip");
+        const QString obrigatorio = QStringLiteral("O Campo Nome deve ser preenchido!");
+        for (const bool ip : {false, true}) {
+            const char* base = ip ? "ip" : "cds";
+            QTest::addRow("%s: new, nothing typed, name empty", base)
+                << true << "" << QString() << kNaoHaOperacoes << 3 << "ANA" << ip;
+            QTest::addRow("%s: new, code typed, name empty", base)
+                << true << "4" << QString() << obrigatorio << 3 << "ANA" << ip;
+            QTest::addRow("%s: new, code and name", base)
+                << true << "4"
+                << "ZULU" << (ip ? kInclusaoIP : kAlteracaoCDS) << 4 << "ANA" << ip;
+            QTest::addRow("%s: edit, name erased", base) << false << ""
+                                                         << "" << obrigatorio << 3 << "ANA" << ip;
+            QTest::addRow("%s: edit, name changed", base)
+                << false << ""
+                << "ANITA" << (ip ? kAlteracaoIP : kAlteracaoCDS) << 3 << "ANITA" << ip;
+        }
+    }
+    void saveChecksInOrder() {
+        QFETCH(bool, ip);
+        QFETCH(QString, box);
+        const Aberto a = abre(ip);
+        auto* obrigatorio = kdv::test::addRequiredName(a.w->Panel1, a.ds);
+        enterAndSave(a.w->pbNovo, a.dfCodigo, obrigatorio, a.w->pbSalva);
+        QTEST(count(QStringLiteral("TESTE")), "records");
+        QTEST(row(1).value(0).toString(), "stored");
+        QCOMPARE(count(QStringLiteral("LOG_TARV")),
+                 box.startsWith(QLatin1String("Confirma")) ? (ip ? 2 : 1) : 0);
+        if (box.startsWith(QLatin1String("O Campo"))) {
+            QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Campo Obrigatório"));
+            QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+            QVERIFY(a.modificado());
+        }
+    }
+
+    // Yes to the pending-changes question with the required field empty saves nothing, asks
+    // nothing more and does not move.
+    void pendingChangesWithTheRequiredFieldEmpty_data() {
+        QTest::addColumn<bool>("ip");
+        QTest::newRow("cds") << false;
+        QTest::newRow("ip") << true;
+    }
+    void pendingChangesWithTheRequiredFieldEmpty() {
+        QFETCH(bool, ip);
+        const Aberto a = abre(ip);
+        auto* obrigatorio = kdv::test::addRequiredName(a.w->Panel1, a.ds);
+        erase(obrigatorio);
+        boxes_->answer(MsgButton::Yes, ip ? kDesejaSalvarIP : kDesejaSalvarCDS);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("O Campo Nome deve ser preenchido!"));
+        a.w->pbProximo->click();
+        checkBoxes();
+        QCOMPARE(a.ds->recNo(), 1);
+        QVERIFY(a.modificado());
+        QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
         QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
     }
 

@@ -11,6 +11,7 @@
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
@@ -406,6 +407,56 @@ private slots:
         checkBoxes();
         QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
         QCOMPARE(boxes_->shown().first().icon, kdv::ui::MsgIcon::Warning);
+        QVERIFY(audits().isEmpty());
+    }
+
+    // "Salvar" checks in turn that there is something to save, that the required field is
+    // filled, and asks; each case fails the later checks too, so only the first may speak.
+    void saveChecksInOrder_data() {
+        saveCheckColumns();
+        const QString obrigatorio = QStringLiteral("O Campo Nome deve ser preenchido!");
+        QTest::newRow("new, nothing typed, name empty")
+            << true << "" << QString() << "Não há operações a consolidar!" << 3 << "ANA";
+        QTest::newRow("new, code typed, name empty")
+            << true << "4" << QString() << obrigatorio << 3 << "ANA";
+        QTest::newRow("new, code and name") << true << "4"
+                                            << "ZULU" << kInclusao << 4 << "ANA";
+        QTest::newRow("edit, name erased") << false << ""
+                                           << "" << obrigatorio << 3 << "ANA";
+        QTest::newRow("edit, name changed") << false << ""
+                                            << "ANITA" << kAlteracao << 3 << "ANITA";
+    }
+    void saveChecksInOrder() {
+        QFETCH(QString, box);
+        auto* w = open();
+        auto* obrigatorio = kdv::test::addRequiredName(w->Panel1, w->QueryPri);
+        enterAndSave(w->pbNovo, w->dfCodigo, obrigatorio, w->pbSalva);
+        QTEST(rows("SELECT COUNT(*) FROM TESTE").value(0).value(0).toInt(), "records");
+        QTEST(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+              "stored");
+        QCOMPARE(audits().size(), box.startsWith(QLatin1String("Confirma")) ? 1 : 0);
+        if (box.startsWith(QLatin1String("O Campo"))) {
+            QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Campo Obrigatório"));
+            QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+            QVERIFY(w->Modificado);
+        }
+    }
+
+    // Yes to the pending-changes question with the required field empty saves nothing and does
+    // not move.
+    void pendingChangesWithTheRequiredFieldEmpty() {
+        auto* w = open();
+        auto* obrigatorio = kdv::test::addRequiredName(w->Panel1, w->QueryPri);
+        erase(obrigatorio);
+        boxes_->answer(MsgButton::Yes, kDesejaSalvar);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("O Campo Nome deve ser preenchido!"));
+        w->pbProximo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->recNo(), 1);
+        QVERIFY(w->Modificado);
+        QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
         QVERIFY(audits().isEmpty());
     }
 
