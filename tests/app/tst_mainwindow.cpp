@@ -374,7 +374,8 @@ private slots:
         QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());  // side by side
     }
 
-    // Each arrangement of "&Janela" over two children: columns, rows, or a cascade.
+    // Each arrangement of "&Janela" over three maximised children: columns or rows that share
+    // the whole area, or a cascade.
     void windowArrangements_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("layout");
@@ -390,34 +391,41 @@ private slots:
         QFETCH(QString, layout);
         w_->actConsAutEmb->trigger();
         w_->actCadPF->trigger();
-        w_->findChild<QAction*>(item)->trigger();
+        w_->actCadVeic->trigger();
         const auto subs = w_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        QCOMPARE(subs.size(), 2);
+        QCOMPARE(subs.size(), 3);
+        for (QMdiSubWindow* sub : subs)
+            sub->showMaximized();
+        w_->findChild<QAction*>(item)->trigger();
         const QRect area = w_->mdiArea()->viewport()->rect();
-        const QRect a = subs[0]->geometry();
-        const QRect b = subs[1]->geometry();
-        QVERIFY(!subs[0]->isMaximized() && !subs[1]->isMaximized());
-        if (layout == QLatin1String("columns")) {
-            QCOMPARE(a.top(), b.top());
-            QCOMPARE(a.height(), area.height());
-            QCOMPARE(b.height(), area.height());
-            QCOMPARE(a.width() + b.width(), area.width());
-            QCOMPARE(b.left(), a.right() + 1);
-        } else if (layout == QLatin1String("rows")) {
-            QCOMPARE(a.left(), b.left());
-            QCOMPARE(a.width(), area.width());
-            QCOMPARE(b.width(), area.width());
-            QCOMPARE(a.height() + b.height(), area.height());
-            QCOMPARE(b.top(), a.bottom() + 1);
-        } else {
-            QVERIFY2(b.left() > a.left() && b.top() > a.top(),
-                     qPrintable(QStringLiteral("%1,%2 then %3,%4")
-                                    .arg(a.left())
-                                    .arg(a.top())
-                                    .arg(b.left())
-                                    .arg(b.top())));
-            QVERIFY(a.width() < area.width() && a.height() < area.height());
+        int width = 0;
+        int height = 0;
+        for (int i = 0; i < subs.size(); ++i) {
+            const QRect r = subs[i]->geometry();
+            QVERIFY(!subs[i]->isMaximized());
+            width += r.width();
+            height += r.height();
+            if (layout == QLatin1String("columns")) {
+                QCOMPARE(r.top(), area.top());
+                QCOMPARE(r.height(), area.height());
+                if (i > 0)
+                    QCOMPARE(r.left(), subs[i - 1]->geometry().right() + 1);
+            } else if (layout == QLatin1String("rows")) {
+                QCOMPARE(r.left(), area.left());
+                QCOMPARE(r.width(), area.width());
+                if (i > 0)
+                    QCOMPARE(r.top(), subs[i - 1]->geometry().bottom() + 1);
+            } else {
+                QVERIFY(r.width() < area.width() && r.height() < area.height());
+                if (i > 0)  // each further down and to the right
+                    QVERIFY(r.left() > subs[i - 1]->geometry().left() &&
+                            r.top() > subs[i - 1]->geometry().top());
+            }
         }
+        if (layout == QLatin1String("columns"))
+            QCOMPARE(width, area.width());
+        if (layout == QLatin1String("rows"))
+            QCOMPARE(height, area.height());
     }
 
     void ddeMacrosRefusedOrIgnored_data() {

@@ -806,6 +806,56 @@ private slots:
         QCOMPARE(w->isClosed(), novo);
     }
 
+    // Inside the window's transaction, holding work of its own: a save and a delete commit it,
+    // a discard rolls it back, and the next transaction starts either way.
+    void ipTransactionEndedByEachAction_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save declined at its question") << "save, no" << false;
+        QTest::newRow("move on, changes dropped") << "next, no" << false;
+        QTest::newRow("move on without PermiteAlterar") << "next, not allowed" << false;
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("delete without PermiteExcluir") << "delete, not allowed" << false;
+    }
+    void ipTransactionEndedByEachAction() {
+        QFETCH(QString, acao);
+        QFETCH(bool, commit);
+        auto& connection = db();
+        auto* w = open<TfrmCadTesteIP>();
+        w->UsaTransacao = true;
+        w->BancoTransacao = &connection;
+        connection.beginTransaction();
+        connection.execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (9, 'ZECA')"));
+        const bool exclui = acao.startsWith(QLatin1String("delete"));
+        if (acao.endsWith(QLatin1String("not allowed")))
+            (exclui ? w->PermiteExcluir : w->PermiteAlterar) = false;
+        if (!exclui)
+            type(w->dfNome, QStringLiteral("ANITA"));
+        if (acao == QLatin1String("save"))
+            boxes_->answer(MsgButton::Yes, kAlteracaoIP);
+        else if (acao == QLatin1String("save, no"))
+            boxes_->answer(MsgButton::No, kAlteracaoIP);
+        else if (acao == QLatin1String("next, no"))
+            boxes_->answer(MsgButton::No, kDesejaSalvarIP);
+        else if (acao == QLatin1String("delete"))
+            boxes_->answer(MsgButton::Yes, kExclusao);
+        (acao.startsWith(QLatin1String("save"))   ? w->pbSalva
+         : acao.startsWith(QLatin1String("next")) ? w->pbProximo
+                                                  : w->pbExclui)
+            ->click();
+        checkBoxes();
+        QVERIFY(connection.inTransaction());
+        connection.rollback();  // what the action left open
+        QCOMPARE(count(QStringLiteral("TESTE WHERE CDTESTE = 9")), commit ? 1 : 0);
+        if (acao == QLatin1String("delete"))
+            QCOMPARE(count(QStringLiteral("TESTE WHERE CDTESTE = 1")), 0);
+        else
+            QCOMPARE(row(1).value(0).toString(), acao == QLatin1String("save")
+                                                     ? QStringLiteral("ANITA")
+                                                     : QStringLiteral("ANA"));
+    }
+
     void ipSaveWithoutChangesInforms() {
         auto* w = open<TfrmCadTesteIP>();
         boxes_->answer(MsgButton::Ok, kNaoHaOperacoes);
