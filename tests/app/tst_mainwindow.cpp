@@ -394,10 +394,20 @@ private slots:
         w_->actCadVeic->trigger();
         const auto subs = w_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(subs.size(), 3);
+        // An area that three do not divide evenly: the last window takes what is left.
+        w_->showNormal();
+        QSize size(801, 601);
+        for (int i = 0; i < 6; ++i) {
+            w_->resize(size);
+            settle();
+            const QSize area = w_->mdiArea()->viewport()->size();
+            size += QSize(area.width() % 3 ? 0 : 1, area.height() % 3 ? 0 : 1);
+        }
+        const QRect area = w_->mdiArea()->viewport()->rect();
+        QVERIFY(area.width() % 3 && area.height() % 3);
         for (QMdiSubWindow* sub : subs)
             sub->showMaximized();
         w_->findChild<QAction*>(item)->trigger();
-        const QRect area = w_->mdiArea()->viewport()->rect();
         int width = 0;
         int height = 0;
         for (int i = 0; i < subs.size(); ++i) {

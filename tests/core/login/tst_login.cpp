@@ -390,7 +390,7 @@ private slots:
         QTest::addColumn<QString>("exe");
         QTest::addColumn<int>("cdDominio");
         QTest::addColumn<QString>("senha");     // the row's password in plain; stored scrambled
-        QTest::addColumn<QString>("usuario");   // the settings' user before the choice
+        QTest::addColumn<QString>("usuario");   // the row's database login; "sa" becomes "Sistema"
         QTest::addColumn<QString>("servidor");  // the chooser's item; empty: hidden
         QTest::addColumn<QString>("sufixo");    // SERVERNAME: the data folder and this
         QTest::newRow("this module") << "Korvid.exe" << 1 << ""
@@ -413,10 +413,6 @@ private slots:
                                            << "Sistema"
                                            << ""
                                            << "";
-        QTest::newRow("this module, domain 1 of the list: no chooser") << "Korvid.exe" << 1 << ""
-                                                                       << "Sistema"
-                                                                       << ""
-                                                                       << "";
     }
     void domainFillsTheSession() {
         QFETCH(QString, exe);
@@ -428,8 +424,9 @@ private slots:
         LoginInstallation f(exe, {QStringLiteral("ChaveCriptHex=KdvTeste")});
         const QString pasta = f.dataDir();
         f.exec(QStringLiteral("UPDATE Dominio SET cdDominio = :c, dsSenhaBanco = :s, "
-                              "dsNomeAliasBDE = 'ALIASDEMO'"),
+                              "dsNomeAliasBDE = 'ALIASDEMO', dsLoginBanco = :u"),
                {{QStringLiteral("c"), cdDominio},
+                {QStringLiteral("u"), usuario},
                 {QStringLiteral("s"),
                  senha.isEmpty() ? QString() : kdv::CriptHex(senha, kdv::ChaveCriptHex(), true)}},
                true);
@@ -441,7 +438,6 @@ private slots:
                true);
         const QString banco =
             f.value(QStringLiteral("SELECT dsDataBaseName FROM Dominio"), {}, true).toString();
-        kdv::Parametros().setValue(QStringLiteral("user"), usuario);
         TfrmLogin* w = f.openLogin();
         LoginInstallation::chooseDomain(w);
         if (servidor == QStringLiteral("HISTÓRICO")) {
@@ -458,8 +454,7 @@ private slots:
         QCOMPARE(session("DATABASENAME"), banco);
         QCOMPARE(session("ALIASNAME"), QStringLiteral("ALIASDEMO"));
         QCOMPARE(session("SERVERNAME"), pasta + sufixo);
-        QCOMPARE(session("USER"), QStringLiteral("Sistema"));
-        QCOMPARE(session("user"), usuario == QLatin1String("sa") ? "Sistema" : usuario);
+        QCOMPARE(session("USER"), usuario == QLatin1String("sa") ? "Sistema" : usuario);
         QCOMPARE(session("ACESSOPORDOMINIO"), kDominioDemo);
         QCOMPARE(session("BlobsToCache"), QStringLiteral("4096"));
         QCOMPARE(session("BlobSize"), QStringLiteral("256"));
