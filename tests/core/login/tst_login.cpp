@@ -462,6 +462,19 @@ private slots:
             QCOMPARE(session("PASSWORD"), senha);
         QVERIFY(kdv::db::Connection::named(QStringLiteral("db")).isOpen());
         QVERIFY(kdv::db::Connection::named(QStringLiteral("AdoDbGeral")).isOpen());
+
+        // Logged in on the history server, the operator is told how far its data go.
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        if (servidor == QStringLiteral("HISTÓRICO"))
+            f.messages.answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{
+                    QStringLiteral("Os dados contidos no histórico vão até o dia 26/06/2015"),
+                    MsgIcon::Warning, QStringLiteral("Atenção!")});
+        LoginInstallation::logIn(w, QStringLiteral("demo"), QStringLiteral("demo@123"));
+        QVERIFY(w->LoginEfetuado);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.messages.pending(), 0);
     }
 
     void domainThatCannotBeOpened_data() {
