@@ -515,6 +515,22 @@ private slots:
 
     // --- client-data-set search ---------------------------------------------------------------
 
+    // A search on an open set filters it again without reading it anew: a row stored since is
+    // found only once the set was closed by "clear".
+    void cdsOpenSetIsOnlyFilteredAgain() {
+        auto* p = Forms::create<TfrmPesqTesteCDS>(nullptr);
+        p->Inicializa();
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 3);
+        db().execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (4, 'ZULU')"));
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 3);
+        p->pbLimpa->click();
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 4);
+        checkBoxes();
+    }
+
     void cdsSearchFiltersAndHandsBack_data() {
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<int>("found");

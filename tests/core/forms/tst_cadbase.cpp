@@ -695,6 +695,46 @@ private slots:
         QVERIFY(!p->Selecionou);
     }
 
+    // Select with no row found hands nothing back, however it is asked for.
+    void selectNeedsARow() {
+        auto* w = open();
+        w->pbProximo->click();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        static_cast<TfrmPesqTeste*>(p.data())->dfNome->setText(QStringLiteral("NINGUEM"));
+        p->pbPesq->click();
+        QVERIFY(!p->pbSel->isEnabled());
+        emit p->DBGrid1->recordDoubleClicked();
+        settle();
+        QVERIFY(p);
+        QVERIFY(!p->isClosed());
+        QVERIFY(!p->Selecionou);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 2);
+        checkBoxes();
+    }
+
+    // The grid's double-click hint stays only where a double click can hand a row back.
+    void gridHintByMode_data() {
+        QTest::addColumn<bool>("consulta");
+        QTest::newRow("selection") << false;
+        QTest::newRow("consultation") << true;
+    }
+    void gridHintByMode() {
+        QFETCH(bool, consulta);
+        auto* w = open();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        if (consulta)
+            p->Modo = QLatin1Char('C');
+        kdv::forms::MdiHost::current()->bringToFront(w);
+        kdv::forms::MdiHost::current()->bringToFront(p);
+        settle();
+        QCOMPARE(kdv::forms::hintOf(p->DBGrid1),
+                 consulta ? QString()
+                          : QStringLiteral("Duplo click para retornar para a tela anterior "
+                                           "selecionando o registro corrente"));
+    }
+
     void menusHintAndActivation() {
         QMenu janela;
         QAction chamador(QStringLiteral("Teste"));
