@@ -374,6 +374,70 @@ private slots:
         QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());  // side by side
     }
 
+    // Each arrangement of "&Janela" over three maximised children: columns or rows that share
+    // the whole area, or a cascade.
+    void windowArrangements_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("vertical") << "mnLadoLadoVertical"
+                                  << "columns";
+        QTest::newRow("horizontal") << "mnLadoLadoHorizontal"
+                                    << "rows";
+        QTest::newRow("cascade") << "mnCascata"
+                                 << "cascade";
+    }
+    void windowArrangements() {
+        QFETCH(QString, item);
+        QFETCH(QString, layout);
+        w_->actConsAutEmb->trigger();
+        w_->actCadPF->trigger();
+        w_->actCadVeic->trigger();
+        const auto subs = w_->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 3);
+        // An area that three do not divide evenly: the last window takes what is left.
+        w_->showNormal();
+        QSize size(801, 601);
+        for (int i = 0; i < 6; ++i) {
+            w_->resize(size);
+            settle();
+            const QSize area = w_->mdiArea()->viewport()->size();
+            size += QSize(area.width() % 3 ? 0 : 1, area.height() % 3 ? 0 : 1);
+        }
+        const QRect area = w_->mdiArea()->viewport()->rect();
+        QVERIFY(area.width() % 3 && area.height() % 3);
+        for (QMdiSubWindow* sub : subs)
+            sub->showMaximized();
+        w_->findChild<QAction*>(item)->trigger();
+        int width = 0;
+        int height = 0;
+        for (int i = 0; i < subs.size(); ++i) {
+            const QRect r = subs[i]->geometry();
+            QVERIFY(!subs[i]->isMaximized());
+            width += r.width();
+            height += r.height();
+            if (layout == QLatin1String("columns")) {
+                QCOMPARE(r.top(), area.top());
+                QCOMPARE(r.height(), area.height());
+                if (i > 0)
+                    QCOMPARE(r.left(), subs[i - 1]->geometry().right() + 1);
+            } else if (layout == QLatin1String("rows")) {
+                QCOMPARE(r.left(), area.left());
+                QCOMPARE(r.width(), area.width());
+                if (i > 0)
+                    QCOMPARE(r.top(), subs[i - 1]->geometry().bottom() + 1);
+            } else {
+                QVERIFY(r.width() < area.width() && r.height() < area.height());
+                if (i > 0)  // each further down and to the right
+                    QVERIFY(r.left() > subs[i - 1]->geometry().left() &&
+                            r.top() > subs[i - 1]->geometry().top());
+            }
+        }
+        if (layout == QLatin1String("columns"))
+            QCOMPARE(width, area.width());
+        if (layout == QLatin1String("rows"))
+            QCOMPARE(height, area.height());
+    }
+
     void ddeMacrosRefusedOrIgnored_data() {
         QTest::addColumn<QString>("macro");
         QTest::addColumn<int>("exitCode");

@@ -8,8 +8,10 @@
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/MdiHost.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
@@ -71,6 +73,39 @@ void RegisterFixture::type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+void RegisterFixture::erase(QLineEdit* edit) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+}
+
+void RegisterFixture::saveCheckColumns() {
+    QTest::addColumn<bool>("novo");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("stored");
+}
+
+void RegisterFixture::enterAndSave(QPushButton* pbNovo, QLineEdit* dfCodigo, QLineEdit* obrigatorio,
+                                   QPushButton* pbSalva) {
+    QFETCH(bool, novo);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    QFETCH(QString, box);
+    if (novo)
+        pbNovo->click();
+    if (!codigo.isEmpty())
+        type(dfCodigo, codigo);
+    if (!nome.isNull())
+        nome.isEmpty() ? erase(obrigatorio) : type(obrigatorio, nome);
+    boxes_->answer(
+        box.startsWith(QLatin1String("Confirma")) ? ui::MsgButton::Yes : ui::MsgButton::Ok, box);
+    pbSalva->click();
+    checkBoxes();
+    QCOMPARE(boxes_->texts(), QStringList{box});
+}
+
 void RegisterFixture::checkBoxes() {
     QCOMPARE(boxes_->unexpected(), QStringList());
     QCOMPARE(boxes_->pending(), 0);
@@ -86,6 +121,17 @@ RegisterFields addRegisterFields(QWidget* panel, data::DataSet* ds) {
     f.codigo->setDataSource(ds, QStringLiteral("CDTESTE"));
     f.nome->setDataSource(ds, QStringLiteral("NOME"));
     return f;
+}
+
+controls::TvrDBEdit* addRequiredName(QWidget* panel, data::DataSet* ds) {
+    auto* edit = new controls::TvrDBEdit(panel);
+    edit->setObjectName(QStringLiteral("dfNomeObrigatorio"));
+    edit->setCampoObrigatorio(true);
+    forms::setHint(edit, QStringLiteral("Nome|Nome do teste"));
+    edit->setDataSource(ds, QStringLiteral("NOME"));
+    panel->layout()->addWidget(edit);
+    edit->show();
+    return edit;
 }
 
 QLineEdit* addNameCriterion(QWidget* criterios) {

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QMdiArea;
+class QPushButton;
 class QWidget;
 
 namespace kdv::db {
@@ -18,7 +19,8 @@ class Connection;
 
 namespace kdv::controls {
 class DBEdit;
-}
+class TvrDBEdit;
+}  // namespace kdv::controls
 
 namespace kdv::data {
 class DataSet;
@@ -42,6 +44,14 @@ protected:
     static QList<QVariantList> rows(const QString& sql);
     static void settle();
     static void type(QLineEdit* edit, const QString& text);
+    static void erase(QLineEdit* edit);  // as the operator empties it
+    // The columns of a save's checks: a new record or not, the code typed (when not empty), the
+    // required name (null: untouched; empty: erased), the one box expected (a question is
+    // answered Yes), then "records" in TESTE and the name "stored" for record 1 afterwards.
+    static void saveCheckColumns();
+    // Enters the current row's case and clicks "Salvar", the box scripted.
+    void enterAndSave(QPushButton* pbNovo, QLineEdit* dfCodigo, QLineEdit* obrigatorio,
+                      QPushButton* pbSalva);
     // Every box answered as scripted, and none left over.
     void checkBoxes();
 
@@ -56,6 +66,10 @@ struct RegisterFields {
     controls::DBEdit* nome;
 };
 RegisterFields addRegisterFields(QWidget* panel, data::DataSet* ds);
+
+// A required edit over NOME below the register's fields, hinted "Nome|Nome do teste"; a save
+// must refuse while it is empty.
+controls::TvrDBEdit* addRequiredName(QWidget* panel, data::DataSet* ds);
 
 // The name criterion of a test search, in its criteria panel.
 QLineEdit* addNameCriterion(QWidget* criterios);

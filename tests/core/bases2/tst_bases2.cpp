@@ -1,6 +1,7 @@
 // Register bases on a client data set and on an InfoPower query, and the client-data-set search,
 // driven through their buttons over a fixture table.
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,10 +9,12 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MdiHost.h"
@@ -83,6 +86,22 @@ class TestBases2 : public kdv::test::RegisterFixture {
             w->Inicializa();
         }
         return w;
+    }
+
+    // Either test register, opened, with what the tests of both bases use.
+    struct Aberto {
+        kdv::forms::RegisterControls* w;
+        kdv::data::DataSet* ds;
+        kdv::controls::DBEdit* dfCodigo;
+        std::function<bool()> modificado;
+    };
+    Aberto abre(bool ip) {
+        if (ip) {
+            auto* cad = open<TfrmCadTesteIP>();
+            return {cad, cad->QueryPri, cad->dfCodigo, [cad] { return cad->Modificado; }};
+        }
+        auto* cad = open<TfrmCadTesteCDS>();
+        return {cad, cad->cdSetPri, cad->dfCodigo, [cad] { return cad->Modificado; }};
     }
 
 private slots:
@@ -196,6 +215,69 @@ private slots:
         checkBoxes();
         QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Aviso"));
         QCOMPARE(boxes_->shown().first().icon, MsgIcon::Warning);
+        QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
+    }
+
+    // "Salvar" of both bases checks in turn that there is something to save, that the required
+    // field is filled, and asks; each case fails the later checks too, so only the first may
+    // speak. The client-data-set base asks the same for a new record.
+    void saveChecksInOrder_data() {
+        saveCheckColumns();
+        QTest::addColumn<bool>("ip");
+        const QString obrigatorio = QStringLiteral("O Campo Nome deve ser preenchido!");
+        for (const bool ip : {false, true}) {
+            const char* base = ip ? "ip" : "cds";
+            QTest::addRow("%s: new, nothing typed, name empty", base)
+                << true << "" << QString() << kNaoHaOperacoes << 3 << "ANA" << ip;
+            QTest::addRow("%s: new, code typed, name empty", base)
+                << true << "4" << QString() << obrigatorio << 3 << "ANA" << ip;
+            QTest::addRow("%s: new, code and name", base)
+                << true << "4"
+                << "ZULU" << (ip ? kInclusaoIP : kAlteracaoCDS) << 4 << "ANA" << ip;
+            QTest::addRow("%s: edit, name erased", base) << false << ""
+                                                         << "" << obrigatorio << 3 << "ANA" << ip;
+            QTest::addRow("%s: edit, name changed", base)
+                << false << ""
+                << "ANITA" << (ip ? kAlteracaoIP : kAlteracaoCDS) << 3 << "ANITA" << ip;
+        }
+    }
+    void saveChecksInOrder() {
+        QFETCH(bool, ip);
+        QFETCH(QString, box);
+        const Aberto a = abre(ip);
+        auto* obrigatorio = kdv::test::addRequiredName(a.w->Panel1, a.ds);
+        enterAndSave(a.w->pbNovo, a.dfCodigo, obrigatorio, a.w->pbSalva);
+        QTEST(count(QStringLiteral("TESTE")), "records");
+        QTEST(row(1).value(0).toString(), "stored");
+        QCOMPARE(count(QStringLiteral("LOG_TARV")),
+                 box.startsWith(QLatin1String("Confirma")) ? (ip ? 2 : 1) : 0);
+        if (box.startsWith(QLatin1String("O Campo"))) {
+            QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Campo Obrigatório"));
+            QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+            QVERIFY(a.modificado());
+        }
+    }
+
+    // Yes to the pending-changes question with the required field empty saves nothing, asks
+    // nothing more and does not move.
+    void pendingChangesWithTheRequiredFieldEmpty_data() {
+        QTest::addColumn<bool>("ip");
+        QTest::newRow("cds") << false;
+        QTest::newRow("ip") << true;
+    }
+    void pendingChangesWithTheRequiredFieldEmpty() {
+        QFETCH(bool, ip);
+        const Aberto a = abre(ip);
+        auto* obrigatorio = kdv::test::addRequiredName(a.w->Panel1, a.ds);
+        erase(obrigatorio);
+        boxes_->answer(MsgButton::Yes, ip ? kDesejaSalvarIP : kDesejaSalvarCDS);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("O Campo Nome deve ser preenchido!"));
+        a.w->pbProximo->click();
+        checkBoxes();
+        QCOMPARE(a.ds->recNo(), 1);
+        QVERIFY(a.modificado());
+        QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+        QCOMPARE(row(1).value(0).toString(), QStringLiteral("ANA"));
         QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
     }
 
@@ -432,6 +514,22 @@ private slots:
     }
 
     // --- client-data-set search ---------------------------------------------------------------
+
+    // A search on an open set filters it again without reading it anew: a row stored since is
+    // found only once the set was closed by "clear".
+    void cdsOpenSetIsOnlyFilteredAgain() {
+        auto* p = Forms::create<TfrmPesqTesteCDS>(nullptr);
+        p->Inicializa();
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 3);
+        db().execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (4, 'ZULU')"));
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 3);
+        p->pbLimpa->click();
+        p->pbPesq->click();
+        QCOMPARE(p->CDSCon->recordCount(), 4);
+        checkBoxes();
+    }
 
     void cdsSearchFiltersAndHandsBack_data() {
         QTest::addColumn<QString>("criterio");
@@ -722,6 +820,56 @@ private slots:
         QCOMPARE(count(QStringLiteral("LOG_TARV")), 0);
         QVERIFY(!w->Modificado);
         QCOMPARE(w->isClosed(), novo);
+    }
+
+    // Inside the window's transaction, holding work of its own: a save and a delete commit it,
+    // a discard rolls it back, and the next transaction starts either way.
+    void ipTransactionEndedByEachAction_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save declined at its question") << "save, no" << false;
+        QTest::newRow("move on, changes dropped") << "next, no" << false;
+        QTest::newRow("move on without PermiteAlterar") << "next, not allowed" << false;
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("delete without PermiteExcluir") << "delete, not allowed" << false;
+    }
+    void ipTransactionEndedByEachAction() {
+        QFETCH(QString, acao);
+        QFETCH(bool, commit);
+        auto& connection = db();
+        auto* w = open<TfrmCadTesteIP>();
+        w->UsaTransacao = true;
+        w->BancoTransacao = &connection;
+        connection.beginTransaction();
+        connection.execute(QStringLiteral("INSERT INTO TESTE (CDTESTE, NOME) VALUES (9, 'ZECA')"));
+        const bool exclui = acao.startsWith(QLatin1String("delete"));
+        if (acao.endsWith(QLatin1String("not allowed")))
+            (exclui ? w->PermiteExcluir : w->PermiteAlterar) = false;
+        if (!exclui)
+            type(w->dfNome, QStringLiteral("ANITA"));
+        if (acao == QLatin1String("save"))
+            boxes_->answer(MsgButton::Yes, kAlteracaoIP);
+        else if (acao == QLatin1String("save, no"))
+            boxes_->answer(MsgButton::No, kAlteracaoIP);
+        else if (acao == QLatin1String("next, no"))
+            boxes_->answer(MsgButton::No, kDesejaSalvarIP);
+        else if (acao == QLatin1String("delete"))
+            boxes_->answer(MsgButton::Yes, kExclusao);
+        (acao.startsWith(QLatin1String("save"))   ? w->pbSalva
+         : acao.startsWith(QLatin1String("next")) ? w->pbProximo
+                                                  : w->pbExclui)
+            ->click();
+        checkBoxes();
+        QVERIFY(connection.inTransaction());
+        connection.rollback();  // what the action left open
+        QCOMPARE(count(QStringLiteral("TESTE WHERE CDTESTE = 9")), commit ? 1 : 0);
+        if (acao == QLatin1String("delete"))
+            QCOMPARE(count(QStringLiteral("TESTE WHERE CDTESTE = 1")), 0);
+        else
+            QCOMPARE(row(1).value(0).toString(), acao == QLatin1String("save")
+                                                     ? QStringLiteral("ANITA")
+                                                     : QStringLiteral("ANA"));
     }
 
     void ipSaveWithoutChangesInforms() {

@@ -11,6 +11,7 @@
 
 #include "core/lib/Parametros.h"
 #include "platform/controls/DBEdit.h"
+#include "platform/controls/vrDBControl.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Forms.h"
@@ -409,6 +410,56 @@ private slots:
         QVERIFY(audits().isEmpty());
     }
 
+    // "Salvar" checks in turn that there is something to save, that the required field is
+    // filled, and asks; each case fails the later checks too, so only the first may speak.
+    void saveChecksInOrder_data() {
+        saveCheckColumns();
+        const QString obrigatorio = QStringLiteral("O Campo Nome deve ser preenchido!");
+        QTest::newRow("new, nothing typed, name empty")
+            << true << "" << QString() << "Não há operações a consolidar!" << 3 << "ANA";
+        QTest::newRow("new, code typed, name empty")
+            << true << "4" << QString() << obrigatorio << 3 << "ANA";
+        QTest::newRow("new, code and name") << true << "4"
+                                            << "ZULU" << kInclusao << 4 << "ANA";
+        QTest::newRow("edit, name erased") << false << ""
+                                           << "" << obrigatorio << 3 << "ANA";
+        QTest::newRow("edit, name changed") << false << ""
+                                            << "ANITA" << kAlteracao << 3 << "ANITA";
+    }
+    void saveChecksInOrder() {
+        QFETCH(QString, box);
+        auto* w = open();
+        auto* obrigatorio = kdv::test::addRequiredName(w->Panel1, w->QueryPri);
+        enterAndSave(w->pbNovo, w->dfCodigo, obrigatorio, w->pbSalva);
+        QTEST(rows("SELECT COUNT(*) FROM TESTE").value(0).value(0).toInt(), "records");
+        QTEST(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+              "stored");
+        QCOMPARE(audits().size(), box.startsWith(QLatin1String("Confirma")) ? 1 : 0);
+        if (box.startsWith(QLatin1String("O Campo"))) {
+            QCOMPARE(boxes_->shown().first().caption, QStringLiteral("Campo Obrigatório"));
+            QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+            QVERIFY(w->Modificado);
+        }
+    }
+
+    // Yes to the pending-changes question with the required field empty saves nothing and does
+    // not move.
+    void pendingChangesWithTheRequiredFieldEmpty() {
+        auto* w = open();
+        auto* obrigatorio = kdv::test::addRequiredName(w->Panel1, w->QueryPri);
+        erase(obrigatorio);
+        boxes_->answer(MsgButton::Yes, kDesejaSalvar);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("O Campo Nome deve ser preenchido!"));
+        w->pbProximo->click();
+        checkBoxes();
+        QCOMPARE(w->QueryPri->recNo(), 1);
+        QVERIFY(w->Modificado);
+        QCOMPARE(obrigatorio->window()->focusWidget(), obrigatorio);
+        QCOMPARE(rows("SELECT NOME FROM TESTE WHERE CDTESTE = 1").value(0).value(0).toString(),
+                 QStringLiteral("ANA"));
+        QVERIFY(audits().isEmpty());
+    }
+
     void failedSaveCommitsNothing() {
         auto& connection = db();
         auto* w = open();
@@ -642,6 +693,46 @@ private slots:
         settle();
         QVERIFY(p);
         QVERIFY(!p->Selecionou);
+    }
+
+    // Select with no row found hands nothing back, however it is asked for.
+    void selectNeedsARow() {
+        auto* w = open();
+        w->pbProximo->click();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        static_cast<TfrmPesqTeste*>(p.data())->dfNome->setText(QStringLiteral("NINGUEM"));
+        p->pbPesq->click();
+        QVERIFY(!p->pbSel->isEnabled());
+        emit p->DBGrid1->recordDoubleClicked();
+        settle();
+        QVERIFY(p);
+        QVERIFY(!p->isClosed());
+        QVERIFY(!p->Selecionou);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDTESTE")).value().toInt(), 2);
+        checkBoxes();
+    }
+
+    // The grid's double-click hint stays only where a double click can hand a row back.
+    void gridHintByMode_data() {
+        QTest::addColumn<bool>("consulta");
+        QTest::newRow("selection") << false;
+        QTest::newRow("consultation") << true;
+    }
+    void gridHintByMode() {
+        QFETCH(bool, consulta);
+        auto* w = open();
+        w->pbPesquisa->click();
+        QPointer<TfrmPesqM2> p = w->FormPesquisa;
+        if (consulta)
+            p->Modo = QLatin1Char('C');
+        kdv::forms::MdiHost::current()->bringToFront(w);
+        kdv::forms::MdiHost::current()->bringToFront(p);
+        settle();
+        QCOMPARE(kdv::forms::hintOf(p->DBGrid1),
+                 consulta ? QString()
+                          : QStringLiteral("Duplo click para retornar para a tela anterior "
+                                           "selecionando o registro corrente"));
     }
 
     void menusHintAndActivation() {

@@ -8,6 +8,7 @@
 
 #include "core/data/EncerraAplicacao.h"
 #include "core/lib/Parametros.h"
+#include "core/lib/UCript.h"
 #include "core/login/ConexaoDominio.h"
 #include "core/login/ULoginM1.h"
 #include "core/login/USenha.h"
@@ -380,6 +381,100 @@ private slots:
         QCOMPARE(f.messages.shown().first().caption, QStringLiteral("Atenção!"));
         QVERIFY(f.runner.ran().isEmpty());
         QVERIFY(w->pbMudaSenha->isEnabled());
+    }
+
+    // Choosing a domain fills the session store from its row and reconnects. The reports
+    // module on domain 1 takes its server from the fixed list of the domain database, by the
+    // server chooser's item, and choosing another item empties name and password.
+    void domainFillsTheSession_data() {
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<int>("cdDominio");
+        QTest::addColumn<QString>("senha");     // the row's password in plain; stored scrambled
+        QTest::addColumn<QString>("usuario");   // the row's database login; "sa" becomes "Sistema"
+        QTest::addColumn<QString>("servidor");  // the chooser's item; empty: hidden
+        QTest::addColumn<QString>("sufixo");    // SERVERNAME: the data folder and this
+        QTest::newRow("this module") << "Korvid.exe" << 1 << ""
+                                     << "Sistema"
+                                     << ""
+                                     << "";
+        QTest::newRow("password and user sa") << "Korvid.exe" << 1 << "segredo"
+                                              << "sa"
+                                              << ""
+                                              << "";
+        QTest::newRow("reports, domain 1") << "Palvorin.exe" << 1 << ""
+                                           << "Sistema"
+                                           << "PRODUÇÃO"
+                                           << "/.";
+        QTest::newRow("reports, domain 1, history chosen") << "Palvorin.exe" << 1 << ""
+                                                           << "Sistema"
+                                                           << "HISTÓRICO"
+                                                           << "/./.";
+        QTest::newRow("reports, domain 2") << "Palvorin.exe" << 2 << ""
+                                           << "Sistema"
+                                           << ""
+                                           << "";
+    }
+    void domainFillsTheSession() {
+        QFETCH(QString, exe);
+        QFETCH(int, cdDominio);
+        QFETCH(QString, senha);
+        QFETCH(QString, usuario);
+        QFETCH(QString, servidor);
+        QFETCH(QString, sufixo);
+        LoginInstallation f(exe, {QStringLiteral("ChaveCriptHex=KdvTeste")});
+        const QString pasta = f.dataDir();
+        f.exec(QStringLiteral("UPDATE Dominio SET cdDominio = :c, dsSenhaBanco = :s, "
+                              "dsNomeAliasBDE = 'ALIASDEMO', dsLoginBanco = :u"),
+               {{QStringLiteral("c"), cdDominio},
+                {QStringLiteral("u"), usuario},
+                {QStringLiteral("s"),
+                 senha.isEmpty() ? QString() : kdv::CriptHex(senha, kdv::ChaveCriptHex(), true)}},
+               true);
+        f.exec(QStringLiteral("DELETE FROM COMBOFIXA WHERE DSCHAVE = 'CONFIGSERV'"), {}, true);
+        f.exec(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('OUTRA', 0, 'x'), "
+                              "('CONFIGSERV', 0, :a), ('CONFIGSERV', 1, :b)"),
+               {{QStringLiteral("a"), pasta + QStringLiteral("/.")},
+                {QStringLiteral("b"), pasta + QStringLiteral("/./.")}},
+               true);
+        const QString banco =
+            f.value(QStringLiteral("SELECT dsDataBaseName FROM Dominio"), {}, true).toString();
+        TfrmLogin* w = f.openLogin();
+        LoginInstallation::chooseDomain(w);
+        if (servidor == QStringLiteral("HISTÓRICO")) {
+            QTest::keyClicks(w->dfNomeAcesso, QStringLiteral("demo"));
+            w->cbServidor->setCurrentIndex(1);
+            QVERIFY(w->dfNomeAcesso->text().isEmpty());
+        }
+        QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.messages.texts().join("|")));
+        QVERIFY(w->DominioPronto);
+        QCOMPARE(w->CodDominio, cdDominio);
+        QCOMPARE(w->cbServidor->isHidden(), servidor.isEmpty());
+        QCOMPARE(w->cbServidor->currentText(), servidor);
+        QVERIFY(w->dfNomeAcesso->isEnabled());
+        QCOMPARE(session("DATABASENAME"), banco);
+        QCOMPARE(session("ALIASNAME"), QStringLiteral("ALIASDEMO"));
+        QCOMPARE(session("SERVERNAME"), pasta + sufixo);
+        QCOMPARE(session("USER"), usuario == QLatin1String("sa") ? "Sistema" : usuario);
+        QCOMPARE(session("ACESSOPORDOMINIO"), kDominioDemo);
+        QCOMPARE(session("BlobsToCache"), QStringLiteral("4096"));
+        QCOMPARE(session("BlobSize"), QStringLiteral("256"));
+        if (!senha.isEmpty())
+            QCOMPARE(session("PASSWORD"), senha);
+        QVERIFY(kdv::db::Connection::named(QStringLiteral("db")).isOpen());
+        QVERIFY(kdv::db::Connection::named(QStringLiteral("AdoDbGeral")).isOpen());
+
+        // Logged in on the history server, the operator is told how far its data go.
+        f.messages.answer(MsgButton::Ok, kMonitorados);
+        if (servidor == QStringLiteral("HISTÓRICO"))
+            f.messages.answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{
+                    QStringLiteral("Os dados contidos no histórico vão até o dia 26/06/2015"),
+                    MsgIcon::Warning, QStringLiteral("Atenção!")});
+        LoginInstallation::logIn(w, QStringLiteral("demo"), QStringLiteral("demo@123"));
+        QVERIFY(w->LoginEfetuado);
+        QVERIFY2(f.messages.unexpected().isEmpty(), qPrintable(f.messages.unexpected().join("|")));
+        QCOMPARE(f.messages.pending(), 0);
     }
 
     void domainThatCannotBeOpened_data() {

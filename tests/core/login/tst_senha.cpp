@@ -18,6 +18,15 @@ const QString kRegra = QStringLiteral(
 // The operator's five passwords, newest first.
 const QStringList kHistorico = {"ATUAL#0", "ANTES#1", "ANTES#2", "ANTES#3", "ANTES#4"};
 
+// The success box.
+const kdv::test::ExpectedBox kAlterada{QStringLiteral("Senha Alterada com Sucesso!"),
+                                       MsgIcon::Warning, QStringLiteral("Aviso")};
+
+// The question before the history is read: caption and buttons as the operator sees them.
+const kdv::test::ExpectedBox kPergunta{QStringLiteral("Confirma Atualização de Senha?"),
+                                       MsgIcon::Question, QStringLiteral("Alteração de Senha"),
+                                       MsgButton::Yes | MsgButton::No};
+
 }  // namespace
 
 class TestSenha : public QObject {
@@ -105,6 +114,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w_->dfSenha);
     }
 
+    // Each refusal with the focus it leaves; where two checks fail at once, the first in the
+    // order new, confirmation, equality, rule, history speaks.
     void refusalsLeaveTheRowUnchanged_data() {
         QTest::addColumn<QString>("nova");
         QTest::addColumn<QString>("confirma");
@@ -112,29 +123,38 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("cleared");
         QTest::addColumn<int>("icon");
-        QTest::newRow("new missing") << ""
-                                     << "x"
-                                     << "Preenchimento obrigatório!"
-                                     << "Nova Senha" << false << int(MsgIcon::Error);
-        QTest::newRow("confirmation missing") << "nova#1"
-                                              << ""
-                                              << "Preenchimento obrigatório!"
-                                              << "Confirma Senha" << false << int(MsgIcon::Error);
-        QTest::newRow("confirmation differs") << "nova#1"
-                                              << "nova#2"
-                                              << "Senha confirmada incorreta!"
-                                              << "Aviso" << false << int(MsgIcon::Error);
+        QTest::addColumn<QString>("focus");
+        const QString obrigatorio = QStringLiteral("Preenchimento obrigatório!");
+        const QString incorreta = QStringLiteral("Senha confirmada incorreta!");
+        const QString repetida =
+            QStringLiteral("Senha já cadastrada anteriormente. Digite uma nova senha!");
+        const int erro = int(MsgIcon::Error);
+        const int aviso = int(MsgIcon::Warning);
+        QTest::newRow("new missing")
+            << ""
+            << "x" << obrigatorio << "Nova Senha" << false << erro << "dfSenha";
+        QTest::newRow("both missing")
+            << ""
+            << "" << obrigatorio << "Nova Senha" << false << erro << "dfSenha";
+        QTest::newRow("confirmation missing")
+            << "nova#1"
+            << "" << obrigatorio << "Confirma Senha" << false << erro << "dfConfSenha";
+        QTest::newRow("confirmation missing, new fails the rule")
+            << "abc"
+            << "" << obrigatorio << "Confirma Senha" << false << erro << "dfConfSenha";
+        QTest::newRow("confirmation differs")
+            << "nova#1"
+            << "nova#2" << incorreta << "Aviso" << false << erro << "dfConfSenha";
+        QTest::newRow("differ, both fail the rule")
+            << "abc"
+            << "abd" << incorreta << "Aviso" << false << erro << "dfConfSenha";
         QTest::newRow("rule fails")
             << "novaxx"
-            << "novaxx" << kRegra << "Atenção" << true << int(MsgIcon::Warning);
+            << "novaxx" << kRegra << "Atenção" << true << aviso << "dfSenha";
         QTest::newRow("current password")
-            << kHistorico[0] << kHistorico[0]
-            << "Senha já cadastrada anteriormente. Digite uma nova senha!"
-            << "Aviso" << true << int(MsgIcon::Warning);
+            << kHistorico[0] << kHistorico[0] << repetida << "Aviso" << true << aviso << "dfSenha";
         QTest::newRow("fourth-previous password")
-            << kHistorico[4] << kHistorico[4]
-            << "Senha já cadastrada anteriormente. Digite uma nova senha!"
-            << "Aviso" << true << int(MsgIcon::Warning);
+            << kHistorico[4] << kHistorico[4] << repetida << "Aviso" << true << aviso << "dfSenha";
     }
     void refusalsLeaveTheRowUnchanged() {
         QFETCH(QString, nova);
@@ -143,8 +163,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, cleared);
         QFETCH(int, icon);
+        QFETCH(QString, focus);
         if (message.startsWith(QStringLiteral("Senha já")))
-            f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+            f_->messages.answer(MsgButton::Yes, kPergunta);
         f_->messages.answer(MsgButton::Ok, message);
         QTest::keyClicks(w_->dfSenha, nova);
         QTest::keyClicks(w_->dfConfSenha, confirma);
@@ -157,11 +178,14 @@ private slots:
         QCOMPARE(int(f_->messages.shown().last().icon), icon);
         QVERIFY(!w_->isClosed());
         QCOMPARE(w_->dfSenha->text().isEmpty(), cleared || nova.isEmpty());
+        QCOMPARE(w_->dfConfSenha->text().isEmpty(), cleared || confirma.isEmpty());
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(history(), kHistorico);
     }
 
     void answeringNoChangesNothing() {
-        f_->messages.answer(MsgButton::No, QStringLiteral("Confirma Atualização de Senha?"));
+        f_->messages.answer(MsgButton::No, kPergunta);
         QTest::keyClicks(w_->dfSenha, QStringLiteral("nova#1"));
         QTest::keyClicks(w_->dfConfSenha, QStringLiteral("nova#1"));
         w_->pbOk->click();
@@ -187,8 +211,8 @@ private slots:
                 w_->NomeAcesso = QStringLiteral("DEMO");
                 w_->show();
             }
-            f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
-            f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+            f_->messages.answer(MsgButton::Yes, kPergunta);
+            f_->messages.answer(MsgButton::Ok, kAlterada);
             QTest::keyClicks(w_->dfSenha, nova);
             QTest::keyClicks(w_->dfConfSenha, nova);
             w_->pbOk->click();
@@ -209,8 +233,8 @@ private slots:
     // the same letters typed, which the field upper-cases.
     void historyComparedLetterForLetter() {
         f_->exec(QStringLiteral("UPDATE OP SET DSSENHA3 = 'antes#3' WHERE CDOP = 1"));
-        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
-        f_->messages.answer(MsgButton::Ok, QStringLiteral("Senha Alterada com Sucesso!"));
+        f_->messages.answer(MsgButton::Yes, kPergunta);
+        f_->messages.answer(MsgButton::Ok, kAlterada);
         QTest::keyClicks(w_->dfSenha, QStringLiteral("antes#3"));
         QTest::keyClicks(w_->dfConfSenha, QStringLiteral("antes#3"));
         w_->pbOk->click();
@@ -224,11 +248,12 @@ private slots:
         // the history reads, the update cannot run
         f_->exec(QStringLiteral("ALTER TABLE OP DROP COLUMN DTALTERSENHA"));
         f_->messages.answerAllWithDefault(true);
-        f_->messages.answer(MsgButton::Yes, QStringLiteral("Confirma Atualização de Senha?"));
+        f_->messages.answer(MsgButton::Yes, kPergunta);
         QTest::keyClicks(w_->dfSenha, QStringLiteral("nova#1"));
         QTest::keyClicks(w_->dfConfSenha, QStringLiteral("nova#1"));
         w_->pbOk->click();
         QCOMPARE(f_->messages.texts().last(), QStringLiteral("Não foi possível Alterar a Senha!"));
+        QCOMPARE(f_->messages.shown().last().caption, QStringLiteral("Aviso"));
         QVERIFY(!w_->isClosed());
         QCOMPARE(w_->dfSenha->text(), QStringLiteral("NOVA#1"));
         QCOMPARE(history(), kHistorico);
