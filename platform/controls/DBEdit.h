@@ -27,7 +27,15 @@ public:
     using InputFilter = std::function<QString(const QString&)>;
     void setInputFilter(InputFilter filter) { inputFilter_ = std::move(filter); }
 
+    // An edit that cannot be seen (a page not shown, a window not shown yet) takes its field's text
+    // at once, signals included, but lays the text out (shapes it) only when it is shown or is
+    // asked what it shows: meanwhile it echoes nothing. These tell the edit as it will be seen.
+    QString displayText() const;
+    EchoMode echoMode() const;
+    void setEchoMode(EchoMode mode);
+
 protected:
+    bool event(QEvent* event) override;
     // The text the field gets from the control, and the text shown for the field's value.
     virtual QVariant valueFromText(const QString& text) const;
     virtual QString textFromValue(const data::Field& field) const;
@@ -36,6 +44,8 @@ protected:
 private:
     void userEdited(const QString& text);
     void editingDone();
+    // The text laid out as the edit shows it, after it was kept unseen.
+    void layOutText() const;
 
     FieldDataLink link_;
     bool unwritten_ = false;  // typed text the field did not take yet
@@ -48,6 +58,11 @@ private:
         QString mask;
     };
     std::optional<Shown> shown_;
+    // Kept without echo while unseen; the input hints to give back with the echo, and those the
+    // edit took without it.
+    mutable bool unseen_ = false;
+    Qt::InputMethodHints hintsWhileSeen_;
+    Qt::InputMethodHints hintsUnseen_;
 };
 
 }  // namespace kdv::controls

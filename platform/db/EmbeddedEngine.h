@@ -62,12 +62,13 @@ private:
     qint64 scopeIdentity_ = 0;
     int procedureDepth_ = 0;
     // The plans of the last few batch texts, without hashing them: a loop runs one text again
-    // and again, a window's data sets a handful of texts in turn.
+    // and again, a window opening a record a dozen texts in turn (its data sets, lists and
+    // research list), all of which must fit: texts run in turn in fewer slots all miss.
     struct RecentPlan {
         QString sql;
         std::shared_ptr<const BatchPlan> plan;
     };
-    std::array<RecentPlan, 8> recent_;
+    std::array<RecentPlan, 16> recent_;
     size_t lastRecent_ = 0;  // the one found or made last
     size_t nextRecent_ = 0;  // the one to make room next
     // Runs under way (a procedure's or a function's statements run inside another), and the

@@ -139,7 +139,7 @@ private:
     sqlite3* db_ = nullptr;
     HandleLock mutex_;
     QHash<QByteArray, CachedStatement*> statements_;  // the kept ones, idle or busy
-    std::array<CachedStatement*, 8> recent_{};        // the last kept ones released
+    std::array<CachedStatement*, 16> recent_{};       // the last kept ones released (as plans)
     size_t lastRecent_ = 0;                           // the one found last
     size_t nextRecent_ = 0;                           // the one to make room next
     QHash<QString, bool> identity_;

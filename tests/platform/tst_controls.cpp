@@ -777,6 +777,87 @@ private slots:
         QVERIFY(!habilitacao.enabledWhenSettled(campo));
     }
 
+    // An edit on a page not shown holds each record's text at once (for whoever reads it through
+    // the plain edit too) and, once its page is shown, shows it exactly as an edit that was
+    // always in view: the same text, echo, input hints and pixels; masks and dates too. A mask
+    // gives the edit a text before its hints are set, the plain edit only when it is bound.
+    void editsOnAPageNotShown_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("shown");  // the three records as shown
+        QTest::newRow("plain") << QString() << "NOME" << QStringList{"Ana", "Beto", "Carla"};
+        QTest::newRow("masked") << "00.000;0;_"
+                                << "ID" << QStringList{"1_.___", "2_.___", "3_.___"};
+        QTest::newRow("date") << "date"
+                              << "DTINCL" << QStringList{"02/01/2024", "03/01/2024", "04/01/2024"};
+    }
+    void editsOnAPageNotShown() {
+        QFETCH(QString, mask);
+        QFETCH(QString, field);
+        QFETCH(QStringList, shown);
+        for (int id = 1; id <= 3; ++id)
+            kdv::test::DataSetFixture::exec(
+                QStringLiteral("UPDATE TESTE SET DTINCL = '2024-01-0%1 00:00:00.000' WHERE ID = %2")
+                    .arg(id + 1)
+                    .arg(id)
+                    .toUtf8()
+                    .constData());
+        ds_->close();
+        ds_->open();
+        QTabWidget paginas;
+        paginas.resize(400, 120);
+        auto* vista = new QWidget;
+        auto* outra = new QWidget;
+        paginas.addTab(vista, "vista");
+        paginas.addTab(outra, "outra");
+        const auto faz = [&](QWidget* pagina) -> DBEdit* {
+            DBEdit* e = nullptr;
+            if (mask == "date") {
+                e = new DBDateText(pagina);
+            } else if (!mask.isEmpty()) {
+                auto* m = new DBMaskEdit(pagina);
+                m->setEditMask(mask);
+                e = m;
+            } else {
+                e = new DBEdit(pagina);
+            }
+            e->setGeometry(4, 4, 200, 24);
+            e->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhDigitsOnly);
+            e->setDataSource(ds_.get(), field);
+            return e;
+        };
+        DBEdit* aVista = faz(vista);
+        DBEdit* escondido = faz(outra);
+        QLineEdit* simples = escondido;
+        QStringList lidos;
+        connect(escondido, &QLineEdit::textChanged, this, [&](const QString& t) { lidos << t; });
+        paginas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&paginas));
+
+        for (int r = 0; r < 3; ++r) {
+            ds_->setRecNo(r + 1);
+            QCOMPARE(simples->text(), aVista->text());
+            QCOMPARE(simples->isModified(), aVista->isModified());
+            // Shown again, and again after the next record moved it unseen.
+            paginas.setCurrentIndex(1);
+            QCOMPARE(simples->displayText(), shown[r]);
+            QCOMPARE(simples->echoMode(), QLineEdit::Normal);
+            QCOMPARE(simples->inputMethodHints(), Qt::ImhNoAutoUppercase | Qt::ImhDigitsOnly);
+            QCOMPARE(simples->testAttribute(Qt::WA_InputMethodEnabled),
+                     aVista->testAttribute(Qt::WA_InputMethodEnabled));
+            QCOMPARE(simples->cursorPosition(), aVista->cursorPosition());
+            const QImage visto = escondido->grab().toImage();
+            paginas.setCurrentIndex(0);
+            QCOMPARE(aVista->displayText(), shown[r]);
+            QCOMPARE(visto, aVista->grab().toImage());
+        }
+        // Read through the edit's own type it is the text shown, also before the page is shown.
+        ds_->first();
+        QCOMPARE(escondido->displayText(), shown[0]);
+        QCOMPARE(escondido->echoMode(), QLineEdit::Normal);
+        QVERIFY(lidos.isEmpty());
+    }
+
     // Controls made, rebound and freed while the data set tells its controls of a move: one freed
     // is not told again, the others each once, one bound meanwhile from the next change on.
     void controlsChangedDuringARefresh() {

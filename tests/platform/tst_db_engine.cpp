@@ -536,8 +536,9 @@ private slots:
     // time: each answers its own value; so does one text object run again.
     void textsRunInTurnAnswerEachTheirOwn() {
         for (int round = 0; round < 3; ++round)
-            for (int i = 0; i < 10; ++i)
-                QCOMPARE(rowsText(db().execute(QStringLiteral("SELECT %1 AS n").arg(i))),
+            for (int i = 0; i < 20; ++i)
+                QCOMPARE(rowsText(db().execute(
+                             QStringLiteral("SELECT %1 AS n").arg(i, 2, 10, QLatin1Char('0')))),
                          QString::number(i));
         const QString again = QStringLiteral("SELECT 'a' AS n");
         QCOMPARE(rowsText(db().execute(again)), QStringLiteral("a"));

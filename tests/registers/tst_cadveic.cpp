@@ -616,6 +616,48 @@ private slots:
         }
     }
 
+    // The operator clicks from page to page with the focus in the vehicle's plate: the focus
+    // follows into each page's first control. Entering the owner's document shows its digits
+    // without the mask and leaves the record as it was; leaving the tracking company on the way
+    // puts the record in edit.
+    void paginasComOFoco_data() {
+        QTest::addColumn<QStringList>("paginas");
+        QTest::addColumn<bool>("editando");
+        QTest::newRow("Proprietário") << QStringList{"Proprietário"} << false;
+        QTest::newRow("Rastreador, Proprietário")
+            << QStringList{"Rastreador", "Proprietário"} << true;
+        QTest::newRow("Proprietário, Veículo, Proprietário")
+            << QStringList{"Proprietário", "Veículo", "Proprietário"} << false;
+    }
+    void paginasComOFoco() {
+        QFETCH(QStringList, paginas);
+        QFETCH(bool, editando);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        QApplication::setActiveWindow(area_.get());
+        QVERIFY(QTest::qWaitForWindowActive(area_.get()));
+        w->dfPlaca->setFocus(Qt::MouseFocusReason);
+        QVERIFY(w->dfPlaca->hasFocus());
+        QTabBar* abas = w->pg->tabBar();
+        for (const QString& pagina : paginas) {
+            int i = 0;
+            while (i < abas->count() && abas->tabText(i).remove(QLatin1Char('&')) != pagina)
+                ++i;
+            QVERIFY2(i < abas->count(), qPrintable(pagina));
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(i).center());
+            assenta();
+        }
+        QVERIFY(w->dfCGCCPF->hasFocus());
+        // What the edit itself shows, as painted.
+        const QLineEdit* documento = w->dfCGCCPF;
+        QCOMPARE(documento->echoMode(), QLineEdit::Normal);
+        QCOMPARE(documento->displayText(), QStringLiteral("34567891228"));
+        QCOMPARE(w->QueryPri->state(),
+                 editando ? data::DataSetState::Edit : data::DataSetState::Browse);
+        QCOMPARE(w->qProp->state(), data::DataSetState::Browse);
+        QCOMPARE(w->pbSalva->isEnabled(), editando);
+        QCOMPARE(w->pbNovo->isEnabled(), !editando);
+    }
+
     // The owner's phone pair, the transport licence and the alienator stop the save.
     void checagensDoDono_data() {
         QTest::addColumn<QString>("caso");
