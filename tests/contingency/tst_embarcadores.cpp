@@ -371,6 +371,15 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliEmbHist")), 1);
         QCOMPARE(nomesPreenchidos(filho(w, "grdEmbarcadoresVinc")),
                  QStringList{"ALFA EMBARCADORA"});
+
+        // A later link and save: only the new action reaches the history.
+        atual(filho(w, "grdEmbarcadoresDisp"), QStringLiteral("GAMA EMBARCADORA"));
+        clica(w, "actEmbVinculaUm");
+        salva(w);
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliEmbHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliEmbHist),
+                         (QStringList{QStringLiteral("11|301|7|agora|Inser??o"),
+                                      QStringLiteral("11|303|7|agora|Inser??o")}));
     }
 
     // The areas a save keeps are those of the shippers linked to this rule: an area whose
@@ -529,34 +538,43 @@ private slots:
         QTest::addColumn<QStringList>("marcados");
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QStringList>("oferecidas");
+        QTest::addColumn<QString>("outroVinculo");  // a link of rule 11 besides ALFA's to rule 12
         const QStringList todas{"AREA DE ALFA", "AREA DE BETA", "AREA SEM EMBARCADOR",
                                 "D'AGUA AREA", "PADRAO UM"};
-        QTest::newRow("regra sem embarcadores") << 11 << QStringList() << QString() << todas;
+        QTest::newRow("regra sem embarcadores")
+            << 11 << QStringList() << QString() << todas << QString();
         QTest::newRow("regra com embarcador")
-            << 12 << QStringList() << QString() << QStringList{"AREA DE ALFA", "PADRAO UM"};
-        QTest::newRow("embarcador marcado") << 11 << QStringList{"BETA EMBARCADORA"} << QString()
-                                            << QStringList{"AREA DE BETA", "PADRAO UM"};
+            << 12 << QStringList() << QString() << QStringList{"AREA DE ALFA", "PADRAO UM"}
+            << QString();
+        QTest::newRow("embarcador marcado")
+            << 11 << QStringList{"BETA EMBARCADORA"} << QString()
+            << QStringList{"AREA DE BETA", "PADRAO UM"} << QString();
         QTest::newRow("dois marcados e nome")
             << 11 << QStringList{"BETA EMBARCADORA", "GAMA EMBARCADORA"} << QStringLiteral("'a")
-            << QStringList{"D'AGUA AREA"};
-        QTest::newRow("nome com aspas")
-            << 11 << QStringList() << QStringLiteral(" d'agua ") << QStringList{"D'AGUA AREA"};
+            << QStringList{"D'AGUA AREA"} << QString();
+        QTest::newRow("nome com aspas") << 11 << QStringList() << QStringLiteral(" d'agua ")
+                                        << QStringList{"D'AGUA AREA"} << QString();
         QTest::newRow("nome no meio") << 11 << QStringList() << QStringLiteral("de")
-                                      << QStringList{"AREA DE ALFA", "AREA DE BETA"};
+                                      << QStringList{"AREA DE ALFA", "AREA DE BETA"} << QString();
         QTest::newRow("curinga é texto")
-            << 11 << QStringList() << QStringLiteral("%") << QStringList();
+            << 11 << QStringList() << QStringLiteral("%") << QStringList() << QString();
         QTest::newRow("padrão só pelo nome")
             << 12 << QStringList{"GAMA EMBARCADORA"} << QStringLiteral("padrao")
-            << QStringList{"PADRAO UM"};
+            << QStringList{"PADRAO UM"} << QString();
+        // BETA linked to rule 11 only: its area is not rule 12's to take.
+        QTest::newRow("embarcador de outra regra")
+            << 12 << QStringList() << QString() << QStringList{"AREA DE ALFA", "PADRAO UM"}
+            << QStringLiteral(", (11, 302)");
     }
     void fontes() {
         QFETCH(int, regra);
         QFETCH(QStringList, marcados);
         QFETCH(QString, nome);
         QFETCH(QStringList, oferecidas);
-        exec(
-            QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES (12, "
-                           "301)"));
+        QFETCH(QString, outroVinculo);
+        exec(QStringLiteral("INSERT INTO GerRiscoCliEmb (cdGerRiscoCli, cdEmbarcador) VALUES (12, "
+                            "301)") +
+             outroVinculo);
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, "
                            "cdAreaRisco) VALUES (101, 11, 8), (101, 12, 4), (102, 11, 2)"));
@@ -588,11 +606,12 @@ private slots:
     }
 
     // An area unlinked and saved is offered and no longer linked when the dialog opens again;
-    // the save clears the filters first, so a filter does not hide the unlinked area.
+    // the save clears the filters first, so a filter does not hide the unlinked area. Rule
+    // 12's link of the same area stays.
     void desvinculaSalvaRecarrega() {
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, "
-                           "cdAreaRisco) VALUES (101, 11, 2), (101, 11, 4)"));
+                           "cdAreaRisco) VALUES (101, 11, 2), (101, 11, 4), (101, 12, 2)"));
         {
             auto d = dialogo(11);
             QCOMPARE(nomesPreenchidos(d->sgVinculadas),
@@ -619,11 +638,34 @@ private slots:
             QCOMPARE(d->edtAreaRisco->text(), QString());
         }
         QCOMPARE(areasDaRegra(11), QList<int>{4});
+        QCOMPARE(areasDaRegra(12), QList<int>{2});
         QCOMPARE(historicoAreas(),
                  (QList<QVariantList>{{11, 2, QStringLiteral("Desvinculação"), 7}}));
         auto d = dialogo(11);
         QCOMPARE(nomesPreenchidos(d->sgVinculadas), QStringList{"AREA SEM EMBARCADOR"});
         QVERIFY(nomesPreenchidos(d->sgDisponiveis).contains(QStringLiteral("AREA DE ALFA")));
+    }
+
+    // Areas unlinked in the window come back to the offer under the shipper filter like the
+    // others: a default area and an area of ALFA, unlinked, are not offered for BETA.
+    void desvinculadasPeloFiltro() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, "
+                           "cdAreaRisco) VALUES (101, 11, 1), (101, 11, 2)"));
+        auto d = dialogo(11);
+        caixas_->answer(MsgButton::Yes, kConfirmaTodas);
+        clica(d.get(), "BtnAllLeft");
+        confereCaixas();
+        QCOMPARE(d->AreasDesvinculadas, (QStringList{"2", "1"}));
+        for (int i = 0; i < d->cbEmbarcador->count(); ++i)
+            d->cbEmbarcador->setChecked(i, d->cbEmbarcador->itemText(i) == "BETA EMBARCADORA");
+        clica(d.get(), "BtnPesquisar");
+        QCOMPARE(nomesPreenchidos(d->sgDisponiveis), QStringList{"AREA DE BETA"});
+        clica(d.get(), "btnLimpar");
+        QCOMPARE(nomesPreenchidos(d->sgDisponiveis),
+                 (QStringList{"AREA DE ALFA", "AREA DE BETA", "AREA SEM EMBARCADOR", "D'AGUA AREA",
+                              "PADRAO UM"}));
+        confereCaixas();
     }
 
     // Linking an unlinked area again before the save takes it out of the unlinked ones: the

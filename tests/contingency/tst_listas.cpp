@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(nomes(filho(w, "sgSrc")), (QStringList{"ARROZ", "CAFÉ", "MILHO"}));
     }
 
+    // A product another rule has is linked to this rule too: the stored links looked at are the
+    // rule's own.
+    void produtoDeOutraRegra() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, "
+                           "CdOp) VALUES (3, 12, 3, 3)"));
+        exec(QStringLiteral(
+            "INSERT INTO Contador (nmCampo, vlContador) VALUES ('CDGERRISCOPROD', 40)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        seleciona(filho(w, "sgSrc"), {"CAFÉ"});
+        clica(w, "pbODUmProd");
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoProd, cdGerRiscoCli, cdProd FROM "
+                                       "GerRiscoCliProd ORDER BY cdGerRiscoProd")),
+                 (QList<QVariantList>{{3, 12, 3}, {41, 11, 3}}));
+    }
+
     // The product tab's hints: the four moves, both lists and the customer-products button.
     void dicasDosProdutos() {
         auto* w = abre(101, 11);
@@ -654,6 +672,44 @@ private slots:
                                        1, QVariant()}}));
     }
 
+    // Another rule's links neither hide a transporter from this rule's offer nor stand for this
+    // rule's links; this rule's save leaves them as they are.
+    void transportadorasDeOutraRegra() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+            "flSituacao, cdOpExclusao, dtExclusao) VALUES (12, 60, 3, '2026-01-01 00:00:00.000', "
+            "1, NULL, NULL), (12, 80, 3, '2026-01-01 00:00:00.000', 2, 4, "
+            "'2026-01-06 08:00:00.000')"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* disp = filho(w, "vsgTranspCliente");
+        auto* vinc = filho(w, "vsgTranspRegra");
+        QCOMPARE(nomes(vinc), QStringList{""});
+        QCOMPARE(nomes(disp), (QStringList{"ANTIGA", "RODOVALE", "RODOVALE FILIAL", "VIA NORTE"}));
+        seleciona(disp, {"ANTIGA", "VIA NORTE"});
+        clica(w, "pbODUmTransp");
+        salva(w);
+        const QString sql = QStringLiteral(
+            "SELECT CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, flSituacao, cdOpExclusao, "
+            "dtExclusao FROM GerRiscoCliTransp ORDER BY CdGerRiscoCli, cdTransp");
+        const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0));
+        const QDateTime jan1(QDate(2026, 1, 1), QTime(0, 0));
+        const QDateTime jan6(QDate(2026, 1, 6), QTime(8, 0));
+        const QVariantList doze60{12, 60, 3, jan1, 1, QVariant(), QVariant()};
+        const QVariantList doze80{12, 80, 3, jan1, 2, 4, jan6};
+        QCOMPARE(linhas(sql), (QList<QVariantList>{{11, 60, 7, agora, 1, QVariant(), QVariant()},
+                                                   {11, 80, 7, agora, 1, QVariant(), QVariant()},
+                                                   doze60,
+                                                   doze80}));
+
+        clica(w, "pbDOTudoTransp");
+        salva(w);
+        QCOMPARE(
+            linhas(sql),
+            (QList<QVariantList>{
+                {11, 60, 7, agora, 2, 7, agora}, {11, 80, 7, agora, 2, 7, agora}, doze60, doze80}));
+    }
+
     // Linking a removed transporter relinks its row and keeps its removal columns; unlinking
     // all marks every active link, and links removed earlier keep their own stamps.
     void transportadorasRegraGravada() {
@@ -928,7 +984,10 @@ private slots:
     }
 
     // Two selected products removed at once; all removed, then one linked again and saved.
+    // Another customer's products stay as they are and do not count as this customer's.
     void dialogoRemocoes() {
+        exec(QStringLiteral("INSERT INTO CliProd (cdCli, cdProd) VALUES (102, 1), (102, 2)"));
+        exec(QStringLiteral("INSERT INTO CliProdNaoPerm (cdCli, cdProd) VALUES (102, 5)"));
         // Each removal asks first, No by default.
         const auto pergunta = [](const char* texto) {
             return kdv::test::ExpectedBox{.text = QString::fromUtf8(texto),
@@ -967,7 +1026,9 @@ private slots:
         clica(d.get(), "pbDOTudoProd");
         confereCaixas();
         QCOMPARE(permitidos(101), QList<QVariantList>{});
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CliProdNaoPerm")).toInt(), 0);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd FROM CliProdNaoPerm")),
+                 (QList<QVariantList>{{102, 5}}));
+        QCOMPARE(permitidos(102), (QList<QVariantList>{{1}, {2}}));
         QCOMPARE(nomes(d->sgSrc),
                  (QStringList{"ARROZ", "CAFÉ", "DOCES", "ERVAS", "FARINHA", "MILHO", "MILHO"}));
         QVERIFY(!d->pbSalva->isEnabled());

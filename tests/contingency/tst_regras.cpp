@@ -755,6 +755,9 @@ private slots:
         clica(caixa(w, "flOperaEmbarque"));
         QVERIFY(w->cmbOpRastr->isEnabled());
         QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled());
+        // The box unticked leaves its minutes off.
+        QWidget* minutos = w->controle(QStringLiteral("vlTempoSemPosicao"));
+        QVERIFY(!minutos->isEnabled());
         QVERIFY(w->conteudoAba(QStringLiteral("tsRastreamento"))->isEnabled());
 
         // Tracking off: the type, the operation and the AE-blocking columns are emptied.
@@ -768,6 +771,7 @@ private slots:
         QVERIFY(!caixa(w, "flOperaEmbarque")->isEnabled());
         QVERIFY(!w->lkpTipoRastreamento->isEnabled());
         QVERIFY(!caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled());
+        QVERIFY(!minutos->isEnabled());
         QVERIFY(!w->conteudoAba(QStringLiteral("tsRastreamento"))->isEnabled());
 
         // The route.

@@ -1592,6 +1592,13 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI, CDOP FROM "
                                        "CMDREGRANPERMHORARIO ORDER BY CDCOMANDO")),
                  (QList<QVariantList>{{5, 12, 4}, {6, 12, 4}}));
+        // A command the other rule forbids is added to this one without a word.
+        QVERIFY(c.qryCMDDisp->locate({QStringLiteral("CDCOMANDO")}, {6}));
+        c.pbEmpODum->click();
+        QCOMPARE(nomesComandos(c.qryCMDSel), QStringList{"SIRENE"});
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI, CDOP FROM "
+                                       "CMDREGRANPERMHORARIO ORDER BY CDCOMANDO, CDGERRISCOCLI")),
+                 (QList<QVariantList>{{5, 12, 4}, {6, 11, 3}, {6, 12, 4}}));
         confereCaixas();
     }
 

@@ -526,6 +526,10 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (11, 1, 1), (11, 1, "
                            "3)"));
+        // Another rule's rows are not the save's to rewrite.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (21, 3, 4, 2, NULL, NULL)"));
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca VALUES (21, 3, 2)"));
         auto* w = abre(101, 11);
         QVERIFY(em<QCheckBox>(w, "ckEscolta")->isChecked());
         QVERIFY(em<QCheckBox>(w, "ckTrEscoltaTrava")->isChecked());
@@ -537,11 +541,21 @@ private slots:
         confereCaixas();
         QCOMPARE(medidas(11), (QList<QVariantList>{{1, 3, 2}}));
         QCOMPARE(trocas(11), (QList<QVariantList>{{1, 3}}));
-        QCOMPARE(valor(QStringLiteral("SELECT dtIncl FROM GerRiscoCliSegAdicional")).toString(),
+        QCOMPARE(valor(QStringLiteral("SELECT dtIncl FROM GerRiscoCliSegAdicional WHERE "
+                                      "cdGerRiscoCli = 11"))
+                     .toString(),
                  QStringLiteral("2026-03-10T11:00:00.000"));
         KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliSegAdicional,
-                         kdv::test::readRows(kdv::test::rows::GerRiscoCliSegAdicional),
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliSegAdicional,
+                                             QStringLiteral("cdGerRiscoCli = 11")),
                          QStringList{QStringLiteral("11|1|3|2|agora|agora")});
+        QCOMPARE(linhas(QStringLiteral("SELECT cdSegAdicional, vlMinSegAdicional, "
+                                       "vlAcaoSegAdicional FROM GerRiscoCliSegAdicional WHERE "
+                                       "cdGerRiscoCli = 21")),
+                 (QList<QVariantList>{{3, 4, 2}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdSegAdicional, cdSegAdicionalTroca FROM "
+                                       "GerRiscoCliSegAdicionalTroca WHERE cdGerRiscoCli = 21")),
+                 (QList<QVariantList>{{3, 2}}));
     }
 
     // "Viagem logística" over ticked tracking alerts: the question names them; Yes writes the
@@ -861,6 +875,36 @@ private slots:
                  comCliente ? kdv::ui::applicationTitle() : QStringLiteral("Atenção"));
     }
 
+    // "Cliente utiliza rota dinâmica." shows the window's own customer's flag, ticked for 1
+    // only; customer 1 (the installation's first) has dynamic routes.
+    void rotaDinamicaDoCliente_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QVariant>("valor");  // customer 101's flag
+        QTest::addColumn<bool>("marcado");
+        QTest::newRow("nulo") << 101 << QVariant() << false;
+        QTest::newRow("0") << 101 << QVariant(0) << false;
+        QTest::newRow("1") << 101 << QVariant(1) << true;
+        QTest::newRow("2") << 101 << QVariant(2) << false;
+        QTest::newRow("cliente 1") << 1 << QVariant(0) << true;
+    }
+    void rotaDinamicaDoCliente() {
+        QFETCH(int, cliente);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, marcado);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (1, 'J', '11111111000191', 'PRIMEIRO')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao, flUtilizaRotaDinamica) "
+                           "VALUES (1, 1, 1)"));
+        exec(QStringLiteral("UPDATE CLIENTE SET flUtilizaRotaDinamica = %1 WHERE cdCli = 101")
+                 .arg(valor.isNull() ? QStringLiteral("NULL") : valor.toString()));
+        auto* w = abre(cliente, 0);
+        QVERIFY(w);
+        QCOMPARE(w->ckbClienteUtilizaRotaDinam->isChecked(), marcado);
+        QVERIFY(!w->ckbClienteUtilizaRotaDinam->isEnabled());
+    }
+
     // A customer without dynamic routes: every route option and the risk areas are off, and a
     // rule edited under it loses its reconstruction and stops.
     void semRotaDinamica() {
@@ -1120,6 +1164,21 @@ private slots:
         settle();
         QVERIFY(w->editando());
         QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flValidaCheckList")).isNull());
+    }
+
+    // Customer 1 (the installation's first) with the service contracted: both enabled.
+    void checkListDoClienteUm() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (1, 'J', '11111111000191', 'PRIMEIRO')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (1, 1)"));
+        checkListContratado();
+        exec(QStringLiteral("UPDATE FATCONTRATO SET CDCLI = 1"));
+        exec(QStringLiteral("UPDATE GerRiscoCli SET CdCli = 1 WHERE cdGerRiscoCli = 21"));
+        auto* w = abre(1, 21);
+        QVERIFY(w);
+        QVERIFY(w->btLimparChecklist->isEnabled());
+        QVERIFY(w->controle(QStringLiteral("flValidaCheckList"))->isEnabled());
     }
 
     // With the service contracted, the choice and its reset follow the alter or the delete

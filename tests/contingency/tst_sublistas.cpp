@@ -110,6 +110,11 @@ std::function<int(QDialog&)> rotas(const QStringList& mover, bool entrando = tru
 }
 
 // A grid cell typed as the operator would.
+const kdv::test::ExpectedBox kRepetido{.text = QStringLiteral("Registro já está no grid."),
+                                       .icon = kdv::ui::MsgIcon::Warning,
+                                       .caption = QStringLiteral("Atenção!"),
+                                       .buttons = kdv::ui::MsgButton::Ok};
+
 bool digita(kdv::forms::SubCadastro* l, int linha, int coluna, const QString& texto) {
     QAbstractItemModel* m = l->grade()->model();
     return m->setData(m->index(linha, coluna), texto, Qt::EditRole);
@@ -126,6 +131,38 @@ class TestSubListas : public QObject, protected AmbienteRegra {
         settle();
         confereCaixas();
         QVERIFY(w->RegraSalva);
+    }
+
+    // A new speed row given the type: refused with "Registro já está no grid." or taken with
+    // speed 90 and saved; then the rows written.
+    void novaLinhaDoTipo(TfrmCadContingencia* w, kdv::forms::SubCadastro* l, int tipo, bool aceito,
+                         const QList<QVariantList>& gravadas) {
+        const int ultima = l->grade()->model()->rowCount();
+        l->pbAdiciona()->click();
+        if (!aceito)
+            caixas_->answer(MsgButton::Ok, kRepetido);
+        QCOMPARE(digita(l, ultima, 0, QString::number(tipo)), aceito);
+        confereCaixas();
+        if (aceito) {
+            QVERIFY(digita(l, ultima, 1, QStringLiteral("90")));
+            l->dados()->post();
+            salva(w);
+        }
+        QCOMPARE(linhas(QStringLiteral("SELECT CDTPVEIC, VLVELOCEXCESSO, FLATIVO FROM "
+                                       "ControleVelTipoVeic ORDER BY CDCONTROLEVELTIPOVEIC")),
+                 gravadas);
+    }
+
+    // The page "Histórico" shown: each row's action and the given column.
+    static QStringList historicoMostrado(TfrmCadContingencia* w, int coluna) {
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsVelocidade"))->parentWidget());
+        w->pgVelocidade->setCurrentIndex(1);
+        auto* grade = filho<kdv::controls::DBGrid>(w, QStringLiteral("grdHistoricoVelocidade"));
+        QStringList acoes;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            acoes << grade->model()->index(r, 0).data().toString() + QLatin1Char(' ') +
+                         grade->model()->index(r, coluna).data().toString();
+        return acoes;
     }
 
     static void novaRegra(TfrmCadContingencia* w, bool recusada = false) {
@@ -467,6 +504,23 @@ private slots:
             1);
     }
 
+    // A stored place shows the names of its own country, state and city.
+    void lugaresGravadosPorNome() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliDest (cdGerRiscoDest, cdGerRiscoCli, CdPais, "
+                           "CdUF, CdOp) VALUES (6, 12, 1, 33, 3)"));
+        for (int regra : {11, 12}) {
+            auto* w = abre(101, regra);
+            QVERIFY(w);
+            QAbstractItemModel* m = (regra == 11 ? w->grdOrigem : w->grdDestino)->model();
+            QStringList vistos;
+            for (int c = 0; c < 3; ++c)
+                vistos << m->index(0, c).data().toString();
+            QCOMPARE(vistos, regra == 11 ? (QStringList{"BRASIL", "SP", "SÃO PAULO"})
+                                         : (QStringList{"BRASIL", "RJ", ""}));
+        }
+    }
+
     // A country alone is stored with no state and no city; a state without a city with no city.
     void lugares() {
         auto* w = abre(101, 12);
@@ -578,16 +632,27 @@ private slots:
         QVERIFY(!aberta("tsEscolta") && !aberta("tsComboio"));
     }
 
-    // The stretches follow the current route, with the route's support points offered in the
-    // route's order.
+    // The stretches follow the current route of the rule (rule 12's stretches of the same route
+    // are not shown), with the route's support points offered in the route's order.
     void trechosDaRota() {
-        exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 2)"));
+        exec(
+            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 2), "
+                           "(12, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO PontosEscolta (cdPontoEscolta, cdGerRiscoCli, cdRota, "
+                           "flArmada, cdApoioIni, cdApoioFim, CdOp) VALUES (9, 12, 1, 0, 1, 2, "
+                           "3)"));
+        exec(
+            QStringLiteral("INSERT INTO PontosComboio (cdPontoComboio, cdGerRiscoCli, cdRota, "
+                           "cdApoioIni, cdApoioFim, CdOp) VALUES (10, 12, 1, 1, 2, 3)"));
         auto* w = abre(101, 11);
         QVERIFY(w);
         kdv::forms::SubCadastro* rotas = lista(w, QStringLiteral("Rotas"));
         kdv::forms::SubCadastro* escolta = lista(w, QStringLiteral("Escolta"));
         QVERIFY(rotas->dados()->locate({QStringLiteral("cdRota")}, {1}));
         QCOMPARE(escolta->dados()->recordCount(), 1);
+        QCOMPARE(escolta->dados()->fieldByName(QStringLiteral("cdPontoEscolta")).asInteger(), 7);
+        QCOMPARE(lista(w, QStringLiteral("Comboio"))->dados()->recordCount(), 1);
         QCOMPARE(filho<QLineEdit>(w, QStringLiteral("edtRotaEscolta"))->text(),
                  QStringLiteral("ROTA A"));
         QCOMPARE(escolta->grade()->model()->index(0, 0).data().toString(),
@@ -1030,14 +1095,14 @@ private slots:
         QVERIFY(w);
         kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
         QVERIFY(!w->GetModificado());
+        // The row's own type chosen again is no change: nothing is asked or thrown away.
+        QVERIFY(digita(l, 0, 0, QStringLiteral("1")));
+        confereCaixas();
         QVERIFY(digita(l, 0, 1, QStringLiteral("95")));
         l->dados()->post();
         QVERIFY(w->GetModificado());
         l->pbAdiciona()->click();
-        caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Registro já está no grid."),
-                                        .icon = kdv::ui::MsgIcon::Warning,
-                                        .caption = QStringLiteral("Atenção!"),
-                                        .buttons = MsgButton::Ok});
+        caixas_->answer(MsgButton::Ok, kRepetido);
         QVERIFY(!digita(l, 1, 0, QStringLiteral("1")));
         confereCaixas();
         QCOMPARE(l->dados()->recordCount(), 1);
@@ -1054,23 +1119,30 @@ private slots:
     void tipoLivreAposExclusao_data() {
         QTest::addColumn<bool>("excluiGravada");
         QTest::addColumn<bool>("excluiNova");
+        QTest::addColumn<bool>("trocaNova");  // a new row's type changed from TOCO to 3
         QTest::addColumn<int>("tipo");
         QTest::addColumn<bool>("aceito");
         QTest::addColumn<QList<QVariantList>>("gravadas");  // type, speed, active
         const QList<QVariantList> intacta{{1, 80, 1}};
         QTest::newRow("gravada excluída, TRUCK")
-            << true << false << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
-        QTest::newRow("gravada mantida, TRUCK") << false << false << 1 << false << intacta;
+            << true << false << false << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
+        QTest::newRow("gravada mantida, TRUCK") << false << false << false << 1 << false << intacta;
         QTest::newRow("gravada excluída, TOCO")
-            << true << false << 2 << true << QList<QVariantList>{{1, 80, 0}, {2, 90, 1}};
+            << true << false << false << 2 << true << QList<QVariantList>{{1, 80, 0}, {2, 90, 1}};
         QTest::newRow("nova excluída, TOCO")
-            << false << true << 2 << true << QList<QVariantList>{{1, 80, 1}, {2, 90, 1}};
+            << false << true << false << 2 << true << QList<QVariantList>{{1, 80, 1}, {2, 90, 1}};
         QTest::newRow("nova e gravada excluídas, TRUCK")
-            << true << true << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
+            << true << true << false << 1 << true << QList<QVariantList>{{1, 80, 0}, {1, 90, 1}};
+        QTest::newRow("nova trocada, TOCO")
+            << false << false << true << 2 << true
+            << QList<QVariantList>{{1, 80, 1}, {3, 70, 1}, {2, 90, 1}};
+        QTest::newRow("nova trocada, o tipo novo")
+            << false << false << true << 3 << false << intacta;
     }
     void tipoLivreAposExclusao() {
         QFETCH(bool, excluiGravada);
         QFETCH(bool, excluiNova);
+        QFETCH(bool, trocaNova);
         QFETCH(int, tipo);
         QFETCH(bool, aceito);
         QFETCH(QList<QVariantList>, gravadas);
@@ -1090,22 +1162,80 @@ private slots:
             l->dados()->post();
             exclui->click();
         }
-        l->pbAdiciona()->click();
-        if (!aceito)
-            caixas_->answer(MsgButton::Ok, {.text = QStringLiteral("Registro já está no grid."),
-                                            .icon = kdv::ui::MsgIcon::Warning,
-                                            .caption = QStringLiteral("Atenção!"),
-                                            .buttons = MsgButton::Ok});
-        QCOMPARE(digita(l, ultima(), 0, QString::number(tipo)), aceito);
-        confereCaixas();
-        if (aceito) {
-            QVERIFY(digita(l, ultima(), 1, QStringLiteral("90")));
+        if (trocaNova) {
+            l->pbAdiciona()->click();
+            QVERIFY(digita(l, ultima(), 0, QStringLiteral("2")));
+            QVERIFY(digita(l, ultima(), 1, QStringLiteral("70")));
             l->dados()->post();
-            salva(w);
+            QVERIFY(digita(l, ultima(), 0, QStringLiteral("3")));
+            l->dados()->post();
         }
-        QCOMPARE(linhas(QStringLiteral("SELECT CDTPVEIC, VLVELOCEXCESSO, FLATIVO FROM "
-                                       "ControleVelTipoVeic ORDER BY CDCONTROLEVELTIPOVEIC")),
-                 gravadas);
+        novaLinhaDoTipo(w, l, tipo, aceito, gravadas);
+    }
+
+    // A changed speed is written to its own row only: the rule's other row and the other rule's
+    // row of the same type keep theirs, and the page "Histórico" shows this rule's rows only.
+    void alteracaoSoDaPropriaLinha() {
+        exec(
+            QStringLiteral("INSERT INTO ControleVelTipoVeic (cdgerriscocli, CDTPVEIC, "
+                           "VLVELOCEXCESSO, FLATIVO) VALUES (11, 2, 60, 1), (12, 1, 70, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO HISTCONTROLEVELTIPOVEIC (CDCONTROLEVELTIPOVEIC, CDOP, "
+                           "FLACAO, DTACAO, VLVELNOVA) SELECT CDCONTROLEVELTIPOVEIC, 7, 0, "
+                           "'2026-03-01 08:00:00', 70 FROM ControleVelTipoVeic WHERE "
+                           "cdgerriscocli = 12"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        QVERIFY(l->dados()->locate({QStringLiteral("CDTPVEIC")}, {1}));
+        QVERIFY(digita(l, l->dados()->recNo() - 1, 1, QStringLiteral("95")));
+        l->dados()->post();
+        salva(w);
+        QCOMPARE(linhas(QStringLiteral("SELECT cdgerriscocli, CDTPVEIC, VLVELOCEXCESSO, FLATIVO "
+                                       "FROM ControleVelTipoVeic ORDER BY "
+                                       "CDCONTROLEVELTIPOVEIC")),
+                 (QList<QVariantList>{{11, 1, 95, 1}, {11, 2, 60, 1}, {12, 1, 70, 1}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT C.cdgerriscocli, H.FLACAO, H.VLVELNOVA, "
+                                       "H.VLVELANTERIOR FROM HISTCONTROLEVELTIPOVEIC H INNER JOIN "
+                                       "ControleVelTipoVeic C ON C.CDCONTROLEVELTIPOVEIC = "
+                                       "H.CDCONTROLEVELTIPOVEIC ORDER BY H.DTACAO")),
+                 (QList<QVariantList>{{12, 0, 70, QVariant()}, {11, 1, 95, 80}}));
+
+        QVERIFY(l->dados()->locate({QStringLiteral("CDTPVEIC")}, {1}));
+        QCOMPARE(historicoMostrado(w, 3), QStringList{"ALTERA??O 95"});
+    }
+
+    // A refused type throws away every unwritten change; the types in use are then those of the
+    // rows left: the discarded new row's type is free, the restored stored row's type is not.
+    void tiposAposRecusa_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<QList<QVariantList>>("gravadas");  // type, speed, active
+        QTest::newRow("TOCO, da nova descartada")
+            << 2 << true << QList<QVariantList>{{1, 80, 1}, {2, 90, 1}};
+        QTest::newRow("TRUCK, da gravada restaurada")
+            << 1 << false << QList<QVariantList>{{1, 80, 1}};
+    }
+    void tiposAposRecusa() {
+        QFETCH(int, tipo);
+        QFETCH(bool, aceito);
+        QFETCH(QList<QVariantList>, gravadas);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Velocidades"));
+        const auto ultima = [l] { return l->grade()->model()->rowCount() - 1; };
+        filho(w, QStringLiteral("btnExcluirExcessoVeloc"))->click();
+        l->pbAdiciona()->click();
+        QVERIFY(digita(l, ultima(), 0, QStringLiteral("2")));
+        QVERIFY(digita(l, ultima(), 1, QStringLiteral("70")));
+        l->dados()->post();
+        l->pbAdiciona()->click();
+        caixas_->answer(MsgButton::Ok, kRepetido);
+        QVERIFY(!digita(l, ultima(), 0, QStringLiteral("2")));
+        confereCaixas();
+        QCOMPARE(l->dados()->recordCount(), 1);
+
+        novaLinhaDoTipo(w, l, tipo, aceito, gravadas);
     }
 
     // The history of a vehicle type: inclusion, change, removal, with the speeds before and
@@ -1153,14 +1283,8 @@ private slots:
         settle();
         QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
         settle();
-        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsVelocidade"))->parentWidget());
-        w->pgVelocidade->setCurrentIndex(1);
-        auto* grade = filho<kdv::controls::DBGrid>(w, QStringLiteral("grdHistoricoVelocidade"));
-        QStringList acoes;
-        for (int r = 0; r < grade->model()->rowCount(); ++r)
-            acoes << grade->model()->index(r, 0).data().toString() + QLatin1Char(' ') +
-                         grade->model()->index(r, 2).data().toString();
-        QCOMPARE(acoes, (QStringList{"INCLUS?O SETE", "ALTERA??O SETE", "EXCLUS?O SETE"}));
+        QCOMPARE(historicoMostrado(w, 2),
+                 (QStringList{"INCLUS?O SETE", "ALTERA??O SETE", "EXCLUS?O SETE"}));
         kdv::test::foto(*w, QStringLiteral("contingencia_historico_velocidade"));
     }
 

@@ -170,6 +170,8 @@ private slots:
     // and leaves the text at the save; one company may be in both texts; adding keeps the offer
     // and never lists a company twice; an empty list stores an empty text.
     void empresas() {
+        // A company of another customer only: not offered, though rule 11's text names it.
+        exec(QStringLiteral("INSERT INTO CliEmpRastr (cdCli, cdEmpRastrea) VALUES (102, 999)"));
         auto* w = abre(101, 11);
         QVERIFY(w);
         mostraEmpresas(w);
@@ -191,6 +193,9 @@ private slots:
             "SELECT dsValidaRastSatelital, dsValidaRastGPRS FROM GerRiscoCli WHERE cdGerRiscoCli "
             "= 11");
         QCOMPARE(linhas(textos), (QList<QVariantList>{{"|211|17803|", "|211|318|"}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT dsValidaRastSatelital, dsValidaRastGPRS FROM "
+                                       "GerRiscoCli WHERE cdGerRiscoCli = 12")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}}));
 
         clica(w, "btnExcTodasEmpTecGPRS");
         QCOMPARE(nomes(gprs), QStringList{""});
