@@ -666,9 +666,9 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
         const QDateTime agora = kdv::base::now();
         QElapsedTimer relogio;
         relogio.start();
+        QStringList mostrada(kColunas);  // the row as the list shows it, one row after the other
         for (int r = 1; r <= total; ++r) {
             const StringGrid& g = *dbgEmbarcadorDir;
-            QStringList mostrada(kColunas);
             for (int c = 0; c < kColunas; ++c)
                 mostrada[c] = g.cell(c, r);
             if (mostrada[kNome].trimmed().isEmpty()) {
