@@ -666,44 +666,62 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
         const QDateTime agora = kdv::base::now();
         QElapsedTimer relogio;
         relogio.start();
-        QStringList mostrada(kColunas);  // the row as the list shows it, one row after the other
-        for (int r = 1; r <= total; ++r) {
-            const StringGrid& g = *dbgEmbarcadorDir;
+        // The rows as the list shows them, read before the writes (the list is disabled while
+        // they run): the inserts then follow one another without the grid's code between them.
+        const StringGrid& g = *dbgEmbarcadorDir;
+        QList<QStringList> mostradas(total, QStringList(kColunas));
+        for (int r = 1; r <= total; ++r)
             for (int c = 0; c < kColunas; ++c)
-                mostrada[c] = g.cell(c, r);
+                mostradas[r - 1][c] = g.cell(c, r);
+        struct Escrita {
+            int linha;
+            int codigo;
+            QVariant integracao, freeTime, nrProposta, vlProposta;
+        };
+        QList<Escrita> escritas;
+        escritas.reserve(total);
+        for (int r = 1; r <= total; ++r) {
+            const QStringList& mostrada = mostradas[r - 1];
             if (mostrada[kNome].trimmed().isEmpty()) {
                 comoMostrados = false;
                 continue;
             }
-            const int codigo = mostrada[kCodigo].toInt();
-            const QString& sigla = mostrada[kSigla];
-            const QVariant integracao = mostrada[kFlIntegracao].toInt();
-            const QVariant freeTime = nuloSeZero(mostrada[kFreeTime], false);
-            const QVariant nrProposta = nuloSeZero(mostrada[kNrProposta], false);
-            const QVariant vlProposta = nuloSeZero(mostrada[kVlPropostaBruto], true);
-            const Params p{
-                {QStringLiteral("CLI"), cdCliente},    {QStringLiteral("EMB"), codigo},
-                {QStringLiteral("SIGLA"), sigla},      {QStringLiteral("AGORA"), agora},
-                {QStringLiteral("OP"), CodOperador},   {QStringLiteral("INTEG"), integracao},
-                {QStringLiteral("FREE"), freeTime},    {QStringLiteral("NRPROP"), nrProposta},
-                {QStringLiteral("VLPROP"), vlProposta}};
+            Escrita e{r - 1,
+                      mostrada[kCodigo].toInt(),
+                      mostrada[kFlIntegracao].toInt(),
+                      nuloSeZero(mostrada[kFreeTime], false),
+                      nuloSeZero(mostrada[kNrProposta], false),
+                      nuloSeZero(mostrada[kVlPropostaBruto], true)};
+            const Params p{{QStringLiteral("CLI"), cdCliente},
+                           {QStringLiteral("EMB"), e.codigo},
+                           {QStringLiteral("SIGLA"), mostrada[kSigla]},
+                           {QStringLiteral("AGORA"), agora},
+                           {QStringLiteral("OP"), CodOperador},
+                           {QStringLiteral("INTEG"), e.integracao},
+                           {QStringLiteral("FREE"), e.freeTime},
+                           {QStringLiteral("NRPROP"), e.nrProposta},
+                           {QStringLiteral("VLPROP"), e.vlProposta}};
             banco.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, "
                                          "DTINCL, DTALTER, CDOP, FLINTEGRACAO, VLFREETIME, "
                                          "NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, "
                                          ":SIGLA, :AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, "
                                          ":VLPROP)"),
                           p);
-            // The row as the list reads it back, so that the list needs no reload.
-            QStringList escrita =
-                linhaSelecionada(QString::number(codigo), mostrada[kCpfCnpjBruto], mostrada[kNome],
-                                 sigla, integracao, freeTime, nrProposta, vlProposta, &mostrada);
-            comoMostrados = comoMostrados && escrita == mostrada;
-            if (comoMostrados)
-                mostrados.append(codigo);
-            gravados.insert(codigo, std::move(escrita));
+            escritas.append(std::move(e));
             if (relogio.elapsed() >= 100)
                 lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
             atendeJanela(relogio, ggTransferindo, r);
+        }
+        // The rows as the list reads them back, so that the list needs no reload.
+        for (const Escrita& e : std::as_const(escritas)) {
+            const QStringList& mostrada = mostradas[e.linha];
+            QStringList escrita = linhaSelecionada(
+                QString::number(e.codigo), mostrada[kCpfCnpjBruto], mostrada[kNome],
+                mostrada[kSigla], e.integracao, e.freeTime, e.nrProposta, e.vlProposta, &mostrada);
+            comoMostrados = comoMostrados && escrita == mostrada;
+            if (comoMostrados)
+                mostrados.append(e.codigo);
+            gravados.insert(e.codigo, std::move(escrita));
         }
         ggTransferindo->setValue(0);
         lblTransferindo->setText(QStringLiteral("Finalizando... "));
