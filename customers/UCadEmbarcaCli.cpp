@@ -92,15 +92,16 @@ void atendeJanela(QElapsedTimer& relogio, QProgressBar* medidor, int valor) {
 }
 
 // The list holds the rows given: sized once, its cells written over (a reload after a save
-// finds them all in place) and repainted once.
-void preenche(StringGrid& grade, const QList<QStringList>& linhas) {
+// finds them all in place) and repainted once. `mostradas`: the rows are those the list shows,
+// in its order, text for text, so only the selection and the paint are renewed.
+void preenche(StringGrid& grade, const QList<QStringList>& linhas, bool mostradas = false) {
     if (linhas.isEmpty()) {
         TwoListPicker::clear(grade);
         return;
     }
     grade.unselectAllRows();
-    grade.setRows(int(linhas.size()) + 1);
-    {
+    if (!mostradas) {
+        grade.setRows(int(linhas.size()) + 1);
         const QSignalBlocker bloqueio(grade.model());
         for (int r = 0; r < linhas.size(); ++r)
             for (int c = 0; c < linhas[r].size(); ++c)
@@ -349,18 +350,18 @@ void TfrmCadEmbarcaCli::CarregaDisponiveis() {
 
 namespace {
 
-// A selected shipper's row of the list from its link row's values. Row `r` of `grade`, when
-// given, is the same shipper shown: its formatted texts are kept where their values are the same.
+// A selected shipper's row of the list from its link row's values. `mostrada`, when given, is
+// the same shipper's row as the list shows it: its formatted texts are kept where their values
+// are the same.
 QStringList linhaSelecionada(const QString& codigo, const QString& cpfCnpjBruto,
                              const QString& nome, const QString& sigla, const QVariant& integracao,
                              const QVariant& freeTime, const QVariant& nrProposta,
-                             const QVariant& vlProposta, const StringGrid* grade = nullptr,
-                             int r = 0) {
+                             const QVariant& vlProposta, const QStringList* mostrada = nullptr) {
     QStringList l(kColunas);
     l[kCodigo] = codigo;
     l[kCpfCnpjBruto] = cpfCnpjBruto;
-    l[kCpfCnpj] = grade && grade->cell(kCpfCnpjBruto, r) == cpfCnpjBruto
-                      ? grade->cell(kCpfCnpj, r)
+    l[kCpfCnpj] = mostrada && mostrada->at(kCpfCnpjBruto) == cpfCnpjBruto
+                      ? mostrada->at(kCpfCnpj)
                       : kdv::FormataCPFCNPJ(cpfCnpjBruto);
     l[kNome] = nome;
     l[kSigla] = sigla;
@@ -370,8 +371,8 @@ QStringList linhaSelecionada(const QString& codigo, const QString& cpfCnpjBruto,
     l[kNrProposta] = textoInteiro(nrProposta);
     l[kVlPropostaBruto] =
         vlProposta.isNull() ? QStringLiteral("0") : vlProposta.value<Decimal>().toEngineText();
-    l[kVlProposta] = grade && grade->cell(kVlPropostaBruto, r) == l[kVlPropostaBruto]
-                         ? grade->cell(kVlProposta, r)
+    l[kVlProposta] = mostrada && mostrada->at(kVlPropostaBruto) == l[kVlPropostaBruto]
+                         ? mostrada->at(kVlProposta)
                          : TfrmCadEmbarcaCli::formataValor(l[kVlPropostaBruto]);
     return l;
 }
@@ -380,12 +381,15 @@ QStringList linhaSelecionada(const QString& codigo, const QString& cpfCnpjBruto,
 
 // The customer's link rows in the list, in the database's order. After a save, `escritas` holds
 // the rows it wrote by shipper code: only the order is read then, and a row the save does not
-// know has the whole list read again.
-void TfrmCadEmbarcaCli::CarregaSelecionados(const QHash<int, QStringList>& escritas) {
+// know has the whole list read again. `mostrados`: the codes of the list's rows in its order when
+// the save wrote each as the list shows it; read back in that order, the list is left as it is.
+void TfrmCadEmbarcaCli::CarregaSelecionados(const QHash<int, QStringList>& escritas,
+                                            const QList<int>& mostrados) {
     EmbarcadoresCarregados.clear();
     QList<QStringList> linhas;
     kdv::data::DataSet q(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
     const Params cliente{{QStringLiteral("CLI"), codigoCliente()}};
+    bool mesmaOrdem = !mostrados.isEmpty();
     if (!escritas.isEmpty()) {
         if (kdv::SelectSQL(q,
                            QStringLiteral("SELECT C.CDEMBARCADOR FROM EMBARCACLI C (NOLOCK) INNER "
@@ -399,6 +403,8 @@ void TfrmCadEmbarcaCli::CarregaSelecionados(const QHash<int, QStringList>& escri
                     CarregaSelecionados();
                     return;
                 }
+                mesmaOrdem = mesmaOrdem && linhas.size() < mostrados.size() &&
+                             mostrados[linhas.size()] == codigo;
                 linhas.append(*l);
                 EmbarcadoresCarregados.append(codigo);
             }
@@ -418,7 +424,7 @@ void TfrmCadEmbarcaCli::CarregaSelecionados(const QHash<int, QStringList>& escri
             EmbarcadoresCarregados.append(q.field(0)->asInteger());
         }
     }
-    preenche(*dbgEmbarcadorDir, linhas);
+    preenche(*dbgEmbarcadorDir, linhas, mesmaOrdem && linhas.size() == mostrados.size());
     if (TwoListPicker::dataRows(*dbgEmbarcadorDir) > 0)
         dbgEmbarcadorDir->setCurrentCell(0, kNome);
     mostraLinha();
@@ -652,42 +658,70 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
     const QVariant cdCliente = codigoCliente();
     const Params cliente{{QStringLiteral("CLI"), cdCliente}};
     QHash<int, QStringList> gravados;  // the rows written, by shipper code
+    QList<int> mostrados;              // their codes in the list's order, while written as shown
+    bool comoMostrados = true;
     try {
         banco.beginTransaction();
         banco.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"), cliente);
         const QDateTime agora = kdv::base::now();
         QElapsedTimer relogio;
         relogio.start();
+        // The rows as the list shows them, read before the writes (the list is disabled while
+        // they run): the inserts then follow one another without the grid's code between them.
+        const StringGrid& g = *dbgEmbarcadorDir;
+        QList<QStringList> mostradas(total, QStringList(kColunas));
+        for (int r = 1; r <= total; ++r)
+            for (int c = 0; c < kColunas; ++c)
+                mostradas[r - 1][c] = g.cell(c, r);
+        struct Escrita {
+            int linha;
+            int codigo;
+            QVariant integracao, freeTime, nrProposta, vlProposta;
+        };
+        QList<Escrita> escritas;
+        escritas.reserve(total);
         for (int r = 1; r <= total; ++r) {
-            const StringGrid& g = *dbgEmbarcadorDir;
-            if (g.cell(kNome, r).trimmed().isEmpty())
+            const QStringList& mostrada = mostradas[r - 1];
+            if (mostrada[kNome].trimmed().isEmpty()) {
+                comoMostrados = false;
                 continue;
-            const int codigo = g.cell(kCodigo, r).toInt();
-            const QString sigla = g.cell(kSigla, r);
-            const QVariant integracao = g.cell(kFlIntegracao, r).toInt();
-            const QVariant freeTime = nuloSeZero(g.cell(kFreeTime, r), false);
-            const QVariant nrProposta = nuloSeZero(g.cell(kNrProposta, r), false);
-            const QVariant vlProposta = nuloSeZero(g.cell(kVlPropostaBruto, r), true);
-            const Params p{
-                {QStringLiteral("CLI"), cdCliente},    {QStringLiteral("EMB"), codigo},
-                {QStringLiteral("SIGLA"), sigla},      {QStringLiteral("AGORA"), agora},
-                {QStringLiteral("OP"), CodOperador},   {QStringLiteral("INTEG"), integracao},
-                {QStringLiteral("FREE"), freeTime},    {QStringLiteral("NRPROP"), nrProposta},
-                {QStringLiteral("VLPROP"), vlProposta}};
+            }
+            Escrita e{r - 1,
+                      mostrada[kCodigo].toInt(),
+                      mostrada[kFlIntegracao].toInt(),
+                      nuloSeZero(mostrada[kFreeTime], false),
+                      nuloSeZero(mostrada[kNrProposta], false),
+                      nuloSeZero(mostrada[kVlPropostaBruto], true)};
+            const Params p{{QStringLiteral("CLI"), cdCliente},
+                           {QStringLiteral("EMB"), e.codigo},
+                           {QStringLiteral("SIGLA"), mostrada[kSigla]},
+                           {QStringLiteral("AGORA"), agora},
+                           {QStringLiteral("OP"), CodOperador},
+                           {QStringLiteral("INTEG"), e.integracao},
+                           {QStringLiteral("FREE"), e.freeTime},
+                           {QStringLiteral("NRPROP"), e.nrProposta},
+                           {QStringLiteral("VLPROP"), e.vlProposta}};
             banco.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, "
                                          "DTINCL, DTALTER, CDOP, FLINTEGRACAO, VLFREETIME, "
                                          "NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES (:CLI, :EMB, "
                                          ":SIGLA, :AGORA, :AGORA, :OP, :INTEG, :FREE, :NRPROP, "
                                          ":VLPROP)"),
                           p);
-            // The row as the list reads it back, so that the list needs no reload.
-            gravados.insert(
-                codigo, linhaSelecionada(QString::number(codigo), g.cell(kCpfCnpjBruto, r),
-                                         g.cell(kNome, r), sigla, integracao, freeTime, nrProposta,
-                                         vlProposta, &g, r));
+            escritas.append(std::move(e));
             if (relogio.elapsed() >= 100)
                 lblTransferindo->setText(QStringLiteral("Salvando... %1 de %2").arg(r).arg(total));
             atendeJanela(relogio, ggTransferindo, r);
+        }
+        // The rows as the list reads them back, so that the list needs no reload.
+        for (const Escrita& e : std::as_const(escritas)) {
+            const QStringList& mostrada = mostradas[e.linha];
+            QStringList escrita = linhaSelecionada(
+                QString::number(e.codigo), mostrada[kCpfCnpjBruto], mostrada[kNome],
+                mostrada[kSigla], e.integracao, e.freeTime, e.nrProposta, e.vlProposta, &mostrada);
+            comoMostrados = comoMostrados && escrita == mostrada;
+            if (comoMostrados)
+                mostrados.append(e.codigo);
+            gravados.insert(e.codigo, std::move(escrita));
         }
         ggTransferindo->setValue(0);
         lblTransferindo->setText(QStringLiteral("Finalizando... "));
@@ -705,7 +739,7 @@ bool TfrmCadEmbarcaCli::GravaEmbarcadores() {
                  QStringLiteral("Aviso"));
         return false;
     }
-    CarregaSelecionados(gravados);
+    CarregaSelecionados(gravados, comoMostrados ? mostrados : QList<int>());
     lblTransferindo->setText(QStringLiteral("Processo finalizado."));
     MsgAviso(
         TwoListPicker::dataRows(*dbgEmbarcadorDir) != total

@@ -46,7 +46,8 @@ public:
     bool FormCloseQuery() override;
 
     void CarregaDisponiveis();
-    void CarregaSelecionados(const QHash<int, QStringList>& escritas = {});
+    void CarregaSelecionados(const QHash<int, QStringList>& escritas = {},
+                             const QList<int>& mostrados = {});
     void AplicaDireitosAcesso();
     void AdicionaEmbarcador();
     void AdicionaTodos();

@@ -1,6 +1,7 @@
 #include "trips/LugaresProximos.h"
 
 #include <QLocale>
+#include <QStringBuilder>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -107,12 +108,13 @@ QString ChaveDistancia(double metros) {
 
 QList<LugarProximo> BuscaLugares(double latitude, double longitude, const CriteriosLugares& c) {
     QList<LugarProximo> lugares;
-    const auto junta = [&lugares](Colunas& c, double d, const QString& txt, int coluna,
+    // each place's text is written in one piece: a search lists hundreds
+    const auto junta = [&lugares](Colunas& c, double d, QString texto, int coluna,
                                   const char* chave) {
-        lugares.append({TextoKm(d) + txt, d, coluna, int(c.campo(chave).asInteger())});
+        lugares.append({std::move(texto), d, coluna, int(c.campo(chave).asInteger())});
     };
-    const auto rumo = [](Colunas& c) {
-        return QStringLiteral(" (") + c.texto("ptoCardeal") + QLatin1Char(')');
+    const auto rumo = [](Colunas& c) -> QString {
+        return QLatin1String(" (") % c.texto("ptoCardeal") % QLatin1Char(')');
     };
     if (c.cidades)
         percorre(Fonte{QStringLiteral("SELECT c.cdcid, c.dsnomecid, e.dssiglauf, %1 FROM cidade c "
@@ -123,8 +125,8 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
                        {}},
                  latitude, longitude, c.raio, Falha::Silenciosa, [&](Colunas& l, double d) {
                      junta(l, d,
-                           QStringLiteral(" Km da Cidade ") + l.texto("dsnomecid") +
-                               QLatin1Char('/') + l.texto("dssiglauf") + rumo(l),
+                           TextoKm(d) % QLatin1String(" Km da Cidade ") % l.texto("dsnomecid") %
+                               QLatin1Char('/') % l.texto("dssiglauf") % rumo(l),
                            kColunaCidade, "cdcid");
                  });
     if (c.pontosRef)
@@ -134,7 +136,8 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
                        QStringLiteral("r.vllong"),
                        {}},
                  latitude, longitude, c.raio, Falha::Silenciosa, [&](Colunas& l, double d) {
-                     junta(l, d, QStringLiteral(" Km do P.R. ") + l.texto("dsnome") + rumo(l),
+                     junta(l, d,
+                           TextoKm(d) % QLatin1String(" Km do P.R. ") % l.texto("dsnome") % rumo(l),
                            kColunaRef, "cdref");
                  });
     if (c.pontosApoio) {
@@ -156,8 +159,9 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
         }
         percorre(f, latitude, longitude, c.raio, Falha::Caixa, [&](Colunas& l, double d) {
             junta(l, d,
-                  QStringLiteral(" Km do PA ") + l.texto("dsfantasia") + QStringLiteral(" - ") +
-                      l.texto("dsnomecid") + QLatin1Char('/') + l.texto("dssiglauf") + rumo(l),
+                  TextoKm(d) % QLatin1String(" Km do PA ") % l.texto("dsfantasia") %
+                      QLatin1String(" - ") % l.texto("dsnomecid") % QLatin1Char('/') %
+                      l.texto("dssiglauf") % rumo(l),
                   kColunaApoio, "cdapoio");
         });
     }
@@ -195,7 +199,7 @@ QList<LugarProximo> BuscaLugares(double latitude, double longitude, const Criter
             const double d = q.field(3)->asFloat();
             if (nome.isEmpty() || d > c.raio)
                 continue;
-            lugares.append({TextoKm(d) + QStringLiteral(" Km de ") + nome, d, kColunaDest,
+            lugares.append({TextoKm(d) % QLatin1String(" Km de ") % nome, d, kColunaDest,
                             int(destino.asInteger())});
         }
     }

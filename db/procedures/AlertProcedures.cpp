@@ -2,6 +2,7 @@
 
 #include "core/lib/USituacoes.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/data/Values.h"
 
 namespace kdv::db {
 
@@ -11,18 +12,8 @@ namespace {
 const QString kPendente = QStringLiteral("(N.flSituacao IS NULL OR N.flSituacao IN (0, 6, 7))");
 
 QString textoOperador(const QVariant& login, const QVariant& data) {
-    const QDateTime quando = data.toDateTime();
-    if (!quando.isValid())
-        return login.toString() + QStringLiteral(" => ");
-    const QDate d = quando.date();
-    const QTime t = quando.time();
-    return login.toString() + QStringLiteral(" => %1/%2/%3 %4:%5:%6")
-                                  .arg(d.day(), 2, 10, QLatin1Char('0'))
-                                  .arg(d.month(), 2, 10, QLatin1Char('0'))
-                                  .arg(d.year(), 4, 10, QLatin1Char('0'))
-                                  .arg(t.hour(), 2, 10, QLatin1Char('0'))
-                                  .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                                  .arg(t.second(), 2, 10, QLatin1Char('0'));
+    // written from the date's digits: two texts a row, a list of thousands of rows
+    return login.toString() + QStringLiteral(" => ") + data::dateTimeText(data.toDateTime());
 }
 
 // RastrSPAlertasMonit (@cdMonit, @cdCli, @cdTpNConf, @flEmAndamento, @flNovos, @flReagendados,

@@ -8,8 +8,10 @@ namespace kdv::db {
 namespace {
 
 bool algumNulo(const QVariantList& a, int n) {
+    if (a.size() < n)
+        return true;
     for (int i = 0; i < n; ++i)
-        if (a.value(i).isNull())
+        if (a.at(i).isNull())
             return true;
     return false;
 }
@@ -33,11 +35,14 @@ QVariant rumo(const QVariantList& a) {
     const double leste = a[3].toDouble() - a[1].toDouble();
     if (norte == 0 && leste == 0)
         return QString();
-    static const char* const kRumos[] = {"N", "NE", "L", "SE", "S", "SO", "O", "NO"};
+    // every place of a search asks for one: the letters are shared, not written again
+    static const QString kRumos[] = {
+        QStringLiteral("N"), QStringLiteral("NE"), QStringLiteral("L"), QStringLiteral("SE"),
+        QStringLiteral("S"), QStringLiteral("SO"), QStringLiteral("O"), QStringLiteral("NO")};
     double graus = qRadiansToDegrees(std::atan2(leste, norte));
     if (graus < 0)
         graus += 360;
-    return QString::fromLatin1(kRumos[int(std::floor((graus + 22.5) / 45)) % 8]);
+    return kRumos[int(std::floor((graus + 22.5) / 45)) % 8];
 }
 
 // The recipients procedures share one body: the recipients (persons of CADASTROPFJ with

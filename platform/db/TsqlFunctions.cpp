@@ -25,6 +25,19 @@ QString textOf(sqlite3_value* v) {
 }
 
 void resultText(sqlite3_context* ctx, const QString& text) {
+    // A short text in ASCII (a code, a direction, a date) is handed over without a conversion
+    // buffer of its own: many a statement asks a function for one a row.
+    char ascii[64];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        const QChar* c = text.constData();
+        qsizetype n = 0;
+        while (n < text.size() && c[n].unicode() < 0x80) {
+            ascii[n] = char(c[n].unicode());
+            ++n;
+        }
+        if (n == text.size())
+            return sqlite3_result_text(ctx, ascii, int(n), SQLITE_TRANSIENT);
+    }
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }

@@ -216,6 +216,30 @@ private slots:
         delete w;
     }
 
+    // A linked shipper whose name is blank is not written again: it leaves the database and the
+    // list, which then holds what the window reads when it opens, and the save says so.
+    void semNomeNaoGravado() {
+        db().exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (154, 'J', "
+            "'55666777000188', '  ')"));
+        db().exec(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (154)"));
+        db().exec(QStringLiteral(
+            "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
+            "FLINTEGRACAO) VALUES (102, 154, 'SN', '2020-01-01 00:00:00.000', '2020-01-01 "
+            "00:00:00.000', 1, 0)"));
+        TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
+        QCOMPARE(kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorDir), 3);
+        salva(w, QStringLiteral("Alguns Embarcadores podem não terem sido atualizados "
+                                "corretamente."));
+        QCOMPARE(caixas().shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(embarcadores(102), QStringList({"150", "151"}));
+        QCOMPARE(nomes(*w->dbgEmbarcadorDir), QStringList({"ALFA ALIMENTOS", "BETA TRANSPORTES"}));
+        TfrmCadEmbarcaCli* nova = abre(QStringLiteral("102"));
+        QCOMPARE(celulas(*w->dbgEmbarcadorDir), celulas(*nova->dbgEmbarcadorDir));
+        delete nova;
+        delete w;
+    }
+
     // Only this customer's active rules lose the shipper, one history row each.
     void removidoSaiDasRegrasAtivas() {
         TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));

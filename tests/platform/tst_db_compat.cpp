@@ -88,6 +88,11 @@ private slots:
             "SUBSTRING('abc', 5, 2)",
             "bcd,ab,");
         row("replicate", "SELECT REPLICATE('0', 3), REPLICATE('ab', 0)", "000,");
+        // texts outside ASCII, and ASCII texts on both sides of 64 characters
+        row("texts of every length and letter",
+            "SELECT LEFT('AÇÃO', 3), RIGHT('ação', 2), REPLICATE('a', 64), REPLICATE('a', 65)",
+            "AÇÃ,ão,aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa,"
+            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
         row("concat", "SELECT CONCAT('a', NULL, 1, 'b')", "a1b");
         row("year month day", "SELECT YEAR(dt), MONTH(dt), DAY(dt) FROM CLI WHERE cd = 1",
             "2024,1,31");
