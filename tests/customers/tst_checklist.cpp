@@ -319,6 +319,42 @@ private slots:
                  situacao >= 0 ? 1 : 0);
     }
 
+    // Without the service, the check-list item is in force only while today is before the day it
+    // ends: ending today (at any hour) counts as ended. The contract is suspended, so the
+    // service is off whatever the item's dates.
+    void terminoDoItem_data() {
+        QTest::addColumn<QString>("termino");
+        QTest::addColumn<bool>("encerrado");
+
+        QTest::newRow("ended yesterday") << "2025-04-09 00:00:00" << true;
+        QTest::newRow("ends today") << "2025-04-10 00:00:00" << true;
+        QTest::newRow("ends today, late") << "2025-04-10 23:59:00" << true;
+        QTest::newRow("ends tomorrow") << "2025-04-11 00:00:00" << false;
+    }
+    void terminoDoItem() {
+        QFETCH(QString, termino);
+        QFETCH(bool, encerrado);
+        Ambiente a;
+        a.configuracao(1);
+        a.servico(termino);
+        a.db->exec(QStringLiteral("UPDATE FATCONTRATO SET FLSITUACAO = 0 WHERE CDCONTRATO = 1"));
+        a.direito(true);
+        if (encerrado)
+            a.caixas->answer(MsgButton::Ok, {.text = kSemContrato,
+                                             .caption = QStringLiteral("Informação"),
+                                             .buttons = MsgButton::Ok});
+        a.abre();
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.caixas->texts(), encerrado ? QStringList{kSemContrato} : QStringList{});
+        QCOMPARE(a.situacao(), encerrado ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(nomes(a.grade("grdSensorDireita")), QString());
+        QCOMPARE(nomes(a.grade("grdSensorEsquerda")), QString());
+        QCOMPARE(a.w->edtDias[TfrmCadCheckList::VeicFrot]->value(), 0);
+        QVERIFY(!a.botao("btnSensorInserir")->isEnabled());
+        QVERIFY(!a.w->btnSalvar->isEnabled());
+        QVERIFY(!a.w->Alterado);
+    }
+
     // The service check failing is shown and changes nothing: the customer is not inactivated.
     void leituraComFalha() {
         Ambiente a;
