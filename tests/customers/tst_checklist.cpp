@@ -355,6 +355,34 @@ private slots:
         QVERIFY(!a.w->Alterado);
     }
 
+    // Only the kinds 1 (sensor), 2 (actuator) and 3 (peripheral) have lists: an active type of
+    // another kind, suggested or not, is shown in none.
+    void tipoDeOutraEspecie_data() {
+        QTest::addColumn<QVariant>("especie");
+        QTest::newRow("0") << QVariant(0);
+        QTest::newRow("4") << QVariant(4);
+        QTest::newRow("null") << QVariant();
+    }
+    void tipoDeOutraEspecie() {
+        QFETCH(QVariant, especie);
+        Ambiente a;
+        a.configuracao(-1);
+        a.servico();
+        a.direito(true);
+        a.db->exec(QStringLiteral("INSERT INTO TipoAcessorio (cdTpAcess, dsTpAcess, flAtivo, "
+                                  "flSugerido, flSensorAtuador) VALUES (7, 'ANTENA', 1, 1, :E), "
+                                  "(8, 'BLOQUEADOR', 1, 0, :E)"),
+                   {{QStringLiteral("E"), especie}});
+        a.abre();
+        CONFERE_CAIXAS(a);
+        const QList<std::pair<const char*, const char*>> listas = {
+            {"grdSensorDireita", "SENSOR PORTA"}, {"grdSensorEsquerda", "SENSOR ENGATE"},
+            {"grdAtuadorDireita", "TRAVA BAU"},   {"grdAtuadorEsquerda", "SIRENE"},
+            {"grdPerifericoDireita", ""},         {"grdPerifericoEsquerda", "TECLADO"}};
+        for (const auto& [grade, nomesEsperados] : listas)
+            QCOMPARE(nomes(a.grade(grade)), QString::fromUtf8(nomesEsperados));
+    }
+
     // The service check failing is shown and changes nothing: the customer is not inactivated.
     void leituraComFalha() {
         Ambiente a;
