@@ -383,6 +383,50 @@ private slots:
             QCOMPARE(nomes(a.grade(grade)), QString::fromUtf8(nomesEsperados));
     }
 
+    // A customer found by its CNPJ with a code below 1 loads nothing, even with the service;
+    // code 1 is a customer like any other.
+    void codigoNoLimite_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("carrega");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void codigoNoLimite() {
+        QFETCH(int, codigo);
+        QFETCH(bool, carrega);
+        Ambiente a;
+        const kdv::db::Params p{{QStringLiteral("C"), codigo}};
+        a.db->exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
+                                  "CdCid) VALUES (:C, 'J', '11444777000161', 'ALFA', 1)"),
+                   p);
+        a.db->exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao, vlIntervMonitBloq) "
+                                  "VALUES (:C, 1, 10)"),
+                   p);
+        a.db->exec(QStringLiteral("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO, "
+                                  "DTINICONTRATO, DTFIMCONTRATO) VALUES (3, :C, 1, '2020-01-01 "
+                                  "00:00:00', '2030-12-31 00:00:00')"),
+                   p);
+        a.db->exec(
+            QStringLiteral("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                           "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (3, 3, 1120, "
+                           "'2020-01-01')"));
+        a.direito(true);
+        a.abre(-1);
+        a.w->edtNrCnpj->setFocus();
+        a.w->edtNrCnpj->setText(QStringLiteral("11444777000161"));
+        QTest::keyClick(a.w->edtNrCnpj, Qt::Key_Return);
+        kdv::test::assenta();
+        QCOMPARE(a.w->edtCdCli->text(), QString::number(codigo));
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.caixas->shown().size(), 0);
+        QCOMPARE(nomes(a.grade("grdSensorDireita")),
+                 carrega ? QStringLiteral("SENSOR PORTA") : QString());
+        QCOMPARE(nomes(a.grade("grdSensorEsquerda")),
+                 carrega ? QStringLiteral("SENSOR ENGATE") : QString());
+        QCOMPARE(a.w->Alterado, carrega);
+        QCOMPARE(a.w->btnSalvar->isEnabled(), carrega);
+    }
+
     // The service check failing is shown and changes nothing: the customer is not inactivated.
     void leituraComFalha() {
         Ambiente a;
