@@ -319,6 +319,114 @@ private slots:
                  situacao >= 0 ? 1 : 0);
     }
 
+    // Without the service, the check-list item is in force only while today is before the day it
+    // ends: ending today (at any hour) counts as ended. The contract is suspended, so the
+    // service is off whatever the item's dates.
+    void terminoDoItem_data() {
+        QTest::addColumn<QString>("termino");
+        QTest::addColumn<bool>("encerrado");
+
+        QTest::newRow("ended yesterday") << "2025-04-09 00:00:00" << true;
+        QTest::newRow("ends today") << "2025-04-10 00:00:00" << true;
+        QTest::newRow("ends today, late") << "2025-04-10 23:59:00" << true;
+        QTest::newRow("ends tomorrow") << "2025-04-11 00:00:00" << false;
+    }
+    void terminoDoItem() {
+        QFETCH(QString, termino);
+        QFETCH(bool, encerrado);
+        Ambiente a;
+        a.configuracao(1);
+        a.servico(termino);
+        a.db->exec(QStringLiteral("UPDATE FATCONTRATO SET FLSITUACAO = 0 WHERE CDCONTRATO = 1"));
+        a.direito(true);
+        if (encerrado)
+            a.caixas->answer(MsgButton::Ok, {.text = kSemContrato,
+                                             .caption = QStringLiteral("Informação"),
+                                             .buttons = MsgButton::Ok});
+        a.abre();
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.caixas->texts(), encerrado ? QStringList{kSemContrato} : QStringList{});
+        QCOMPARE(a.situacao(), encerrado ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(nomes(a.grade("grdSensorDireita")), QString());
+        QCOMPARE(nomes(a.grade("grdSensorEsquerda")), QString());
+        QCOMPARE(a.w->edtDias[TfrmCadCheckList::VeicFrot]->value(), 0);
+        QVERIFY(!a.botao("btnSensorInserir")->isEnabled());
+        QVERIFY(!a.w->btnSalvar->isEnabled());
+        QVERIFY(!a.w->Alterado);
+    }
+
+    // Only the kinds 1 (sensor), 2 (actuator) and 3 (peripheral) have lists: an active type of
+    // another kind, suggested or not, is shown in none.
+    void tipoDeOutraEspecie_data() {
+        QTest::addColumn<QVariant>("especie");
+        QTest::newRow("0") << QVariant(0);
+        QTest::newRow("4") << QVariant(4);
+        QTest::newRow("null") << QVariant();
+    }
+    void tipoDeOutraEspecie() {
+        QFETCH(QVariant, especie);
+        Ambiente a;
+        a.configuracao(-1);
+        a.servico();
+        a.direito(true);
+        a.db->exec(QStringLiteral("INSERT INTO TipoAcessorio (cdTpAcess, dsTpAcess, flAtivo, "
+                                  "flSugerido, flSensorAtuador) VALUES (7, 'ANTENA', 1, 1, :E), "
+                                  "(8, 'BLOQUEADOR', 1, 0, :E)"),
+                   {{QStringLiteral("E"), especie}});
+        a.abre();
+        CONFERE_CAIXAS(a);
+        const QList<std::pair<const char*, const char*>> listas = {
+            {"grdSensorDireita", "SENSOR PORTA"}, {"grdSensorEsquerda", "SENSOR ENGATE"},
+            {"grdAtuadorDireita", "TRAVA BAU"},   {"grdAtuadorEsquerda", "SIRENE"},
+            {"grdPerifericoDireita", ""},         {"grdPerifericoEsquerda", "TECLADO"}};
+        for (const auto& [grade, nomesEsperados] : listas)
+            QCOMPARE(nomes(a.grade(grade)), QString::fromUtf8(nomesEsperados));
+    }
+
+    // A customer found by its CNPJ with a code below 1 loads nothing, even with the service;
+    // code 1 is a customer like any other.
+    void codigoNoLimite_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("carrega");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+    }
+    void codigoNoLimite() {
+        QFETCH(int, codigo);
+        QFETCH(bool, carrega);
+        Ambiente a;
+        const kdv::db::Params p{{QStringLiteral("C"), codigo}};
+        a.db->exec(QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
+                                  "CdCid) VALUES (:C, 'J', '11444777000161', 'ALFA', 1)"),
+                   p);
+        a.db->exec(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao, vlIntervMonitBloq) "
+                                  "VALUES (:C, 1, 10)"),
+                   p);
+        a.db->exec(QStringLiteral("INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO, "
+                                  "DTINICONTRATO, DTFIMCONTRATO) VALUES (3, :C, 1, '2020-01-01 "
+                                  "00:00:00', '2030-12-31 00:00:00')"),
+                   p);
+        a.db->exec(
+            QStringLiteral("INSERT INTO FATITEMCONTRATO (CDITEMCONTRATO, CDCONTRATO, "
+                           "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (3, 3, 1120, "
+                           "'2020-01-01')"));
+        a.direito(true);
+        a.abre(-1);
+        a.w->edtNrCnpj->setFocus();
+        a.w->edtNrCnpj->setText(QStringLiteral("11444777000161"));
+        QTest::keyClick(a.w->edtNrCnpj, Qt::Key_Return);
+        kdv::test::assenta();
+        QCOMPARE(a.w->edtCdCli->text(), QString::number(codigo));
+        CONFERE_CAIXAS(a);
+        QCOMPARE(a.caixas->shown().size(), 0);
+        QCOMPARE(nomes(a.grade("grdSensorDireita")),
+                 carrega ? QStringLiteral("SENSOR PORTA") : QString());
+        QCOMPARE(nomes(a.grade("grdSensorEsquerda")),
+                 carrega ? QStringLiteral("SENSOR ENGATE") : QString());
+        QCOMPARE(a.w->Alterado, carrega);
+        QCOMPARE(a.w->btnSalvar->isEnabled(), carrega);
+    }
+
     // The service check failing is shown and changes nothing: the customer is not inactivated.
     void leituraComFalha() {
         Ambiente a;

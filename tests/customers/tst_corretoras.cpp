@@ -397,6 +397,31 @@ private slots:
                  1);
     }
 
+    // An audit row that cannot be written after a delete is told with the base's text; the
+    // delete stays.
+    void excluiSemLog_data() { papeis(); }
+    void excluiSemLog() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, chave);
+        QFETCH(QString, classe);
+        QCOMPARE(amb_->db->execNative(
+                     QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON log_tarv BEGIN SELECT "
+                                    "RAISE(ABORT, 'log travado'); END")),
+                 QString());
+        auto* w = abre(classe, 142);
+        amb_->caixas->answer(MsgButton::Yes, QStringLiteral("Confirma a exclusão deste registro?"));
+        amb_->caixas->answer(MsgButton::Ok);  // the database's error
+        amb_->caixas->answer(MsgButton::Ok, QStringLiteral("Não foi possível gravar log! "));
+        w->pbExclui->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->caixas->texts().last(), QStringLiteral("Não foi possível gravar log! "));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 142").arg(tabela, chave)),
+                 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CADASTROPFJ WHERE cdpfj = 142")), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM log_tarv")), 0);
+    }
+
     // The search finds the role's firms by the name's beginning; a deleted broker is a firm
     // still, but no longer found.
     void pesquisa() {

@@ -805,15 +805,21 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<int>("gravado");
         QTest::addColumn<QString>("lido");
-        QTest::newRow("0") << 0 << 1 << "Transferência";
-        QTest::newRow("1") << 1 << 2 << "Coleta";
-        QTest::newRow("2") << 2 << 3 << "Entrega";
-        QTest::newRow("3") << 3 << 4 << "Coleta/Entrega";
+        QTest::addColumn<QString>("mostrado");  // the row just added, before the list is read
+        QTest::newRow("0") << 0 << 1 << "Transferência"
+                           << "Transferencia";
+        QTest::newRow("1") << 1 << 2 << "Coleta"
+                           << "Coleta";
+        QTest::newRow("2") << 2 << 3 << "Entrega"
+                           << "Entrega";
+        QTest::newRow("3") << 3 << 4 << "Coleta/Entrega"
+                           << "Coleta/Entrega";
     }
     void tipoOperacaoItens() {
         QFETCH(int, item);
         QFETCH(int, gravado);
         QFETCH(QString, lido);
+        QFETCH(QString, mostrado);
         Ambiente a;
         a.db->exec(QStringLiteral("UPDATE CLIENTE SET flUsaDeParaOperDoc = 1"));
         a.abreCliente();
@@ -831,6 +837,8 @@ private slots:
         QCOMPARE(a.db->rows(QStringLiteral("SELECT cdCli, dsOperacaoCli, flTpOper, cdOpIncl FROM "
                                            "TipoOperacaoCli")),
                  (QList<QVariantList>{{101, QStringLiteral("OP"), gravado, 7}}));
+        QCOMPARE(celula(s, linhaDe(s, "dsOperacaoCli", QStringLiteral("OP")), 1).data().toString(),
+                 mostrado);
         a.abreCliente();
         s = a.lista(kdv::customers::kListaTipoOperacao);
         QCOMPARE(celula(s, linhaDe(s, "dsOperacaoCli", QStringLiteral("OP")), 1).data().toString(),

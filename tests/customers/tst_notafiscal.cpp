@@ -20,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "tests/customers/AmbienteCliente.h"
 #include "tests/support/Foto.h"
+#include "tests/support/WrittenRows.h"
 
 using kdv::ui::MsgButton;
 
@@ -439,6 +440,77 @@ private slots:
         QCOMPARE(r[0][5].toInt(), 7);
         QVERIFY(r[0][6].toDateTime().isValid());
         QVERIFY(r[0][7].isNull());
+        QVERIFY(!w->Modificado);
+    }
+
+    // A stored configuration changed in every field the tab edits, old and new values all
+    // different: the whole row read back, the inclusion kept, the change stamped.
+    void alteradaInteira() {
+        exec(
+            QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES (22, "
+                           "'DIEGO.W', 'DIEGO', 1)"));
+        exec(QStringLiteral(
+                 "UPDATE NotaFiscal SET flIntegracao = 0, hrPadraoEntrega = :H, "
+                 "flAcresceDiasDataPrevChegada = 0, qtAcresceDiasDataPrevChegada = 2, "
+                 "flNaoConsideraDomEntrega = 0, dhJanAtendInicialDiasUteis = :A, "
+                 "dhJanAtendFinalDiasUteis = :B, dhJanAtendInicialSabDom = :C, "
+                 "dhJanAtendFinalSabDom = :D, cdOpIncl = 20, dtIncl = '2024-01-02 03:04:05' WHERE "
+                 "cdCli = 101"),
+             {{QStringLiteral("H"), hora(QStringLiteral("10:00"))},
+              {QStringLiteral("A"), hora(QStringLiteral("08:00"))},
+              {QStringLiteral("B"), hora(QStringLiteral("18:00"))},
+              {QStringLiteral("C"), hora(QStringLiteral("09:00"))},
+              {QStringLiteral("D"), hora(QStringLiteral("12:00"))}});
+        auto* w = abre(101);
+        clica(achado<QCheckBox>(w, "flAtivoNfe"));
+        for (auto* b : achado<kdv::controls::DBRadioGroup>(w, "rgMetodoIntegracao")
+                           ->findChildren<QRadioButton*>())
+            if (b->text() == QLatin1String("FTP"))
+                clica(b);
+        digita(achado<QLineEdit>(w, "edtServidor"), QStringLiteral("ftp.horizonte"));
+        digita(achado<QLineEdit>(w, "edtUsuario"), QStringLiteral("integra"));
+        digita(achado<QLineEdit>(w, "edtSenha"), kSenha);
+        achado<kdv::controls::DBLookupComboBox>(w, "cmbLoginWS")->setKeyValue(22);
+        clica(achado<QCheckBox>(w, "ckbFlUtilizaRecalcEntrega"));
+        achado<QTimeEdit>(w, "edtHrPadraoEntrega")->setTime(QTime(7, 30));
+        clica(achado<QCheckBox>(w, "ckbFlAcresceDiasDataPrevChegada"));
+        digita(achado<QLineEdit>(w, "edtQtAcresceDias"), QStringLiteral("3"));
+        clica(achado<QCheckBox>(w, "ckbFlNaoConsideraDomEntrega"));
+        const std::pair<const char*, QTime> janelas[] = {
+            {"dhJanAtendInicialDiasUteis", QTime(7, 0)},
+            {"dhJanAtendFinalDiasUteis", QTime(17, 0)},
+            {"dhJanAtendInicialSabDom", QTime(10, 0)},
+            {"dhJanAtendFinalSabDom", QTime(14, 0)}};
+        for (const auto& [nome, t] : janelas)
+            achado<QTimeEdit>(w, nome)->setTime(t);
+        settle();
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        const QString dia = QStringLiteral("1899-12-30 %1:00.000");
+        KDV_COMPARE_ROWS(kdv::test::rows::NotaFiscal,
+                         kdv::test::readRows(*db_, kdv::test::rows::NotaFiscal),
+                         (QStringList{QStringList{QStringLiteral("101"),
+                                                  QStringLiteral("1"),
+                                                  QStringLiteral("1"),
+                                                  QStringLiteral("ftp.horizonte"),
+                                                  QStringLiteral("integra"),
+                                                  kSenha,
+                                                  QStringLiteral("22"),
+                                                  dia.arg(QStringLiteral("07:30")),
+                                                  QStringLiteral("1"),
+                                                  QStringLiteral("1"),
+                                                  QStringLiteral("3"),
+                                                  QStringLiteral("1"),
+                                                  dia.arg(QStringLiteral("07:00")),
+                                                  dia.arg(QStringLiteral("17:00")),
+                                                  dia.arg(QStringLiteral("10:00")),
+                                                  dia.arg(QStringLiteral("14:00")),
+                                                  QStringLiteral("20"),
+                                                  QStringLiteral("2024-01-02 03:04:05.000"),
+                                                  QStringLiteral("7"),
+                                                  QStringLiteral("agora")}
+                                          .join(QLatin1Char('|'))}));
         QVERIFY(!w->Modificado);
     }
 

@@ -527,6 +527,44 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM log_tarv")).toInt(), 0);
     }
 
+    // A stored blocked PPM below 1 stops a save that changes only the person's phone (the
+    // customer's row is not being edited): the phone stays as it was.
+    void ppmGuardadoNoLimite_data() {
+        QTest::addColumn<int>("ppm");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("2") << 2 << true;
+    }
+
+    void ppmGuardadoNoLimite() {
+        QFETCH(int, ppm);
+        QFETCH(bool, grava);
+        exec(QStringLiteral("UPDATE CLIENTE SET vlIntervMonitBloq = :P WHERE cdcli = 101"),
+             {{QStringLiteral("P"), ppm}});
+        auto* w = abre();
+        w->PCCliente->setCurrentIndex(1);
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("nrFone1")).setValue(QStringLiteral("55556666"));
+        settle();
+        caixas_->answer(MsgButton::Yes, kAltera);
+        if (!grava)
+            caixas_->answer(
+                MsgButton::Ok,
+                {.text = kPPM, .caption = QStringLiteral("Atenção!"), .buttons = MsgButton::Ok});
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(caixas_->texts().size(), grava ? 1 : 2);
+        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM CADASTROPFJ WHERE CdPFJ = 101")),
+                 QVariant(grava ? QStringLiteral("55556666") : QStringLiteral("33334444")));
+        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
+                     .toInt(),
+                 ppm);
+        if (!grava)
+            QCOMPARE(w->PCCliente->currentIndex(), 0);
+        QCOMPARE(w->Modificado, !grava);
+    }
+
     // The accepted side of the trip parameters' limits: saved as typed.
     void limitesAceitos_data() {
         QTest::addColumn<QVariantMap>("campos");

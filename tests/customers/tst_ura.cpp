@@ -539,6 +539,51 @@ private slots:
         CONFERE_CAIXAS();
         QCOMPARE(modais_->ran().size(), 2);
     }
+
+    // Item 6 of the log window for every password kind: the new kind's text, and the previous
+    // kind as the hint when it changed.
+    void senhaNaJanelaDeLog_data() {
+        QTest::addColumn<int>("antigo");
+        QTest::addColumn<int>("novo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("dica");  // empty: not marked, no hint
+        const QString ant = QStringLiteral("Valor anterior: ");
+        QTest::newRow("none to 1") << 0 << 1 << "4 Últimos dígitos da AE"
+                                   << "Nenhuma seleção anterior";
+        QTest::newRow("1 to 2") << 1 << 2 << "4 Primeiros dígitos da AE"
+                                << ant + "4 Últimos dígitos da AE";
+        QTest::newRow("4 to 3") << 4 << 3 << "4 Últimos dígitos do CPF"
+                                << ant + "4 Primeiros dígitos do CPF";
+        QTest::newRow("3 to 4") << 3 << 4 << "4 Primeiros dígitos do CPF"
+                                << ant + "4 Últimos dígitos do CPF";
+        QTest::newRow("4 to none") << 4 << 0 << "" << ant + "4 Primeiros dígitos do CPF";
+        QTest::newRow("4 kept") << 4 << 4 << "4 Primeiros dígitos do CPF"
+                                << "";
+    }
+    void senhaNaJanelaDeLog() {
+        QFETCH(int, antigo);
+        QFETCH(int, novo);
+        QFETCH(QString, texto);
+        QFETCH(QString, dica);
+        exec(QStringLiteral("INSERT INTO LogUra (cdCli, DtAlter, cdOp, dsMotivo, ") + kColunasLog +
+             QStringLiteral(") VALUES (101, '2026-01-10 09:00:00', 7, 'TROCA', 15, 4410, 5, 0, "
+                            "0, %1, 16, 4410, 5, 0, 0, %2)")
+                 .arg(antigo)
+                 .arg(novo));
+        auto* w = amb_->abre(101);
+        modais_->expect([&](QDialog& d) {
+            [&] {
+                auto* senha = achado<QLineEdit>(&d, QStringLiteral("cmbSenhaPadraoUra"));
+                QCOMPARE(senha->text(), texto);
+                QCOMPARE(vermelho(senha), !dica.isEmpty());
+                QCOMPARE(senha->toolTip(), dica);
+            }();
+            return 0;
+        });
+        clica(w->btConsultaLogURA);
+        QCOMPARE(modais_->ran().size(), 1);
+        CONFERE_CAIXAS();
+    }
 };
 
 QTEST_MAIN(TestUra)

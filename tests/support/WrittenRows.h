@@ -435,6 +435,16 @@ inline constexpr RowKind PontoApoioClienteRegras{
 inline constexpr RowKind TipoOperacaoCli{
     "TipoOperacaoCli", "cdCli, dsOperacaoCli, flTpOper, cdOpIncl, dtIncl, cdOpAlter, dtAlter",
     "cdCli, dsOperacaoCli, flTpOper"};
+// A customer's invoice integration and delivery-window settings: every column the tab and the
+// stamps fill.
+inline constexpr RowKind NotaFiscal{
+    "NotaFiscal",
+    "cdCli, flIntegracao, flMetodoIntegracao, dsServidor, dsUsuario, dsSenha, cdOpWS, "
+    "hrPadraoEntrega, flUtilizaRecalcEntrega, flAcresceDiasDataPrevChegada, "
+    "qtAcresceDiasDataPrevChegada, flNaoConsideraDomEntrega, dhJanAtendInicialDiasUteis, "
+    "dhJanAtendFinalDiasUteis, dhJanAtendInicialSabDom, dhJanAtendFinalSabDom, cdOpIncl, dtIncl, "
+    "cdOpAlter, dtAlter",
+    "cdCli"};
 // A support point made a customer's recipient: the delivery window and the distribution-centre
 // flag only for the one customer that has them.
 inline constexpr RowKind CliDestinatario{
