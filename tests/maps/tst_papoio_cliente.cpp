@@ -629,6 +629,26 @@ private slots:
         QCOMPARE(achados, pontos);
     }
 
+    // The links list only points whose state is 1, by the point's name, then the type's
+    // description, then the city (keys laid out against that order).
+    void linksListedByNameTypeAndCity() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, flativo) VALUES "
+            "(6, 'AUTO POSTO A', 2, 3509502, 1), (7, 'AUTO POSTO A', 10, 3550308, 1), "
+            "(9, 'AUTO POSTO A', 1, 3304557, 1), (10, 'AUTO POSTO A', 1, 3509502, 1), "
+            "(11, 'AUTO POSTO A', 1, 3509502, NULL), (12, 'AUTO POSTO A', 1, 3509502, 2)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (101, 3, 1), "
+            "(101, 5, 1), (101, 6, 1), (101, 7, 1), (101, 9, 1), (101, 10, 1), (101, 11, 1), "
+            "(101, 12, 1), (102, 4, 1)"));
+        auto* w = abre(101);
+        QStringList listados;
+        const int coluna = w->qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
+        for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+            listados << w->qryPontos->valueAt(r, coluna).toString();
+        QCOMPARE(listados, (QStringList{"7", "10", "9", "6", "3"}));
+    }
+
     // Rights by module; with no module code the links are shown and every action is disabled.
     void rights_data() {
         QTest::addColumn<int>("modulo");
