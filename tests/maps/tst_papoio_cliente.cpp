@@ -158,6 +158,10 @@ private slots:
         QFETCH(int, cdApoio);
         QFETCH(QVariantList, esperado);
         QFETCH(int, vlSeq);
+        // Another customer's rule for the restaurant's type is not this customer's.
+        exec(QStringLiteral(
+            "INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio, hrMaxPermanencia, "
+            "hrIniPermitido, hrFimPermitido) VALUES (102, 2, '02:00', '07:00', '21:00')"));
         auto* w = abre(101);
         w->IncluiPonto(cdApoio);
         w->IncluiPonto(cdApoio);  // twice in one selection
@@ -629,6 +633,74 @@ private slots:
         QCOMPARE(achados, pontos);
     }
 
+    // The links list only points whose state is 1, by the point's name, then the type's
+    // description, then the city (keys laid out against that order).
+    void linksListedByNameTypeAndCity() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, flativo) VALUES "
+            "(6, 'AUTO POSTO A', 2, 3509502, 1), (7, 'AUTO POSTO A', 10, 3550308, 1), "
+            "(9, 'AUTO POSTO A', 1, 3304557, 1), (10, 'AUTO POSTO A', 1, 3509502, 1), "
+            "(11, 'AUTO POSTO A', 1, 3509502, NULL), (12, 'AUTO POSTO A', 1, 3509502, 2)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (101, 3, 1), "
+            "(101, 5, 1), (101, 6, 1), (101, 7, 1), (101, 9, 1), (101, 10, 1), (101, 11, 1), "
+            "(101, 12, 1), (102, 4, 1)"));
+        auto* w = abre(101);
+        QStringList listados;
+        const int coluna = w->qryPontos->fieldByName(QStringLiteral("CDAPOIO")).index();
+        for (int r = 0; r < w->qryPontos->rowCount(); ++r)
+            listados << w->qryPontos->valueAt(r, coluna).toString();
+        QCOMPARE(listados, (QStringList{"7", "10", "9", "6", "3"}));
+    }
+
+    // The customer drop-down lists the customers in situation 1 only, by name.
+    void customersListedActiveByName() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (103, "
+                           "'ATIVO', '3'), (104, 'INATIVO', '4'), (105, 'SITUACAO DOIS', '5'), "
+                           "(106, 'SEM SITUACAO', '6'), (107, 'NAO CLIENTE', '7')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (103, 1), (104, 0), "
+                           "(105, 2), (106, NULL)"));
+        auto* w = abre(0);
+        QStringList nomes;
+        for (int i = 0; i < w->cbCliente->count(); ++i)
+            nomes << w->cbCliente->itemText(i);
+        QCOMPARE(nomes, (QStringList{"ATIVO", "BOA MESA", "HORIZONTE"}));
+    }
+
+    // Linking one or all skips only the points this customer already has, not another
+    // customer's.
+    void linkingBesideAnotherCustomer_data() {
+        QTest::addColumn<bool>("todos");
+        QTest::newRow("um") << false;
+        QTest::newRow("todos") << true;
+    }
+    void linkingBesideAnotherCustomer() {
+        QFETCH(bool, todos);
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (102, 2, 1)"));
+        auto* w = abre(101);
+        if (todos)
+            w->IncluiTodos({2});
+        else
+            w->IncluiPonto(2);
+        QCOMPARE(rows(QStringLiteral("SELECT cdcli FROM PONTOAPOIOCLIENTE WHERE cdapoio = 2 "
+                                     "ORDER BY cdcli")),
+                 (QList<QVariantList>{{101}, {102}}));
+    }
+
+    // The type page lists this customer's rules only.
+    void typeRulesOfThisCustomer() {
+        exec(
+            QStringLiteral("INSERT INTO TIPOPONTOAPOIOCLIENTE (CdCli, cdTipoApoio) VALUES "
+                           "(102, 2), (102, 30)"));
+        auto* w = abre(101);
+        w->pgPrincipal->setCurrentIndex(2);
+        QCOMPARE(w->qryTipos->rowCount(), 1);
+        QCOMPARE(w->qryTipos->fieldByName(QStringLiteral("CDTIPOAPOIO")).asInteger(), 1);
+    }
+
     // Rights by module; with no module code the links are shown and every action is disabled.
     void rights_data() {
         QTest::addColumn<int>("modulo");
@@ -786,7 +858,7 @@ private slots:
                            "flativo) VALUES (6, 'RESTAURANTE E', 2, 3509502, 1)"));
         exec(
             QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES "
-                           "(101, 1, 1), (101, 2, 1), (101, 6, 1), (102, 2, 1)"));
+                           "(101, 1, 1), (101, 2, 1), (101, 3, 1), (101, 6, 1), (102, 2, 1)"));
         auto* w = abre(101);
         w->pgPrincipal->setCurrentIndex(2);
         QCOMPARE(w->qryTipos->rowCount(), 1);
@@ -829,6 +901,7 @@ private slots:
                                        "hrFimPermitido FROM PONTOAPOIOCLIENTE ORDER BY 1, 2")),
                  (QList<QVariantList>{{101, 1, QVariant(), QVariant(), QVariant()},
                                       {101, 2, "02:00", "08:00", "18:00"},
+                                      {101, 3, QVariant(), QVariant(), QVariant()},
                                       {101, 6, "02:00", "08:00", "18:00"},
                                       {102, 2, QVariant(), QVariant(), QVariant()}}));
         QVERIFY(!w->cbTipo->isEnabled());

@@ -82,6 +82,23 @@ class TestRotasCliente : public kdv::test::PlacesFixture {
         QTest::mouseClick(w->btnVisualizar, Qt::LeftButton);
     }
 
+    // The lines of the CSV file an export button writes through the exporter's dialog.
+    static QStringList exportado(QPushButton* botao) {
+        kdv::test::ScriptedModalRunner modal;
+        kdv::test::ScriptedFileChooser files;
+        QStringList refused;
+        QTemporaryDir dir;
+        modal.expect(kdv::test::answerExportDialog({QStringLiteral("csv")}, &refused));
+        files.answer(dir.filePath(QStringLiteral("exportado.csv")));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QFile f(dir.filePath(QStringLiteral("exportado.csv")));
+        if (!refused.isEmpty() || !files.unexpected().isEmpty() || !f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(nenhum arquivo)")};
+        return QString::fromUtf8(f.readAll())
+            .remove(QChar(0xFEFF))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
 private slots:
     void init() {
         setUp();
@@ -127,23 +144,30 @@ private slots:
     }
     void cleanup() { tearDown(); }
 
-    // Only routes of type 1 or none; a text lists by the name's beginning, active or (box off)
-    // not active; no text lists the active ones or, box off, all.
+    // Only routes of type 1 or none, by name; a text lists by the name's beginning, active or
+    // (box off) not active; no text lists the active ones or, box off, all. Route 6 comes first
+    // by name and last by code.
     void routeSearch_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("ativas");
         QTest::addColumn<QStringList>("esperadas");
-        QTest::newRow("vazio ativas") << "" << true << QStringList{"ROTA A"};
-        QTest::newRow("vazio todas") << "" << false << QStringList{"ROTA A", "ROTA B"};
-        QTest::newRow("% todas") << "%" << false << QStringList{"ROTA A", "ROTA B"};
-        QTest::newRow("texto ativas") << "rota" << true << QStringList{"ROTA A"};
+        QTest::newRow("vazio ativas") << "" << true << QStringList{"ROTA 0", "ROTA A"};
+        QTest::newRow("vazio todas") << "" << false << QStringList{"ROTA 0", "ROTA A", "ROTA B"};
+        QTest::newRow("% todas") << "%" << false << QStringList{"ROTA 0", "ROTA A", "ROTA B"};
+        QTest::newRow("texto ativas") << "rota" << true << QStringList{"ROTA 0", "ROTA A"};
         QTest::newRow("texto inativas") << "ROTA" << false << QStringList{"ROTA B"};
         QTest::newRow("texto sem rota") << "ROTA B" << true << QStringList{};
+        QTest::newRow("texto no meio, ativas") << "A" << true << QStringList{};
+        QTest::newRow("texto no meio, inativas") << "B" << false << QStringList{};
     }
     void routeSearch() {
         QFETCH(QString, texto);
         QFETCH(bool, ativas);
         QFETCH(QStringList, esperadas);
+        exec(QStringLiteral(
+            "INSERT INTO rota (cdRota, dsRota, flTipoRota) VALUES (6, 'ROTA 0', 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES (101, 6, 1, 'Z1')"));
         auto* w = abre(101);
         QCOMPARE(w->cbCliente->currentText(), QStringLiteral("BOA MESA"));
         QVERIFY(!w->cbCliente->isEnabled());
@@ -433,6 +457,9 @@ private slots:
     // After a save: stops at the customer's own points only, with its stop type, VLSEQ by
     // stretch and position, once per stretch and point, whatever "Apenas pontos na rota".
     void stopsAfterSave() {
+        // Point 6, on the route too, is another customer's point: no stop for it.
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (102, 6, 1)"));
         auto* w = abre(101);
         w->Pesquisa();
         QTest::mouseClick(w->btnMais, Qt::LeftButton);
@@ -590,6 +617,97 @@ private slots:
                  (QList<QVariantList>{{6, 1, 7}}));
         QVERIFY(w->marcadas().isEmpty());
         QVERIFY(!w->btnExportarPontos->isEnabled());
+        checkBoxes();
+    }
+
+    // Stops by their sequence along the route, available points by stretch sequence and then the
+    // point's sequence in it (keys and point sequences laid out against that order); a point
+    // without a situation counts as released.
+    void listsBySequence() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES (7, 'POSTO SETE', 1, 3509502, -22.9, -47.05, 1, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, "
+                           "CDAPOIO, FLRISCO) VALUES (920, 51, 20, 1, 7, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(5, 101, 1, 51, 905, 6, 1, 10003), (6, 101, 1, 51, 901, 2, 1, 10001)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio, flParada) VALUES (102, 6, 1)"));
+        auto* w = abre(101);
+        w->ckSomenteAtivas->setChecked(false);
+        visualiza(w, 1);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), (QStringList{"2", "6"}));
+        QCOMPARE(coluna(w->qryDisponiveis, "CDAPOIO"), (QStringList{"7", "1"}));
+        // Point 6 is another customer's, not this one's: marked.
+        QCOMPARE(w->marcadas(), QList<int>{5});
+        // Another route row closes both lists.
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDROTA")}, {2}));
+        QVERIFY(!w->qryParadas->isActive());
+        QVERIFY(!w->qryDisponiveis->isActive());
+    }
+
+    // A point without a situation counts as released when it is enabled on every route too.
+    void everyRouteWithoutSituation() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES (7, 'POSTO SETE', 1, 3509502, -22.9, -47.05, 1, NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSTRECHO (CDPONTO, CDTRECHO, VLSEQ, FLTIPOPONTO, "
+            "CDAPOIO, FLRISCO) VALUES (920, 51, 20, 1, 7, 0), (921, 53, 4, 1, 7, 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO ROTACLI (cdcli, cdrota, flativo, cdrotacli) VALUES (101, 5, 1, 'E1')"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {7}));
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Habilitar este ponto em todas as rotas do Cliente?"));
+        QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT CDROTA, CDTRECHO, VLSEQ FROM PONTOSROTACLI WHERE "
+                                     "CDCLI = 101 AND CDAPOIO = 7 ORDER BY CDROTA")),
+                 (QList<QVariantList>{{1, 51, 10020}, {5, 53, 30004}}));
+        checkBoxes();
+    }
+
+    // The permitted points' export: this customer's stops of the route by sequence, points with
+    // a name only; nothing while the customer's link to the route is not active.
+    void permittedPointsExport_data() {
+        QTest::addColumn<QString>("ativa");
+        QTest::addColumn<QStringList>("pontos");
+        QTest::newRow("ativa") << "1" << QStringList{"RESTAURANTE DOIS", "POSTO SEIS", "POSTO UM"};
+        QTest::newRow("inativa") << "0" << QStringList{};
+        QTest::newRow("nula") << "NULL" << QStringList{};
+    }
+    void permittedPointsExport() {
+        QFETCH(QString, ativa);
+        QFETCH(QStringList, pontos);
+        exec(
+            QStringLiteral("INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, "
+                           "flativo) VALUES (8, NULL, 1, 3509502, 1)"));
+        exec(QStringLiteral("UPDATE ROTACLI SET flativo = %1 WHERE cdcli = 101 AND cdrota = 1")
+                 .arg(ativa));
+        exec(QStringLiteral(
+            "INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, VLSEQ, FLPARADA) "
+            "VALUES (1, 101, 1, 1, 30, 1), (2, 101, 1, 6, 20, 1), (3, 101, 1, 2, 10, 1), "
+            "(4, 101, 1, 8, 5, 1), (5, 102, 1, 3, 1, 1)"));
+        auto* w = abre(101);
+        w->ckSomenteAtivas->setChecked(false);
+        w->Pesquisa();
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDROTA")}, {1}));
+        if (pontos.isEmpty()) {
+            boxes_->answer(
+                MsgButton::Ok,
+                QStringLiteral("Não há pontos permitidos para este cliente nesta rota!"));
+            QTest::mouseClick(w->btnPtosPermitidos, Qt::LeftButton);
+            checkBoxes();
+            return;
+        }
+        QStringList nomes;
+        for (const QString& l : exportado(w->btnPtosPermitidos).mid(1))
+            nomes << l.section(QLatin1Char(';'), 0, 0);
+        QCOMPARE(nomes, pontos);
         checkBoxes();
     }
 
@@ -965,6 +1083,22 @@ private slots:
         QCOMPARE(modal.ran(), (QStringList{"ExportDialog", "ExportDialog"}));
         QCOMPARE(refused, QStringList());
         QCOMPARE(files.unexpected(), QStringList());
+        checkBoxes();
+    }
+
+    // The routes' export with their stretches: one row per stretch, by the stretch's sequence in
+    // the route (stretch 50 stored first, third in the route).
+    void routesExportWithStretches() {
+        exec(
+            QStringLiteral("INSERT INTO TRECHO (CDTRECHO, DSTRECHO) VALUES (50, 'TRECHO TRES'), "
+                           "(51, 'TRECHO UM'), (52, 'TRECHO B')"));
+        auto* w = abre(101);
+        w->Pesquisa();
+        w->ckListarTrechos->setChecked(true);
+        QStringList trechos;
+        for (const QString& l : exportado(w->btnExportaRotasCli).mid(1))
+            trechos << l.section(QLatin1Char(';'), 2, 3);
+        QCOMPARE(trechos, (QStringList{"ROTA A;TRECHO UM", "ROTA A;TRECHO TRES"}));
         checkBoxes();
     }
 
