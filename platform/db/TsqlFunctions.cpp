@@ -495,9 +495,9 @@ QDateTime dateFromStyle(const QString& raw, int style) {
 }
 
 // A stored moment in one of the date-only styles, from its digits: the same text as the
-// moment's own formatting, without the local time. Empty for another style or a date that
-// does not exist.
-QString dateStyleTextOfStored(const char* t, int style) {
+// moment's own formatting, without the local time, written to `out` (10 characters at most);
+// its length, or 0 for another style or a date that does not exist.
+int dateStyleOfStored(const char* t, int style, char* out) {
     const char* forma = nullptr;  // y: year, Y: two-digit year, M: month, D: day
     switch (style) {
         case 1:
@@ -557,33 +557,92 @@ QString dateStyleTextOfStored(const char* t, int style) {
             v = v * 10 + (t[i] - '0');
         return v;
     };
-    if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid() ||
-        !QTime(numero(11, 2), numero(14, 2), numero(17, 2), numero(20, 3)).isValid())
-        return {};
-    QString texto;
-    texto.reserve(10);
+    if (!QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2)) ||
+        !QTime::isValid(numero(11, 2), numero(14, 2), numero(17, 2), numero(20, 3)))
+        return 0;
+    char* o = out;
+    const auto copia = [&o](const char* de, int n) {
+        memcpy(o, de, size_t(n));
+        o += n;
+    };
     for (const char* c = forma; *c; ++c) {
         switch (*c) {
             case 'y':
-                texto += QLatin1String(t, 4);
+                copia(t, 4);
                 break;
             case 'Y':
-                texto += QLatin1String(t + 2, 2);
+                copia(t + 2, 2);
                 break;
             case 'M':
-                texto += QLatin1String(t + 5, 2);
+                copia(t + 5, 2);
                 break;
             case 'D':
-                texto += QLatin1String(t + 8, 2);
+                copia(t + 8, 2);
                 break;
             default:
-                texto += QLatin1Char(*c);
+                *o++ = *c;
         }
     }
-    return texto;
+    return int(o - out);
+}
+
+// A stored moment converted to a character type with a date style, as the lists show their
+// dates: straight from the stored bytes to the result's. False when the call is another one.
+bool convertStoredDateToChars(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3 || sqlite3_value_type(argv[1]) != SQLITE_TEXT ||
+        sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return false;
+    const char* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!looksLikeStoredDate(value, sqlite3_value_bytes(argv[1])))
+        return false;
+    // the type as the rewriter writes it ("varchar(10)"), spaces left out
+    const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int rawLength = sqlite3_value_bytes(argv[0]);
+    char type[32];
+    int n = 0;
+    for (int i = 0; i < rawLength; ++i)
+        if (raw[i] != ' ') {
+            if (n == int(sizeof type))
+                return false;
+            type[n++] = raw[i];
+        }
+    int name = n;
+    int length = -1;
+    if (const void* paren = memchr(type, '(', size_t(n))) {
+        name = int(static_cast<const char*>(paren) - type);
+        // only a plain count of characters; "max" and the like take the general way
+        if (n - name < 3 || n - name > 6 || type[n - 1] != ')')
+            return false;
+        length = 0;
+        for (int i = name + 1; i < n - 1; ++i) {
+            if (type[i] < '0' || type[i] > '9')
+                return false;
+            length = length * 10 + (type[i] - '0');
+        }
+    }
+    const QLatin1String typeName(type, name);
+    if (!typeName.endsWith(QLatin1String("char")))
+        return false;
+    char text[32];
+    int size = dateStyleOfStored(value, sqlite3_value_int(argv[2]), text);
+    if (size == 0)
+        return false;
+    const int limit = length > 0 ? length : (length < 0 ? 30 : -1);
+    const bool padded = limit > 0 && !typeName.contains(QLatin1String("var"));
+    if (padded && limit > int(sizeof text))
+        return false;
+    if (limit > 0 && size > limit)
+        size = limit;
+    if (padded)
+        for (; size < limit; ++size)
+            text[size] = ' ';
+    sqlite3_result_text(ctx, text, size, SQLITE_TRANSIENT);
+    return true;
 }
 
 void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (convertStoredDateToChars(ctx, argc, argv))
+        return;
     QString type = textOf(argv[0]).remove(QLatin1Char(' '));
     sqlite3_value* v = argv[1];
     if (sqlite3_value_type(v) == SQLITE_NULL)
@@ -610,8 +669,10 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const QByteArray raw = source.toUtf8();
         if (sqlite3_value_type(v) == SQLITE_TEXT &&
             looksLikeStoredDate(raw.constData(), int(raw.size()))) {
-            text = dateStyleTextOfStored(raw.constData(), style);
-            if (text.isEmpty())
+            char chars[16];
+            const int size = dateStyleOfStored(raw.constData(), style, chars);
+            text = QString::fromLatin1(chars, size);
+            if (size == 0)
                 text = dateStyleText(parseStoredDate(raw.constData(), int(raw.size())), style);
         } else
             text = source;
@@ -766,14 +827,47 @@ void resultOf(sqlite3_context* ctx, const QVariant& value) {
 // for its lookups.
 class InstalledFunction final : public FunctionContext {
 public:
-    InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db)
-        : slot_(std::move(slot)), db_(db) {}
+    InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db,
+                      const IdentityValues* identity)
+        : slot_(std::move(slot)), db_(db), identity_(identity) {}
     ~InstalledFunction() override {
         for (const Prepared& p : std::as_const(statements_))
             sqlite3_finalize(p.stmt);
+        forget();
     }
 
     std::shared_ptr<const FunctionRegistry::Body> body() const { return slot_->body(); }
+
+    // The answer of the last call when this call has its arguments, its body, its statement
+    // and no row written since: a statement that names a customer on each of its rows reads
+    // the name once. The reading sees the same data within one statement run.
+    const QVariant* kept(const FunctionRegistry::Body* body, int argc, sqlite3_value** argv) const {
+        if (!keptValid_ || !identity_ || keptBody_ != body ||
+            keptStatement_ != identity_->statement ||
+            keptChanges_ != sqlite3_total_changes64(db_) || int(keptArguments_.size()) != argc)
+            return nullptr;
+        for (int i = 0; i < argc; ++i)
+            if (!sameValue(keptArguments_[size_t(i)], argv[i]))
+                return nullptr;
+        return &keptAnswer_;
+    }
+    void keep(const FunctionRegistry::Body* body, int argc, sqlite3_value** argv,
+              const QVariant& answer) {
+        forget();
+        if (!identity_)
+            return;
+        for (int i = 0; i < argc; ++i) {
+            sqlite3_value* copy = sqlite3_value_dup(argv[i]);
+            if (!copy)
+                return forget();
+            keptArguments_.push_back(copy);
+        }
+        keptBody_ = body;
+        keptStatement_ = identity_->statement;
+        keptChanges_ = sqlite3_total_changes64(db_);
+        keptAnswer_ = answer;
+        keptValid_ = true;
+    }
 
     QVariant lookup(const QString& sql, const QVariantList& values) override {
         QVariant value;
@@ -844,21 +938,66 @@ private:
             throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
     }
 
+    static bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+        const int type = sqlite3_value_type(a);
+        if (type != sqlite3_value_type(b))
+            return false;
+        switch (type) {
+            case SQLITE_NULL:
+                return true;
+            case SQLITE_INTEGER:
+                return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+            case SQLITE_FLOAT:
+                return sqlite3_value_double(a) == sqlite3_value_double(b);
+            case SQLITE_BLOB: {
+                const int n = sqlite3_value_bytes(a);
+                return n == sqlite3_value_bytes(b) &&
+                       (n == 0 || memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), n) == 0);
+            }
+            default: {
+                const unsigned char* ta = sqlite3_value_text(a);
+                const unsigned char* tb = sqlite3_value_text(b);
+                const int n = sqlite3_value_bytes(a);
+                return n == sqlite3_value_bytes(b) && memcmp(ta, tb, size_t(n)) == 0;
+            }
+        }
+    }
+    void forget() {
+        for (sqlite3_value* v : keptArguments_)
+            sqlite3_value_free(v);
+        keptArguments_.clear();
+        keptValid_ = false;
+        keptAnswer_.clear();
+    }
+
     std::shared_ptr<FunctionRegistry::Slot> slot_;
     sqlite3* db_;
     QHash<QString, Prepared> statements_;
+    const IdentityValues* identity_;
+    bool keptValid_ = false;
+    const FunctionRegistry::Body* keptBody_ = nullptr;
+    quint64 keptStatement_ = 0;
+    sqlite3_int64 keptChanges_ = 0;
+    std::vector<sqlite3_value*> keptArguments_;
+    QVariant keptAnswer_;
 };
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
-    QVariantList arguments;
-    arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i)
-        arguments.append(argumentOf(argv[i]));
     try {
         const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
-        resultOf(ctx,
-                 body->reading ? body->reading(*installed, arguments) : body->scalar(arguments));
+        if (body->reading)
+            if (const QVariant* answer = installed->kept(body.get(), argc, argv))
+                return resultOf(ctx, *answer);
+        QVariantList arguments;
+        arguments.reserve(argc);
+        for (int i = 0; i < argc; ++i)
+            arguments.append(argumentOf(argv[i]));
+        if (!body->reading)
+            return resultOf(ctx, body->scalar(arguments));
+        const QVariant answer = body->reading(*installed, arguments);
+        installed->keep(body.get(), argc, argv, answer);
+        resultOf(ctx, answer);
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
@@ -1012,7 +1151,8 @@ const sqlite3_module& tableModule() {
 
 }  // namespace
 
-void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions) {
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions,
+                           const IdentityValues* identity) {
     for (const FunctionRegistry::Entry& f : functions) {
         if (f.slot->body()->table) {
             sqlite3_create_module_v2(db, f.name.toUtf8().constData(), &tableModule(),
@@ -1022,7 +1162,7 @@ void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& fu
         }
         // The handle keeps the function's slot and its lookups, and frees them with the function.
         // A body that reads the database is not innocuous.
-        auto* installed = new InstalledFunction(f.slot, db);
+        auto* installed = new InstalledFunction(f.slot, db, identity);
         const bool reads = bool(f.slot->body()->reading);
         sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.arguments,
                                    SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |

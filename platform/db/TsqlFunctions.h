@@ -17,10 +17,15 @@ namespace kdv::db {
 struct IdentityValues {
     qint64 session = 0;
     qint64 scope = 0;
+    // Counts the statements run on the handle: a database function's lookups hold within one.
+    quint64 statement = 0;
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
-// The program's own database functions (FunctionRegistry) on the handle.
-void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions);
+// The program's own database functions (FunctionRegistry) on the handle; given the handle's
+// identity values, a function that reads the database answers a call with the arguments of the
+// call before it from that call's reading while the same statement runs and nothing was written.
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions,
+                           const IdentityValues* identity = nullptr);
 
 }  // namespace kdv::db
