@@ -799,28 +799,67 @@ QVariant argumentOf(sqlite3_value* v) {
     }
 }
 
-void resultOf(sqlite3_context* ctx, const QVariant& value) {
+// A value as SQLite takes a function's answer: its storage class and its value.
+struct SqlAnswer {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // a text's (UTF-8) or a blob's
+};
+
+SqlAnswer sqlAnswerOf(const QVariant& value) {
+    SqlAnswer a;
     if (value.isNull())
-        return sqlite3_result_null(ctx);
-    if (value.metaType() == QMetaType::fromType<base::Decimal>())
-        return sqlite3_result_int64(ctx, value.value<base::Decimal>().raw());
+        return a;
+    if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
+        a.type = SQLITE_INTEGER;
+        a.integer = value.value<base::Decimal>().raw();
+        return a;
+    }
     switch (value.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            return sqlite3_result_int64(ctx, value.toLongLong());
+            a.type = SQLITE_INTEGER;
+            a.integer = value.toLongLong();
+            break;
         case QMetaType::Double:
         case QMetaType::Float:
-            return sqlite3_result_double(ctx, value.toDouble());
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
+            a.type = SQLITE_FLOAT;
+            a.real = value.toDouble();
+            break;
+        case QMetaType::QByteArray:
+            a.type = SQLITE_BLOB;
+            a.bytes = value.toByteArray();
+            break;
         default:
-            return resultText(ctx, value.toString());
+            a.type = SQLITE_TEXT;
+            a.bytes = value.toString().toUtf8();
     }
+    return a;
+}
+
+void give(sqlite3_context* ctx, const SqlAnswer& a) {
+    switch (a.type) {
+        case SQLITE_INTEGER:
+            return sqlite3_result_int64(ctx, a.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_result_double(ctx, a.real);
+        case SQLITE_BLOB:
+            return sqlite3_result_blob(ctx, a.bytes.constData(), int(a.bytes.size()),
+                                       SQLITE_TRANSIENT);
+        case SQLITE_TEXT:
+            return sqlite3_result_text(ctx, a.bytes.constData(), int(a.bytes.size()),
+                                       SQLITE_TRANSIENT);
+        default:
+            return sqlite3_result_null(ctx);
+    }
+}
+
+void resultOf(sqlite3_context* ctx, const QVariant& value) {
+    give(ctx, sqlAnswerOf(value));
 }
 
 // One registered function on one handle: its slot, and the statements its body prepared there
@@ -841,7 +880,8 @@ public:
     // The answer of the last call when this call has its arguments, its body, its statement
     // and no row written since: a statement that names a customer on each of its rows reads
     // the name once. The reading sees the same data within one statement run.
-    const QVariant* kept(const FunctionRegistry::Body* body, int argc, sqlite3_value** argv) const {
+    const SqlAnswer* kept(const FunctionRegistry::Body* body, int argc,
+                          sqlite3_value** argv) const {
         if (!keptValid_ || !identity_ || keptBody_ != body ||
             keptStatement_ != identity_->statement ||
             keptChanges_ != sqlite3_total_changes64(db_) || int(keptArguments_.size()) != argc)
@@ -852,7 +892,7 @@ public:
         return &keptAnswer_;
     }
     void keep(const FunctionRegistry::Body* body, int argc, sqlite3_value** argv,
-              const QVariant& answer) {
+              SqlAnswer answer) {
         forget();
         if (!identity_)
             return;
@@ -865,7 +905,7 @@ public:
         keptBody_ = body;
         keptStatement_ = identity_->statement;
         keptChanges_ = sqlite3_total_changes64(db_);
-        keptAnswer_ = answer;
+        keptAnswer_ = std::move(answer);
         keptValid_ = true;
     }
 
@@ -967,7 +1007,7 @@ private:
             sqlite3_value_free(v);
         keptArguments_.clear();
         keptValid_ = false;
-        keptAnswer_.clear();
+        keptAnswer_ = {};
     }
 
     std::shared_ptr<FunctionRegistry::Slot> slot_;
@@ -979,7 +1019,7 @@ private:
     quint64 keptStatement_ = 0;
     sqlite3_int64 keptChanges_ = 0;
     std::vector<sqlite3_value*> keptArguments_;
-    QVariant keptAnswer_;
+    SqlAnswer keptAnswer_;
 };
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -987,17 +1027,17 @@ void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
         if (body->reading)
-            if (const QVariant* answer = installed->kept(body.get(), argc, argv))
-                return resultOf(ctx, *answer);
+            if (const SqlAnswer* answer = installed->kept(body.get(), argc, argv))
+                return give(ctx, *answer);
         QVariantList arguments;
         arguments.reserve(argc);
         for (int i = 0; i < argc; ++i)
             arguments.append(argumentOf(argv[i]));
         if (!body->reading)
             return resultOf(ctx, body->scalar(arguments));
-        const QVariant answer = body->reading(*installed, arguments);
-        installed->keep(body.get(), argc, argv, answer);
-        resultOf(ctx, answer);
+        SqlAnswer answer = sqlAnswerOf(body->reading(*installed, arguments));
+        give(ctx, answer);
+        installed->keep(body.get(), argc, argv, std::move(answer));
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
