@@ -867,34 +867,34 @@ void resultOf(sqlite3_context* ctx, const QVariant& value) {
 class InstalledFunction final : public FunctionContext {
 public:
     InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db,
-                      const IdentityValues* identity)
-        : slot_(std::move(slot)), db_(db), identity_(identity) {}
+                      const IdentityValues* identity, bool deterministic)
+        : slot_(std::move(slot)), db_(db), identity_(identity), deterministic_(deterministic) {}
     ~InstalledFunction() override {
         for (const Prepared& p : std::as_const(statements_))
             sqlite3_finalize(p.stmt);
         forget();
     }
 
-    std::shared_ptr<const FunctionRegistry::Body> body() const { return slot_->body(); }
+    using Body = std::shared_ptr<const FunctionRegistry::Body>;
+    Body body() const { return slot_->body(); }
 
-    // The answer of the last call when this call has its arguments, its body, its statement
-    // and no row written since: a statement that names a customer on each of its rows reads
-    // the name once. The reading sees the same data within one statement run.
-    const SqlAnswer* kept(const FunctionRegistry::Body* body, int argc,
-                          sqlite3_value** argv) const {
-        if (!keptValid_ || !identity_ || keptBody_ != body ||
-            keptStatement_ != identity_->statement ||
-            keptChanges_ != sqlite3_total_changes64(db_) || int(keptArguments_.size()) != argc)
+    // The answer of the last call when this call has its arguments and its body: a statement
+    // that shows a code's text or names a customer on each of its rows works it out once. A
+    // body that reads the database answers so only within the same statement run with no row
+    // written since, which sees the same data.
+    const SqlAnswer* kept(const Body& body, int argc, sqlite3_value** argv) const {
+        if (!keptValid_ || keptBody_ != body || int(keptArguments_.size()) != argc ||
+            (!pure(*body) && (keptStatement_ != identity_->statement ||
+                              keptChanges_ != sqlite3_total_changes64(db_))))
             return nullptr;
         for (int i = 0; i < argc; ++i)
             if (!sameValue(keptArguments_[size_t(i)], argv[i]))
                 return nullptr;
         return &keptAnswer_;
     }
-    void keep(const FunctionRegistry::Body* body, int argc, sqlite3_value** argv,
-              SqlAnswer answer) {
+    void keep(const Body& body, int argc, sqlite3_value** argv, SqlAnswer answer) {
         forget();
-        if (!identity_)
+        if (!pure(*body) && !identity_)
             return;
         for (int i = 0; i < argc; ++i) {
             sqlite3_value* copy = sqlite3_value_dup(argv[i]);
@@ -902,9 +902,11 @@ public:
                 return forget();
             keptArguments_.push_back(copy);
         }
-        keptBody_ = body;
-        keptStatement_ = identity_->statement;
-        keptChanges_ = sqlite3_total_changes64(db_);
+        keptBody_ = body;  // held, so that a body put in its place is never taken for it
+        if (!pure(*body)) {
+            keptStatement_ = identity_->statement;
+            keptChanges_ = sqlite3_total_changes64(db_);
+        }
         keptAnswer_ = std::move(answer);
         keptValid_ = true;
     }
@@ -978,6 +980,8 @@ private:
             throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
     }
 
+    // Answers from its arguments alone (a body put in the place of another may read).
+    bool pure(const FunctionRegistry::Body& body) const { return deterministic_ && !body.reading; }
     static bool sameValue(sqlite3_value* a, sqlite3_value* b) {
         const int type = sqlite3_value_type(a);
         if (type != sqlite3_value_type(b))
@@ -1008,14 +1012,16 @@ private:
         keptArguments_.clear();
         keptValid_ = false;
         keptAnswer_ = {};
+        keptBody_.reset();
     }
 
     std::shared_ptr<FunctionRegistry::Slot> slot_;
     sqlite3* db_;
     QHash<QString, Prepared> statements_;
     const IdentityValues* identity_;
+    const bool deterministic_;
     bool keptValid_ = false;
-    const FunctionRegistry::Body* keptBody_ = nullptr;
+    Body keptBody_;
     quint64 keptStatement_ = 0;
     sqlite3_int64 keptChanges_ = 0;
     std::vector<sqlite3_value*> keptArguments_;
@@ -1025,19 +1031,17 @@ private:
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
     try {
-        const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
-        if (body->reading)
-            if (const SqlAnswer* answer = installed->kept(body.get(), argc, argv))
-                return give(ctx, *answer);
+        const InstalledFunction::Body body = installed->body();
+        if (const SqlAnswer* answer = installed->kept(body, argc, argv))
+            return give(ctx, *answer);
         QVariantList arguments;
         arguments.reserve(argc);
         for (int i = 0; i < argc; ++i)
             arguments.append(argumentOf(argv[i]));
-        if (!body->reading)
-            return resultOf(ctx, body->scalar(arguments));
-        SqlAnswer answer = sqlAnswerOf(body->reading(*installed, arguments));
+        SqlAnswer answer = sqlAnswerOf(body->reading ? body->reading(*installed, arguments)
+                                                     : body->scalar(arguments));
         give(ctx, answer);
-        installed->keep(body.get(), argc, argv, std::move(answer));
+        installed->keep(body, argc, argv, std::move(answer));
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
@@ -1202,8 +1206,8 @@ void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& fu
         }
         // The handle keeps the function's slot and its lookups, and frees them with the function.
         // A body that reads the database is not innocuous.
-        auto* installed = new InstalledFunction(f.slot, db, identity);
         const bool reads = bool(f.slot->body()->reading);
+        auto* installed = new InstalledFunction(f.slot, db, identity, f.deterministic && !reads);
         sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.arguments,
                                    SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |
                                        (f.deterministic ? SQLITE_DETERMINISTIC : 0),

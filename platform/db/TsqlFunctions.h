@@ -22,9 +22,10 @@ struct IdentityValues {
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
-// The program's own database functions (FunctionRegistry) on the handle; given the handle's
-// identity values, a function that reads the database answers a call with the arguments of the
-// call before it from that call's reading while the same statement runs and nothing was written.
+// The program's own database functions (FunctionRegistry) on the handle. A deterministic one
+// answers a call with the arguments of the call before it as that call did; given the handle's
+// identity values, so does one that reads the database while the same statement runs and
+// nothing was written.
 void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions,
                            const IdentityValues* identity = nullptr);
 

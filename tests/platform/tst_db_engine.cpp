@@ -822,6 +822,30 @@ private slots:
         QCOMPARE(rowsText(db().execute(umNome)), QStringLiteral("anita"));
     }
 
+    // A name given a new body answers by it from the next statement on, also when the new
+    // body reads the database, which it then reads as it is at each statement.
+    void replacedFunctionsAnswerByTheirNewBody() {
+        FunctionRegistry& funcoes = FunctionRegistry::instance();
+        const auto versao = [](const char* nome) {
+            return [nome](const QVariantList& a) {
+                return QVariant(QLatin1String(nome) + QLatin1Char(':') + a[0].toString());
+            };
+        };
+        const QString sql = QStringLiteral("SELECT fnVersao(b) FROM SEMID");
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('lido', 7)"));
+        funcoes.add(QStringLiteral("fnVersao"), 1, versao("um"));
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("um:7"));
+        funcoes.add(QStringLiteral("fnVersao"), 1, versao("dois"));
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("dois:7"));
+        funcoes.addReading(
+            QStringLiteral("fnVersao"), 1, [](FunctionContext& c, const QVariantList& a) {
+                return c.lookup(QStringLiteral("SELECT a FROM SEMID WHERE b = ?"), a);
+            });
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("lido"));
+        runOutside("UPDATE SEMID SET a = 'outro' WHERE b = 7");
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("outro"));
+    }
+
     // A table-valued function: its rows by bound arguments, joined and filtered like a table;
     // a missing argument or a failing body is the statement's error.
     void tableFunctionsAnswerRows() {
