@@ -306,15 +306,21 @@ void VeiculosGerenciados::VerificaAbasVeiculos() {
     q.open();
     bool* flags[] = {&janela->ExibeAbaMonitorados, &janela->ExibeAbaRastreados,
                      &janela->ExibeAbaZup};
+    // the fields found once: a customer has thousands of items in force
+    const auto campo = [&q](const char* nome) -> const data::Field& {
+        return q.fieldByName(QString::fromLatin1(nome));
+    };
+    const data::Field& permiteServico = campo("FLPERMITECONTRATOVEICULO");
+    const data::Field& permitePacote = campo("FLPERMITEPACOTE");
+    const data::Field& tipoServico = campo("FLTIPOSERVICO");
+    const data::Field& tipoPacote = campo("FLTIPOPACOTE");
+    const data::Field& fontePagadora = campo("CDFONTEPAGADORA");
     for (q.first(); !q.eof(); q.next()) {
-        const auto inteiro = [&q](const char* nome) {
-            return int(q.fieldByName(QString::fromLatin1(nome)).asInteger());
-        };
-        if (inteiro("FLPERMITECONTRATOVEICULO") == 1 || inteiro("FLPERMITEPACOTE") == 1)
-            for (const int tipo : {inteiro("FLTIPOSERVICO"), inteiro("FLTIPOPACOTE")})
+        if (permiteServico.asInteger() == 1 || permitePacote.asInteger() == 1)
+            for (const int tipo : {int(tipoServico.asInteger()), int(tipoPacote.asInteger())})
                 if (tipo >= 1 && tipo <= 3)
                     *flags[tipo - 1] = true;
-        if (inteiro("CDFONTEPAGADORA") == 2)
+        if (fontePagadora.asInteger() == 2)
             janela->ExibeAbaTranspCli = true;
     }
 }

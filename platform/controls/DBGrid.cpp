@@ -166,6 +166,77 @@ protected:
     }
 };
 
+// The width a column's title needs in bold (the selected row's columns show theirs in bold).
+int boldTitleWidth(const QHeaderView* header, int section, const QString& title) {
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.section = section;
+    option.text = title;
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
+// A header that measures each title once: a grid read again shows the same row numbers and
+// column titles, and measuring a title (laying its text out) costs more than the rest of the
+// model's reset. The grid's model gives its headers a text and nothing else, so a title's size
+// follows from its text and the header's font, style and settings alone.
+class MeasuredHeader : public QHeaderView {
+public:
+    MeasuredHeader(Qt::Orientation orientation, QWidget* parent)
+        : QHeaderView(orientation, parent) {
+        // as the view's own headers
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    int keptBoldTitleWidth(int section, const QString& title) {
+        if (auto it = boldWidths_.constFind(title); it != boldWidths_.constEnd())
+            return *it;
+        const int width = boldTitleWidth(this, section, title);
+        keep(boldWidths_, title, width);
+        return width;
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        if (!qobject_cast<const DataSetTableModel*>(model()))
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString key = model()->headerData(logicalIndex, orientation()).toString() +
+                            QChar(u'\x1f') + QString::number(int(defaultAlignment())) +
+                            QChar(u'\x1f') + QString::number(int(textElideMode())) +
+                            (isSortIndicatorShown() ? u'S' : u'-');
+        if (auto it = sizes_.constFind(key); it != sizes_.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        keep(sizes_, key, size);
+        return size;
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ScreenChangeInternal) {
+            sizes_.clear();
+            boldWidths_.clear();
+        }
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    // A grid fitted row by row to its contents measures every row: the kept ones stay few.
+    template <class T>
+    static void keep(QHash<QString, T>& kept, const QString& key, const T& value) {
+        if (kept.size() >= 2048)
+            kept.clear();
+        kept.insert(key, value);
+    }
+
+    mutable QHash<QString, QSize> sizes_;
+    QHash<QString, int> boldWidths_;
+};
+
 }  // namespace
 
 // Holds a move of the cursor (and the selection that comes with it) that the grid's veto
@@ -197,6 +268,8 @@ private:
 };
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new MeasuredHeader(Qt::Horizontal, this));
+    setVerticalHeader(new MeasuredHeader(Qt::Vertical, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -320,19 +393,10 @@ void DBGrid::fitHeaders() {
         return;
     fittedTitles_ = titles;
     QHeaderView* header = horizontalHeader();
+    auto* measured = dynamic_cast<MeasuredHeader*>(header);
     for (int c = 0; c < titles.size(); ++c) {
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        // The titles of the selected row's columns are drawn in bold.
-        QFont bold = header->font();
-        bold.setBold(true);
-        option.fontMetrics = QFontMetrics(bold);
-        option.section = c;
-        option.text = titles[c];
-        const int needed =
-            header->style()
-                ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
-                .width();
+        const int needed = measured ? measured->keptBoldTitleWidth(c, titles[c])
+                                    : boldTitleWidth(header, c, titles[c]);
         if (header->sectionSize(c) < needed)
             header->resizeSection(c, needed);
     }

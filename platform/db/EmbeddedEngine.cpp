@@ -526,7 +526,7 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
     // a mark without a parameter of the plan reads null, not the value of an earlier run
     for (int i = int(plan.params.size()); i < lease.statement->parameters; ++i)
         sqlite3_bind_null(stmt, i + 1);
-    db.identity = IdentityValues{sessionIdentity_, scopeIdentity_};
+    db.identity = IdentityValues{sessionIdentity_, scopeIdentity_, db.identity.statement + 1};
     db.clearInserted();
     const QList<Column>& declared = lease.statement->columns;
     const int columnCount = int(declared.size());

@@ -177,7 +177,7 @@ void SqliteDatabase::addUserFunctions() {
     FunctionRegistry& registry = FunctionRegistry::instance();
     if (registry.revision() == userFunctions_)
         return;
-    registerUserFunctions(db_, registry.since(userFunctions_, &userFunctions_));
+    registerUserFunctions(db_, registry.since(userFunctions_, &userFunctions_), &identity);
 }
 
 CachedStatement* SqliteDatabase::acquireOther(const QByteArray& sql) {

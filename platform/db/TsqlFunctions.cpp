@@ -508,9 +508,9 @@ QDateTime dateFromStyle(const QString& raw, int style) {
 }
 
 // A stored moment in one of the date-only styles, from its digits: the same text as the
-// moment's own formatting, without the local time. Empty for another style or a date that
-// does not exist.
-QString dateStyleTextOfStored(const char* t, int style) {
+// moment's own formatting, without the local time, written to `out` (10 characters at most);
+// its length, or 0 for another style or a date that does not exist.
+int dateStyleOfStored(const char* t, int style, char* out) {
     const char* forma = nullptr;  // y: year, Y: two-digit year, M: month, D: day
     switch (style) {
         case 1:
@@ -570,33 +570,92 @@ QString dateStyleTextOfStored(const char* t, int style) {
             v = v * 10 + (t[i] - '0');
         return v;
     };
-    if (!QDate(numero(0, 4), numero(5, 2), numero(8, 2)).isValid() ||
-        !QTime(numero(11, 2), numero(14, 2), numero(17, 2), numero(20, 3)).isValid())
-        return {};
-    QString texto;
-    texto.reserve(10);
+    if (!QDate::isValid(numero(0, 4), numero(5, 2), numero(8, 2)) ||
+        !QTime::isValid(numero(11, 2), numero(14, 2), numero(17, 2), numero(20, 3)))
+        return 0;
+    char* o = out;
+    const auto copia = [&o](const char* de, int n) {
+        memcpy(o, de, size_t(n));
+        o += n;
+    };
     for (const char* c = forma; *c; ++c) {
         switch (*c) {
             case 'y':
-                texto += QLatin1String(t, 4);
+                copia(t, 4);
                 break;
             case 'Y':
-                texto += QLatin1String(t + 2, 2);
+                copia(t + 2, 2);
                 break;
             case 'M':
-                texto += QLatin1String(t + 5, 2);
+                copia(t + 5, 2);
                 break;
             case 'D':
-                texto += QLatin1String(t + 8, 2);
+                copia(t + 8, 2);
                 break;
             default:
-                texto += QLatin1Char(*c);
+                *o++ = *c;
         }
     }
-    return texto;
+    return int(o - out);
+}
+
+// A stored moment converted to a character type with a date style, as the lists show their
+// dates: straight from the stored bytes to the result's. False when the call is another one.
+bool convertStoredDateToChars(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3 || sqlite3_value_type(argv[1]) != SQLITE_TEXT ||
+        sqlite3_value_type(argv[2]) == SQLITE_NULL)
+        return false;
+    const char* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!looksLikeStoredDate(value, sqlite3_value_bytes(argv[1])))
+        return false;
+    // the type as the rewriter writes it ("varchar(10)"), spaces left out
+    const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int rawLength = sqlite3_value_bytes(argv[0]);
+    char type[32];
+    int n = 0;
+    for (int i = 0; i < rawLength; ++i)
+        if (raw[i] != ' ') {
+            if (n == int(sizeof type))
+                return false;
+            type[n++] = raw[i];
+        }
+    int name = n;
+    int length = -1;
+    if (const void* paren = memchr(type, '(', size_t(n))) {
+        name = int(static_cast<const char*>(paren) - type);
+        // only a plain count of characters; "max" and the like take the general way
+        if (n - name < 3 || n - name > 6 || type[n - 1] != ')')
+            return false;
+        length = 0;
+        for (int i = name + 1; i < n - 1; ++i) {
+            if (type[i] < '0' || type[i] > '9')
+                return false;
+            length = length * 10 + (type[i] - '0');
+        }
+    }
+    const QLatin1String typeName(type, name);
+    if (!typeName.endsWith(QLatin1String("char")))
+        return false;
+    char text[32];
+    int size = dateStyleOfStored(value, sqlite3_value_int(argv[2]), text);
+    if (size == 0)
+        return false;
+    const int limit = length > 0 ? length : (length < 0 ? 30 : -1);
+    const bool padded = limit > 0 && !typeName.contains(QLatin1String("var"));
+    if (padded && limit > int(sizeof text))
+        return false;
+    if (limit > 0 && size > limit)
+        size = limit;
+    if (padded)
+        for (; size < limit; ++size)
+            text[size] = ' ';
+    sqlite3_result_text(ctx, text, size, SQLITE_TRANSIENT);
+    return true;
 }
 
 void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (convertStoredDateToChars(ctx, argc, argv))
+        return;
     QString type = textOf(argv[0]).remove(QLatin1Char(' '));
     sqlite3_value* v = argv[1];
     if (sqlite3_value_type(v) == SQLITE_NULL)
@@ -623,8 +682,10 @@ void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const QByteArray raw = source.toUtf8();
         if (sqlite3_value_type(v) == SQLITE_TEXT &&
             looksLikeStoredDate(raw.constData(), int(raw.size()))) {
-            text = dateStyleTextOfStored(raw.constData(), style);
-            if (text.isEmpty())
+            char chars[16];
+            const int size = dateStyleOfStored(raw.constData(), style, chars);
+            text = QString::fromLatin1(chars, size);
+            if (size == 0)
                 text = dateStyleText(parseStoredDate(raw.constData(), int(raw.size())), style);
         } else
             text = source;
@@ -751,42 +812,117 @@ QVariant argumentOf(sqlite3_value* v) {
     }
 }
 
-void resultOf(sqlite3_context* ctx, const QVariant& value) {
+// A value as SQLite takes a function's answer: its storage class and its value.
+struct SqlAnswer {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // a text's (UTF-8) or a blob's
+};
+
+SqlAnswer sqlAnswerOf(const QVariant& value) {
+    SqlAnswer a;
     if (value.isNull())
-        return sqlite3_result_null(ctx);
-    if (value.metaType() == QMetaType::fromType<base::Decimal>())
-        return sqlite3_result_int64(ctx, value.value<base::Decimal>().raw());
+        return a;
+    if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
+        a.type = SQLITE_INTEGER;
+        a.integer = value.value<base::Decimal>().raw();
+        return a;
+    }
     switch (value.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            return sqlite3_result_int64(ctx, value.toLongLong());
+            a.type = SQLITE_INTEGER;
+            a.integer = value.toLongLong();
+            break;
         case QMetaType::Double:
         case QMetaType::Float:
-            return sqlite3_result_double(ctx, value.toDouble());
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            return sqlite3_result_blob(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
+            a.type = SQLITE_FLOAT;
+            a.real = value.toDouble();
+            break;
+        case QMetaType::QByteArray:
+            a.type = SQLITE_BLOB;
+            a.bytes = value.toByteArray();
+            break;
         default:
-            return resultText(ctx, value.toString());
+            a.type = SQLITE_TEXT;
+            a.bytes = value.toString().toUtf8();
     }
+    return a;
+}
+
+void give(sqlite3_context* ctx, const SqlAnswer& a) {
+    switch (a.type) {
+        case SQLITE_INTEGER:
+            return sqlite3_result_int64(ctx, a.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_result_double(ctx, a.real);
+        case SQLITE_BLOB:
+            return sqlite3_result_blob(ctx, a.bytes.constData(), int(a.bytes.size()),
+                                       SQLITE_TRANSIENT);
+        case SQLITE_TEXT:
+            return sqlite3_result_text(ctx, a.bytes.constData(), int(a.bytes.size()),
+                                       SQLITE_TRANSIENT);
+        default:
+            return sqlite3_result_null(ctx);
+    }
+}
+
+void resultOf(sqlite3_context* ctx, const QVariant& value) {
+    give(ctx, sqlAnswerOf(value));
 }
 
 // One registered function on one handle: its slot, and the statements its body prepared there
 // for its lookups.
 class InstalledFunction final : public FunctionContext {
 public:
-    InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db)
-        : slot_(std::move(slot)), db_(db) {}
+    InstalledFunction(std::shared_ptr<FunctionRegistry::Slot> slot, sqlite3* db,
+                      const IdentityValues* identity, bool deterministic)
+        : slot_(std::move(slot)), db_(db), identity_(identity), deterministic_(deterministic) {}
     ~InstalledFunction() override {
         for (const Prepared& p : std::as_const(statements_))
             sqlite3_finalize(p.stmt);
+        forget();
     }
 
-    std::shared_ptr<const FunctionRegistry::Body> body() const { return slot_->body(); }
+    using Body = std::shared_ptr<const FunctionRegistry::Body>;
+    Body body() const { return slot_->body(); }
+
+    // The answer of the last call when this call has its arguments and its body: a statement
+    // that shows a code's text or names a customer on each of its rows works it out once. A
+    // body that reads the database answers so only within the same statement run with no row
+    // written since, which sees the same data.
+    const SqlAnswer* kept(const Body& body, int argc, sqlite3_value** argv) const {
+        if (!keptValid_ || keptBody_ != body || int(keptArguments_.size()) != argc ||
+            (!pure(*body) && (keptStatement_ != identity_->statement ||
+                              keptChanges_ != sqlite3_total_changes64(db_))))
+            return nullptr;
+        for (int i = 0; i < argc; ++i)
+            if (!sameValue(keptArguments_[size_t(i)], argv[i]))
+                return nullptr;
+        return &keptAnswer_;
+    }
+    void keep(const Body& body, int argc, sqlite3_value** argv, SqlAnswer answer) {
+        forget();
+        if (!pure(*body) && !identity_)
+            return;
+        for (int i = 0; i < argc; ++i) {
+            sqlite3_value* copy = sqlite3_value_dup(argv[i]);
+            if (!copy)
+                return forget();
+            keptArguments_.push_back(copy);
+        }
+        keptBody_ = body;  // held, so that a body put in its place is never taken for it
+        if (!pure(*body)) {
+            keptStatement_ = identity_->statement;
+            keptChanges_ = sqlite3_total_changes64(db_);
+        }
+        keptAnswer_ = std::move(answer);
+        keptValid_ = true;
+    }
 
     QVariant lookup(const QString& sql, const QVariantList& values) override {
         QVariant value;
@@ -857,21 +993,68 @@ private:
             throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
     }
 
+    // Answers from its arguments alone (a body put in the place of another may read).
+    bool pure(const FunctionRegistry::Body& body) const { return deterministic_ && !body.reading; }
+    static bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+        const int type = sqlite3_value_type(a);
+        if (type != sqlite3_value_type(b))
+            return false;
+        switch (type) {
+            case SQLITE_NULL:
+                return true;
+            case SQLITE_INTEGER:
+                return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+            case SQLITE_FLOAT:
+                return sqlite3_value_double(a) == sqlite3_value_double(b);
+            case SQLITE_BLOB: {
+                const int n = sqlite3_value_bytes(a);
+                return n == sqlite3_value_bytes(b) &&
+                       (n == 0 || memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), n) == 0);
+            }
+            default: {
+                const unsigned char* ta = sqlite3_value_text(a);
+                const unsigned char* tb = sqlite3_value_text(b);
+                const int n = sqlite3_value_bytes(a);
+                return n == sqlite3_value_bytes(b) && memcmp(ta, tb, size_t(n)) == 0;
+            }
+        }
+    }
+    void forget() {
+        for (sqlite3_value* v : keptArguments_)
+            sqlite3_value_free(v);
+        keptArguments_.clear();
+        keptValid_ = false;
+        keptAnswer_ = {};
+        keptBody_.reset();
+    }
+
     std::shared_ptr<FunctionRegistry::Slot> slot_;
     sqlite3* db_;
     QHash<QString, Prepared> statements_;
+    const IdentityValues* identity_;
+    const bool deterministic_;
+    bool keptValid_ = false;
+    Body keptBody_;
+    quint64 keptStatement_ = 0;
+    sqlite3_int64 keptChanges_ = 0;
+    std::vector<sqlite3_value*> keptArguments_;
+    SqlAnswer keptAnswer_;
 };
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
-    QVariantList arguments;
-    arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i)
-        arguments.append(argumentOf(argv[i]));
     try {
-        const std::shared_ptr<const FunctionRegistry::Body> body = installed->body();
-        resultOf(ctx,
-                 body->reading ? body->reading(*installed, arguments) : body->scalar(arguments));
+        const InstalledFunction::Body body = installed->body();
+        if (const SqlAnswer* answer = installed->kept(body, argc, argv))
+            return give(ctx, *answer);
+        QVariantList arguments;
+        arguments.reserve(argc);
+        for (int i = 0; i < argc; ++i)
+            arguments.append(argumentOf(argv[i]));
+        SqlAnswer answer = sqlAnswerOf(body->reading ? body->reading(*installed, arguments)
+                                                     : body->scalar(arguments));
+        give(ctx, answer);
+        installed->keep(body, argc, argv, std::move(answer));
     } catch (const std::exception& e) {
         resultError(ctx, QString::fromUtf8(e.what()));
     }
@@ -1025,7 +1208,8 @@ const sqlite3_module& tableModule() {
 
 }  // namespace
 
-void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions) {
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions,
+                           const IdentityValues* identity) {
     for (const FunctionRegistry::Entry& f : functions) {
         if (f.slot->body()->table) {
             sqlite3_create_module_v2(db, f.name.toUtf8().constData(), &tableModule(),
@@ -1035,8 +1219,8 @@ void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& fu
         }
         // The handle keeps the function's slot and its lookups, and frees them with the function.
         // A body that reads the database is not innocuous.
-        auto* installed = new InstalledFunction(f.slot, db);
         const bool reads = bool(f.slot->body()->reading);
+        auto* installed = new InstalledFunction(f.slot, db, identity, f.deterministic && !reads);
         sqlite3_create_function_v2(db, f.name.toUtf8().constData(), f.arguments,
                                    SQLITE_UTF8 | (reads ? 0 : SQLITE_INNOCUOUS) |
                                        (f.deterministic ? SQLITE_DETERMINISTIC : 0),

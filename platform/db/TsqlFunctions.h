@@ -17,10 +17,16 @@ namespace kdv::db {
 struct IdentityValues {
     qint64 session = 0;
     qint64 scope = 0;
+    // Counts the statements run on the handle: a database function's lookups hold within one.
+    quint64 statement = 0;
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
-// The program's own database functions (FunctionRegistry) on the handle.
-void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions);
+// The program's own database functions (FunctionRegistry) on the handle. A deterministic one
+// answers a call with the arguments of the call before it as that call did; given the handle's
+// identity values, so does one that reads the database while the same statement runs and
+// nothing was written.
+void registerUserFunctions(sqlite3* db, const QList<FunctionRegistry::Entry>& functions,
+                           const IdentityValues* identity = nullptr);
 
 }  // namespace kdv::db

@@ -934,6 +934,29 @@ private slots:
         QCOMPARE(grid.model()->columnCount(), 1);
         QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), "Nome");
     }
+
+    // A grid measures its row numbers and titles in the font it has: given another font and
+    // read again, it is as wide and as high as a grid that had that font from the start.
+    void gridMeasuresItsTitlesInItsFont() {
+        QFont grande = QApplication::font();
+        grande.setPointSize(grande.pointSize() * 3);
+        const QList<GridColumn> colunas = {{"NOME", "Nome do cliente"}};
+        DBGrid mudou;
+        mudou.setDataSet(ds_.get());
+        mudou.dataModel()->setColumns(colunas);
+        const QSize antes = mudou.verticalHeader()->sizeHint();
+        mudou.setFont(grande);
+        ds_->close();
+        ds_->open();
+        DBGrid nova;
+        nova.setFont(grande);
+        nova.setDataSet(ds_.get());
+        nova.dataModel()->setColumns(colunas);
+        QVERIFY(mudou.verticalHeader()->sizeHint().height() > antes.height());
+        QCOMPARE(mudou.verticalHeader()->sizeHint(), nova.verticalHeader()->sizeHint());
+        QCOMPARE(mudou.horizontalHeader()->sizeHint(), nova.horizontalHeader()->sizeHint());
+        QCOMPARE(mudou.columnWidth(0), nova.columnWidth(0));
+    }
 };
 
 QTEST_MAIN(TestControls)

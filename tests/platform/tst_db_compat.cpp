@@ -140,6 +140,11 @@ private slots:
             "FROM CLI WHERE cd = 2",
             "12/31/23,12/31/2023,23.12.31,2023.12.31,31/12/23,31.12.2023,31-12-23,31-12-2023,"
             "12-31-2023,23/12/31,2023/12/31,231231");
+        row("convert a moment to fixed and varying texts",
+            "SELECT CONCAT('[', CONVERT(char(12), dt, 103), ']'), CONVERT(varchar(5), dt, 103), "
+            "CONVERT(char(4), dt, 112), CONCAT('[', CONVERT(varchar, dt, 103), ']'), "
+            "CONCAT('[', CONVERT(char, dt, 103), ']') FROM CLI WHERE cd = 1",
+            "[31/01/2024  ],31/01,2024,[31/01/2024],[31/01/2024                    ]");
         row("convert stored texts that are no moment",
             "SELECT CONVERT(varchar(10), '2024-02-30 00:00:00.000', 103), "
             "CONVERT(varchar(10), '2024-02-29 25:00:00.000', 103), "

@@ -18,8 +18,9 @@ class TestDbEngine : public QObject {
 private:
     std::unique_ptr<kdv::test::ScratchDatabase> scratch_;
     Connection& db() { return scratch_->db(); }
-    // A trigger in SQLite's own words, as the schema scripts plant theirs.
-    void plantTrigger(const char* sql) {
+    // SQLite's own words on a handle of their own: a trigger as the schema scripts plant theirs,
+    // a write of another workstation.
+    void runOutside(const char* sql) {
         sqlite3* other = nullptr;
         const QByteArray file = (scratch_->folder() + QStringLiteral("/teste.db")).toUtf8();
         QCOMPARE(sqlite3_open(file.constData(), &other), SQLITE_OK);
@@ -658,7 +659,7 @@ private slots:
         db().execute(QStringLiteral("CREATE TABLE NOTA (cd int NULL, ds varchar(10) NULL)"));
         for (int i = 0; i < 5; ++i)
             db().execute(QStringLiteral("INSERT INTO HIST (cd) VALUES (NULL)"));
-        plantTrigger(
+        runOutside(
             "CREATE TRIGGER trHistT AFTER INSERT ON T FOR EACH ROW BEGIN "
             "INSERT INTO HIST (cd) VALUES (NEW.cd); "
             "INSERT INTO NOTA (cd, ds) VALUES (NEW.cd, 'x'); END");
@@ -672,7 +673,7 @@ private slots:
                      QStringLiteral("INSERT INTO T (nome) VALUES ('b'), ('c')\n") + both)),
                  QStringLiteral("8,3"));
         // an update whose trigger inserts moves @@IDENTITY alone
-        plantTrigger(
+        runOutside(
             "CREATE TRIGGER trHistU AFTER UPDATE ON T FOR EACH ROW BEGIN "
             "INSERT INTO HIST (cd) VALUES (OLD.cd); END");
         QCOMPARE(
@@ -796,6 +797,54 @@ private slots:
         } catch (const EngineError& e) {
             QVERIFY(e.message().contains(QStringLiteral("valor negativo")));
         }
+    }
+
+    // A function that reads the database answers each row by its own arguments, and every
+    // statement reads the data as it then is: after a write of this program and after one of
+    // another workstation on the same file.
+    void readingFunctionsReadTheDataOfTheirStatement() {
+        db().execute(QStringLiteral(
+            "CREATE TABLE PESSOA (cd int NOT NULL PRIMARY KEY, nome varchar(10) NULL);"
+            "INSERT INTO PESSOA (cd, nome) VALUES (1, 'ana'), (2, 'bia'), (0, 'zero');"
+            "INSERT INTO SEMID (a, b) VALUES ('r1', 1), ('r2', 1), ('r3', 2), ('r4', 1), "
+            "('r5', NULL), ('r6', 0), ('r7', 3), ('r8', 1)"));
+        FunctionRegistry::instance().addReading(
+            QStringLiteral("fnNomePessoa"), 1, [](FunctionContext& c, const QVariantList& a) {
+                return c.lookup(QStringLiteral("SELECT nome FROM PESSOA WHERE cd = ?"), a);
+            });
+        QCOMPARE(rowsText(db().execute(
+                     QStringLiteral("SELECT a, fnNomePessoa(b) FROM SEMID ORDER BY a"))),
+                 QStringLiteral("r1,ana|r2,ana|r3,bia|r4,ana|r5,NULL|r6,zero|r7,NULL|r8,ana"));
+        const QString umNome = QStringLiteral("SELECT fnNomePessoa(1)");
+        QCOMPARE(rowsText(db().execute(umNome)), QStringLiteral("ana"));
+        db().execute(QStringLiteral("UPDATE PESSOA SET nome = 'ana maria' WHERE cd = 1"));
+        QCOMPARE(rowsText(db().execute(umNome)), QStringLiteral("ana maria"));
+        runOutside("UPDATE PESSOA SET nome = 'anita' WHERE cd = 1");
+        QCOMPARE(rowsText(db().execute(umNome)), QStringLiteral("anita"));
+    }
+
+    // A name given a new body answers by it from the next statement on, also when the new
+    // body reads the database, which it then reads as it is at each statement.
+    void replacedFunctionsAnswerByTheirNewBody() {
+        FunctionRegistry& funcoes = FunctionRegistry::instance();
+        const auto versao = [](const char* nome) {
+            return [nome](const QVariantList& a) {
+                return QVariant(QLatin1String(nome) + QLatin1Char(':') + a[0].toString());
+            };
+        };
+        const QString sql = QStringLiteral("SELECT fnVersao(b) FROM SEMID");
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('lido', 7)"));
+        funcoes.add(QStringLiteral("fnVersao"), 1, versao("um"));
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("um:7"));
+        funcoes.add(QStringLiteral("fnVersao"), 1, versao("dois"));
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("dois:7"));
+        funcoes.addReading(
+            QStringLiteral("fnVersao"), 1, [](FunctionContext& c, const QVariantList& a) {
+                return c.lookup(QStringLiteral("SELECT a FROM SEMID WHERE b = ?"), a);
+            });
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("lido"));
+        runOutside("UPDATE SEMID SET a = 'outro' WHERE b = 7");
+        QCOMPARE(rowsText(db().execute(sql)), QStringLiteral("outro"));
     }
 
     // A table-valued function: its rows by bound arguments, joined and filtered like a table;
