@@ -1,6 +1,6 @@
 #pragma once
 // Stored and typed text is shown as it is: a label never reads it as markup, so a name holding
-// "<font>", "<img>" or a link shows those characters and plants nothing.
+// "<font>", "<img>" or a link shows those characters and injects nothing.
 
 namespace kdv::ui {
 

@@ -18,7 +18,7 @@ class TestDbEngine : public QObject {
 private:
     std::unique_ptr<kdv::test::ScratchDatabase> scratch_;
     Connection& db() { return scratch_->db(); }
-    // SQLite's own words on a handle of their own: a trigger as the schema scripts plant theirs,
+    // SQLite's own words on a handle of their own: a trigger as the schema scripts create theirs,
     // a write of another workstation.
     void runOutside(const char* sql) {
         sqlite3* other = nullptr;

@@ -34,7 +34,7 @@ public:
     // Rows of the first result set of a statement run on "db"; value: its first column and row.
     QList<QVariantList> rows(const QString& sql, const db::Params& params = {}) const;
     QVariant value(const QString& sql, const db::Params& params = {}) const;
-    // A statement in SQLite's own dialect, past the T-SQL layer (a trigger a test plants); the
+    // A statement in SQLite's own dialect, past the T-SQL layer (a trigger a test adds); the
     // engine's error text, empty when it ran.
     QString execNative(const QString& sql) const;
 
