@@ -856,24 +856,23 @@ private slots:
         QTest::addColumn<QString>("qtde");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("foco");
-        QTest::newRow("sem sequência")
-            << ""
-            << "3"
-            << "Havendo um nome para as novas regras, deve ser informado também o PRÓXIMO número "
-               "da sequência. Se for uma nova sequência, informar \"01\"."
-            << "edtProxNumeroSeq";
-        QTest::newRow("quantidade zero")
-            << "01"
-            << "0"
-            << "Havendo um nome para as novas regras, deve ser informada também a QUANTIDADE de "
-               "novas regras que deve ser gerada a partir da regra selecionada."
-            << "edtQtdeRegras";
-        QTest::newRow("quantidade vazia")
-            << "01"
-            << ""
-            << "Havendo um nome para as novas regras, deve ser informada também a QUANTIDADE de "
-               "novas regras que deve ser gerada a partir da regra selecionada."
-            << "edtQtdeRegras";
+        const QString proximo = QStringLiteral(
+            "Havendo um nome para as novas regras, deve ser informado também o PRÓXIMO número da "
+            "sequência. Se for uma nova sequência, informar \"01\".");
+        const QString quantidade = QStringLiteral(
+            "Havendo um nome para as novas regras, deve ser informada também a QUANTIDADE de novas "
+            "regras que deve ser gerada a partir da regra selecionada.");
+        QTest::newRow("sem sequência") << ""
+                                       << "3" << proximo << "edtProxNumeroSeq";
+        QTest::newRow("quantidade zero") << "01"
+                                         << "0" << quantidade << "edtQtdeRegras";
+        QTest::newRow("quantidade vazia") << "01"
+                                          << "" << quantidade << "edtQtdeRegras";
+        // Both missing: the next number is asked for first.
+        QTest::newRow("sem sequência, quantidade zero") << ""
+                                                        << "0" << proximo << "edtProxNumeroSeq";
+        QTest::newRow("sem sequência nem quantidade") << ""
+                                                      << "" << proximo << "edtProxNumeroSeq";
     }
     void mensagensDeNome() {
         QFETCH(QString, seq);

@@ -558,6 +558,37 @@ private slots:
                  (QList<QVariantList>{{3, 2}}));
     }
 
+    // A minimum shown in a disabled edit (an escort or immobiliser without a lock or bait among
+    // its exchanges) is stored as shown by the next save, not as 0.
+    void minimoDesabilitadoGravado_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("acao");
+        QTest::newRow("Escolta") << 1 << QStringLiteral("Escolta") << 3 << 2;
+        QTest::newRow("Imobilizador") << 4 << QStringLiteral("Imob") << 2 << 1;
+    }
+    void minimoDesabilitadoGravado() {
+        QFETCH(int, codigo);
+        QFETCH(QString, linha);
+        QFETCH(int, minimo);
+        QFETCH(int, acao);
+        exec(QStringLiteral("INSERT INTO GerRiscoCliSegAdicional VALUES (11, %1, %2, %3, NULL, "
+                            "NULL)")
+                 .arg(codigo)
+                 .arg(minimo)
+                 .arg(acao));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        auto* edit = em<QLineEdit>(w, QStringLiteral("edtVlMin") + linha);
+        QCOMPARE(edit->text(), QString::number(minimo));
+        QVERIFY(!edit->isEnabled());
+        salva(w);
+        confereCaixas();
+        QCOMPARE(medidas(11), (QList<QVariantList>{{codigo, minimo, acao}}));
+        QVERIFY(trocas(11).isEmpty());
+    }
+
     // "Viagem logística" over ticked tracking alerts: the question names them; Yes writes the
     // rule at once as a logistics rule, No unticks the box.
     void logistica_data() {

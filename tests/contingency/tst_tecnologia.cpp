@@ -289,23 +289,35 @@ private slots:
                  (QList<QVariantList>{{"|211|17803|", ""}}));
     }
 
-    // With only the satellite right the GPRS buttons stay off, yet a double-click on the offer
-    // adds to both lists.
-    void soSatelital() {
-        QStringList direitos = kdv::ListaDireitosAcesso();
-        direitos.removeAll(QStringLiteral("200004029"));
-        kdv::ListaDireitosAcesso() = direitos;
+    // A double-click on the offer adds to both lists while either add button is on, whichever
+    // right opens it; with neither right it adds nothing.
+    void duploCliquePorDireito_data() {
+        QTest::addColumn<QStringList>("semDireitos");
+        QTest::addColumn<QStringList>("vinculadas");
+        QTest::newRow("só satelital") << QStringList{"200004029"} << QStringList{"SASCAR"};
+        QTest::newRow("só GPRS") << QStringList{"200004028"} << QStringList{"SASCAR"};
+        QTest::newRow("nenhum") << QStringList{"200004028", "200004029"}
+                                << QStringList{QString()};  // the blank row only
+    }
+    void duploCliquePorDireito() {
+        QFETCH(QStringList, semDireitos);
+        QFETCH(QStringList, vinculadas);
+        for (const QString& d : semDireitos)
+            kdv::ListaDireitosAcesso().removeAll(d);
         auto* w = abre(101, 12);
         QVERIFY(w);
         mostraEmpresas(w);
-        QVERIFY(!filho<QPushButton>(w, "btnEnvUmaEmpTecGPRS")->isEnabled());
-        QVERIFY(filho<QPushButton>(w, "btnEnvUmaEmpTecSat")->isEnabled());
+        QCOMPARE(filho<QPushButton>(w, "btnEnvUmaEmpTecSat")->isEnabled(),
+                 !semDireitos.contains(QStringLiteral("200004028")));
+        QCOMPARE(filho<QPushButton>(w, "btnEnvUmaEmpTecGPRS")->isEnabled(),
+                 !semDireitos.contains(QStringLiteral("200004029")));
         auto* disp = filho(w, "sgSrcEmpTecno");
         seleciona(disp, {"SASCAR"});
         emit disp->cellDoubleClicked(2, 0);
         settle();
-        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), QStringList{"SASCAR"});
-        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), QStringList{"SASCAR"});
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecSat")), vinculadas);
+        QCOMPARE(nomes(filho(w, "sgDstEmpTecGPRS")), vinculadas);
+        QCOMPARE(nomes(disp), (QStringList{"AUTOTRAC", "JABUR", "SASCAR"}));
     }
 
     // Unticking "Inteligência embarcada" during an edit blanks and closes its combo, and the
