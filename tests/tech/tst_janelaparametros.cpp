@@ -842,6 +842,37 @@ private slots:
         }
     }
 
+    // AutoSat's opening checks, each under its own caption, the company before the tracker;
+    // it asks for no account.
+    void autoSat_abertura_data() {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("caixa");  // empty: the window opens
+        QTest::newRow("not registered") << "DELETE FROM VEICULO"
+                                        << "Comandos AutoSat: Veículo não esta cadastrado";
+        QTest::newRow("other company and other tracker")
+            << "UPDATE VEICULO SET cdEmpRastrea = 211, cdEnderRastr = '300101'"
+            << "Comandos AutotSat: Empresa de Rastreamento diferente da AutoSat";
+        QTest::newRow("other tracker")
+            << "UPDATE VEICULO SET cdEnderRastr = '300101'"
+            << "Comandos Autotrac: Rastreador esta divergente do cadastro de veículo";
+        QTest::newRow("no account") << "UPDATE VEICULO SET nrContaEmpRastr = NULL"
+                                    << "";
+        QTest::newRow("registered") << ""
+                                    << "";
+    }
+    void autoSat_abertura() {
+        QFETCH(QString, ajuste);
+        QFETCH(QString, caixa);
+        Bancada b(kAutoSat);
+        if (!ajuste.isEmpty())
+            b.base.exec(ajuste);
+        bool aberta = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"), [&](Janela&) { aberta = true; });
+        QCOMPARE(aberta, caixa.isEmpty());
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        b.avisosSimples();
+    }
+
 private:
     // PARAM points at a second database file holding dbveiculo with the bench's unit; when the
     // file is not made, at a file that does not exist.
