@@ -842,6 +842,48 @@ private slots:
         }
     }
 
+    // Outside the permitted driving time, the question answered No: nothing is queued; Celtec,
+    // IriSat and AlfaTest stay open with "Envia &Cmd" disabled, AutoSat enables it and closes.
+    void foraDoHorarioRecusado_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("Celtec") << kCeltec << "TfrmMonitEnviaCmdCeltec" << false << false;
+        QTest::newRow("IriSat") << kIriSat << "TfrmMonitEnviaCmdIriSat" << false << false;
+        QTest::newRow("AlfaTest") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest" << false << false;
+        QTest::newRow("AutoSat") << kAutoSat << "TfrmMonitEnviaCmdAutoSat" << true << true;
+    }
+    void foraDoHorarioRecusado() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(bool, fecha);
+        QFETCH(bool, habilitado);
+        Bancada b(empresa);
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = 1"));  // 22:00 to 06:00
+        QTemporaryDir pasta;
+        if (empresa == kCeltec)
+            provedorCeltec(b, pasta, true);
+        b.caixas.answer(
+            MsgButton::No,
+            test::ExpectedBox{.text = test::perguntaForaHorario(QStringLiteral("Posição")),
+                              .icon = ui::MsgIcon::Question,
+                              .caption = QStringLiteral("Confirmação"),
+                              .buttons = MsgButton::Yes | MsgButton::No,
+                              .defaultButton = MsgButton::No});
+        Fim fim;
+        const std::optional<int> retorno = b.abre(classe, [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.shown().size(), 1);
+        QCOMPARE(fim.fechou, fecha);
+        QCOMPARE(fim.habilitado, habilitado);
+        QCOMPARE(retorno, std::optional<int>(0));
+        QCOMPARE(b.fila(), QStringList());
+    }
+
     // AutoSat's opening checks, each under its own caption, the company before the tracker;
     // it asks for no account.
     void autoSat_abertura_data() {
