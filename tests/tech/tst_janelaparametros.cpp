@@ -842,6 +842,79 @@ private slots:
         }
     }
 
+    // Outside the permitted driving time, the question answered No: nothing is queued; Celtec,
+    // IriSat and AlfaTest stay open with "Envia &Cmd" disabled, AutoSat enables it and closes.
+    void foraDoHorarioRecusado_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("Celtec") << kCeltec << "TfrmMonitEnviaCmdCeltec" << false << false;
+        QTest::newRow("IriSat") << kIriSat << "TfrmMonitEnviaCmdIriSat" << false << false;
+        QTest::newRow("AlfaTest") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest" << false << false;
+        QTest::newRow("AutoSat") << kAutoSat << "TfrmMonitEnviaCmdAutoSat" << true << true;
+    }
+    void foraDoHorarioRecusado() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(bool, fecha);
+        QFETCH(bool, habilitado);
+        Bancada b(empresa);
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = 1"));  // 22:00 to 06:00
+        QTemporaryDir pasta;
+        if (empresa == kCeltec)
+            provedorCeltec(b, pasta, true);
+        b.caixas.answer(
+            MsgButton::No,
+            test::ExpectedBox{.text = test::perguntaForaHorario(QStringLiteral("Posição")),
+                              .icon = ui::MsgIcon::Question,
+                              .caption = QStringLiteral("Confirmação"),
+                              .buttons = MsgButton::Yes | MsgButton::No,
+                              .defaultButton = MsgButton::No});
+        Fim fim;
+        const std::optional<int> retorno = b.abre(classe, [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.shown().size(), 1);
+        QCOMPARE(fim.fechou, fecha);
+        QCOMPARE(fim.habilitado, habilitado);
+        QCOMPARE(retorno, std::optional<int>(0));
+        QCOMPARE(b.fila(), QStringList());
+    }
+
+    // AutoSat's opening checks, each under its own caption, the company before the tracker;
+    // it asks for no account.
+    void autoSat_abertura_data() {
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("caixa");  // empty: the window opens
+        QTest::newRow("not registered") << "DELETE FROM VEICULO"
+                                        << "Comandos AutoSat: Veículo não esta cadastrado";
+        QTest::newRow("other company and other tracker")
+            << "UPDATE VEICULO SET cdEmpRastrea = 211, cdEnderRastr = '300101'"
+            << "Comandos AutotSat: Empresa de Rastreamento diferente da AutoSat";
+        QTest::newRow("other tracker")
+            << "UPDATE VEICULO SET cdEnderRastr = '300101'"
+            << "Comandos Autotrac: Rastreador esta divergente do cadastro de veículo";
+        QTest::newRow("no account") << "UPDATE VEICULO SET nrContaEmpRastr = NULL"
+                                    << "";
+        QTest::newRow("registered") << ""
+                                    << "";
+    }
+    void autoSat_abertura() {
+        QFETCH(QString, ajuste);
+        QFETCH(QString, caixa);
+        Bancada b(kAutoSat);
+        if (!ajuste.isEmpty())
+            b.base.exec(ajuste);
+        bool aberta = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"), [&](Janela&) { aberta = true; });
+        QCOMPARE(aberta, caixa.isEmpty());
+        QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
+        b.avisosSimples();
+    }
+
 private:
     // PARAM points at a second database file holding dbveiculo with the bench's unit; when the
     // file is not made, at a file that does not exist.

@@ -209,6 +209,45 @@ private slots:
         QVERIFY(codigos.isEmpty());
     }
 
+    // Both readers keep at most 301 codes; Cielo's level is that of the last command kept.
+    void codigosAteOLimite_data() {
+        QTest::addColumn<bool>("cielo");
+        QTest::addColumn<int>("comandos");
+        QTest::addColumn<int>("lidos");
+        for (const bool cielo : {true, false}) {
+            const char* nome = cielo ? "Cielo" : "Sitrack";
+            QTest::addRow("%s, 300 commands", nome) << cielo << 300 << 300;
+            QTest::addRow("%s, 301 commands", nome) << cielo << 301 << 301;
+            QTest::addRow("%s, 302 commands", nome) << cielo << 302 << 301;
+        }
+    }
+    void codigosAteOLimite() {
+        QFETCH(bool, cielo);
+        QFETCH(int, comandos);
+        QFETCH(int, lidos);
+        QByteArray corpo = cielo ? "<R><INFO><COMANDOS>" : "<r><lista><total id=\"0\"/>";
+        QStringList esperados;
+        for (int i = 1; i <= comandos; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            corpo += cielo ? "<C><CODIGO>" + n + "</CODIGO><VERSAO>V" + n + "</VERSAO></C>"
+                           : "<c id=\"" + n + "\"/>";
+            if (i <= lidos)
+                esperados << QString::number(i);
+        }
+        corpo += cielo ? "</COMANDOS></INFO></R>" : "</lista></r>";
+        QString erro;
+        if (!cielo) {
+            QStringList codigos;
+            QVERIFY2(LeRespostaSitrack(corpo, codigos, erro), qPrintable(erro));
+            QCOMPARE(codigos, esperados);
+            return;
+        }
+        RespostaCielo r;
+        QVERIFY2(LeRespostaCielo(corpo, r, erro), qPrintable(erro));
+        QCOMPARE(r.codigos, esperados);
+        QCOMPARE(r.nivel, std::optional<QString>(QStringLiteral("V%1").arg(lidos)));
+    }
+
     // GeoControl's items: stand-alone commands as they are, then pairs per output, named by
     // the output or left out.
     void itensGeoControl() {
