@@ -250,6 +250,45 @@ private slots:
         QCOMPARE(answers(t), unindexed);
     }
 
+    void nextObjectWalksEveryLiveObject_data() {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("deleted");
+        for (int grid : {0, 4})
+            for (int deleted : {0, 1, 2, 120, 239, 240})
+                QTest::addRow("%s, deleted %d", grid ? "indexed" : "unindexed", deleted)
+                    << grid << deleted;
+    }
+    // Walking from id 1 yields every live object once, in id order, the last one included.
+    void nextObjectWalksEveryLiveObject() {
+        QFETCH(int, grid);
+        QFETCH(int, deleted);
+        MapSetGenerator::write(generated(7, grid), path("walk.cgf"));
+        struct WalkedTable : TCGFTable {
+            using TCGFTable::CurrentId;
+        } t;
+        t.setDiskLocation(path("walk.cgf"));
+        QCOMPARE(t.Indexed(), grid != 0);
+        t.setActive(true);
+        QCOMPARE(t.GetLastObjectId(), 240);
+        if (deleted)
+            QVERIFY(t.DeleteObject(deleted));
+        QList<int> expected;
+        for (int id = 1; id <= 240; ++id)
+            if (id != deleted)
+                expected << id;
+        QList<int> walked;
+        std::unique_ptr<TSpatialObjE2> obj;
+        t.SetCurrentId(1);
+        for (int steps = 0; t.CurrentId() <= 240 && steps < 500; ++steps) {
+            const int id = t.CurrentId();
+            t.NextObject(obj);
+            if (obj)
+                walked << id;
+        }
+        QCOMPARE(walked, expected);
+        QCOMPARE(t.CurrentId(), 241);
+    }
+
     void writesAgreeWithReopenedFile_data() {
         QTest::addColumn<int>("grid");
         QTest::addColumn<bool>("caches");
