@@ -164,6 +164,54 @@ private slots:
         QTest::newRow("11 permanência")
             << QVariantMap{{"FLTPENTSAI", 2}} << "Tipo de execução de alerta deve ser selecionado!"
             << QString();
+        // Two checks failing at once: the earlier one answers.
+        const QVariantMap semCliente{{"CDCLI", nulo}};
+        const auto tambem = [](QVariantMap a, const QVariantMap& b) {
+            a.insert(b);
+            return a;
+        };
+        QTest::newRow("1 antes de 2") << QVariantMap{{"CDTPALVO", nulo}, {"FLTPENTSAI", nulo}}
+                                      << "Tipo do alvo deve ser informado!"
+                                      << "cbTipoAlvo";
+        QTest::newRow("2 antes de 3")
+            << QVariantMap{{"FLTPENTSAI", nulo}, {"FLTIPORELAC", nulo}}
+            << "Tipo de ação do alvo (Entrada ou Saída) deve ser informado!"
+            << "rgTpEntSai";
+        QTest::newRow("3 antes de 5") << tambem({{"FLTIPORELAC", nulo}}, semCliente)
+                                      << "Tipo de relacionamento do alvo deve ser informado!"
+                                      << "cbTipoRelac";
+        QTest::newRow("4 PGR antes de 5")
+            << tambem({{"FLTIPORELAC", 5}}, semCliente)
+            << "Plano de Gerenciamento de Risco (PGR) deve ser informado!"
+            << "cbGerRiscoCli";
+        QTest::newRow("4 viagem antes de 5") << tambem({{"FLTIPORELAC", 10}}, semCliente)
+                                             << "Por favor, informa o número da Viagem (AE)!"
+                                             << "edViag";
+        QTest::newRow("4 placa antes de 5")
+            << tambem({{"FLTIPORELAC", 15}}, semCliente) << "Placa do veículo deve ser informada!"
+            << "edPlaca";
+        QTest::newRow("4 monitoração antes de 5")
+            << tambem({{"FLTIPORELAC", 15}, {"NRPLACAVEIC", "OLD1A11"}}, semCliente)
+            << "Monitoração não localizada para a placa informada. Verifique!"
+            << "edPlaca";
+        QTest::newRow("5 antes de 6")
+            << tambem({{"FLTIPOPARADA", 1}, {"VLTEMPOMIN", 5}}, semCliente)
+            << "Campo <Cliente> deve ser preenchido!"
+            << "cbCliente";
+        QTest::newRow("6 antes de 7")
+            << QVariantMap{{"FLTIPOPARADA", 0},
+                           {"VLTEMPOMIN", 10},
+                           {"VLTEMPOMAX", 5},
+                           {"FLCONDICAE", nulo}}
+            << "Tempo máximo não pode ser inferior ao tempo mínimo. Por favor, verifique!"
+            << "edTempoMin";
+        QTest::newRow("7 antes de 8")
+            << QVariantMap{{"FLCONDICAE", nulo}, {"FLCONDICHORA", nulo}}
+            << "Condicionante de Autorização de Embarque deve ser informado!"
+            << "rgCondicAE";
+        QTest::newRow("8 antes de 11") << QVariantMap{{"FLCONDICHORA", nulo}, {"FLTPENTSAI", 2}}
+                                       << "Condicionante de hora deve ser informado!"
+                                       << "rgCondicHora";
     }
     void verificacoes() {
         QFETCH(QVariantMap, campos);

@@ -435,6 +435,40 @@ private slots:
         });
     }
 
+    // The road-name function answers a road's name up to and at a view width of 0.6, nothing
+    // beyond; the road-name layer follows the same limit. The views are centred on 0 so that
+    // their widths are exact.
+    void roadNameTextAtTheWidthLimit_data() {
+        QTest::addColumn<double>("meiaLargura");
+        QTest::addColumn<bool>("comNomes");
+        QTest::newRow("0.59") << 0.295 << true;
+        QTest::newRow("0.6") << 0.3 << true;
+        QTest::newRow("0.61") << 0.305 << false;
+    }
+    void roadNameTextAtTheWidthLimit() {
+        QFETCH(double, meiaLargura);
+        QFETCH(bool, comNomes);
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            vista(*w, {-meiaLargura, meiaLargura / 10, meiaLargura, -meiaLargura / 10});
+            QCOMPARE(w->LarguraVista(), 2 * meiaLargura);
+            QCOMPARE(camada(*w, w->cgflbRodovias).Visible(), comNomes);
+            const auto nome = [&](TCGFTable* t, int id) {
+                QString texto = QStringLiteral("?");
+                auto& camadas = w->gv->Layers();
+                camadas.GetItem(camadas.IndexOfTable(t))
+                    ->AutoLabelParams.OnGetLabelText(0, texto, id);
+                return texto;
+            };
+            const QString vazio;
+            QCOMPARE(nome(w->cgfRodovias, 1), comNomes ? QStringLiteral("BR-116") : vazio);
+            QCOMPARE(nome(w->cgfRodovias, 2), comNomes ? QStringLiteral("SP-070") : vazio);
+            QCOMPARE(nome(w->cgfASRodovias, 1), comNomes ? QStringLiteral("RUTA 14") : vazio);
+            QCOMPARE(nome(w->cgfRodovias, 9), vazio);
+        });
+    }
+
     // A country of the colour table takes its colour; the same name in another letter case and
     // a country outside the table keep the stored one. Borders grey.
     void countryColours() {
