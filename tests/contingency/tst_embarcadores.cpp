@@ -690,6 +690,39 @@ private slots:
         QCOMPARE(historicoAreas(), (QList<QVariantList>{{11, 3, QStringLiteral("Vinculação"), 7}}));
     }
 
+    // A link is written unless this customer's rule already has the area: the same area linked
+    // to another rule of the customer, or to a rule of the same code of another customer, does
+    // not keep it from this rule. Those links stay as they were.
+    void vinculaPorClienteRegraEArea_data() {
+        QTest::addColumn<QString>("outro");
+        QTest::addColumn<QStringList>("vinculos");
+        const QString novo = QStringLiteral("101|11|3|agora|7");
+        QTest::newRow("sem outro vínculo") << QString() << QStringList{novo};
+        QTest::newRow("da outra regra")
+            << QStringLiteral("(101, 12, 3)") << QStringList{novo, QStringLiteral("101|12|3|~|~")};
+        QTest::newRow("de outro cliente")
+            << QStringLiteral("(102, 11, 3)") << QStringList{novo, QStringLiteral("102|11|3|~|~")};
+    }
+    void vinculaPorClienteRegraEArea() {
+        QFETCH(QString, outro);
+        QFETCH(QStringList, vinculos);
+        if (!outro.isEmpty())
+            exec(QStringLiteral("INSERT INTO GerRiscoCliAreaRisco (cdCli, cdGerRiscoCli, "
+                                "cdAreaRisco) VALUES ") +
+                 outro);
+        auto d = dialogo(11);
+        seleciona(d->sgDisponiveis, {QStringLiteral("AREA DE BETA")});
+        clica(d.get(), "Btnright");
+        caixas_->answer(MsgButton::Ok, kSalvas);
+        d->pbSalvaClick();
+        confereCaixas();
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliAreaRisco,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliAreaRisco), vinculos);
+        KDV_COMPARE_ROWS(kdv::test::rows::GerRiscoCliAreaRiscoHist,
+                         kdv::test::readRows(kdv::test::rows::GerRiscoCliAreaRiscoHist),
+                         QStringList{QStringLiteral("101|11|3|Vinculação|7|agora")});
+    }
+
     // "No" to unlinking changes nothing, the counters and the pending flag included; with
     // nothing selected no question is asked, nothing moves, and the window counts as changed.
     void naoNaoMuda() {

@@ -400,6 +400,41 @@ private slots:
         QCOMPARE(linhasGrade(devem), (QList<QStringList>{{"1", "BLOQUEIO", "AUTOTRAC"}}));
     }
 
+    // "Exige embarcado" is written for the rule shown only: the same group linked to the
+    // customer's other rule keeps its flag, ticked or not, whichever way the box is clicked.
+    void exigeEmbarcadoSoDaRegra_data() {
+        QTest::addColumn<int>("outra");  // the flag of rule 12's link to the group
+        QTest::addColumn<QList<QVariantList>>("desmarcado");
+        QTest::newRow("outra regra sem exigir")
+            << 0 << QList<QVariantList>{{11, 1, 0}, {11, 2, 0}, {12, 1, 0}};
+        QTest::newRow("outra regra exigindo")
+            << 1 << QList<QVariantList>{{11, 1, 0}, {11, 2, 0}, {12, 1, 1}};
+    }
+    void exigeEmbarcadoSoDaRegra() {
+        QFETCH(int, outra);
+        QFETCH(QList<QVariantList>, desmarcado);
+        exec(QStringLiteral("UPDATE GERRISCOCLIEMPRAST SET FLEXIGEMACROEMBVIAG = %1 WHERE "
+                            "CDGERRISCOCLI = 12")
+                 .arg(outra));
+        const QString flags = QStringLiteral(
+            "SELECT CDGERRISCOCLI, CDGRUPOCMDEMPRASTR, FLEXIGEMACROEMBVIAG FROM GERRISCOCLIEMPRAST "
+            "ORDER BY CDGERRISCOCLI, CDGRUPOCMDEMPRASTR");
+        const QList<QVariantList> antes = linhas(flags);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraTecnologia(w);
+        QCOMPARE(filho<QLineEdit>(w, "edtCdGrupoCmdEmpRastr")->text(), QStringLiteral("1"));
+        auto* exige = filho<QCheckBox>(w, "cbxExigeEmbarcado");
+        QVERIFY(exige->isChecked());
+        exige->click();
+        settle();
+        QCOMPARE(linhas(flags), desmarcado);
+        exige->click();
+        settle();
+        QCOMPARE(linhas(flags), antes);
+        confereCaixas();
+    }
+
     // The group navigator over three groups (by name): each button to its own group, stopping
     // at either end, with that group's name, flag and commands; each button's hint, and the
     // hint of the button that removes the rule's link to the group.

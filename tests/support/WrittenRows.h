@@ -169,6 +169,10 @@ inline constexpr RowKind HistControleVelTipoVeic{
 inline constexpr RowKind GerRiscoCliEmbHist{"GerRiscoCliEmbHist",
                                             "cdGerRiscoCli, cdEmbarcador, cdOp, dtIncl, dsAcao",
                                             "dtIncl, cdEmbarcador"};
+// A rule's risk-area links.
+inline constexpr RowKind GerRiscoCliAreaRisco{"GerRiscoCliAreaRisco",
+                                              "cdCli, cdGerRiscoCli, cdAreaRisco, dtIncl, cdOpIncl",
+                                              "cdCli, cdGerRiscoCli, cdAreaRisco"};
 // The history of a rule's risk-area links.
 inline constexpr RowKind GerRiscoCliAreaRiscoHist{
     "GerRiscoCliAreaRiscoHist", "cdCli, cdGerRiscoCli, cdAreaRisco, dsAcao, cdOpIncl, dtIncl",
