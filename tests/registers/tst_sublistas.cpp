@@ -846,17 +846,23 @@ private slots:
     }
 
     void guardaDoVinculo_data() {
-        QTest::addColumn<QString>("cpf");  // typed before "+"; empty: none
+        QTest::addColumn<QString>("cpf");   // typed before "+"; empty: none
+        QTest::addColumn<QString>("nome");  // likewise
         QTest::addColumn<QString>("faltam");
-        QTest::newRow("sem nada") << QString() << "* Nome\n* CPF\n";
-        QTest::newRow("só o CPF") << kCpfLivre << "* Nome\n";
+        QTest::newRow("sem nada") << QString() << QString() << "* Nome\n* CPF\n";
+        QTest::newRow("só o CPF") << kCpfLivre << QString() << "* Nome\n";
+        QTest::newRow("só o nome") << QString() << "Paulo"
+                                   << "* CPF\n";
     }
     // A link needs the person's name and CPF; the box lists the missing ones and adds nothing.
     void guardaDoVinculo() {
         QFETCH(QString, cpf);
+        QFETCH(QString, nome);
         QFETCH(QString, faltam);
         TfrmCadPFis* w = cpf.isEmpty() ? abre() : abrePorCPF(cpf);
         SubCadastro* l = w->scVinculos;
+        if (!nome.isEmpty())
+            digita(w->dfNome, nome);
         const QString mensagem =
             QStringLiteral(
                 "É necessário preencher os Dados Pessoais antes de inserir um vínculo!\n"
