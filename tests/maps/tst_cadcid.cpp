@@ -97,7 +97,8 @@ private slots:
 
     // Each check in its order, with its caption, its field focused and nothing saved.
     void saveChecksInOrder_data() {
-        QTest::addColumn<QString>("fill");  // fields typed: n name, b blank name, e state, a/o
+        QTest::addColumn<QString>("fill");  // fields typed: n name, b blank name, c the name of a
+                                            // stored city of the state, e state, a/o
                                             // latitude/longitude, z zero latitude
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("control");
@@ -119,6 +120,16 @@ private slots:
         QTest::newRow("longitude untouched") << "nea"
                                              << "Longitude"
                                              << "strCalcLong";
+        // Two checks failing at once: the earlier one answers.
+        QTest::newRow("no state, no coordinates") << "n"
+                                                  << "Estado"
+                                                  << "cbEstado";
+        QTest::newRow("no coordinates") << "ne"
+                                        << "Latitude"
+                                        << "strCalcLat";
+        QTest::newRow("stored city without longitude") << "cea"
+                                                       << "Longitude"
+                                                       << "strCalcLong";
     }
     void saveChecksInOrder() {
         QFETCH(QString, fill);
@@ -130,6 +141,8 @@ private slots:
             type(w->dfNomeCid, QStringLiteral("ARARAQUARA"));
         if (fill.contains('b'))
             type(w->dfNomeCid, QStringLiteral("   "));
+        if (fill.contains('c'))
+            type(w->dfNomeCid, QStringLiteral("CAMPINAS"));
         if (fill.contains('e'))
             choose(w->cbEstado, QStringLiteral("SÃO PAULO - BRASIL"));
         if (fill.contains('a'))

@@ -235,21 +235,28 @@ private slots:
         QTest::addColumn<int>("preenchidos");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("aba");
+        QTest::addColumn<int>("tipo");
         QTest::newRow("trade name") << 0 << "Nome Fantasia"
-                                    << "Dados Gerais";
+                                    << "Dados Gerais" << 2;
         QTest::newRow("city") << 1 << "Cidade "
-                              << "Endereço";
+                              << "Endereço" << 2;
         QTest::newRow("type") << 2 << "Tipo de Ponto de Apoio"
-                              << "Dados Gerais";
+                              << "Dados Gerais" << 2;
         QTest::newRow("latitude") << 3 << "Coordenada do Ponto (Latitude)"
-                                  << "Endereço";
+                                  << "Endereço" << 2;
         QTest::newRow("longitude") << 4 << "Coordenada do Ponto (Longitude)"
-                                   << "Endereço";
+                                   << "Endereço" << 2;
+        // A police type without its right fails too: the fields answer first.
+        QTest::newRow("latitude of a police point") << 3 << "Coordenada do Ponto (Latitude)"
+                                                    << "Endereço" << 12;
+        QTest::newRow("longitude of a police point") << 4 << "Coordenada do Ponto (Longitude)"
+                                                     << "Endereço" << 12;
     }
     void validationOrderAndTabs() {
         QFETCH(int, preenchidos);
         QFETCH(QString, campo);
         QFETCH(QString, aba);
+        QFETCH(int, tipo);
         auto* w = abre();
         w->pbNovo->click();
         w->pgDados->setCurrentWidget(aba == u"Endereço" ? w->tsDadosGerais : w->tsEndereco);
@@ -258,7 +265,7 @@ private slots:
         if (preenchidos > 1)
             poe(w, "CDCID", 3509502);
         if (preenchidos > 2)
-            poe(w, "CDTIPOAPOIO", 2);
+            poe(w, "CDTIPOAPOIO", tipo);
         if (preenchidos > 3)
             typeCoordinate(w->strCalcLat, QStringLiteral("22:59:00(S)"));
         boxes_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));

@@ -365,10 +365,20 @@ private slots:
         auto* x = abre(101);
         x->Pesquisa();
         QTest::mouseClick(x->btnMais, Qt::LeftButton);
-        choose(x->cbRota, QStringLiteral("ROTA E"));
-        boxes_->answer(MsgButton::Ok,
-                       QStringLiteral("O campo Código Cliente é de preenchimento obrigatório."));
-        QTest::mouseClick(x->pbSalva, Qt::LeftButton);
+        // The missing code answers before a route already linked and before a route without
+        // support points; then on a route that fails nothing else.
+        const int linhas = x->QueryPri->rowCount();
+        for (const char* rota : {"ROTA A", "ROTA D", "ROTA E"}) {
+            choose(x->cbRota, QLatin1String(rota));
+            boxes_->answer(MsgButton::Ok,
+                           kdv::test::ExpectedBox{
+                               .text = QStringLiteral(
+                                   "O campo Código Cliente é de preenchimento obrigatório."),
+                               .caption = QStringLiteral("Atenção")});
+            QTest::mouseClick(x->pbSalva, Qt::LeftButton);
+            checkBoxes();
+            QCOMPARE(x->QueryPri->rowCount(), linhas);
+        }
         QCOMPARE(
             rows(QStringLiteral("SELECT COUNT(*) FROM ROTACLI WHERE cdrota = 5"))[0][0].toInt(), 0);
         type(x->edCodCliente, QStringLiteral("E-5"));
@@ -1243,6 +1253,9 @@ private slots:
         QCOMPARE(boxes_->shown().last().caption, QStringLiteral("Atenção!"));
         auto* semCliente = abre(0);
         boxes_->answer(MsgButton::Ok, QStringLiteral("Selecionae o cliente!"));
+        QTest::mouseClick(semCliente->btnListarPontos, Qt::LeftButton);
+        type(semCliente->edDistancia, QStringLiteral("1x"));  // the distance answers first
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Informe a Distância Corretamente!"));
         QTest::mouseClick(semCliente->btnListarPontos, Qt::LeftButton);
         w->edDistancia->clear();
         QTest::keyClick(w->edDistancia, Qt::Key_Return);
