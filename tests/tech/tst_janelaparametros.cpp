@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -512,15 +513,97 @@ private slots:
         });
     }
 
+    // The sizes by what the window shows below the list: the reminder (AutotracWeb) or the
+    // counter-password group (Celtec, AlfaTest), with and without the parts of a composite.
+    void tamanhosPorInferior_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("lembrete");
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<int>("topo");  // of the reminder or the group
+        const QString web = QStringLiteral("TfrmMonitEnviaCmdAutotracWeb");
+        const QString celtec = QStringLiteral("TfrmMonitEnviaCmdCeltec");
+        const QString alfa = QStringLiteral("TfrmMonitEnviaCmdAlfaTest");
+        const QString aviso = QStringLiteral("Escolta: ligar antes");
+        QTest::newRow("AutotracWeb, parts, reminder")
+            << kAutotracWeb << web << aviso << "Bloqueio T" << QSize(520, 426) << 203;
+        QTest::newRow("AutotracWeb, parts, no reminder") << kAutotracWeb << web << ""
+                                                         << "Bloqueio T" << QSize(513, 302) << 101;
+        QTest::newRow("AutotracWeb, no parts, reminder")
+            << kAutotracWeb << web << aviso << "Posi" << QSize(513, 302) << 101;
+        QTest::newRow("Celtec, parts, group") << kCeltec << celtec << ""
+                                              << "CONTRA" << QSize(519, 377) << 194;
+        QTest::newRow("Celtec, parts, no group") << kCeltec << celtec << ""
+                                                 << "Bloqueio T" << QSize(519, 311) << 98;
+        QTest::newRow("Celtec, no parts") << kCeltec << celtec << ""
+                                          << "Posi" << QSize(519, 311) << 98;
+        QTest::newRow("AlfaTest, parts, group") << kAlfaTest << alfa << ""
+                                                << "CONTRA" << QSize(520, 364) << 270;
+        QTest::newRow("AlfaTest, parts, no group") << kAlfaTest << alfa << ""
+                                                   << "Bloqueio T" << QSize(520, 330) << 164;
+        QTest::newRow("AlfaTest, no parts") << kAlfaTest << alfa << ""
+                                            << "Posi" << QSize(520, 324) << 164;
+    }
+    void tamanhosPorInferior() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(QString, lembrete);
+        QFETCH(QString, comando);
+        QFETCH(QSize, tamanho);
+        QFETCH(int, topo);
+        Bancada b(empresa);
+        QTemporaryDir pasta;
+        if (empresa == kCeltec)
+            provedorCeltec(b, pasta, true);
+        // The counter-password command made a composite with the parts of "Bloqueio Total".
+        b.base.exec(
+            QStringLiteral("UPDATE CMD SET flVisualizaCMDComposto = 1 WHERE CDCOMANDO = 30"));
+        b.base.exec(
+            QStringLiteral("INSERT INTO CMDCOMPOSTO (cdCmd, cdCmdSimples, cdEmpRastrea, "
+                           "nrNivelOBC) SELECT 30, cdCmdSimples, cdEmpRastrea, nrNivelOBC "
+                           "FROM CMDCOMPOSTO WHERE cdCmd = 21"));
+        QSize visto;
+        int topoVisto = -1;
+        bool abriu = false;
+        b.abre(
+            classe,
+            [&](Janela& j) {
+                abriu = true;
+                BancadaComando::escolhe(j, comando);
+                QCOMPARE(j.wwdbgdCMDComposto->isVisible(), comando != QLatin1String("Posi"));
+                visto = j.size();
+                auto* grupo = dynamic_cast<PainelContraSenha*>(j.painel.get());
+                topoVisto = grupo ? grupo->gpContraSenha->y() : j.mmLembrete->y();
+                if (grupo)
+                    QCOMPARE(grupo->gpContraSenha->isVisible(), comando == QLatin1String("CONTRA"));
+            },
+            [&](TechnologyWindow& w) { w.Lembrete = lembrete; });
+        QVERIFY(abriu);
+        QCOMPARE(visto, tamanho);
+        QCOMPARE(topoVisto, topo);
+    }
+
     // AutotracWeb's opening checks and list.
     void autotracWeb_abertura_data() {
         QTest::addColumn<QString>("ajuste");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<int>("itens");  // -1: no window
+        QTest::newRow("not registered") << "DELETE FROM VEICULO"
+                                        << "Comandos Autotrac: Veículo não esta cadastrado" << -1;
+        QTest::newRow("other company, no account")
+            << "UPDATE VEICULO SET cdEmpRastrea = 211, nrContaEmpRastr = NULL"
+            << "Comandos Autotrac: Empresa de Rastreamento diferente da Autotrac" << -1;
         QTest::newRow("no account") << "UPDATE VEICULO SET nrContaEmpRastr = NULL"
                                     << "Comandos Autotrac: Conta não esta presente no cadastro de "
                                        "veículo"
                                     << -1;
+        QTest::newRow("no account, other tracker, no level")
+            << "UPDATE VEICULO SET nrContaEmpRastr = NULL, cdEnderRastr = '1', NrNivelSeg = ''"
+            << "Comandos Autotrac: Conta não esta presente no cadastro de veículo" << -1;
+        QTest::newRow("other tracker, no level")
+            << "UPDATE VEICULO SET cdEnderRastr = '1', NrNivelSeg = ''"
+            << "Comandos Autotrac: Rastreador esta divergente do cadastro de veículo" << -1;
         QTest::newRow("no level")
             << "UPDATE VEICULO SET NrNivelSeg = ''"
             << "Atenção!: Favor efetuar a configuração do OBC no Rodurazide ROR e atualizar a "
@@ -705,6 +788,10 @@ private slots:
                            << "";
         QTest::newRow("1440") << "1440"
                               << "";
+        QTest::newRow("not a number") << "5a"
+                                      << titulo + QStringLiteral(
+                                                      "O tempo tem que ser maior ou igual a 5 "
+                                                      "minutos");
         QTest::newRow("1441") << "1441"
                               << titulo + QStringLiteral(
                                               "O tempo tem que ser menor ou igual a "
@@ -715,6 +802,7 @@ private slots:
         QFETCH(QString, caixa);
         Bancada b(kIriSat);
         Fim fim;
+        bool focoNoCampo = false;
         b.abre(QStringLiteral("TfrmMonitEnviaCmdIriSat"), [&](Janela& j) {
             BancadaComando::escolhe(j, QStringLiteral("Interv"));
             PainelAuxiliar& p = pnAux(j);
@@ -722,13 +810,17 @@ private slots:
             QCOMPARE(p.lbObs->text(), QStringLiteral("(Obs.: Intervalo em Minutos)"));
             QVERIFY(!p.dfSenha);
             QTest::keyClicks(p.dfIntervalo, intervalo);
+            j.cmbCmd->setFocus();
             fim = depoisDeEnviar(j);
+            if (!fim.fechou)
+                focoNoCampo = p.dfIntervalo->hasFocus();
         });
         QCOMPARE(b.vistas(), caixa.isEmpty() ? QStringList() : QStringList{caixa});
         QCOMPARE(fim.fechou, caixa.isEmpty());
         b.avisosSimples();
         const QStringList fila = b.fila();
         if (!caixa.isEmpty()) {
+            QVERIFY(focoNoCampo);
             QVERIFY(fim.habilitado);
             QCOMPARE(fila, QStringList());
             return;
@@ -840,6 +932,108 @@ private slots:
                                      "Comandos AutotSat: Empresa de Rastreamento diferente da "
                                      "AutoSat")});
         }
+    }
+
+    // The notes each window writes after a send (its own list of them) and whether it records
+    // the blocking in the monitoring. Celtec asks the blocking questions for command 6 only.
+    void notasPorJanela_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QStringList>("perguntas");  // each answered Yes
+        QTest::addColumn<QStringList>("notas");
+        QTest::addColumn<bool>("bloqueado");
+        const QString movimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
+        const QString liberacao = QStringLiteral(
+            "O Veículo em questão possui liberação de horário de  rodagem, deseja enviar o "
+            "comando de bloqueio?");
+        const QString reenvio = QStringLiteral(
+            "Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?");
+        const QString notaMovimento =
+            QStringLiteral("COMANDO [BLOQUEIO VEíCULO] ENVIADO COM VEíCULO EM MOVIMENTO.");
+        const QString situacao = QStringLiteral("Veículo Bloqueado as <hora>");
+        QTest::newRow("Celtec, blocking")
+            << kCeltec << "TfrmMonitEnviaCmdCeltec"
+            << "Bloqueio V" << QStringList{} << QStringList{} << false;
+        QTest::newRow("AlfaTest, blocking") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest"
+                                            << "Bloqueio V" << QStringList{movimento, liberacao}
+                                            << QStringList{situacao, notaMovimento} << true;
+        QTest::newRow("IriSat, blocking") << kIriSat << "TfrmMonitEnviaCmdIriSat"
+                                          << "Bloqueio V" << QStringList{movimento, liberacao}
+                                          << QStringList{situacao, notaMovimento} << true;
+        QTest::newRow("AutoSat, blocking")
+            << kAutoSat << "TfrmMonitEnviaCmdAutoSat"
+            << "Bloqueio V" << QStringList{movimento, liberacao} << QStringList{situacao} << true;
+        QTest::newRow("AutoSat, repeated")
+            << kAutoSat << "TfrmMonitEnviaCmdAutoSat"
+            << "Posi" << QStringList{reenvio}
+            << QStringList{QStringLiteral("Posição"),
+                           QStringLiteral("COMANDO [POSIçãO] ENVIADO COM MENOS DE 10 MINUTOS DO "
+                                          "SEU úLTIMO ENVIO.")}
+            << false;
+    }
+    void notasPorJanela() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(QString, comando);
+        QFETCH(QStringList, perguntas);
+        QFETCH(QStringList, notas);
+        QFETCH(bool, bloqueado);
+        Bancada b(empresa);
+        QTemporaryDir pasta;
+        if (empresa == kCeltec)
+            provedorCeltec(b, pasta, true);
+        b.base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
+        ListaDireitosAcesso() = {"300001029", "300006002"};  // repeat, block while moving
+        if (comando == QLatin1String("Posi"))
+            b.enviadoHa(test::kPosicao, 3);
+        for (const QString& p : perguntas)
+            b.caixas.answer(MsgButton::Yes, p);
+        const std::optional<int> retorno = b.abre(classe, [&](Janela& j) {
+            BancadaComando::escolhe(j, comando);
+            BancadaComando::envia(j);
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), perguntas);
+        QCOMPARE(retorno, std::optional<int>(1));
+        QCOMPARE(b.fila().size(), 1);
+        QStringList vistas = b.notas();
+        vistas.replaceInStrings(
+            QRegularExpression(QStringLiteral("as \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")),
+            QStringLiteral("as <hora>"));
+        QCOMPARE(vistas, notas);
+        QCOMPARE(b.base.value(QStringLiteral("SELECT FLBLOQUEADO FROM MONITORACAO")).toInt() == 1,
+                 bloqueado);
+    }
+
+    // "Envia &Cmd" with nothing chosen: the warning, the window left open with the button
+    // enabled (AutoSat, which closes, is above).
+    void nadaEscolhido_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("caixa");
+        QTest::newRow("Celtec") << kCeltec << "TfrmMonitEnviaCmdCeltec"
+                                << "Aviso: Não foi selecionado nenhum comando";
+        QTest::newRow("IriSat") << kIriSat << "TfrmMonitEnviaCmdIriSat"
+                                << "Aviso: Não foi selecionado nenhum comando.";
+        QTest::newRow("AlfaTest") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest"
+                                  << "Aviso: Não foi selecionado nenhum comando";
+    }
+    void nadaEscolhido() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(QString, caixa);
+        Bancada b(empresa);
+        QTemporaryDir pasta;
+        if (empresa == kCeltec)
+            provedorCeltec(b, pasta, true);
+        Fim fim;
+        b.abre(classe, [&](Janela& j) { fim = depoisDeEnviar(j); });
+        QCOMPARE(b.vistas(), QStringList{caixa});
+        b.avisosSimples();
+        QVERIFY(!fim.fechou);
+        QVERIFY(fim.habilitado);
+        QCOMPARE(b.fila(), QStringList());
     }
 
     // Outside the permitted driving time, the question answered No: nothing is queued; Celtec,

@@ -558,6 +558,27 @@ private slots:
                             "</BUSCA>"));
     }
 
+    // An answer whose first command has a CODIGODESC gives no codes: the list is not limited to
+    // codes, "9999" included, so commands of any code are offered.
+    void cieloSemCodigos() {
+        BancadaComando b(236086, QStringLiteral("V2"));
+        for (const auto& [c, p] : QList<QPair<int, QString>>{
+                 {test::kPosicao, "11"}, {test::kContraSenha, "14"}, {test::kAssociaAlvos, "9999"}})
+            codigo(b, c, p);
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, Tecnologia::Cielo, servidor);
+        servidor.responde("/cielo", {{200,
+                                      "<R><I><COMANDOS><C><CODIGO>11</CODIGO><CODIGODESC/>"
+                                      "<VERSAO>V2</VERSAO></C></COMANDOS></I></R>"}});
+        QStringList lista;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"),
+               [&](TfrmMonitEnviaCmdPadrao& j) { lista = BancadaComando::itens(j); });
+        for (const char* item : {"Posição", "CONTRA-SENHA Libera", "Associa Alvos"})
+            QVERIFY2(lista.contains(QString::fromUtf8(item)), item);
+        QVERIFY(b.caixas.shown().isEmpty());
+    }
+
     // On the customer's logistics trip Cielo withholds his logistics refusals (right "300001088"
     // shows them) and not those he asked for; Sitrack knows only the refusals he asked for
     // (right "300001082" shows them), whatever the trip.
