@@ -934,6 +934,54 @@ private slots:
         }
     }
 
+    // Blanks put around a description while the window was open do not change it: the send
+    // goes on exactly as with the description untouched.
+    void autotracWeb_descricaoComBrancos() {
+        const auto envia = [](const QString& descricao) {
+            Bancada b(kAutotracWeb);
+            b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotracWeb"), [&](Janela& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Senha"));
+                b.base.exec(QStringLiteral("UPDATE CMD SET DSCMD = :D WHERE CDCOMANDO = 46"),
+                            db::Params{{QStringLiteral("D"), descricao}});
+                BancadaComando::envia(j);
+            });
+            return std::pair{b.vistas(), b.fila()};
+        };
+        const auto [vistas, fila] = envia(QStringLiteral("Senha Teclado"));
+        QCOMPARE(fila.size(), 1);
+        QVERIFY(!vistas.join(u'\n').contains(QStringLiteral("Ocorreu um erro")));
+        QCOMPARE(envia(QStringLiteral("  Senha Teclado ")), std::pair(vistas, fila));
+    }
+
+    // AutoSat's list check asks for the chosen key too: a data set moved to another command
+    // with the same description is out of step.
+    void autoSatListaMesmoTextoOutraChave() {
+        Bancada b(kAutoSat);
+        b.base.exec(QStringLiteral(
+            "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, flVisualizaCMDComposto, "
+            "flSitBloqueio) VALUES (2, 'Posição', 0, 0, 0, NULL)"));
+        b.ofereceNoNivel(b.nivel, {2});
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutoSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            const QVariant chave = j.cmbCmd->keyValue();
+            QVERIFY(!chave.isNull());
+            j.QueryCmd->first();
+            while (!j.QueryCmd->eof() &&
+                   (j.QueryCmd->fieldByName(QStringLiteral("cdComando")).value() == chave ||
+                    j.QueryCmd->fieldByName(QStringLiteral("DESCRICAO")).asString() !=
+                        QStringLiteral("Posição")))
+                j.QueryCmd->next();
+            QVERIFY(!j.QueryCmd->eof());
+            QCOMPARE(j.cmbCmd->currentText(), QStringLiteral("Posição"));
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(b.vistas(), QStringList{QStringLiteral(
+                                 "Aviso: Lista de comandos não sincronizada, tente novamente.")});
+        QVERIFY(fim.fechou);
+        QCOMPARE(b.fila(), QStringList());
+    }
+
     // The notes each window writes after a send (its own list of them) and whether it records
     // the blocking in the monitoring. Celtec asks the blocking questions for command 6 only.
     void notasPorJanela_data() {
