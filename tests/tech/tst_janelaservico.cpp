@@ -579,6 +579,51 @@ private slots:
         QVERIFY(b.caixas.shown().isEmpty());
     }
 
+    // Where the unit's level filters the command list and the parts of a composite command:
+    // Cielo filters a non-administrator's list always and an administrator's only by a known
+    // level, and the parts only for an administrator with a known level; Sitrack filters the
+    // parts always and the list only for a non-administrator.
+    void nivelDaConsulta_data() {
+        QTest::addColumn<bool>("sitrack");
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<QString>("nivel");
+        QTest::addColumn<bool>("lista");
+        QTest::addColumn<bool>("partes");
+        QTest::newRow("Cielo, operator, level") << false << false << "V2" << true << false;
+        QTest::newRow("Cielo, operator, no level") << false << false << "" << true << false;
+        QTest::newRow("Cielo, administrator, level") << false << true << "V2" << true << true;
+        QTest::newRow("Cielo, administrator, no level") << false << true << "" << false << false;
+        QTest::newRow("Sitrack, operator, level") << true << false << "V2" << true << true;
+        QTest::newRow("Sitrack, operator, no level") << true << false << "" << true << true;
+        QTest::newRow("Sitrack, administrator, level") << true << true << "V2" << false << true;
+        QTest::newRow("Sitrack, administrator, no level") << true << true << "" << false << true;
+    }
+    void nivelDaConsulta() {
+        QFETCH(bool, sitrack);
+        QFETCH(bool, administrador);
+        QFETCH(QString, nivel);
+        QFETCH(bool, lista);
+        QFETCH(bool, partes);
+        BancadaComando b(236086, QStringLiteral("V2"));
+        codigo(b, test::kPosicao, QStringLiteral("11"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, Tecnologia::Cielo, servidor);
+        servidor.responde("/cielo", {{200,
+                                      "<R><I><COMANDOS><C><CODIGO>11</CODIGO>"
+                                      "<VERSAO>V2</VERSAO></C></COMANDOS></I></R>"}});
+        bool aberta = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCielo"), [&](TfrmMonitEnviaCmdPadrao& j) {
+            aberta = true;
+            j.Administrador = administrador;
+            j.NivelOBC = nivel;
+            const auto regra = sitrack ? &NivelSitrack : &NivelCielo;
+            QCOMPARE(regra(j, false), lista);
+            QCOMPARE(regra(j, true), partes);
+        });
+        QVERIFY(aberta);
+    }
+
     // On the customer's logistics trip Cielo withholds his logistics refusals (right "300001088"
     // shows them) and not those he asked for; Sitrack knows only the refusals he asked for
     // (right "300001082" shows them), whatever the trip.
