@@ -832,6 +832,23 @@ private slots:
         QCOMPARE(NivelIriSat(), QString());
     }
 
+    // A composite command queues one row per part, each with the part's own command.
+    void iriSat_composto() {
+        Bancada b(kIriSat);
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdIriSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Bloqueio T"));
+            BancadaComando::envia(j);
+        });
+        QCOMPARE(b.vistas(), QStringList());
+        // Command, trip and level of each row: the parts 1 and 5, trip 501, the unit's level 2.
+        QStringList partes;
+        for (const QString& linha : b.fila())
+            partes << QStringList{linha.section(u'|', 0, 0), linha.section(u'|', 3, 3),
+                                  linha.section(u'|', 5, 5)}
+                          .join(u'|');
+        QCOMPARE(partes, (QStringList{QStringLiteral("1|501|2"), QStringLiteral("5|501|2")}));
+    }
+
     // Without a level every level's commands are listed.
     void iriSat_semNivel() {
         for (const QString& nivel : {QStringLiteral("2"), QString()}) {
