@@ -178,6 +178,19 @@ const QList<Caso>& casos() {
          {},
          {"44:Macro"},
          {}},
+        {"macro for a monitoring coded 0: monitoring -1",
+         [](const AuditDatabase& b) {
+             b.exec(
+                 QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, "
+                                "cdEndRastr, nrPlacaVeic, flSituacao, cdCli) VALUES (0, 0, 211, "
+                                "'666', 'ABC1234', 1, 10)"));
+         },
+         [] { return EnviaMacroVeic("Macro", "m", 211, "666", true, cod(57), "12", 3, ""); },
+         R::Enfileirado,
+         {"3|44|0|Macro|m|agora|agora|agora|agora|1|-1|~|57|ABC1234|211|666|~|~|2|12|3"},
+         {},
+         {"44:Macro"},
+         {}},
         {"unknown plate: message vehicle NULL",
          nada,
          [] { return EnviaMensagemVeic("ok", 31, 211, "555", cod(58), "", ""); },
@@ -232,6 +245,17 @@ const QList<Caso>& casos() {
          {"3|31|0|BLOQUEIA|JB1|agora|agora|agora|agora|0|13|25|55|ABC1234|17803|333|NULL|51|3|~|~"},
          {"33"},
          {"31:Veículo Bloqueado as "},
+         {}},
+        {"a type other than 1 is no composite: one row with the caller's texts",
+         nada,
+         [] {
+             return EnviaComandoVeicComposto("Total", "x", 31, 211, "999", true, cod(55), 60,
+                                             "ABC1234", "2", 7, 20, 2);
+         },
+         R::Enfileirado,
+         {"3|31|0|TOTAL|X|agora|agora|agora|agora|1|7|20|55|ABC1234|211|999|2|60|3|~|~"},
+         {"33"},
+         {},
          {}},
         {"no part for the level: box, no row",
          nada,
