@@ -40,13 +40,13 @@ QString textoData(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// A daily window "hh:mm-hh:mm" as two SQL values; empty: two NULLs.
+// A daily window "hh:mm-hh:mm" as two SQL values; an empty bound (or both): NULL.
 QString janelaDiaria(const QString& janela) {
-    if (janela.isEmpty())
-        return QStringLiteral("NULL, NULL");
-    return QStringLiteral("'%1', '%2'")
-        .arg(horaDoDia(janela.section(QLatin1Char('-'), 0, 0)),
-             horaDoDia(janela.section(QLatin1Char('-'), 1, 1)));
+    const auto limite = [&janela](int i) {
+        const QString hhmm = janela.section(QLatin1Char('-'), i, i);
+        return hhmm.isEmpty() ? QStringLiteral("NULL") : u'\'' + horaDoDia(hhmm) + u'\'';
+    };
+    return limite(0) + QStringLiteral(", ") + limite(1);
 }
 
 enum Periodo { Nenhum, EmVigor, Encerrado, Futuro };
@@ -119,6 +119,39 @@ private slots:
         QTest::newRow("monitoring window in force, or-ed with the rule")
             << "22:00-06:00"
             << "" << int(EmVigor) << 0 << doze << true;
+        // A window in force that does not hold the moment leaves the decision to the daily one.
+        QTest::newRow("monitoring window from tomorrow, or-ed with the rule")
+            << "22:00-06:00"
+            << "" << int(Futuro) << 0 << tres << true;
+        QTest::newRow("monitoring window from tomorrow, or-ed with the customer's")
+            << ""
+            << "08:00-18:00" << int(Futuro) << 0 << QTime(10, 0) << true;
+        QTest::newRow("monitoring window from tomorrow, the customer's refuses too")
+            << ""
+            << "08:00-18:00" << int(Futuro) << 0 << QTime(20, 0) << false;
+        QTest::newRow("monitoring window from tomorrow alone")
+            << ""
+            << "" << int(Futuro) << 0 << doze << false;
+        // Start and end alike: no window across midnight, only that time of day.
+        QTest::newRow("rule 08:00-08:00 at 08:00") << "08:00-08:00"
+                                                   << "" << 0 << 0 << QTime(8, 0) << true;
+        QTest::newRow("rule 08:00-08:00 at 12:00") << "08:00-08:00"
+                                                   << "" << 0 << 0 << doze << false;
+        QTest::newRow("customer 08:00-08:00 at 07:59:59")
+            << ""
+            << "08:00-08:00" << 0 << 0 << QTime(7, 59, 59) << false;
+        // A window needs both bounds; with one it counts as not set.
+        QTest::newRow("rule with only its start: the customer's window permits")
+            << "08:00-"
+            << "08:00-18:00" << 0 << 0 << QTime(10, 0) << true;
+        QTest::newRow("rule with only its start: the customer's window refuses")
+            << "08:00-"
+            << "08:00-18:00" << 0 << 0 << QTime(20, 0) << false;
+        QTest::newRow("rule with only its end, no other window") << "-06:00"
+                                                                 << "" << 0 << 0 << doze << true;
+        QTest::newRow("customer's window with only its start, no other window")
+            << ""
+            << "22:00-" << 0 << 0 << doze << true;
         QTest::newRow("no rule: the customer's window refuses")
             << ""
             << "08:00-18:00" << 0 << 0 << QTime(20, 0) << false;
@@ -163,6 +196,42 @@ private slots:
                                      "cdmonit, cdviag, flsituacao) VALUES (3, 1, %1, 7, 20, 0)")
                           .arg(periodo(instrucao)));
         const QDateTime momento(QDate::currentDate().addDays(-2), hora);
+        QCOMPARE(PermitidoRodar(20, momento), esperado);
+    }
+
+    // The windows with dates hold both their bounds: the monitoring's (in force, as it ends
+    // after the workstation's clock) and the instruction's.
+    void datedWindowBounds_data() {
+        QTest::addColumn<bool>("doMonitoramento");
+        QTest::addColumn<int>("inicio");  // seconds from the moment
+        QTest::addColumn<int>("fim");
+        QTest::addColumn<bool>("esperado");
+        for (const bool monit : {true, false}) {
+            const char* dono = monit ? "monitoring" : "instruction";
+            QTest::addRow("%s: starts at the moment", dono) << monit << 0 << 3600 << true;
+            QTest::addRow("%s: starts a second after", dono) << monit << 1 << 3600 << false;
+            QTest::addRow("%s: ends at the moment", dono) << monit << -3600 << 0 << true;
+            QTest::addRow("%s: ended a second before", dono) << monit << -3600 << -1 << false;
+        }
+    }
+    void datedWindowBounds() {
+        QFETCH(bool, doMonitoramento);
+        QFETCH(int, inicio);
+        QFETCH(int, fim);
+        QFETCH(bool, esperado);
+        AuditDatabase base;
+        const QDateTime momento(QDate::currentDate().addDays(2), QTime(12, 0));
+        const QString janela =
+            QStringLiteral("'%1', '%2'")
+                .arg(textoData(momento.addSecs(inicio)), textoData(momento.addSecs(fim)));
+        base.exec(QStringLiteral("INSERT INTO MONITORACAO (cdMonit, dtRodarIni, dtRodarFim) VALUES "
+                                 "(7, %1)")
+                      .arg(doMonitoramento ? janela : QStringLiteral("NULL, NULL")));
+        base.exec(QStringLiteral("INSERT INTO VIAGEM (cdViag, cdMonitViag) VALUES (20, 7)"));
+        if (!doMonitoramento)
+            base.exec(QStringLiteral("INSERT INTO InstrucaoRast (cdveic, cdOperacao, dtIni, dtFim, "
+                                     "cdmonit, cdviag, flsituacao) VALUES (3, 1, %1, 7, 20, 0)")
+                          .arg(janela));
         QCOMPARE(PermitidoRodar(20, momento), esperado);
     }
 
@@ -436,7 +505,10 @@ private slots:
         QTest::newRow("ABC12, alphanumeric") << "ABC12" << 101 << true << false;
         QTest::newRow("12345, alphanumeric company") << "12345" << 101 << false << false;
         QTest::newRow("ten digits above 2147483647") << "2147483648" << 100 << false << false;
+        QTest::newRow("the greatest 32-bit integer") << "2147483647" << 100 << true << false;
         QTest::newRow("the least 32-bit integer") << "-2147483648" << 100 << true << true;
+        QTest::newRow("one below the least 32-bit integer")
+            << "-2147483649" << 100 << false << true;
         QTest::newRow("letters, numeric company") << "ABC12" << 100 << false << false;
         QTest::newRow("diaeresis and backslash are forbidden") << "A¨B\\1" << 101 << false << true;
         QTest::newRow("blank inside, numeric company") << "12 34" << 100 << false << false;
