@@ -162,6 +162,120 @@ private slots:
         QVERIFY(a.mostrada);
     }
 
+    // The whole table: every code and kind, its window (or none) and the context fields it is
+    // given ("V" trip, "C" customer, "O" operator, "N" level, "A" account).
+    void tabelaInteira_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("classe");  // empty: nothing opens
+        QTest::addColumn<QString>("campos");
+        const auto linha = [](int codigo, const char* nome, const QStringList& janelas) {
+            for (int tipo = 1; tipo <= 4; ++tipo) {
+                const QString j = janelas[tipo - 1];
+                QTest::addRow("%d %s kind %d", codigo, nome, tipo)
+                    << codigo << tipo << j.section(QLatin1Char(':'), 0, 0)
+                    << j.section(QLatin1Char(':'), 1);
+            }
+        };
+        // The standard families: chooser, message, macro and command named after the technology.
+        const auto familia = [&](int codigo, const char* nome, const char* escolha,
+                                 const char* macro) {
+            const QString n = QString::fromLatin1(nome);
+            linha(codigo, nome,
+                  {"TfrmMonit" + n + ":" + escolha, "TfrmMonitEnviaMsg" + n + ":",
+                   "TfrmMonitEnviaMacro" + n + ":" + macro, "TfrmMonitEnviaCmd" + n + ":VC"});
+        };
+        linha(211, "Autotrac",
+              {"TfrmMonitAutotrac:VC", "TfrmMonitEnviaMsg:V", "TfrmMonitEnviaMacroAutotrac:V",
+               "TfrmMonitEnviaCmdAutotrac:VC"});
+        linha(318, "TRM", {"TfrmMonitEnviaCmdTrm:C", "", "", "TfrmMonitEnviaCmdTrm:C"});
+        linha(337, "ControlSat",
+              {"TfrmMonitControlSat:VCO", "TfrmMonitEnviaMsgControlSat:",
+               "TfrmMonitEnviaMacroControlSat:", "TfrmMonitEnviaCmdControlSat:VC"});
+        linha(11679, "Ituran",
+              {"TfrmMonitIturan:VO", "TfrmMonitEnviaMsgIturan:", "TfrmMonitEnviaMacroPadrao:",
+               "TfrmMonitEnviaCmdPadrao:V"});
+        // The Jabur macro window also gets the level it chooses its macros by.
+        linha(17803, "Jabur",
+              {"TfrmMonitJaburSat:VCNA", "", "TfrmMonitEnviaMacroJabur:NA",
+               "TfrmMonitEnviaCmdJabur:VCN"});
+        linha(37206, "Omnilink",
+              {"TfrmMonitOmnilink:VCO", "TfrmMonitEnviaMsgOmnilink:", "",
+               "TfrmMonitEnviaCmdOmnilink:VC"});
+        linha(38315, "AutoSat",
+              {"TfrmMonitAutoSat:VCON", "TfrmMonitEnviaMsgAutoSat:N", "",
+               "TfrmMonitEnviaCmdAutoSat:VCN"});
+        for (const int guardian : {39748, 46081})
+            linha(guardian, "GuardianCar",
+                  {"TfrmMonitEnviaCmdGuardianCar:C", "", "", "TfrmMonitEnviaCmdGuardianCar:C"});
+        linha(48780, "Get", {"TfrmMonitGet:VCO", "", "", "TfrmMonitEnviaCmdPadrao:VC"});
+        linha(54637, "RodoSis",
+              {"TfrmMonitRodoSis:VCN", "TfrmMonitEnviaMsgRodosis:V", "TfrmMonitEnviaMacroRodosis:N",
+               "TfrmMonitEnviaCmdRodoSis:VCN"});
+        linha(75657, "ControlLoc",
+              {"TfrmMonitControlLoc:VCO", "TfrmMonitEnviaMsgControlloc:", "",
+               "TfrmMonitEnviaCmdPadrao:VC"});
+        linha(113815, "IriSat",
+              {"TfrmMonitIriSat:VCON", "TfrmMonitEnviaMsgIriSat:", "",
+               "TfrmMonitEnviaCmdIriSat:VCON"});
+        familia(148246, "GControl", "VCO", "");
+        linha(164048, "Sascar",
+              {"TfrmMonitSascar:VCONA", "TfrmMonitEnviaMsgSascar:", "TfrmMonitEnviaMacroSascar:A",
+               "TfrmMonitEnviaCmdSascar:VCNA"});
+        // The Celtec command window lists the commands of the vehicle's level.
+        linha(177608, "Celtec",
+              {"TfrmMonitCeltec:VCO", "TfrmMonitEnviaMsgCeltec:", "TfrmMonitEnviaMacroCeltec:",
+               "TfrmMonitEnviaCmdCeltec:VCN"});
+        familia(236086, "Cielo", "VCO", "");
+        familia(246925, "AlfaTest", "VCO", "");
+        linha(257552, "Sitrack",
+              {"TfrmMonitSitrack:VCO", "TfrmMonitEnviaMsgSitrack:", "TfrmMonitEnviaMacroSitrack:",
+               "TfrmMonitEnviaCmdSitrack:C"});
+        // The Sighra, Positron and Linker macro windows get the customer they choose macros by.
+        familia(580314, "Sighra", "VCO", "C");
+        familia(669018, "Hps", "VCO", "");
+        familia(684461, "Veltec", "VCO", "");
+        linha(696234, "AutotracWeb",
+              {"TfrmMonitAutotracWeb:VC", "TfrmMonitEnviaMsgAutotracWeb:V",
+               "TfrmMonitEnviaMacroAutotracWeb:V", "TfrmMonitEnviaCmdAutotracWeb:VC"});
+        familia(701811, "Positron", "VCO", "C");
+        familia(847325, "CarrierWeb", "VCON", "");
+        familia(929720, "ChipSat", "VCO", "");
+        familia(1093381, "Ravex", "VCON", "");
+        linha(1412101, "Jabur Spy", {"TfrmMonitJaburSatSpy:VC", "", "", ""});
+        familia(1515658, "Linker", "VCO", "C");
+        linha(999, "generic",
+              {"TfrmMonitPadrao:VCO",
+               "TfrmMonitEnviaMsg:", "TfrmMonitEnviaMacroPadrao:", "TfrmMonitEnviaCmdPadrao:VC"});
+    }
+    void tabelaInteira() {
+        QFETCH(int, codigo);
+        QFETCH(int, tipo);
+        QFETCH(QString, classe);
+        QFETCH(QString, campos);
+        if (!classe.isEmpty())
+            esperaJanela();
+        AbreTelaTecnologia(nullptr, parametrosPadrao(), codigo, tipo, QStringLiteral("lembrar"));
+        if (classe.isEmpty()) {
+            QVERIFY(abertas.isEmpty());
+            return;
+        }
+        QCOMPARE(abertas.size(), 1);
+        const Aberta& a = abertas.first();
+        QCOMPARE(a.classe, classe);
+        const bool semPlaca = codigo == 318 || codigo == 39748 || codigo == 46081;
+        const int emp = codigo == 46081 ? 39748 : codigo;
+        const auto tem = [&campos](char c) { return campos.contains(QLatin1Char(c)); };
+        QCOMPARE(QList<int>({a.cdMonit, a.cdViag, a.cdCli, a.cdEmp, a.cdOp}),
+                 QList<int>({7, tem('V') ? 9 : 0, tem('C') ? 55 : 0, emp, tem('O') ? 44 : 0}));
+        QCOMPARE(QStringList({a.endRastr, a.placa, a.nivel, a.conta, a.lembrete}),
+                 QStringList({"12345", semPlaca ? "" : "ABC1234", tem('N') ? "N2" : "",
+                              tem('A') ? "ACC" : "", "lembrar"}));
+        // The RodoSis and Jabur choosers open without their own initialisation.
+        QCOMPARE(a.inicializou, !(tipo == 1 && (codigo == 54637 || codigo == 17803)));
+        QVERIFY(a.mostrada);
+    }
+
     // Every company of the tracking catalogue opens its own technology's windows, not the
     // generic ones.
     void cadaEmpresaTemSuaLinha() {
