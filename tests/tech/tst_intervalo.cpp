@@ -512,14 +512,25 @@ private slots:
         QTest::addColumn<QString>("placa");
         QTest::addColumn<int>("minutos");  // since the first row was queued
         QTest::addColumn<int>("linhas");
+        QTest::addColumn<int>("intervalo");
         QTest::newRow("Jabur after 4 minutes") << 17803 << "17001"
-                                               << "JAB0001" << 4 << 1;
+                                               << "JAB0001" << 4 << 1 << 60;
+        QTest::newRow("Jabur after 5 minutes") << 17803 << "17001"
+                                               << "JAB0001" << 5 << 1 << 60;
         QTest::newRow("Jabur after 6 minutes") << 17803 << "17001"
-                                               << "JAB0001" << 6 << 2;
+                                               << "JAB0001" << 6 << 2 << 60;
         QTest::newRow("AutotracWeb after 4 minutes") << 696234 << "69601"
-                                                     << "ATW0001" << 4 << 1;
+                                                     << "ATW0001" << 4 << 1 << 60;
+        QTest::newRow("OnixSatSPY after 5 minutes") << 1412101 << "14101"
+                                                    << "ONX0001" << 5 << 1 << 7;
+        QTest::newRow("OnixSatSPY after 6 minutes") << 1412101 << "14101"
+                                                    << "ONX0001" << 6 << 2 << 7;
+        QTest::newRow("Celtec has no such guard") << 177608 << "17701"
+                                                  << "CEL0001" << 1 << 2 << 60;
+        QTest::newRow("AutotracWeb after 5 minutes") << 696234 << "69601"
+                                                     << "ATW0001" << 5 << 1 << 60;
         QTest::newRow("AutotracWeb after 6 minutes") << 696234 << "69601"
-                                                     << "ATW0001" << 6 << 2;
+                                                     << "ATW0001" << 6 << 2 << 60;
     }
     void repeticao() {
         QFETCH(int, empresa);
@@ -527,14 +538,17 @@ private slots:
         QFETCH(QString, placa);
         QFETCH(int, minutos);
         QFETCH(int, linhas);
+        QFETCH(int, intervalo);
         AuditDatabase base;
         fixture(base);
         test::ScriptedMessages mensagens;
-        QVERIFY(EnviaAlteraPPMTec(empresa, rastreador, placa, 0, 0, 0, 60, 31, false, true, -1));
+        QVERIFY(
+            EnviaAlteraPPMTec(empresa, rastreador, placa, 0, 0, 0, intervalo, 31, false, true, -1));
         base.exec(QStringLiteral("UPDATE CMDVEIC SET dtComando = DATEADD(MINUTE, -%1, GETDATE())")
                       .arg(minutos));
-        QCOMPARE(EnviaAlteraPPMTec(empresa, rastreador, placa, 0, 0, 0, 60, 31, true, true, -1),
-                 linhas == 2);
+        QCOMPARE(
+            EnviaAlteraPPMTec(empresa, rastreador, placa, 0, 0, 0, intervalo, 31, true, true, -1),
+            linhas == 2);
         QCOMPARE(fila(base).size(), linhas);
         QVERIFY(mensagens.shown().isEmpty());
         QCOMPARE(base.monitoringNotes(), QStringList());
