@@ -70,6 +70,33 @@ QString periodo(int p) {
     }
 }
 
+// Monitoring 7 with its last two positions `metros` apart, `segundos` between them; the
+// previous position's type is 2.
+void monitoracaoComPosicoes(const AuditDatabase& base, int situacao, int tipoMonit,
+                            const QVariant& ignicao, int bloqueado, double metros, int segundos,
+                            double velocUlt, double velocAnt, int tpUlt,
+                            const QString& registrado) {
+    const QDateTime anterior(QDate(2026, 12, 14), QTime(9, 0));
+    base.exec(QStringLiteral(
+                  "INSERT INTO MONITORACAO (cdMonit, flSituacao, flTipoMonit, flIgnicao, "
+                  "FLBLOQUEADO, "
+                  "vlPosAntLat, vlPosAntLong, dtPosAnt, vlUltPosLat, vlUltPosLong, dtUltPos, "
+                  "vlUltVelocTec, vlVelocTecAnt, flUltTpPos, flTpPosAnt, flVeicMov) VALUES (7, "
+                  ":sit, :tipo, :ign, :blq, 0.0, 0.0, :dtAnt, :lat, 0.0, :dtUlt, :vel, :velAnt, "
+                  ":tp, 2, :mov)"),
+              db::Params{{QStringLiteral("sit"), situacao},
+                         {QStringLiteral("tipo"), tipoMonit},
+                         {QStringLiteral("ign"), ignicao},
+                         {QStringLiteral("blq"), bloqueado},
+                         {QStringLiteral("dtAnt"), anterior},
+                         {QStringLiteral("lat"), latitudeAt(metros)},
+                         {QStringLiteral("dtUlt"), anterior.addSecs(segundos)},
+                         {QStringLiteral("vel"), velocUlt},
+                         {QStringLiteral("velAnt"), velocAnt},
+                         {QStringLiteral("tp"), tpUlt},
+                         {QStringLiteral("mov"), registrado}});
+}
+
 }  // namespace
 
 class TestDecisoes : public QObject {
@@ -353,30 +380,34 @@ private slots:
         QFETCH(QString, registrado);
         QFETCH(int, esperado);
         AuditDatabase base;
-        const QDateTime anterior(QDate(2026, 12, 14), QTime(9, 0));
-        base.exec(
-            QStringLiteral(
-                "INSERT INTO MONITORACAO (cdMonit, flSituacao, flTipoMonit, flIgnicao, "
-                "FLBLOQUEADO, "
-                "vlPosAntLat, vlPosAntLong, dtPosAnt, vlUltPosLat, vlUltPosLong, dtUltPos, "
-                "vlUltVelocTec, vlVelocTecAnt, flUltTpPos, flTpPosAnt, flVeicMov) VALUES (7, "
-                ":sit, :tipo, :ign, :blq, 0.0, 0.0, :dtAnt, :lat, 0.0, :dtUlt, :vel, :velAnt, "
-                ":tp, 2, :mov)"),
-            db::Params{{QStringLiteral("sit"), situacao},
-                       {QStringLiteral("tipo"), tipoMonit},
-                       {QStringLiteral("ign"), ignicao},
-                       {QStringLiteral("blq"), bloqueado},
-                       {QStringLiteral("dtAnt"), anterior},
-                       {QStringLiteral("lat"), latitudeAt(metros)},
-                       {QStringLiteral("dtUlt"), anterior.addSecs(segundos)},
-                       {QStringLiteral("vel"), velocUlt},
-                       {QStringLiteral("velAnt"), velocAnt},
-                       {QStringLiteral("tp"), tpUlt},
-                       {QStringLiteral("mov"), registrado}});
+        monitoracaoComPosicoes(base, situacao, tipoMonit, ignicao, bloqueado, metros, segundos,
+                               velocUlt, velocAnt, tpUlt, registrado);
         base.exec(
             QStringLiteral("INSERT INTO monithistpos (cdMonit, vlVelocidade, dtIncl) VALUES "
                            "(7, 50, GETDATE())"));
         QCOMPARE(DistanciaPlana(0, 0, latitudeAt(metros), 0), metros);  // the row's distance
+        QCOMPARE(VeiculoEmMovimento(7), esperado);
+    }
+
+    // Slow, the same position types and past a minute: the last recorded speed of 0 or more
+    // (none counts as 0) says stopped.
+    void lastRecordedSpeed_data() {
+        QTest::addColumn<QVariant>("velocidade");  // null: no recorded position
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("50") << QVariant(50) << 0;
+        QTest::newRow("0") << QVariant(0) << 0;
+        QTest::newRow("none") << QVariant() << 0;
+        QTest::newRow("-1") << QVariant(-1) << 1;
+    }
+    void lastRecordedSpeed() {
+        QFETCH(QVariant, velocidade);
+        QFETCH(int, esperado);
+        AuditDatabase base;
+        monitoracaoComPosicoes(base, 1, 0, 1, 0, 100.0, 300, 30.0, 0.0, 2, QStringLiteral("P"));
+        if (!velocidade.isNull())
+            base.exec(QStringLiteral("INSERT INTO monithistpos (cdMonit, vlVelocidade, dtIncl) "
+                                     "VALUES (7, :V, GETDATE())"),
+                      db::Params{{QStringLiteral("V"), velocidade}});
         QCOMPARE(VeiculoEmMovimento(7), esperado);
     }
 
