@@ -549,6 +549,46 @@ private slots:
         QCOMPARE(log.value(3).toString(), acao);
     }
 
+    // A read of the customer's command events that fails is recorded under the step's routine;
+    // no event is written.
+    void unreadableEventsGoToTheIntegrationLog_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("rotina");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("monitoring") << "MONITORACAO"
+                                    << "GravaComandoMonitEvento"
+                                    << "Erro ocorrido ao efetuar SELECT na tabela MONITORACAO. "
+                                       "Exceção: "
+                                    << ". Parametros: cdMonit => 7";
+        QTest::newRow("command events") << "EventoComando"
+                                        << "GravaComandoMonitEvento - 2"
+                                        << "Erro ocorrido efetuar SELECT na tabela EVENTOCOMANDO. "
+                                           "Exceção: "
+                                        << ". Parametros: cdCli => 10 cdComando => 50";
+    }
+    void unreadableEventsGoToTheIntegrationLog() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, rotina);
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral("INSERT INTO ExecutavelEmpRastrea VALUES ('Korvid.exe', 40)"));
+        base.exec(QStringLiteral("DROP TABLE ") + tabela);
+        GravaComandoMonitEvento(50, 7, 20, 31, QDateTime::currentDateTime());
+        const QList<QVariantList> log = base.rows(
+            QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsExcecao, dsAcao FROM LogIntegracao"));
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].value(0).toInt(), 40);
+        QCOMPARE(log[0].value(1).toString(), rotina);
+        const QString excecao = log[0].value(2).toString();
+        QVERIFY2(excecao.startsWith(inicio) && excecao.endsWith(fim), qPrintable(excecao));
+        QCOMPARE(log[0].value(3).toString(),
+                 QStringLiteral("Entrar em contato com o desenvolvimento informando o cdLog."));
+        QCOMPARE(test::readRows(base, test::rows::MonitEvento), QStringList());
+    }
+
     // All or none: the second event fails, so the first is rolled back with it; the failure is
     // shown and recorded with the event that failed.
     void eventsAreWrittenAllOrNone() {
