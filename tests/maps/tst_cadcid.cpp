@@ -388,6 +388,43 @@ private slots:
         QCOMPARE(cidades(), 5);
     }
 
+    // A saved change leaves nothing pending: moving on to a new city or to the search asks
+    // nothing (no box at all may show), whether the city or only its map file was changed.
+    void savedChangeLeavesNothingPending_data() {
+        QTest::addColumn<bool>("soMapa");
+        QTest::addColumn<bool>("pesquisa");
+        QTest::newRow("city, then new") << false << false;
+        QTest::newRow("city, then search") << false << true;
+        QTest::newRow("map file, then new") << true << false;
+    }
+    void savedChangeLeavesNothingPending() {
+        QFETCH(bool, soMapa);
+        QFETCH(bool, pesquisa);
+        auto* w = abre(20, 3509502);
+        if (soMapa) {
+            type(w->dfMapa, QStringLiteral("campinas2"));
+            boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        } else {
+            type(w->dfDDD, QStringLiteral("21"));
+            boxes_->answer(MsgButton::Yes, kAlteracao);
+        }
+        w->pbSalva->click();
+        checkBoxes();
+        const int mostradas = boxes_->shown().size();
+        if (pesquisa) {
+            w->pbPesquisa->click();
+            settle();
+        } else {
+            w->pbNovo->click();
+            QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        }
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), mostradas);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT NRDDD FROM CIDADE WHERE CDCID = 3509502"))[0][0].toString(),
+            soMapa ? QStringLiteral("19") : QStringLiteral("21"));
+    }
+
     void dddTakesDigitsOnly() {
         auto* w = abre(20, 3550308);
         type(w->dfDDD, QStringLiteral("1a2b3"));

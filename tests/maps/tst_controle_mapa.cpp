@@ -35,7 +35,7 @@ void estilosDistintos(TControlMapa& cm) {
     auto poe = [](TObjInfo& s, int cor) {
         s.PenColor = cor;
         s.PenMode = 4;
-        s.PenWidth = 0x0100 + cor % 16;  // only the low byte survives
+        s.PenWidth = 0x0180 + cor % 16;  // only the low byte (all of it) survives
         s.PenStyle = 2;
         s.BrushColor = cor + 0x1000;
         s.BrushStyle = 1;
@@ -187,8 +187,8 @@ private slots:
         if (caneta == 0) {
             QCOMPARE(o.Estilo, (TObjStyle{0, 0, 0, 0, 0, 0}));
         } else {
-            QCOMPARE(o.Estilo,
-                     (TObjStyle{caneta, 4, std::uint8_t(caneta % 16), 2, caneta + 0x1000, 1}));
+            QCOMPARE(o.Estilo, (TObjStyle{caneta, 4, std::uint8_t(0x80 + caneta % 16), 2,
+                                          caneta + 0x1000, 1}));
         }
         // Registered: one record with the new id and the fields given.
         QCOMPARE(j.cm->Pontos().size(), std::size_t(1));
