@@ -433,11 +433,13 @@ private slots:
                  QStringLiteral("12"));
     }
 
-    // No key drawn (below 1): the message, nothing written, the new city still on screen.
+    // No key drawn (below 1): the message, nothing written, the new city still on screen. A key
+    // of 1, the lowest good one, saves the city and its map file under it.
     void keyThatCannotBeGenerated_data() {
         QTest::addColumn<int>("chave");
         QTest::newRow("-1") << -1;
         QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
     }
     void keyThatCannotBeGenerated() {
         QFETCH(int, chave);
@@ -456,6 +458,19 @@ private slots:
         preenche(w, QStringLiteral("MARÍLIA"), QStringLiteral("SÃO PAULO - BRASIL"));
         type(w->dfMapa, QStringLiteral("MARILIA"));
         boxes_->answer(MsgButton::Yes, kInclusao);
+        if (chave >= 1) {
+            w->pbSalva->click();
+            checkBoxes();
+            QCOMPARE(boxes_->shown().size(), 1);
+            QCOMPARE(cidades(), 6);
+            QCOMPARE(rows(QStringLiteral("SELECT DSNOMECID FROM CIDADE WHERE CDCID = 1"))
+                         .value(0)
+                         .value(0)
+                         .toString(),
+                     QStringLiteral("MARÍLIA"));
+            QCOMPARE(mapa(1), QStringLiteral("MARILIA"));
+            return;
+        }
         boxes_->answer(MsgButton::Ok,
                        QStringLiteral("Não foi possível gerar o código para gravar o registro. \r"
                                       "Por favor, tente novamente."));

@@ -450,23 +450,38 @@ private slots:
         QVERIFY(caixas.unexpected().isEmpty());
     }
 
+    // The point goes to the middle of the selected segment (both coordinates), just before the
+    // segment's end, which becomes an inner point.
+    void pontoNoMeioDoSegmento_data() {
+        QTest::addColumn<TFloatPoint>("fim");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QStringList>("rota");
+        QTest::newRow("horizontal")
+            << TFloatPoint{2, 0} << 1
+            << QStringList{"N 0,0 c0 mI", "I* 1,0 c0 mF", "N* 2,0 c0 mN", "N 4,2 c0 mM"};
+        QTest::newRow("diagonal") << TFloatPoint{4, 2} << 2
+                                  << QStringList{"N 0,0 c0 mI", "N* 2,0 c0 mF", "I 3,1 c0 mM",
+                                                 "N 4,2 c0 mN"};
+    }
     void pontoNoMeioDoSegmento() {
+        QFETCH(TFloatPoint, fim);
+        QFETCH(int, indice);
+        QFETCH(QStringList, rota);
         JanelaMapa j;
         carrega(*j.cm, {{0, 0, false, 2, 5, 'N', -1, 'I'},
                         {2, 0, true, 2, 5, 'N', -1, 'F'},
-                        {2, 2, false, 2, 5, 'N', -1, 'M'}});
+                        {4, 2, false, 2, 5, 'N', -1, 'M'}});
         QVERIFY(j.cm->RedesenhaRota(true));
         int segmento = 0;
         for (const Objeto& o : kdv::test::doTipo(*j.cgfRodo, kdv::carto::otPolyLineSet))
-            if (o.Vertices.at(1) == TFloatPoint{2, 0})
+            if (o.Vertices.at(1) == fim)
                 segmento = o.Id;
         QVERIFY(segmento > 0);
         j.cgfRodo->AddSelectionObject(segmento, false);
         // Neither end is selected: the insert mode puts the point in the segment's middle.
         j.cm->ModoInserePonto();
-        QCOMPARE(j.rota(),
-                 (QStringList{"N 0,0 c0 mI", "I* 1,0 c0 mF", "N* 2,0 c0 mN", "N 2,2 c0 mM"}));
-        const TTipoID meio = j.cm->Pontos()[1];
+        QCOMPARE(j.rota(), rota);
+        const TTipoID meio = j.cm->Pontos()[std::size_t(indice)];
         QCOMPARE(meio.CorTrecho, std::int16_t(2));
         QCOMPARE(meio.Trecho, std::int64_t(5));
         QCOMPARE(meio.IdVinculo, -1);

@@ -850,13 +850,22 @@ private slots:
         QVERIFY(w);
         w->cm->InserePonto(false, 'N', -47, -23, -1, 0, false, true, QString(), -1, 0, 'M', false);
         w->AddTargetArea(5, 255, -47, -23, 1000, 12103088);
+        bool ruasAbertas = false;
         modal_->expect([&](QDialog& d) {
-            QTimer::singleShot(0, w->btFechar, &QPushButton::click);
+            QTimer::singleShot(0, w->btFechar, [&] {
+                // A city's street map open when the window closes.
+                w->cbMapaCidade->setKeyValue(1);
+                w->btMapaCidade->click();
+                ruasAbertas = w->cgfMapaCidade->Active();
+                w->btFechar->click();
+            });
             return d.exec();
         });
         w->MostrarMapa();
         QVERIFY(!w->isVisible());
+        QVERIFY(ruasAbertas);
         QVERIFY(!w->cgfRodo->Active() && !w->cgflbTmp->Active() && !w->cgfLabel->Active());
+        QVERIFY(!w->cgfMapaCidade->Active());
         QCOMPARE(w->cm->ContaPontos(), -1);
         w.reset();
         QCOMPARE(db_->rows(QStringLiteral(

@@ -317,6 +317,10 @@ private slots:
         QTest::newRow("no fim, via ao contrário")
             << dois << "ultimo" << Pontos{{2, 0}, {1.5, 0}, {1.1, 0}}
             << QStringList{"0,0", "1,0", "1.1,0", "1.5,0", "2,0"} << "2,0";
+        // Both ends selected: the route's end wins.
+        QTest::newRow("os dois extremos")
+            << dois << "ambos" << Pontos{{1.1, 0}, {1.5, 0}, {2, 0}}
+            << QStringList{"0,0", "1,0", "1.1,0", "1.5,0", "2,0"} << "2,0";
         QTest::newRow("no início")
             << dois << "primeiro" << Pontos{{-0.1, 0}, {-0.5, 0}, {-1, 0}}
             << QStringList{"-1,0", "-0.5,0", "-0.1,0", "0,0", "1,0"} << "-1,0";
@@ -365,13 +369,16 @@ private slots:
             j.cm->SelecionaPonto(pontos.back().Id);
         } else if (selecao == QLatin1String("primeiro")) {
             j.cm->SelecionaPonto(pontos.front().Id);
+        } else if (selecao == QLatin1String("ambos")) {
+            j.cgfRodo->AddSelectionObject(pontos.front().Id, false);
+            j.cgfRodo->AddSelectionObject(pontos.back().Id, true);
         } else {
             const TFloatPoint fim = rota.at(selecao.section(' ', 1).toInt());
             for (const Objeto& o : kdv::test::doTipo(*j.cgfRodo, kdv::carto::otPolyLineSet))
                 if (o.Vertices.at(1) == fim)
                     j.cgfRodo->AddSelectionObject(o.Id, false);
         }
-        QCOMPARE(j.cgfRodo->GetSelectionCount(), 1);
+        QCOMPARE(j.cgfRodo->GetSelectionCount(), selecao == QLatin1String("ambos") ? 2 : 1);
         j.cm->ModoInfo('A');
         QString nome;
         j.cm->MostraNomeVia(j.rodovias, estrada, nome, {0, 0});
