@@ -89,7 +89,8 @@ void tabelaEmDisco(const QString& arquivo, const std::function<void(TCGFTable&)>
 const DbfField kCObj{QStringLiteral("C_OBJ"), 'N', 10};
 
 // Countries side by side at latitudes -22..-24: Argentina (its table colour), "ARGENTINA" in
-// another case (blue as stored), Brasil (green as stored); one state far to the south-west; two
+// another case (blue as stored), Brasil (green as stored); one state far to the south-west (stored
+// dark blue, drawn white); two
 // roads across the middle country, the first two-lane and paved; one other-country road; the
 // street map "Centro" around (-47, -23.05). File names in mixed letter case.
 void escreveMapa(const QString& pasta) {
@@ -105,7 +106,7 @@ void escreveMapa(const QString& pasta) {
                    {2, QStringLiteral("ARGENTINA")},
                    {3, QStringLiteral("Brasil")}});
     tabelaEmDisco(em("Estados_.CGF"),
-                  [](TCGFTable& t) { quadrado(t, -60, -29, -59, -30, kdv::carto::clWhite); });
+                  [](TCGFTable& t) { quadrado(t, -60, -29, -59, -30, 0x123456); });
     tabelaEmDisco(em("RODOVIAS_.cgf"), [](TCGFTable& t) {
         linha(t, {{-47.5, -23.0}, {-46.5, -23.0}});
         linha(t, {{-47.5, -23.1}, {-46.5, -23.1}});
@@ -579,6 +580,26 @@ private slots:
         });
     }
 
+    // Both road layers label into the road-name layer, centred both ways, in black Arial on the
+    // info-tip colour; the road table draws points 2 wide, the route labels' table 1.
+    void roadLabelSettings() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        auto& lista = w->gv->Layers();
+        for (TCGFTable* t : {w->cgfRodovias, w->cgfASRodovias}) {
+            const auto& p = lista.GetItem(lista.IndexOfTable(t))->AutoLabelParams;
+            QCOMPARE(p.HorzAlign, std::uint8_t(1));
+            QCOMPARE(p.VertAlign, std::uint8_t(1));
+            QCOMPARE(p.Font.Name, QStringLiteral("Arial"));
+            QCOMPARE(p.Font.Color, kdv::carto::clBlack);
+            QCOMPARE(p.Brush, (kdv::carto::CanvasBrush{kdv::carto::TColor(0x80000018u),
+                                                       kdv::carto::bsSolid}));
+            QCOMPARE(p.LabelLayer, lista.IndexOfTable(w->cgflbRodovias));
+        }
+        QCOMPARE(int(w->cgfRodovias->PointWidth), 2);
+        QCOMPARE(int(w->cgfLabel->PointWidth), 1);
+    }
+
     // "Rodovias" makes both road layers visible, selectable and queryable (never editable) as it
     // is ticked; "Cidades" the city layer visible and queryable. Flags: visible, selectable,
     // editable, queryable.
@@ -621,6 +642,17 @@ private slots:
                 largura +=
                     (w->gv->MainPicture().pixel(meio.x(), y) & 0xFFFFFF) == (cinza & 0xFFFFFF);
             QCOMPARE(largura, 2);
+        });
+    }
+
+    // States are drawn white whatever colour their table stores.
+    void statesDrawnWhite() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            vista(*w, TFloatRect{-60.5, -28.5, -58.5, -30.5});
+            const QPoint meio = w->gv->WorldToDevice({-59.5, -29.5});
+            QCOMPARE(w->gv->MainPicture().pixel(meio) & 0xFFFFFF, QRgb(0xFFFFFF));
         });
     }
 
