@@ -43,8 +43,12 @@ TfrmConPRef::TfrmConPRef(QWidget* owner) : TfrmPesqM2(owner) {
                                 static_cast<QLineEdit*>(edLongitude), dfRaio})
         connect(criterio, &QLineEdit::textChanged, this, criterioMudou);
     connect(cbTipo, &QComboBox::currentIndexChanged, this, criterioMudou);
-    connect(pbPesq, &QPushButton::clicked, this,
-            [this] { kdv::controls::FocaControle(dfDescricao); });
+    // Only a search that ran: one stopped by a refused coordinate leaves the focus on it (moving
+    // away would check the field again and repeat its message).
+    connect(pbPesq, &QPushButton::clicked, this, [this] {
+        if (QueryCons->isActive())
+            kdv::controls::FocaControle(dfDescricao);
+    });
     // "Limpar" empties the type list with the criteria.
     connect(pbLimpa, &QPushButton::clicked, this, [this] { carregaTipos(); });
 

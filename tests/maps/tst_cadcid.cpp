@@ -388,6 +388,43 @@ private slots:
         QCOMPARE(cidades(), 5);
     }
 
+    // A saved change leaves nothing pending: moving on to a new city or to the search asks
+    // nothing (no box at all may show), whether the city or only its map file was changed.
+    void savedChangeLeavesNothingPending_data() {
+        QTest::addColumn<bool>("soMapa");
+        QTest::addColumn<bool>("pesquisa");
+        QTest::newRow("city, then new") << false << false;
+        QTest::newRow("city, then search") << false << true;
+        QTest::newRow("map file, then new") << true << false;
+    }
+    void savedChangeLeavesNothingPending() {
+        QFETCH(bool, soMapa);
+        QFETCH(bool, pesquisa);
+        auto* w = abre(20, 3509502);
+        if (soMapa) {
+            type(w->dfMapa, QStringLiteral("campinas2"));
+            boxes_->answer(MsgButton::Ok, kNadaAConsolidar);
+        } else {
+            type(w->dfDDD, QStringLiteral("21"));
+            boxes_->answer(MsgButton::Yes, kAlteracao);
+        }
+        w->pbSalva->click();
+        checkBoxes();
+        const int mostradas = boxes_->shown().size();
+        if (pesquisa) {
+            w->pbPesquisa->click();
+            settle();
+        } else {
+            w->pbNovo->click();
+            QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        }
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), mostradas);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT NRDDD FROM CIDADE WHERE CDCID = 3509502"))[0][0].toString(),
+            soMapa ? QStringLiteral("19") : QStringLiteral("21"));
+    }
+
     void dddTakesDigitsOnly() {
         auto* w = abre(20, 3550308);
         type(w->dfDDD, QStringLiteral("1a2b3"));
@@ -396,11 +433,13 @@ private slots:
                  QStringLiteral("12"));
     }
 
-    // No key drawn (below 1): the message, nothing written, the new city still on screen.
+    // No key drawn (below 1): the message, nothing written, the new city still on screen. A key
+    // of 1, the lowest good one, saves the city and its map file under it.
     void keyThatCannotBeGenerated_data() {
         QTest::addColumn<int>("chave");
         QTest::newRow("-1") << -1;
         QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
     }
     void keyThatCannotBeGenerated() {
         QFETCH(int, chave);
@@ -419,6 +458,19 @@ private slots:
         preenche(w, QStringLiteral("MARÍLIA"), QStringLiteral("SÃO PAULO - BRASIL"));
         type(w->dfMapa, QStringLiteral("MARILIA"));
         boxes_->answer(MsgButton::Yes, kInclusao);
+        if (chave >= 1) {
+            w->pbSalva->click();
+            checkBoxes();
+            QCOMPARE(boxes_->shown().size(), 1);
+            QCOMPARE(cidades(), 6);
+            QCOMPARE(rows(QStringLiteral("SELECT DSNOMECID FROM CIDADE WHERE CDCID = 1"))
+                         .value(0)
+                         .value(0)
+                         .toString(),
+                     QStringLiteral("MARÍLIA"));
+            QCOMPARE(mapa(1), QStringLiteral("MARILIA"));
+            return;
+        }
         boxes_->answer(MsgButton::Ok,
                        QStringLiteral("Não foi possível gerar o código para gravar o registro. \r"
                                       "Por favor, tente novamente."));

@@ -50,6 +50,16 @@ private slots:
     }
     void cleanup() { tearDown(); }
 
+    // Opened outside consult mode the register reads no point, though points are stored.
+    void opensWithNoPoint() {
+        QVERIFY(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOREF"))[0][0].toInt() > 0);
+        auto* w = abre();
+        QVERIFY(w);
+        QCOMPARE(w->QueryPri->recordCount(), 0);
+        QVERIFY(w->dfDescricao->text().isEmpty());
+        checkBoxes();
+    }
+
     void consultModeLoadsOnePoint() {
         auto* w = abre(20, 3);
         QVERIFY(w);
@@ -336,6 +346,35 @@ private slots:
         s->pbSel->click();
         settle();
         QCOMPARE(nomes(*w->QueryPri), found);
+    }
+
+    // A coordinate still being typed (the field not left) that the validation refuses stops the
+    // search with its message, whichever of the two it is; the focus goes back to it.
+    void refusedCoordinateStopsTheSearch_data() {
+        QTest::addColumn<bool>("latitude");
+        QTest::newRow("latitude") << true;
+        QTest::newRow("longitude") << false;
+    }
+    void refusedCoordinateStopsTheSearch() {
+        QFETCH(bool, latitude);
+        auto* s = pesquisa(abre());
+        type(s->dfRaio, QStringLiteral("5"));
+        auto* errada = latitude ? s->edLatitude : s->edLongitude;
+        if (latitude)
+            typeCoordinate(s->edLongitude, QStringLiteral("046:00:00(O)"));
+        else
+            typeCoordinate(s->edLatitude, QStringLiteral("23:00:00(S)"));
+        typeCoordinate(errada,
+                       latitude ? QStringLiteral("95:00:00(S)") : QStringLiteral("200:00:00(O)"));
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 0);
+        boxes_->answer(MsgButton::Ok,
+                       QStringLiteral("Valor do(s) Grau(s) da Coordenada esta inválido"));
+        s->pbPesq->click();
+        checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
+        QVERIFY(!s->QueryCons->isActive());
+        QTRY_VERIFY(errada->hasFocus());
     }
 
     // One coordinate alone makes no box: the radius is left aside and every point is found.

@@ -35,7 +35,7 @@ void estilosDistintos(TControlMapa& cm) {
     auto poe = [](TObjInfo& s, int cor) {
         s.PenColor = cor;
         s.PenMode = 4;
-        s.PenWidth = 0x0100 + cor % 16;  // only the low byte survives
+        s.PenWidth = 0x0180 + cor % 16;  // only the low byte (all of it) survives
         s.PenStyle = 2;
         s.BrushColor = cor + 0x1000;
         s.BrushStyle = 1;
@@ -187,8 +187,8 @@ private slots:
         if (caneta == 0) {
             QCOMPARE(o.Estilo, (TObjStyle{0, 0, 0, 0, 0, 0}));
         } else {
-            QCOMPARE(o.Estilo,
-                     (TObjStyle{caneta, 4, std::uint8_t(caneta % 16), 2, caneta + 0x1000, 1}));
+            QCOMPARE(o.Estilo, (TObjStyle{caneta, 4, std::uint8_t(0x80 + caneta % 16), 2,
+                                          caneta + 0x1000, 1}));
         }
         // Registered: one record with the new id and the fields given.
         QCOMPARE(j.cm->Pontos().size(), std::size_t(1));
@@ -450,23 +450,38 @@ private slots:
         QVERIFY(caixas.unexpected().isEmpty());
     }
 
+    // The point goes to the middle of the selected segment (both coordinates), just before the
+    // segment's end, which becomes an inner point.
+    void pontoNoMeioDoSegmento_data() {
+        QTest::addColumn<TFloatPoint>("fim");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QStringList>("rota");
+        QTest::newRow("horizontal")
+            << TFloatPoint{2, 0} << 1
+            << QStringList{"N 0,0 c0 mI", "I* 1,0 c0 mF", "N* 2,0 c0 mN", "N 4,2 c0 mM"};
+        QTest::newRow("diagonal") << TFloatPoint{4, 2} << 2
+                                  << QStringList{"N 0,0 c0 mI", "N* 2,0 c0 mF", "I 3,1 c0 mM",
+                                                 "N 4,2 c0 mN"};
+    }
     void pontoNoMeioDoSegmento() {
+        QFETCH(TFloatPoint, fim);
+        QFETCH(int, indice);
+        QFETCH(QStringList, rota);
         JanelaMapa j;
         carrega(*j.cm, {{0, 0, false, 2, 5, 'N', -1, 'I'},
                         {2, 0, true, 2, 5, 'N', -1, 'F'},
-                        {2, 2, false, 2, 5, 'N', -1, 'M'}});
+                        {4, 2, false, 2, 5, 'N', -1, 'M'}});
         QVERIFY(j.cm->RedesenhaRota(true));
         int segmento = 0;
         for (const Objeto& o : kdv::test::doTipo(*j.cgfRodo, kdv::carto::otPolyLineSet))
-            if (o.Vertices.at(1) == TFloatPoint{2, 0})
+            if (o.Vertices.at(1) == fim)
                 segmento = o.Id;
         QVERIFY(segmento > 0);
         j.cgfRodo->AddSelectionObject(segmento, false);
         // Neither end is selected: the insert mode puts the point in the segment's middle.
         j.cm->ModoInserePonto();
-        QCOMPARE(j.rota(),
-                 (QStringList{"N 0,0 c0 mI", "I* 1,0 c0 mF", "N* 2,0 c0 mN", "N 2,2 c0 mM"}));
-        const TTipoID meio = j.cm->Pontos()[1];
+        QCOMPARE(j.rota(), rota);
+        const TTipoID meio = j.cm->Pontos()[std::size_t(indice)];
         QCOMPARE(meio.CorTrecho, std::int16_t(2));
         QCOMPARE(meio.Trecho, std::int64_t(5));
         QCOMPARE(meio.IdVinculo, -1);

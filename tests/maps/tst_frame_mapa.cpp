@@ -288,8 +288,11 @@ private slots:
         for (int i = 0; i < caixas.size(); ++i)
             boxes_->answer(MsgButton::Ok);
         page_->scripts.clear();
+        // A wait panel left showing goes first, whatever the search then does.
+        frame_->GoogleMap1->MostraAguarde(true);
         QTest::mouseClick(frame_->btnBuscaLocal, Qt::LeftButton);
 
+        QVERIFY(!frame_->GoogleMap1->AguardeVisivel());
         QCOMPARE(geo->texts(), textos);
         QStringList vistas = caixas_();
         for (int i = 0; i < qMin(vistas.size(), caixas.size()); ++i)

@@ -89,7 +89,8 @@ void tabelaEmDisco(const QString& arquivo, const std::function<void(TCGFTable&)>
 const DbfField kCObj{QStringLiteral("C_OBJ"), 'N', 10};
 
 // Countries side by side at latitudes -22..-24: Argentina (its table colour), "ARGENTINA" in
-// another case (blue as stored), Brasil (green as stored); one state far to the south-west; two
+// another case (blue as stored), Brasil (green as stored); one state far to the south-west (stored
+// dark blue, drawn white); two
 // roads across the middle country, the first two-lane and paved; one other-country road; the
 // street map "Centro" around (-47, -23.05). File names in mixed letter case.
 void escreveMapa(const QString& pasta) {
@@ -105,7 +106,7 @@ void escreveMapa(const QString& pasta) {
                    {2, QStringLiteral("ARGENTINA")},
                    {3, QStringLiteral("Brasil")}});
     tabelaEmDisco(em("Estados_.CGF"),
-                  [](TCGFTable& t) { quadrado(t, -60, -29, -59, -30, kdv::carto::clWhite); });
+                  [](TCGFTable& t) { quadrado(t, -60, -29, -59, -30, 0x123456); });
     tabelaEmDisco(em("RODOVIAS_.cgf"), [](TCGFTable& t) {
         linha(t, {{-47.5, -23.0}, {-46.5, -23.0}});
         linha(t, {{-47.5, -23.1}, {-46.5, -23.1}});
@@ -297,7 +298,9 @@ private slots:
                                        "cgfPonto 1101", "cgfMapaCidade 1001", "cgfRodovias 0000",
                                        "cgfCid 0000", "cgfRodo 1111", "cgflbRodovias 1000",
                                        "cgfLbCid 0000", "cgflbTmp 1001", "cgfLabel 0000"}));
+        // From no width at all up to 4.0 inclusive.
         for (TCGFTable* t : {w->cgfLbCid, w->cgfLabel}) {
+            QVERIFY(camada(*w, t).InZoomBand(1e-9));
             QVERIFY(camada(*w, t).InZoomBand(4.0));
             QVERIFY(!camada(*w, t).InZoomBand(4.01));
         }
@@ -577,6 +580,113 @@ private slots:
         });
     }
 
+    // Both road layers label into the road-name layer, centred both ways, in black Arial on the
+    // info-tip colour; the road table draws points 2 wide, the route labels' table 1.
+    void roadLabelSettings() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        auto& lista = w->gv->Layers();
+        for (TCGFTable* t : {w->cgfRodovias, w->cgfASRodovias}) {
+            const auto& p = lista.GetItem(lista.IndexOfTable(t))->AutoLabelParams;
+            QCOMPARE(p.HorzAlign, std::uint8_t(1));
+            QCOMPARE(p.VertAlign, std::uint8_t(1));
+            QCOMPARE(p.Font.Name, QStringLiteral("Arial"));
+            QCOMPARE(p.Font.Color, kdv::carto::clBlack);
+            QCOMPARE(p.Brush, (kdv::carto::CanvasBrush{kdv::carto::TColor(0x80000018u),
+                                                       kdv::carto::bsSolid}));
+            QCOMPARE(p.LabelLayer, lista.IndexOfTable(w->cgflbRodovias));
+        }
+        QCOMPARE(int(w->cgfRodovias->PointWidth), 2);
+        QCOMPARE(int(w->cgfLabel->PointWidth), 1);
+    }
+
+    // "Rodovias" makes both road layers visible, selectable and queryable (never editable) as it
+    // is ticked; "Cidades" the city layer visible and queryable. Flags: visible, selectable,
+    // editable, queryable.
+    void roadAndCityBoxesSetTheirLayers() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        const auto flags = [&](TCGFTable* t) {
+            const auto& e = camada(*w, t);
+            return QStringLiteral("%1%2%3%4")
+                .arg(e.Visible())
+                .arg(e.Selectable())
+                .arg(e.Editable())
+                .arg(e.Queryable());
+        };
+        const auto todas = [&] {
+            return QStringList{flags(w->cgfRodovias), flags(w->cgfASRodovias), flags(w->cgfCid)};
+        };
+        mostra(*w, [&] {
+            QCOMPARE(todas(), (QStringList{"1101", "1101", "1001"}));
+            w->cbRodovias->setChecked(false);
+            QCOMPARE(todas(), (QStringList{"0000", "0000", "1001"}));
+            w->cbCidades->setChecked(false);
+            QCOMPARE(todas(), (QStringList{"0000", "0000", "0000"}));
+            w->cbRodovias->setChecked(true);
+            w->cbCidades->setChecked(true);
+            QCOMPARE(todas(), (QStringList{"1101", "1101", "1001"}));
+        });
+    }
+
+    // Other-country roads are drawn grey, two pixels wide, at any zoom.
+    void otherCountryRoadGreyAndTwoWide() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        const QRgb cinza = qRgb(128, 128, 128);
+        mostra(*w, [&] {
+            vista(*w, TFloatRect{-50, -22, -48, -24});
+            const QPoint meio = w->gv->WorldToDevice({-49.0, -22.9});
+            int largura = 0;
+            for (int y = meio.y() - 6; y <= meio.y() + 6; ++y)
+                largura +=
+                    (w->gv->MainPicture().pixel(meio.x(), y) & 0xFFFFFF) == (cinza & 0xFFFFFF);
+            QCOMPARE(largura, 2);
+        });
+    }
+
+    // States are drawn white whatever colour their table stores.
+    void statesDrawnWhite() {
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            vista(*w, TFloatRect{-60.5, -28.5, -58.5, -30.5});
+            const QPoint meio = w->gv->WorldToDevice({-59.5, -29.5});
+            QCOMPARE(w->gv->MainPicture().pixel(meio) & 0xFFFFFF, QRgb(0xFFFFFF));
+        });
+    }
+
+    // The city points come by city name, then by state abbreviation, each with its code, name
+    // and position: two cities of one name in two states, and a state whose abbreviation sorts
+    // first holding the city whose name sorts last.
+    void cityPointsByNameThenState() {
+        db_->exec(QStringLiteral(
+            "INSERT INTO estado (cdUF, cdPais, dsNomeUF, dsSiglaUF) VALUES (33, 1, 'RJ', 'RJ');"
+            "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, vlLat, vlLong) VALUES "
+            "(10, 35, 'ARARAS', -22.25, -47.5), (11, 33, 'ARARAS', -22.75, -44.25), "
+            "(12, 33, 'ZETA', -22.875, -43.125)"));
+        auto w = criaJanela();
+        QVERIFY(w);
+        mostra(*w, [&] {
+            QStringList lidos;
+            for (const TTipoID& p : w->cmCid->Pontos())
+                lidos << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                             .arg(p.IdVinculo)
+                             .arg(p.Texto)
+                             .arg(QChar::fromLatin1(p.Tipo))
+                             .arg(QChar::fromLatin1(p.Marca))
+                             .arg(p.CorTrecho)
+                             .arg(int(p.Risco))
+                             .arg(p.X)
+                             .arg(p.Y);
+            QCOMPARE(
+                lidos,
+                (QStringList{"11|ARARAS|N|M|-1|0|-44.25|-22.75", "10|ARARAS|N|M|-1|0|-47.5|-22.25",
+                             "1|CENTRO|N|M|-1|0|-47|-23.05", "3|LESTE|N|M|-1|0|-45.5|-22.5",
+                             "2|OESTE|N|M|-1|0|-49.5|-22.5", "12|ZETA|N|M|-1|0|-43.125|-22.875"}));
+        });
+    }
+
     // A city whose street map cannot be opened: its message, the rest of the map stays. One
     // that opens is shown within its zoom band, centred on the city; no city closes it.
     void cityStreetMap() {
@@ -606,9 +716,12 @@ private slots:
             QCOMPARE(w->cgfMapaCidade->GetObjectCount(), 2);
             const auto& ruas = camada(*w, w->cgfMapaCidade);
             QVERIFY(ruas.Visible() && ruas.Queryable() && ruas.Selectable());
-            QVERIFY(ruas.InZoomBand(0.05));
-            QVERIFY(!ruas.InZoomBand(0.2));
-            QVERIFY(!ruas.InZoomBand(0.00005));
+            // Drawn from a view width of 0.0001 up to 0.1, both included.
+            for (const double largura : {0.0001, 0.05, 0.1})
+                QVERIFY2(ruas.InZoomBand(largura), qPrintable(QString::number(largura)));
+            for (const double largura : {0.0000999, 0.1001, 0.2})
+                QVERIFY2(!ruas.InZoomBand(largura), qPrintable(QString::number(largura)));
+            QVERIFY(!ruas.Editable());
             const TFloatRect a = w->gv->Display().Actual();
             QVERIFY(std::abs((a.Left + a.Right) / 2 + 47.0) < 1e-6);
             QVERIFY(std::abs((a.Top + a.Bottom) / 2 + 23.05) < 1e-6);
@@ -769,13 +882,22 @@ private slots:
         QVERIFY(w);
         w->cm->InserePonto(false, 'N', -47, -23, -1, 0, false, true, QString(), -1, 0, 'M', false);
         w->AddTargetArea(5, 255, -47, -23, 1000, 12103088);
+        bool ruasAbertas = false;
         modal_->expect([&](QDialog& d) {
-            QTimer::singleShot(0, w->btFechar, &QPushButton::click);
+            QTimer::singleShot(0, w->btFechar, [&] {
+                // A city's street map open when the window closes.
+                w->cbMapaCidade->setKeyValue(1);
+                w->btMapaCidade->click();
+                ruasAbertas = w->cgfMapaCidade->Active();
+                w->btFechar->click();
+            });
             return d.exec();
         });
         w->MostrarMapa();
         QVERIFY(!w->isVisible());
+        QVERIFY(ruasAbertas);
         QVERIFY(!w->cgfRodo->Active() && !w->cgflbTmp->Active() && !w->cgfLabel->Active());
+        QVERIFY(!w->cgfMapaCidade->Active());
         QCOMPARE(w->cm->ContaPontos(), -1);
         w.reset();
         QCOMPARE(db_->rows(QStringLiteral(

@@ -317,6 +317,10 @@ private slots:
         QTest::newRow("no fim, via ao contrário")
             << dois << "ultimo" << Pontos{{2, 0}, {1.5, 0}, {1.1, 0}}
             << QStringList{"0,0", "1,0", "1.1,0", "1.5,0", "2,0"} << "2,0";
+        // Both ends selected: the route's end wins.
+        QTest::newRow("os dois extremos")
+            << dois << "ambos" << Pontos{{1.1, 0}, {1.5, 0}, {2, 0}}
+            << QStringList{"0,0", "1,0", "1.1,0", "1.5,0", "2,0"} << "2,0";
         QTest::newRow("no início")
             << dois << "primeiro" << Pontos{{-0.1, 0}, {-0.5, 0}, {-1, 0}}
             << QStringList{"-1,0", "-0.5,0", "-0.1,0", "0,0", "1,0"} << "-1,0";
@@ -365,13 +369,16 @@ private slots:
             j.cm->SelecionaPonto(pontos.back().Id);
         } else if (selecao == QLatin1String("primeiro")) {
             j.cm->SelecionaPonto(pontos.front().Id);
+        } else if (selecao == QLatin1String("ambos")) {
+            j.cgfRodo->AddSelectionObject(pontos.front().Id, false);
+            j.cgfRodo->AddSelectionObject(pontos.back().Id, true);
         } else {
             const TFloatPoint fim = rota.at(selecao.section(' ', 1).toInt());
             for (const Objeto& o : kdv::test::doTipo(*j.cgfRodo, kdv::carto::otPolyLineSet))
                 if (o.Vertices.at(1) == fim)
                     j.cgfRodo->AddSelectionObject(o.Id, false);
         }
-        QCOMPARE(j.cgfRodo->GetSelectionCount(), 1);
+        QCOMPARE(j.cgfRodo->GetSelectionCount(), selecao == QLatin1String("ambos") ? 2 : 1);
         j.cm->ModoInfo('A');
         QString nome;
         j.cm->MostraNomeVia(j.rodovias, estrada, nome, {0, 0});
@@ -393,6 +400,39 @@ private slots:
         QCOMPARE(escolhido, selecionado);
         QVERIFY(rotulos(*j.cgfLabel).isEmpty());
         QVERIFY(caixas.shown().isEmpty());
+    }
+
+    // Attaching clears the marks 110 to 112 of earlier attachments, and only those, before it
+    // marks its own anchor (111) and run end (112).
+    void anexaLimpaMarcasAnteriores_data() {
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("depois");
+        QTest::newRow("109") << 109 << 109;
+        QTest::newRow("110") << 110 << 0;
+        QTest::newRow("111") << 111 << 0;
+        QTest::newRow("112") << 112 << 0;
+        QTest::newRow("113") << 113 << 113;
+    }
+    void anexaLimpaMarcasAnteriores() {
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        MapaComVias j;
+        const int estrada = linha(*j.rodovias, Pontos{{1.1, 0}, {1.5, 0}, {2, 0}});
+        j.cm->AdicionaTipoID(0, false, 0, 0, 'N', -1, antes, {}, 1, 3, 'N');
+        j.cm->AdicionaTipoID(0, false, 1, 0, 'N', -1, 0, {}, 1, 3, 'N');
+        QVERIFY(j.cm->RedesenhaRota(true));
+        j.cm->SelecionaPonto(j.cm->Pontos().back().Id);
+        j.cm->ModoInfo('A');
+        QString nome;
+        j.cm->MostraNomeVia(j.rodovias, estrada, nome, {0, 0});
+        QStringList codigos;
+        for (const TTipoID& p : j.cm->Pontos())
+            codigos << xy(p.X, p.Y) + QStringLiteral(" ") + QString::number(p.Codigo);
+        QCOMPARE(codigos, (QStringList{QStringLiteral("0,0 %1").arg(depois), "1,0 111", "1.1,0 0",
+                                       "1.5,0 0", "2,0 112"}));
+        QList<int> ids;
+        j.cgfRodo->GetSelectedIds(ids);
+        QCOMPARE(ids, QList<int>{j.cm->Pontos().back().Id});
     }
 
     void inverte_data() {
@@ -444,6 +484,32 @@ private slots:
                 break;
             }
         QCOMPARE(ids.at(0), j.cm->Pontos()[std::size_t(esperado)].Id);
+    }
+
+    // A reversed run whose records are linked to rows (links 0 and 6, not -1): the excluded
+    // records stay in place without object, risk or code; the reversed copies, unlinked, follow;
+    // the last point is the new end.
+    void inverteMantemExcluidosVinculados() {
+        JanelaMapa j;
+        j.cm->AdicionaTipoID(0, false, 0, 0, 'N', -1, 111, {}, -1, 0, 'N');
+        j.cm->AdicionaTipoID(0, true, 1, 0, 'N', 0, 0, QStringLiteral("um"), 2, 4, 'N');
+        j.cm->AdicionaTipoID(0, true, 2, 0, 'N', 6, 112, QStringLiteral("dois"), 2, 4, 'F');
+        j.cm->Inverte();
+        QStringList lidos;
+        for (const TTipoID& p : j.cm->Pontos())
+            lidos << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(p.X)
+                         .arg(QChar::fromLatin1(p.Tipo))
+                         .arg(p.IdVinculo)
+                         .arg(p.Codigo)
+                         .arg(int(p.Risco))
+                         .arg(p.Id > 0)
+                         .arg(p.Texto);
+        QCOMPARE(lidos, (QStringList{"0 N -1 111 0 1 ", "1 E 0 0 0 0 um", "2 E 6 0 0 0 dois",
+                                     "2 I -1 0 1 1 dois", "1 I -1 0 1 1 um"}));
+        QList<int> ids;
+        j.cgfRodo->GetSelectedIds(ids);
+        QCOMPARE(ids, QList<int>{j.cm->Pontos().back().Id});
     }
 };
 
