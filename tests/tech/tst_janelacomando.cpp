@@ -782,7 +782,7 @@ private slots:
     // passes); 10001 needs the trip and its targets associated ("2").
     void alvos_data() {
         QTest::addColumn<int>("comando");
-        QTest::addColumn<QString>("viagem");  // flSituacao/FLALVOS; "-": no trip
+        QTest::addColumn<QString>("viagem");  // flSituacao/FLALVOS; "~": NULL; "-": no trip
         QTest::addColumn<QString>("caixa");
         const QString so =
             QStringLiteral("Só é permitido associar alvos de viagens novas ou em andamento.");
@@ -796,14 +796,19 @@ private slots:
         QTest::newRow("10000, trip under way") << 10000 << "1/1"
                                                << "";
         QTest::newRow("10000, ended trip") << 10000 << "2/1" << so;
+        QTest::newRow("10000, trip without a state") << 10000 << "~/1" << so;
         QTest::newRow("10000, no trip") << 10000 << "-"
                                         << "";
         QTest::newRow("10001, no trip") << 10001 << "-" << semViagem;
         QTest::newRow("10001, targets not associated") << 10001 << "1/1" << semAlvos;
+        QTest::newRow("10001, targets unknown") << 10001 << "1/~" << semAlvos;
         QTest::newRow("10001, targets associated") << 10001 << "1/2"
                                                    << "";
     }
     void alvos() {
+        const auto nuloOuTexto = [](const QString& v) {
+            return v == QLatin1String("~") ? QVariant() : QVariant(v);
+        };
         QFETCH(int, comando);
         QFETCH(QString, viagem);
         QFETCH(QString, caixa);
@@ -813,8 +818,8 @@ private slots:
             b.base.exec(QStringLiteral("DELETE FROM VIAGEM"));
         else
             b.base.exec(QStringLiteral("UPDATE VIAGEM SET flSituacao = :S, FLALVOS = :A"),
-                        db::Params{{QStringLiteral("S"), viagem.section(QLatin1Char('/'), 0, 0)},
-                                   {QStringLiteral("A"), viagem.section(QLatin1Char('/'), 1, 1)}});
+                        db::Params{{QStringLiteral("S"), nuloOuTexto(viagem.section(u'/', 0, 0))},
+                                   {QStringLiteral("A"), nuloOuTexto(viagem.section(u'/', 1, 1))}});
         if (!caixa.isEmpty())
             b.caixas.answer(MsgButton::Ok, caixa);
         bool fechou = false;
@@ -830,6 +835,46 @@ private slots:
             QCOMPARE(b.caixas.shown().first().icon, MsgIcon::None);
         QCOMPARE(b.filaNova().size(), caixa.isEmpty() ? 1 : 0);
         QVERIFY(fechou);  // every ending closes Omnilink's window
+    }
+
+    // The external control code is used from 1 up; below 1 the warning, nothing queued, the
+    // window open with the send button enabled.
+    void codigoExternoNoLimite_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+    void codigoExternoNoLimite() {
+        QFETCH(int, codigo);
+        BancadaComando b(48780, QStringLiteral(""));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        const test::ScriptedKeys chaves(codigo);
+        const bool aceito = codigo >= 1;
+        if (!aceito)
+            b.caixas.answer(MsgButton::Ok,
+                            kdv::test::ExpectedBox{
+                                .text = QStringLiteral(
+                                    "Não foi possível gerar o código de controle externo.\rComando "
+                                    "não foi enviado. Por favor, tente enviar novamente."),
+                                .caption = QStringLiteral("Atenção!")});
+        bool fechou = false;
+        bool habilitado = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdPadrao"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Pos"));
+            BancadaComando::envia(j);
+            fechou = j.isClosed();
+            habilitado = j.pbEnviaCmd->isEnabled();
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.shown().size(), aceito ? 0 : 1);
+        QCOMPARE(fechou, aceito);
+        QVERIFY(habilitado);
+        QCOMPARE(b.base.rowTexts(QStringLiteral(
+                     "SELECT idExterno FROM CMDVEIC WHERE dtComando > DATEADD(MINUTE, -1, "
+                     "GETDATE())")),
+                 aceito ? QStringList{QString::number(codigo)} : QStringList());
     }
 
     // Omnilink without an account and Autotrac's vehicle checks: one message, no window.
