@@ -778,6 +778,47 @@ private slots:
         }
     }
 
+    // Only "CONTRA-SENHA" in capitals asks for the counter-password: a command written
+    // "Contra-Senha" keeps the box hidden and is queued with its own text.
+    void contraSenhaSoEmMaiusculas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048;
+        QTest::newRow("Veltec") << "TfrmMonitEnviaCmdVeltec" << 684461;
+        QTest::newRow("Ravex") << "TfrmMonitEnviaCmdRavex" << 1093381;
+        QTest::newRow("CarrierWeb") << "TfrmMonitEnviaCmdCarrierWeb" << 847325;
+        QTest::newRow("ChipSat") << "TfrmMonitEnviaCmdChipSat" << 929720;
+    }
+    void contraSenhaSoEmMaiusculas() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        BancadaComando b(empresa, QStringLiteral("N1"));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        b.base.exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                           "flVisualizaCMDComposto, flSitBloqueio) VALUES (31, "
+                           "'Contra-Senha Trava', 0, 0, 0, NULL)"));
+        b.ofereceNoNivel(QStringLiteral("N1"), {31});
+        bool oculta = false;
+        bool fechou = false;
+        b.abre(classe, [&](Janela& j) {
+            auto* painel = dynamic_cast<PainelContraSenha*>(j.painel.get());
+            QVERIFY(painel);
+            BancadaComando::escolhe(j, QStringLiteral("Contra-S"));
+            QCOMPARE(j.cmbCmd->currentText(), QStringLiteral("Contra-Senha Trava"));
+            oculta = painel->gpContraSenha->isHidden();
+            BancadaComando::envia(j);
+            fechou = j.isClosed();
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(oculta);
+        QVERIFY(fechou);
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{linhaDeComando(empresa, QStringLiteral("CONTRA-SENHA TRAVA"),
+                                                    QStringLiteral("BIN31"), "N1", 31)});
+    }
+
     // Omnilink's target commands: 10000 only for new trips or trips under way (a trip not found
     // passes); 10001 needs the trip and its targets associated ("2").
     void alvos_data() {
@@ -1020,6 +1061,16 @@ private slots:
             [](TechnologyWindow& w) { w.NivelOBC = QStringLiteral("9"); });
         QCOMPARE(nivel, QStringLiteral("2"));
         QCOMPARE(vistos, QStringList{QStringLiteral("Posição")});
+    }
+
+    // Autotrac's account check asks only for a value: an empty account passes.
+    void autotracContaVazia() {
+        BancadaComando b(211, QStringLiteral("2"));
+        b.base.exec(QStringLiteral("UPDATE VEICULO SET nrContaEmpRastr = ''"));
+        bool exibida = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotrac"), [&](Janela&) { exibida = true; });
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(exibida);
     }
 
     // The writer queued nothing: our warning, no note of the window, no state, Retorno 0, the

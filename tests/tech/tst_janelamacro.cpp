@@ -726,6 +726,24 @@ private slots:
         QCOMPARE(retorno, std::optional<int>(0));
     }
 
+    // The account check asks only for a value: an empty account opens the window.
+    void autotracContaVazia_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::newRow("Autotrac") << "TfrmMonitEnviaMacroAutotrac" << 211;
+        QTest::newRow("AutotracWeb") << "TfrmMonitEnviaMacroAutotracWeb" << 696234;
+    }
+    void autotracContaVazia() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        BancadaComando b(empresa, QString());
+        b.base.exec(QStringLiteral("UPDATE VEICULO SET nrContaEmpRastr = ''"));
+        bool exibida = false;
+        abre(b, classe, [&](Janela&) { exibida = true; });
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(exibida);
+    }
+
     // Nothing queued: our warning, no note of the window, Retorno 0 and the window open. An
     // AutotracWeb insert that fails shows its error instead.
     void nadaEnfileirado_data() {

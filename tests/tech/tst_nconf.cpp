@@ -244,6 +244,14 @@ private slots:
             << "20"
             << "origem@cliente.com,ops@serraazul.com.br,cliente@boaviagem.com.br" << kPadrao
             << "TRANSPORTADORA SERRA AZUL";
+        QTest::newRow("origin city without a state: the city's address")
+            << "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (1234, NULL, 'SEM ESTADO')\n"
+               "UPDATE VIAGEM SET cdCidOrig = 1234 WHERE cdViag = 501\nINSERT INTO emailcliente "
+               "(cdcli, cdtpemail, cdcidorig, cduforig, cdtransp, dsEmail) VALUES (101, 5, 1234, "
+               "NULL, 201, 'cidade@cliente.com')"
+            << "20"
+            << "cidade@cliente.com,ops@serraazul.com.br,cliente@boaviagem.com.br" << kPadrao
+            << "TRANSPORTADORA SERRA AZUL";
         QTest::newRow("origin state's address")
             << "INSERT INTO emailcliente (cdcli, cdtpemail, cdcidorig, cduforig, cdtransp, "
                "dsEmail) VALUES (101, 5, NULL, 35, 201, 'estado@cliente.com')"
