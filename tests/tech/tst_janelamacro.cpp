@@ -727,12 +727,7 @@ private slots:
     }
 
     // The account check asks only for a value: an empty account opens the window.
-    void autotracContaVazia_data() {
-        QTest::addColumn<QString>("classe");
-        QTest::addColumn<int>("empresa");
-        QTest::newRow("Autotrac") << "TfrmMonitEnviaMacroAutotrac" << 211;
-        QTest::newRow("AutotracWeb") << "TfrmMonitEnviaMacroAutotracWeb" << 696234;
-    }
+    void autotracContaVazia_data() { autotracOrdem_data(); }
     void autotracContaVazia() {
         QFETCH(QString, classe);
         QFETCH(int, empresa);
