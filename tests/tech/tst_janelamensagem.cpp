@@ -465,6 +465,14 @@ private slots:
                                             << "Rota [A-7] ok^ção\n_"
                                             << ""
                                             << "Rota [A-7] oko";
+        QTest::newRow("GeoControl: the letters' edges") << "TfrmMonitEnviaMsgGControl"
+                                                        << "@AZ[`az{"
+                                                        << ""
+                                                        << "AZaz";
+        QTest::newRow("Celtec: the small letters' edges") << "TfrmMonitEnviaMsgCeltec"
+                                                          << "`az{"
+                                                          << ""
+                                                          << "az";
         QTest::newRow("Celtec: pasted") << "TfrmMonitEnviaMsgCeltec"
                                         << ""
                                         << "{Pare}\r\nção! 1=2"

@@ -568,6 +568,22 @@ private slots:
         QVERIFY(caixas.shown().isEmpty());
     }
 
+    // The trip code of the body comes from the monitoring's link with the highest trip.
+    void tripOfTheHighestLink() {
+        AuditDatabase base;
+        fixture(base);
+        base.exec(
+            QStringLiteral("INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) "
+                           "VALUES (1001, 777, 900, 0), (1001, 7, 900, 0)"));
+        test::ScriptedMessages caixas;
+        QVERIFY(notifica());
+        const QList<Fila> f = fila(base);
+        QCOMPARE(f.size(), 1);
+        QVERIFY2(f.first().texto.contains(QStringLiteral("      <td>777</td>\r\n")),
+                 qPrintable(f.first().texto));
+        QVERIFY(!f.first().texto.contains(QStringLiteral("<td>501</td>")));
+    }
+
     // A notice without a driver on record takes the given person's name, from code 1 up.
     void driverGivenByCode_data() {
         QTest::addColumn<QString>("cdMot");
