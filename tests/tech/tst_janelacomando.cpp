@@ -413,6 +413,8 @@ private slots:
         QTest::newRow("administrator sees them")
             << padrao << 48780 << "" << 45 << QStringList{"300001082"} << false
             << com({"Sem Marca", "Supervisor Apenas"});
+        QTest::newRow("administrator flag 2 is no administrator")
+            << padrao << 48780 << "" << 46 << QStringList{"300001082"} << false << base;
         QTest::newRow("customer's refusals hidden without 300001082")
             << padrao << 48780 << "" << 44 << QStringList{} << false
             << sem({"Bloqueio Veículo", "Recusa Cliente"});
@@ -441,6 +443,7 @@ private slots:
         QFETCH(QStringList, itens);
         // The commands belong to Get (48780) unless the window's own company is asked.
         BancadaComando b(empresa == 11679 ? 48780 : empresa, nivel);
+        b.base.exec(QStringLiteral("INSERT INTO OP (CDOP, FLADMINISTRADOR) VALUES (46, 2)"));
         Parametros().setValue(QStringLiteral("CODUSR"), QString::number(operador));
         ListaDireitosAcesso() = direitos;
         if (logistica)
