@@ -394,6 +394,26 @@ private slots:
         QVERIFY(caixas.shown().isEmpty());
     }
 
+    // Keys from 1 up are used; below 1 nothing is written.
+    void mailQueueKeyLimit_data() {
+        QTest::addColumn<int>("chave");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+    void mailQueueKeyLimit() {
+        QFETCH(int, chave);
+        AuditDatabase base;
+        const test::ScriptedKeys chaves(chave);
+        QCOMPARE(GravaEmail(QStringLiteral("nc@kdv.com.br"), QStringLiteral("c@x.com"), QString(),
+                            QStringLiteral("Assunto"), QStringLiteral("Corpo"), QString(),
+                            QStringLiteral("Korvid.exe"), QStringLiteral("1"), false),
+                 chave >= 1);
+        QCOMPARE(base.rowTexts(QStringLiteral("SELECT cdEmail FROM EnvioEmail")),
+                 chave >= 1 ? QStringList{QString::number(chave)} : QStringList());
+    }
+
     void mailQueueWithoutKey() {
         AuditDatabase base;
         const test::ScriptedKeys semChave(0);

@@ -413,6 +413,8 @@ private slots:
         QTest::newRow("administrator sees them")
             << padrao << 48780 << "" << 45 << QStringList{"300001082"} << false
             << com({"Sem Marca", "Supervisor Apenas"});
+        QTest::newRow("administrator flag 2 is no administrator")
+            << padrao << 48780 << "" << 46 << QStringList{"300001082"} << false << base;
         QTest::newRow("customer's refusals hidden without 300001082")
             << padrao << 48780 << "" << 44 << QStringList{} << false
             << sem({"Bloqueio Veículo", "Recusa Cliente"});
@@ -441,6 +443,7 @@ private slots:
         QFETCH(QStringList, itens);
         // The commands belong to Get (48780) unless the window's own company is asked.
         BancadaComando b(empresa == 11679 ? 48780 : empresa, nivel);
+        b.base.exec(QStringLiteral("INSERT INTO OP (CDOP, FLADMINISTRADOR) VALUES (46, 2)"));
         Parametros().setValue(QStringLiteral("CODUSR"), QString::number(operador));
         ListaDireitosAcesso() = direitos;
         if (logistica)
@@ -778,11 +781,52 @@ private slots:
         }
     }
 
+    // Only "CONTRA-SENHA" in capitals asks for the counter-password: a command written
+    // "Contra-Senha" keeps the box hidden and is queued with its own text.
+    void contraSenhaSoEmMaiusculas_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048;
+        QTest::newRow("Veltec") << "TfrmMonitEnviaCmdVeltec" << 684461;
+        QTest::newRow("Ravex") << "TfrmMonitEnviaCmdRavex" << 1093381;
+        QTest::newRow("CarrierWeb") << "TfrmMonitEnviaCmdCarrierWeb" << 847325;
+        QTest::newRow("ChipSat") << "TfrmMonitEnviaCmdChipSat" << 929720;
+    }
+    void contraSenhaSoEmMaiusculas() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        BancadaComando b(empresa, QStringLiteral("N1"));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        b.base.exec(
+            QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                           "flVisualizaCMDComposto, flSitBloqueio) VALUES (31, "
+                           "'Contra-Senha Trava', 0, 0, 0, NULL)"));
+        b.ofereceNoNivel(QStringLiteral("N1"), {31});
+        bool oculta = false;
+        bool fechou = false;
+        b.abre(classe, [&](Janela& j) {
+            auto* painel = dynamic_cast<PainelContraSenha*>(j.painel.get());
+            QVERIFY(painel);
+            BancadaComando::escolhe(j, QStringLiteral("Contra-S"));
+            QCOMPARE(j.cmbCmd->currentText(), QStringLiteral("Contra-Senha Trava"));
+            oculta = painel->gpContraSenha->isHidden();
+            BancadaComando::envia(j);
+            fechou = j.isClosed();
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(oculta);
+        QVERIFY(fechou);
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.filaNova(),
+                         QStringList{linhaDeComando(empresa, QStringLiteral("CONTRA-SENHA TRAVA"),
+                                                    QStringLiteral("BIN31"), "N1", 31)});
+    }
+
     // Omnilink's target commands: 10000 only for new trips or trips under way (a trip not found
     // passes); 10001 needs the trip and its targets associated ("2").
     void alvos_data() {
         QTest::addColumn<int>("comando");
-        QTest::addColumn<QString>("viagem");  // flSituacao/FLALVOS; "-": no trip
+        QTest::addColumn<QString>("viagem");  // flSituacao/FLALVOS; "~": NULL; "-": no trip
         QTest::addColumn<QString>("caixa");
         const QString so =
             QStringLiteral("Só é permitido associar alvos de viagens novas ou em andamento.");
@@ -796,14 +840,19 @@ private slots:
         QTest::newRow("10000, trip under way") << 10000 << "1/1"
                                                << "";
         QTest::newRow("10000, ended trip") << 10000 << "2/1" << so;
+        QTest::newRow("10000, trip without a state") << 10000 << "~/1" << so;
         QTest::newRow("10000, no trip") << 10000 << "-"
                                         << "";
         QTest::newRow("10001, no trip") << 10001 << "-" << semViagem;
         QTest::newRow("10001, targets not associated") << 10001 << "1/1" << semAlvos;
+        QTest::newRow("10001, targets unknown") << 10001 << "1/~" << semAlvos;
         QTest::newRow("10001, targets associated") << 10001 << "1/2"
                                                    << "";
     }
     void alvos() {
+        const auto nuloOuTexto = [](const QString& v) {
+            return v == QLatin1String("~") ? QVariant() : QVariant(v);
+        };
         QFETCH(int, comando);
         QFETCH(QString, viagem);
         QFETCH(QString, caixa);
@@ -813,8 +862,8 @@ private slots:
             b.base.exec(QStringLiteral("DELETE FROM VIAGEM"));
         else
             b.base.exec(QStringLiteral("UPDATE VIAGEM SET flSituacao = :S, FLALVOS = :A"),
-                        db::Params{{QStringLiteral("S"), viagem.section(QLatin1Char('/'), 0, 0)},
-                                   {QStringLiteral("A"), viagem.section(QLatin1Char('/'), 1, 1)}});
+                        db::Params{{QStringLiteral("S"), nuloOuTexto(viagem.section(u'/', 0, 0))},
+                                   {QStringLiteral("A"), nuloOuTexto(viagem.section(u'/', 1, 1))}});
         if (!caixa.isEmpty())
             b.caixas.answer(MsgButton::Ok, caixa);
         bool fechou = false;
@@ -830,6 +879,46 @@ private slots:
             QCOMPARE(b.caixas.shown().first().icon, MsgIcon::None);
         QCOMPARE(b.filaNova().size(), caixa.isEmpty() ? 1 : 0);
         QVERIFY(fechou);  // every ending closes Omnilink's window
+    }
+
+    // The external control code is used from 1 up; below 1 the warning, nothing queued, the
+    // window open with the send button enabled.
+    void codigoExternoNoLimite_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+    void codigoExternoNoLimite() {
+        QFETCH(int, codigo);
+        BancadaComando b(48780, QStringLiteral(""));
+        b.base.exec(QStringLiteral("UPDATE VIAGEM SET cdGerRiscoCli = NULL"));
+        const test::ScriptedKeys chaves(codigo);
+        const bool aceito = codigo >= 1;
+        if (!aceito)
+            b.caixas.answer(MsgButton::Ok,
+                            kdv::test::ExpectedBox{
+                                .text = QStringLiteral(
+                                    "Não foi possível gerar o código de controle externo.\rComando "
+                                    "não foi enviado. Por favor, tente enviar novamente."),
+                                .caption = QStringLiteral("Atenção!")});
+        bool fechou = false;
+        bool habilitado = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdPadrao"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Pos"));
+            BancadaComando::envia(j);
+            fechou = j.isClosed();
+            habilitado = j.pbEnviaCmd->isEnabled();
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.shown().size(), aceito ? 0 : 1);
+        QCOMPARE(fechou, aceito);
+        QVERIFY(habilitado);
+        QCOMPARE(b.base.rowTexts(QStringLiteral(
+                     "SELECT idExterno FROM CMDVEIC WHERE dtComando > DATEADD(MINUTE, -1, "
+                     "GETDATE())")),
+                 aceito ? QStringList{QString::number(codigo)} : QStringList());
     }
 
     // Omnilink without an account and Autotrac's vehicle checks: one message, no window.
@@ -975,6 +1064,16 @@ private slots:
             [](TechnologyWindow& w) { w.NivelOBC = QStringLiteral("9"); });
         QCOMPARE(nivel, QStringLiteral("2"));
         QCOMPARE(vistos, QStringList{QStringLiteral("Posição")});
+    }
+
+    // Autotrac's account check asks only for a value: an empty account passes.
+    void autotracContaVazia() {
+        BancadaComando b(211, QStringLiteral("2"));
+        b.base.exec(QStringLiteral("UPDATE VEICULO SET nrContaEmpRastr = ''"));
+        bool exibida = false;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdAutotrac"), [&](Janela&) { exibida = true; });
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(exibida);
     }
 
     // The writer queued nothing: our warning, no note of the window, no state, Retorno 0, the

@@ -460,6 +460,48 @@ private slots:
         QCOMPARE(b.bloqueio(20), QStringLiteral("~|~"));
     }
 
+    // Nothing chosen from a list that has commands: the warning captioned "Aviso", the focus on
+    // the list, "&Envia" still enabled, the window open; nothing mailed or queued.
+    void nadaEscolhido_data() {
+        QTest::addColumn<bool>("trm");
+        QTest::newRow("TRM") << true;
+        QTest::newRow("GuardianCar") << false;
+    }
+    void nadaEscolhido() {
+        QFETCH(bool, trm);
+        Bancada b;
+        Bancada::escreve(trm ? b.pastaTrm() + QStringLiteral("/00012345.cfg")
+                             : b.pastaGc() + QStringLiteral("/00007002.cfg"),
+                         {"[COMANDOS]", "Descricao1=Um", "Comando1=<1>"});
+        b.caixas.answer(
+            MsgButton::Ok,
+            kdv::test::ExpectedBox{.text = QStringLiteral("Não foi selecionado nenhum comando"),
+                                   .icon = kdv::ui::MsgIcon::Warning,
+                                   .caption = QStringLiteral("Aviso"),
+                                   .buttons = MsgButton::Ok});
+        int itens = -1;
+        bool aberta = false;
+        bool habilitado = false;
+        bool foco = false;
+        b.abre(trm, [&](TfrmMonitEnviaCmdEmail& j) {
+            itens = j.cmbCMD->count();
+            j.cmbCMD->setCurrentIndex(-1);
+            QTest::mouseClick(j.pbOk, Qt::LeftButton);
+            aberta = j.isVisible();
+            habilitado = j.pbOk->isEnabled();
+            foco = j.cmbCMD->hasFocus();
+            QTest::mouseClick(j.pbCancela, Qt::LeftButton);
+        });
+        QCOMPARE(itens, 1);
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.pending(), 0);
+        QVERIFY(aberta);
+        QVERIFY(habilitado);
+        QVERIFY(foco);
+        QCOMPARE(b.fila(), QStringList());
+        QVERIFY(b.servidor.recebidas().isEmpty());
+    }
+
     // A missing file, one that cannot be read, or a tracker that would point outside the
     // folder: the message, an empty list, and every send refused by the choice check.
     void semArquivo_data() {
@@ -475,7 +517,10 @@ private slots:
                          {"[COMANDOS]", "Descricao1=Um", "Comando1=<1>"});
         QVERIFY(QDir().mkpath(b.pastaTrm() + QStringLiteral("/00000771.cfg")));
         b.caixas.answer(MsgButton::Ok, kSemArquivo);
-        b.caixas.answer(MsgButton::Ok, QStringLiteral("Não foi selecionado nenhum comando"));
+        b.caixas.answer(
+            MsgButton::Ok,
+            kdv::test::ExpectedBox{.text = QStringLiteral("Não foi selecionado nenhum comando"),
+                                   .caption = QStringLiteral("Aviso")});
         int itens = -1;
         b.modal.expect([&](QDialog& d) {
             auto& j = static_cast<TfrmMonitEnviaCmdEmail&>(d);

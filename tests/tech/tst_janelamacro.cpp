@@ -276,6 +276,44 @@ private slots:
         QCOMPARE(b.caixas.pending(), oferecidas.isEmpty() ? 0 : 1);
     }
 
+    // Autotrac and AutotracWeb list the account's macros by their standard message, not by
+    // number, key or description; the first of that order is chosen.
+    void autotracOrdem_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<int>("empresa");
+        QTest::newRow("Autotrac") << "TfrmMonitEnviaMacroAutotrac" << 211;
+        QTest::newRow("AutotracWeb") << "TfrmMonitEnviaMacroAutotracWeb" << 696234;
+    }
+    void autotracOrdem() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        BancadaComando b(empresa, QString());
+        insere(b, {.cd = 1,
+                   .nr = 1,
+                   .mascara = QStringLiteral("um"),
+                   .descricao = "Alfa",
+                   .msgPadrao = "C"});
+        insere(b, {.cd = 2,
+                   .nr = 2,
+                   .mascara = QStringLiteral("dois"),
+                   .descricao = "Gama",
+                   .msgPadrao = "A"});
+        insere(b, {.cd = 3,
+                   .nr = 3,
+                   .mascara = QStringLiteral("três"),
+                   .descricao = "Beta",
+                   .msgPadrao = "B"});
+        QStringList vistas;
+        QString mostrada;
+        abre(b, classe, [&](Janela& j) {
+            vistas = itens(j);
+            mostrada = j.cmbMacro->currentText();
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(vistas, (QStringList{"Gama", "Beta", "Alfa"}));
+        QCOMPARE(mostrada, QStringLiteral("Gama"));
+    }
+
     // ControlSat: a vehicle with no macros opens with the send button disabled and the notice;
     // the vehicle checks each stop the window with their message (the level without one).
     void controlSat_data() {
@@ -686,6 +724,19 @@ private slots:
         QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Macros Autotrac"));
         QVERIFY(!exibida);
         QCOMPARE(retorno, std::optional<int>(0));
+    }
+
+    // The account check asks only for a value: an empty account opens the window.
+    void autotracContaVazia_data() { autotracOrdem_data(); }
+    void autotracContaVazia() {
+        QFETCH(QString, classe);
+        QFETCH(int, empresa);
+        BancadaComando b(empresa, QString());
+        b.base.exec(QStringLiteral("UPDATE VEICULO SET nrContaEmpRastr = ''"));
+        bool exibida = false;
+        abre(b, classe, [&](Janela&) { exibida = true; });
+        QCOMPARE(b.caixas.texts(), QStringList());
+        QVERIFY(exibida);
     }
 
     // Nothing queued: our warning, no note of the window, Retorno 0 and the window open. An

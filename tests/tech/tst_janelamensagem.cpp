@@ -310,6 +310,9 @@ private slots:
             if (!conta)
                 QTest::newRow(qPrintable(classe + ", every check: no account"))
                     << classe << "UPDATE VEICULO SET nrContaEmpRastr = NULL";
+            else  // the account check asks for a value, an empty one included
+                QTest::newRow(qPrintable(classe + ", every check: empty account"))
+                    << classe << "UPDATE VEICULO SET nrContaEmpRastr = ''";
             if (!rastreador)
                 QTest::newRow(qPrintable(classe + ", every check: tracker"))
                     << classe << "UPDATE VEICULO SET cdEnderRastr = '300100 '";
@@ -359,6 +362,15 @@ private slots:
                 << "Nenhuma Mensagem foi digitada."
                 << "Aviso";
         }
+        // A blank is the space: a line break alone is a text, queued by both kinds of check.
+        QTest::newRow("Sascar, a line break alone") << "TfrmMonitEnviaMsgSascar"
+                                                    << "\n"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("ChipSat, a line break alone") << "TfrmMonitEnviaMsgChipSat"
+                                                     << "\n"
+                                                     << ""
+                                                     << "";
         QTest::newRow("Hps, blanks") << "TfrmMonitEnviaMsgHps"
                                      << "   "
                                      << ""
@@ -453,6 +465,14 @@ private slots:
                                             << "Rota [A-7] ok^ção\n_"
                                             << ""
                                             << "Rota [A-7] oko";
+        QTest::newRow("GeoControl: the letters' edges") << "TfrmMonitEnviaMsgGControl"
+                                                        << "@AZ[`az{"
+                                                        << ""
+                                                        << "AZaz";
+        QTest::newRow("Celtec: the small letters' edges") << "TfrmMonitEnviaMsgCeltec"
+                                                          << "`az{"
+                                                          << ""
+                                                          << "az";
         QTest::newRow("Celtec: pasted") << "TfrmMonitEnviaMsgCeltec"
                                         << ""
                                         << "{Pare}\r\nção! 1=2"

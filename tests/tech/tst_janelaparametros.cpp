@@ -75,6 +75,25 @@ struct Bancada : BancadaComando {
         caixas.answerAllWithDefault(true);
     }
 
+    // One more command of the company at the bench's level, sending "bin", with its provider
+    // code; a command of the same code is replaced.
+    void comando(int codigo, const QString& nome, const QString& provedor) const {
+        const db::Params p{{QStringLiteral("C"), codigo}};
+        base.exec(QStringLiteral("DELETE FROM CMDEMPRASTR WHERE cdComando = :C"), p);
+        base.exec(QStringLiteral("DELETE FROM CMD WHERE CDCOMANDO = :C"), p);
+        base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                                 "flVisualizaCMDComposto, flSitBloqueio) VALUES (:C, :NOME, 0, "
+                                 "0, 0, NULL)"),
+                  db::Params{{QStringLiteral("C"), codigo}, {QStringLiteral("NOME"), nome}});
+        base.exec(QStringLiteral("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, nrNivelOBC, "
+                                 "dsCmdBin, flSuporteConf, cdCmdEmpRastr) VALUES (:C, :E, :N, "
+                                 "'bin', 0, :P)"),
+                  db::Params{{QStringLiteral("C"), codigo},
+                             {QStringLiteral("E"), empresa},
+                             {QStringLiteral("N"), nivel},
+                             {QStringLiteral("P"), provedor}});
+    }
+
     // Every box shown, as "caption: text".
     QStringList vistas() const {
         QStringList lista;
@@ -252,6 +271,41 @@ private slots:
                                         << ""
                                         << "03"
                                         << "03";
+        QTest::newRow("period 5") << "Interv"
+                                  << "10"
+                                  << "5"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "10";
+        QTest::newRow("period 1440") << "Interv"
+                                     << "10"
+                                     << "1440"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "10";
+        QTest::newRow("password with a closing brace") << "Senha"
+                                                       << ""
+                                                       << ""
+                                                       << "ab}def"
+                                                       << ""
+                                                       << "AB}DEF"
+                                                       << "ab}def";
+        QTest::newRow("group 01") << "Grupo C"
+                                  << ""
+                                  << ""
+                                  << "01"
+                                  << ""
+                                  << "01"
+                                  << "01";
+        QTest::newRow("group 60") << "Grupo C"
+                                  << ""
+                                  << ""
+                                  << "60"
+                                  << ""
+                                  << "60"
+                                  << "60";
     }
     void controlSat() {
         QFETCH(QString, comando);
@@ -347,20 +401,7 @@ private slots:
         QFETCH(int, codigo);
         QFETCH(bool, grupo);
         Bancada b(kControlSat);
-        const db::Params p{{QStringLiteral("C"), codigo}};
-        b.base.exec(QStringLiteral("DELETE FROM CMDEMPRASTR WHERE cdComando = :C"), p);
-        b.base.exec(QStringLiteral("DELETE FROM CMD WHERE CDCOMANDO = :C"), p);
-        b.base.exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
-                                   "flVisualizaCMDComposto, flSitBloqueio) VALUES (:C, 'Zona "
-                                   "Provedor', 0, 0, 0, NULL)"),
-                    p);
-        b.base.exec(QStringLiteral("INSERT INTO CMDEMPRASTR (cdComando, cdEmpRastrea, "
-                                   "nrNivelOBC, dsCmdBin, flSuporteConf, cdCmdEmpRastr) VALUES "
-                                   "(:C, :E, :N, 'bin', 0, :P)"),
-                    db::Params{{QStringLiteral("C"), codigo},
-                               {QStringLiteral("E"), kControlSat},
-                               {QStringLiteral("N"), b.nivel},
-                               {QStringLiteral("P"), QString::number(codigo)}});
+        b.comando(codigo, QStringLiteral("Zona Provedor"), QString::number(codigo));
         QString mostrado;
         b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
             PainelAuxiliar& p = pnAux(j);
@@ -391,6 +432,46 @@ private slots:
                  QStringLiteral("%1|ZONA PROVEDOR|%2")
                      .arg(codigo)
                      .arg(grupo ? QStringLiteral("07") : QStringLiteral("BIN")));
+    }
+
+    // The group check by the command's code: 38 to 43 refuse a group of one character; the
+    // codes just outside send the command's own text. The field shows by the provider code (91).
+    void controlSat_comandosDeGrupo_data() {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("grupo");
+        QTest::newRow("37") << 37 << false;
+        QTest::newRow("38") << 38 << true;
+        QTest::newRow("43") << 43 << true;
+        QTest::newRow("44") << 44 << false;
+    }
+    void controlSat_comandosDeGrupo() {
+        QFETCH(int, codigo);
+        QFETCH(bool, grupo);
+        Bancada b(kControlSat);
+        b.comando(codigo, QStringLiteral("Zona Grupo"), QStringLiteral("91"));
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdControlSat"), [&](Janela& j) {
+            PainelAuxiliar& p = pnAux(j);
+            BancadaComando::escolhe(j, QStringLiteral("Zona"));
+            QVERIFY(p.dfSenha->isVisible());
+            QTest::keyClicks(p.dfSenha, QStringLiteral("7"));
+            fim = depoisDeEnviar(j);
+        });
+        if (grupo) {
+            QCOMPARE(b.vistas(),
+                     QStringList{QStringLiteral("Grupo: O grupo deve ter 2 caracteres!")});
+            b.avisosSimples();
+            QVERIFY(!fim.fechou);
+            QVERIFY(fim.habilitado);
+            QCOMPARE(b.fila(), QStringList());
+            return;
+        }
+        QCOMPARE(b.vistas(), QStringList());
+        QVERIFY(fim.fechou);
+        const QStringList fila = b.fila();
+        QCOMPARE(fila.size(), 1);
+        QCOMPARE(fila[0].section(QLatin1Char('|'), 0, 2),
+                 QStringLiteral("%1|ZONA GRUPO|BIN").arg(codigo));
     }
 
     // Operators and vehicles the window refuses or narrows.

@@ -244,6 +244,14 @@ private slots:
             << "20"
             << "origem@cliente.com,ops@serraazul.com.br,cliente@boaviagem.com.br" << kPadrao
             << "TRANSPORTADORA SERRA AZUL";
+        QTest::newRow("origin city without a state: the city's address")
+            << "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES (1234, NULL, 'SEM ESTADO')\n"
+               "UPDATE VIAGEM SET cdCidOrig = 1234 WHERE cdViag = 501\nINSERT INTO emailcliente "
+               "(cdcli, cdtpemail, cdcidorig, cduforig, cdtransp, dsEmail) VALUES (101, 5, 1234, "
+               "NULL, 201, 'cidade@cliente.com')"
+            << "20"
+            << "cidade@cliente.com,ops@serraazul.com.br,cliente@boaviagem.com.br" << kPadrao
+            << "TRANSPORTADORA SERRA AZUL";
         QTest::newRow("origin state's address")
             << "INSERT INTO emailcliente (cdcli, cdtpemail, cdcidorig, cduforig, cdtransp, "
                "dsEmail) VALUES (101, 5, NULL, 35, 201, 'estado@cliente.com')"
@@ -525,6 +533,81 @@ private slots:
         QCOMPARE(caixas.shown().first().caption, QStringLiteral("Atenção"));
         QCOMPARE(base.integrationRows().value(0).rotina, QStringLiteral("GravaEmail"));
         QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 0);
+    }
+
+    // Trip codes from 1 up are trips: trip 1's products, origin and phone go into the body; with
+    // "0" the customer is read alone and none of them is there.
+    void tripFromCode1_data() {
+        QTest::addColumn<QString>("cdViag");
+        QTest::addColumn<bool>("comViagem");
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("1") << "1" << true;
+    }
+    void tripFromCode1() {
+        QFETCH(QString, cdViag);
+        QFETCH(bool, comViagem);
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral(
+            "INSERT INTO VIAGEM (cdViag, flSituacao, cdCli, cdTransp, cdMot1, cdCidOrig, "
+            "cdCidDest, nrControleCarga, nrDDDCel, nrFoneCel, nrPlacaCarreta) VALUES (1, 1, 101, "
+            "201, 301, 3550308, 3304557, 'CC-001', '21', '91234-0001', 'CAR0001')"));
+        base.exec(
+            QStringLiteral("INSERT INTO viagprod (cdViag, cdProd, dsprod) VALUES (1, 1, "
+                           "'PAPEL')"));
+        test::ScriptedMessages caixas;
+        QVERIFY(
+            notifica(QStringLiteral("20"), false, false, QString(), QStringLiteral("900"), cdViag));
+        const QList<Fila> f = fila(base);
+        QCOMPARE(f.size(), 1);
+        for (const QString& trecho :
+             {QStringLiteral("<td>(21) 91234-0001</td>"), QStringLiteral("<td>CAR0001</td>"),
+              QStringLiteral("<td>CC-001</td>"), QStringLiteral("<td>PAPEL</td>"),
+              QStringLiteral("SÃO PAULO/SP")})
+            QVERIFY2(f.first().texto.contains(trecho) == comViagem, qPrintable(trecho));
+        QVERIFY(caixas.shown().isEmpty());
+    }
+
+    // The trip code of the body comes from the monitoring's link with the highest trip.
+    void tripOfTheHighestLink() {
+        AuditDatabase base;
+        fixture(base);
+        base.exec(
+            QStringLiteral("INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) "
+                           "VALUES (1001, 777, 900, 0), (1001, 7, 900, 0)"));
+        test::ScriptedMessages caixas;
+        QVERIFY(notifica());
+        const QList<Fila> f = fila(base);
+        QCOMPARE(f.size(), 1);
+        QVERIFY2(f.first().texto.contains(QStringLiteral("      <td>777</td>\r\n")),
+                 qPrintable(f.first().texto));
+        QVERIFY(!f.first().texto.contains(QStringLiteral("<td>501</td>")));
+    }
+
+    // A notice without a driver on record takes the given person's name, from code 1 up.
+    void driverGivenByCode_data() {
+        QTest::addColumn<QString>("cdMot");
+        QTest::addColumn<bool>("nomeado");
+        QTest::newRow("none") << "" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("1") << "1" << true;
+    }
+    void driverGivenByCode() {
+        QFETCH(QString, cdMot);
+        QFETCH(bool, nomeado);
+        AuditDatabase base;
+        fixture(base);
+        base.exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, dsNome) VALUES "
+                           "(0, 'F', 'MOTORISTA ZERO'), (1, 'F', 'MOTORISTA UM')"));
+        test::ScriptedMessages caixas;
+        QVERIFY(EnviaEmailNConf(QStringLiteral("502"), QStringLiteral("101"),
+                                QStringLiteral("1001"), cdMot, QStringLiteral("20"), false, false,
+                                QString(), QStringLiteral("901")));
+        const QList<Fila> f = fila(base);
+        QCOMPARE(f.size(), 1);
+        QVERIFY(f.first().texto.contains(QStringLiteral("      <td>MOTORISTA UM</td>")) == nomeado);
+        QVERIFY(!f.first().texto.contains(QStringLiteral("MOTORISTA ZERO")));
     }
 
     // Without a trip, the customer is read on its own, and only for a type that exists.

@@ -230,6 +230,57 @@ private slots:
             QCOMPARE(flagSupervisor(base, cdMonit), antes);
     }
 
+    // The monitoring's code from 1 up; the trip's customer decides from trip 1 up, the
+    // monitoring's below. Monitoring 1 belongs to customer 101 (accepts), trip 1 to 102 (refuses).
+    void monitoringAndTripLimits_data() {
+        QTest::addColumn<int>("cdMonit");
+        QTest::addColumn<int>("cdViag");
+        QTest::addColumn<bool>("enviado");
+        QTest::newRow("monitoring -1") << -1 << 0 << false;
+        QTest::newRow("monitoring 0") << 0 << 0 << false;
+        QTest::newRow("monitoring 1, trip 0: the monitoring's customer") << 1 << 0 << true;
+        QTest::newRow("monitoring 1, trip -1: the monitoring's customer") << 1 << -1 << true;
+        QTest::newRow("monitoring 1, trip 1: the trip's customer") << 1 << 1 << false;
+    }
+    void monitoringAndTripLimits() {
+        QFETCH(int, cdMonit);
+        QFETCH(int, cdViag);
+        QFETCH(bool, enviado);
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral(
+            "INSERT INTO MONITORACAO (cdMonit, cdViag, cdEmpRastrea, cdEndRastr, nrPlacaVeic, "
+            "flSituacao, cdCli, flsupervisor) VALUES (1, NULL, 211, '300100', 'ABC1D23', 1, 101, "
+            "NULL)"));
+        base.exec(
+            QStringLiteral("INSERT INTO VIAGEM (cdViag, cdCli, flSituacao) VALUES (1, 102, 1)"));
+        QCOMPARE(envia(cdMonit, cdViag, QStringLiteral("44"), 1), enviado);
+        QCOMPARE(base.value(QStringLiteral("SELECT COUNT(*) FROM MONITHISTSUPER")).toInt(),
+                 enviado ? 1 : 0);
+        QCOMPARE(base.monitoringNotes().size(), enviado ? 1 : 0);
+        QCOMPARE(flagSupervisor(base, 1).isNull(), !enviado);
+    }
+
+    // A previous flag of 0 given by the caller is used as it is; only one below 0 is read from
+    // the monitoring (here 2). The new flag is 0.
+    void previousFlagAtTheLimit_data() {
+        QTest::addColumn<int>("anterior");
+        QTest::addColumn<int>("flag");  // the monitoring's flag afterwards
+        QTest::newRow("-1: read, differs, written") << -1 << 0;
+        QTest::newRow("0: the same, not written") << 0 << 2;
+        QTest::newRow("1: differs, written") << 1 << 0;
+    }
+    void previousFlagAtTheLimit() {
+        QFETCH(int, anterior);
+        QFETCH(int, flag);
+        AuditDatabase base;
+        fixture(base);
+        base.exec(QStringLiteral("UPDATE MONITORACAO SET flsupervisor = 2 WHERE cdMonit = 1001"));
+        QVERIFY(envia(1001, 501, QStringLiteral("44"), 0, anterior));
+        QCOMPARE(flagSupervisor(base, 1001).toInt(), flag);
+        QCOMPARE(linhasSupervisor(base), QStringLiteral("41|1001|PARADO SEM MOTIVO|99|0|44|3|0"));
+    }
+
     void noKeyNoWrite() {
         AuditDatabase base;
         fixture(base);
