@@ -452,6 +452,10 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
     habilitacao_->setEnabled(abas_.value(QStringLiteral("tsAlertas")).conteudo,
                              marcado("flRastr") || marcado("flViagemLogistica"),
                              fimDeMovimento_ ? When::PageShown : When::Now);
+    mostraAvisos(fimDeMovimento_);
+}
+
+void TfrmCadContingencia::mostraAvisos(bool soDaAbaMostrada) {
     // Run on every move: the tabs' names and the notices' texts are made once.
     struct Avisos {
         std::array<QString, std::size(kAvisos)> abas, textos;
@@ -464,11 +468,18 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         }
         return a;
     }();
+    avisosAdiados_ = false;
     for (size_t i = 0; i < std::size(kAvisos); ++i) {
         const auto aba = abas_.constFind(avisos.abas[i]);
         if (aba == abas_.cend())
             continue;
         QLabel* aviso = aba->aviso;
+        // Each notice sits on its own tab of pg: one not shown waits for its tab to be shown
+        // (pg's change runs this again) or for the program to ask for it (avisoAba).
+        if (soDaAbaMostrada && pg->currentWidget() != aviso->parentWidget()) {
+            avisosAdiados_ = true;
+            continue;
+        }
         const bool habilitada = habilitacao_->enabledWhenSettled(aba->conteudo);
         // A notice is shown with its text and hidden empty: one already so is left alone.
         if (aviso->isHidden() == habilitada)
