@@ -468,18 +468,18 @@ void TfrmCadContingencia::mostraAvisos(bool soDaAbaMostrada) {
         }
         return a;
     }();
-    avisosAdiados_ = false;
+    // Each notice sits on its own tab of pg: those not shown wait for their tab to be shown
+    // (pg's change runs this again) or for the program to ask for them (avisoAba).
+    avisosAdiados_ = soDaAbaMostrada;
+    const QString mostrada =
+        soDaAbaMostrada && pg->currentWidget() ? pg->currentWidget()->objectName() : QString();
     for (size_t i = 0; i < std::size(kAvisos); ++i) {
+        if (soDaAbaMostrada && avisos.abas[i] != mostrada)
+            continue;
         const auto aba = abas_.constFind(avisos.abas[i]);
         if (aba == abas_.cend())
             continue;
         QLabel* aviso = aba->aviso;
-        // Each notice sits on its own tab of pg: one not shown waits for its tab to be shown
-        // (pg's change runs this again) or for the program to ask for it (avisoAba).
-        if (soDaAbaMostrada && pg->currentWidget() != aviso->parentWidget()) {
-            avisosAdiados_ = true;
-            continue;
-        }
         const bool habilitada = habilitacao_->enabledWhenSettled(aba->conteudo);
         // A notice is shown with its text and hidden empty: one already so is left alone.
         if (aviso->isHidden() == habilitada)
