@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -204,10 +205,7 @@ public:
     }
 
     // CarregaRotas: only a rule with a code has routes.
-    void carrega(TfrmCadContingencia&, int cd) override {
-        lida_ = {};
-        rotas_->abre(cd > 0 ? cd : -999);
-    }
+    void carrega(TfrmCadContingencia&, int cd) override { abreRotas(cd > 0 ? cd : -999); }
 
     void habilita(TfrmCadContingencia&, const DireitosRegra& direitos, bool ligado) override {
         for (auto [lista, direito] :
@@ -219,12 +217,21 @@ public:
     }
 
     // A new rule has no routes yet; the list opens empty so that routes can be chosen.
-    void reinicia(TfrmCadContingencia&) override {
-        lida_ = {};
-        rotas_->abre(-999);
-    }
+    void reinicia(TfrmCadContingencia&) override { abreRotas(-999); }
 
 private:
+    // The list read again answers once, for the rows read: its close before the read would turn
+    // the stretch tabs off for a moment (moving the operator off the one shown) and drop the
+    // support points of a route the next rule uses too.
+    void abreRotas(int cd) {
+        lida_ = {};
+        {
+            const QScopedValueRollback relendo(relendo_, true);
+            rotas_->abre(cd);
+        }
+        rotaAtual();
+    }
+
     forms::SubCadastro* montaTrecho(const Trecho& t, const char* mais, const char* menos) {
         const QString aba = QStringLiteral("ts") + QLatin1String(t.nome);
         QWidget* conteudo = janela_->conteudoAba(aba);
@@ -274,6 +281,8 @@ private:
     // The route list moved or changed: the stretches of the route now current, its points, the
     // route's name on both tabs and whether the tabs open.
     void rotaAtual() {
+        if (relendo_)
+            return;
         const QVariant rota = rotaCorrente(*rotas_);
         const int regra = janela_->regraAtual();
         const std::pair<QVariant, int> agora{rota, regra};
@@ -371,6 +380,7 @@ private:
     forms::SubCadastro* comboio_ = nullptr;
     std::pair<QVariant, int> lida_;  // the route and rule the stretches were read for
     QVariant pontosDe_;              // the route whose support points the lookups hold
+    bool relendo_ = false;           // the route list is being read again
     // Each stretch tab's route name and its page.
     QList<std::pair<QLineEdit*, QWidget*>> nomesRota_;
 };

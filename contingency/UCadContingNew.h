@@ -307,6 +307,10 @@ private:
     kdv::controls::PageEnabling* habilitacao_ = nullptr;
     bool servicosPendentes_ = false;
     bool avisosPendentes_ = false;
+    bool avisosAdiados_ = false;  // notices on tabs not shown wait to be made
+    // The tab notices as the services' enabling says; with soDaAbaMostrada, only the one on the
+    // tab shown.
+    void mostraAvisos(bool soDaAbaMostrada);
     // The controls of the enabling tables, found once by name (nullptr: not built); the data sets
     // the list parts read, held while they are read.
     std::vector<QWidget*> controlesListas_;

@@ -179,7 +179,11 @@ QWidget* TfrmCadContingencia::conteudoAba(const QString& aba) const {
 
 QLabel* TfrmCadContingencia::avisoAba(const QString& aba) const {
     const auto it = abas_.find(aba);
-    return it == abas_.end() ? nullptr : it->aviso;
+    if (it == abas_.end())
+        return nullptr;
+    if (avisosAdiados_)
+        const_cast<TfrmCadContingencia*>(this)->mostraAvisos(false);
+    return it->aviso;
 }
 
 void TfrmCadContingencia::montaAbas(QWidget* painel) {

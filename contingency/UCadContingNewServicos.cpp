@@ -452,6 +452,10 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
     habilitacao_->setEnabled(abas_.value(QStringLiteral("tsAlertas")).conteudo,
                              marcado("flRastr") || marcado("flViagemLogistica"),
                              fimDeMovimento_ ? When::PageShown : When::Now);
+    mostraAvisos(fimDeMovimento_);
+}
+
+void TfrmCadContingencia::mostraAvisos(bool soDaAbaMostrada) {
     // Run on every move: the tabs' names and the notices' texts are made once.
     struct Avisos {
         std::array<QString, std::size(kAvisos)> abas, textos;
@@ -464,7 +468,14 @@ void TfrmCadContingencia::AtualizaAvisosAbas() {
         }
         return a;
     }();
+    // Each notice sits on its own tab of pg: those not shown wait for their tab to be shown
+    // (pg's change runs this again) or for the program to ask for them (avisoAba).
+    avisosAdiados_ = soDaAbaMostrada;
+    const QString mostrada =
+        soDaAbaMostrada && pg->currentWidget() ? pg->currentWidget()->objectName() : QString();
     for (size_t i = 0; i < std::size(kAvisos); ++i) {
+        if (soDaAbaMostrada && avisos.abas[i] != mostrada)
+            continue;
         const auto aba = abas_.constFind(avisos.abas[i]);
         if (aba == abas_.cend())
             continue;

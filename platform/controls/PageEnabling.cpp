@@ -16,8 +16,12 @@ PageEnabling::PageEnabling(QObject* parent) : QObject(parent) {}
 bool PageEnabling::onShownPages(const QWidget* widget) {
     bool shown = true;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        // Asked on every record move for every container: a tab widget's pages sit in a plain
+        // QStackedWidget of its own, told by its class alone before any cast.
+        const QWidget* stack = w->parentWidget();
+        if (!stack || stack->metaObject() != &QStackedWidget::staticMetaObject)
+            continue;
+        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
         if (!tabs)
             continue;
         if (!watched_.contains(tabs)) {

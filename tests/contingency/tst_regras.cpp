@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,14 @@ class TestRegras : public QObject {
     std::unique_ptr<QMdiArea> area_;
 
     void exec(const QString& sql) const { db_->exec(sql); }
+
+    // Rules 11 and 12 use route 1: their stretch tabs open.
+    void rotaNasDuasRegras() const {
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(
+            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 1), "
+                           "(12, 1)"));
+    }
 
     void regra(int cd, int cli, const char* data, const char* nome, int situacao,
                const QString& extras = {}, const QString& valores = {}) const {
@@ -740,10 +749,7 @@ private slots:
     // the additional-parameters right; the escort and convoy tabs show their notices.
     void regrasServicos() {
         // The stretch tabs open only on a rule that has routes.
-        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
-        exec(
-            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 1), "
-                           "(12, 1)"));
+        rotaNasDuasRegras();
         auto* w = abre(101);
         clica(caixa(w, "flRastr"));
         settle();
@@ -856,10 +862,7 @@ private slots:
             QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 2, flRota = "
                            "1, flComboio = 1, flExigeVeicPossuiIE = 1, flBloqueiaVeicPossuiIE = "
                            "1 WHERE cdGerRiscoCli = 11"));
-        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
-        exec(
-            QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 1), "
-                           "(12, 1)"));
+        rotaNasDuasRegras();
         auto* w = abre(101);
         const QString semComboio = QStringLiteral(
             "Os campos estão desabilitados pois o serviço (Comboio) não está selecionado.");
@@ -896,6 +899,44 @@ private slots:
         auto* rota = w->findChild<QWidget*>(QStringLiteral("pnRota"));
         w->pg->setCurrentWidget(rota->parentWidget());
         QVERIFY(rota->isEnabled());
+        confereCaixas();
+    }
+
+    // A move made on one tab leaves every other tab's notice as the reached rule says once that
+    // tab is shown on its tab bar; a move made on the notice's own tab (a stretch tab, open for
+    // both rules) stays on it and shows the notice at once. The label is read as the operator
+    // sees it, not through the window's accessor.
+    void avisoDaAbaMostradaDepois() {
+        exec(QStringLiteral(
+            "UPDATE GerRiscoCli SET flRota = 1, flComboio = 1 WHERE cdGerRiscoCli = 11"));
+        rotaNasDuasRegras();
+        auto* w = abre(101);
+        auto* aviso = w->findChild<QLabel*>(QStringLiteral("lblAvisoComboio"));
+        QVERIFY(aviso);
+        auto* barra = w->pg->tabBar();
+        const int comboio = w->pg->indexOf(aviso->parentWidget());
+        const QString semComboio = QStringLiteral(
+            "Os campos estão desabilitados pois o serviço (Comboio) não está selecionado.");
+        const struct {
+            QPushButton* botao;
+            int regra;   // 11 BETA, with the convoy; 12 ALFA, without
+            bool naAba;  // moved with the convoy tab shown
+        } passos[] = {{w->pbProximo, 11, false}, {w->pbAnterior, 12, false},
+                      {w->pbUltimo, 11, false},  {w->pbPrimeiro, 12, true},
+                      {w->pbProximo, 11, true},  {w->pbAnterior, 12, false}};
+        for (const auto& passo : passos) {
+            const QString onde = passo.botao->objectName() + (passo.naAba ? " na aba" : "");
+            barra->setCurrentIndex(passo.naAba ? comboio : 0);
+            QCOMPARE(w->pg->currentIndex(), passo.naAba ? comboio : 0);
+            QTest::mouseClick(passo.botao, Qt::LeftButton);
+            QVERIFY2(w->regraAtual() == passo.regra, qPrintable(onde));
+            if (!passo.naAba)
+                barra->setCurrentIndex(comboio);
+            QCOMPARE(w->pg->currentIndex(), comboio);
+            const bool servico = passo.regra == 11;
+            QVERIFY2(aviso->isHidden() == servico, qPrintable(onde));
+            QCOMPARE(aviso->text(), servico ? QString() : semComboio);
+        }
         confereCaixas();
     }
 
