@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "core/lib/Parametros.h"
+#include "core/lib/UTexto.h"
 #include "maps/targets/RegistraJanelas.h"
 #include "maps/targets/UCadAlertaCliente.h"
 #include "platform/controls/DBGrid.h"
@@ -139,13 +140,20 @@ private slots:
         QTest::addColumn<int>("distancia");
         QTest::addColumn<int>("fica");
         QTest::newRow("kind 1, 2") << 1 << 2 << 0;
+        QTest::newRow("kind 1, 1") << 1 << 1 << 0;
         QTest::newRow("kind 2, 5") << 2 << 5 << 5;
         QTest::newRow("kind 3, 1") << 3 << 1 << 1;
+        QTest::newRow("kind 0, 5") << 0 << 5 << 5;
+        QTest::newRow("kind 4, 5") << 4 << 5 << 5;
     }
     void somenteImediatoZeraDistancia() {
         QFETCH(int, acao);
         QFETCH(int, distancia);
         QFETCH(int, fica);
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('TIPOACAOALERTACLI', 0, 'NENHUM'), ('TIPOACAOALERTACLI', 4, "
+                           "'OUTRO')"));
         TfrmCadAlertaCliente* w = janela(101);
         QVERIFY(w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
         QVERIFY(poe(w, TipoAcao, acao == 1 ? 3 : 2));
@@ -172,15 +180,57 @@ private slots:
         w->btnLimpaCliente->click();
         QCOMPARE(modelo(w)->rowCount(), 0);
         QCOMPARE(w->edCodigo->text(), QString());
+        QCOMPARE(kdv::SoDigitos(w->edCNPJ->text()), QString());
         QVERIFY(w->cbCliente->keyValue().isNull());
+        checkBoxes();
+    }
+
+    // The drop-down left without a customer empties the grid and "&Novo" refuses again.
+    void clienteDesfeito() {
+        TfrmCadAlertaCliente* w = janela(101);
+        QCOMPARE(modelo(w)->rowCount(), 2);
+        w->cbCliente->setKeyValue(QVariant());
+        emit w->cbCliente->closedUp();
+        QCOMPARE(modelo(w)->rowCount(), 0);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("É obrigatório informar o cliente."));
+        w->pbNovo->click();
+        QCOMPARE(boxes_->shown().size(), 1);
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        checkBoxes();
+    }
+
+    // "&Novo" while a row is being inserted or edited adds none.
+    void novoDuranteEdicao() {
+        TfrmCadAlertaCliente* w = janela(101);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
+        QVERIFY(poe(w, Distancia, 350));
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Edit);
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Edit);
+        QCOMPARE(w->QueryPri->rowCount(), 2);
+        QCOMPARE(campo(w, "VLDISTANCIATEMPO").toInt(), 350);
+        w->QueryPri->cancel();
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        w->pbNovo->click();
+        QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
+        QCOMPARE(w->QueryPri->rowCount(), 3);
         checkBoxes();
     }
 
     void novaRegraGravada() {
         TfrmCadAlertaCliente* w = janela(101);
         w->pbNovo->click();
+        // The new row's defaults, before anything is typed.
         QCOMPARE(campo(w, "CDCLI").toInt(), 101);
-        QCOMPARE(campo(w, "FLGERARNCONFBAIXADO").toInt(), 0);
+        QCOMPARE(campo(w, "CDOP").toInt(), 7);
+        QCOMPARE(campo(w, "CDOPALTER").toInt(), 7);
+        for (const char* flag : {"FLGERARALERTABAIXADO", "FLGERARSENAOEXISTIRALERTAATIVO",
+                                 "FLGERARNCONFPARAALERTA", "FLGERARNCONFBAIXADO"}) {
+            QVERIFY2(!campo(w, flag).isNull(), flag);
+            QCOMPARE(campo(w, flag).toInt(), 0);
+        }
+        QVERIFY(campo(w, "FLGERARAPENASINICIAL").isNull());
         // No type: refused, the row stays.
         QVERIFY(poe(w, TipoAcao, 3));
         salva(w, QStringLiteral("Confirma INCLUSÃO?"),
@@ -198,8 +248,10 @@ private slots:
                          kdv::test::readRows(kdv::test::rows::AlertaCliente,
                                              QStringLiteral("CDCLI = 101 AND CDTPNCONF = 3")),
                          QStringList{"101|3|3|~|~|~|0|0|0|0|agora|agora|7|7"});
-        // The grid read again for the customer, no new row waiting.
+        // The grid read again for the customer, no new row waiting: the rows carry their keys.
         QCOMPARE(modelo(w)->rowCount(), 3);
+        for (w->QueryPri->first(); !w->QueryPri->eof(); w->QueryPri->next())
+            QVERIFY(!campo(w, "CDALERTACLIENTE").isNull());
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Browse);
         QCOMPARE(modelo(w)->data(modelo(w)->index(0, TipoAcao)).toString(),
                  QStringLiteral("DISTÂNCIA"));

@@ -540,6 +540,33 @@ private slots:
                 "1899-12-30 08:00:00.000|1899-12-30 18:30:00.000|0|5|45|3||1|||35||~|agora|~"});
     }
 
+    // "Alerta a ser gerado" showing no text (a stored type outside the alert list) is saved
+    // empty; a type the list shows is kept.
+    void alertaSemTextoLimpo_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QVariant>("gravado");
+        QTest::newRow("in the list") << 12 << QVariant(12);
+        QTest::newRow("class 102, not in it") << 110 << QVariant();
+        QTest::newRow("no such type") << 77 << QVariant();
+    }
+    void alertaSemTextoLimpo() {
+        QFETCH(int, tipo);
+        QFETCH(QVariant, gravado);
+        exec(QStringLiteral("UPDATE ALVOACAO SET CDTPNCONF = %1 WHERE CDACAOALVO = 1").arg(tipo));
+        TfrmCadAlvoAcao* w = janela();
+        w->RecebePesquisa(QStringLiteral("1"), 1);
+        QCOMPARE(w->cbTpNConf->currentText().isEmpty(), gravado.isNull());
+        poe(w, {{"DSHISTMONIT", "OUTRA NOTA"}});
+        salva(w);
+        const QList<QVariantList> r = rows(
+            QStringLiteral("SELECT CDTPNCONF, DSHISTMONIT FROM ALVOACAO WHERE CDACAOALVO = 1"));
+        QCOMPARE(r.at(0).at(1).toString(), QStringLiteral("OUTRA NOTA"));
+        QCOMPARE(r.at(0).at(0).isNull(), gravado.isNull());
+        if (!gravado.isNull())
+            QCOMPARE(r.at(0).at(0).toInt(), gravado.toInt());
+        checkBoxes();
+    }
+
     // The class limits of the type lists, on both sides: alerts below 100 (the check lists and
     // "Alerta a ser gerado"), non-conformities from 100 to 200 shown as class and description.
     void limitesDasClasses() {

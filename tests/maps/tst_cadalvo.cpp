@@ -123,6 +123,19 @@ class TestCadAlvo : public kdv::test::PlacesFixture {
         type(w->edRaio, raio);
         w->edNome->setFocus();
     }
+    // BOAMESA picked through the person picker.
+    void escolheBoaMesa(TfrmCadAlvo* w) {
+        modal_->expect([](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelPFJ*>(&d);
+            if (!s)
+                return int(QDialog::Rejected);
+            s->edtLocalizar->setText(QStringLiteral("BOAMESA"));
+            s->btnPesquisar->click();
+            s->btnConfirmar->click();
+            return s->result();
+        });
+        w->btnPFJ->click();
+    }
     void salva(TfrmCadAlvo* w, const QStringList& depois = {}) {
         boxes_->answer(MsgButton::Yes, kConfirma);
         for (const QString& t : depois)
@@ -781,19 +794,27 @@ private slots:
     // The whole row of a polygon on a person or firm: a new one, and a stored circle redrawn as
     // a polygon. The corners become 0, the radius and the centre (whole seconds) come from the
     // page, the person picked goes to CdPFJ and the ring to the polygon text.
+    // The page's centre: the longitude is read from the first ten characters after the bar
+    // ("-46,250138" is 0.4968 s past 46°15', "-46,2501389" would round to the next second).
     void polygonRowWhole_data() {
         QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("centro");
         QTest::addColumn<QString>("linha");
         QTest::newRow("new")
-            << true << "CERCA PESSOA|-23.5|-46.25|37|0|0|0|0|agora|~|101|~|~|~|1|7|4|1|1|%1";
-        QTest::newRow("circle redrawn") << false
+            << true << "-23,50000049|-46,25000010"
+            << "CERCA PESSOA|-23.5|-46.25|37|0|0|0|0|agora|~|101|~|~|~|1|7|4|1|1|%1";
+        QTest::newRow("new, longitude past ten characters")
+            << true << "-23,50000049|-46,25013899"
+            << "CERCA PESSOA|-23.5|-46.25|37|0|0|0|0|agora|~|101|~|~|~|1|7|4|1|1|%1";
+        QTest::newRow("circle redrawn") << false << "-23,50000049|-46,25000010"
                                         << "CERCA ANTIGA|-23.5|-46.25|37|0|0|0|0|2020-01-02 "
                                            "03:04:05.000|agora|101|~|~|~|1|7|4|1|1|%1";
     }
     void polygonRowWhole() {
         QFETCH(bool, novo);
+        QFETCH(QString, centro);
         QFETCH(QString, linha);
-        centro_ = QStringLiteral("-23,50000049|-46,25000010");
+        centro_ = centro;
         int cd = 0;
         if (!novo) {
             exec(QStringLiteral(
@@ -819,16 +840,7 @@ private slots:
             QCOMPARE(w->edPFJ->text(), QStringLiteral("TRANSPORTES ACME"));
             choose(w->cbTipoAlvo, QStringLiteral("CLIENTE"));
         }
-        modal_->expect([](QDialog& d) {
-            auto* s = qobject_cast<TfrmSelPFJ*>(&d);
-            if (!s)
-                return int(QDialog::Rejected);
-            s->edtLocalizar->setText(QStringLiteral("BOAMESA"));
-            s->btnPesquisar->click();
-            s->btnConfirmar->click();
-            return s->result();
-        });
-        w->btnPFJ->click();
+        escolheBoaMesa(w);
         QCOMPARE(w->edPFJ->text(), QStringLiteral("BOAMESA"));
         w->frameGoogleMap1->rbPoligono->click();
         page_->say(QStringLiteral("event=endline&latcentro=-23.45&longcentro=-46.55&raio=37&"));
@@ -968,6 +980,42 @@ private slots:
         settle();
         QCOMPARE(w->cdSetPri->state(), DataSetState::Edit);
         QCOMPARE(estado(), esperado(edicao));
+    }
+
+    // A person picked and the origin then changed to a city: the person is not written.
+    void personPickedThenCity() {
+        auto* w = abre();
+        QVERIFY(w);
+        w->pbNovo->click();
+        type(w->edNome, QStringLiteral("CERCA TROCADA"));
+        choose(w->cbTipoAlvo, QStringLiteral("POSTO"));
+        choose(w->cbTpOrigem, QStringLiteral("CadastroPFJ"));
+        escolheBoaMesa(w);
+        QCOMPARE(w->edPFJ->text(), QStringLiteral("BOAMESA"));
+        choose(w->cbTpOrigem, QStringLiteral("Cidade"));
+        choose(w->cbCidade, QStringLiteral("SÃO PAULO/SP"));
+        type(w->edRaio, QStringLiteral("1000"));
+        w->edNome->setFocus();
+        salva(w);
+        checkBoxes();
+        QCOMPARE(rows(QStringLiteral("SELECT flTpAlvo, CdPFJ IS NULL, CdCid FROM ALVO WHERE "
+                                     "dsNomeAlvo = 'CERCA TROCADA'")),
+                 (QList<QVariantList>{{3, 1, 3550308}}));
+    }
+
+    // "Posicionar no Mapa" under its right needs a radius: a new target has none.
+    void positionNeedsARadius() {
+        grant({"200017001", "200017009"});
+        auto* w = abre();
+        QVERIFY(w);
+        w->pbNovo->click();
+        QVERIFY(!w->btnPosicionar->isHidden());
+        QCOMPARE(w->edRaio->text(), QString());
+        QVERIFY(!w->btnPosicionar->isEnabled());
+        type(w->edRaio, QStringLiteral("1"));
+        w->edNome->setFocus();
+        QVERIFY(w->btnPosicionar->isEnabled());
+        checkBoxes();
     }
 
     // Typing into a stored target starts an edit only under the edit right; the new-target

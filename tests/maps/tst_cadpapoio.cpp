@@ -109,6 +109,17 @@ class TestCadPApoio : public kdv::test::PlacesFixture {
             boxes_->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
     }
+    // Point 50's recipient panel with a plain customer (300) chosen.
+    TfrmCadPApoio* panelForCustomer300() {
+        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
+                           "COMUM')"));
+        auto* w = abre(50);
+        w->btnTornarDestinatario->click();
+        choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
+        return w;
+    }
     int pontos(const QString& condicao = QStringLiteral("1 = 1")) {
         return db_->value(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIO WHERE ") + condicao)
             .toInt();
@@ -974,16 +985,26 @@ private slots:
     // The city's name stands for a state abbreviation that begins with a digit.
     void clipboardText_data() {
         QTest::addColumn<int>("ponto");
+        QTest::addColumn<QString>("sigla");  // the Paraguayan state's abbreviation
         QTest::addColumn<QString>("texto");
         QTest::newRow("state letters")
-            << 50 << "POSTO GRAAL - CAMPINAS/SP - LATITUDE: 22:54:00(S) LONGITUDE: 047:03:36(O)";
-        QTest::newRow("state digits") << 52
+            << 50 << "14"
+            << "POSTO GRAAL - CAMPINAS/SP - LATITUDE: 22:54:00(S) LONGITUDE: 047:03:36(O)";
+        QTest::newRow("state digits") << 52 << "14"
                                       << "POSTO SALTO - SALTO DEL GUAIRÁ/SALTO DEL GUAIRÁ - "
                                          "LATITUDE: 24:03:40(S) LONGITUDE: 054:18:25(O)";
+        QTest::newRow("state digit first") << 52 << "1C"
+                                           << "POSTO SALTO - SALTO DEL GUAIRÁ/SALTO DEL GUAIRÁ - "
+                                              "LATITUDE: 24:03:40(S) LONGITUDE: 054:18:25(O)";
+        QTest::newRow("state digit last")
+            << 52 << "C1"
+            << "POSTO SALTO - SALTO DEL GUAIRÁ/C1 - LATITUDE: 24:03:40(S) LONGITUDE: 054:18:25(O)";
     }
     void clipboardText() {
         QFETCH(int, ponto);
+        QFETCH(QString, sigla);
         QFETCH(QString, texto);
+        exec(QStringLiteral("UPDATE estado SET dsSiglaUF = '%1' WHERE cdUF = 903").arg(sigla));
         auto* w = abre(ponto);
         QGuiApplication::clipboard()->clear();
         w->btnCopiarDados->click();
@@ -1235,6 +1256,19 @@ private slots:
                          QStringList{"300|777|agora|7|graal@x.com|~|~|~"});
     }
 
+    // A person's key of 1 is a key: the person is written under it and linked.
+    void recipientUnderKeyOne() {
+        auto* w = panelForCustomer300();
+        kdv::test::ScriptedKeys chaves(1);
+        boxes_->answer(MsgButton::Ok, QStringLiteral("Destinatário gerado com sucesso!!!"));
+        w->btnImportar->click();
+        checkBoxes();
+        QCOMPARE(rows(QStringLiteral("SELECT CdPFJ, nrCGCCPF FROM CADASTROPFJ WHERE CdPFJ = 1")),
+                 (QList<QVariantList>{{1, QStringLiteral("11222333000181")}}));
+        QCOMPARE(rows(QStringLiteral("SELECT CDCLI, CDCLIDEST FROM CLIDESTINATARIO")),
+                 (QList<QVariantList>{{300, 1}}));
+    }
+
     // Failures of the writes show their texts and close the panel.
     void recipientFailureTexts_data() {
         QTest::addColumn<QString>("quebra");
@@ -1253,13 +1287,7 @@ private slots:
         QFETCH(QString, quebra);
         QFETCH(int, chave);
         QFETCH(QString, inicio);
-        exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
-        exec(
-            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
-                           "COMUM')"));
-        auto* w = abre(50);
-        w->btnTornarDestinatario->click();
-        choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
+        auto* w = panelForCustomer300();
         std::unique_ptr<kdv::test::ScriptedKeys> chaves;
         if (chave < 1)
             chaves = std::make_unique<kdv::test::ScriptedKeys>(chave);

@@ -350,6 +350,14 @@ private slots:
             QVERIFY2(s->QueryCons->isActive() != fecha, qPrintable(nome));
             QCOMPARE(s->btnExpAutotrac->isEnabled(), !fecha);
         }
+        // A search that finds nothing leaves both exports disabled.
+        s->pbLimpa->click();
+        type(s->dfNomeFantasia, QStringLiteral("NENHUM PONTO ASSIM"));
+        s->pbPesq->click();
+        QVERIFY(s->QueryCons->isActive());
+        QCOMPARE(s->QueryCons->rowCount(), 0);
+        QVERIFY(!s->btnExportarPontos->isEnabled());
+        QVERIFY(!s->btnExpAutotrac->isEnabled());
         s->pbLimpa->click();
         QCOMPARE(s->cbCidade->currentIndex(), 0);
         QVERIFY(!s->cbAveriguar->isChecked());

@@ -206,6 +206,23 @@ private slots:
         QCOMPARE(travas(), QList<int>{0});
     }
 
+    // A segment examined in any nearby stretch counts, whichever stretch comes last.
+    void aSegmentExaminedInAnyStretchCounts_data() {
+        QTest::addColumn<int>("usavel");  // the stretch with a usable segment; the other lies on a
+                                          // parallel
+        QTest::newRow("first") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void aSegmentExaminedInAnyStretchCounts() {
+        QFETCH(int, usavel);
+        const P meio{(kA.lat + kB.lat) / 2, (kA.lon + kB.lon) / 2 + 0.0005};
+        trecho(usavel, {kA, kB, kC}, 10);
+        trecho(3 - usavel, {{meio.lat, meio.lon - 0.001}, {meio.lat, meio.lon + 0.001}}, 20);
+        QCOMPARE(TrechosProximos(meio.lat, meio.lon), (QStringList{"1", "2"}));
+        QVERIFY(InsereEmTrechos(9, meio.lat, meio.lon));
+        QCOMPARE(sequencia(3 - usavel), (QStringList{"20:1", "21:2"}));
+    }
+
     // A stretch another workstation is changing: none of the nearby stretches is touched, and
     // the lock of the other workstation stays.
     void aLockedStretchStopsTheStep() {
