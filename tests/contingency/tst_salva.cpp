@@ -313,6 +313,66 @@ private slots:
                    "Obrigatório informar o tipo de validação da tecnologia "
                    "embarcada, OnixSat.")
             << QStringLiteral("Alerta") << QString() << QString();
+
+        // Two neighbouring checks failing at once: the earlier one speaks, with its own box,
+        // tab and focus, and the later one is never reached.
+        const QString nome = QStringLiteral("Favor informar o nome da regra.");
+        const QString inicial = QStringLiteral("Favor informar o valor inicial.");
+        const QString operacao = QStringLiteral("Favor informar o tipo de operação.");
+        const QString tipo = QStringLiteral("? obrigatório informar o tipo de rastreamento.");
+        const QString minutosZero = QStringLiteral("Valor inválido campo Tempo Estipulado.");
+        const QString quantidade = QStringLiteral("Campo quantidade deve ser preenchido.");
+        const QString permanencia = QStringLiteral(
+            "O campo \"Tempo máximo de permanência permitido\" não pode ser preenchido com o "
+            "valor 0 (zero).");
+        const QString inteligencia = QStringLiteral(
+            "Obrigatório informar o tipo de validação da tecnologia embarcada, OnixSat.");
+        const Valores semOperacao{{QStringLiteral("flOperaEmbarque"), 1},
+                                  {QStringLiteral("cdOpRastr"), QVariant()}};
+        const Valores semTipo{{QStringLiteral("flRastr"), 1},
+                              {QStringLiteral("cdTipoRastreamento"), QVariant()}};
+        const Valores semQuantidade{{QStringLiteral("flNPermAEcomAE"), 1},
+                                    {QStringLiteral("vlQtViagSimultaneas"), QVariant()}};
+        const Valores semValidacao{{QStringLiteral("flExigeVeicPossuiIE"), 1},
+                                   {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}};
+        QTest::newRow("nome e valor inicial")
+            << Valores{{QStringLiteral("dsNomeRegra"), QString()},
+                       {QStringLiteral("vlIni"), QVariant()}}
+            << nome << atencao << QString() << QStringLiteral("edtDsNomeRegra");
+        QTest::newRow("valor inicial e final")
+            << Valores{{QStringLiteral("vlIni"), QVariant()}, {QStringLiteral("vlFim"), QVariant()}}
+            << inicial << atencao << QString() << QStringLiteral("cxDBMaskEdit1");
+        QTest::newRow("valor final e operação")
+            << Valores{{QStringLiteral("vlFim"), QVariant()}} + semOperacao
+            << QStringLiteral("Favor informar o valor final.") << atencao << QString()
+            << QStringLiteral("cxDBMaskEdit2");
+        QTest::newRow("operação e tipo de rastreamento")
+            << semOperacao + semTipo << operacao << atencao << QString() << QString();
+        QTest::newRow("tipo de rastreamento e minutos vazios")
+            << semTipo + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 1},
+                                 {QStringLiteral("vlTempoSemPosicao"), QVariant()}}
+            << tipo << atencao << QString() << QString();
+        QTest::newRow("minutos 0 e quantidade vazia")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 0}} + semQuantidade
+            << minutosZero << aviso << QString() << QString();
+        QTest::newRow("quantidade vazia e duração 61")
+            << semQuantidade + Valores{{QStringLiteral("vlDuracaoAe"), 61}} << quantidade << aviso
+            << QString() << QString();
+        QTest::newRow("duração 0 e tolerância 16")
+            << Valores{{QStringLiteral("vlDuracaoAe"), 0},
+                       {QStringLiteral("vlToleranciaAtraso"), 16}}
+            << duracao << aviso << QStringLiteral("tsParametros")
+            << QStringLiteral("edtVlDuracaoAe");
+        QTest::newRow("tolerância 16 e permanência 0")
+            << Valores{{QStringLiteral("vlToleranciaAtraso"), 16},
+                       {QStringLiteral("vlTempoMaxPermanencia"), 0}}
+            << tolerancia << aviso << QString() << QString();
+        QTest::newRow("permanência 0 e inteligência sem validação")
+            << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}} + semValidacao << permanencia
+            << QStringLiteral("Atenção") << QString() << QString();
+        QTest::newRow("inteligência sem validação e taxa 0")
+            << rastr + semValidacao + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}}
+            << inteligencia << QStringLiteral("Alerta") << QString() << QString();
     }
     void checagens() {
         QFETCH(Valores, valores);
@@ -365,8 +425,9 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIni FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
                      .toString(),
                  QStringLiteral("0"));
-        if (!aba.isEmpty())
-            QCOMPARE(w->pg->currentWidget(), w->conteudoAba(aba)->parentWidget());
+        // A check without a tab of its own leaves the first tab shown.
+        QCOMPARE(w->pg->currentWidget(),
+                 aba.isEmpty() ? w->pg->widget(0) : w->conteudoAba(aba)->parentWidget());
         if (!foco.isEmpty()) {
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);

@@ -746,27 +746,34 @@ private slots:
         QTest::addColumn<QVariant>("uf");
         QTest::addColumn<QVariant>("cid");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("país") << QVariant(2) << QVariant() << QVariant() << QString();
-        QTest::newRow("estado") << QVariant(1) << QVariant(33) << QVariant() << QString();
-        QTest::newRow("cidade") << QVariant(1) << QVariant(35) << QVariant(3550308) << QString();
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("país") << QVariant(2) << QVariant() << QVariant() << QString() << QString();
+        QTest::newRow("estado") << QVariant(1) << QVariant(33) << QVariant() << QString()
+                                << QString();
+        QTest::newRow("cidade") << QVariant(1) << QVariant(35) << QVariant(3550308) << QString()
+                                << QString();
         QTest::newRow("sem país") << QVariant() << QVariant() << QVariant()
-                                  << QStringLiteral("Pais não foi selecionado");
-        QTest::newRow("cidade sem estado")
-            << QVariant(1) << QVariant() << QVariant(3304557)
-            << QStringLiteral("Estado/Provincia não foi selecionado");
+                                  << QStringLiteral("Pais não foi selecionado")
+                                  << QStringLiteral("cmbPais");
+        QTest::newRow("cidade sem estado") << QVariant(1) << QVariant() << QVariant(3304557)
+                                           << QStringLiteral("Estado/Provincia não foi selecionado")
+                                           << QStringLiteral("cmbEstado");
     }
     void escolhaLugar() {
         QFETCH(QVariant, pais);
         QFETCH(QVariant, uf);
         QFETCH(QVariant, cid);
         QFETCH(QString, aviso);
+        QFETCH(QString, foco);
         TfrmGRDest d;
         d.Inicializa();
+        d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Gerenciamento de Risco para os Destinos"));
         d.cmbPais->setKeyValue(pais);
         d.cmbEstado->setKeyValue(uf);
         if (cid.isValid())
             d.cmbCidade->setKeyValue(cid);
+        QCOMPARE(d.cdCid().isNull(), cid.isNull());
         if (!aviso.isEmpty())
             caixas_->answer(MsgButton::Ok, {.text = aviso,
                                             .icon = kdv::ui::MsgIcon::Warning,
@@ -775,6 +782,10 @@ private slots:
         d.btnConfirma->click();
         confereCaixas();
         QCOMPARE(d.Confirmou, aviso.isEmpty());
+        if (!foco.isEmpty()) {
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), foco);
+        }
         if (aviso.isEmpty()) {
             QCOMPARE(d.cdpais(), pais);
             QCOMPARE(d.cduf().isNull(), uf.isNull());
