@@ -1361,11 +1361,16 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
                            "'SIRENE')"));
+        // Rule 10 of another customer, with a lower code, holds a command and a trip too.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (10, 102, "
+                           "'2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, 3)"));
         exec(
             QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
-                           "(5, 11), (6, 11), (5, 12)"));
+                           "(5, 11), (6, 11), (5, 12), (6, 10)"));
         // Trips: two under way on one monitoring, one 61 days old, one finished, one not
-        // started, one under way of another rule.
+        // started, one under way of each other rule.
         exec(QStringLiteral(
             "INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, flSituacao, dtIni, dtFim, "
             "dtPrevIni) VALUES "
@@ -1378,7 +1383,8 @@ private slots:
             "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000'), "
             // an hour inside the sixty days, and an hour beyond them
             "(7, 11, 706, 1, '2026-01-09 11:00:00.000', NULL, '2026-01-09 11:00:00.000'), "
-            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000')"));
+            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000'), "
+            "(9, 10, 708, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
@@ -1409,10 +1415,9 @@ private slots:
                 ->rows(QStringLiteral(
                     "SELECT dtRodarIni, dtRodarFim FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
                 .value(0);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO WHERE "
-                                      "CDGERRISCOCLI = 12"))
-                     .toInt(),
-                 1);
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI FROM CMDREGRANPERMHORARIO "
+                                       "WHERE CDGERRISCOCLI <> 11 ORDER BY CDGERRISCOCLI")),
+                 (QList<QVariantList>{{6, 10}, {5, 12}}));
         if (!removida) {
             QCOMPARE(notas.size(), 0);
             QCOMPARE(comandos, 2);
