@@ -1192,6 +1192,11 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
                            "VALUES (11, 1)"));
+        // A rule of another customer with a lower code stays too.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (10, 102, "
+                           "'2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, 3)"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
@@ -1201,12 +1206,13 @@ private slots:
                                         .buttons = MsgButton::Yes | MsgButton::No,
                                         .defaultButton = MsgButton::No});
         w->pbExcluiClick();
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 2);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 3);
         caixas_->answer(MsgButton::Yes, pergunta);
         w->pbExcluiClick();
         confereCaixas();
-        QCOMPARE(db_->rows(QStringLiteral("SELECT cdGerRiscoCli FROM GerRiscoCli")),
-                 (QList<QVariantList>{{12}}));
+        QCOMPARE(db_->rows(QStringLiteral(
+                     "SELECT cdGerRiscoCli FROM GerRiscoCli ORDER BY cdGerRiscoCli")),
+                 (QList<QVariantList>{{10}, {12}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliOri")).toInt(), 1);
         QCOMPARE(w->QueryPri->rowCount(), 1);
     }
