@@ -830,6 +830,50 @@ private slots:
         }
     }
 
+    // The notice comes only for a product type other than the rule's; products without a
+    // type, or of type 0, suggest nothing.
+    void avisoPorTipo_data() {
+        QTest::addColumn<int>("tipoRegra");
+        QTest::addColumn<QList<int>>("produtos");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("o mesmo tipo") << 1 << QList<int>{1} << false;
+        QTest::newRow("o mesmo tipo e outro") << 1 << QList<int>{1, 3} << true;
+        QTest::newRow("outro tipo") << 2 << QList<int>{1} << true;
+        QTest::newRow("tipo 0") << 2 << QList<int>{4} << false;
+        QTest::newRow("sem tipo") << 2 << QList<int>{2} << false;
+    }
+    void avisoPorTipo() {
+        QFETCH(int, tipoRegra);
+        QFETCH(QList<int>, produtos);
+        QFETCH(bool, aviso);
+        exec(
+            QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
+                           "'TV', 1), (2, 'RADIO', NULL), (3, 'SOM', 2), (4, 'PEDRA', 0)"));
+        const QStringList nomes{QString(), QStringLiteral("TV"), QStringLiteral("RADIO"),
+                                QStringLiteral("SOM"), QStringLiteral("PEDRA")};
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
+                   {QStringLiteral("flRastr"), 1},
+                   {QStringLiteral("cdTipoRastreamento"), tipoRegra}});
+        QList<QPair<QString, int>> lista;
+        for (int p : produtos)
+            lista.append({nomes[p], p});
+        this->produtos(w, lista);
+        if (aviso)
+            modais_->expect([](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
+                return d.result();
+            });
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(modais_->ran().size(), aviso ? 1 : 0);
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA 2")));
+    }
+
     // Every write of a save is one transaction: a failing step rolls back the row, the notice
     // and the steps before it, shows one message and keeps the edits; the next save writes all.
     void falhaDesfazTudo_data() {
@@ -1540,6 +1584,42 @@ private slots:
                                       {803, ini, fim},
                                       QVariantList{804} + nada,
                                       QVariantList{805} + nada}));
+    }
+
+    // A rule keeps a window while either of its times is set: only a save with both empty
+    // copies the customer's window (08:00 to 18:00) to the monitorings under no window.
+    void janelaDeUmaHora_data() {
+        QTest::addColumn<QVariant>("ini");
+        QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<bool>("copiada");
+        QTest::newRow("nenhuma") << QVariant() << QVariant() << true;
+        QTest::newRow("só início") << QVariant(hora(6, 0)) << QVariant() << false;
+        QTest::newRow("só fim") << QVariant() << QVariant(hora(20, 0)) << false;
+        QTest::newRow("as duas") << QVariant(hora(6, 0)) << QVariant(hora(20, 0)) << false;
+    }
+    void janelaDeUmaHora() {
+        QFETCH(QVariant, ini);
+        QFETCH(QVariant, fim);
+        QFETCH(bool, copiada);
+        exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdCli, flSituacao, "
+                           "dtRodarIni, dtRodarFim) VALUES (803, NULL, 101, 1, NULL, NULL)"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("vlFim"), 999},
+                   {QStringLiteral("dtRodarIni"), ini},
+                   {QStringLiteral("dtRodarFim"), fim}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(linhas(QStringLiteral("SELECT dtRodarIni, dtRodarFim FROM GerRiscoCli WHERE "
+                                       "cdGerRiscoCli = 11")),
+                 (QList<QVariantList>{{ini, fim}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT dtRodarIni, dtRodarFim FROM MONITORACAO WHERE "
+                                       "cdMonit = 803")),
+                 (QList<QVariantList>{copiada ? QVariantList{hora(8, 0), hora(18, 0)}
+                                              : QVariantList{QVariant(), QVariant()}}));
     }
 
     // The forbidden-commands button: its two guards, then the dialog adds and removes commands
