@@ -592,6 +592,11 @@ private slots:
             << QList<int>{} << ""
             << ""
             << "" << true << false << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "" << todas;
+        // A name of blanks is no name: no sequence or quantity is asked for.
+        QTest::newRow("nome só de brancos")
+            << QList<int>{} << "  "
+            << ""
+            << "" << true << true << "11" << QList<int>{1, 1, 1, 1, 1, 1, 1} << "50" << todas;
         // Each of the three boxes alone: its own flag only.
         QTest::newRow("só produtos")
             << QList<int>{} << ""

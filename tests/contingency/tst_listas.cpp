@@ -448,16 +448,30 @@ private slots:
 
     // One product left: the links of the others go, the hidden one with them.
     void produtoRemovido() {
-        exec(
-            QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
-                           "VALUES (1, 11, 2), (2, 11, 99), (3, 11, 1)"));
+        // The same products linked to another rule of the customer and to a rule of another
+        // customer, one with a lower code and one with a higher.
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp) VALUES (10, 102, '2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, "
+            "3)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl) "
+            "VALUES (1, 11, 2, 3, NULL), (2, 11, 99, 3, NULL), (3, 11, 1, 3, NULL), "
+            "(4, 12, 2, 4, '2026-02-01 08:00:00.000'), (5, 12, 99, 4, NULL), (6, 12, 1, 4, NULL), "
+            "(7, 10, 2, 5, '2026-02-02 09:00:00.000'), (8, 10, 99, 5, NULL)"));
         auto* w = abre(101, 11);
         QVERIFY(w);
         seleciona(w->sgDst, {"ARROZ"});
         clica(w, "pbDOUmProd");
         salva(w);
-        QCOMPARE(linhas(QStringLiteral("SELECT cdProd FROM GerRiscoCliProd")),
-                 (QList<QVariantList>{{1}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdGerRiscoProd, cdGerRiscoCli, cdProd, CdOp, dtIncl "
+                                       "FROM GerRiscoCliProd ORDER BY cdGerRiscoProd")),
+                 (QList<QVariantList>{{3, 11, 1, 3, QVariant()},
+                                      {4, 12, 2, 4, QDateTime(QDate(2026, 2, 1), QTime(8, 0))},
+                                      {5, 12, 99, 4, QVariant()},
+                                      {6, 12, 1, 4, QVariant()},
+                                      {7, 10, 2, 5, QDateTime(QDate(2026, 2, 2), QTime(9, 0))},
+                                      {8, 10, 99, 5, QVariant()}}));
     }
 
     // The customer-products dialog: opened for the window's customer; its OK with links saved
@@ -719,6 +733,28 @@ private slots:
             "flSituacao, cdOpExclusao, dtExclusao) VALUES (11, 50, 3, '2026-01-01 00:00:00.000', "
             "2, 4, '2026-01-05 08:00:00.000'), (11, 60, 3, '2026-01-01 00:00:00.000', 1, NULL, "
             "NULL), (11, 80, 3, '2026-01-01 00:00:00.000', 2, 4, '2026-01-06 08:00:00.000')"));
+        // The same transporters on another rule of the customer (a higher code) and on a rule
+        // of another customer (a lower code), active and removed.
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp) VALUES (10, 102, '2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, "
+            "3)"));
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, "
+            "flSituacao, cdOpExclusao, dtExclusao) VALUES (10, 50, 5, '2026-01-02 00:00:00.000', "
+            "1, NULL, NULL), (10, 60, 5, '2026-01-02 00:00:00.000', 2, 6, "
+            "'2026-01-03 08:00:00.000'), (12, 50, 5, '2026-01-02 00:00:00.000', 2, 6, "
+            "'2026-01-04 08:00:00.000'), (12, 60, 5, '2026-01-02 00:00:00.000', 1, NULL, NULL)"));
+        const QString outras = QStringLiteral(
+            "SELECT CdGerRiscoCli, cdTransp, cdOpIncl, dtIncl, flSituacao, cdOpExclusao, "
+            "dtExclusao FROM GerRiscoCliTransp WHERE CdGerRiscoCli <> 11 ORDER BY CdGerRiscoCli, "
+            "cdTransp");
+        const QDateTime jan2(QDate(2026, 1, 2), QTime(0, 0));
+        const QList<QVariantList> deOutras{
+            {10, 50, 5, jan2, 1, QVariant(), QVariant()},
+            {10, 60, 5, jan2, 2, 6, QDateTime(QDate(2026, 1, 3), QTime(8, 0))},
+            {12, 50, 5, jan2, 2, 6, QDateTime(QDate(2026, 1, 4), QTime(8, 0))},
+            {12, 60, 5, jan2, 1, QVariant(), QVariant()}};
         auto* w = abre(101, 11);
         QVERIFY(w);
         auto* disp = filho(w, "vsgTranspCliente");
@@ -734,7 +770,7 @@ private slots:
         salva(w);
         const QString sql = QStringLiteral(
             "SELECT cdTransp, cdOpIncl, dtIncl, flSituacao, cdOpExclusao, dtExclusao FROM "
-            "GerRiscoCliTransp ORDER BY cdTransp");
+            "GerRiscoCliTransp WHERE CdGerRiscoCli = 11 ORDER BY cdTransp");
         const QDateTime agora(QDate(2026, 3, 10), QTime(10, 0, 37));
         const QDateTime jan5(QDate(2026, 1, 5), QTime(8, 0));
         const QDateTime jan6(QDate(2026, 1, 6), QTime(8, 0));
@@ -742,6 +778,7 @@ private slots:
         QCOMPARE(linhas(sql), (QList<QVariantList>{{50, 7, agora, 1, 4, jan5},
                                                    {60, 3, jan1, 1, QVariant(), QVariant()},
                                                    {80, 3, jan1, 2, 4, jan6}}));
+        QCOMPARE(linhas(outras), deOutras);
 
         relogio_->advance(60 * 60 * 1000);
         QCOMPARE(nomes(vinc), (QStringList{"RODOVALE", "VIA NORTE"}));
@@ -751,6 +788,7 @@ private slots:
         QCOMPARE(linhas(sql), (QList<QVariantList>{{50, 7, agora, 2, 7, depois},
                                                    {60, 3, jan1, 2, 7, depois},
                                                    {80, 3, jan1, 2, 4, jan6}}));
+        QCOMPARE(linhas(outras), deOutras);
         QCOMPARE(nomes(vinc), QStringList{""});
     }
 
@@ -986,8 +1024,10 @@ private slots:
     // Two selected products removed at once; all removed, then one linked again and saved.
     // Another customer's products stay as they are and do not count as this customer's.
     void dialogoRemocoes() {
-        exec(QStringLiteral("INSERT INTO CliProd (cdCli, cdProd) VALUES (102, 1), (102, 2)"));
-        exec(QStringLiteral("INSERT INTO CliProdNaoPerm (cdCli, cdProd) VALUES (102, 5)"));
+        exec(QStringLiteral(
+            "INSERT INTO CliProd (cdCli, cdProd) VALUES (102, 1), (102, 2), (100, 1), (100, 2)"));
+        exec(
+            QStringLiteral("INSERT INTO CliProdNaoPerm (cdCli, cdProd) VALUES (102, 5), (100, 5)"));
         // Each removal asks first, No by default.
         const auto pergunta = [](const char* texto) {
             return kdv::test::ExpectedBox{.text = QString::fromUtf8(texto),
@@ -1014,6 +1054,8 @@ private slots:
         clica(d.get(), "pbDOUmProd");
         confereCaixas();
         QCOMPARE(permitidos(101), (QList<QVariantList>{{1}}));
+        QCOMPARE(permitidos(100), (QList<QVariantList>{{1}, {2}}));
+        QCOMPARE(permitidos(102), (QList<QVariantList>{{1}, {2}}));
         QCOMPARE(nomes(d->sgDst), QStringList{"MILHO"});
         QVERIFY(d->sgSrc->rows() == 6);
         QVERIFY(!d->pbSalva->isEnabled());
@@ -1026,8 +1068,9 @@ private slots:
         clica(d.get(), "pbDOTudoProd");
         confereCaixas();
         QCOMPARE(permitidos(101), QList<QVariantList>{});
-        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd FROM CliProdNaoPerm")),
-                 (QList<QVariantList>{{102, 5}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT cdCli, cdProd FROM CliProdNaoPerm ORDER BY cdCli")),
+                 (QList<QVariantList>{{100, 5}, {102, 5}}));
+        QCOMPARE(permitidos(100), (QList<QVariantList>{{1}, {2}}));
         QCOMPARE(permitidos(102), (QList<QVariantList>{{1}, {2}}));
         QCOMPARE(nomes(d->sgSrc),
                  (QStringList{"ARROZ", "CAFÉ", "DOCES", "ERVAS", "FARINHA", "MILHO", "MILHO"}));

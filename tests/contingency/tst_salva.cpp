@@ -313,6 +313,66 @@ private slots:
                    "Obrigatório informar o tipo de validação da tecnologia "
                    "embarcada, OnixSat.")
             << QStringLiteral("Alerta") << QString() << QString();
+
+        // Two neighbouring checks failing at once: the earlier one speaks, with its own box,
+        // tab and focus, and the later one is never reached.
+        const QString nome = QStringLiteral("Favor informar o nome da regra.");
+        const QString inicial = QStringLiteral("Favor informar o valor inicial.");
+        const QString operacao = QStringLiteral("Favor informar o tipo de operação.");
+        const QString tipo = QStringLiteral("? obrigatório informar o tipo de rastreamento.");
+        const QString minutosZero = QStringLiteral("Valor inválido campo Tempo Estipulado.");
+        const QString quantidade = QStringLiteral("Campo quantidade deve ser preenchido.");
+        const QString permanencia = QStringLiteral(
+            "O campo \"Tempo máximo de permanência permitido\" não pode ser preenchido com o "
+            "valor 0 (zero).");
+        const QString inteligencia = QStringLiteral(
+            "Obrigatório informar o tipo de validação da tecnologia embarcada, OnixSat.");
+        const Valores semOperacao{{QStringLiteral("flOperaEmbarque"), 1},
+                                  {QStringLiteral("cdOpRastr"), QVariant()}};
+        const Valores semTipo{{QStringLiteral("flRastr"), 1},
+                              {QStringLiteral("cdTipoRastreamento"), QVariant()}};
+        const Valores semQuantidade{{QStringLiteral("flNPermAEcomAE"), 1},
+                                    {QStringLiteral("vlQtViagSimultaneas"), QVariant()}};
+        const Valores semValidacao{{QStringLiteral("flExigeVeicPossuiIE"), 1},
+                                   {QStringLiteral("flBloqueiaVeicPossuiIE"), QVariant()}};
+        QTest::newRow("nome e valor inicial")
+            << Valores{{QStringLiteral("dsNomeRegra"), QString()},
+                       {QStringLiteral("vlIni"), QVariant()}}
+            << nome << atencao << QString() << QStringLiteral("edtDsNomeRegra");
+        QTest::newRow("valor inicial e final")
+            << Valores{{QStringLiteral("vlIni"), QVariant()}, {QStringLiteral("vlFim"), QVariant()}}
+            << inicial << atencao << QString() << QStringLiteral("cxDBMaskEdit1");
+        QTest::newRow("valor final e operação")
+            << Valores{{QStringLiteral("vlFim"), QVariant()}} + semOperacao
+            << QStringLiteral("Favor informar o valor final.") << atencao << QString()
+            << QStringLiteral("cxDBMaskEdit2");
+        QTest::newRow("operação e tipo de rastreamento")
+            << semOperacao + semTipo << operacao << atencao << QString() << QString();
+        QTest::newRow("tipo de rastreamento e minutos vazios")
+            << semTipo + Valores{{QStringLiteral("flBloqAEVeicSemPosicionamento"), 1},
+                                 {QStringLiteral("vlTempoSemPosicao"), QVariant()}}
+            << tipo << atencao << QString() << QString();
+        QTest::newRow("minutos 0 e quantidade vazia")
+            << bloqueio + Valores{{QStringLiteral("vlTempoSemPosicao"), 0}} + semQuantidade
+            << minutosZero << aviso << QString() << QString();
+        QTest::newRow("quantidade vazia e duração 61")
+            << semQuantidade + Valores{{QStringLiteral("vlDuracaoAe"), 61}} << quantidade << aviso
+            << QString() << QString();
+        QTest::newRow("duração 0 e tolerância 16")
+            << Valores{{QStringLiteral("vlDuracaoAe"), 0},
+                       {QStringLiteral("vlToleranciaAtraso"), 16}}
+            << duracao << aviso << QStringLiteral("tsParametros")
+            << QStringLiteral("edtVlDuracaoAe");
+        QTest::newRow("tolerância 16 e permanência 0")
+            << Valores{{QStringLiteral("vlToleranciaAtraso"), 16},
+                       {QStringLiteral("vlTempoMaxPermanencia"), 0}}
+            << tolerancia << aviso << QString() << QString();
+        QTest::newRow("permanência 0 e inteligência sem validação")
+            << Valores{{QStringLiteral("vlTempoMaxPermanencia"), 0}} + semValidacao << permanencia
+            << QStringLiteral("Atenção") << QString() << QString();
+        QTest::newRow("inteligência sem validação e taxa 0")
+            << rastr + semValidacao + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}}
+            << inteligencia << QStringLiteral("Alerta") << QString() << QString();
     }
     void checagens() {
         QFETCH(Valores, valores);
@@ -365,8 +425,9 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIni FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
                      .toString(),
                  QStringLiteral("0"));
-        if (!aba.isEmpty())
-            QCOMPARE(w->pg->currentWidget(), w->conteudoAba(aba)->parentWidget());
+        // A check without a tab of its own leaves the first tab shown.
+        QCOMPARE(w->pg->currentWidget(),
+                 aba.isEmpty() ? w->pg->widget(0) : w->conteudoAba(aba)->parentWidget());
         if (!foco.isEmpty()) {
             QVERIFY(QApplication::focusWidget());
             QCOMPARE(QApplication::focusWidget()->objectName(), foco);
@@ -769,6 +830,50 @@ private slots:
         }
     }
 
+    // The notice comes only for a product type other than the rule's; products without a
+    // type, or of type 0, suggest nothing.
+    void avisoPorTipo_data() {
+        QTest::addColumn<int>("tipoRegra");
+        QTest::addColumn<QList<int>>("produtos");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("o mesmo tipo") << 1 << QList<int>{1} << false;
+        QTest::newRow("o mesmo tipo e outro") << 1 << QList<int>{1, 3} << true;
+        QTest::newRow("outro tipo") << 2 << QList<int>{1} << true;
+        QTest::newRow("tipo 0") << 2 << QList<int>{4} << false;
+        QTest::newRow("sem tipo") << 2 << QList<int>{2} << false;
+    }
+    void avisoPorTipo() {
+        QFETCH(int, tipoRegra);
+        QFETCH(QList<int>, produtos);
+        QFETCH(bool, aviso);
+        exec(
+            QStringLiteral("INSERT INTO Produtos (cdProd, dsProd, cdTpRastreamento) VALUES (1, "
+                           "'TV', 1), (2, 'RADIO', NULL), (3, 'SOM', 2), (4, 'PEDRA', 0)"));
+        const QStringList nomes{QString(), QStringLiteral("TV"), QStringLiteral("RADIO"),
+                                QStringLiteral("SOM"), QStringLiteral("PEDRA")};
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")},
+                   {QStringLiteral("flRastr"), 1},
+                   {QStringLiteral("cdTipoRastreamento"), tipoRegra}});
+        QList<QPair<QString, int>> lista;
+        for (int p : produtos)
+            lista.append({nomes[p], p});
+        this->produtos(w, lista);
+        if (aviso)
+            modais_->expect([](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
+                return d.result();
+            });
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QCOMPARE(modais_->ran().size(), aviso ? 1 : 0);
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA 2")));
+    }
+
     // Every write of a save is one transaction: a failing step rolls back the row, the notice
     // and the steps before it, shows one message and keeps the edits; the next save writes all.
     void falhaDesfazTudo_data() {
@@ -1131,6 +1236,11 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliOri (cdGerRiscoCli, CdPais) "
                            "VALUES (11, 1)"));
+        // A rule of another customer with a lower code stays too.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (10, 102, "
+                           "'2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, 3)"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         const QString pergunta = QStringLiteral("Confirma exclusão da regra selecionada?");
@@ -1140,12 +1250,13 @@ private slots:
                                         .buttons = MsgButton::Yes | MsgButton::No,
                                         .defaultButton = MsgButton::No});
         w->pbExcluiClick();
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 2);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCli")).toInt(), 3);
         caixas_->answer(MsgButton::Yes, pergunta);
         w->pbExcluiClick();
         confereCaixas();
-        QCOMPARE(db_->rows(QStringLiteral("SELECT cdGerRiscoCli FROM GerRiscoCli")),
-                 (QList<QVariantList>{{12}}));
+        QCOMPARE(db_->rows(QStringLiteral(
+                     "SELECT cdGerRiscoCli FROM GerRiscoCli ORDER BY cdGerRiscoCli")),
+                 (QList<QVariantList>{{10}, {12}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliOri")).toInt(), 1);
         QCOMPARE(w->QueryPri->rowCount(), 1);
     }
@@ -1300,11 +1411,16 @@ private slots:
         exec(
             QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO'), (6, "
                            "'SIRENE')"));
+        // Rule 10 of another customer, with a lower code, holds a command and a trip too.
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, vlIni, vlFim, CdOp) VALUES (10, 102, "
+                           "'2026-03-01 00:00:00.000', 'GAMA', 1, 0, 10, 3)"));
         exec(
             QStringLiteral("INSERT INTO CMDREGRANPERMHORARIO (CDCOMANDO, CDGERRISCOCLI) VALUES "
-                           "(5, 11), (6, 11), (5, 12)"));
+                           "(5, 11), (6, 11), (5, 12), (6, 10)"));
         // Trips: two under way on one monitoring, one 61 days old, one finished, one not
-        // started, one under way of another rule.
+        // started, one under way of each other rule.
         exec(QStringLiteral(
             "INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, cdMonitViag, flSituacao, dtIni, dtFim, "
             "dtPrevIni) VALUES "
@@ -1317,7 +1433,8 @@ private slots:
             "(6, 12, 705, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000'), "
             // an hour inside the sixty days, and an hour beyond them
             "(7, 11, 706, 1, '2026-01-09 11:00:00.000', NULL, '2026-01-09 11:00:00.000'), "
-            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000')"));
+            "(8, 11, 707, 1, '2026-01-09 09:00:00.000', NULL, '2026-01-09 09:00:00.000'), "
+            "(9, 10, 708, 1, '2026-03-09 08:00:00.000', NULL, '2026-03-09 08:00:00.000')"));
         auto* w = abreNaRegra(101, 11);
         QVERIFY(w);
         w->pg->setCurrentWidget(w->conteudoAba(aba)->parentWidget());
@@ -1348,10 +1465,9 @@ private slots:
                 ->rows(QStringLiteral(
                     "SELECT dtRodarIni, dtRodarFim FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
                 .value(0);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM CMDREGRANPERMHORARIO WHERE "
-                                      "CDGERRISCOCLI = 12"))
-                     .toInt(),
-                 1);
+        QCOMPARE(linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI FROM CMDREGRANPERMHORARIO "
+                                       "WHERE CDGERRISCOCLI <> 11 ORDER BY CDGERRISCOCLI")),
+                 (QList<QVariantList>{{6, 10}, {5, 12}}));
         if (!removida) {
             QCOMPARE(notas.size(), 0);
             QCOMPARE(comandos, 2);
@@ -1468,6 +1584,42 @@ private slots:
                                       {803, ini, fim},
                                       QVariantList{804} + nada,
                                       QVariantList{805} + nada}));
+    }
+
+    // A rule keeps a window while either of its times is set: only a save with both empty
+    // copies the customer's window (08:00 to 18:00) to the monitorings under no window.
+    void janelaDeUmaHora_data() {
+        QTest::addColumn<QVariant>("ini");
+        QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<bool>("copiada");
+        QTest::newRow("nenhuma") << QVariant() << QVariant() << true;
+        QTest::newRow("só início") << QVariant(hora(6, 0)) << QVariant() << false;
+        QTest::newRow("só fim") << QVariant() << QVariant(hora(20, 0)) << false;
+        QTest::newRow("as duas") << QVariant(hora(6, 0)) << QVariant(hora(20, 0)) << false;
+    }
+    void janelaDeUmaHora() {
+        QFETCH(QVariant, ini);
+        QFETCH(QVariant, fim);
+        QFETCH(bool, copiada);
+        exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdCli, flSituacao, "
+                           "dtRodarIni, dtRodarFim) VALUES (803, NULL, 101, 1, NULL, NULL)"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("vlFim"), 999},
+                   {QStringLiteral("dtRodarIni"), ini},
+                   {QStringLiteral("dtRodarFim"), fim}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(linhas(QStringLiteral("SELECT dtRodarIni, dtRodarFim FROM GerRiscoCli WHERE "
+                                       "cdGerRiscoCli = 11")),
+                 (QList<QVariantList>{{ini, fim}}));
+        QCOMPARE(linhas(QStringLiteral("SELECT dtRodarIni, dtRodarFim FROM MONITORACAO WHERE "
+                                       "cdMonit = 803")),
+                 (QList<QVariantList>{copiada ? QVariantList{hora(8, 0), hora(18, 0)}
+                                              : QVariantList{QVariant(), QVariant()}}));
     }
 
     // The forbidden-commands button: its two guards, then the dialog adds and removes commands

@@ -254,6 +254,25 @@ private slots:
         QFETCH(QString, aviso);
         QFETCH(QList<QVariantList>, gravadas);
         QFETCH(QList<QVariantList>, gravadasTroca);
+        // Settings of a rule with a lower code and of another customer's rule, untouched.
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCliSegAdicional (cdGerRiscoCli, cdSegAdicional, "
+            "vlMinSegAdicional, vlAcaoSegAdicional, dtIncl, dtAlter) VALUES (10, 1, 2, 1, "
+            "'2026-01-05 08:00:00.000', '2026-01-06 09:00:00.000'), (21, 1, 3, 2, NULL, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliSegAdicionalTroca (cdGerRiscoCli, "
+                           "cdSegAdicional, cdSegAdicionalTroca) VALUES (10, 1, 2), (21, 1, 3)"));
+        const QString outras = QStringLiteral(
+            "SELECT cdGerRiscoCli, cdSegAdicional, vlMinSegAdicional, vlAcaoSegAdicional, dtIncl, "
+            "dtAlter FROM GerRiscoCliSegAdicional WHERE cdGerRiscoCli <> 11 ORDER BY "
+            "cdGerRiscoCli");
+        const QString outrasTrocas = QStringLiteral(
+            "SELECT cdGerRiscoCli, cdSegAdicional, cdSegAdicionalTroca FROM "
+            "GerRiscoCliSegAdicionalTroca WHERE cdGerRiscoCli <> 11 ORDER BY cdGerRiscoCli");
+        const QList<QVariantList> antes = linhas(outras);
+        const QList<QVariantList> antesTrocas = linhas(outrasTrocas);
+        QCOMPARE(antes.size(), 2);
+        QCOMPARE(antesTrocas.size(), 2);
         auto* w = abre(101, 11);
         QVERIFY(w);
         roda(w, passos);
@@ -270,6 +289,8 @@ private slots:
         confereCaixas();
         QCOMPARE(medidas(11), gravadas);
         QCOMPARE(trocas(11), gravadasTroca);
+        QCOMPARE(linhas(outras), antes);
+        QCOMPARE(linhas(outrasTrocas), antesTrocas);
     }
 
     // The first rule of an installation (code 1) has its security settings written as any other.

@@ -582,6 +582,20 @@ private slots:
     // none chosen removes every route; without routes the escort and convoy tabs are closed.
     void escolhaRotas() {
         exec(QStringLiteral("INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (11, 3)"));
+        // The same routes on another rule of the customer and on a rule of another customer,
+        // one with a higher code and one with a lower.
+        exec(QStringLiteral(
+            "INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota, CdOp, dtIncl, dtAlter) VALUES "
+            "(12, 1, 4, '2026-01-02 08:00:00.000', NULL), (12, 3, 4, NULL, "
+            "'2026-01-03 08:00:00.000'), (10, 1, 5, NULL, NULL), (10, 3, 5, NULL, NULL)"));
+        const QString outras = QStringLiteral(
+            "SELECT cdGerRiscoCli, cdRota, CdOp, dtIncl, dtAlter FROM RotaGerRiscoCli WHERE "
+            "cdGerRiscoCli <> 11 ORDER BY cdGerRiscoCli, cdRota");
+        const QList<QVariantList> deOutras{
+            {10, 1, 5, QVariant(), QVariant()},
+            {10, 3, 5, QVariant(), QVariant()},
+            {12, 1, 4, QDateTime(QDate(2026, 1, 2), QTime(8, 0)), QVariant()},
+            {12, 3, 4, QVariant(), QDateTime(QDate(2026, 1, 3), QTime(8, 0))}};
         auto* w = abre(101, 11);
         QVERIFY(w);
         kdv::forms::SubCadastro* l = lista(w, QStringLiteral("Rotas"));
@@ -628,7 +642,11 @@ private slots:
         QCOMPARE(codigos(), QList<int>{});
         QVERIFY(!aberta("tsEscolta") && !aberta("tsComboio"));
         salva(w);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM RotaGerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11"))
+                     .toInt(),
+                 0);
+        QCOMPARE(linhas(outras), deOutras);
         QVERIFY(!aberta("tsEscolta") && !aberta("tsComboio"));
     }
 
@@ -746,27 +764,34 @@ private slots:
         QTest::addColumn<QVariant>("uf");
         QTest::addColumn<QVariant>("cid");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("país") << QVariant(2) << QVariant() << QVariant() << QString();
-        QTest::newRow("estado") << QVariant(1) << QVariant(33) << QVariant() << QString();
-        QTest::newRow("cidade") << QVariant(1) << QVariant(35) << QVariant(3550308) << QString();
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("país") << QVariant(2) << QVariant() << QVariant() << QString() << QString();
+        QTest::newRow("estado") << QVariant(1) << QVariant(33) << QVariant() << QString()
+                                << QString();
+        QTest::newRow("cidade") << QVariant(1) << QVariant(35) << QVariant(3550308) << QString()
+                                << QString();
         QTest::newRow("sem país") << QVariant() << QVariant() << QVariant()
-                                  << QStringLiteral("Pais não foi selecionado");
-        QTest::newRow("cidade sem estado")
-            << QVariant(1) << QVariant() << QVariant(3304557)
-            << QStringLiteral("Estado/Provincia não foi selecionado");
+                                  << QStringLiteral("Pais não foi selecionado")
+                                  << QStringLiteral("cmbPais");
+        QTest::newRow("cidade sem estado") << QVariant(1) << QVariant() << QVariant(3304557)
+                                           << QStringLiteral("Estado/Provincia não foi selecionado")
+                                           << QStringLiteral("cmbEstado");
     }
     void escolhaLugar() {
         QFETCH(QVariant, pais);
         QFETCH(QVariant, uf);
         QFETCH(QVariant, cid);
         QFETCH(QString, aviso);
+        QFETCH(QString, foco);
         TfrmGRDest d;
         d.Inicializa();
+        d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Gerenciamento de Risco para os Destinos"));
         d.cmbPais->setKeyValue(pais);
         d.cmbEstado->setKeyValue(uf);
         if (cid.isValid())
             d.cmbCidade->setKeyValue(cid);
+        QCOMPARE(d.cdCid().isNull(), cid.isNull());
         if (!aviso.isEmpty())
             caixas_->answer(MsgButton::Ok, {.text = aviso,
                                             .icon = kdv::ui::MsgIcon::Warning,
@@ -775,6 +800,10 @@ private slots:
         d.btnConfirma->click();
         confereCaixas();
         QCOMPARE(d.Confirmou, aviso.isEmpty());
+        if (!foco.isEmpty()) {
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), foco);
+        }
         if (aviso.isEmpty()) {
             QCOMPARE(d.cdpais(), pais);
             QCOMPARE(d.cduf().isNull(), uf.isNull());
