@@ -799,6 +799,38 @@ private slots:
         }
     }
 
+    // A deterministic function called again with the arguments of the call before it answers
+    // without running its body; arguments that differ in kind alone (1, 1.0, '1', the bytes
+    // "1", NULL) or in one character are not taken for the same.
+    void repeatedArgumentsAnswerOnce() {
+        int chamadas = 0;
+        FunctionRegistry::instance().add(
+            QStringLiteral("fnTipo"), 2, [&chamadas](const QVariantList& a) -> QVariant {
+                ++chamadas;
+                if (a[0].isNull())
+                    return QStringLiteral("nulo");
+                return QLatin1String(a[0].typeName()) + QLatin1Char(':') +
+                       QString::fromUtf8(a[0].toByteArray()) + QLatin1Char(':') + a[1].toString();
+            });
+        const char* const valores[] = {"1",    "1",   "1.0", "'1'", "'1'",  ":B",   "1",    "NULL",
+                                       "NULL", "2.5", "2.5", "3.5", "'ab'", "'ac'", "'ab'", "1"};
+        QStringList partes;
+        for (int n = 0; n < int(std::size(valores)); ++n)
+            partes << QStringLiteral("SELECT %1 AS n, %2 AS v, %3 AS w")
+                          .arg(n)
+                          .arg(QLatin1String(valores[n]))
+                          .arg(n == 15 ? 2 : 1);
+        const ExecResult r =
+            db().execute(QStringLiteral("SELECT fnTipo(x.v, x.w) FROM (%1) x ORDER BY x.n")
+                             .arg(partes.join(QStringLiteral(" UNION ALL "))),
+                         {{QStringLiteral("B"), QByteArray("1")}});
+        QCOMPARE(rowsText(r), QStringLiteral("qlonglong:1:1|qlonglong:1:1|double:1:1|QString:1:1|"
+                                             "QString:1:1|QByteArray:1:1|qlonglong:1:1|nulo|nulo|"
+                                             "double:2.5:1|double:2.5:1|double:3.5:1|QString:ab:1|"
+                                             "QString:ac:1|QString:ab:1|qlonglong:1:2"));
+        QCOMPARE(chamadas, 12);
+    }
+
     // A function that reads the database answers each row by its own arguments, and every
     // statement reads the data as it then is: after a write of this program and after one of
     // another workstation on the same file.
