@@ -41,15 +41,20 @@ using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
 // The rows of a table-valued function, each with one value per declared column.
 using TableFunction = std::function<QList<QVariantList>(const QVariantList& arguments)>;
+// A function of numbers (coordinates, amounts): its arguments as doubles, one a declared
+// argument; a NULL argument answers NULL without a call. A text or bytes argument is read as
+// QVariant::toDouble reads it.
+using NumbersFunction = std::function<QVariant(const double* arguments)>;
 
 class FunctionRegistry {
 public:
-    // One of the three bodies is set.
+    // One of the four bodies is set.
     struct Body {
         ScalarFunction scalar;
         ReadingFunction reading;
         TableFunction table;
         QStringList columns;  // of a table-valued function
+        NumbersFunction numbers;
     };
     // The body of a name, shared with every database that installed it: adding the name again
     // replaces the body there too.
@@ -83,6 +88,9 @@ public:
     void add(const QString& name, int arguments, ScalarFunction body, bool deterministic = true);
     // A body that reads the database (never deterministic).
     void addReading(const QString& name, int arguments, ReadingFunction body);
+    // A deterministic body of numbers: a statement calls it on every row without converting
+    // its arguments and answer through variant lists.
+    void addNumbers(const QString& name, int arguments, NumbersFunction body);
     // A table-valued function with those result columns; every argument must be given.
     void addTable(const QString& name, int arguments, const QStringList& columns,
                   TableFunction body);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <cmath>
 #include <limits>
 
@@ -1062,10 +1063,41 @@ private:
     SqlAnswer keptAnswer_;
 };
 
+// A body of numbers: its arguments read in place, its answer given as it comes.
+void numbersCall(sqlite3_context* ctx, const NumbersFunction& body, int argc,
+                 sqlite3_value** argv) {
+    QVarLengthArray<double, 8> numbers(argc);
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_NULL:
+                return sqlite3_result_null(ctx);
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                numbers[i] = sqlite3_value_double(argv[i]);
+                break;
+            default:
+                numbers[i] = argumentOf(argv[i]).toDouble();
+        }
+    }
+    const QVariant answer = body(numbers.constData());
+    switch (answer.isNull() ? QMetaType::UnknownType : answer.typeId()) {
+        case QMetaType::UnknownType:
+            return sqlite3_result_null(ctx);
+        case QMetaType::Double:
+            return sqlite3_result_double(ctx, answer.toDouble());
+        case QMetaType::QString:
+            return resultText(ctx, answer.toString());
+        default:
+            return resultOf(ctx, answer);
+    }
+}
+
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
     try {
         const InstalledFunction::Body body = installed->body();
+        if (body->numbers)
+            return numbersCall(ctx, body->numbers, argc, argv);
         if (const SqlAnswer* answer = installed->kept(body, argc, argv))
             return give(ctx, *answer);
         QVariantList arguments;

@@ -799,6 +799,45 @@ private slots:
         }
     }
 
+    // A function of numbers takes integers, floats and texts as numbers (a text as a variant
+    // reads it), answers NULL for a NULL argument without a call, and its error is the
+    // statement's; a body of another kind put in its place answers from the next statement, and
+    // so does a function of numbers put back.
+    void numberFunctionsTakeTheirArgumentsAsNumbers() {
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 4)"));
+        int chamadas = 0;
+        FunctionRegistry& funcoes = FunctionRegistry::instance();
+        const auto soma = [&chamadas](const double* a) -> QVariant {
+            ++chamadas;
+            if (a[0] > 100)
+                throw std::runtime_error("grande demais");
+            if (a[0] < 0)
+                return QStringLiteral("negativo:%1").arg(a[1]);
+            return a[0] + a[1];
+        };
+        funcoes.addNumbers(QStringLiteral("dbo.fnSoma"), 2, soma);
+        const QString sql = QStringLiteral(
+            "SELECT fnSoma(1, 2), fnSoma(1.5, '2.25'), fnSoma(NULL, 1), FNSOMA(1, NULL), "
+            "fnSoma(-1, 0.5), fnSoma(b, 0.5), fnSoma('1,5', 1), fnSoma(:B, 0) FROM SEMID");
+        const Params bytes{{QStringLiteral("B"), QByteArray("7")}};
+        QCOMPARE(rowsText(db().execute(sql, bytes)),
+                 QStringLiteral("3,3.75,NULL,NULL,negativo:0.5,4.5,1,7"));
+        QCOMPARE(chamadas, 6);
+        try {
+            db().execute(QStringLiteral("SELECT fnSoma(101, 0)"));
+            QFAIL("the body's error did not reach the statement");
+        } catch (const EngineError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("grande demais")));
+        }
+        funcoes.add(QStringLiteral("fnSoma"), 2, [](const QVariantList& a) {
+            return QVariant(a[0].toString() + QLatin1Char('+') + a[1].toString());
+        });
+        const QString umaSoma = QStringLiteral("SELECT fnSoma(1, 2)");
+        QCOMPARE(rowsText(db().execute(umaSoma)), QStringLiteral("1+2"));
+        funcoes.addNumbers(QStringLiteral("fnSoma"), 2, soma);
+        QCOMPARE(rowsText(db().execute(umaSoma)), QStringLiteral("3"));
+    }
+
     // A deterministic function called again with the arguments of the call before it answers
     // without running its body; arguments that differ in kind alone (1, 1.0, '1', the bytes
     // "1", NULL) or in one character are not taken for the same.
