@@ -43,6 +43,10 @@ class Colunas {
 public:
     explicit Colunas(const DataSet& q) : q_(q) {}
     const data::Field& campo(const char* nome) {
+        // each row asks by the very names the row before it asked by
+        for (const auto& [visto, f] : vistos_)
+            if (visto == nome)
+                return *f;
         for (const auto& [visto, f] : vistos_)
             if (qstrcmp(visto, nome) == 0)
                 return *f;

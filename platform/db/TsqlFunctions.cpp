@@ -1079,17 +1079,20 @@ void numbersCall(sqlite3_context* ctx, const NumbersFunction& body, int argc,
                 numbers[i] = argumentOf(argv[i]).toDouble();
         }
     }
+    // a number or a text read in place; any other answer as every function's
     const QVariant answer = body(numbers.constData());
-    switch (answer.isNull() ? QMetaType::UnknownType : answer.typeId()) {
-        case QMetaType::UnknownType:
-            return sqlite3_result_null(ctx);
-        case QMetaType::Double:
-            return sqlite3_result_double(ctx, answer.toDouble());
-        case QMetaType::QString:
-            return resultText(ctx, answer.toString());
-        default:
-            return resultOf(ctx, answer);
+    const QVariant::Private& held = answer.data_ptr();
+    if (!held.is_null && held.typeInterface()) {
+        switch (held.typeId()) {
+            case QMetaType::Double:
+                return sqlite3_result_double(ctx, *static_cast<const double*>(answer.constData()));
+            case QMetaType::QString:
+                return resultText(ctx, *static_cast<const QString*>(answer.constData()));
+            default:
+                break;
+        }
     }
+    resultOf(ctx, answer);
 }
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
