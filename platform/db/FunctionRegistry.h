@@ -41,10 +41,36 @@ using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
 // The rows of a table-valued function, each with one value per declared column.
 using TableFunction = std::function<QList<QVariantList>(const QVariantList& arguments)>;
+// What a function of numbers answers: a number, a text of the program's own (a letter of a fixed
+// table, handed to the engine without a copy) or any value a variant holds (NULL when null).
+class NumbersAnswer {
+public:
+    enum class Kind { Number, Fixed, Value };
+    NumbersAnswer(double number) : kind_(Kind::Number), number_(number) {}
+    NumbersAnswer(QVariant value) : kind_(Kind::Value), value_(std::move(value)) {}
+    // ASCII that lives as long as the program (a literal).
+    static NumbersAnswer fixed(const char* text) {
+        NumbersAnswer a(0.0);
+        a.kind_ = Kind::Fixed;
+        a.fixed_ = text;
+        return a;
+    }
+    Kind kind() const { return kind_; }
+    double number() const { return number_; }
+    const char* fixedText() const { return fixed_; }
+    const QVariant& value() const { return value_; }
+
+private:
+    Kind kind_;
+    double number_ = 0;
+    const char* fixed_ = nullptr;
+    QVariant value_;
+};
+
 // A function of numbers (coordinates, amounts): its arguments as doubles, one a declared
 // argument; a NULL argument answers NULL without a call. A text or bytes argument is read as
 // QVariant::toDouble reads it.
-using NumbersFunction = std::function<QVariant(const double* arguments)>;
+using NumbersFunction = std::function<NumbersAnswer(const double* arguments)>;
 
 class FunctionRegistry {
 public:

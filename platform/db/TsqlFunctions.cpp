@@ -1079,20 +1079,15 @@ void numbersCall(sqlite3_context* ctx, const NumbersFunction& body, int argc,
                 numbers[i] = argumentOf(argv[i]).toDouble();
         }
     }
-    // a number or a text read in place; any other answer as every function's
-    const QVariant answer = body(numbers.constData());
-    const QVariant::Private& held = answer.data_ptr();
-    if (!held.is_null && held.typeInterface()) {
-        switch (held.typeId()) {
-            case QMetaType::Double:
-                return sqlite3_result_double(ctx, *static_cast<const double*>(answer.constData()));
-            case QMetaType::QString:
-                return resultText(ctx, *static_cast<const QString*>(answer.constData()));
-            default:
-                break;
-        }
+    const NumbersAnswer answer = body(numbers.constData());
+    switch (answer.kind()) {
+        case NumbersAnswer::Kind::Number:
+            return sqlite3_result_double(ctx, answer.number());
+        case NumbersAnswer::Kind::Fixed:
+            return sqlite3_result_text(ctx, answer.fixedText(), -1, SQLITE_STATIC);
+        case NumbersAnswer::Kind::Value:
+            return resultOf(ctx, answer.value());
     }
-    resultOf(ctx, answer);
 }
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

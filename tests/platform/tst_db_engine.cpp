@@ -807,22 +807,25 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 4)"));
         int chamadas = 0;
         FunctionRegistry& funcoes = FunctionRegistry::instance();
-        const auto soma = [&chamadas](const double* a) -> QVariant {
+        const auto soma = [&chamadas](const double* a) -> NumbersAnswer {
             ++chamadas;
             if (a[0] > 100)
                 throw std::runtime_error("grande demais");
             if (a[0] < 0)
-                return QStringLiteral("negativo:%1").arg(a[1]);
+                return NumbersAnswer::fixed("negativo");
+            if (a[0] == 50)
+                return QVariant(QStringLiteral("meio:%1").arg(a[1]));
             return a[0] + a[1];
         };
         funcoes.addNumbers(QStringLiteral("dbo.fnSoma"), 2, soma);
         const QString sql = QStringLiteral(
             "SELECT fnSoma(1, 2), fnSoma(1.5, '2.25'), fnSoma(NULL, 1), FNSOMA(1, NULL), "
-            "fnSoma(-1, 0.5), fnSoma(b, 0.5), fnSoma('1,5', 1), fnSoma(:B, 0) FROM SEMID");
+            "fnSoma(-1, 0.5), fnSoma(b, 0.5), fnSoma('1,5', 1), fnSoma(:B, 0), fnSoma(50, 0.5) "
+            "FROM SEMID");
         const Params bytes{{QStringLiteral("B"), QByteArray("7")}};
         QCOMPARE(rowsText(db().execute(sql, bytes)),
-                 QStringLiteral("3,3.75,NULL,NULL,negativo:0.5,4.5,1,7"));
-        QCOMPARE(chamadas, 6);
+                 QStringLiteral("3,3.75,NULL,NULL,negativo,4.5,1,7,meio:0.5"));
+        QCOMPARE(chamadas, 7);
         try {
             db().execute(QStringLiteral("SELECT fnSoma(101, 0)"));
             QFAIL("the body's error did not reach the statement");
