@@ -4,9 +4,11 @@
 #include <QStringBuilder>
 #include <QVarLengthArray>
 #include <cmath>
+#include <limits>
 
 #include "core/lib/UCriterioRaio.h"
 #include "core/lib/USQL.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/MessageService.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -41,6 +43,10 @@ class Colunas {
 public:
     explicit Colunas(const DataSet& q) : q_(q) {}
     const data::Field& campo(const char* nome) {
+        // each row asks by the very names the row before it asked by
+        for (const auto& [visto, f] : vistos_)
+            if (visto == nome)
+                return *f;
         for (const auto& [visto, f] : vistos_)
             if (qstrcmp(visto, nome) == 0)
                 return *f;
@@ -98,8 +104,56 @@ double RaioDaBusca(const QString& distanciaKm) {
     return ok && km > 0 ? km * 1000.0 : 10000.0;
 }
 
+namespace {
+
+// Thousandths of `km` (0 or more, below 10^14) rounded half up from its exact binary value, as
+// QLocale rounds the last digit it writes; the product by 1000 is exact in a 64-bit mantissa.
+qint64 milesimos(double km) {
+    const long double exato = static_cast<long double>(km) * 1000;
+    const long double inteiro = std::floor(exato);
+    return qint64(inteiro) + (exato - inteiro >= 0.5L ? 1 : 0);
+}
+
+// The workstation's notation of kilometres, written here when it is one this writer reproduces:
+// digits 0-9, a one-character decimal mark and thousands separator, groups of three from a
+// thousand up (as QLocale writes the sample values). Any other notation is left to QLocale.
+struct NotacaoKm {
+    QLocale locale;
+    char16_t marca = 0;  // 0: QLocale writes
+    char16_t milhar = 0;
+};
+
+QString escreveKm(const NotacaoKm& n, double km) {
+    return base::Decimal::fromRaw(milesimos(km) * 10).toText(3, n.marca, n.milhar);
+}
+
+NotacaoKm notacaoDe(const QLocale& local) {
+    NotacaoKm n{local};
+    constexpr bool exato = std::numeric_limits<long double>::digits >= 64;
+    const QString marca = local.decimalPoint();
+    const QString milhar = local.groupSeparator();
+    if (!exato || marca.size() != 1 || milhar.size() != 1 || local.zeroDigit() != u"0")
+        return n;
+    n.marca = marca.front().unicode();
+    n.milhar = milhar.front().unicode();
+    for (double km : {999.9995, 1000.0, 1234567.891, 12345678901.25})
+        if (escreveKm(n, km) != local.toString(km, 'f', 3))
+            return {local};
+    return n;
+}
+
+}  // namespace
+
 QString TextoKm(double metros) {
-    return QLocale().toString(metros / 1000.0, 'f', 3);
+    const double km = metros / 1000.0;
+    const QLocale local;
+    // a search writes hundreds: the notation is looked at once per locale
+    thread_local NotacaoKm notacao = notacaoDe(local);
+    if (!(notacao.locale == local))
+        notacao = notacaoDe(local);
+    if (notacao.marca && km >= 0 && km < 1e14 && !std::signbit(km))
+        return escreveKm(notacao, km);
+    return local.toString(km, 'f', 3);
 }
 
 QString ChaveDistancia(double metros) {

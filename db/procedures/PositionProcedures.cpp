@@ -7,42 +7,27 @@ namespace kdv::db {
 
 namespace {
 
-bool algumNulo(const QVariantList& a, int n) {
-    if (a.size() < n)
-        return true;
-    for (int i = 0; i < n; ++i)
-        if (a.at(i).isNull())
-            return true;
-    return false;
-}
-
 // GISCalcDistEntrePontos(lat1, long1, lat2, long2): planar metres between the two points, a
 // degree counting as 105984 metres on both axes, as every distance the workstation computes;
 // NULL when a coordinate is NULL.
-QVariant distanciaEntrePontos(const QVariantList& a) {
-    if (algumNulo(a, 4))
-        return {};
-    return DistanciaPlana(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
+NumbersAnswer distanciaEntrePontos(const double* a) {
+    return DistanciaPlana(a[0], a[1], a[2], a[3]);
 }
 
 // GISCalcBearing(lat1, long1, lat2, long2): the 8-point compass direction, in Portuguese
 // letters, in which the second point lies seen from the first (planar, north up); empty for the
 // same point, NULL when a coordinate is NULL.
-QVariant rumo(const QVariantList& a) {
-    if (algumNulo(a, 4))
-        return {};
-    const double norte = a[2].toDouble() - a[0].toDouble();
-    const double leste = a[3].toDouble() - a[1].toDouble();
+NumbersAnswer rumo(const double* a) {
+    const double norte = a[2] - a[0];
+    const double leste = a[3] - a[1];
     if (norte == 0 && leste == 0)
-        return QString();
-    // every place of a search asks for one: the letters are shared, not written again
-    static const QString kRumos[] = {
-        QStringLiteral("N"), QStringLiteral("NE"), QStringLiteral("L"), QStringLiteral("SE"),
-        QStringLiteral("S"), QStringLiteral("SO"), QStringLiteral("O"), QStringLiteral("NO")};
+        return NumbersAnswer::fixed("");
+    // every place of a search asks for one: the letters are the program's own, not copied
+    static const char* const kRumos[] = {"N", "NE", "L", "SE", "S", "SO", "O", "NO"};
     double graus = qRadiansToDegrees(std::atan2(leste, norte));
     if (graus < 0)
         graus += 360;
-    return kRumos[int(std::floor((graus + 22.5) / 45)) % 8];
+    return NumbersAnswer::fixed(kRumos[int(std::floor((graus + 22.5) / 45)) % 8]);
 }
 
 // The recipients procedures share one body: the recipients (persons of CADASTROPFJ with
@@ -88,8 +73,8 @@ const char* const kDaViagem =
 }  // namespace
 
 void registerPositionProcedures(ProcedureRegistry& registry, FunctionRegistry& functions) {
-    functions.add(QStringLiteral("GISCalcDistEntrePontos"), 4, distanciaEntrePontos);
-    functions.add(QStringLiteral("GISCalcBearing"), 4, rumo);
+    functions.addNumbers(QStringLiteral("GISCalcDistEntrePontos"), 4, distanciaEntrePontos);
+    functions.addNumbers(QStringLiteral("GISCalcBearing"), 4, rumo);
     const QStringList ponto{QStringLiteral("vlLat"), QStringLiteral("vlLong"),
                             QStringLiteral("vlDistancia")};
     // sp_ListaDestinatariosPorDistancia: the customer's recipients (CliDestinatario).

@@ -213,6 +213,10 @@ QString Decimal::toEngineText() const {
     return textoDecimal(raw_, 0, u'.', 0);
 }
 
+QString Decimal::toText(int decimals, char16_t mark, char16_t thousands) const {
+    return textoDecimal(raw_, decimals, mark, thousands);
+}
+
 QString Decimal::format(const QString& mask) const {
     const auto digito = [](QChar c) { return c == u'#' || c == u'0'; };
     int inicio = 0;

@@ -71,6 +71,9 @@ public:
     QString toText() const;
     // The engines' form: "1234.5678", "-0.5", "0".
     QString toEngineText() const;
+    // At least `decimals` decimals after `mark`, as many as the value has, and `thousands`
+    // between groups of three digits (none when 0): toText(3, u',', u'.') gives "1.234,500".
+    QString toText(int decimals, char16_t mark, char16_t thousands) const;
     // Formatted by a display mask: ",0.00" and "R$ ##,###,##0.00" (decimal point "."), or
     // "#.###.##0,00" (written with the Brazilian separators); text before the first digit
     // placeholder is kept; the output groups thousands by "." when the mask groups and writes

@@ -148,6 +148,8 @@ QString displayText(const QVariant& value) {
                 .replace(QLatin1Char('.'), QLatin1Char(','));
         case QMetaType::Bool:
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QString:  // most cells: the text itself, shared
+            return *static_cast<const QString*>(value.constData());
         default:
             return value.toString();
     }
@@ -183,7 +185,9 @@ qint64 Field::asInteger() const {
 }
 
 double Field::asFloat() const {
-    const QVariant v = value();
+    const QVariant& v = valueAt(dataSet_->currentValues(), index_);
+    if (v.typeId() == QMetaType::Double)
+        return *static_cast<const double*>(v.constData());
     if (v.metaType() == QMetaType::fromType<base::Decimal>())
         return v.value<base::Decimal>().toDouble();
     return v.toDouble();

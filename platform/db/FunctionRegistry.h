@@ -41,15 +41,46 @@ using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
 // The rows of a table-valued function, each with one value per declared column.
 using TableFunction = std::function<QList<QVariantList>(const QVariantList& arguments)>;
+// What a function of numbers answers: a number, a text of the program's own (a letter of a fixed
+// table, handed to the engine without a copy) or any value a variant holds (NULL when null).
+class NumbersAnswer {
+public:
+    enum class Kind { Number, Fixed, Value };
+    NumbersAnswer(double number) : kind_(Kind::Number), number_(number) {}
+    NumbersAnswer(QVariant value) : kind_(Kind::Value), value_(std::move(value)) {}
+    // ASCII that lives as long as the program (a literal).
+    static NumbersAnswer fixed(const char* text) {
+        NumbersAnswer a(0.0);
+        a.kind_ = Kind::Fixed;
+        a.fixed_ = text;
+        return a;
+    }
+    Kind kind() const { return kind_; }
+    double number() const { return number_; }
+    const char* fixedText() const { return fixed_; }
+    const QVariant& value() const { return value_; }
+
+private:
+    Kind kind_;
+    double number_ = 0;
+    const char* fixed_ = nullptr;
+    QVariant value_;
+};
+
+// A function of numbers (coordinates, amounts): its arguments as doubles, one a declared
+// argument; a NULL argument answers NULL without a call. A text or bytes argument is read as
+// QVariant::toDouble reads it.
+using NumbersFunction = std::function<NumbersAnswer(const double* arguments)>;
 
 class FunctionRegistry {
 public:
-    // One of the three bodies is set.
+    // One of the four bodies is set.
     struct Body {
         ScalarFunction scalar;
         ReadingFunction reading;
         TableFunction table;
         QStringList columns;  // of a table-valued function
+        NumbersFunction numbers;
     };
     // The body of a name, shared with every database that installed it: adding the name again
     // replaces the body there too.
@@ -83,6 +114,9 @@ public:
     void add(const QString& name, int arguments, ScalarFunction body, bool deterministic = true);
     // A body that reads the database (never deterministic).
     void addReading(const QString& name, int arguments, ReadingFunction body);
+    // A deterministic body of numbers: a statement calls it on every row without converting
+    // its arguments and answer through variant lists.
+    void addNumbers(const QString& name, int arguments, NumbersFunction body);
     // A table-valued function with those result columns; every argument must be given.
     void addTable(const QString& name, int arguments, const QStringList& columns,
                   TableFunction body);

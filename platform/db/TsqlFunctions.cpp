@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <cmath>
 #include <limits>
 
@@ -909,11 +910,29 @@ public:
         forget();
         if (!pure(*body) && !identity_)
             return;
+        // numbers are kept in place, texts and bytes copied: a function of coordinates is
+        // called with other numbers on every row
+        keptArguments_.resize(size_t(argc));
         for (int i = 0; i < argc; ++i) {
-            sqlite3_value* copy = sqlite3_value_dup(argv[i]);
-            if (!copy)
-                return forget();
-            keptArguments_.push_back(copy);
+            KeptArgument& k = keptArguments_[size_t(i)];
+            k.type = sqlite3_value_type(argv[i]);
+            switch (k.type) {
+                case SQLITE_INTEGER:
+                    k.integer = sqlite3_value_int64(argv[i]);
+                    break;
+                case SQLITE_FLOAT:
+                    k.real = sqlite3_value_double(argv[i]);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_BLOB:
+                    k.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(argv[i])),
+                                         sqlite3_value_bytes(argv[i]));
+                    break;
+                default:
+                    k.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                                         sqlite3_value_bytes(argv[i]));
+            }
         }
         keptBody_ = body;  // held, so that a body put in its place is never taken for it
         if (!pure(*body)) {
@@ -995,33 +1014,36 @@ private:
 
     // Answers from its arguments alone (a body put in the place of another may read).
     bool pure(const FunctionRegistry::Body& body) const { return deterministic_ && !body.reading; }
-    static bool sameValue(sqlite3_value* a, sqlite3_value* b) {
-        const int type = sqlite3_value_type(a);
-        if (type != sqlite3_value_type(b))
+    // An argument as the last call had it: a number in place, a text's or a blob's bytes.
+    struct KeptArgument {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double real = 0;
+        QByteArray bytes;
+    };
+    static bool sameValue(const KeptArgument& a, sqlite3_value* b) {
+        if (a.type != sqlite3_value_type(b))
             return false;
-        switch (type) {
+        switch (a.type) {
             case SQLITE_NULL:
                 return true;
             case SQLITE_INTEGER:
-                return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+                return a.integer == sqlite3_value_int64(b);
             case SQLITE_FLOAT:
-                return sqlite3_value_double(a) == sqlite3_value_double(b);
+                return a.real == sqlite3_value_double(b);
             case SQLITE_BLOB: {
-                const int n = sqlite3_value_bytes(a);
-                return n == sqlite3_value_bytes(b) &&
-                       (n == 0 || memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), n) == 0);
+                const int n = sqlite3_value_bytes(b);
+                return n == a.bytes.size() &&
+                       (n == 0 || memcmp(a.bytes.constData(), sqlite3_value_blob(b), n) == 0);
             }
             default: {
-                const unsigned char* ta = sqlite3_value_text(a);
-                const unsigned char* tb = sqlite3_value_text(b);
-                const int n = sqlite3_value_bytes(a);
-                return n == sqlite3_value_bytes(b) && memcmp(ta, tb, size_t(n)) == 0;
+                const unsigned char* t = sqlite3_value_text(b);
+                const int n = sqlite3_value_bytes(b);
+                return n == a.bytes.size() && memcmp(a.bytes.constData(), t, size_t(n)) == 0;
             }
         }
     }
     void forget() {
-        for (sqlite3_value* v : keptArguments_)
-            sqlite3_value_free(v);
         keptArguments_.clear();
         keptValid_ = false;
         keptAnswer_ = {};
@@ -1037,14 +1059,43 @@ private:
     Body keptBody_;
     quint64 keptStatement_ = 0;
     sqlite3_int64 keptChanges_ = 0;
-    std::vector<sqlite3_value*> keptArguments_;
+    std::vector<KeptArgument> keptArguments_;
     SqlAnswer keptAnswer_;
 };
+
+// A body of numbers: its arguments read in place, its answer given as it comes.
+void numbersCall(sqlite3_context* ctx, const NumbersFunction& body, int argc,
+                 sqlite3_value** argv) {
+    QVarLengthArray<double, 8> numbers(argc);
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_NULL:
+                return sqlite3_result_null(ctx);
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                numbers[i] = sqlite3_value_double(argv[i]);
+                break;
+            default:
+                numbers[i] = argumentOf(argv[i]).toDouble();
+        }
+    }
+    const NumbersAnswer answer = body(numbers.constData());
+    switch (answer.kind()) {
+        case NumbersAnswer::Kind::Number:
+            return sqlite3_result_double(ctx, answer.number());
+        case NumbersAnswer::Kind::Fixed:
+            return sqlite3_result_text(ctx, answer.fixedText(), -1, SQLITE_STATIC);
+        case NumbersAnswer::Kind::Value:
+            return resultOf(ctx, answer.value());
+    }
+}
 
 void userFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* installed = static_cast<InstalledFunction*>(sqlite3_user_data(ctx));
     try {
         const InstalledFunction::Body body = installed->body();
+        if (body->numbers)
+            return numbersCall(ctx, body->numbers, argc, argv);
         if (const SqlAnswer* answer = installed->kept(body, argc, argv))
             return give(ctx, *answer);
         QVariantList arguments;

@@ -799,6 +799,80 @@ private slots:
         }
     }
 
+    // A function of numbers takes integers, floats and texts as numbers (a text as a variant
+    // reads it), answers NULL for a NULL argument without a call, and its error is the
+    // statement's; a body of another kind put in its place answers from the next statement, and
+    // so does a function of numbers put back.
+    void numberFunctionsTakeTheirArgumentsAsNumbers() {
+        db().execute(QStringLiteral("INSERT INTO SEMID (a, b) VALUES ('x', 4)"));
+        int chamadas = 0;
+        FunctionRegistry& funcoes = FunctionRegistry::instance();
+        const auto soma = [&chamadas](const double* a) -> NumbersAnswer {
+            ++chamadas;
+            if (a[0] > 100)
+                throw std::runtime_error("grande demais");
+            if (a[0] < 0)
+                return NumbersAnswer::fixed("negativo");
+            if (a[0] == 50)
+                return QVariant(QStringLiteral("meio:%1").arg(a[1]));
+            return a[0] + a[1];
+        };
+        funcoes.addNumbers(QStringLiteral("dbo.fnSoma"), 2, soma);
+        const QString sql = QStringLiteral(
+            "SELECT fnSoma(1, 2), fnSoma(1.5, '2.25'), fnSoma(NULL, 1), FNSOMA(1, NULL), "
+            "fnSoma(-1, 0.5), fnSoma(b, 0.5), fnSoma('1,5', 1), fnSoma(:B, 0), fnSoma(50, 0.5) "
+            "FROM SEMID");
+        const Params bytes{{QStringLiteral("B"), QByteArray("7")}};
+        QCOMPARE(rowsText(db().execute(sql, bytes)),
+                 QStringLiteral("3,3.75,NULL,NULL,negativo,4.5,1,7,meio:0.5"));
+        QCOMPARE(chamadas, 7);
+        try {
+            db().execute(QStringLiteral("SELECT fnSoma(101, 0)"));
+            QFAIL("the body's error did not reach the statement");
+        } catch (const EngineError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("grande demais")));
+        }
+        funcoes.add(QStringLiteral("fnSoma"), 2, [](const QVariantList& a) {
+            return QVariant(a[0].toString() + QLatin1Char('+') + a[1].toString());
+        });
+        const QString umaSoma = QStringLiteral("SELECT fnSoma(1, 2)");
+        QCOMPARE(rowsText(db().execute(umaSoma)), QStringLiteral("1+2"));
+        funcoes.addNumbers(QStringLiteral("fnSoma"), 2, soma);
+        QCOMPARE(rowsText(db().execute(umaSoma)), QStringLiteral("3"));
+    }
+
+    // A deterministic function called again with the arguments of the call before it answers
+    // without running its body; arguments that differ in kind alone (1, 1.0, '1', the bytes
+    // "1", NULL) or in one character are not taken for the same.
+    void repeatedArgumentsAnswerOnce() {
+        int chamadas = 0;
+        FunctionRegistry::instance().add(
+            QStringLiteral("fnTipo"), 2, [&chamadas](const QVariantList& a) -> QVariant {
+                ++chamadas;
+                if (a[0].isNull())
+                    return QStringLiteral("nulo");
+                return QLatin1String(a[0].typeName()) + QLatin1Char(':') +
+                       QString::fromUtf8(a[0].toByteArray()) + QLatin1Char(':') + a[1].toString();
+            });
+        const char* const valores[] = {"1",    "1",   "1.0", "'1'", "'1'",  ":B",   "1",    "NULL",
+                                       "NULL", "2.5", "2.5", "3.5", "'ab'", "'ac'", "'ab'", "1"};
+        QStringList partes;
+        for (int n = 0; n < int(std::size(valores)); ++n)
+            partes << QStringLiteral("SELECT %1 AS n, %2 AS v, %3 AS w")
+                          .arg(n)
+                          .arg(QLatin1String(valores[n]))
+                          .arg(n == 15 ? 2 : 1);
+        const ExecResult r =
+            db().execute(QStringLiteral("SELECT fnTipo(x.v, x.w) FROM (%1) x ORDER BY x.n")
+                             .arg(partes.join(QStringLiteral(" UNION ALL "))),
+                         {{QStringLiteral("B"), QByteArray("1")}});
+        QCOMPARE(rowsText(r), QStringLiteral("qlonglong:1:1|qlonglong:1:1|double:1:1|QString:1:1|"
+                                             "QString:1:1|QByteArray:1:1|qlonglong:1:1|nulo|nulo|"
+                                             "double:2.5:1|double:2.5:1|double:3.5:1|QString:ab:1|"
+                                             "QString:ac:1|QString:ab:1|qlonglong:1:2"));
+        QCOMPARE(chamadas, 12);
+    }
+
     // A function that reads the database answers each row by its own arguments, and every
     // statement reads the data as it then is: after a write of this program and after one of
     // another workstation on the same file.

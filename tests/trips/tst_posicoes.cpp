@@ -33,6 +33,7 @@
 #include "tests/support/WebEngineTestMain.h"
 #include "tests/trips/TextosJanela.h"
 #include "tests/trips/ViagensFixture.h"
+#include "trips/LugaresProximos.h"
 #include "trips/UConsViag.h"
 #include "trips/UMonitLandMark.h"
 
@@ -422,6 +423,50 @@ private slots:
         w->pbPesq->click();
         QTEST(f.lugares(), "linhas");
         QCOMPARE(w->grdRefPos->currentRow(), 0);
+    }
+
+    // A place's kilometres with thousands grouping and three decimals in the workstation's
+    // notation: under Brazilian settings as written below; in every locale as QLocale writes
+    // distance / 1000 with three decimals, halves rounded up included (1/16 km is exact).
+    void kilometres_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<double>("metros");
+        QTest::addColumn<QString>("brasileiro");
+        const struct {
+            double metros;
+            const char* texto;
+        } valores[] = {{0, "0,000"},
+                       {0.05, "0,000"},
+                       {0.5, "0,001"},
+                       {62.5, "0,063"},
+                       {187.5, "0,188"},
+                       {2500, "2,500"},
+                       {999949.9, "999,950"},
+                       {999999.5, "1.000,000"},
+                       {1000000, "1.000,000"},
+                       {1234567.891, "1.234,568"},
+                       {1000000937.5, "1.000.000,938"},
+                       {1234567891234.5, "1.234.567.891,234"},
+                       {-1500, "-1,500"},
+                       {-0.4, "-0,000"}};
+        for (const char* local :
+             {"pt_BR", "en_US", "C", "de_DE", "fr_FR", "es_ES", "pt_PT", "hi_IN", "ar_EG"})
+            for (const auto& v : valores)
+                QTest::addRow("%s %.4f", local, v.metros)
+                    << QString::fromLatin1(local) << v.metros << QString::fromLatin1(v.texto);
+    }
+    void kilometres() {
+        QFETCH(QString, local);
+        QFETCH(double, metros);
+        const QLocale antes;
+        const auto volta = qScopeGuard([&antes] { QLocale::setDefault(antes); });
+        QLocale::setDefault(QLocale(local));
+        if (local == u"pt_BR")
+            QTEST(trips::TextoKm(metros), "brasileiro");
+        QCOMPARE(trips::TextoKm(metros), QLocale(local).toString(metros / 1000, 'f', 3));
+        // a second distance in the same notation, after the notation was first looked at
+        QCOMPARE(trips::TextoKm(metros + 1000),
+                 QLocale(local).toString((metros + 1000) / 1000, 'f', 3));
     }
 
     // Every source together, nearest first; the first row's position is searched on opening
