@@ -69,6 +69,53 @@ class TestAlvoAcao : public kdv::test::PlacesFixture {
         poe(w, campos);
         return w;
     }
+    // Two more actions (4: a risk-rule exit of customer 101; 5: a monitoring entry of customer
+    // 101), then the search opened and run with the row's criteria as the operator sets them
+    // (customer -1: the customer list opened, none chosen).
+    TfrmConAlvoAcao* pesquisaDaLinha() {
+        QFETCH(int, cliente);
+        QFETCH(int, tipo);
+        QFETCH(int, regra);
+        QFETCH(QString, viagem);
+        QFETCH(QString, placa);
+        QFETCH(int, acao);
+        exec(QStringLiteral(
+            "INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, flCondicAE, "
+            "flCondicHora, flTipoParada, cdGerRiscoCli, nrPlacaVeic) VALUES "
+            "(1, 5, 101, 1, 2, 2, 2, 2, NULL), (2, 15, 101, 0, 2, 2, 2, NULL, 'ABC1D23')"));
+        TfrmCadAlvoAcao* w = janela();
+        w->pbPesquisa->click();
+        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        if (!p)
+            return nullptr;
+        if (cliente) {
+            p->btnCliente->click();
+            if (cliente > 0)
+                p->cbCliente->setKeyValue(cliente);
+        }
+        if (regra) {
+            p->btnGerRiscoCli->click();
+            p->cbGerRiscoCli->setKeyValue(regra);
+        }
+        if (tipo) {
+            p->btnTipoAlvo->click();
+            p->cbTipoAlvo->setKeyValue(tipo);
+        }
+        p->edViag->setText(viagem);
+        p->edPlaca->setText(placa);
+        if (acao >= 0)
+            p->rgTpEntSai->button(acao)->click();
+        p->pbPesq->click();
+        return p;
+    }
+    static QList<int> achadasNaPesquisa(TfrmConAlvoAcao* p) {
+        QList<int> codigos;
+        const int coluna = p->CDSCon->fieldByName(QStringLiteral("CDACAOALVO")).index();
+        for (int r = 0; r < p->CDSCon->rowCount(); ++r)
+            codigos << p->CDSCon->valueAt(r, coluna).toInt();
+        std::sort(codigos.begin(), codigos.end());
+        return codigos;
+    }
     int acoes() {
         return rows(QStringLiteral("SELECT COUNT(*) FROM ALVOACAO")).at(0).at(0).toInt();
     }
@@ -823,45 +870,55 @@ private slots:
                               << "" << 1 << QList<int>{3, 4};
     }
     void pesquisaCriterioACriterio() {
-        QFETCH(int, cliente);
-        QFETCH(int, tipo);
-        QFETCH(int, regra);
-        QFETCH(QString, viagem);
-        QFETCH(QString, placa);
-        QFETCH(int, acao);
         QFETCH(QList<int>, achadas);
-        // 4: a risk-rule exit of customer 101; 5: a monitoring entry of customer 101.
-        exec(QStringLiteral(
-            "INSERT INTO ALVOACAO (cdTpAlvo, flTipoRelac, CdCli, flTpEntSai, flCondicAE, "
-            "flCondicHora, flTipoParada, cdGerRiscoCli, nrPlacaVeic) VALUES "
-            "(1, 5, 101, 1, 2, 2, 2, 2, NULL), (2, 15, 101, 0, 2, 2, 2, NULL, 'ABC1D23')"));
-        TfrmCadAlvoAcao* w = janela();
-        w->pbPesquisa->click();
-        auto* p = w->findChild<TfrmConAlvoAcao*>();
+        TfrmConAlvoAcao* p = pesquisaDaLinha();
         QVERIFY(p);
-        if (cliente) {
-            p->btnCliente->click();
-            p->cbCliente->setKeyValue(cliente);
-        }
-        if (regra) {
-            p->btnGerRiscoCli->click();
-            p->cbGerRiscoCli->setKeyValue(regra);
-        }
-        if (tipo) {
-            p->btnTipoAlvo->click();
-            p->cbTipoAlvo->setKeyValue(tipo);
-        }
-        p->edViag->setText(viagem);
-        p->edPlaca->setText(placa);
-        if (acao >= 0)
-            p->rgTpEntSai->button(acao)->click();
+        QCOMPARE(achadasNaPesquisa(p), achadas);
+        checkBoxes();
+    }
+
+    // "Limpar" after any criterion: every criterion empty, the three lists closed, and the search
+    // finds every action again.
+    void pesquisaLimpar_data() {
+        QTest::addColumn<int>("cliente");  // 0: none chosen; -1: list opened, none chosen
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<QString>("viagem");
+        QTest::addColumn<QString>("placa");
+        QTest::addColumn<int>("acao");
+        QTest::newRow("customer") << 102 << 0 << 0 << ""
+                                  << "" << -1;
+        QTest::newRow("customer and rule") << 101 << 0 << 2 << ""
+                                           << "" << -1;
+        QTest::newRow("rule, no customer") << -1 << 0 << 2 << ""
+                                           << "" << -1;
+        QTest::newRow("type") << 0 << 1 << 0 << ""
+                              << "" << -1;
+        QTest::newRow("trip") << 0 << 0 << 0 << "602"
+                              << "" << -1;
+        QTest::newRow("plate") << 0 << 0 << 0 << ""
+                               << "ABC1D23" << -1;
+        QTest::newRow("entry") << 0 << 0 << 0 << ""
+                               << "" << 0;
+        QTest::newRow("exit") << 0 << 0 << 0 << ""
+                              << "" << 1;
+    }
+    void pesquisaLimpar() {
+        TfrmConAlvoAcao* p = pesquisaDaLinha();
+        QVERIFY(p);
+        QVERIFY(achadasNaPesquisa(p).size() < 5);
+        p->pbLimpa->click();
+        QVERIFY(p->cbCliente->keyValue().isNull());
+        QVERIFY(p->cbTipoAlvo->keyValue().isNull());
+        QVERIFY(p->cbGerRiscoCli->keyValue().isNull());
+        QCOMPARE(p->edViag->text(), QString());
+        QCOMPARE(p->edPlaca->text(), QString());
+        QCOMPARE(p->rgTpEntSai->checkedButton(), nullptr);
+        QVERIFY(!p->cdsCliente->isActive());
+        QVERIFY(!p->cdsTpAlvo->isActive());
+        QVERIFY(!p->cdsGerRiscoCli->isActive());
         p->pbPesq->click();
-        QList<int> codigos;
-        const int coluna = p->CDSCon->fieldByName(QStringLiteral("CDACAOALVO")).index();
-        for (int r = 0; r < p->CDSCon->rowCount(); ++r)
-            codigos << p->CDSCon->valueAt(r, coluna).toInt();
-        std::sort(codigos.begin(), codigos.end());
-        QCOMPARE(codigos, achadas);
+        QCOMPARE(achadasNaPesquisa(p), (QList<int>{1, 2, 3, 4, 5}));
         checkBoxes();
     }
 

@@ -1024,6 +1024,43 @@ private slots:
         checkBoxes();
     }
 
+    // Enter in the stop list's name field keeps the stops whose name or city holds the text
+    // (anywhere in it); an empty text and "Cancelar Filtro" each bring every stop back.
+    void stopsFilterByName_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("vazio") << "" << QStringList{"2", "6", "1"};
+        QTest::newRow("nome") << "POSTO" << QStringList{"6", "1"};
+        QTest::newRow("meio do nome") << "SEIS" << QStringList{"6"};
+        QTest::newRow("cidade") << "CAMPINAS" << QStringList{"2", "1"};
+        QTest::newRow("minúsculas") << "dois" << QStringList{"2"};
+        QTest::newRow("nenhuma") << "HOTEL" << QStringList{};
+    }
+    void stopsFilterByName() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperadas);
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(1, 101, 1, 51, 901, 2, 1, 10001), (2, 101, 1, 51, 905, 6, 1, 10003), "
+                           "(3, 101, 1, 50, 900, 1, 2, 30007)"));
+        auto* w = abre(101);
+        visualiza(w, 1);
+        const QStringList todas{"2", "6", "1"};
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), todas);
+        type(w->edFiltroParadas, texto);
+        QTest::keyClick(w->edFiltroParadas, Qt::Key_Return);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), esperadas);
+        QTest::mouseClick(w->btnCancelaFiltro, Qt::LeftButton);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), todas);
+        type(w->edFiltroParadas, texto);
+        QTest::keyClick(w->edFiltroParadas, Qt::Key_Return);
+        w->edFiltroParadas->clear();
+        QTest::keyClick(w->edFiltroParadas, Qt::Key_Return);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), todas);
+        checkBoxes();
+    }
+
     // A statement failing inside "Incluir todos" leaves no stop written.
     void includeAllFailing() {
         gatilho(
