@@ -259,13 +259,14 @@ private slots:
                 QCOMPARE(gravadas[i], nota(tags[i]));
         }
         QCOMPARE(b.base.value(QStringLiteral("SELECT FLBLOQUEADO FROM MONITORACAO")).toInt(), 1);
-        // The out-of-hours note carries dtAlter only in its short form with the date.
-        if (tags.first().startsWith(QLatin1Char('1')))
-            QCOMPARE(b.base
-                         .value(QStringLiteral(
-                             "SELECT dtAlter FROM MONITCHECKPOINT ORDER BY cdCheckPoint"))
-                         .isNull(),
-                     tags.first() != QLatin1String("1C"));
+        // The out-of-hours note carries dtAlter only in its short form with the date; the note
+        // of the rule's hours never does.
+        const QList<QVariantList> alteracoes = b.base.rows(
+            QStringLiteral("SELECT dtAlter FROM MONITCHECKPOINT ORDER BY cdCheckPoint"));
+        for (int i = 0; i < tags.size(); ++i)
+            if (tags[i].startsWith(QLatin1Char('1')) || tags[i] == QLatin1String("2"))
+                QVERIFY2(alteracoes.at(i).value(0).isNull() != (tags[i] == QLatin1String("1C")),
+                         qPrintable(tags[i]));
     }
 
     // How each kind of ending leaves the window: open or closed, and the send button.

@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(base.monitoringNotes(), QStringList());
     }
 
-    // A second request after the first: Jabur looks at when the gateway sent command 1,
-    // Omnilink at when it was queued.
+    // A second request after the first: Jabur, Sascar and OnixSatSPY look at when the gateway
+    // sent command 1, Omnilink at when it was queued; the others repeat freely.
     void guarda_data() {
         QTest::addColumn<int>("empresa");
         QTest::addColumn<QString>("rastreador");
@@ -188,6 +188,37 @@ private slots:
         QTest::newRow("Omnilink queued 5 minutes ago") << 37206 << "37201" << 5 << 10 << 1;
         QTest::newRow("Omnilink queued 6 minutes ago") << 37206 << "37201" << 6 << 2 << 2;
         QTest::newRow("AlfaTest has no guard") << 246925 << "24601" << 1 << 1 << 2;
+        QTest::newRow("Sascar sent 5 minutes ago") << 164048 << "16401" << 10 << 5 << 1;
+        QTest::newRow("Sascar sent 6 minutes ago") << 164048 << "16401" << 2 << 6 << 2;
+        QTest::newRow("OnixSatSPY sent 5 minutes ago") << 1412101 << "14101" << 10 << 5 << 1;
+        QTest::newRow("OnixSatSPY sent 6 minutes ago") << 1412101 << "14101" << 2 << 6 << 2;
+
+        // Every technology (the Rodosis unit has no command 1 at its level) with one case of each:
+        // queued 2 minutes ago but sent 10 minutes ago, and queued 10 minutes ago but sent 2
+        // minutes ago.
+        struct Unidade {
+            const char* nome;
+            int empresa;
+            const char* rastreador;
+            int recemEnfileirado;  // rows after a request when the first was queued 2 minutes ago
+            int recemEnviado;      // ... when the first was sent 2 minutes ago
+        };
+        const Unidade unidades[] = {
+            {"Jabur", 17803, "17001", 2, 1},        {"Sascar", 164048, "16401", 2, 1},
+            {"OnixSatSPY", 1412101, "14101", 2, 1}, {"Controlloc", 75657, "75601", 2, 2},
+            {"Omnilink", 37206, "37201", 1, 2},     {"GControl", 148246, "14801", 2, 2},
+            {"AlfaTest", 246925, "24601", 2, 2},    {"Ituran", 11679, "116001", 2, 2},
+            {"IriSat", 113815, "11301", 2, 2},      {"AutoSat", 38315, "38301", 2, 2},
+            {"ControlSat", 337, "33701", 2, 2},     {"Celtec", 177608, "17701", 2, 2},
+            {"Cielo", 236086, "23601", 2, 2},       {"Sighra", 580314, "58001", 2, 2},
+            {"AutoTrac", 211, "21101", 2, 2},
+        };
+        for (const Unidade& u : unidades) {
+            QTest::addRow("%s queued 2, sent 10 minutes ago", u.nome)
+                << u.empresa << u.rastreador << 2 << 10 << u.recemEnfileirado;
+            QTest::addRow("%s queued 10, sent 2 minutes ago", u.nome)
+                << u.empresa << u.rastreador << 10 << 2 << u.recemEnviado;
+        }
     }
     void guarda() {
         QFETCH(int, empresa);
