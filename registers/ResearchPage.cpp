@@ -208,7 +208,7 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
     data::DataSet origem(ConnectionFamily::Bde, kBanco);
     if (!SelectSQL(origem, perfil_.sqlOrigem, {{QStringLiteral("codigo"), codigo}}))
         return;
-    const QDate hoje = QDate::currentDate();
+    QDate hoje;  // asked of the clock for the first approved research only
     for (origem.first(); !origem.eof(); origem.next()) {
         const int cdCli = int(origem.fieldByName(QStringLiteral("CDCLI")).asInteger());
         const bool incluido = manterLista ? mantidos.contains(cdCli)
@@ -237,6 +237,8 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
         }
         if (aprovada && perfil_.marcaCNHVencida) {
             const QDate cnh = host_->vencimentoCNH();
+            if (!hoje.isValid())
+                hoje = QDate::currentDate();
             if (!cnh.isValid() || cnh < hoje)
                 l.dsSituacao += QStringLiteral(" (CNH VENCIDA)");
         }

@@ -120,6 +120,8 @@ void DataSet::open() {
     } else {
         fields_.clear();
         names_.clear();
+        fields_.reserve(size_t(columns.size()));
+        names_.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i) {
             const db::Column& column = columns[i];
             fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));
