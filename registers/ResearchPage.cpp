@@ -98,6 +98,7 @@ ResearchPage::ResearchPage(int tipo, ResearchHost* host, QWidget* parent)
     : QWidget(parent), perfil_(perfilPesquisa(tipo)), host_(host) {
     setObjectName(QStringLiteral("tbPesquisa"));
     lista_ = new ResearchListModel(this);
+    origem_ = new data::DataSet(ConnectionFamily::Bde, kBanco, this);
     porNome_ = new QSortFilterProxyModel(this);
     porNome_->setSourceModel(lista_);
     porNome_->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -205,7 +206,7 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
         QGuiApplication::restoreOverrideCursor();
     });
 
-    data::DataSet origem(ConnectionFamily::Bde, kBanco);
+    data::DataSet& origem = *origem_;
     if (!SelectSQL(origem, perfil_.sqlOrigem, {{QStringLiteral("codigo"), codigo}}))
         return;
     QDate hoje;  // asked of the clock for the first approved research only

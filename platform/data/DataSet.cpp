@@ -117,6 +117,8 @@ void DataSet::open() {
     if (same) {
         fields_ = std::move(closedFields_);
         names_ = std::exchange(closedNames_, {});
+        // the list read now is the one the next reading of the same text shares
+        columns_ = columns;
     } else {
         fields_.clear();
         names_.clear();

@@ -133,6 +133,9 @@ FieldType fieldTypeOf(const db::Column& column) {
 QString displayText(const QVariant& value) {
     if (value.isNull())
         return {};
+    // Texts, most of a record, are shared as they are: a conversion would only copy them.
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString*>(value.constData());
     if (value.metaType() == QMetaType::fromType<base::Decimal>())
         return value.value<base::Decimal>().toText();
     switch (value.typeId()) {
