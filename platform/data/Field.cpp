@@ -151,6 +151,11 @@ QString displayText(const QVariant& value) {
                 .replace(QLatin1Char('.'), QLatin1Char(','));
         case QMetaType::Bool:
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        // codes and flags, written as a conversion would, without its look-up of the types
+        case QMetaType::Int:
+            return QString::number(*static_cast<const int*>(value.constData()));
+        case QMetaType::LongLong:
+            return QString::number(*static_cast<const qlonglong*>(value.constData()));
         default:
             return value.toString();
     }
