@@ -98,6 +98,7 @@ ResearchPage::ResearchPage(int tipo, ResearchHost* host, QWidget* parent)
     : QWidget(parent), perfil_(perfilPesquisa(tipo)), host_(host) {
     setObjectName(QStringLiteral("tbPesquisa"));
     lista_ = new ResearchListModel(this);
+    origem_ = new data::DataSet(ConnectionFamily::Bde, kBanco, this);
     porNome_ = new QSortFilterProxyModel(this);
     porNome_->setSourceModel(lista_);
     porNome_->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -205,10 +206,10 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
         QGuiApplication::restoreOverrideCursor();
     });
 
-    data::DataSet origem(ConnectionFamily::Bde, kBanco);
+    data::DataSet& origem = *origem_;
     if (!SelectSQL(origem, perfil_.sqlOrigem, {{QStringLiteral("codigo"), codigo}}))
         return;
-    const QDate hoje = QDate::currentDate();
+    QDate hoje;  // asked of the clock for the first approved research only
     for (origem.first(); !origem.eof(); origem.next()) {
         const int cdCli = int(origem.fieldByName(QStringLiteral("CDCLI")).asInteger());
         const bool incluido = manterLista ? mantidos.contains(cdCli)
@@ -237,6 +238,8 @@ void ResearchPage::CarregaListaPesquisa(int codigo, bool manterLista) {
         }
         if (aprovada && perfil_.marcaCNHVencida) {
             const QDate cnh = host_->vencimentoCNH();
+            if (!hoje.isValid())
+                hoje = QDate::currentDate();
             if (!cnh.isValid() || cnh < hoje)
                 l.dsSituacao += QStringLiteral(" (CNH VENCIDA)");
         }

@@ -18,6 +18,10 @@ class QRadioButton;
 class QSortFilterProxyModel;
 class QTableView;
 
+namespace kdv::data {
+class DataSet;
+}
+
 namespace kdv::registers {
 
 // A field of the person's PF row and the value a request gives it.
@@ -91,6 +95,8 @@ private:
     ResearchHost* host_;
     ResearchListModel* lista_;
     QSortFilterProxyModel* porNome_;
+    // The research rows of a record, read into the same data set on every load of a record.
+    data::DataSet* origem_;
 };
 
 }  // namespace kdv::registers

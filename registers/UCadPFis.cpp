@@ -124,7 +124,7 @@ void TfrmCadPFis::FormActivate() {
 void TfrmCadPFis::FormClose() {
     TfrmCadBaseM1::FormClose();
     for (DataSet* ds : {qPF, qMotorista, qFoto, qConsulta, qOrgaoEmissor, qEstadoCivil, qCidade,
-                        qProfissao, qUF, qEntidadeMOPP, qPaisNac}) {
+                        qProfissao, qUF, qEntidadeMOPP, qPaisNac, qLocalizaCPF}) {
         ds->cancelUpdates();
         ds->close();
     }

@@ -16,6 +16,7 @@
 #include "registers/AttachmentPage.h"
 #include "registers/PendingGroup.h"
 #include "registers/ResearchPage.h"
+#include "registers/SelectDoRegistro.h"
 
 class QComboBox;
 class QGroupBox;
@@ -61,7 +62,8 @@ public:
     kdv::data::DataSet* qPF;
     kdv::data::DataSet* qMotorista;
     kdv::data::DataSet* qFoto;
-    kdv::data::DataSet* qConsulta;  // the validated names, written by GravaConsultasValidadas
+    kdv::data::DataSet* qConsulta;     // the validated names, written by GravaConsultasValidadas
+    kdv::data::DataSet* qLocalizaCPF;  // the code of a CPF, read on every lookup
     // lookup lists
     kdv::data::DataSet* qOrgaoEmissor;
     kdv::data::DataSet* qEstadoCivil;
@@ -249,7 +251,8 @@ private:
 
     std::optional<kdv::forms::AuditRow> auditoria_;  // of the person row, written with the save
     QImage foto_;
-    QString cpfCarregado_;  // the CPF the person shown was looked up by
+    QString cpfCarregado_;                              // the CPF the person shown was looked up by
+    kdv::registers::SelectDoRegistro selectPorCodigo_;  // the record read by its code
 };
 
 // A CPF typed with its dots and dash ("123.456.789-09") without them; any other text as it is.

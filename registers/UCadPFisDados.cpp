@@ -18,7 +18,6 @@
 #include "registers/SqlPessoa.h"
 #include "registers/UCadPFis.h"
 
-using kdv::data::ConnectionFamily;
 using kdv::data::DataSet;
 using kdv::registers::PendingGroup;
 using namespace kdv::registers::sql;
@@ -61,6 +60,7 @@ void TfrmCadPFis::montaDados() {
     qFoto->updateStatements().setInsertSql(kInsertFoto);
     qFoto->updateStatements().setModifySql(kUpdateFoto);
     qConsulta = kdv::registers::tela::consulta(this, QStringLiteral("qConsulta"), true);
+    qLocalizaCPF = kdv::registers::tela::consulta(this, QStringLiteral("qLocalizaCPF"), false);
 
     qOrgaoEmissor = kdv::registers::tela::consulta(this, QStringLiteral("qOrgaoEmissor"), false);
     qEstadoCivil = kdv::registers::tela::consulta(this, QStringLiteral("qEstadoCivil"), false);
@@ -108,8 +108,10 @@ void TfrmCadPFis::montaDados() {
     consulta.escrita = PendingGroup::Escrita::Propria;
     Pendencias->adiciona(consulta);
 
+    // An open that reads the person ends in a scroll, which places the country.
     connect(QueryPri, &DataSet::afterOpen, this, [this] {
-        posicionaPais();
+        if (QueryPri->isEmpty())
+            posicionaPais();
         reabreConsulta();
     });
     // A record being inserted keeps the country the operator chose.
@@ -164,7 +166,7 @@ void TfrmCadPFis::abreListas() {
 }
 
 void TfrmCadPFis::reabrePessoa(int codigo) {
-    kdv::SelectSQL(*QueryPri, SQLSelect + kWherePessoa, {{kCodigo, codigo}});
+    kdv::SelectSQL(*QueryPri, selectPorCodigo_.texto(SQLSelect, kWherePessoa), {{kCodigo, codigo}});
 }
 
 void TfrmCadPFis::CarregaDadosPessoa(int cd) {
@@ -179,7 +181,6 @@ void TfrmCadPFis::carregaDados(int cd, bool comFoto) {
     kdv::SelectSQL(*qMotorista, kSelectMotorista, {{QStringLiteral("CDMOT"), cd}});
     if (comFoto) {
         foto_ = QImage();
-        mostraFoto();
         carregaFoto();
     }
     Pendencias->abre(cd);
@@ -189,8 +190,10 @@ void TfrmCadPFis::carregaDados(int cd, bool comFoto) {
 
 // A photo that cannot be read leaves the picture empty, as a load error.
 void TfrmCadPFis::carregaFoto() {
-    if (!kdv::SelectSQL(*qFoto, kSelectFoto, false, {{kCodigo, codigoPessoa()}}))
+    if (!kdv::SelectSQL(*qFoto, kSelectFoto, false, {{kCodigo, codigoPessoa()}})) {
+        mostraFoto();
         return;
+    }
     if (const kdv::data::Field* f = qFoto->findField(QStringLiteral("blFoto"));
         f && !qFoto->isEmpty()) {
         try {
@@ -240,10 +243,10 @@ int TfrmCadPFis::codigoPessoa() const {
 
 void TfrmCadPFis::LocalizaPorCPF(const QString& cpf) {
     tbPesq->LimpaCliente();
-    DataSet busca(ConnectionFamily::Bde, QStringLiteral("db"));
     int codigo = -6666;
-    if (kdv::SelectSQL(busca, kLocalizaCPF, {{QStringLiteral("cpf"), cpf}}) && !busca.isEmpty())
-        codigo = int(busca.field(0)->asInteger());
+    if (kdv::SelectSQL(*qLocalizaCPF, kLocalizaCPF, {{QStringLiteral("cpf"), cpf}}) &&
+        !qLocalizaCPF->isEmpty())
+        codigo = int(qLocalizaCPF->field(0)->asInteger());
     reabrePessoa(codigo);
     cpfCarregado_ = cpf;
     const bool nova = QueryPri->isEmpty() && !cpf.trimmed().isEmpty();

@@ -23,8 +23,7 @@ namespace {
 const QString kDesejaCancelar = QStringLiteral("Deseja CANCELAR a inclusão/edição do registro?");
 
 // The code of the vehicle with that plate; 0 when none.
-int veiculoDaPlaca(const QString& placa) {
-    DataSet busca(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+int veiculoDaPlaca(DataSet& busca, const QString& placa) {
     if (!kdv::SelectSQL(busca, kVeiculoPorPlaca, {{QStringLiteral("placa"), placa}}) ||
         busca.isEmpty())
         return 0;
@@ -87,7 +86,7 @@ void TfrmCadVeic::Inicializa() {
 void TfrmCadVeic::CarregaVeiculoPorPlaca(const QString& placa) {
     if (IgnoraSaidaPlaca)
         return;
-    const int codigo = veiculoDaPlaca(placa);
+    const int codigo = veiculoDaPlaca(*qPlaca, placa);
     if (codigo <= 0) {
         if (QueryPri->state() != DataSetState::Insert)
             pbNovoClick();
@@ -137,8 +136,9 @@ void TfrmCadVeic::FormActivate() {
 
 void TfrmCadVeic::FormClose() {
     TfrmCadBaseM1::FormClose();
-    for (DataSet* ds : {qProp, qPFProp, qMarca, qModelo, qCombustivel, qTipoVeic, qCarroceria, qCor,
-                        qCidade, qEmpRastr, qEmpRastr2, qNivelSeg, qOrgaoEmissor}) {
+    for (DataSet* ds :
+         {qProp, qPFProp, qMarca, qModelo, qCombustivel, qTipoVeic, qCarroceria, qCor, qCidade,
+          qEmpRastr, qEmpRastr2, qNivelSeg, qOrgaoEmissor, qPlaca, qContagem}) {
         ds->cancelUpdates();
         ds->close();
     }
@@ -155,7 +155,7 @@ bool TfrmCadVeic::pbPesquisaClick() {
         return false;
     const QString placa = dialogo.Texto().trimmed();
     dialogo.close();
-    CdVeicConsulta = veiculoDaPlaca(placa);
+    CdVeicConsulta = veiculoDaPlaca(*qPlaca, placa);
     FlModo = QLatin1Char('C');
     Inicializa();
     tbPesq->CarregaListaPesquisa(CdVeicConsulta, false);

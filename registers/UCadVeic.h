@@ -14,6 +14,7 @@
 #include "registers/AttachmentPage.h"
 #include "registers/PendingGroup.h"
 #include "registers/ResearchPage.h"
+#include "registers/SelectDoRegistro.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -69,6 +70,9 @@ public:
     kdv::data::DataSet* qEmpRastr2;
     kdv::data::DataSet* qNivelSeg;
     kdv::data::DataSet* qOrgaoEmissor;
+    // Look-ups read on every open of a vehicle: a plate's code, a count of customers.
+    kdv::data::DataSet* qPlaca;
+    kdv::data::DataSet* qContagem;
     // The owner and the vehicle's lists and their order of writing.
     kdv::registers::PendingGroup* Pendencias;
     // The vehicle's lists (UCadVeicListas.cpp).
@@ -260,6 +264,8 @@ private:
     QString documentoCarregado_;      // the owner document the owner shown was read or started by
     QString rastreadorCarregado_[2];  // the tracker numbers as loaded
     QString placaCarregada_;          // the plate of the vehicle shown, as loaded or started
+    kdv::registers::SelectDoRegistro selectPorCodigo_;  // the record read by its code
+    kdv::registers::SelectDoRegistro selectDoDono_;     // the owner read by its code
     // Whether the owner read is a customer, asked once per reading of the owner (its rules run
     // after the owner's and its PF row's opening and scrolling).
     struct ClienteDoDono {

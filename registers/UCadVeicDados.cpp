@@ -5,6 +5,7 @@
 
 #include "core/lib/UErroBanco.h"
 #include "core/lib/USQL.h"
+#include "platform/controls/LineEditText.h"
 #include "platform/data/DataSet.h"
 #include "registers/GravacaoPF.h"
 #include "registers/MontagemTela.h"
@@ -51,6 +52,8 @@ void TfrmCadVeic::montaDados() {
     qEmpRastr2 = kdv::registers::tela::consulta(this, QStringLiteral("qEmpRastr2"), false);
     qNivelSeg = kdv::registers::tela::consulta(this, QStringLiteral("qNivelSeg"), false);
     qOrgaoEmissor = kdv::registers::tela::consulta(this, QStringLiteral("qOrgaoEmissor"), false);
+    qPlaca = kdv::registers::tela::consulta(this, QStringLiteral("qPlaca"), false);
+    qContagem = kdv::registers::tela::consulta(this, QStringLiteral("qContagem"), false);
 
     for (DataSet* ds : {qProp, qPFProp})
         ds->onUpdateError = [](DataSet&, kdv::data::UpdateKind, const std::exception& e) {
@@ -113,7 +116,8 @@ void TfrmCadVeic::abreListas() {
 }
 
 void TfrmCadVeic::reabreVeiculo(int codigo) {
-    kdv::SelectSQL(*QueryPri, SQLSelect + kWhereVeiculo, {{QStringLiteral("CDVEIC"), codigo}});
+    kdv::SelectSQL(*QueryPri, selectPorCodigo_.texto(SQLSelect, kWhereVeiculo),
+                   {{QStringLiteral("CDVEIC"), codigo}});
 }
 
 void TfrmCadVeic::reabreModelos() {
@@ -146,9 +150,11 @@ void TfrmCadVeic::reabreNiveis() {
 void TfrmCadVeic::depoisDeAbrir() {
     {
         const QSignalBlocker doc(edAlienadoDoc);
-        edAlienadoDoc->setText(valor(*QueryPri, "nrCGCCPFAlienado").toString().trimmed());
+        kdv::controls::setTextIfChanged(edAlienadoDoc,
+                                        valor(*QueryPri, "nrCGCCPFAlienado").toString().trimmed());
     }
-    edAlienadoNome->setText(valor(*QueryPri, "dsNomeAlienado").toString().trimmed());
+    kdv::controls::setTextIfChanged(edAlienadoNome,
+                                    valor(*QueryPri, "dsNomeAlienado").toString().trimmed());
     edAlienadoNome->setEnabled(!edAlienadoDoc->text().trimmed().isEmpty());
     reabreModelos();
     reabreCarrocerias();
@@ -170,7 +176,7 @@ void TfrmCadVeic::depoisDeMover() {
 void TfrmCadVeic::CarregaDadosVeiculo(int cdVeic, int cdPropVeic) {
     const int dono = cdPropVeic > 0 ? cdPropVeic : -111;
     const PendingGroup::Leitura leitura(*Pendencias);
-    kdv::SelectSQL(*qProp, kSelectPessoa + kWherePessoa, {{kCodigo, dono}});
+    kdv::SelectSQL(*qProp, selectDoDono_.texto(kSelectPessoa, kWherePessoa), {{kCodigo, dono}});
     kdv::SelectSQL(*qPFProp, kdv::registers::SelectPF(), {{kCodigo, dono}});
     documentoCarregado_ = valor(*qProp, "nrCGCCPF").toString().trimmed();
     mascaraDocumento();

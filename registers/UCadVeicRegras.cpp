@@ -46,8 +46,7 @@ void atencao(const QString& texto) {
     kdv::ui::showMessage(kdv::ui::MsgIcon::Warning, QStringLiteral("Atenção!"), texto);
 }
 
-int contagem(const QString& sql, const kdv::db::Params& params) {
-    DataSet busca(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));
+int contagem(DataSet& busca, const QString& sql, const kdv::db::Params& params) {
     return kdv::SelectSQL(busca, sql, params) && !busca.isEmpty() ? int(busca.field(0)->asInteger())
                                                                   : 0;
 }
@@ -290,7 +289,7 @@ void TfrmCadVeic::LocalizaProprietario(const QString& documento) {
 void TfrmCadVeic::BloqueiaNomeCliente(const QString& documento) {
     bool cliente = false;
     if (!documento.trimmed().isEmpty())
-        cliente = contagem(kClientePorDocumento,
+        cliente = contagem(*qContagem, kClientePorDocumento,
                            {{QStringLiteral("documento"), documento.trimmed()}}) > 0;
     somenteLeitura(dfNomeProp, cliente);
     QPalette cores = dfNomeProp->palette();
@@ -315,7 +314,7 @@ bool TfrmCadVeic::donoCliente(int codigo) {
     ClienteDoDono& c = clienteDoDono_;
     if (c.leitura != qProp->fieldsVersion() || c.codigo != codigo) {
         c = {qProp->fieldsVersion(), codigo,
-             contagem(kClientePorCodigo, {{QStringLiteral("codigo"), codigo}}) > 0};
+             contagem(*qContagem, kClientePorCodigo, {{QStringLiteral("codigo"), codigo}}) > 0};
     }
     return c.cliente;
 }

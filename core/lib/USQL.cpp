@@ -1,4 +1,7 @@
 #include "core/lib/USQL.h"
+
+#include <array>
+
 #include "core/lib/USQLLinhas.h"
 
 #include "core/lib/AppIdentity.h"
@@ -178,9 +181,21 @@ void AdoPreparaSQL(data::DataSet& q, const QString& sql) {
 }
 
 bool AjustaSQLAccess(const data::DataSet& q, QString& sql) {
-    // Runs on every read: the cheap look for a '%' first, then for LIKE (a case-blind search),
-    // and the driver, which costs most, last.
+    // Runs on every read, mostly of the same texts a window keeps: the last texts seen without a
+    // '%' are held (so their characters cannot change) and known again by where they are.
+    constexpr int kHeld = 16;
+    thread_local std::array<QString, kHeld> semPorcento;
+    thread_local int proximo = 0;
+    for (const QString& t : semPorcento)
+        if (t.constData() == sql.constData() && t.size() == sql.size() && !t.isEmpty())
+            return true;
+    // Then the cheap look for a '%', then for LIKE (a case-blind search), and the driver, which
+    // costs most, last.
     const qsizetype at = sql.indexOf(QLatin1Char('%'));
+    if (at < 0 && !sql.isEmpty()) {
+        semPorcento[size_t(proximo)] = sql;
+        proximo = (proximo + 1) % kHeld;
+    }
     if (at >= 0 && sql.contains(QLatin1String("LIKE"), Qt::CaseInsensitive) &&
         DriverDoAlias(q.connectionName()).toUpper().contains(QLatin1String("MSACCESS")))
         sql[at] = QLatin1Char('*');

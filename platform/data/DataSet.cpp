@@ -117,9 +117,13 @@ void DataSet::open() {
     if (same) {
         fields_ = std::move(closedFields_);
         names_ = std::exchange(closedNames_, {});
+        // the list read now is the one the next reading of the same text shares
+        columns_ = columns;
     } else {
         fields_.clear();
         names_.clear();
+        fields_.reserve(size_t(columns.size()));
+        names_.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i) {
             const db::Column& column = columns[i];
             fields_.push_back(std::make_unique<Field>(this, column.name, fieldTypeOf(column), i));

@@ -133,6 +133,9 @@ FieldType fieldTypeOf(const db::Column& column) {
 QString displayText(const QVariant& value) {
     if (value.isNull())
         return {};
+    // Texts, most of a record, are shared as they are: a conversion would only copy them.
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString*>(value.constData());
     if (value.metaType() == QMetaType::fromType<base::Decimal>())
         return value.value<base::Decimal>().toText();
     switch (value.typeId()) {
@@ -150,6 +153,11 @@ QString displayText(const QVariant& value) {
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::QString:  // most cells: the text itself, shared
             return *static_cast<const QString*>(value.constData());
+        // codes and flags, written as a conversion would, without its look-up of the types
+        case QMetaType::Int:
+            return QString::number(*static_cast<const int*>(value.constData()));
+        case QMetaType::LongLong:
+            return QString::number(*static_cast<const qlonglong*>(value.constData()));
         default:
             return value.toString();
     }

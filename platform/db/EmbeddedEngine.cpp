@@ -142,6 +142,36 @@ const QVariant& nullOf(ValueKind kind) {
     return nulls[size_t(kind)];
 }
 
+// The columns of an untyped statement as its first row types them (a column without a declared
+// type takes the type of its first value), or nullptr when no such column got one. The list of
+// the last run is answered again while the types are the same, so a reader that keeps the
+// columns of a statement sees the very list it has.
+const QList<Column>* typedColumns(CachedStatement& statement, const QVariantList& row) {
+    const QList<Column>& declared = statement.columns;
+    const QList<ValueKind>& kinds = statement.kinds;
+    QList<Column>& kept = statement.typedColumns;
+    bool any = false;
+    bool same = kept.size() == declared.size();
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+        QMetaType::Type type = declared[i].type;
+        if (kinds[i] == ValueKind::Auto && !row.at(i).isNull()) {
+            type = QMetaType::Type(row.at(i).typeId());
+            any = true;
+        }
+        same = same && kept[i].type == type;
+    }
+    if (!any)
+        return nullptr;
+    if (!same) {
+        QList<Column> typed = declared;
+        for (qsizetype i = 0; i < declared.size(); ++i)
+            if (kinds[i] == ValueKind::Auto && !row.at(i).isNull())
+                typed[i].type = QMetaType::Type(row.at(i).typeId());
+        kept = std::move(typed);
+    }
+    return &kept;
+}
+
 // The value of a column whose storage is asked for first: dates, bytes, amounts and columns
 // without a declared type (texts and numbers are read by readInto).
 QVariant readValue(sqlite3_stmt* stmt, int i, ValueKind kind) {
@@ -546,7 +576,8 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         }
     }
     const QList<ValueKind>& kinds = lease.statement->kinds;
-    QList<Column> typed;  // the columns, when one without a declared type got its type
+    const QList<Column>* typed =
+        nullptr;  // the columns, when one without a declared type got its type
     qsizetype count = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -559,22 +590,15 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
         QVariant* values = row.data();
         for (int i = 0; i < columnCount; ++i)
             readInto(values[i], stmt, i, kinds[i]);
-        if (++count == 1 && lease.statement->untyped) {
-            // columns without a declared type take the type of their first value
-            for (int i = 0; i < columnCount; ++i)
-                if (kinds[i] == ValueKind::Auto && !row.at(i).isNull()) {
-                    if (typed.isEmpty())
-                        typed = declared;
-                    typed[i].type = QMetaType::Type(row.at(i).typeId());
-                }
-        }
+        if (++count == 1 && lease.statement->untyped)
+            typed = typedColumns(*lease.statement, row);
     }
     if (sink)
         lease.statement->lastRows = count;
     if (rc != SQLITE_DONE)
         failedStep(db, stmt, rc, plan, params);
     if (sink)
-        sink->columns(typed.isEmpty() ? declared : typed);
+        sink->columns(typed ? *typed : declared);
     // @@IDENTITY follows the last row given an identity, a trigger's included; SCOPE_IDENTITY()
     // and the new row's key only the statement's own rows
     if (db.insertedAny()) {

@@ -75,8 +75,11 @@ struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     QList<Column> columns;
     QList<ValueKind> kinds;
-    int parameters = 0;      // its "?" marks
-    bool untyped = false;    // a column has no declared type (its kind is Auto)
+    int parameters = 0;    // its "?" marks
+    bool untyped = false;  // a column has no declared type (its kind is Auto)
+    // An untyped statement's columns as its last run typed them: a run whose first row gives
+    // the same types answers this very list again.
+    QList<Column> typedColumns{};
     qsizetype lastRows = 0;  // the rows its last run returned
     bool kept = false;       // the cache's, for the next run of the text
     bool busy = false;       // acquired and not yet released

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -601,13 +602,17 @@ int dateStyleOfStored(const char* t, int style, char* out) {
 }
 
 // A stored moment converted to a character type with a date style, as the lists show their
-// dates: straight from the stored bytes to the result's. False when the call is another one.
-bool convertStoredDateToChars(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 3 || sqlite3_value_type(argv[1]) != SQLITE_TEXT ||
-        sqlite3_value_type(argv[2]) == SQLITE_NULL)
+// dates, and an integer converted to characters, as a number is read into a text field: straight
+// from the stored bytes to the result's. False when the call is another one.
+bool convertToCharsOnBytes(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const int storage = sqlite3_value_type(argv[1]);
+    const bool date = storage == SQLITE_TEXT;
+    if (date && (argc < 3 || sqlite3_value_type(argv[2]) == SQLITE_NULL))
         return false;
-    const char* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    if (!looksLikeStoredDate(value, sqlite3_value_bytes(argv[1])))
+    if (!date && storage != SQLITE_INTEGER)
+        return false;
+    const char* value = date ? reinterpret_cast<const char*>(sqlite3_value_text(argv[1])) : nullptr;
+    if (date && !looksLikeStoredDate(value, sqlite3_value_bytes(argv[1])))
         return false;
     // the type as the rewriter writes it ("varchar(10)"), spaces left out
     const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
@@ -638,9 +643,15 @@ bool convertStoredDateToChars(sqlite3_context* ctx, int argc, sqlite3_value** ar
     if (!typeName.endsWith(QLatin1String("char")))
         return false;
     char text[32];
-    int size = dateStyleOfStored(value, sqlite3_value_int(argv[2]), text);
-    if (size == 0)
-        return false;
+    int size = 0;
+    if (date) {
+        size = dateStyleOfStored(value, sqlite3_value_int(argv[2]), text);
+        if (size == 0)
+            return false;
+    } else {
+        size =
+            int(std::to_chars(text, text + sizeof text, sqlite3_value_int64(argv[1])).ptr - text);
+    }
     const int limit = length > 0 ? length : (length < 0 ? 30 : -1);
     const bool padded = limit > 0 && !typeName.contains(QLatin1String("var"));
     if (padded && limit > int(sizeof text))
@@ -655,7 +666,7 @@ bool convertStoredDateToChars(sqlite3_context* ctx, int argc, sqlite3_value** ar
 }
 
 void convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (convertStoredDateToChars(ctx, argc, argv))
+    if (convertToCharsOnBytes(ctx, argc, argv))
         return;
     QString type = textOf(argv[0]).remove(QLatin1Char(' '));
     sqlite3_value* v = argv[1];

@@ -220,6 +220,19 @@ private slots:
         QCOMPARE(q.sql(), adjusted);
     }
 
+    // A text read once without a '%', then changed in place by its owner, is looked at anew.
+    void accessAliasLooksAtATextChangedSince() {
+        db::Connection::named("db").setConnectionString(embedded(inst_->dir(), ";Driver=MSACCESS"));
+        DataSet q(ConnectionFamily::Bde, "db");
+        QString text = QStringLiteral("select * from teste where ds like 'x#'");
+        text.detach();
+        QVERIFY(AjustaSQLAccess(q, text));
+        QCOMPARE(text, QStringLiteral("select * from teste where ds like 'x#'"));
+        text[text.indexOf(u'#')] = u'%';
+        QVERIFY(AjustaSQLAccess(q, text));
+        QCOMPARE(text, QStringLiteral("select * from teste where ds like 'x*'"));
+    }
+
     void driverOfAlias() {
         QCOMPARE(DriverDoAlias("db"), QStringLiteral("SQLITE"));
         QCOMPARE(DriverDoAlias("nenhuma"), QString());

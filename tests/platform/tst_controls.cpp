@@ -16,6 +16,7 @@
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/FieldDataLink.h"
+#include "platform/controls/LineEditText.h"
 #include "platform/controls/PageEnabling.h"
 #include "platform/controls/vrDBControl.h"
 #include "tests/platform/DataSetFixture.h"
@@ -714,6 +715,68 @@ private slots:
         QCOMPARE(campo->isEnabledTo(&painel), pedido);
         painel.setEnabled(true);
         QCOMPARE(campo->isEnabled(), depoisDoPai);
+    }
+
+    // Setting a text only when it changes leaves the edit as setText would: text, cursor,
+    // selection, undo and redo, modified.
+    void textIfChanged_data() {
+        QTest::addColumn<QString>("antes");   // the text set first
+        QTest::addColumn<QString>("passo");   // what happens to the edit next
+        QTest::addColumn<QString>("pedido");  // the text asked
+        QTest::newRow("same text") << "ab"
+                                   << ""
+                                   << "ab";
+        QTest::newRow("other text") << "ab"
+                                    << ""
+                                    << "abc";
+        QTest::newRow("emptied") << "ab"
+                                 << ""
+                                 << "";
+        QTest::newRow("cursor moved") << "ab"
+                                      << "cursor"
+                                      << "ab";
+        QTest::newRow("text selected") << "ab"
+                                       << "selection"
+                                       << "ab";
+        QTest::newRow("marked modified") << "ab"
+                                         << "modified"
+                                         << "ab";
+        QTest::newRow("typed, then marked unmodified") << "ab"
+                                                       << "undo"
+                                                       << "abc";
+        QTest::newRow("typed and undone") << "ab"
+                                          << "redo"
+                                          << "ab";
+    }
+    void textIfChanged() {
+        QFETCH(QString, antes);
+        QFETCH(QString, passo);
+        QFETCH(QString, pedido);
+        QLineEdit pulado, qt;
+        for (QLineEdit* e : {&pulado, &qt}) {
+            e->setText(antes);
+            if (passo == QLatin1String("cursor")) {
+                e->setCursorPosition(0);
+            } else if (passo == QLatin1String("selection")) {
+                e->selectAll();
+            } else if (passo == QLatin1String("modified")) {
+                e->setModified(true);
+            } else if (passo == QLatin1String("undo")) {
+                e->insert(QStringLiteral("c"));
+                e->setModified(false);
+            } else if (passo == QLatin1String("redo")) {
+                e->insert(QStringLiteral("c"));
+                e->undo();
+            }
+        }
+        setTextIfChanged(&pulado, pedido);
+        qt.setText(pedido);
+        QCOMPARE(pulado.text(), qt.text());
+        QCOMPARE(pulado.cursorPosition(), qt.cursorPosition());
+        QCOMPARE(pulado.selectedText(), qt.selectedText());
+        QCOMPARE(pulado.isModified(), qt.isModified());
+        QCOMPARE(pulado.isUndoAvailable(), qt.isUndoAvailable());
+        QCOMPARE(pulado.isRedoAvailable(), qt.isRedoAvailable());
     }
 
     // A change that may wait reaches a container on a page not shown when its page (and the

@@ -1005,6 +1005,28 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(displayText(value), text);
     }
+
+    // Texts as they are, whole numbers in plain digits.
+    void textsAndWholeNumbersShownAsText_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QVariant(QStringLiteral(" São Paulo ")) << " São Paulo ";
+        QTest::newRow("empty text") << QVariant(QString(QLatin1String(""))) << "";
+        QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << "";
+        QTest::newRow("zero") << QVariant(0) << "0";
+        QTest::newRow("negative") << QVariant(-5) << "-5";
+        QTest::newRow("largest int") << QVariant(2147483647) << "2147483647";
+        QTest::newRow("smallest int") << QVariant(int(-2147483648LL)) << "-2147483648";
+        QTest::newRow("past an int") << QVariant(qlonglong(2147483648LL)) << "2147483648";
+        QTest::newRow("smallest long")
+            << QVariant(std::numeric_limits<qlonglong>::min()) << "-9223372036854775808";
+        QTest::newRow("null number") << QVariant(QMetaType::fromType<int>()) << "";
+    }
+    void textsAndWholeNumbersShownAsText() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(displayText(value), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

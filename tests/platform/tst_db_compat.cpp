@@ -156,6 +156,13 @@ private slots:
             "SELECT CONVERT(int, '42'), CONVERT(varchar(5), 12), "
             "CONVERT(decimal(10,2), 2.345)",
             "42,12,2.35");
+        row("convert integers to fixed and varying texts",
+            "SELECT CONVERT(VARCHAR(18), 10000000001), CONCAT('[', CONVERT(char(6), -42), ']'), "
+            "CONVERT(varchar(3), 12345), CONCAT('[', CONVERT(varchar, cd * 1000), ']'), "
+            "CONCAT('[', CONVERT(char, cd), ']'), CONVERT(nvarchar(max), -9223372036854775807), "
+            "CONVERT(varchar(4), NULL) FROM CLI WHERE cd = 2",
+            "10000000001,[-42   ],123,[2000],[2                             ],"
+            "-9223372036854775807,NULL");
         row("cast to datetime", "SELECT CAST('2024-01-31' AS datetime)", "2024-01-31 00:00:00.000");
         row("nested cast", "SELECT CAST(CAST('7' AS int) + 1 AS varchar(3))", "8");
         row("round",

@@ -308,6 +308,35 @@ private slots:
                  told);
     }
 
+    // A column without a declared type takes the type of its first value on every run of the
+    // same text, also when an earlier run of it typed the column otherwise.
+    void untypedColumnTypedByEachRun() {
+        struct Columns : RowSink {
+            QVariantList values;
+            QString types;
+            QVariantList& newRow() override { return values; }
+            void columns(const QList<Column>& columns) override {
+                types.clear();
+                for (const Column& c : columns)
+                    types += c.name + u':' + QString::fromLatin1(QMetaType(c.type).name()) + u' ';
+            }
+        } read;
+        const QString select = QStringLiteral("SELECT :v AS v, cd FROM T WHERE cd = 1");
+        db().execute(QStringLiteral("INSERT INTO T (nome) VALUES ('ANA')"));
+        const QList<std::pair<QVariant, QString>> runs = {
+            {QVariant(7), "v:qlonglong cd:int "},
+            {QVariant(8), "v:qlonglong cd:int "},
+            {QVariant(QStringLiteral("x")), "v:QString cd:int "},
+            {QVariant(2.5), "v:double cd:int "},
+            {QVariant(9), "v:qlonglong cd:int "}};
+        for (const auto& [value, types] : runs) {
+            db().execute(select, {{QStringLiteral("v"), value}}, read);
+            QCOMPARE(read.types, types);
+            QCOMPARE(read.values.first(),
+                     value.typeId() == QMetaType::Int ? QVariant(qlonglong(value.toInt())) : value);
+        }
+    }
+
     // A buffer used again for every row: each row's values replace the last ones, nulls
     // included; a statement of other columns fills it anew.
     void rowBufferUsedAgain() {

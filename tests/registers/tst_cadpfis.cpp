@@ -216,6 +216,20 @@ private slots:
         QCOMPARE(vistos, paises);
     }
 
+    // A CPF no one has, looked up after a person of another country: the new person starts in
+    // Brazil.
+    void paisDeUmCPFNaoAchado() {
+        executa(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, "
+                           "cdPaisOrigem) VALUES (901, 'F', '90100000001', 'PESSOA', 2)"));
+        TfrmCadPFis* w = abre();
+        w->LocalizaPorCPF(QStringLiteral("90100000001"));
+        QCOMPARE(w->cbPais->currentText(), QStringLiteral("ARGENTINA"));
+        w->LocalizaPorCPF(kCpfLivre);
+        QCOMPARE(w->codigoPessoa(), 0);
+        QCOMPARE(w->cbPais->currentText(), QStringLiteral("BRASIL"));
+    }
+
     void novaPessoaGanhaChave() {
         TfrmCadPFis* w = novaPessoa();
         salva(w, QStringLiteral("Confirma INCLUSÃO?"));

@@ -432,6 +432,27 @@ private slots:
                      .blue());
     }
 
+    // Each person read shows its own photo: none after one with a photo, and none when the
+    // photo cannot be read.
+    void fotoDeCadaPessoaLida() {
+        executa(QStringLiteral("INSERT INTO FotoPF (CdPFJ, CdOp, blFoto) VALUES (10, 1, :foto)"),
+                {{QStringLiteral("foto"), jpeg()}});
+        executa(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (901, 'F', '90100000001', 'SEM FOTO')"));
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        QVERIFY(!w->imFoto->pixmap().isNull());
+        w->LocalizaPorCPF(QStringLiteral("90100000001"));
+        QCOMPARE(w->codigoPessoa(), 901);
+        QVERIFY(w->imFoto->pixmap().isNull());
+        w->LocalizaPorCPF(kCpfPessoa10);
+        QVERIFY(!w->imFoto->pixmap().isNull());
+        executa(QStringLiteral("ALTER TABLE FotoPF RENAME TO FotoPFLonge"));
+        w->LocalizaPorCPF(kCpfPessoa10);
+        QCOMPARE(w->codigoPessoa(), 10);
+        QVERIFY(w->imFoto->pixmap().isNull());
+    }
+
     void fotoLinhaInteira_data() {
         QTest::addColumn<bool>("guardada");  // the person had a photo row already
         QTest::newRow("primeira foto") << false;
