@@ -605,6 +605,8 @@ int dateStyleOfStored(const char* t, int style, char* out) {
 // dates, and an integer converted to characters, as a number is read into a text field: straight
 // from the stored bytes to the result's. False when the call is another one.
 bool convertToCharsOnBytes(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2)
+        return false;
     const int storage = sqlite3_value_type(argv[1]);
     const bool date = storage == SQLITE_TEXT;
     if (date && (argc < 3 || sqlite3_value_type(argv[2]) == SQLITE_NULL))
