@@ -1024,6 +1024,45 @@ private slots:
         checkBoxes();
     }
 
+    // Enter in the stop list's name field lists the stops whose name holds the text anywhere
+    // (upper case); an empty text, and "Cancelar Filtro", list every stop again.
+    void stopsFilterAndItsCancel_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("nenhum") << "" << QStringList{"2", "6", "1"};
+        QTest::newRow("inicio") << "POSTO" << QStringList{"6", "1"};
+        QTest::newRow("meio") << "SEIS" << QStringList{"6"};
+        QTest::newRow("cidade") << "CAMPINAS" << QStringList{"2", "1"};
+        QTest::newRow("minusculas") << "dois" << QStringList{"2"};
+        QTest::newRow("nenhuma") << "NADA" << QStringList{};
+    }
+    void stopsFilterAndItsCancel() {
+        QFETCH(QString, nome);
+        QFETCH(QStringList, esperados);
+        exec(
+            QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                           "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                           "(1, 101, 1, 51, 901, 2, 1, 10001), (2, 101, 1, 51, 905, 6, 1, 10003), "
+                           "(3, 101, 1, 50, 900, 1, 1, 30007)"));
+        const QStringList todas{"2", "6", "1"};
+        auto* w = abre(101);
+        visualiza(w, 1);
+        const auto filtra = [w](const QString& texto) {
+            type(w->edFiltroParadas, texto);
+            if (texto.isEmpty())
+                QTest::keyClick(w->edFiltroParadas, Qt::Key_Delete);
+            QTest::keyClick(w->edFiltroParadas, Qt::Key_Return);
+        };
+        filtra(nome);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), esperados);
+        QTest::mouseClick(w->btnCancelaFiltro, Qt::LeftButton);
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), todas);
+        filtra(nome);
+        filtra(QString());
+        QCOMPARE(coluna(w->qryParadas, "CDAPOIO"), todas);
+        checkBoxes();
+    }
+
     // A statement failing inside "Incluir todos" leaves no stop written.
     void includeAllFailing() {
         gatilho(
@@ -1169,6 +1208,41 @@ private slots:
         QTest::mouseClick(c->btnRemSelec, Qt::LeftButton);
         QCOMPARE(paradas(QStringLiteral("CDAPOIO = 6")), (QList<QVariantList>{{101, 3, 6, 3, 1}}));
         QCOMPARE(c->qryAtuais->rowCount(), 1);
+        checkBoxes();
+    }
+
+    // "Remover os Pontos Selecionados" deletes this customer's stops of the current route at the
+    // current stop's support point only: another customer's, another route's and another point's
+    // stop stay.
+    void copyWindowRemovesTheCurrentStop_data() {
+        // the other stop: customer, route, stretch, stretch point, support point, sequence
+        QTest::addColumn<QVariantList>("outra");
+        QTest::newRow("another customer, same route and point")
+            << QVariantList{102, 1, 51, 901, 2, 10001};
+        QTest::newRow("same customer, another route") << QVariantList{101, 3, 51, 901, 2, 10001};
+        QTest::newRow("same customer and route, another point")
+            << QVariantList{101, 1, 51, 905, 6, 10003};
+    }
+    void copyWindowRemovesTheCurrentStop() {
+        QFETCH(QVariantList, outra);
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                            "(1, 101, 1, 51, 901, 2, 1, 10001), (2, %1, %2, %3, %4, %5, 1, %6)")
+                 .arg(outra[0].toInt())
+                 .arg(outra[1].toInt())
+                 .arg(outra[2].toInt())
+                 .arg(outra[3].toInt())
+                 .arg(outra[4].toInt())
+                 .arg(outra[5].toInt()));
+        auto* rotas = abre(101);
+        rotas->Pesquisa();  // ROTA A
+        auto* c = rotas->CopiaPontos();
+        QVERIFY(c);
+        QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {2}));
+        QTest::mouseClick(c->btnRemSelec, Qt::LeftButton);
+        QCOMPARE(paradas(), (QList<QVariantList>{{outra[0], outra[1], outra[4], outra[5], 1}}));
+        const bool nestaRota = outra[0].toInt() == 101 && outra[1].toInt() == 1;
+        QCOMPARE(coluna(c->qryAtuais, "CDAPOIO"), nestaRota ? QStringList("6") : QStringList());
         checkBoxes();
     }
 
