@@ -1209,6 +1209,41 @@ private slots:
         checkBoxes();
     }
 
+    // "Remover os Pontos Selecionados" deletes this customer's stops of the current route at the
+    // current stop's support point only: another customer's, another route's and another point's
+    // stop stay.
+    void copyWindowRemovesTheCurrentStop_data() {
+        // the other stop: customer, route, stretch, stretch point, support point, sequence
+        QTest::addColumn<QVariantList>("outra");
+        QTest::newRow("another customer, same route and point")
+            << QVariantList{102, 1, 51, 901, 2, 10001};
+        QTest::newRow("same customer, another route") << QVariantList{101, 3, 51, 901, 2, 10001};
+        QTest::newRow("same customer and route, another point")
+            << QVariantList{101, 1, 51, 905, 6, 10003};
+    }
+    void copyWindowRemovesTheCurrentStop() {
+        QFETCH(QVariantList, outra);
+        exec(QStringLiteral("INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDTRECHO, "
+                            "CDPONTO, CDAPOIO, FLPARADA, VLSEQ) VALUES "
+                            "(1, 101, 1, 51, 901, 2, 1, 10001), (2, %1, %2, %3, %4, %5, 1, %6)")
+                 .arg(outra[0].toInt())
+                 .arg(outra[1].toInt())
+                 .arg(outra[2].toInt())
+                 .arg(outra[3].toInt())
+                 .arg(outra[4].toInt())
+                 .arg(outra[5].toInt()));
+        auto* rotas = abre(101);
+        rotas->Pesquisa();  // ROTA A
+        auto* c = rotas->CopiaPontos();
+        QVERIFY(c);
+        QVERIFY(c->qryAtuais->locate({QStringLiteral("CDAPOIO")}, {2}));
+        QTest::mouseClick(c->btnRemSelec, Qt::LeftButton);
+        QCOMPARE(paradas(), (QList<QVariantList>{{outra[0], outra[1], outra[4], outra[5], 1}}));
+        const bool nestaRota = outra[0].toInt() == 101 && outra[1].toInt() == 1;
+        QCOMPARE(coluna(c->qryAtuais, "CDAPOIO"), nestaRota ? QStringList("6") : QStringList());
+        checkBoxes();
+    }
+
     // The copy window's two lists hold the stops of kind 1 or 2 only, and "Adicionar Todos"
     // copies what the source list holds (as a kind 1 stop).
     void copyListsStopKinds_data() {
