@@ -11,6 +11,7 @@
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "core/lib/UVerificaEnvio.h"
+#include "platform/base/Clock.h"
 #include "tech/forms/UFuncIntegracaoTelas.h"
 #include "tech/forms/UMonitEnviaCmdEmail.h"
 #include "tech/lib/ComandosCfg.h"
@@ -458,6 +459,77 @@ private slots:
         });
         QVERIFY(b.caixas.shown().isEmpty());
         QCOMPARE(b.bloqueio(20), QStringLiteral("~|~"));
+    }
+
+    // Outside the permitted driving time (trip 0 under a rule of 22:00 to 06:00, noon now): the
+    // question on the chosen name; Yes mails it and notes it whole (the time stamps, dtAlter
+    // included, and the text in ASCII capitals) before the name's own note; No stops with
+    // "&Envia" disabled and nothing mailed or noted.
+    void foraDoHorario_data() {
+        QTest::addColumn<bool>("trm");
+        QTest::addColumn<bool>("envia");
+        QTest::newRow("TRM, Yes") << true << true;
+        QTest::newRow("TRM, No") << true << false;
+        QTest::newRow("GuardianCar, Yes") << false << true;
+        QTest::newRow("GuardianCar, No") << false << false;
+    }
+    void foraDoHorario() {
+        QFETCH(bool, trm);
+        QFETCH(bool, envia);
+        Bancada b;
+        base::ManualClock relogio(QDateTime(QDate::currentDate(), QTime(12, 0)));
+        b.base.exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, dtRodarIni, "
+                           "dtRodarFim) VALUES (1, 'NOTURNA', '1899-12-30 22:00:00.000', "
+                           "'1899-12-30 06:00:00.000')"));
+        b.base.exec(
+            QStringLiteral("INSERT INTO VIAGEM (cdViag, cdGerRiscoCli, flSituacao, dtIni, "
+                           "dtPrevIni) VALUES (0, 1, 1, GETDATE(), GETDATE())"));
+        Bancada::escreve((trm ? b.pastaTrm() + QStringLiteral("/00012345.cfg")
+                              : b.pastaGc() + QStringLiteral("/00007002.cfg")),
+                         {"[COMANDOS]", "Descricao1=Mensagem", "Comando1=<M1>"});
+        b.caixas.answer(envia ? MsgButton::Yes : MsgButton::No,
+                        kdv::test::ExpectedBox{
+                            .text = QStringLiteral("O comando \"MENSAGEM\" não deve ser enviado "
+                                                   "para o veículo fora do horário permitido (via "
+                                                   "Regra ou Instrução) para rodar. Deseja enviar "
+                                                   "assim mesmo?"),
+                            .icon = kdv::ui::MsgIcon::Question,
+                            .caption = QStringLiteral("Confirmação"),
+                            .buttons = MsgButton::Yes | MsgButton::No,
+                            .defaultButton = MsgButton::No});
+        bool aberta = false;
+        bool habilitado = true;
+        b.abre(trm, [&](TfrmMonitEnviaCmdEmail& j) {
+            Bancada::escolheEEnvia(j, QStringLiteral("MENSAGEM"));
+            aberta = j.isVisible();
+            habilitado = j.pbOk->isEnabled();
+            if (aberta)
+                QTest::mouseClick(j.pbCancela, Qt::LeftButton);
+        });
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.pending(), 0);
+        const int cdMonit = trm ? 10 : 20;
+        if (!envia) {
+            QVERIFY(aberta);
+            QVERIFY(!habilitado);
+            QVERIFY(b.servidor.recebidas().isEmpty());
+            QVERIFY(b.fila().isEmpty());
+            QCOMPARE(b.base.monitoringNotes(), QStringList());
+            return;
+        }
+        QVERIFY(!aberta);
+        QCOMPARE(b.servidor.recebidas().size(), 1);
+        KDV_COMPARE_ROWS(test::rows::CmdVeic, b.fila(),
+                         QStringList{Bancada::enviado(trm ? 1 : 2, "MENSAGEM")});
+        const QStringList notas = test::readRows(b.base, test::rows::MonitCheckPoint);
+        QCOMPARE(notas.size(), 2);
+        KDV_COMPARE_ROWS(test::rows::MonitCheckPoint, notas.mid(0, 1),
+                         QStringList{QStringLiteral("%1|44|~|~|agora|O COMANDO MENSAGEM FOI "
+                                                    "ENVIADO FORA DO HORáRIO PERMITIDO PARA "
+                                                    "RODAR.|0|agora|agora")
+                                         .arg(cdMonit)});
+        QCOMPARE(b.base.monitoringNotes().value(1), QStringLiteral("%1|44|MENSAGEM").arg(cdMonit));
     }
 
     // Nothing chosen from a list that has commands: the warning captioned "Aviso", the focus on
