@@ -520,6 +520,38 @@ private slots:
         QVERIFY(QDir(dir_->path()).isEmpty());
     }
 
+    // Points the customer has outside active routes (its own list, an inactive route, an empty
+    // active route) are not exported: with none the name is asked for, though the grid shows one
+    // row.
+    void noRoutePointProposesNoName_data() {
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("rota");  // a route row added for the case; empty: none
+        QTest::newRow("own list only") << "SANTA RITA"
+                                       << "";
+        QTest::newRow("inactive route holding the point") << "ARCO IRIS"
+                                                          << "";
+        QTest::newRow("active route without points") << "SANTA RITA"
+                                                     << "(104, 7, 1)";
+    }
+    void noRoutePointProposesNoName() {
+        QFETCH(QString, cliente);
+        QFETCH(QString, rota);
+        if (!rota.isEmpty())
+            exec(QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota, flativo) VALUES ") + rota);
+        auto* s = pesquisa(registro());
+        choose(s->cbTipo, QStringLiteral("RESTAURANTE"));
+        choose(s->cbCliente, cliente);
+        s->pbPesq->click();
+        QCOMPARE(nomes(*s->QueryCons), QStringList{"RESTAURANTE & CIA"});
+        QVERIFY(s->btnExpAutotrac->isEnabled());
+        files_->answer(QString());
+        s->btnExpAutotrac->click();
+        checkAll();
+        QCOMPARE(files_->requests().at(0).fileName, QStringLiteral("INFORME O NOME DO ARQUIVO"));
+        QCOMPARE(s->pbProgresso->maximum(), 0);
+        QVERIFY(QDir(dir_->path()).isEmpty());
+    }
+
     void proposedNames_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<bool>("cadastro");
