@@ -385,7 +385,8 @@ private slots:
             mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
     }
 
-    // The page's two drawing styles, as setStyle hands them to the map.
+    // The page's two drawing styles, as setStyle hands them to the map; any other kind gets no
+    // style and says so in the status text.
     void drawingStyles_data() {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("estilo");  // line, stroke, fill, fill opacity, opacity, weight
@@ -393,16 +394,43 @@ private slots:
                                  << "#FF0000;true;#FF0000;0.35;1;3";
         QTest::newRow("circle") << "circle"
                                 << "green;true;green;0.3;0.8;2";
+        QTest::newRow("rectangle") << "rectangle"
+                                   << ";;;;;";
     }
     void drawingStyles() {
         QFETCH(QString, tipo);
         QFETCH(QString, estilo);
         QVERIFY(abre());
+        const QString aviso = QStringLiteral("Forma não identificada");
         QCOMPARE(pergunta(QStringLiteral("(function (s) { return [s.color, s.stroke, s.fillColor, "
                                          "s.fillOpacity, s.opacity, s.weight].join(';'); })"
                                          "(setStyle('%1'))")
                               .arg(tipo)),
                  estilo);
+        QCOMPARE(status_.contains(aviso), estilo == QLatin1String(";;;;;"));
+    }
+
+    // The circle's own fitting: asked, the map shows the circle; not asked, the view stays.
+    void circleFittedOnlyWhenAsked_data() {
+        QTest::addColumn<QString>("ajusta");
+        QTest::addColumn<QString>("vista");  // zoom above 4; centre with 2 decimals
+        QTest::newRow("fitted") << "true"
+                                << "true;-23.50;-46.60";
+        QTest::newRow("not fitted") << "false"
+                                    << "false;-15.77;-40.45";
+    }
+    void circleFittedOnlyWhenAsked() {
+        QFETCH(QString, ajusta);
+        QFETCH(QString, vista);
+        QVERIFY(abre());
+        QTRY_COMPARE(map_->Zoom(), 4);
+        map_->ExecutaScript(
+            QStringLiteral(" addCirculoMapa(-23.5,-46.6,250,'verde',%1); ").arg(ajusta));
+        QTest::qWait(1000);  // a fitting zoom animates before the map reports it
+        QTRY_COMPARE(pergunta(QStringLiteral("(map.getZoom() > 4) + ';' + "
+                                             "map.getCenter().lat.toFixed(2) + ';' + "
+                                             "map.getCenter().lng.toFixed(2)")),
+                     vista);
     }
 
     // The circle of each named colour: its line and fill colours, fill opacity 0.35, stroke
