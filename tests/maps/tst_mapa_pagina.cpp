@@ -249,6 +249,103 @@ private slots:
         QCOMPARE(fim, 1);
         QCOMPARE(map_->EstadoPoligono, short(9));
         QCOMPARE(map_->RaioPoligono, m.captured(1).toInt());
+        // The register asks for the same hectares again.
+        QCOMPARE(map_->ChamadaSincrona(QStringLiteral(" retornaRaioPoligono(); ")), m.captured(1));
+    }
+
+    // Hectares are rounded to the nearest whole: right-angled triangles of legs 0.00195 and
+    // 0.0022 degrees at latitude -23.5 measure 2.17 and 2.75 ha.
+    void hectaresRounded_data() {
+        QTest::addColumn<double>("perna");
+        QTest::addColumn<QString>("hectares");
+        QTest::newRow("2.17 ha") << 0.00195 << "2";
+        QTest::newRow("2.75 ha") << 0.0022 << "3";
+    }
+    void hectaresRounded() {
+        QFETCH(double, perna);
+        QFETCH(QString, hectares);
+        QVERIFY(abre());
+        const TVertice a{-23.5, -46.6}, b{-23.5, -46.6 + perna}, c{-23.5 + perna, -46.6};
+        map_->OnFimPoligono = [](TGoogleMap*, bool, short, double, double, int) {};
+        map_->AdicionaPoligono({a, b, c}, 0xFF0000, 3, 1, true, false);
+        QTRY_COMPARE(mensagens(QStringLiteral("endline")).size(), 1);
+        QVERIFY2(mensagens(QStringLiteral("endline"))
+                     .first()
+                     .endsWith(QStringLiteral("&raio=") + hectares + u'&'),
+                 qPrintable(mensagens(QStringLiteral("endline")).first()));
+        QCOMPARE(map_->RaioPoligono, hectares.toInt());
+        QCOMPARE(map_->ChamadaSincrona(QStringLiteral(" retornaRaioPoligono(); ")), hectares);
+    }
+
+    // The program's polygon: blue line and fill, fill opacity 0.35, the stroke opacity and
+    // weight it asks for; the map fitted to it only when asked.
+    void polygonStyleAndFit_data() {
+        QTest::addColumn<bool>("ajusta");
+        QTest::addColumn<QString>("vista");  // zoom above 4; centre with 2 decimals
+        QTest::newRow("fitted") << true << "true;-23.45;-46.55";
+        QTest::newRow("not fitted") << false << "false;-15.77;-40.45";
+    }
+    void polygonStyleAndFit() {
+        QFETCH(bool, ajusta);
+        QFETCH(QString, vista);
+        QVERIFY(abre());
+        QTRY_COMPARE(map_->Zoom(), 4);
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 4, 0, false, ajusta);
+        QCOMPARE(
+            pergunta(QStringLiteral("[myPolygon.options.color, myPolygon.options.fillColor, "
+                                    "myPolygon.options.fillOpacity, myPolygon.options.opacity, "
+                                    "myPolygon.options.weight, map.hasLayer(myPolygon)]"
+                                    ".join(';')")),
+            QStringLiteral("#0000AA;#0000AA;0.35;0;4;true"));
+        QTRY_COMPARE(pergunta(QStringLiteral("(map.getZoom() > 4) + ';' + "
+                                             "map.getCenter().lat.toFixed(2) + ';' + "
+                                             "map.getCenter().lng.toFixed(2)")),
+                     vista);
+    }
+
+    // What the removals take off the map: the circle, the marker, the polygon; after them
+    // nothing of that kind is left on it.
+    void removalsLeaveNothingOnTheMap() {
+        QVERIFY(abre());
+        const QString conta = QStringLiteral(
+            "(function () { var c = 0, m = 0, p = 0; map.eachLayer(function (l) { "
+            "if (l instanceof L.Circle) c++; else if (l instanceof L.Marker) m++; "
+            "else if (l instanceof L.Polygon) p++; }); return c + ';' + m + ';' + p; })()");
+        map_->AdicionaCirculo(QStringLiteral("-23.5"), QStringLiteral("-46.6"), 400);
+        map_->ExecutaScript(QStringLiteral("marker = L.marker([-23.5, -46.6]).addTo(map);"));
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+        QCOMPARE(pergunta(conta), QStringLiteral("1;1;1"));
+        map_->RemoveCirculo();
+        QCOMPARE(pergunta(conta), QStringLiteral("0;1;1"));
+        map_->RemoveMarcador();
+        QCOMPARE(pergunta(conta), QStringLiteral("0;0;1"));
+        map_->RemovePoligonoAtual();
+        QCOMPARE(pergunta(conta), QStringLiteral("0;0;0"));
+        QCOMPARE(map_->EstadoPoligono, short(0));
+        // A second removal finds nothing in edit; a new polygon is one again.
+        map_->RemovePoligono();
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+        QCOMPARE(pergunta(conta), QStringLiteral("0;0;1"));
+        QVERIFY2(boxes_->shown().isEmpty(), qPrintable(boxes_->texts().join('\n')));
+    }
+
+    // Editing: the program's polygon is edited in place; without a polygon the drawing tool
+    // starts.
+    void editingOrDrawing() {
+        QVERIFY(abre());
+        map_->ExecutaScript(QStringLiteral(
+            "window.desenhos = 0; map.on('draw:drawstart', function () { desenhos++; });"));
+        map_->AdicionaPoligono({A, B, C}, 0xFF0000, 3, 1, true, false);
+        QCOMPARE(pergunta(QStringLiteral("myPolygon.editing.enabled()")), QStringLiteral("false"));
+        map_->EditaPoligono(true);
+        QCOMPARE(pergunta(QStringLiteral("myPolygon.editing.enabled() + ';' + desenhos")),
+                 QStringLiteral("true;0"));
+        map_->RemovePoligono();  // in state 2 only this removal reaches the page
+        map_->EditaPoligono(true);
+        QCOMPARE(pergunta(QStringLiteral("desenhos + ';' + map.hasLayer(drawnItems)")),
+                 QStringLiteral("1;true"));
+        QCOMPARE(map_->EstadoPoligono, short(2));
+        QVERIFY2(boxes_->shown().isEmpty(), qPrintable(boxes_->texts().join('\n')));
     }
 
     void polygonAnswers() {
@@ -288,7 +385,8 @@ private slots:
             mensagens(QStringLiteral("zoomchanged")).filter(QStringLiteral("zoom=2&")).size() == 2);
     }
 
-    // The page's two drawing styles, as setStyle hands them to the map.
+    // The page's two drawing styles, as setStyle hands them to the map; any other kind gets no
+    // style and says so in the status text.
     void drawingStyles_data() {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("estilo");  // line, stroke, fill, fill opacity, opacity, weight
@@ -296,16 +394,43 @@ private slots:
                                  << "#FF0000;true;#FF0000;0.35;1;3";
         QTest::newRow("circle") << "circle"
                                 << "green;true;green;0.3;0.8;2";
+        QTest::newRow("rectangle") << "rectangle"
+                                   << ";;;;;";
     }
     void drawingStyles() {
         QFETCH(QString, tipo);
         QFETCH(QString, estilo);
         QVERIFY(abre());
+        const QString aviso = QStringLiteral("Forma não identificada");
         QCOMPARE(pergunta(QStringLiteral("(function (s) { return [s.color, s.stroke, s.fillColor, "
                                          "s.fillOpacity, s.opacity, s.weight].join(';'); })"
                                          "(setStyle('%1'))")
                               .arg(tipo)),
                  estilo);
+        QCOMPARE(status_.contains(aviso), estilo == QLatin1String(";;;;;"));
+    }
+
+    // The circle's own fitting: asked, the map shows the circle; not asked, the view stays.
+    void circleFittedOnlyWhenAsked_data() {
+        QTest::addColumn<QString>("ajusta");
+        QTest::addColumn<QString>("vista");  // zoom above 4; centre with 2 decimals
+        QTest::newRow("fitted") << "true"
+                                << "true;-23.50;-46.60";
+        QTest::newRow("not fitted") << "false"
+                                    << "false;-15.77;-40.45";
+    }
+    void circleFittedOnlyWhenAsked() {
+        QFETCH(QString, ajusta);
+        QFETCH(QString, vista);
+        QVERIFY(abre());
+        QTRY_COMPARE(map_->Zoom(), 4);
+        map_->ExecutaScript(
+            QStringLiteral(" addCirculoMapa(-23.5,-46.6,250,'verde',%1); ").arg(ajusta));
+        QTest::qWait(1000);  // a fitting zoom animates before the map reports it
+        QTRY_COMPARE(pergunta(QStringLiteral("(map.getZoom() > 4) + ';' + "
+                                             "map.getCenter().lat.toFixed(2) + ';' + "
+                                             "map.getCenter().lng.toFixed(2)")),
+                     vista);
     }
 
     // The circle of each named colour: its line and fill colours, fill opacity 0.35, stroke
@@ -432,8 +557,18 @@ private slots:
             QVERIFY(r.cookie.isEmpty());
         }
         QCOMPARE(refused_, QStringList());
+        // The street layer starts on top; each map kind brings its layer to the front.
+        const QString topo = QStringLiteral(
+            "(function () { var a = mapLink.getContainer(), b = digitalglobe.getContainer(); "
+            "var za = +(a.style.zIndex || 0), zb = +(b.style.zIndex || 0); "
+            "if (za !== zb) return za > zb ? 'ruas' : 'satelite'; "
+            "return b.compareDocumentPosition(a) & Node.DOCUMENT_POSITION_FOLLOWING ? 'ruas' "
+            ": 'satelite'; })()");
+        QCOMPARE(pergunta(topo), QStringLiteral("ruas"));
         map_->SetTipoMapa(mtSATELLITE_MAP);
+        QCOMPARE(pergunta(topo), QStringLiteral("satelite"));
         map_->SetTipoMapa(mtNORMAL_MAP);
+        QCOMPARE(pergunta(topo), QStringLiteral("ruas"));
 
         // Another host (the same server under another name) is refused, token and all.
         map_->ExecutaScript(

@@ -42,6 +42,14 @@ QStringList xyDaRota(const TControlMapa& cm) {
     return r;
 }
 
+// Each record's position and mark code.
+QStringList codigosDaRota(const TControlMapa& cm) {
+    QStringList r;
+    for (const TTipoID& p : cm.Pontos())
+        r << xy(p.X, p.Y) + QStringLiteral(" ") + QString::number(p.Codigo);
+    return r;
+}
+
 QStringList rotulos(TCGFTable& t) {
     QStringList r;
     for (const Objeto& o : kdv::test::doTipo(t, kdv::carto::otText)) {
@@ -402,6 +410,27 @@ private slots:
         QVERIFY(caixas.shown().isEmpty());
     }
 
+    // A linked record kept at the route's end has no object (id 0): the selected object is then
+    // looked for among ids 0 to 2 only, which holds the second point; the road goes in before it.
+    void anexaNoMeioComVinculadoNoFim() {
+        MapaComVias j;
+        const int estrada = linha(*j.rodovias, Pontos{{1.2, 0.5}, {1.5, 0.6}, {1.8, 0.5}});
+        for (int x : {0, 1, 2})
+            j.cm->AdicionaTipoID(0, false, x, 0, 'N', -1, 0, {}, 1, 3, 'N');
+        j.cm->AdicionaTipoID(0, false, 3, 0, 'E', 7, 0, {}, 1, 3, 'N');
+        QVERIFY(j.cm->RedesenhaRota(true));
+        const auto& pontos = j.cm->Pontos();
+        QCOMPARE(pontos.back().Id, 0);
+        QCOMPARE(pontos[1].Id, 2);
+        j.cm->SelecionaPonto(pontos[1].Id);
+        j.cm->ModoInfo('A');
+        QString nome;
+        j.cm->MostraNomeVia(j.rodovias, estrada, nome, {0, 0});
+        const QStringList codigos = codigosDaRota(*j.cm);
+        QCOMPARE(codigos, (QStringList{"0,0 0", "1.2,0.5 112", "1.5,0.6 0", "1.8,0.5 0", "1,0 111",
+                                       "2,0 0", "3,0 0"}));
+    }
+
     // Attaching clears the marks 110 to 112 of earlier attachments, and only those, before it
     // marks its own anchor (111) and run end (112).
     void anexaLimpaMarcasAnteriores_data() {
@@ -425,9 +454,7 @@ private slots:
         j.cm->ModoInfo('A');
         QString nome;
         j.cm->MostraNomeVia(j.rodovias, estrada, nome, {0, 0});
-        QStringList codigos;
-        for (const TTipoID& p : j.cm->Pontos())
-            codigos << xy(p.X, p.Y) + QStringLiteral(" ") + QString::number(p.Codigo);
+        const QStringList codigos = codigosDaRota(*j.cm);
         QCOMPARE(codigos, (QStringList{QStringLiteral("0,0 %1").arg(depois), "1,0 111", "1.1,0 0",
                                        "1.5,0 0", "2,0 112"}));
         QList<int> ids;

@@ -104,18 +104,19 @@ private slots:
             "INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES (1, 'POSTO'), "
             "(2, 'RESTAURANTE')"));
         // Campinas is at -22.9056, -47.0608; 5 km make a box of 0.0471769 degrees.
+        // Points and route rows go in out of code order: orders come from the queries alone.
         exec(QStringLiteral(
             "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, nrcgc, flsituacao, cdtipoapoio, dsrua, "
             "nrnum, nrfone1, cdcid, vllat, vllong, flativo) VALUES "
-            "(1, 'AUTO POSTO BANDEIRANTES', '11222333000181', 3, 1, 'ROD. BANDEIRANTES   ', "
-            "'95', '1932320000', 3509502, -22.9000, -47.0600, 1), "
+            "(5, 'POSTO RIO', NULL, 4, 1, NULL, NULL, NULL, 3304557, -22.9068, -43.1729, 1), "
             "(2, 'AUTO POSTO CAMPINAS', '11222444000100', 1, 1, NULL, NULL, NULL, 3550308, "
             "-22.9300, -47.0300, 1), "
+            "(1, 'AUTO POSTO BANDEIRANTES', '11222333000181', 3, 1, 'ROD. BANDEIRANTES   ', "
+            "'95', '1932320000', 3509502, -22.9000, -47.0600, 1), "
             "(3, 'RESTAURANTE & CIA', '99888777000155', 3, 2, 'RUA (A) [B] {C} *D*', '1', "
             "'19-3232@#', 3509502, -22.9600, -47.0600, 1), "
             "(4, 'AUTO POSTO INATIVO', NULL, 3, 1, NULL, NULL, NULL, 3509502, -22.9056, "
-            "-47.0608, 0), "
-            "(5, 'POSTO RIO', NULL, 4, 1, NULL, NULL, NULL, 3304557, -22.9068, -43.1729, 1)"));
+            "-47.0608, 0)"));
         exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (101, 'BOA MESA'), "
             "(102, 'HORIZONTE'), (103, 'NOVA ERA'), (104, 'SANTA RITA'), (105, 'ARCO IRIS')"));
@@ -127,7 +128,7 @@ private slots:
                            "(101, 2, 0), (103, 1, 1), (105, 3, 0)"));
         exec(QStringLiteral(
             "INSERT INTO PONTOSROTACLI (CDPONTOROTACLI, CDCLI, CDROTA, CDAPOIO, FLPARADA) VALUES "
-            "(1, 101, 1, 1, 1), (2, 101, 1, 2, 1), (3, 101, 1, 3, 2), (4, 101, 1, 5, 1), "
+            "(4, 101, 1, 5, 1), (2, 101, 1, 2, 1), (3, 101, 1, 3, 2), (1, 101, 1, 1, 1), "
             "(5, 101, 2, 4, 1), (6, 103, 1, 3, 1), (7, 105, 3, 3, 1)"));
         exec(
             QStringLiteral("INSERT INTO PONTOAPOIOCLIENTE (cdcli, cdapoio) VALUES (102, 3), "
@@ -517,6 +518,38 @@ private slots:
         s->btnExpAutotrac->click();
         checkAll();
         QCOMPARE(files_->requests().at(0).fileName, QStringLiteral("POSTO _KM 10  A_B C_D"));
+        QVERIFY(QDir(dir_->path()).isEmpty());
+    }
+
+    // Points the customer has outside active routes (its own list, an inactive route, an empty
+    // active route) are not exported: with none the name is asked for, though the grid shows one
+    // row.
+    void noRoutePointProposesNoName_data() {
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("rota");  // a route row added for the case; empty: none
+        QTest::newRow("own list only") << "SANTA RITA"
+                                       << "";
+        QTest::newRow("inactive route holding the point") << "ARCO IRIS"
+                                                          << "";
+        QTest::newRow("active route without points") << "SANTA RITA"
+                                                     << "(104, 7, 1)";
+    }
+    void noRoutePointProposesNoName() {
+        QFETCH(QString, cliente);
+        QFETCH(QString, rota);
+        if (!rota.isEmpty())
+            exec(QStringLiteral("INSERT INTO ROTACLI (cdcli, cdrota, flativo) VALUES ") + rota);
+        auto* s = pesquisa(registro());
+        choose(s->cbTipo, QStringLiteral("RESTAURANTE"));
+        choose(s->cbCliente, cliente);
+        s->pbPesq->click();
+        QCOMPARE(nomes(*s->QueryCons), QStringList{"RESTAURANTE & CIA"});
+        QVERIFY(s->btnExpAutotrac->isEnabled());
+        files_->answer(QString());
+        s->btnExpAutotrac->click();
+        checkAll();
+        QCOMPARE(files_->requests().at(0).fileName, QStringLiteral("INFORME O NOME DO ARQUIVO"));
+        QCOMPARE(s->pbProgresso->maximum(), 0);
         QVERIFY(QDir(dir_->path()).isEmpty());
     }
 

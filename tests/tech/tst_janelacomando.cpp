@@ -279,6 +279,9 @@ private slots:
         QTest::addColumn<int>("filas");
         QTest::newRow("standard, nothing chosen")
             << "TfrmMonitEnviaCmdPadrao" << 48780 << "nada" << false << true << 0;
+        // A command listed without a name holds a key but shows no text: nothing is chosen.
+        QTest::newRow("standard, a command without a name")
+            << "TfrmMonitEnviaCmdPadrao" << 48780 << "sem nome" << false << true << 0;
         QTest::newRow("Omnilink, nothing chosen")
             << "TfrmMonitEnviaCmdOmnilink" << 37206 << "nada" << true << true << 0;
         QTest::newRow("Sascar, nothing chosen")
@@ -316,8 +319,15 @@ private slots:
         BancadaComando b(empresa, QStringLiteral(""));
         std::optional<test::ScriptedProcedure> semCodigo;
         QStringList caixas;
-        if (caso == QLatin1String("nada")) {
+        const bool nada = caso == QLatin1String("nada") || caso == QLatin1String("sem nome");
+        if (nada) {
             caixas << kNenhumComando;
+            if (caso == QLatin1String("sem nome")) {
+                b.base.exec(QStringLiteral(
+                    "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo, flSupervisor, "
+                    "flVisualizaCMDComposto, flSitBloqueio) VALUES (41, '', 0, 0, 0, NULL)"));
+                b.ofereceNoNivel(b.nivel, {41});
+            }
         } else if (caso == QLatin1String("horario")) {
             if (filas == 0)
                 caixas << perguntaForaHorario(QStringLiteral("Posição"));
@@ -347,9 +357,7 @@ private slots:
         // The questions are answered No; the notices offer OK alone.
         for (const QString& c : caixas)
             b.caixas.answer(
-                caso == QLatin1String("nada") || caso.startsWith(QLatin1String("codigo"))
-                    ? MsgButton::Ok
-                    : MsgButton::No,
+                nada || caso.startsWith(QLatin1String("codigo")) ? MsgButton::Ok : MsgButton::No,
                 c);
 
         bool fechou = false;
@@ -359,10 +367,16 @@ private slots:
                 BancadaComando::escolhe(j, QStringLiteral("Pos"));
                 QTest::keyClick(&j, Qt::Key_Escape);
             } else {
-                if (caso == QLatin1String("regra"))
+                if (caso == QLatin1String("regra")) {
                     BancadaComando::escolhe(j, QStringLiteral("Bloqueio V"));
-                else if (caso != QLatin1String("nada"))
+                } else if (caso == QLatin1String("sem nome")) {
+                    // The nameless command sorts first.
+                    QTest::keyClick(j.cmbCmd, Qt::Key_Down);
+                    QCOMPARE(j.cmbCmd->currentText(), QString());
+                    QCOMPARE(j.cmbCmd->keyValue().toInt(), 41);
+                } else if (!nada) {
                     BancadaComando::escolhe(j, QStringLiteral("Pos"));
+                }
                 BancadaComando::envia(j);
             }
             fechou = j.isClosed();
@@ -374,7 +388,7 @@ private slots:
         QCOMPARE(habilitado, botaoHabilitado);
         QCOMPARE(b.filaNova().size(), filas);
         QCOMPARE(retorno, std::optional<int>(filas));
-        if (caso == QLatin1String("nada"))
+        if (nada)
             QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Aviso"));
         if (caso.startsWith(QLatin1String("codigo")))
             QCOMPARE(b.caixas.shown().first().caption, QStringLiteral("Atenção!"));
