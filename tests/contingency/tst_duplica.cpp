@@ -735,6 +735,88 @@ private slots:
         confereCaixas();
     }
 
+    // Another source customer with no, one or two rules: the rule list and "Marcar" open only
+    // when rules come; none is ticked, so "C&onfirma" and "Desmarcar" wait for a tick.
+    void regrasDoCliente_data() {
+        QTest::addColumn<int>("regras");
+        QTest::addColumn<bool>("habilitadas");
+        QTest::newRow("nenhuma") << 0 << false;
+        QTest::newRow("uma") << 1 << true;
+        QTest::newRow("duas") << 2 << true;
+    }
+    void regrasDoCliente() {
+        QFETCH(int, regras);
+        QFETCH(bool, habilitadas);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (104, 'J', '44555666000190', 'TERRA NOVA')"));
+        exec(QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (104, 1)"));
+        for (int i = 0; i < regras; ++i)
+            exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                                "dsNomeRegra, vlIni, vlFim, flSituacao, CdOp) VALUES (%1, 104, "
+                                "'2026-03-01 00:00:00.000', 'TERRA %1', 0, 100, 1, 3)")
+                     .arg(41 + i));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            d.cmbCli->setKeyValue(104);
+            settle();
+            QCOMPARE(d.edtCdCli->text(), QStringLiteral("104"));
+            QCOMPARE(d.cmbRegrasCliente->count(), regras);
+            QCOMPARE(d.cmbRegrasCliente->checkedCount(), 0);
+            QCOMPARE(d.cmbRegrasCliente->isEnabled(), habilitadas);
+            QCOMPARE(d.btnMarcarTodas->isEnabled(), habilitadas);
+            QVERIFY(!d.btnDesmarcarRegras->isEnabled());
+            QVERIFY(!d.pbOk->isEnabled());
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        }));
+        confereCaixas();
+    }
+
+    // The quantity's arrows count from 0 and stop there.
+    void quantidadeNasSetas() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("SERIE"));
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("0"));
+            QTest::mouseClick(d.udQtdeRegrasMais, Qt::LeftButton);
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("1"));
+            QTest::mouseClick(d.udQtdeRegrasMenos, Qt::LeftButton);
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("0"));
+            QTest::mouseClick(d.udQtdeRegrasMenos, Qt::LeftButton);
+            QCOMPARE(d.edtQtdeRegras->text(), QStringLiteral("0"));
+            QTest::mouseClick(d.pbCancela, Qt::LeftButton);
+        }));
+        confereCaixas();
+    }
+
+    // Only the rows with a name go as the new rules' transporters: one registered without a
+    // name is listed by its code and left out of the call.
+    void transportadoraSemNome() {
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) "
+                           "VALUES (52, 'J', '33333333000133', '')"));
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCliTransp (CdGerRiscoCli, cdTransp, cdOpIncl, "
+                           "flSituacao) VALUES (11, 52, 3, 1)"));
+        gravaChamadas();
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        caixas_->answer(MsgButton::Yes, kPergunta);
+        QStringList codigos;
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            for (int r = 1; r < d.vsgTranspRegra->rows(); ++r)
+                codigos << d.vsgTranspRegra->cell(1, r);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+        }));
+        confereCaixas();
+        QVERIFY(codigos.contains(QStringLiteral("52")));
+        QCOMPARE(chamadas_.size(), 1);
+        QCOMPARE(argumento(chamadas_.first(), "pcdTransportadoras").toString(),
+                 QStringLiteral("50"));
+    }
+
     // The rule's transporters offered for the copies are its active links only.
     void transportadoresDaRegra() {
         exec(

@@ -1006,6 +1006,40 @@ private slots:
         confereCaixas();
     }
 
+    // A rule reached with the additional-parameters right: the AE block after minutes without a
+    // position is offered to tracked and to logistics rules, with its stored minutes; a rule
+    // with neither service has it disabled.
+    void bloqueioAENaCarga_data() {
+        QTest::addColumn<int>("rastr");
+        QTest::addColumn<int>("logistica");
+        QTest::addColumn<bool>("oferecido");
+        QTest::newRow("rastreamento") << 1 << 0 << true;
+        QTest::newRow("viagem logística") << 0 << 1 << true;
+        QTest::newRow("nenhum dos dois") << 0 << 0 << false;
+    }
+    void bloqueioAENaCarga() {
+        QFETCH(int, rastr);
+        QFETCH(int, logistica);
+        QFETCH(bool, oferecido);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flRastr = %1, flViagemLogistica = %2, "
+                            "flBloqAEVeicSemPosicionamento = 1, vlTempoSemPosicao = 30 WHERE "
+                            "cdGerRiscoCli = 11")
+                 .arg(rastr)
+                 .arg(logistica));
+        kdv::ListaDireitosAcesso() = todos20();
+        auto* w = abre(101);
+        QTest::mouseClick(w->pbProximo, Qt::LeftButton);
+        QCOMPARE(w->regraAtual(), 11);
+        QCOMPARE(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled(), oferecido);
+        QWidget* minutos = w->controle(QStringLiteral("vlTempoSemPosicao"));
+        QCOMPARE(minutos->isEnabled(), oferecido);
+        if (oferecido) {
+            QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isChecked());
+            QCOMPARE(qobject_cast<QLineEdit*>(minutos)->text(), QStringLiteral("30"));
+        }
+        confereCaixas();
+    }
+
     // A stand-in search result filters both rule queries to the listed rules; the buttons take
     // the filter off and put it back.
     void filtroPesquisa() {

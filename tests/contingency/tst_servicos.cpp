@@ -1278,6 +1278,65 @@ private slots:
         QCOMPARE(qt->text(), QStringLiteral("1"));
     }
 
+    // The save checks the position rate before the security group: with both failing the rate
+    // speaks, on the tracking tab's general page with the rate focused, and the group's warning
+    // never comes; with the rate accepted or not checked, the group's warning stops the save.
+    void taxaAntesDaSeguranca_data() {
+        QTest::addColumn<int>("rastr");
+        QTest::addColumn<int>("taxa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("aba");
+        const QString ppm = QStringLiteral("Valor PPM fora do intervalo permitdo!");
+        const QString grupo = kCabecalho + kMinTrava;
+        QTest::newRow("taxa 0") << 1 << 0 << ppm << QStringLiteral("Atenção!")
+                                << QStringLiteral("tsRastreamento");
+        QTest::newRow("taxa 32768")
+            << 1 << 32768 << ppm << QStringLiteral("Atenção!") << QStringLiteral("tsRastreamento");
+        QTest::newRow("taxa 1") << 1 << 1 << grupo << QStringLiteral("Atenção")
+                                << QStringLiteral("tsServicos");
+        QTest::newRow("taxa 0 sem rastreamento")
+            << 0 << 0 << grupo << QStringLiteral("Atenção") << QStringLiteral("tsServicos");
+    }
+    void taxaAntesDaSeguranca() {
+        QFETCH(int, rastr);
+        QFETCH(int, taxa);
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(QString, aba);
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        roda(w, {{"ckTrava", {}}, {"edtVlMinTrava", ""}});
+        edita(w, {{QStringLiteral("flRastr"), rastr},
+                  {QStringLiteral("cdTipoRastreamento"), 1},
+                  {QStringLiteral("vlIntervMonitBloq"), taxa}});
+        w->HabilitaAbasServicos();
+        settle();
+        auto* paginas = w->conteudoAba(QStringLiteral("tsRastreamento"))->findChild<QTabWidget*>();
+        QVERIFY(paginas);
+        paginas->setCurrentIndex(paginas->count() - 1);
+        w->pg->setCurrentIndex(0);
+        caixas_->answer(MsgButton::Ok, texto);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, legenda);
+        QVERIFY(!w->RegraSalva);
+        QCOMPARE(w->pg->currentWidget()->objectName(), aba);
+        if (aba == QLatin1String("tsRastreamento")) {
+            QCOMPARE(paginas->tabText(paginas->currentIndex()),
+                     QStringLiteral("Parâmetros gerais"));
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(),
+                     QStringLiteral("edtIntervMonitBloq"));
+        }
+        QCOMPARE(medidas(11), QList<QVariantList>{});
+        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM GerRiscoCli WHERE "
+                                      "cdGerRiscoCli = 11"))
+                     .toInt(),
+                 60);
+    }
+
     // A position rate the small-integer column cannot hold is refused where it is typed.
     void taxaPosicao() {
         auto* w = abre(101, 11);
