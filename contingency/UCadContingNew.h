@@ -315,6 +315,9 @@ private:
     // the list parts read, held while they are read.
     std::vector<QWidget*> controlesListas_;
     std::vector<std::pair<QWidget*, QCheckBox*>> controlesServicos_;
+    // Whether the service boxes and rights let the container be enabled (true for a container
+    // no service drives).
+    bool servicoPermite(const QWidget* w) const;
     std::vector<kdv::data::DataSet*> dadosListas_;
 
     QHash<QString, QWidget*> controles_;  // by column, lower case

@@ -412,7 +412,9 @@ void TfrmCadContingencia::HabilitaListas(bool ligado) {
         if (!w)
             continue;
         const bool direito = h.direito == kSemDireito || Direitos[h.direito];
-        habilitacao_->setEnabled(w, ligado && direito && (!h.precisaEdicao || Direitos.edicao));
+        // A tab that a service drives opens only while that service is on too.
+        habilitacao_->setEnabled(
+            w, ligado && direito && (!h.precisaEdicao || Direitos.edicao) && servicoPermite(w));
     }
     for (auto& [registro, parte] : partes_)
         parte->habilita(*this, Direitos, ligado);
@@ -429,17 +431,25 @@ void TfrmCadContingencia::HabilitaAbasServicos() {
         return;
     }
     pbExclui->setEnabled(PermiteExcluir);
-    for (size_t i = 0; i < std::size(kHabilitaServicos); ++i) {
-        const HabilitacaoServico& h = kHabilitaServicos[i];
-        const auto [w, servico] = controlesServicos_[i];
+    for (const auto& [w, servico] : controlesServicos_) {
         if (!w)
             continue;
         // After a move, the tabs not shown take their state when shown.
-        habilitacao_->setEnabled(
-            w, servico && servico->isChecked() && (h.direito == kSemDireito || Direitos[h.direito]),
-            fimDeMovimento_ ? When::PageShown : When::Now);
+        habilitacao_->setEnabled(w, servicoPermite(w),
+                                 fimDeMovimento_ ? When::PageShown : When::Now);
     }
     AtualizaAvisosAbas();
+}
+
+bool TfrmCadContingencia::servicoPermite(const QWidget* w) const {
+    for (size_t i = 0; i < std::size(kHabilitaServicos); ++i) {
+        const auto [controle, servico] = controlesServicos_[i];
+        if (controle != w)
+            continue;
+        const Direito direito = kHabilitaServicos[i].direito;
+        return servico && servico->isChecked() && (direito == kSemDireito || Direitos[direito]);
+    }
+    return true;
 }
 
 void TfrmCadContingencia::AtualizaAvisosAbas() {

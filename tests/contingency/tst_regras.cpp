@@ -726,8 +726,9 @@ private slots:
         QFETCH(QString, valor);
         QFETCH(int, indice);
         regra(40, 103, "2026-05-01", "TECNOLOGIA", 1,
-              QStringLiteral("flBloqueiaVeicPossuiIE, flPermiteEnvioCMD, flExigeVeicPossuiIE"),
-              valor + QStringLiteral(", ") + valor + QStringLiteral(", 1"));
+              QStringLiteral("flBloqueiaVeicPossuiIE, flPermiteEnvioCMD, flExigeVeicPossuiIE, "
+                             "flRastr"),
+              valor + QStringLiteral(", ") + valor + QStringLiteral(", 1, 1"));
         auto* w = abre(103);
         QCOMPARE(w->cmbBloqueiaVeicPossuiIE->currentIndex(), indice);
         QCOMPARE(w->cmbPermiteEnvioCMD->currentIndex(), indice);
@@ -1095,6 +1096,8 @@ private slots:
     }
     void filtrosEntrada() {
         QFETCH(QString, coluna);
+        // Tracked rules: the tracking tab's fields are open to the keys.
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1 WHERE CdCli = 101"));
         auto* w = abre(101);
         auto* e = qobject_cast<QLineEdit*>(w->controle(coluna));
         QVERIFY(e);

@@ -729,6 +729,75 @@ private slots:
         QCOMPARE(aviso->text(), texto);
     }
 
+    // The first rule loaded by choosing a validity date, and each rule chosen after it in the
+    // rules combo, set the service tabs: a tab whose service is off is disabled with its notice,
+    // one whose service is on is enabled without it, whatever tab was shown before.
+    void avisosAoEscolher_data() {
+        avisos_data();
+        QTest::newRow("Comboio") << "tsComboio"
+                                 << "flComboio"
+                                 << QStringLiteral(
+                                        "Os campos estão desabilitados pois o serviço (Comboio) "
+                                        "não está selecionado.");
+    }
+
+    void avisosAoEscolher() {
+        QFETCH(QString, aba);
+        QFETCH(QString, servico);
+        QFETCH(QString, texto);
+        // A second, earlier date for customer 102: the window opens with no rule and the
+        // operator picks it. Its rules, by name: every service off, then the one service on.
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, "
+            "flSituacao, vlIni, vlFim, flRota, flRastr, flMonitFone, flViagemLogistica, "
+            "flComboio, flTipoSeguro, CdOp) VALUES (201, 102, '2026-02-01 00:00:00.000', "
+            "'DESLIGADA', 1, 0, 1000, 0, 0, 0, 0, 0, 0, 3), (202, 102, "
+            "'2026-02-01 00:00:00.000', 'LIGADA', 1, 0, 1000, 0, 0, 0, 0, 0, 0, 3)"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET %1 = 1 WHERE cdGerRiscoCli = 202").arg(servico));
+        // Both on a route: the stretch tabs open.
+        exec(QStringLiteral("INSERT INTO rota (cdRota, dsRota) VALUES (1, 'ROTA')"));
+        exec(QStringLiteral(
+            "INSERT INTO RotaGerRiscoCli (cdGerRiscoCli, cdRota) VALUES (201, 1), (202, 1)"));
+        auto* w = abre(102, 0);
+        QCOMPARE(w->cmbData->currentIndex(), -1);
+        auto* pg = em<QTabWidget>(w, "pg");
+        auto* conteudo = em<QWidget>(w, QStringLiteral("pn") + aba.mid(2));
+        auto* aviso = em<QLabel>(w, QStringLiteral("lblAviso") + aba.mid(2));
+        const auto confere = [&](int regra, bool ligado) {
+            QCOMPARE(w->regraAtual(), regra);
+            // The tab shown as the operator's click shows it, then the first one again.
+            pg->setCurrentWidget(em<QWidget>(w, aba));
+            settle();
+            QCOMPARE(conteudo->isEnabled(), ligado);
+            QCOMPARE(aviso->isHidden(), ligado);
+            QCOMPARE(aviso->text(), ligado ? QString() : texto);
+            pg->setCurrentIndex(0);
+            settle();
+        };
+        // The date first in the list, chosen from the keyboard.
+        w->cmbData->setFocus();
+        QTest::keyClick(w->cmbData, Qt::Key_Down);
+        settle();
+        QCOMPARE(w->cmbData->currentText(), QStringLiteral("01/02/2026"));
+        confere(201, false);
+        if (QTest::currentTestFailed())
+            return;
+        // The other rule of the date, then back, in the rules combo.
+        w->cmbRegrasDaVigencia->setFocus();
+        QTest::keyClick(w->cmbRegrasDaVigencia, Qt::Key_Down);
+        settle();
+        confere(202, true);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(w->cmbRegrasDaVigencia, Qt::Key_Up);
+        settle();
+        confere(201, false);
+        if (QTest::currentTestFailed())
+            return;
+        confereCaixas();
+    }
+
     // Showing "Parâmetros Adicionais" offers the temperature request to tracked and logistics
     // rules only.
     void temperatura() {
