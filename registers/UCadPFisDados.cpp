@@ -214,8 +214,8 @@ void TfrmCadPFis::mostraFoto() {
         foto_.scaled(imFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+// The validated names' state is placed again by the open's handler.
 void TfrmCadPFis::reabreConsulta() {
-    HabilitaNomesValidados();
     kdv::SelectSQL(*qConsulta, kSelectConsulta,
                    {{kCodigo, QueryPri->isEmpty() ? -1 : codigoPessoa()}});
 }
@@ -241,7 +241,9 @@ int TfrmCadPFis::codigoPessoa() const {
     return f && !f->isNull() ? int(f->asInteger()) : 0;
 }
 
+// One reading: the buttons and the modified flag are settled once, at its end.
 void TfrmCadPFis::LocalizaPorCPF(const QString& cpf) {
+    const PendingGroup::Leitura leitura(*Pendencias);
     tbPesq->LimpaCliente();
     int codigo = -6666;
     if (kdv::SelectSQL(*qLocalizaCPF, kLocalizaCPF, {{QStringLiteral("cpf"), cpf}}) &&

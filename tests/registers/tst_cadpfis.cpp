@@ -470,6 +470,25 @@ private slots:
         QVERIFY(w->Modificado);
     }
 
+    // Each lookup leaves the buttons and the modified flag as the person read: a new CPF waits
+    // to be saved, a person on file has nothing pending.
+    void botoesDeCadaPessoaLida() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        const auto confere = [&](bool pendente, const char* quando) {
+            QVERIFY2(w->Modificado == pendente, quando);
+            QVERIFY2(w->pbSalva->isEnabled() == pendente, quando);
+            QVERIFY2(w->pbExclui->isEnabled() == pendente, quando);
+            QVERIFY2(w->pbNovo->isEnabled() == !pendente, quando);
+        };
+        confere(false, "pessoa 10");
+        w->LocalizaPorCPF(kCpfLivre);
+        confere(true, "CPF livre");
+        w->LocalizaPorCPF(kCpfPessoa10);
+        confere(false, "pessoa 10 de novo");
+        w->LocalizaPorCPF(kCpfLivre);
+        confere(true, "CPF livre de novo");
+    }
+
     // The pending-changes question's Yes runs the Save button's checks; a refusal answers like
     // Cancel: the search does not go on and the change is still there.
     void perguntaPendenteSimRodaAsChecagens() {
