@@ -506,6 +506,9 @@ private slots:
         QTest::newRow("Viagem to Monitoração")
             << 5 << 2 << "NRPLACAVEIC" << QVariant("XYZ9K88") << "15|~|~|XYZ9K88"
             << "edPlaca";
+        QTest::newRow("Monitoração to Viagem")
+            << 6 << 1 << "CDVIAG" << QVariant(601) << "10|~|601|~"
+            << "edViag";
         QTest::newRow("Regra GR to Cliente") << 4 << 3 << "" << QVariant() << "20|~|~|~"
                                              << "";
         QTest::newRow("Viagem to Genérico") << 5 << 4 << "" << QVariant() << "25|~|~|~"
