@@ -292,8 +292,10 @@ DescricaoSubCadastro tiposOperacao() {
             "Configurações 'de\\para' da operação do documento exportadas com sucesso!"),
         .falha = QStringLiteral(
             "Falha ao exportar as configurações 'de\\para' da operação do documento!")};
-    d.filtroExportacao = QStringLiteral("Arquivos Excel|*.xls");
-    d.extensaoExportacao = QStringLiteral("xls");
+    // The DDR list's dialog: the exporter writes the current workbook format, so the name the
+    // operator is offered must say so, or Excel warns that the file does not match its name.
+    d.filtroExportacao = QStringLiteral("Arquivos Excel|*.xlsx");
+    d.extensaoExportacao = QStringLiteral("xlsx");
     d.botoes = {
         .adiciona = QStringLiteral("Adiciona configuração ''de\\para'' da operação do documento"),
         .remove = QStringLiteral("Excluir configuração ''de\\para'' da operação do documento"),

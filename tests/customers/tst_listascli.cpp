@@ -766,7 +766,7 @@ private slots:
         // Export: asked, file chosen, announced.
         kdv::test::ScriptedFileChooser arquivos;
         QTemporaryDir pasta;
-        const QString arquivo = pasta.filePath(QStringLiteral("deppara.xls"));
+        const QString arquivo = pasta.filePath(QStringLiteral("deppara.xlsx"));
         a.caixas->answer(MsgButton::No, QStringLiteral("Confirma a exportação das configurações "
                                                        "'de\\para' da operação do documento "
                                                        "para o Excel?"));
@@ -780,6 +780,15 @@ private slots:
         clica(s->pbExporta());
         QVERIFY(QFile::exists(arquivo));
         QCOMPARE(a.caixas->shown().last().caption, QStringLiteral("Exportação"));
+        // The dialog offers the workbook format the file is written in (as the DDR list's does):
+        // a name typed without extension ends in ".xlsx", and the file is such a workbook (a zip).
+        QCOMPARE(arquivos.requests().size(), 1);
+        QCOMPARE(arquivos.requests().last().defaultSuffix, QStringLiteral("xlsx"));
+        QCOMPARE(arquivos.requests().last().filters.value(0).patterns,
+                 QStringList{QStringLiteral("*.xlsx")});
+        QFile planilha(arquivo);
+        QVERIFY(planilha.open(QIODevice::ReadOnly));
+        QCOMPARE(planilha.read(2), QByteArray("PK"));
 
         // Delete, then the empty list's warnings.
         for (int i = 0; i < 2; ++i) {
