@@ -107,13 +107,11 @@ public:
                 pbCancela_->setEnabled(true);
             }
         });
-        // Leaving a changed row asks first; the list is read again either way.
+        // Leaving a changed row asks first, as a click on one of its cells does.
         grade_->setRowChangeVeto([this] {
             if (!alterando())
                 return true;
-            if (pergunta("Salvar", "Deseja salvar esta alteração?"))
-                GravaNomenclatura();
-            descarta();
+            perguntaSalvarAlteracao();
             return false;
         });
         QObject::connect(grade_, &QAbstractItemView::clicked, pagina, [this] { celulaClicada(); });
@@ -217,8 +215,13 @@ private:
             return;
         pbExclui_->setEnabled(
             termos_->fieldByName(QStringLiteral("cdNomenclaturaCli")).asInteger() > 0);
-        if (!alterando())
-            return;
+        if (alterando())
+            perguntaSalvarAlteracao();
+    }
+
+    // Yes writes the row and reads the list again, so the grid shows what is stored (and the
+    // customer term a new wording got); No drops the change. Nothing stays pending either way.
+    void perguntaSalvarAlteracao() {
         if (pergunta("Salvar", "Deseja salvar esta alteração?")) {
             GravaNomenclatura();
             carregaTermos();

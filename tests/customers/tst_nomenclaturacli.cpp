@@ -126,6 +126,41 @@ private slots:
         QCOMPARE(a.caixas->pending(), 0);
     }
 
+    // Moving to another row with a change pending asks first. Yes writes the row and reads the
+    // list again: the row shows the stored wording and holds its new customer term, so "Excluir"
+    // serves it at once. No discards the change and turns "Salvar" off.
+    void deixaLinhaAlterada_data() {
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("Sim") << true;
+        QTest::newRow("Não") << false;
+    }
+    void deixaLinhaAlterada() {
+        QFETCH(bool, grava);
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Motorista"), QStringLiteral("Condutor"));
+        a.caixas->answer(grava ? MsgButton::Yes : MsgButton::No,
+                         ExpectedBox{.text = QStringLiteral("Deseja salvar esta alteração?"),
+                                     .caption = QStringLiteral("Salvar"),
+                                     .buttons = MsgButton::Yes | MsgButton::No});
+        if (grava)
+            a.caixas->answer(MsgButton::Ok);  // the procedure's answer
+        a.clicaCelula(a.linha(QStringLiteral("Viagem")), 1);
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        QCOMPARE(a.guardada(2), grava ? QStringLiteral("Condutor") : QString());
+        const int r = a.linha(QStringLiteral("Motorista"));
+        QCOMPARE(a.grade()->model()->index(r, 1).data().toString(),
+                 grava ? QStringLiteral("Condutor") : QString());
+        QCOMPARE(a.grade()->model()->index(a.linha(QStringLiteral("Viagem")), 1).data().toString(),
+                 QStringLiteral("Entrega"));
+        QVERIFY(!a.botao("pbSalvaNomenclatura")->isEnabled());
+        QVERIFY(!a.botao("pbCancelaNomenclatura")->isEnabled());
+        a.clicaCelula(r, 0);
+        QCOMPARE(a.botao("pbExcluiNomenclatura")->isEnabled(), grava);
+        QCOMPARE(a.caixas->shown().size(), grava ? 2 : 1);
+    }
+
     // Insert, change and delete, each answer shown, each in the history.
     void gravaEHistorico() {
         Ambiente a;
