@@ -141,11 +141,13 @@ bool TfrmCadPFis::SalvaRegistro(bool perguntar) {
 // The person, its PF row with the status-log row, the licence, the lists, the audit row and the
 // validated names: all written, or none. On a failure everything stays pending.
 bool TfrmCadPFis::gravaPessoa(bool& nomesGravados) {
-    kdv::registers::SaveTransaction unidade(banco());
-    if (!PostRegistro())
-        return false;
-    const bool nomes = TemDireitoNomesValidados && PendingGroup::pendente(*qConsulta);
+    bool nomes = false;
+    // Opening the transaction fails too while another workstation holds the write lock.
     try {
+        kdv::registers::SaveTransaction unidade(banco());
+        if (!PostRegistro())
+            return false;
+        nomes = TemDireitoNomesValidados && PendingGroup::pendente(*qConsulta);
         if (nomes)
             GravaConsultasValidadas();
         unidade.commit();

@@ -72,16 +72,15 @@ bool TfrmCadVeic::SalvaRegistro(bool perguntar) {
         return false;
     if (!ConfereSalvamento(perguntar))
         return false;
-    {
+    // Opening the transaction fails too while another workstation holds the write lock.
+    try {
         kdv::registers::SaveTransaction unidade(banco());
         if (!PostRegistro())
             return false;
-        try {
-            unidade.commit();
-        } catch (const std::exception& e) {
-            kdv::MostraErroBanco(e);
-            return false;
-        }
+        unidade.commit();
+    } catch (const std::exception& e) {
+        kdv::MostraErroBanco(e);
+        return false;
     }
     Pendencias->aceita(PendingGroup::Escrita::NaTransacao);
     Pendencias->aceita(PendingGroup::Escrita::Propria);

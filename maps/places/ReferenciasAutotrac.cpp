@@ -20,8 +20,13 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSep = QStringLiteral("   ");  // the blanks between the elements of a line
 
-// Entities for what the replacements leave that XML cannot hold as text.
+// Entities for what the replacements leave that XML cannot hold as text. A control character
+// of a stored text becomes a blank: XML text cannot hold most of them, and a line break would
+// split the one-line element.
 QString xml(QString valor) {
+    for (QChar& c : valor)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
     valor.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     valor.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     valor.replace(QLatin1Char('>'), QLatin1String("&gt;"));

@@ -1,7 +1,7 @@
 // Saving a contingency rule: the checks of "&Salvar", the post's own checks and key, the writes
-// in one transaction (row, tracking notice, list steps), new rule and delete, the running window
-// and the forbidden-commands dialog. Offscreen, on the embedded engine, with scripted boxes and
-// dialogs and the program clock held by the test.
+// in one transaction (row, tracking notice, list steps; another workstation's write lock), new
+// rule and delete, the running window and the forbidden-commands dialog. Offscreen, on the
+// embedded engine, with scripted boxes and dialogs and the program clock held by the test.
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +34,7 @@
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SecondWorkstation.h"
 #include "tests/support/TempInstallation.h"
 #include "tests/support/WrittenRows.h"
 
@@ -50,6 +51,10 @@ QDateTime hora(int h, int m) {
 }
 
 using Valores = QList<QPair<QString, QVariant>>;
+
+// The server's words for a write lock held past the lock time-out; no rule of the database
+// error table matches them, so the box shows them as they are.
+const QString kTempoDeBloqueio = QStringLiteral("Lock request time out period exceeded.");
 
 }  // namespace
 
@@ -957,6 +962,63 @@ private slots:
                  QVariant(QStringLiteral("ALFA 2")));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 1);
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 2);
+    }
+
+    // Another workstation holds the database's write lock past the lock time-out: the operator
+    // is told in the database's information box, neither the rule, its products, its audit rows
+    // nor the tracking team's notice are written, what was typed stays, and the same save goes
+    // through once the lock is gone.
+    void travaDeOutraEstacao() {
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1, flRastr = 1 WHERE "
+                           "cdGerRiscoCli = 11"));
+        exec(
+            QStringLiteral("INSERT INTO Produtos (cdProd, dsProd) VALUES (1, 'TV'), (2, 'SOM "
+                           "ALTO')"));
+        const int auditoria = valor(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")).toInt();
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("dsNomeRegra"), QStringLiteral("ALFA 2")}});
+        produtos(w, {{QStringLiteral("TV"), 1}, {QStringLiteral("SOM ALTO"), 2}});
+        exec(QStringLiteral("SET LOCK_TIMEOUT 100"));
+        kdv::test::SecondWorkstation outra(*db_);
+        outra.exec(QStringLiteral("BEGIN TRANSACTION"));
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        // The post's audit row, written before the transaction, fails first.
+        caixas_->answer(MsgButton::Ok, kTempoDeBloqueio);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Não foi possível gravar log! "));
+        caixas_->answer(MsgButton::Ok, kTempoDeBloqueio);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        outra.exec(QStringLiteral("ROLLBACK"));
+        QVERIFY(!kdv::db::Connection::named(QStringLiteral("db")).inTransaction());
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA")));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM GerRiscoCliProd")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")).toInt(), auditoria);
+        QVERIFY(!w->RegraSalva);
+        QVERIFY(w->GetModificado());
+        QCOMPARE(w->edtDsNomeRegra->text(), QStringLiteral("ALFA 2"));
+        QCOMPARE(nomes(w->sgDst), (QStringList{QStringLiteral("TV"), QStringLiteral("SOM ALTO")}));
+
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        w->pbSalvaClick();
+        settle();
+        confereCaixas();
+        QVERIFY(w->RegraSalva);
+        QCOMPARE(valor(QStringLiteral("SELECT dsNomeRegra FROM GerRiscoCli WHERE cdGerRiscoCli = "
+                                      "11")),
+                 QVariant(QStringLiteral("ALFA 2")));
+        QCOMPARE(db_->rows(QStringLiteral("SELECT cdProd FROM GerRiscoCliProd WHERE "
+                                          "cdGerRiscoCli = 11 ORDER BY cdProd")),
+                 (QList<QVariantList>{{1}, {2}}));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EnvioEmail")).toInt(), 1);
+        QVERIFY(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")).toInt() > auditoria);
     }
 
     // A new rule: without any date the server's date is taken; with dates, one must be shown.

@@ -1,7 +1,7 @@
 // The customer's save driven as the operator drives it: "Salvar", "Excluir" and the situation's
 // pop-up menu, with scripted boxes, offscreen on the embedded engine. Checks, the rows written
 // (person, side row, customer, roles, monitorings and their notes, insurer, driving profile),
-// all or nothing, delete and reactivation.
+// all or nothing (also under another workstation's write lock), delete and reactivation.
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +36,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/SecondWorkstation.h"
 #include "tests/support/TempInstallation.h"
 #include "tests/support/WrittenRows.h"
 
@@ -56,6 +57,9 @@ void settle() {
 }
 
 const QString kAltera = QStringLiteral("Confirma ALTERAÇÃO?");
+// The server's words for a write lock held past the lock time-out; no rule of the database
+// error table matches them, so the box shows them as they are.
+const QString kTempoDeBloqueio = QStringLiteral("Lock request time out period exceeded.");
 const QString kPPM = QStringLiteral("Valor PPM fora do intervalo permitdo!");
 const kdv::test::ExpectedBox kReativar{.text = QStringLiteral("Deseja reativar este cliente?"),
                                        .icon = MsgIcon::Question,
@@ -146,6 +150,67 @@ class TestSalvaCli : public QObject {
         QTest::keyClicks(e, texto);
         kdv::controls::ExitCheck::of(e)->run();
         settle();
+    }
+
+    // Customer 101 changed in every table its save writes: its phone (person), the end of its
+    // monitoring hours (customer row, its monitorings and their notes, rule 9), the insurer
+    // (customer row and rule 9), the PPM and the shipper role.
+    TfrmCadCliente* alteraEmTudo() {
+        propagacaoFixture();
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, cdSeg) VALUES (9, 101, "
+                           "141)"));
+        auto* w = abre();
+        w->QueryPri->edit();
+        w->QueryPri->fieldByName(QStringLiteral("nrFone1")).setValue(QStringLiteral("55556666"));
+        clica(w->ckEmbarcador);
+        edita(w, {{QStringLiteral("dtRodarFimCli"), hora(19, 0)},
+                  {QStringLiteral("cdSeg"), 142},
+                  {QStringLiteral("vlIntervMonitBloq"), 20}});
+        return w;
+    }
+
+    // After a failed save of alteraEmTudo: every table as it was, the window still modified.
+    void confereNadaGravado(TfrmCadCliente* w) const {
+        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM CADASTROPFJ WHERE CdPFJ = 101")),
+                 QVariant(QStringLiteral("33334444")));
+        confereInteiros(QStringLiteral("SELECT vlIntervMonitBloq, cdSeg FROM CLIENTE WHERE "
+                                       "cdcli = 101"),
+                        {10, 141});
+        QCOMPARE(valor(QStringLiteral("SELECT dtRodarFimCli FROM CLIENTE WHERE cdcli = 101"))
+                     .toDateTime()
+                     .time(),
+                 QTime(18, 0));
+        QVERIFY(
+            valor(QStringLiteral("SELECT dtRodarFim FROM MONITORACAO WHERE cdMonit = 1")).isNull());
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 0);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 0);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 9")).toInt(),
+            141);
+        QVERIFY(valor(QStringLiteral("SELECT DtAlter FROM PJ WHERE cdpfj = 101")).isNull());
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+    }
+
+    // After the save of alteraEmTudo went through: every change in its table.
+    void confereTudoGravado(TfrmCadCliente* w) const {
+        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM CADASTROPFJ WHERE CdPFJ = 101")),
+                 QVariant(QStringLiteral("55556666")));
+        confereInteiros(QStringLiteral("SELECT vlIntervMonitBloq, cdSeg FROM CLIENTE WHERE "
+                                       "cdcli = 101"),
+                        {20, 142});
+        QCOMPARE(valor(QStringLiteral("SELECT dtRodarFimCli FROM CLIENTE WHERE cdcli = 101"))
+                     .toDateTime()
+                     .time(),
+                 QTime(19, 0));
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 3);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 1);
+        QCOMPARE(
+            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 9")).toInt(),
+            142);
+        QVERIFY(!valor(QStringLiteral("SELECT DtAlter FROM PJ WHERE cdpfj = 101")).isNull());
+        QVERIFY(!w->Modificado);
     }
 
 private slots:
@@ -1159,61 +1224,55 @@ private slots:
     // A failure after the person row leaves no row of the save written and the window with its
     // changes; the same save succeeds once the failure is gone.
     void tudoOuNada() {
-        propagacaoFixture();
         QCOMPARE(db_->execNative(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON "
                                                 "MONITCHECKPOINT BEGIN SELECT RAISE(ABORT, "
                                                 "'nota recusada'); END")),
                  QString());
-        auto* w = abre();
-        w->QueryPri->edit();
-        w->QueryPri->fieldByName(QStringLiteral("nrFone1")).setValue(QStringLiteral("55556666"));
-        clica(w->ckEmbarcador);
-        edita(w, {{QStringLiteral("dtRodarFimCli"), hora(19, 0)},
-                  {QStringLiteral("cdSeg"), 142},
-                  {QStringLiteral("vlIntervMonitBloq"), 20}});
-        exec(
-            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, cdSeg) VALUES (9, 101, "
-                           "141)"));
+        auto* w = alteraEmTudo();
         caixas_->answer(MsgButton::Yes, kAltera);
         caixas_->answerAllWithDefault(true);
         salvar(w);
         caixas_->answerAllWithDefault(false);
         QVERIFY(caixas_->texts().join(QLatin1Char('|')).contains(QStringLiteral("nota recusada")));
-        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM CADASTROPFJ WHERE CdPFJ = 101")),
-                 QVariant(QStringLiteral("33334444")));
-        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
-                     .toInt(),
-                 10);
-        QCOMPARE(valor(QStringLiteral("SELECT dtRodarFimCli FROM CLIENTE WHERE cdcli = 101"))
-                     .toDateTime()
-                     .time(),
-                 QTime(18, 0));
-        QVERIFY(
-            valor(QStringLiteral("SELECT dtRodarFim FROM MONITORACAO WHERE cdMonit = 1")).isNull());
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 0);
-        QCOMPARE(
-            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 9")).toInt(),
-            141);
-        QVERIFY(valor(QStringLiteral("SELECT DtAlter FROM PJ WHERE cdpfj = 101")).isNull());
-        QVERIFY(w->Modificado);
-        QVERIFY(w->pbSalva->isEnabled());
+        confereNadaGravado(w);
 
         QCOMPARE(db_->execNative(QStringLiteral("DROP TRIGGER falha")), QString());
         caixas_->clear();
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
         CONFERE_CAIXAS();
-        QCOMPARE(valor(QStringLiteral("SELECT nrFone1 FROM CADASTROPFJ WHERE CdPFJ = 101")),
-                 QVariant(QStringLiteral("55556666")));
-        QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
-                     .toInt(),
-                 20);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MONITCHECKPOINT")).toInt(), 3);
-        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 1);
-        QCOMPARE(
-            valor(QStringLiteral("SELECT cdSeg FROM GerRiscoCli WHERE cdGerRiscoCli = 9")).toInt(),
-            142);
-        QVERIFY(!w->Modificado);
+        confereTudoGravado(w);
+    }
+
+    // Another workstation holds the database's write lock past the lock time-out: the operator
+    // is told in the database's information box, none of the tables the save writes changes,
+    // the typed values stay, and the same save goes through once the lock is gone.
+    void travaDeOutraEstacao() {
+        auto* w = alteraEmTudo();
+        exec(QStringLiteral("SET LOCK_TIMEOUT 100"));
+        kdv::test::SecondWorkstation outra(*db_);
+        outra.exec(QStringLiteral("BEGIN TRANSACTION"));
+        caixas_->answer(MsgButton::Yes, kAltera);
+        caixas_->answer(MsgButton::Ok, kTempoDeBloqueio);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+        QCOMPARE(caixas_->shown().last().icon, MsgIcon::Information);
+        outra.exec(QStringLiteral("ROLLBACK"));
+        QVERIFY(!kdv::db::Connection::named(QStringLiteral("db")).inTransaction());
+        confereNadaGravado(w);
+        // what the operator typed is still there to be saved
+        QVERIFY(w->ckEmbarcador->isChecked());
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("nrFone1")).asString(),
+                 QStringLiteral("55556666"));
+        QCOMPARE(w->QueryCli->fieldByName(QStringLiteral("vlIntervMonitBloq")).asInteger(), 20);
+        QCOMPARE(w->QueryCli->fieldByName(QStringLiteral("cdSeg")).asInteger(), 142);
+
+        caixas_->clear();
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        confereTudoGravado(w);
     }
 
     // A profile that cannot be stored shows its message and leaves the save unwritten.

@@ -630,6 +630,36 @@ private slots:
                                "CIA"));
     }
 
+    // Stored texts holding markup or control characters: both files stay well-formed with one
+    // line per element, the markup reads back as the text it is and each control character as a
+    // blank.
+    void markupAndControlCharacters() {
+        kdv::maps::PontoAutotrac p;
+        p.nome = QStringLiteral(
+            "<b>POSTO</b>\tA\r\nB\x1b"
+            "C");
+        p.tipo = QStringLiteral("<i>TIPO</i>\n");
+        p.cidade = QStringLiteral("CAMPINAS") + QChar(0) + QStringLiteral("X");
+        p.endereco = QStringLiteral("RUA \"A\" 'B'\x7f");
+        const auto a = kdv::maps::montaArquivosAutotrac({p}, OrigemAutotrac::Cadastro);
+        for (const QByteArray& arquivo : {a.referencias, a.classes}) {
+            QCOMPARE(arquivo.count('\n'), arquivo.count("\r\n"));
+            QCOMPARE(arquivo.count('\r'), arquivo.count("\r\n"));
+            for (const char c : arquivo)
+                QVERIFY2(uchar(c) >= 0x20 || c == '\r' || c == '\n',
+                         qPrintable(QString::number(c)));
+        }
+        QCOMPARE(a.referencias.count("\r\n"), 6);
+        QCOMPARE(elementos(a.referencias, QStringLiteral("ReferenceName")),
+                 QStringList{"<b>POSTO</b> A  B C"});
+        QCOMPARE(elementos(a.referencias, QStringLiteral("ReferenceClassName")),
+                 QStringList{"<i>TIPO</i> "});
+        QCOMPARE(elementos(a.referencias, QStringLiteral("Value")),
+                 (QStringList{"CAMPINAS X", "RUA \"A\" 'B'\x7f", ""}));
+        QCOMPARE(elementos(a.classes, QStringLiteral("ReferenceClassName")),
+                 QStringList{"<i>TIPO</i> "});
+    }
+
     // Only active customers that use the point through a route's stop or their own list, by
     // name; the point's other users and inactive customers are not listed.
     void customersOfAPoint() {

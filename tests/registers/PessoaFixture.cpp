@@ -1,5 +1,6 @@
 #include "tests/registers/PessoaFixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedFiles.h"
+#include "tests/support/SecondWorkstation.h"
 #include "tests/support/TempInstallation.h"
 #include "tests/support/WrittenRows.h"
 
@@ -164,6 +166,23 @@ void PessoaFixture::confereCaixas() {
         qWarning() << "unexpected boxes:" << caixas_->unexpected();
     QCOMPARE(caixas_->unexpected(), QStringList());
     QCOMPARE(caixas_->pending(), 0);
+}
+
+void PessoaFixture::salvaSobTrava(QAbstractButton* salvar, const QString& pergunta) {
+    // The server's words; no rule of the database error table matches them.
+    const QString bloqueio = QStringLiteral("Lock request time out period exceeded.");
+    executa(QStringLiteral("SET LOCK_TIMEOUT 100"));
+    SecondWorkstation outra(db::Connection::named(QStringLiteral("db")).connectionString());
+    outra.exec(QStringLiteral("BEGIN TRANSACTION"));
+    caixas_->answer(ui::MsgButton::Yes, pergunta);
+    caixas_->answer(ui::MsgButton::Ok, bloqueio);
+    salvar->click();
+    assenta();
+    outra.exec(QStringLiteral("ROLLBACK"));
+    confereCaixas();
+    QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação do Banco de Dados"));
+    QCOMPARE(caixas_->shown().last().icon, ui::MsgIcon::Information);
+    QVERIFY(!db::Connection::named(QStringLiteral("db")).inTransaction());
 }
 
 QString PessoaFixture::comColunas(const RowKind& kind, const QString& linha,

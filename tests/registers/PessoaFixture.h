@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 
+class QAbstractButton;
 class QLineEdit;
 class QMdiArea;
 class QTemporaryDir;
@@ -58,6 +59,10 @@ protected:
     static void assenta();
     // Every box answered as scripted, and none left over.
     void confereCaixas();
+    // The save button clicked while another workstation holds the database's write lock past
+    // the lock time-out (the lock is let go afterwards): the question answered Yes, then only
+    // the database's information box with the server's words.
+    void salvaSobTrava(QAbstractButton* salvar, const QString& pergunta);
 
     std::unique_ptr<TempInstallation> inst_;
     std::unique_ptr<QTemporaryDir> dados_;

@@ -1,6 +1,7 @@
 // The person register through its buttons on the demo installation: the CPF field's exit, the
 // save of a new and of an existing person, its status-log rows, a failure half-way, the key
-// generator's failure, the pending-changes question and the licence-number error.
+// generator's failure, another workstation's write lock, the pending-changes question and the
+// licence-number error.
 
 #include <QApplication>
 #include <QComboBox>
@@ -443,6 +444,34 @@ private slots:
             linhas(QStringLiteral("SELECT flOperacao FROM LOG_TARV"));
         QCOMPARE(auditoria.size(), 1);
         QCOMPARE(auditoria[0][0].toString(), QStringLiteral("I"));
+    }
+
+    // Another workstation holds the database's write lock past the lock time-out: the
+    // operator is told in the database's information box, nothing of the person is written,
+    // what was typed stays, and the same save goes through once the lock is gone.
+    void travaDeOutraEstacao() {
+        TfrmCadPFis* w = novaPessoa();
+        digita(w->dfNrCNH, QStringLiteral("98765432100"));
+        salvaSobTrava(w->pbSalva, QStringLiteral("Confirma INCLUSÃO?"));
+        for (const char* tabela : {"CADASTROPFJ WHERE CdPFJ > 40000", "PF WHERE CdPFJ > 40000",
+                                   "MOTORISTA WHERE CdMot > 40000", "LOG_TARV", "log_korvid"})
+            QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela)), 0);
+        QCOMPARE(w->dfNome->text(), QStringLiteral("PAULO TEIXEIRA"));
+        QCOMPARE(w->dfNrCNH->text(), QStringLiteral("98765432100"));
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+
+        salva(w, QStringLiteral("Confirma INCLUSÃO?"));
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT dsNome FROM CADASTROPFJ WHERE CdPFJ = 40001")),
+                 QVariant(QStringLiteral("PAULO TEIXEIRA")));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM PF WHERE CdPFJ = 40001")), 1);
+        QCOMPARE(valor(QStringLiteral("SELECT CONVERT(VARCHAR(18), nrCNH) FROM MOTORISTA "
+                                      "WHERE CdMot = 40001"))
+                     .toString(),
+                 QStringLiteral("98765432100"));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 1);
+        QVERIFY(!w->Modificado);
     }
 
     void chaveMenosUmDaSuaMensagem() {

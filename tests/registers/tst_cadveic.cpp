@@ -1,6 +1,7 @@
 // The vehicle register through its fields and buttons on the demo installation: loading by
 // plate, the tracker checks, the Save button's checks, the owner by document, the alienator,
-// one transaction for the whole save and the key generator's failures.
+// one transaction for the whole save (also under another workstation's write lock) and the key
+// generator's failures.
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -1190,6 +1191,39 @@ private slots:
             novas << colunas[i] + QLatin1Char('=') + gravados[i];
         KDV_COMPARE_ROWS(test::rows::Veiculo, test::readRows(test::rows::Veiculo, onde, params),
                          QStringList{comColunas(test::rows::Veiculo, lido.first(), novas)});
+    }
+
+    // Another workstation holds the database's write lock past the lock time-out: the operator
+    // is told in the database's information box, neither the vehicle, its owner nor an audit
+    // row is written, what was typed stays, and the same save goes through once the lock is
+    // gone.
+    void travaDeOutraEstacao() {
+        const QString veiculo = QStringLiteral("SELECT nrFrota FROM VEICULO WHERE cdVeic = 7");
+        const QString dono = QStringLiteral(
+            "SELECT dsBairro FROM CADASTROPFJ WHERE CdPFJ = "
+            "(SELECT cdPropVeic FROM VEICULO WHERE cdVeic = 7)");
+        const QVariant frota = valor(veiculo);
+        const QVariant bairro = valor(dono);
+        const int auditoria = contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("QRS9012"));
+        troca(w->dfFrota, QStringLiteral("77"));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        troca(w->dfBairro, QStringLiteral("BAIRRO NOVO"));
+        salvaSobTrava(w->pbSalva, kAlteracao);
+        QCOMPARE(valor(veiculo), frota);
+        QCOMPARE(valor(dono), bairro);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), auditoria);
+        QCOMPARE(w->dfFrota->text(), QStringLiteral("77"));
+        QCOMPARE(w->dfBairro->text(), QStringLiteral("BAIRRO NOVO"));
+        QVERIFY(w->Modificado);
+        QVERIFY(w->pbSalva->isEnabled());
+
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(veiculo), QVariant(QStringLiteral("77")));
+        QCOMPARE(valor(dono), QVariant(QStringLiteral("BAIRRO NOVO")));
+        QVERIFY(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")) > auditoria);
+        QVERIFY(!w->Modificado);
     }
 
     // Browsing vehicles whose Renavam holds dots writes nothing and asks nothing; the save

@@ -6,8 +6,11 @@
 namespace kdv::test {
 
 SecondWorkstation::SecondWorkstation(const FreshDatabase& database)
-    : engine_(std::make_unique<db::EmbeddedEngine>(
-          db::ConnectionData::parse(database.connectionString()), false)) {
+    : SecondWorkstation(database.connectionString()) {}
+
+SecondWorkstation::SecondWorkstation(const QString& connectionString)
+    : engine_(std::make_unique<db::EmbeddedEngine>(db::ConnectionData::parse(connectionString),
+                                                   false)) {
     engine_->open();
 }
 

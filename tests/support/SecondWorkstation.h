@@ -17,6 +17,8 @@ class FreshDatabase;
 class SecondWorkstation {
 public:
     explicit SecondWorkstation(const FreshDatabase& database);
+    // On the database of a program connection's data (Connection::connectionString()).
+    explicit SecondWorkstation(const QString& connectionString);
     ~SecondWorkstation();
     SecondWorkstation(const SecondWorkstation&) = delete;
     SecondWorkstation& operator=(const SecondWorkstation&) = delete;
