@@ -537,7 +537,11 @@ void TfrmMonitLand::abreRegistro(int coluna, int chave) {
     if (r->nomeDaTela && CodModulo == kdv::forms::kModuloPosicoes)
         if (auto* cadastro = qobject_cast<TfrmCadBaseM1*>(janela))
             kdv::forms::BloqueiaBarraPelasPosicoes(*cadastro, QString::fromUtf8(r->nomeDaTela));
+    // Brought to the front after its notice: the closed box gives the focus back to this window,
+    // and the register would stay behind it.
     janela->show();
+    janela->raise();
+    janela->activateWindow();
 }
 
 void TfrmMonitLand::copiaPosicao(int item) {

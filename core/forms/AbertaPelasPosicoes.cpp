@@ -18,7 +18,11 @@ void desabilitaBarra(TfrmCadBaseM1& janela) {
 }  // namespace
 
 void BloqueiaBarraPelasPosicoes(TfrmCadBaseM1& janela, const QString& nomeDaTela) {
+    // a new window flag hides a window on screen: it is shown again before its notice
+    const bool visivel = janela.isVisible();
     janela.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visivel)
+        janela.show();
     desabilitaBarra(janela);
     // connected after the base's own button states, so a move cannot bring the bar back
     for (auto sinal : {&data::DataSet::afterOpen, &data::DataSet::afterScroll})

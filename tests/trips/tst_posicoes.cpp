@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -51,6 +52,29 @@ const QDateTime kAgora(QDate(2026, 5, 10), QTime(12, 0));
 constexpr double kLat = -23.0;
 constexpr double kLong = -47.0;
 constexpr double kGrau = 105984.0;  // metres
+
+// The boxes, each with whether a window of the class was on screen when it was shown. Like the
+// program's boxes, each gives the focus back to the window that was active when it opened.
+class CaixasSobreJanela : public test::ScriptedMessages {
+public:
+    explicit CaixasSobreJanela(QString classe) : classe_(std::move(classe)) {}
+    ui::MsgButton show(const ui::MessageRequest& request) override {
+        bool visivel = false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            visivel |=
+                QString::fromLatin1(t->metaObject()->className()) == classe_ && t->isVisible();
+        comJanela << visivel;
+        const QPointer<QWidget> ativa = QApplication::activeWindow();
+        const ui::MsgButton resposta = ScriptedMessages::show(request);
+        if (ativa)
+            ativa->activateWindow();
+        return resposta;
+    }
+    QList<bool> comJanela;
+
+private:
+    QString classe_;
+};
 
 // Places around (-23, -47): CAMPINAS 2.5 km north, SANTOS 9 km east; reference point PEDAGIO
 // 1 km south; support points POSTO A (type 1, customer 101's) 0.5 km west, POSTO B (type 2)
@@ -634,6 +658,10 @@ private slots:
         f.fontes(fonte == "cidade", fonte == "ref", fonte == "apoio", fonte == "dest");
         w->pbPesq->click();
         f.caixas.clear();
+        w->show();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        CaixasSobreJanela caixas(classe);
         emit w->grdRefPos->cellDoubleClicked(0, 1);
         QWidget* aberta = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
@@ -641,10 +669,15 @@ private slots:
                 aberta = t;
         QVERIFY2(aberta, qPrintable(classe));
         QScopedPointer<QWidget> libera(aberta);
+        // in front of this window once its notice is closed
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), aberta);
         QFETCH(QString, campo);
         QTEST(forms::windowField(aberta, campo.toLatin1()).toInt(), "chave");
         QCOMPARE(forms::windowField(aberta, "CodModulo").toInt(), modulo);
-        QCOMPARE(f.caixas.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(caixas.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        // the notice is about the window on screen, never shown before it
+        QCOMPARE(caixas.comJanela, QList<bool>(caixas.texts().size(), true));
         auto* cadastro = qobject_cast<TfrmCadBaseM1*>(aberta);
         QVERIFY(cadastro);
         if (!mensagem.isEmpty()) {
