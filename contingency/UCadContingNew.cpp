@@ -517,13 +517,22 @@ QWidget* TfrmCadContingencia::controlePorNome(const QString& coluna) const {
 bool TfrmCadContingencia::marcado(const char* coluna) const {
     // Asked many times a move by the same literals: the box is kept by the text's address,
     // checked against a copy of the text.
+    QCheckBox* ck = nullptr;
     if (const auto it = caixaPorTexto_.constFind(coluna);
-        it != caixaPorTexto_.cend() && qstrcmp(it->first, coluna) == 0)
-        return it->second->isChecked();
-    auto* ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna)));
-    if (!ck)
-        return false;
-    caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
+        it != caixaPorTexto_.cend() && qstrcmp(it->first, coluna) == 0) {
+        ck = it->second;
+    } else {
+        ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna)));
+        if (!ck)
+            return false;
+        caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
+    }
+    // SelectSQL reads the rule query with its bound controls held back until the read ends: a
+    // box asked meanwhile, by the reactions to the rule reached, still shows the rule before.
+    if (QueryPri->controlsDisabled())
+        if (auto* ligada = qobject_cast<kdv::controls::DBCheckBox*>(ck);
+            ligada && ligada->dataLink().dataSet() == QueryPri)
+            ligada->dataLink().refresh();
     return ck->isChecked();
 }
 

@@ -1041,6 +1041,41 @@ private slots:
         confereCaixas();
     }
 
+    // A rule reached by choosing its validity date (the rule query read again, not moved):
+    // "Operação Omnilink" and the AE block after minutes without a position follow the rule
+    // reached, not the one shown before, whichever way the tracking changes.
+    void servicosNaEscolhaDaData_data() {
+        QTest::addColumn<QList<int>>("datas");  // indices of cmbData chosen in turn
+        QTest::addColumn<bool>("rastreada");    // the rule reached last has tracking
+        QTest::newRow("rastreada, antes nenhuma") << QList<int>{0} << true;
+        QTest::newRow("sem rastreamento, antes rastreada") << QList<int>{0, 1} << false;
+        QTest::newRow("rastreada, antes sem rastreamento") << QList<int>{1, 0} << true;
+    }
+    void servicosNaEscolhaDaData() {
+        QFETCH(QList<int>, datas);
+        QFETCH(bool, rastreada);
+        // Customer 102: JANEIRO (21, 01/01/2026) tracked, FEVEREIRO (22, 01/02/2026) not.
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 1, "
+                           "flBloqAEVeicSemPosicionamento = 1, vlTempoSemPosicao = 30 WHERE "
+                           "cdGerRiscoCli = 21"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flBloqAEVeicSemPosicionamento = 1, "
+                           "vlTempoSemPosicao = 30 WHERE cdGerRiscoCli = 22"));
+        auto* w = abre(102);
+        QCOMPARE(w->cmbData->count(), 2);
+        for (int i : datas) {
+            w->cmbData->setCurrentIndex(i);
+            emit w->cmbData->activated(i);
+        }
+        QCOMPARE(w->regraAtual(), rastreada ? 21 : 22);
+        QCOMPARE(caixa(w, "flRastr")->isChecked(), rastreada);
+        QCOMPARE(caixa(w, "flOperaEmbarque")->isEnabled(), rastreada);
+        QCOMPARE(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled(), rastreada);
+        QCOMPARE(w->controle(QStringLiteral("vlTempoSemPosicao"))->isEnabled(), rastreada);
+        confereCaixas();
+    }
+
     // A stand-in search result filters both rule queries to the listed rules; the buttons take
     // the filter off and put it back.
     void filtroPesquisa() {
