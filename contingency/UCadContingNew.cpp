@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,6 +77,14 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
     layout->addWidget(cabecalho);
     montaCabecalho(cabecalho);
     montaAbas(Panel1);
+    // The header and both page controls, with their hundred-odd settings, are taller than a
+    // screen: they scroll under the button bar, so the lower tabs stay within reach.
+    auto* rolagem = new QScrollArea(Panel1->parentWidget());
+    rolagem->setObjectName(QStringLiteral("sbPanel1"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    delete Panel1->parentWidget()->layout()->replaceWidget(Panel1, rolagem);
+    rolagem->setWidget(Panel1);
 
     cmbCli->setListSource(QueryCli, QStringLiteral("cdpfj"), QStringLiteral("dsnome"));
     cmbRegrasDaVigencia->setListSource(qryRegrasVigencia, QStringLiteral("cdGerRiscoCli"),

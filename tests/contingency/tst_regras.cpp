@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -852,6 +853,24 @@ private slots:
         }
         QCOMPARE(w->conteudoAba(aba)->isEnabled(), aberta);
         w->QueryPri->cancel();
+        confereCaixas();
+    }
+
+    // The window fits an operator's screen: its upper and lower page controls are reached by
+    // scrolling, with the button bar always in view.
+    void cabeNaTela() {
+        auto* w = abre(101);
+        QVERIFY2(w->minimumSizeHint().height() <= 768,
+                 qPrintable(QString::number(w->minimumSizeHint().height())));
+        auto* rolagem = qobject_cast<QScrollArea*>(w->Panel1->parentWidget()->parentWidget());
+        QVERIFY(rolagem);
+        QVERIFY(!rolagem->isAncestorOf(w->pbSalva));
+        w->resize(1024, 700);
+        settle();
+        rolagem->ensureWidgetVisible(w->PCProdutos);
+        const QRect produtos(w->PCProdutos->mapTo(rolagem->viewport(), QPoint(0, 0)),
+                             w->PCProdutos->size());
+        QVERIFY(rolagem->viewport()->rect().intersects(produtos));
         confereCaixas();
     }
 
