@@ -536,13 +536,17 @@ bool TfrmCadContingencia::marcado(const char* coluna) const {
             return false;
         caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
     }
+    return marcada(ck);
+}
+
+bool TfrmCadContingencia::marcada(QCheckBox* caixa) const {
     // SelectSQL reads the rule query with its bound controls held back until the read ends: a
     // box asked meanwhile, by the reactions to the rule reached, still shows the rule before.
     if (QueryPri->controlsDisabled())
-        if (auto* ligada = qobject_cast<kdv::controls::DBCheckBox*>(ck);
+        if (auto* ligada = qobject_cast<kdv::controls::DBCheckBox*>(caixa);
             ligada && ligada->dataLink().dataSet() == QueryPri)
             ligada->dataLink().refresh();
-    return ck->isChecked();
+    return caixa->isChecked();
 }
 
 void TfrmCadContingencia::rodaPartes(Momento momento) {

@@ -445,7 +445,7 @@ void TfrmCadContingencia::ControleCamposRotaDinamica() {
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmDestino")).setValue(0);
     }
     for (const auto& [caixa, edit] : opcoesRota_)
-        if (edit && !caixa->isChecked())
+        if (edit && !marcada(caixa))
             kdv::controls::setEnabledIfChanged(edit, false);
 }
 
