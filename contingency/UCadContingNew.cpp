@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,6 +77,14 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
     layout->addWidget(cabecalho);
     montaCabecalho(cabecalho);
     montaAbas(Panel1);
+    // The header and both page controls, with their hundred-odd settings, are taller than a
+    // screen: they scroll under the button bar, so the lower tabs stay within reach.
+    auto* rolagem = new QScrollArea(Panel1->parentWidget());
+    rolagem->setObjectName(QStringLiteral("sbPanel1"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    delete Panel1->parentWidget()->layout()->replaceWidget(Panel1, rolagem);
+    rolagem->setWidget(Panel1);
 
     cmbCli->setListSource(QueryCli, QStringLiteral("cdpfj"), QStringLiteral("dsnome"));
     cmbRegrasDaVigencia->setListSource(qryRegrasVigencia, QStringLiteral("cdGerRiscoCli"),
@@ -517,14 +526,27 @@ QWidget* TfrmCadContingencia::controlePorNome(const QString& coluna) const {
 bool TfrmCadContingencia::marcado(const char* coluna) const {
     // Asked many times a move by the same literals: the box is kept by the text's address,
     // checked against a copy of the text.
+    QCheckBox* ck = nullptr;
     if (const auto it = caixaPorTexto_.constFind(coluna);
-        it != caixaPorTexto_.cend() && qstrcmp(it->first, coluna) == 0)
-        return it->second->isChecked();
-    auto* ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna)));
-    if (!ck)
-        return false;
-    caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
-    return ck->isChecked();
+        it != caixaPorTexto_.cend() && qstrcmp(it->first, coluna) == 0) {
+        ck = it->second;
+    } else {
+        ck = qobject_cast<QCheckBox*>(controlePorNome(QString::fromLatin1(coluna)));
+        if (!ck)
+            return false;
+        caixaPorTexto_.insert(coluna, {QByteArray(coluna), ck});
+    }
+    return marcada(ck);
+}
+
+bool TfrmCadContingencia::marcada(QCheckBox* caixa) const {
+    // SelectSQL reads the rule query with its bound controls held back until the read ends: a
+    // box asked meanwhile, by the reactions to the rule reached, still shows the rule before.
+    if (QueryPri->controlsDisabled())
+        if (auto* ligada = qobject_cast<kdv::controls::DBCheckBox*>(caixa);
+            ligada && ligada->dataLink().dataSet() == QueryPri)
+            ligada->dataLink().refresh();
+    return caixa->isChecked();
 }
 
 void TfrmCadContingencia::rodaPartes(Momento momento) {

@@ -269,6 +269,7 @@ private:
     void carregaOperacoesCliente();
     void rodaPartes(kdv::contingency::Momento momento);
     bool marcado(const char* coluna) const;
+    bool marcada(QCheckBox* caixa) const;  // the box's tick as the current rule has it
 
     // While one lives (a move, a rule chosen), a list part already read for the rule shown is
     // not read again at a later moment of the same move: the next button reads a part registered

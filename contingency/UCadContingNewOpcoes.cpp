@@ -430,8 +430,10 @@ void TfrmCadContingencia::ControleCamposRotaDinamica() {
     const bool dinamica = ckbClienteUtilizaRotaDinam->isChecked();
     for (const auto& [caixa, edit] : opcoesRota_) {
         kdv::controls::setEnabledIfChanged(caixa, dinamica);
-        if (edit)
+        if (edit) {
             kdv::controls::setEnabledIfChanged(edit->parentWidget(), dinamica);
+            kdv::controls::setEnabledIfChanged(edit, dinamica);
+        }
     }
     btnAreaRisco->setEnabled(dinamica && (QueryPri->state() == DataSetState::Browse ||
                                           QueryPri->state() == DataSetState::Edit));
@@ -443,7 +445,7 @@ void TfrmCadContingencia::ControleCamposRotaDinamica() {
         QueryPri->fieldByName(QStringLiteral("flPermiteParadasKmDestino")).setValue(0);
     }
     for (const auto& [caixa, edit] : opcoesRota_)
-        if (edit && !caixa->isChecked())
+        if (edit && !marcada(caixa))
             kdv::controls::setEnabledIfChanged(edit, false);
 }
 

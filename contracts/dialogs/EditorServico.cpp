@@ -396,13 +396,14 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     vertical->addLayout(botoes);
     resize(720, 640);
 
+    // The discount group shows only once a discount service is chosen; until then the terms
+    // group has the place the two share to itself.
+    gbDesconto->hide();
     // what the other flavour has and this one lacks
     QList<QWidget*> ausentes;
     if (!sabor.temTransbordo)
         ausentes << ckTransbordo << cmbServicoTransbordo << edCdServicoTransbordo
                  << cmbUnidadeTransbordo << edValorTransbordo;
-    if (!sabor.temDesconto)
-        ausentes << gbDesconto;
     if (!sabor.temObservacao)
         ausentes << mmObservacao;
     if (!sabor.temFluxo)

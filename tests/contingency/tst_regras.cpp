@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -855,6 +856,24 @@ private slots:
         confereCaixas();
     }
 
+    // The window fits an operator's screen: its upper and lower page controls are reached by
+    // scrolling, with the button bar always in view.
+    void cabeNaTela() {
+        auto* w = abre(101);
+        QVERIFY2(w->minimumSizeHint().height() <= 768,
+                 qPrintable(QString::number(w->minimumSizeHint().height())));
+        auto* rolagem = qobject_cast<QScrollArea*>(w->Panel1->parentWidget()->parentWidget());
+        QVERIFY(rolagem);
+        QVERIFY(!rolagem->isAncestorOf(w->pbSalva));
+        w->resize(1024, 700);
+        settle();
+        rolagem->ensureWidgetVisible(w->PCProdutos);
+        const QRect produtos(w->PCProdutos->mapTo(rolagem->viewport(), QPoint(0, 0)),
+                             w->PCProdutos->size());
+        QVERIFY(rolagem->viewport()->rect().intersects(produtos));
+        confereCaixas();
+    }
+
     // Every move of the navigation buttons shows the rule it reaches, without waiting for the
     // event loop: its fields, the rules combo, the technology combo, the service tabs with their
     // notices, the tracking type and the AE-blocking box.
@@ -1038,6 +1057,41 @@ private slots:
             QVERIFY(caixa(w, "flBloqAEVeicSemPosicionamento")->isChecked());
             QCOMPARE(qobject_cast<QLineEdit*>(minutos)->text(), QStringLiteral("30"));
         }
+        confereCaixas();
+    }
+
+    // A rule reached by choosing its validity date (the rule query read again, not moved):
+    // "Operação Omnilink" and the AE block after minutes without a position follow the rule
+    // reached, not the one shown before, whichever way the tracking changes.
+    void servicosNaEscolhaDaData_data() {
+        QTest::addColumn<QList<int>>("datas");  // indices of cmbData chosen in turn
+        QTest::addColumn<bool>("rastreada");    // the rule reached last has tracking
+        QTest::newRow("rastreada, antes nenhuma") << QList<int>{0} << true;
+        QTest::newRow("sem rastreamento, antes rastreada") << QList<int>{0, 1} << false;
+        QTest::newRow("rastreada, antes sem rastreamento") << QList<int>{1, 0} << true;
+    }
+    void servicosNaEscolhaDaData() {
+        QFETCH(QList<int>, datas);
+        QFETCH(bool, rastreada);
+        // Customer 102: JANEIRO (21, 01/01/2026) tracked, FEVEREIRO (22, 01/02/2026) not.
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 1, "
+                           "flBloqAEVeicSemPosicionamento = 1, vlTempoSemPosicao = 30 WHERE "
+                           "cdGerRiscoCli = 21"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET flBloqAEVeicSemPosicionamento = 1, "
+                           "vlTempoSemPosicao = 30 WHERE cdGerRiscoCli = 22"));
+        auto* w = abre(102);
+        QCOMPARE(w->cmbData->count(), 2);
+        for (int i : datas) {
+            w->cmbData->setCurrentIndex(i);
+            emit w->cmbData->activated(i);
+        }
+        QCOMPARE(w->regraAtual(), rastreada ? 21 : 22);
+        QCOMPARE(caixa(w, "flRastr")->isChecked(), rastreada);
+        QCOMPARE(caixa(w, "flOperaEmbarque")->isEnabled(), rastreada);
+        QCOMPARE(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled(), rastreada);
+        QCOMPARE(w->controle(QStringLiteral("vlTempoSemPosicao"))->isEnabled(), rastreada);
         confereCaixas();
     }
 

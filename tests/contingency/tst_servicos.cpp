@@ -1026,6 +1026,62 @@ private slots:
         QVERIFY(!w->ckbClienteUtilizaRotaDinam->isEnabled());
     }
 
+    // A rule reached with route options ticked has their edits open, whichever rule was shown
+    // before: on the window's first reading of the customer's rules or on a move; a rule
+    // without them has them closed again.
+    void edicoesDaRotaDinamica_data() {
+        QTest::addColumn<bool>("movendo");
+        QTest::addColumn<bool>("outraData");  // the rule alone on a date chosen afterwards
+        QTest::newRow("primeira leitura") << false << false;
+        QTest::newRow("movimento") << true << false;
+        QTest::newRow("data escolhida") << false << true;
+    }
+    void edicoesDaRotaDinamica() {
+        QFETCH(bool, movendo);
+        QFETCH(bool, outraData);
+        // Customer 102 (dynamic routes): BETA (21) without options; the other rule with the
+        // reconstruction and the stops near the origin, not near the destination.
+        exec(QStringLiteral(
+                 "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, "
+                 "flSituacao, vlIni, vlFim, flRota, flRastr, flMonitFone, flViagemLogistica, "
+                 "flTipoSeguro, flPermiteReconstrucaoAut, vlDistanciaReconRotaAut, "
+                 "flPermiteParadasKmOrigem, vlParadaKmOrig, flPermiteParadasKmDestino, "
+                 "vlIntervMonitBloq, CdOp) VALUES (22, 102, '2026-03-01 00:00:00.000', '%1', 1, "
+                 "0, 1000, 1, 0, 0, 0, 1, 1, 1000, 1, 50, 0, 60, 3)")
+                 .arg(movendo ? QStringLiteral("GAMA") : QStringLiteral("ALFA")));
+        if (outraData)
+            exec(
+                QStringLiteral("UPDATE GerRiscoCli SET dtVigencia = '2026-04-01 00:00:00.000' "
+                               "WHERE cdGerRiscoCli = 22"));
+        auto* w = abre(102, movendo ? 22 : 0);
+        QVERIFY(w);
+        if (outraData) {
+            QCOMPARE(w->cmbData->count(), 2);
+            w->cmbData->setCurrentIndex(1);
+            emit w->cmbData->activated(1);
+            settle();
+        }
+        QCOMPARE(w->regraAtual(), 22);
+        w->pg->setCurrentWidget(w->conteudoAba(QStringLiteral("tsRota"))->parentWidget());
+        const auto aberta = [w](const char* coluna) {
+            return w->controle(QLatin1String(coluna))->isEnabled();
+        };
+        QVERIFY(aberta("vlDistanciaReconRotaAut"));
+        QVERIFY(aberta("vlParadaKmOrig"));
+        QVERIFY(!aberta("vlParadaKmDest"));
+        if (outraData) {
+            w->cmbData->setCurrentIndex(0);
+            emit w->cmbData->activated(0);
+        } else {
+            QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {21}));
+        }
+        settle();
+        QCOMPARE(w->regraAtual(), 21);
+        for (const char* c : {"vlDistanciaReconRotaAut", "vlParadaKmOrig", "vlParadaKmDest"})
+            QVERIFY2(!aberta(c), c);
+        confereCaixas();
+    }
+
     // A customer without dynamic routes: every route option and the risk areas are off, and a
     // rule edited under it loses its reconstruction and stops.
     void semRotaDinamica() {

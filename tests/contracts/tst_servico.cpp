@@ -735,6 +735,10 @@ private slots:
     void discountServiceShowsItsGroup() {
         Fixture f;
         auto w = novoItem();
+        // no service yet: the terms group alone holds the place the two groups share
+        QVERIFY(w->gbDesconto->isHidden());
+        QVERIFY(!w->gbPrazos->isHidden());
+        QVERIFY(!w->ItemDesconto);
         campo(*w, "CDPRODUTOFATURAMENTO").setValue(300);
         QVERIFY(!w->gbDesconto->isHidden());
         QVERIFY(w->gbPrazos->isHidden());
