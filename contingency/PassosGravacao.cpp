@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/lib/USessao.h"
+
 namespace kdv::contingency {
 
 namespace {
@@ -31,6 +33,20 @@ const std::vector<PassoGravacao>& passosRegistrados() {
 
 bool passoDaInclusao(int ordem) {
     return ordem >= OrdemGravacao::ProdutosRemovidos && ordem <= OrdemGravacao::SegurancaAdicional;
+}
+
+QVariant operadorDaGravacao() {
+    const QVariant codigo = CodigoUsuario();
+    const QString texto = codigo.toString();
+    if (texto.isEmpty() || texto.size() > 9)
+        return codigo;
+    int numero = 0;
+    for (const QChar c : texto) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return codigo;
+        numero = numero * 10 + (c.unicode() - u'0');
+    }
+    return numero;
 }
 
 }  // namespace kdv::contingency

@@ -6,6 +6,7 @@
 // runs in one transaction on "db": the first that fails rolls all of them back.
 
 #include <QString>
+#include <QVariant>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -67,5 +68,10 @@ const std::vector<PassoGravacao>& passosRegistrados();
 // Whether a failing step at that place shows the rule-inclusion error text rather than the
 // database error.
 bool passoDaInclusao(int ordem);
+
+// The session's operator for the steps' operator columns, which hold whole numbers: a code of
+// plain digits as that number (what the column stores from its text too), anything else as the
+// session keeps it.
+QVariant operadorDaGravacao();
 
 }  // namespace kdv::contingency

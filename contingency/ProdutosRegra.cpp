@@ -15,7 +15,6 @@
 #include "contingency/UCadProdCli.h"
 #include "core/forms/RegisterCommon.h"
 #include "core/lib/USQL.h"
-#include "core/lib/USessao.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/StringGrid.h"
 #include "platform/controls/TwoListPicker.h"
@@ -205,7 +204,7 @@ void gravaIncluidos(TfrmCadContingencia& janela, db::Connection& banco) {
         throw std::runtime_error("Não foi possível gerar o código do produto da regra.");
     QDateTime agora = DataHoraServidor();
     agora.setTime(QTime(agora.time().hour(), agora.time().minute()));
-    const QVariant operador = CodigoUsuario();
+    const QVariant operador = operadorDaGravacao();
     int cd = ultima - int(novos.size());
     for (const QString& produto : novos)
         banco.execute(QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, "

@@ -166,7 +166,7 @@ void gravaVinculadas(TfrmCadContingencia& janela, db::Connection& banco) {
     if (!lidos.resultSets.isEmpty())
         for (const QVariantList& l : lidos.resultSets.first().rows)
             situacao.insert(l.value(0).toInt(), l.value(1).toInt());
-    const QVariant operador = CodigoUsuario();
+    const QVariant operador = operadorDaGravacao();
     QDateTime agora = DataHoraServidor();
     agora.setTime(QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
     for (int transp : codigos(parte->vinculadas())) {

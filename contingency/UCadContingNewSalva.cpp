@@ -351,9 +351,10 @@ bool TfrmCadContingencia::PostRegistro() {
                 armazenado.toInt() == 2;
     }
     for (int r = 1; r < sgDst->rows(); ++r) {
-        if (sgDst->cell(1, r).trimmed().isEmpty())
+        QString codigo = sgDst->cell(1, r).trimmed();
+        if (codigo.isEmpty())
             continue;
-        ListaCodProdutos << sgDst->cell(1, r).trimmed();
+        ListaCodProdutos << std::move(codigo);
         ListaNomeProdutos << sgDst->cell(0, r);
     }
     if (!avisoTipoRastreamento())

@@ -12,20 +12,20 @@ FunctionRegistry& FunctionRegistry::instance() {
 
 void FunctionRegistry::add(const QString& name, int arguments, ScalarFunction body,
                            bool deterministic) {
-    put(name, arguments, Body{std::move(body), {}, {}, {}, {}}, deterministic);
+    put(name, arguments, Body{std::move(body), {}, {}, {}, {}, {}}, deterministic);
 }
 
 void FunctionRegistry::addReading(const QString& name, int arguments, ReadingFunction body) {
-    put(name, arguments, Body{{}, std::move(body), {}, {}, {}}, false);
+    put(name, arguments, Body{{}, std::move(body), {}, {}, {}, {}}, false);
 }
 
 void FunctionRegistry::addNumbers(const QString& name, int arguments, NumbersFunction body) {
-    put(name, arguments, Body{{}, {}, {}, {}, std::move(body)}, true);
+    put(name, arguments, Body{{}, {}, {}, {}, std::move(body), {}}, true);
 }
 
 void FunctionRegistry::addTable(const QString& name, int arguments, const QStringList& columns,
-                                TableFunction body) {
-    put(name, arguments, Body{{}, {}, std::move(body), columns, {}}, true);
+                                TableFunction body, PiecesFunction pieces) {
+    put(name, arguments, Body{{}, {}, std::move(body), columns, {}, std::move(pieces)}, true);
 }
 
 void FunctionRegistry::put(const QString& name, int arguments, Body body, bool deterministic) {

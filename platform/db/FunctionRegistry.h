@@ -11,6 +11,7 @@
 // Table-valued functions ("SELECT * FROM dbo.fnPartes(?, ',')") answer rows from their arguments
 // alone.
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace kdv::db {
 
@@ -41,6 +43,13 @@ using ScalarFunction = std::function<QVariant(const QVariantList& arguments)>;
 using ReadingFunction = std::function<QVariant(FunctionContext&, const QVariantList& arguments)>;
 // The rows of a table-valued function, each with one value per declared column.
 using TableFunction = std::function<QList<QVariantList>(const QVariantList& arguments)>;
+// A piece of a text: its first byte and its length in bytes.
+using TextPiece = std::pair<qsizetype, qsizetype>;
+// The rows of a table-valued function of one column whose values are pieces of its first
+// argument, given as ranges of that text's UTF-8 bytes (no string made per row); answers false
+// where it leaves the rows to the table body, whose rows it must otherwise equal.
+using PiecesFunction = std::function<bool(QByteArrayView text, const QVariantList& arguments,
+                                          QList<TextPiece>& pieces)>;
 // What a function of numbers answers: a number, a text of the program's own (a letter of a fixed
 // table, handed to the engine without a copy) or any value a variant holds (NULL when null).
 class NumbersAnswer {
@@ -74,13 +83,14 @@ using NumbersFunction = std::function<NumbersAnswer(const double* arguments)>;
 
 class FunctionRegistry {
 public:
-    // One of the four bodies is set.
+    // One of the four bodies is set (`pieces` only beside `table`).
     struct Body {
         ScalarFunction scalar;
         ReadingFunction reading;
         TableFunction table;
         QStringList columns;  // of a table-valued function
         NumbersFunction numbers;
+        PiecesFunction pieces;  // beside `table`, for a text first argument
     };
     // The body of a name, shared with every database that installed it: adding the name again
     // replaces the body there too.
@@ -118,8 +128,9 @@ public:
     // its arguments and answer through variant lists.
     void addNumbers(const QString& name, int arguments, NumbersFunction body);
     // A table-valued function with those result columns; every argument must be given.
+    // `pieces`, for a function of one column, answers the same rows faster where it can.
     void addTable(const QString& name, int arguments, const QStringList& columns,
-                  TableFunction body);
+                  TableFunction body, PiecesFunction pieces = {});
 
     // Entries past the first `from` of them, and the count to ask from next time.
     QList<Entry> since(int from, int* count) const;

@@ -1142,6 +1142,11 @@ struct TableCursor {
     QList<QVariantList> rows;
     QVariantList arguments;
     qsizetype row = 0;
+    // Rows given as pieces of the first argument's text (`rows` then unused).
+    bool byPieces = false;
+    QByteArray text;
+    QList<TextPiece> pieces;
+    qsizetype count() const { return byPieces ? pieces.size() : rows.size(); }
 };
 
 int tableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out,
@@ -1217,8 +1222,18 @@ int tableFilter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_v
     for (int i = 0; i < argc; ++i)
         cursor->arguments.append(argumentOf(argv[i]));
     cursor->row = 0;
+    cursor->rows.clear();
+    cursor->pieces.clear();
+    cursor->byPieces = false;
     try {
-        cursor->rows = vtab->module->slot->body()->table(cursor->arguments);
+        const std::shared_ptr<const FunctionRegistry::Body> body = vtab->module->slot->body();
+        if (body->pieces && argc > 0 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+            cursor->text = QByteArray(text, sqlite3_value_bytes(argv[0]));
+            cursor->byPieces = body->pieces(cursor->text, cursor->arguments, cursor->pieces);
+        }
+        if (!cursor->byPieces)
+            cursor->rows = body->table(cursor->arguments);
     } catch (const std::exception& e) {
         sqlite3_free(vtab->base.zErrMsg);
         vtab->base.zErrMsg = sqlite3_mprintf("%s", e.what());
@@ -1234,14 +1249,23 @@ int tableNext(sqlite3_vtab_cursor* base) {
 
 int tableEof(sqlite3_vtab_cursor* base) {
     auto* cursor = reinterpret_cast<TableCursor*>(base);
-    return cursor->row >= cursor->rows.size();
+    return cursor->row >= cursor->count();
 }
 
 int tableColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int column) {
     auto* cursor = reinterpret_cast<TableCursor*>(base);
     const int columns = reinterpret_cast<TableVtab*>(base->pVtab)->columns;
-    resultOf(ctx, column < columns ? cursor->rows.at(cursor->row).value(column)
-                                   : cursor->arguments.value(column - columns));
+    if (column >= columns) {
+        resultOf(ctx, cursor->arguments.value(column - columns));
+    } else if (!cursor->byPieces) {
+        resultOf(ctx, cursor->rows.at(cursor->row).value(column));
+    } else if (column == 0) {
+        const TextPiece& p = cursor->pieces.at(cursor->row);
+        sqlite3_result_text(ctx, cursor->text.constData() + p.first, int(p.second),
+                            SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_null(ctx);
+    }
     return SQLITE_OK;
 }
 

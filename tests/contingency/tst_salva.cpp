@@ -157,6 +157,23 @@ private slots:
         QTest::newRow("outro separador") << QVariant(QStringLiteral("a;b,c")) << QStringLiteral(";")
                                          << QStringList{QStringLiteral("a"), QStringLiteral("b,c")};
         QTest::newRow("nulo") << QVariant() << QStringLiteral(",") << QStringList{};
+        QTest::newRow("brancos das pontas")
+            << QVariant(QStringLiteral("\t10 ,\r\n20\v,\f 3 0 , ")) << QStringLiteral(",")
+            << QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("3 0")};
+        QTest::newRow("separador de dois")
+            << QVariant(QStringLiteral("a--b-c----d--")) << QStringLiteral("--")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b-c"), QStringLiteral("d")};
+        QTest::newRow("separador vazio é vírgula")
+            << QVariant(QStringLiteral("4,5")) << QString()
+            << QStringList{QStringLiteral("4"), QStringLiteral("5")};
+        QTest::newRow("acentos") << QVariant(QStringLiteral("ÁGUA, ÓLEO\u00A0,\u00A0"))
+                                 << QStringLiteral(",")
+                                 << QStringList{QStringLiteral("ÁGUA"), QStringLiteral("ÓLEO")};
+        QTest::newRow("separador acentuado")
+            << QVariant(QStringLiteral("1§ 2§")) << QStringLiteral("§")
+            << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("número") << QVariant(25) << QStringLiteral(",")
+                                << QStringList{QStringLiteral("25")};
     }
     void divideTexto() {
         QFETCH(QVariant, texto);
