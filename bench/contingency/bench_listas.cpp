@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "bench/BancoBench.h"
+#include "bench/Checkpoint.h"
 #include "bench/TimeKeepingReporter.h"
 #include "contingency/RegistraJanelas.h"
 #include "contingency/UCadContingNew.h"
@@ -145,6 +146,7 @@ void limpaRegrasNovas() {
     c.execute(QStringLiteral("DELETE FROM GerRiscoCliProd"));
     c.execute(QStringLiteral("DELETE FROM GerRiscoCliTransp"));
     c.execute(QStringLiteral("DELETE FROM GerRiscoCli WHERE cdGerRiscoCli <> 1"));
+    kdv::bench::descarregaDiario(*folder);
 }
 
 // A new rule with every product and transporter moved in, saved.

@@ -10,6 +10,7 @@
 
 #include "bench/BancoBench.h"
 #include "bench/CaixasNoConsole.h"
+#include "bench/Checkpoint.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -70,9 +71,13 @@ void gravaEmbarcadores(benchmark::State& state) {
     auto* w = qobject_cast<TfrmCadEmbarcaCli*>(f);
     if (kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorDir) != kEmbarcadores)
         qFatal("selected: %d", kdv::controls::TwoListPicker::dataRows(*w->dbgEmbarcadorDir));
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        kdv::bench::descarregaDiario(*folder);
+        state.ResumeTiming();
         if (!w->GravaEmbarcadores())
             qFatal("save failed");
+    }
     delete w;
     QCoreApplication::processEvents();
     kdv::ui::MessageService::install(nullptr);
@@ -91,6 +96,9 @@ void instrucoes(benchmark::State& state) {
         "P.CDPFJ = C.CDEMBARCADOR WHERE C.CDCLI = :CLI ORDER BY P.DSNOME");
     const QDateTime agora = QDateTime::currentDateTime();
     for (auto _ : state) {
+        state.PauseTiming();
+        kdv::bench::descarregaDiario(*folder);
+        state.ResumeTiming();
         c.beginTransaction();
         c.execute(QStringLiteral("DELETE FROM EMBARCACLI WHERE CDCLI = :CLI"),
                   {{QStringLiteral("CLI"), 101}});
