@@ -188,6 +188,27 @@ private slots:
             QVERIFY2(std::abs(got - want) < 1e-9, qPrintable(QString::number(got)));
     }
 
+    // The font's size is kept only for a text given neither width nor height.
+    void addTextFixedSize_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("fixedSize");
+        QTest::newRow("neither") << 0.0 << 0.0 << 9;
+        QTest::newRow("width only") << 4.0 << 0.0 << 0;
+        QTest::newRow("height only") << 0.0 << 2.0 << 0;
+        QTest::newRow("both") << 4.0 << 2.0 << 0;
+    }
+    void addTextFixedSize() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        TableDouble t;
+        CanvasFont font;
+        font.Height = -12;  // 9 points on the screen
+        t.AddText(QStringLiteral("Rua"), font, 0x00FF00, 10, 20, width, height, 0);
+        QCOMPARE(t.created.size(), 1);
+        QTEST(int(TTextRec::decode(t.created[0].data).FixedSize), "fixedSize");
+    }
+
     void addTextBackground_data() {
         QTest::addColumn<TColor>("background");
         QTest::addColumn<TColor>("brushColor");

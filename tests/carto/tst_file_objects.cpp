@@ -502,15 +502,27 @@ private slots:
             QCOMPARE(QString(twin->CreateFileObject(0)->ClassName()), QString(name));
         }
         QCOMPARE(static_cast<const TPointD2&>(*p.CreateFileObject(0)).Pos(), P(1, 2));
-        // A fresh twin takes the default styles.
+        // A fresh twin takes the default styles: points the yellow point brush, lines and
+        // curves the black line pen, areas and ellipses the black pen with the solid orange brush.
         const auto point = p.CreateFileObject(0);
         TSpatialObjInfo info;
         point->GetObjInfo(info, nullptr);
-        QCOMPARE(info.Style.BrushColor, DefaultStyles().PointStyle.BrushColor);
-        const auto line = lines.CreateFileObject(0);
-        line->GetObjInfo(info, nullptr);
-        QCOMPARE(info.Style.PenColor, DefaultStyles().LineStyle.PenColor);
-        QCOMPARE(info.Style.PenWidth, DefaultStyles().LineStyle.PenWidth);
+        QCOMPARE(info.Style.BrushColor, TColor(0x0000FFFF));
+        QCOMPARE(info.Style.BrushStyle, std::uint8_t(bsSolid));
+        const TObjStyle linePen{clBlack, pmCopy, 1, psSolid};
+        const TObjStyle area{clBlack, pmCopy, 1, psSolid, TColor(0x00FF8000), bsSolid};
+        const std::pair<const TSpatialObjE2*, TObjStyle> styled[] = {
+            {&lines, linePen}, {&bezier, linePen}, {&region, area}, {&ellipse, area}};
+        for (const auto& [plain, style] : styled) {
+            const auto twin = plain->CreateFileObject(0);
+            twin->GetObjInfo(info, nullptr);
+            TObjStyle want = style;
+            if (plain == &lines || plain == &bezier) {  // a pen only: the brush is not theirs
+                want.BrushColor = info.Style.BrushColor;
+                want.BrushStyle = info.Style.BrushStyle;
+            }
+            QCOMPARE(info.Style, want);
+        }
     }
 
     // Stored centroid and extents are answered until the geometry changes; a move takes them
