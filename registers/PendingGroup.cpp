@@ -41,10 +41,14 @@ PendingGroup::PendingGroup(DataSet* principal, bool* modificado, QPushButton* no
 
 void PendingGroup::adiciona(const Lista& lista) {
     DataSet* ds = lista.dados;
-    // Connected after the register's own handlers, so the group has the last word.
-    for (auto sinal : {&DataSet::afterOpen, &DataSet::afterClose, &DataSet::afterScroll,
-                       &DataSet::afterInsert, &DataSet::afterPost, &DataSet::afterCancel,
-                       &DataSet::afterDelete, &DataSet::stateChanged})
+    // Connected after the register's own handlers, so the group has the last word. Only the
+    // notices that can leave something pending: a post or a delete logs a change, a field set
+    // modifies an edit (told by dataChanged, or by stateChanged and dataChanged when the controls
+    // are enabled again). An open, a close, a scroll or a cancel only ever ends pending work, and
+    // Modificado stays as it was until the register clears it (limpa), so they are not heard:
+    // a record's reading sends dozens of them.
+    for (auto sinal : {&DataSet::afterInsert, &DataSet::afterPost, &DataSet::afterDelete,
+                       &DataSet::stateChanged})
         connect(ds, sinal, this, &PendingGroup::atualiza);
     connect(ds, &DataSet::dataChanged, this, &PendingGroup::atualiza);
     if (lista.carimbos.algum()) {

@@ -101,6 +101,8 @@ void TfrmCadVeic::CarregaVeiculoPorPlaca(const QString& placa) {
         }
         return;
     }
+    // One reading: the buttons and the modified flag are settled once, at its end.
+    const kdv::registers::PendingGroup::Leitura leitura(*Pendencias);
     reabreVeiculo(codigo);
     tbPesq->CarregaListaPesquisa(codigoVeiculo(), false);
 }

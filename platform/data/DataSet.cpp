@@ -1,5 +1,6 @@
 #include "platform/data/DataSet.h"
 
+#include <QMetaMethod>
 #include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,20 @@ struct DataSet::Row {
 };
 
 namespace {
+
+// A signal's bit in heard_: signals come first among a class's methods, in their order.
+quint32 bitOf(const QMetaMethod& signal) {
+    const int i = signal.methodIndex() - DataSet::staticMetaObject.methodOffset();
+    return signal.enclosingMetaObject() == &DataSet::staticMetaObject && i >= 0 && i < 32
+               ? quint32(1) << i
+               : ~quint32(0);
+}
+
+template <auto Signal>
+quint32 bitOfSignal() {
+    static const quint32 bit = bitOf(QMetaMethod::fromSignal(Signal));
+    return bit;
+}
 
 const QVariantList kNoValues;
 
@@ -99,10 +114,22 @@ db::ResultSet DataSet::fetch() {
     return std::move(rows.set);
 }
 
+template <auto Signal, class... Args>
+void DataSet::send(Args... args) {
+    if (heard_ & bitOfSignal<Signal>())
+        (this->*Signal)(args...);
+}
+
+void DataSet::connectNotify(const QMetaMethod& signal) {
+    // a connection to every signal at once names none
+    heard_ |= signal.isValid() ? bitOf(signal) : ~quint32(0);
+    QObject::connectNotify(signal);
+}
+
 void DataSet::open() {
     if (isActive())
         return;
-    emit beforeOpen();
+    send<&DataSet::beforeOpen>();
     db::ResultSet result = fetch();
     // Read only: the engine may share its list of columns between results.
     const QList<db::Column>& columns = std::as_const(result.columns);
@@ -152,9 +179,9 @@ void DataSet::open() {
     eof_ = visible_.empty();
     setState(DataSetState::Browse);
     notifyData(nullptr);
-    emit afterOpen();
+    send<&DataSet::afterOpen>();
     if (!visible_.empty())
-        emit afterScroll();
+        send<&DataSet::afterScroll>();
 }
 
 void DataSet::open(const QString& sql) {
@@ -166,7 +193,7 @@ void DataSet::open(const QString& sql) {
 void DataSet::close() {
     if (!isActive())
         return;
-    emit beforeClose();
+    send<&DataSet::beforeClose>();
     buffer_.clear();
     modified_ = false;
     visible_.clear();
@@ -180,7 +207,7 @@ void DataSet::close() {
     closedNames_ = std::exchange(names_, {});
     fieldsVersion_ = newFieldsVersion();
     notifyData(nullptr);
-    emit afterClose();
+    send<&DataSet::afterClose>();
 }
 
 qint64 DataSet::execSql() {
@@ -318,23 +345,23 @@ QVariant DataSet::valueAt(int row, int column) const {
 void DataSet::first() {
     requireActive();
     checkBrowseMode();
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     current_ = visible_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = visible_.empty();
     notifyData(nullptr);
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 void DataSet::last() {
     requireActive();
     checkBrowseMode();
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     current_ = int(visible_.size()) - 1;
     eof_ = true;
     bof_ = visible_.empty();
     notifyData(nullptr);
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 // A move that cannot go on sets the flag of its end; one that moves clears both.
@@ -344,13 +371,13 @@ void DataSet::next() {
     if (eof_)
         return;
     bof_ = false;
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     if (current_ + 1 < int(visible_.size()))
         ++current_;
     else
         eof_ = true;
     notifyData(nullptr);
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 void DataSet::prior() {
@@ -359,13 +386,13 @@ void DataSet::prior() {
     if (bof_)
         return;
     eof_ = false;
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     if (current_ > 0)
         --current_;
     else
         bof_ = true;
     notifyData(nullptr);
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 void DataSet::setRecNo(int recNo) {
@@ -377,11 +404,11 @@ void DataSet::setRecNo(int recNo) {
 }
 
 void DataSet::scrollTo(int index) {
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     current_ = index;
     bof_ = eof_ = false;
     notifyData(nullptr);
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 bool DataSet::locate(const QStringList& fieldNames, const QVariantList& values,
@@ -470,7 +497,7 @@ void DataSet::insertRecord(bool atEnd) {
     requireActive();
     checkBrowseMode();
     emit beforeInsert();
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     auto row = std::make_unique<Row>();
     Row* added = row.get();
     int at = std::max(current_, 0);
@@ -503,7 +530,7 @@ void DataSet::insertRecord(bool atEnd) {
     modified_ = false;
     notifyData(nullptr);
     emit afterInsert();
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 void DataSet::post() {
@@ -566,7 +593,7 @@ void DataSet::deleteRecord() {
     }
     requireRecord();
     emit beforeDelete();
-    emit beforeScroll();
+    send<&DataSet::beforeScroll>();
     Row* row = currentRow();
     if (!cachedUpdates_) {
         try {
@@ -586,7 +613,7 @@ void DataSet::deleteRecord() {
     setState(DataSetState::Browse);
     notifyData(nullptr);
     emit afterDelete();
-    emit afterScroll();
+    send<&DataSet::afterScroll>();
 }
 
 void DataSet::checkBrowseMode() {
@@ -829,7 +856,7 @@ void DataSet::tellData(Field* field) {
             if (DataLink* link = links_[i])
                 link->dataSetChanged(field);
     }
-    emit dataChanged(field);
+    send<&DataSet::dataChanged>(field);
 }
 
 void DataSet::addLink(DataLink* link) {
@@ -853,7 +880,7 @@ void DataSet::notifyState() {
         changedWhileDisabled_ = true;
         return;
     }
-    emit stateChanged();
+    send<&DataSet::stateChanged>();
 }
 
 void DataSet::disableControls() {
@@ -865,7 +892,7 @@ void DataSet::enableControls() {
         return;
     if (changedWhileDisabled_) {
         changedWhileDisabled_ = false;
-        emit stateChanged();
+        send<&DataSet::stateChanged>();
         tellData(nullptr);
     }
 }

@@ -193,6 +193,9 @@ signals:
     void stateChanged();
     void dataChanged(kdv::data::Field* field);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     struct Row;
     friend class Field;
@@ -206,6 +209,9 @@ private:
     void notifyData(Field* field);
     void tellData(Field* field);
     void notifyState();
+    // Emits the signal when anything was ever connected to it.
+    template <auto Signal, class... Args>
+    void send(Args... args);
     const QVariantList& currentValues() const;
     QVariant originalValue(int column) const;
     Row* currentRow() const;
@@ -270,6 +276,9 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = false;
 
+    // The signals anything was ever connected to, a bit each in the order they are declared:
+    // an open, a close or a move sends a handful, most of them heard by no one.
+    quint32 heard_ = 0;
     int disableCount_ = 0;
     bool changedWhileDisabled_ = false;
     std::vector<DataLink*> links_;  // a removed one is null until the notices end

@@ -581,6 +581,38 @@ private slots:
         QCOMPARE(ds->recNo(), recNo > 0 ? recNo : 3);
     }
 
+    // Opens, closes and moves made while nothing listened do not keep receivers connected later
+    // (by pointer, by name, or through a spy) from hearing every one that follows.
+    void signalsReachReceiversConnectedLater() {
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        auto ds = openSet();
+        ds->next();
+        ds->close();
+        ds->open();
+        QSignalSpy beforeOpen(ds.get(), &DataSet::beforeOpen);
+        QSignalSpy afterOpen(ds.get(), &DataSet::afterOpen);
+        QSignalSpy beforeClose(ds.get(), SIGNAL(beforeClose()));
+        QSignalSpy afterClose(ds.get(), SIGNAL(afterClose()));
+        QSignalSpy beforeScroll(ds.get(), &DataSet::beforeScroll);
+        QSignalSpy states(ds.get(), &DataSet::stateChanged);
+        int scrolls = 0;
+        int changes = 0;
+        connect(ds.get(), &DataSet::afterScroll, this, [&] { ++scrolls; });
+        connect(ds.get(), &DataSet::dataChanged, this, [&] { ++changes; });
+        ds->close();
+        ds->open();
+        ds->next();
+        ds->last();
+        QCOMPARE(beforeClose.count(), 1);
+        QCOMPARE(afterClose.count(), 1);
+        QCOMPARE(beforeOpen.count(), 1);
+        QCOMPARE(afterOpen.count(), 1);
+        QCOMPARE(states.count(), 2);        // closed, then browsing
+        QCOMPARE(beforeScroll.count(), 2);  // next and last
+        QCOMPARE(scrolls, 3);               // the open on its first row, next and last
+        QCOMPARE(changes, 4);               // the close, the open, next and last
+    }
+
     void disabledControlsHearOnceWhenEnabled() {
         kdv::test::DataSetFixture::fill({"A", "B", "C"});
         auto ds = openSet();

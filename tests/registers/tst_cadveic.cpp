@@ -249,6 +249,30 @@ private slots:
         }
     }
 
+    // A plate looked up while the vehicle shown has changes pending: the other vehicle is read
+    // and nothing is pending any more, Modificado and the three buttons say so after each.
+    void botoesDeCadaVeiculoLido() {
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));
+        const auto confere = [&](bool pendente, const char* quando) {
+            QVERIFY2(w->Modificado == pendente, quando);
+            QVERIFY2(w->pbSalva->isEnabled() == pendente, quando);
+            QVERIFY2(w->pbExclui->isEnabled() == pendente, quando);
+            QVERIFY2(w->pbNovo->isEnabled() == !pendente, quando);
+        };
+        confere(false, "veículo 1");
+        troca(w->dfChassi, QStringLiteral("OUTRO"));
+        confere(true, "chassi mudado");
+        w->CarregaVeiculoPorPlaca(QStringLiteral("QRS9012"));
+        QCOMPARE(w->codigoVeiculo(), 7);
+        confere(false, "veículo 7");
+        troca(w->dfNomeProp, QStringLiteral("Outro Nome"));
+        confere(true, "dono mudado");
+        w->CarregaVeiculoPorPlaca(QStringLiteral("ABC1D23"));
+        QCOMPARE(w->codigoVeiculo(), 1);
+        QCOMPARE(w->dfChassi->text(), QStringLiteral("9BSR4X200A3456789"));
+        confere(false, "veículo 1 de novo");
+    }
+
     // A known plate loads its vehicle and owner; an unknown one starts a new vehicle holding it,
     // and leaving the field again looks nothing up; an invalid one is refused.
     void carregaPorPlaca() {

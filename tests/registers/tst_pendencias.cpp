@@ -16,15 +16,45 @@ namespace {
 // What the second list's reading does once it is open.
 enum class Leitura { SoAbre, InsereEPosta, EditaSemPostar, EditaSemMudar, Falha };
 
+// A change made to a list outside any reading.
+enum class Mudanca {
+    CampoMudado,        // an edit with a field set
+    SoEdita,            // an edit without a change
+    CampoSemControles,  // a field set while the controls are off, then turned on again
+    PostaSemControles,  // an insert posted while the controls are off
+    ApagaSemControles,  // a row deleted while the controls are off
+    RolaSemControles,   // a changed edit posted by a move, the controls off
+    MudaEDesfaz,        // a field set, then the edit cancelled
+    PostaEDescarta,     // a row posted, then every change of the list dropped
+};
+
 std::unique_ptr<DataSet> conjunto() {
     auto ds = std::make_unique<DataSet>(data::ConnectionFamily::Bde, QStringLiteral("db"));
     ds->setCachedUpdates(true);
     return ds;
 }
 
+// A register showing the first row, with its New, Save and Cancel buttons and its group.
+struct Registro {
+    std::unique_ptr<DataSet> principal = aberto();
+    QWidget janela;
+    QPushButton* novo = new QPushButton(QStringLiteral("&Novo"), &janela);
+    QPushButton* salva = new QPushButton(QStringLiteral("&Salvar"), &janela);
+    QPushButton* cancela = new QPushButton(QStringLiteral("&Cancelar"), &janela);
+    bool flag = false;
+    PendingGroup grupo{principal.get(), &flag, novo, salva, cancela, [] { return 7; }};
+
+    static std::unique_ptr<DataSet> aberto() {
+        auto ds = conjunto();
+        ds->open(QStringLiteral("SELECT ID, NOME FROM TESTE WHERE ID = 1"));
+        return ds;
+    }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Leitura)
+Q_DECLARE_METATYPE(Mudanca)
 
 class TestPendencias : public QObject {
     Q_OBJECT
@@ -54,16 +84,12 @@ private slots:
         QFETCH(Leitura, leitura);
         QFETCH(bool, dentroDeOutra);
         QFETCH(bool, modificado);
-        auto principal = conjunto();
-        principal->open(QStringLiteral("SELECT ID, NOME FROM TESTE WHERE ID = 1"));
+        Registro r;
         auto nomes = conjunto();
         auto valores = conjunto();
-        QWidget janela;
-        auto* novo = new QPushButton(QStringLiteral("&Novo"), &janela);
-        auto* salva = new QPushButton(QStringLiteral("&Salvar"), &janela);
-        auto* cancela = new QPushButton(QStringLiteral("&Cancelar"), &janela);
-        bool flag = false;
-        PendingGroup grupo(principal.get(), &flag, novo, salva, cancela, [] { return 7; });
+        PendingGroup& grupo = r.grupo;
+        bool& flag = r.flag;
+        QPushButton *novo = r.novo, *salva = r.salva, *cancela = r.cancela;
         PendingGroup::Lista primeira =
             PendingGroup::Lista::filha(QStringLiteral("NOMES"), nomes.get(), QStringLiteral("ID"));
         primeira.abre = [&](int codigo) {
@@ -118,6 +144,91 @@ private slots:
         QCOMPARE(novo->isEnabled(), !modificado);
         QCOMPARE(salva->isEnabled(), modificado);
         QCOMPARE(cancela->isEnabled(), modificado);
+    }
+
+    // Outside a reading every change that leaves something pending is heard at once; a change
+    // dropped again leaves Modificado and the buttons as they were until the register clears them.
+    void botoesSeguemCadaMudanca_data() {
+        QTest::addColumn<Mudanca>("mudanca");
+        QTest::addColumn<bool>("modificado");
+        QTest::newRow("campo mudado") << Mudanca::CampoMudado << true;
+        QTest::newRow("edição sem mudança") << Mudanca::SoEdita << false;
+        QTest::newRow("campo mudado sem controles") << Mudanca::CampoSemControles << true;
+        QTest::newRow("linha postada sem controles") << Mudanca::PostaSemControles << true;
+        QTest::newRow("linha apagada sem controles") << Mudanca::ApagaSemControles << true;
+        QTest::newRow("edição postada ao mover") << Mudanca::RolaSemControles << true;
+        QTest::newRow("mudança desfeita") << Mudanca::MudaEDesfaz << true;
+        QTest::newRow("linha postada e descartada") << Mudanca::PostaEDescarta << true;
+    }
+    void botoesSeguemCadaMudanca() {
+        QFETCH(Mudanca, mudanca);
+        QFETCH(bool, modificado);
+        Registro r;
+        auto lista = conjunto();
+        PendingGroup& grupo = r.grupo;
+        const bool& flag = r.flag;
+        QPushButton *novo = r.novo, *salva = r.salva, *cancela = r.cancela;
+        grupo.adiciona(
+            PendingGroup::Lista::filha(QStringLiteral("NOMES"), lista.get(), QStringLiteral("ID")));
+        lista->open(QStringLiteral("SELECT ID, NOME FROM TESTE ORDER BY ID"));
+        grupo.limpa();
+        QVERIFY(novo->isEnabled());
+        QVERIFY(!salva->isEnabled());
+
+        const QString nome = QStringLiteral("NOME");
+        switch (mudanca) {
+            case Mudanca::CampoMudado:
+                lista->edit();
+                lista->fieldByName(nome).setValue(QStringLiteral("Ada"));
+                break;
+            case Mudanca::SoEdita:
+                lista->edit();
+                break;
+            case Mudanca::CampoSemControles:
+                lista->disableControls();
+                lista->edit();
+                lista->fieldByName(nome).setValue(QStringLiteral("Ada"));
+                QVERIFY(!flag);  // nothing is told while the controls are off
+                lista->enableControls();
+                break;
+            case Mudanca::PostaSemControles:
+                lista->disableControls();
+                lista->append();
+                lista->fieldByName(QStringLiteral("ID")).setValue(9);
+                lista->post();
+                break;
+            case Mudanca::ApagaSemControles:
+                lista->disableControls();
+                lista->deleteRecord();
+                break;
+            case Mudanca::RolaSemControles:
+                lista->disableControls();
+                lista->edit();
+                lista->fieldByName(nome).setValue(QStringLiteral("Ada"));
+                lista->next();
+                break;
+            case Mudanca::MudaEDesfaz:
+                lista->edit();
+                lista->fieldByName(nome).setValue(QStringLiteral("Ada"));
+                lista->cancel();
+                break;
+            case Mudanca::PostaEDescarta:
+                lista->append();
+                lista->fieldByName(QStringLiteral("ID")).setValue(9);
+                lista->post();
+                lista->cancelUpdates();
+                lista->close();
+                lista->open(QStringLiteral("SELECT ID, NOME FROM TESTE ORDER BY ID"));
+                break;
+        }
+        QCOMPARE(flag, modificado);
+        QCOMPARE(novo->isEnabled(), !modificado);
+        QCOMPARE(salva->isEnabled(), modificado);
+        QCOMPARE(cancela->isEnabled(), modificado);
+        // Cleared by the register, the buttons follow what is still pending.
+        grupo.limpa();
+        QCOMPARE(flag, grupo.pendente());
+        QCOMPARE(salva->isEnabled(), grupo.pendente());
     }
 };
 
