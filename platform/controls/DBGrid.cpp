@@ -193,7 +193,7 @@ public:
         setHighlightSections(true);
     }
 
-    int keptBoldTitleWidth(int section, const QString& title) {
+    int keptBoldTitleWidth(int section, const QString& title) const {
         if (auto it = boldWidths_.constFind(title); it != boldWidths_.constEnd())
             return *it;
         const int width = boldTitleWidth(this, section, title);
@@ -201,7 +201,58 @@ public:
         return width;
     }
 
+    // Columns that share out the grid's width are never made narrower than their titles: a
+    // window too narrow for them scrolls the grid sideways. Stretched columns share the width
+    // evenly down to the header's minimum, which is therefore raised to the widest title while
+    // every column stretches; a grid that also has columns of their own width keeps its
+    // minimum, and a title cut there shows its start (see initStyleOptionForIndex).
+    void holdStretchedTitles() {
+        if (orientation() != Qt::Horizontal || !model())
+            return;
+        int widest = 0;
+        bool allStretch = count() > 0;
+        for (int c = 0; c < count() && allStretch; ++c) {
+            if (isSectionHidden(c))
+                continue;
+            allStretch = sectionResizeMode(c) == QHeaderView::Stretch;
+            widest = std::max(
+                widest, keptBoldTitleWidth(c, model()->headerData(c, orientation()).toString()));
+        }
+        // -1: the style's own minimum
+        const int minimum = allStretch && widest > 0 ? widest : -1;
+        if (minimum != heldMinimum_) {
+            heldMinimum_ = minimum;
+            setMinimumSectionSize(minimum);
+        }
+    }
+
 protected:
+    // A title wider than its column shows its beginning, cut at its end, as the classic grid
+    // showed it, never a middle part.
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (orientation() != Qt::Horizontal ||
+            sectionSize(logicalIndex) >= keptBoldTitleWidth(logicalIndex, option->text))
+            return;
+        option->textAlignment = (option->textAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        if (option->state & QStyle::State_On) {  // drawn in bold
+            QFont bold = font();
+            bold.setBold(true);
+            option->fontMetrics = QFontMetrics(bold);
+        }
+        if (auto* v2 = qstyleoption_cast<QStyleOptionHeaderV2*>(option))
+            v2->textElideMode = Qt::ElideRight;
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            holdStretchedTitles();
+        return QHeaderView::viewportEvent(event);
+    }
+    // Modes set after the header was laid out take effect on a delayed timer.
+    void timerEvent(QTimerEvent* event) override {
+        holdStretchedTitles();
+        QHeaderView::timerEvent(event);
+    }
     QSize sectionSizeFromContents(int logicalIndex) const override {
         if (!qobject_cast<const DataSetTableModel*>(model()))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -234,7 +285,8 @@ private:
     }
 
     mutable QHash<QString, QSize> sizes_;
-    QHash<QString, int> boldWidths_;
+    mutable QHash<QString, int> boldWidths_;
+    int heldMinimum_ = -1;
 };
 
 }  // namespace
@@ -400,6 +452,8 @@ void DBGrid::fitHeaders() {
         if (header->sectionSize(c) < needed)
             header->resizeSection(c, needed);
     }
+    if (measured)
+        measured->holdStretchedTitles();
 }
 
 void DBGrid::followCursor() {
