@@ -201,28 +201,62 @@ public:
         return width;
     }
 
-    // Columns that share out the grid's width are never made narrower than their titles: a
-    // window too narrow for them scrolls the grid sideways. Stretched columns share the width
-    // evenly down to the header's minimum, which is therefore raised to the widest title while
-    // every column stretches; a grid that also has columns of their own width keeps its
-    // minimum, and a title cut there shows its start (see initStyleOptionForIndex).
-    void holdStretchedTitles() {
+    // Columns that share out the grid's width (set to stretch) are never made narrower than
+    // their titles: the header takes them over and shares the width left by the other columns
+    // evenly, a column whose title needs more keeping that much; a window too narrow for the
+    // titles scrolls the grid sideways. Where every title fits, the share is the even one.
+    void shareStretchedWidth() {
         if (orientation() != Qt::Horizontal || !model())
             return;
-        int widest = 0;
-        bool allStretch = count() > 0;
-        for (int c = 0; c < count() && allStretch; ++c) {
+        for (int c = 0; c < count(); ++c)
+            if (sectionResizeMode(c) == QHeaderView::Stretch) {
+                if (!stretched_.contains(c))
+                    stretched_.append(c);
+                setSectionResizeMode(c, QHeaderView::Fixed);  // sized here, not by the operator
+            }
+        stretched_.removeIf(
+            [this](int c) { return c >= count() || sectionResizeMode(c) != QHeaderView::Fixed; });
+        QList<int> shared;
+        QList<int> needs;
+        int free = viewport()->width();
+        for (int c = 0; c < count(); ++c) {
             if (isSectionHidden(c))
                 continue;
-            allStretch = sectionResizeMode(c) == QHeaderView::Stretch;
-            widest = std::max(
-                widest, keptBoldTitleWidth(c, model()->headerData(c, orientation()).toString()));
+            if (!stretched_.contains(c)) {
+                free -= sectionSize(c);
+                continue;
+            }
+            shared.append(c);
+            needs.append(
+                std::max(minimumSectionSize(),
+                         keptBoldTitleWidth(c, model()->headerData(c, orientation()).toString())));
         }
-        // -1: the style's own minimum
-        const int minimum = allStretch && widest > 0 ? widest : -1;
-        if (minimum != heldMinimum_) {
-            heldMinimum_ = minimum;
-            setMinimumSectionSize(minimum);
+        if (shared.isEmpty())
+            return;
+        // The even share of what the titles that need more than it leave over.
+        QList<int> sorted = needs;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        int rest = free;
+        qsizetype even = shared.size();
+        for (int need : sorted) {
+            if (need * even <= rest)
+                break;
+            rest -= need;
+            --even;
+        }
+        const int share = even > 0 ? std::max(0, rest) / int(even) : 0;
+        int extra = even > 0 ? std::max(0, rest) % int(even) : 0;
+        for (qsizetype i = 0; i < shared.size(); ++i) {
+            int width = needs[i];
+            if (width <= share) {
+                width = share;
+                if (extra > 0) {
+                    ++width;
+                    --extra;
+                }
+            }
+            if (sectionSize(shared[i]) != width)
+                resizeSection(shared[i], width);
         }
     }
 
@@ -244,14 +278,15 @@ protected:
             v2->textElideMode = Qt::ElideRight;
     }
     bool viewportEvent(QEvent* event) override {
+        const bool done = QHeaderView::viewportEvent(event);
         if (event->type() == QEvent::Resize)
-            holdStretchedTitles();
-        return QHeaderView::viewportEvent(event);
+            shareStretchedWidth();
+        return done;
     }
     // Modes set after the header was laid out take effect on a delayed timer.
     void timerEvent(QTimerEvent* event) override {
-        holdStretchedTitles();
         QHeaderView::timerEvent(event);
+        shareStretchedWidth();
     }
     QSize sectionSizeFromContents(int logicalIndex) const override {
         if (!qobject_cast<const DataSetTableModel*>(model()))
@@ -286,7 +321,7 @@ private:
 
     mutable QHash<QString, QSize> sizes_;
     mutable QHash<QString, int> boldWidths_;
-    int heldMinimum_ = -1;
+    QList<int> stretched_;
 };
 
 }  // namespace
@@ -453,7 +488,7 @@ void DBGrid::fitHeaders() {
             header->resizeSection(c, needed);
     }
     if (measured)
-        measured->holdStretchedTitles();
+        measured->shareStretchedWidth();
 }
 
 void DBGrid::followCursor() {

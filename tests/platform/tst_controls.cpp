@@ -1024,18 +1024,26 @@ private slots:
     }
 
     // Columns that share the grid's width keep their whole titles (bold, as over the selected
-    // row): a window too narrow for them scrolls the grid sideways; a wide one shares its
-    // width evenly, as before.
+    // row): a window too narrow for them scrolls the grid sideways; one wide enough for the
+    // titles but not for an even share gives a long title what it needs and shares the rest
+    // evenly; a wide one shares its width evenly.
     void stretchedColumnsKeepTheirTitles_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("modeAfterShowing");
-        QTest::newRow("narrow window") << 300 << false;
-        QTest::newRow("narrow window, columns stretched once shown") << 300 << true;
-        QTest::newRow("wide window") << 1400 << false;
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<bool>("evenly");
+        QTest::newRow("narrow window") << 300 << false << true << false;
+        QTest::newRow("narrow window, columns stretched once shown")
+            << 300 << true << true << false;
+        QTest::newRow("room for the titles, not for an even share")
+            << 640 << false << false << false;
+        QTest::newRow("wide window") << 1400 << false << false << true;
     }
     void stretchedColumnsKeepTheirTitles() {
         QFETCH(int, width);
         QFETCH(bool, modeAfterShowing);
+        QFETCH(bool, scrolls);
+        QFETCH(bool, evenly);
         const QStringList titulos = {"Seq.", "Descrição do ponto de apoio", "Parada", "Cidade"};
         DBGrid grid;
         grid.setDataSet(ds_.get());
@@ -1060,17 +1068,18 @@ private slots:
             QVERIFY2(cabecalho->sectionSize(c) >=
                          QFontMetrics(negrito).horizontalAdvance(titulos[c]) + margens,
                      qPrintable(titulos[c]));
-        if (width < 1000) {
-            QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
-        } else {
-            QCOMPARE(cabecalho->length(), grid.viewport()->width());
-            for (int c = 1; c < titulos.size(); ++c)
-                QVERIFY(qAbs(cabecalho->sectionSize(c) - cabecalho->sectionSize(0)) <= 1);
-        }
+        QCOMPARE(grid.horizontalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            return;
+        QCOMPARE(cabecalho->length(), grid.viewport()->width());
+        const int curta = cabecalho->sectionSize(0);
+        QVERIFY(qAbs(cabecalho->sectionSize(2) - curta) <= 1);
+        QVERIFY(qAbs(cabecalho->sectionSize(3) - curta) <= 1);
+        QCOMPARE(qAbs(cabecalho->sectionSize(1) - curta) <= 1, evenly);
     }
 
-    // Where a column that stretches is still narrower than its title (the other columns keep
-    // their own widths), the title shows its first letters, as a title aligned left would.
+    // A column the operator narrows below its title shows the title's first letters, as a
+    // title aligned left would, not a middle part.
     void narrowTitleShowsItsBeginning() {
         const QString titulo = "Descrição do ponto de apoio";
         auto grade = [&](QWidget* janela) {
@@ -1085,7 +1094,6 @@ private slots:
         QWidget janela;
         janela.resize(900, 450);
         DBGrid* estreita = grade(&janela);
-        estreita->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         DBGrid* inteira = grade(&janela);  // the whole title, aligned left
         inteira->move(0, 220);
         inteira->resize(900, 200);
@@ -1095,6 +1103,8 @@ private slots:
         QTest::qWait(20);
         QHeaderView* a = estreita->horizontalHeader();
         QHeaderView* b = inteira->horizontalHeader();
+        a->resizeSection(1, 60);
+        QTest::qWait(20);
         QVERIFY(a->sectionSize(1) < b->sectionSize(1) / 2);
         const int faixa = 24;  // about the first three letters
         QVERIFY(a->sectionSize(1) > faixa);
