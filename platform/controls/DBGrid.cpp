@@ -193,7 +193,7 @@ public:
         setHighlightSections(true);
     }
 
-    int keptBoldTitleWidth(int section, const QString& title) {
+    int keptBoldTitleWidth(int section, const QString& title) const {
         if (auto it = boldWidths_.constFind(title); it != boldWidths_.constEnd())
             return *it;
         const int width = boldTitleWidth(this, section, title);
@@ -201,7 +201,93 @@ public:
         return width;
     }
 
+    // Columns that share out the grid's width (set to stretch) are never made narrower than
+    // their titles: the header takes them over and shares the width left by the other columns
+    // evenly, a column whose title needs more keeping that much; a window too narrow for the
+    // titles scrolls the grid sideways. Where every title fits, the share is the even one.
+    void shareStretchedWidth() {
+        if (orientation() != Qt::Horizontal || !model())
+            return;
+        for (int c = 0; c < count(); ++c)
+            if (sectionResizeMode(c) == QHeaderView::Stretch) {
+                if (!stretched_.contains(c))
+                    stretched_.append(c);
+                setSectionResizeMode(c, QHeaderView::Fixed);  // sized here, not by the operator
+            }
+        stretched_.removeIf(
+            [this](int c) { return c >= count() || sectionResizeMode(c) != QHeaderView::Fixed; });
+        QList<int> shared;
+        QList<int> needs;
+        int free = viewport()->width();
+        for (int c = 0; c < count(); ++c) {
+            if (isSectionHidden(c))
+                continue;
+            if (!stretched_.contains(c)) {
+                free -= sectionSize(c);
+                continue;
+            }
+            shared.append(c);
+            needs.append(
+                std::max(minimumSectionSize(),
+                         keptBoldTitleWidth(c, model()->headerData(c, orientation()).toString())));
+        }
+        if (shared.isEmpty())
+            return;
+        // The even share of what the titles that need more than it leave over.
+        QList<int> sorted = needs;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        int rest = free;
+        qsizetype even = shared.size();
+        for (int need : sorted) {
+            if (need * even <= rest)
+                break;
+            rest -= need;
+            --even;
+        }
+        const int share = even > 0 ? std::max(0, rest) / int(even) : 0;
+        int extra = even > 0 ? std::max(0, rest) % int(even) : 0;
+        for (qsizetype i = 0; i < shared.size(); ++i) {
+            int width = needs[i];
+            if (width <= share) {
+                width = share;
+                if (extra > 0) {
+                    ++width;
+                    --extra;
+                }
+            }
+            if (sectionSize(shared[i]) != width)
+                resizeSection(shared[i], width);
+        }
+    }
+
 protected:
+    // A title wider than its column shows its beginning, cut at its end, as the classic grid
+    // showed it, never a middle part.
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (orientation() != Qt::Horizontal ||
+            sectionSize(logicalIndex) >= keptBoldTitleWidth(logicalIndex, option->text))
+            return;
+        option->textAlignment = (option->textAlignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        if (option->state & QStyle::State_On) {  // drawn in bold
+            QFont bold = font();
+            bold.setBold(true);
+            option->fontMetrics = QFontMetrics(bold);
+        }
+        if (auto* v2 = qstyleoption_cast<QStyleOptionHeaderV2*>(option))
+            v2->textElideMode = Qt::ElideRight;
+    }
+    bool viewportEvent(QEvent* event) override {
+        const bool done = QHeaderView::viewportEvent(event);
+        if (event->type() == QEvent::Resize)
+            shareStretchedWidth();
+        return done;
+    }
+    // Modes set after the header was laid out take effect on a delayed timer.
+    void timerEvent(QTimerEvent* event) override {
+        QHeaderView::timerEvent(event);
+        shareStretchedWidth();
+    }
     QSize sectionSizeFromContents(int logicalIndex) const override {
         if (!qobject_cast<const DataSetTableModel*>(model()))
             return QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -234,7 +320,8 @@ private:
     }
 
     mutable QHash<QString, QSize> sizes_;
-    QHash<QString, int> boldWidths_;
+    mutable QHash<QString, int> boldWidths_;
+    QList<int> stretched_;
 };
 
 }  // namespace
@@ -400,6 +487,8 @@ void DBGrid::fitHeaders() {
         if (header->sectionSize(c) < needed)
             header->resizeSection(c, needed);
     }
+    if (measured)
+        measured->shareStretchedWidth();
 }
 
 void DBGrid::followCursor() {

@@ -1,7 +1,9 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -1019,6 +1021,97 @@ private slots:
         QCOMPARE(mudou.verticalHeader()->sizeHint(), nova.verticalHeader()->sizeHint());
         QCOMPARE(mudou.horizontalHeader()->sizeHint(), nova.horizontalHeader()->sizeHint());
         QCOMPARE(mudou.columnWidth(0), nova.columnWidth(0));
+    }
+
+    // Columns that share the grid's width keep their whole titles (bold, as over the selected
+    // row): a window too narrow for them scrolls the grid sideways; one wide enough for the
+    // titles but not for an even share gives a long title what it needs and shares the rest
+    // evenly; a wide one shares its width evenly.
+    void stretchedColumnsKeepTheirTitles_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("modeAfterShowing");
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<bool>("evenly");
+        QTest::newRow("narrow window") << 300 << false << true << false;
+        QTest::newRow("narrow window, columns stretched once shown")
+            << 300 << true << true << false;
+        QTest::newRow("room for the titles, not for an even share")
+            << 640 << false << false << false;
+        QTest::newRow("wide window") << 1400 << false << false << true;
+    }
+    void stretchedColumnsKeepTheirTitles() {
+        QFETCH(int, width);
+        QFETCH(bool, modeAfterShowing);
+        QFETCH(bool, scrolls);
+        QFETCH(bool, evenly);
+        const QStringList titulos = {"Seq.", "Descrição do ponto de apoio", "Parada", "Cidade"};
+        DBGrid grid;
+        grid.setDataSet(ds_.get());
+        grid.dataModel()->setColumns({{"ID", titulos[0]},
+                                      {"NOME", titulos[1]},
+                                      {"VALOR", titulos[2]},
+                                      {"DTINCL", titulos[3]}});
+        QHeaderView* cabecalho = grid.horizontalHeader();
+        if (!modeAfterShowing)
+            cabecalho->setSectionResizeMode(QHeaderView::Stretch);
+        grid.resize(width, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        if (modeAfterShowing)
+            cabecalho->setSectionResizeMode(QHeaderView::Stretch);
+        QTest::qWait(20);
+        QFont negrito = cabecalho->font();
+        negrito.setBold(true);
+        const int margens =
+            2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+        for (int c = 0; c < titulos.size(); ++c)
+            QVERIFY2(cabecalho->sectionSize(c) >=
+                         QFontMetrics(negrito).horizontalAdvance(titulos[c]) + margens,
+                     qPrintable(titulos[c]));
+        QCOMPARE(grid.horizontalScrollBar()->maximum() > 0, scrolls);
+        if (scrolls)
+            return;
+        QCOMPARE(cabecalho->length(), grid.viewport()->width());
+        const int curta = cabecalho->sectionSize(0);
+        QVERIFY(qAbs(cabecalho->sectionSize(2) - curta) <= 1);
+        QVERIFY(qAbs(cabecalho->sectionSize(3) - curta) <= 1);
+        QCOMPARE(qAbs(cabecalho->sectionSize(1) - curta) <= 1, evenly);
+    }
+
+    // A column the operator narrows below its title shows the title's first letters, as a
+    // title aligned left would, not a middle part.
+    void narrowTitleShowsItsBeginning() {
+        const QString titulo = "Descrição do ponto de apoio";
+        auto grade = [&](QWidget* janela) {
+            auto* grid = new DBGrid(janela);
+            grid->setDataSet(ds_.get());
+            grid->dataModel()->setColumns({{"ID", "Seq."}, {"NOME", titulo}});
+            grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+            grid->horizontalHeader()->resizeSection(0, 300);
+            grid->resize(390, 200);
+            return grid;
+        };
+        QWidget janela;
+        janela.resize(900, 450);
+        DBGrid* estreita = grade(&janela);
+        DBGrid* inteira = grade(&janela);  // the whole title, aligned left
+        inteira->move(0, 220);
+        inteira->resize(900, 200);
+        inteira->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QTest::qWait(20);
+        QHeaderView* a = estreita->horizontalHeader();
+        QHeaderView* b = inteira->horizontalHeader();
+        a->resizeSection(1, 60);
+        QTest::qWait(20);
+        QVERIFY(a->sectionSize(1) < b->sectionSize(1) / 2);
+        const int faixa = 24;  // about the first three letters
+        QVERIFY(a->sectionSize(1) > faixa);
+        auto inicio = [faixa](QHeaderView* h) {
+            return h->grab(QRect(h->sectionViewportPosition(1), 0, faixa, h->height())).toImage();
+        };
+        QCOMPARE(inicio(a), inicio(b));
     }
 };
 
