@@ -227,6 +227,21 @@ private slots:
                                        << "Senha: A senha deve ter 6 caracteres!"
                                        << ""
                                        << "abdef";
+        // The length is checked before the characters.
+        QTest::newRow("password of 5 with a tilde") << "Senha"
+                                                    << ""
+                                                    << ""
+                                                    << "ab~de"
+                                                    << "Senha: A senha deve ter 6 caracteres!"
+                                                    << ""
+                                                    << "ab~de";
+        QTest::newRow("a tilde alone") << "Senha"
+                                       << ""
+                                       << ""
+                                       << "~"
+                                       << "Senha: A senha deve ter 6 caracteres!"
+                                       << ""
+                                       << "~";
         QTest::newRow("password with blank") << "Senha"
                                              << ""
                                              << ""
