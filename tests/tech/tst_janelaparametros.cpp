@@ -173,6 +173,12 @@ private slots:
                                     << "10"
                                     << "" << menor5 << ""
                                     << "4";
+        // Both wrong: the interval is checked first.
+        QTest::newRow("interval and period 4") << "Interv"
+                                               << "4"
+                                               << "4"
+                                               << "" << menor5 << ""
+                                               << "4";
         QTest::newRow("interval 5") << "Interv"
                                     << "5"
                                     << "10"
