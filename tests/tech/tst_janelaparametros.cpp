@@ -173,6 +173,12 @@ private slots:
                                     << "10"
                                     << "" << menor5 << ""
                                     << "4";
+        // Both wrong: the interval is checked first.
+        QTest::newRow("interval and period 4") << "Interv"
+                                               << "4"
+                                               << "4"
+                                               << "" << menor5 << ""
+                                               << "4";
         QTest::newRow("interval 5") << "Interv"
                                     << "5"
                                     << "10"
@@ -227,6 +233,21 @@ private slots:
                                        << "Senha: A senha deve ter 6 caracteres!"
                                        << ""
                                        << "abdef";
+        // The length is checked before the characters.
+        QTest::newRow("password of 5 with a tilde") << "Senha"
+                                                    << ""
+                                                    << ""
+                                                    << "ab~de"
+                                                    << "Senha: A senha deve ter 6 caracteres!"
+                                                    << ""
+                                                    << "ab~de";
+        QTest::newRow("a tilde alone") << "Senha"
+                                       << ""
+                                       << ""
+                                       << "~"
+                                       << "Senha: A senha deve ter 6 caracteres!"
+                                       << ""
+                                       << "~";
         QTest::newRow("password with blank") << "Senha"
                                              << ""
                                              << ""
