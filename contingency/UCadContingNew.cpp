@@ -24,6 +24,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/FormHelpers.h"
+#include "platform/controls/WheelOverFields.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/WindowRegistry.h"
 
@@ -85,6 +86,7 @@ TfrmCadContingencia::TfrmCadContingencia(QWidget* owner) : TfrmCadBaseIP1(owner)
     rolagem->setWidgetResizable(true);
     delete Panel1->parentWidget()->layout()->replaceWidget(Panel1, rolagem);
     rolagem->setWidget(Panel1);
+    kdv::controls::wheelScrollsPageOverFields(rolagem);
 
     cmbCli->setListSource(QueryCli, QStringLiteral("cdpfj"), QStringLiteral("dsnome"));
     cmbRegrasDaVigencia->setListSource(qryRegrasVigencia, QStringLiteral("cdGerRiscoCli"),

@@ -27,6 +27,7 @@
 #include "platform/controls/DBTimeEdit.h"
 #include "platform/controls/InputFilters.h"
 #include "platform/controls/RadioGroup.h"
+#include "platform/controls/WheelOverFields.h"
 
 using kdv::controls::DBCheckBox;
 using kdv::controls::DBEdit;
@@ -65,6 +66,7 @@ QWidget* paginaRolavel(QTabWidget* pai, const QString& legenda) {
     auto* grade = new QGridLayout(conteudo);
     grade->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     rolagem->setWidget(conteudo);
+    kdv::controls::wheelScrollsPageOverFields(rolagem);
     pai->addTab(rolagem, legenda);
     return conteudo;
 }
@@ -269,6 +271,7 @@ void TfrmCadCliente::montaCadastro(QWidget* pagina) {
     auto* gg = new QGridLayout(grupos);
     gg->setAlignment(Qt::AlignTop);
     rolagem->setWidget(grupos);
+    kdv::controls::wheelScrollsPageOverFields(rolagem);
     l->addWidget(rolagem, 1);
     containers_.insert(QString::fromUtf8(kdv::customers::kAbaCadastro), grupos);
 

@@ -50,6 +50,7 @@
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
 #include "platform/controls/FieldHelpers.h"
+#include "platform/controls/WheelOverFields.h"
 #include "platform/data/StoredProcedure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -289,6 +290,7 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     pgDados->addTab(tsEndereco, QStringLiteral("Endereço"));
     auto* endereco = new QWidget(rolagem);
     rolagem->setWidget(endereco);
+    kdv::controls::wheelScrollsPageOverFields(rolagem);
     auto* e = new QGridLayout(endereco);
     dfRua = kdv::maps::novoDBEdit(endereco, "dfRua", QueryPri, "DSRUA", 60);
     dfRua->setCharCase(CharCase::Upper);

@@ -29,6 +29,7 @@
 #include "maps/web/UPesquisaEnderecoTarv.h"
 #include "platform/base/MessageService.h"
 #include "platform/controls/EditMask.h"
+#include "platform/controls/WheelOverFields.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/ApplicationHint.h"
 
@@ -273,6 +274,7 @@ void TframeGoogleMap::montaLocalizar() {
     pnlParametros = new QFrame;
     pnlParametros->setObjectName(QStringLiteral("pnlParametros"));
     rolagem->setWidget(pnlParametros);
+    kdv::controls::wheelScrollsPageOverFields(rolagem);
     auto* linha = new QHBoxLayout(pnlParametros);
     linha->setContentsMargins(4, 2, 4, 2);
 

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include "platform/controls/EditMask.h"
+#include "platform/controls/WheelOverFields.h"
 
 namespace kdv::tech {
 
@@ -33,6 +34,7 @@ FormularioNaTela::FormularioNaTela(QScrollArea* sb) : sb_(sb), area_(new QWidget
     area_->setFont(FonteFormulario());
     sb_->setFont(FonteFormulario());
     sb_->setWidget(area_);
+    kdv::controls::wheelScrollsPageOverFields(sb_);
     sb_->setWidgetResizable(false);
     area_->resize(0, 0);
 }

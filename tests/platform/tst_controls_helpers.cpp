@@ -1,7 +1,11 @@
 #include <sys/file.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "platform/controls/DBCheckBox.h"
@@ -12,6 +16,7 @@
 #include "platform/controls/FormHelpers.h"
 #include "platform/controls/GridHelpers.h"
 #include "platform/controls/StringGrid.h"
+#include "platform/controls/WheelOverFields.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/forms/ApplicationHint.h"
 #include "tests/platform/DataSetFixture.h"
@@ -484,6 +489,75 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileAccessError, TamanhoArquivo(name));
         QCOMPARE(::flock(holder.handle(), LOCK_UN), 0);
         QCOMPARE(TamanhoArquivo(name), 1234);
+    }
+    // A page taller than its window, with a list box made before the page scrolls and one made
+    // after; the wheel is turned over one of them as the windowing system would turn it (the
+    // turn goes up from the widget under the pointer).
+    void wheelOverABoxOfAScrollingPage_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<bool>("focada");
+        for (const char* c : {"lista", "listaDepois"}) {
+            QTest::addRow("%s sem foco", c) << QString::fromLatin1(c) << false;
+            QTest::addRow("%s com foco", c) << QString::fromLatin1(c) << true;
+        }
+    }
+    void wheelOverABoxOfAScrollingPage() {
+        QFETCH(QString, caixa);
+        QFETCH(bool, focada);
+        QWidget janela;
+        janela.resize(300, 200);
+        auto* layout = new QVBoxLayout(&janela);
+        auto* outro = new QLineEdit(&janela);
+        layout->addWidget(outro);
+        auto* area = new QScrollArea(&janela);
+        layout->addWidget(area);
+        auto* pagina = new QWidget;
+        auto* colunas = new QVBoxLayout(pagina);
+        int posicao = 0;  // the boxes stay at the top, above the page's length
+        const auto novaLista = [pagina, colunas, &posicao](const QString& nome) {
+            auto* c = new QComboBox(pagina);
+            c->setObjectName(nome);
+            c->addItems({"A", "B", "C"});
+            c->setCurrentIndex(1);
+            colunas->insertWidget(posicao++, c);
+        };
+        novaLista("lista");
+        colunas->addSpacing(1000);
+        area->setWidgetResizable(true);
+        area->setWidget(pagina);
+        wheelScrollsPageOverFields(area);
+        novaLista("listaDepois");
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto* alvo = pagina->findChild<QWidget*>(caixa);
+        QVERIFY(alvo);
+        const auto valor = [alvo] { return qobject_cast<QComboBox*>(alvo)->currentIndex(); };
+        const int antes = valor();
+        QScrollBar* barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        (focada ? alvo : static_cast<QWidget*>(outro))->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitFor([&] { return alvo->hasFocus() == focada; }));
+        // Turned towards the operator: the page goes down, a box goes to its next value.
+        const QPoint local = alvo->mapTo(&janela, alvo->rect().center());
+        QWidget* sob = janela.childAt(local);
+        QVERIFY(sob == alvo || alvo->isAncestorOf(sob));
+        const QPointF ali(sob->mapFrom(&janela, local));
+        QWheelEvent giro(ali, QPointF(janela.mapToGlobal(local)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&giro);
+        QApplication::sendEvent(sob, &giro);
+        QCoreApplication::processEvents();
+        if (focada) {
+            QCOMPARE(valor(), antes + 1);
+            QCOMPARE(barra->value(), 0);
+        } else {
+            QCOMPARE(valor(), antes);
+            QVERIFY(barra->value() > 0);
+            QVERIFY(!alvo->hasFocus());
+        }
     }
 };
 
