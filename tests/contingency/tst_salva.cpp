@@ -1847,6 +1847,32 @@ private slots:
                  (QList<QVariantList>{{5, 11, 3, QDateTime(QDate(2026, 3, 10), QTime(10, 0))}}));
         QCOMPARE(c.qryCMDSel->rowCount(), 1);
     }
+
+    // Opened from the rule window, the dialog stamps an added command with the operator of the
+    // rule's last save, not with the operator at the workstation.
+    void comandoComOperadorDaRegra() {
+        exec(QStringLiteral("INSERT INTO CMD (CDCOMANDO, DSCMD) VALUES (5, 'BLOQUEIO')"));
+        exec(
+            QStringLiteral("UPDATE GerRiscoCli SET dtRodarIni = '1899-12-30 08:00:00.000', "
+                           "dtRodarFim = '1899-12-30 18:00:00.000', CdOp = 4 WHERE "
+                           "cdGerRiscoCli = 11"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        QList<QVariantList> gravadas;
+        modais_->expect([&](QDialog& d) {
+            auto* c = qobject_cast<TfrmCMDNaoPermRegra*>(&d);
+            Q_ASSERT(c);
+            c->pbEmpODum->click();
+            gravadas =
+                linhas(QStringLiteral("SELECT CDCOMANDO, CDGERRISCOCLI, CDOP FROM "
+                                      "CMDREGRANPERMHORARIO"));
+            return int(QDialog::Accepted);
+        });
+        w->bpListCMDNaoPermRegraClick();
+        confereCaixas();
+        QCOMPARE(modais_->ran(), QStringList{QStringLiteral("frmCMDNaoPermRegra")});
+        QCOMPARE(gravadas, (QList<QVariantList>{{5, 11, 4}}));
+    }
 };
 
 QTEST_MAIN(TestSalva)
