@@ -229,8 +229,10 @@ private slots:
         w->btnSalvar->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
         const bool recusado = !recusa.isEmpty() && recusa != QLatin1String("dup");
-        if (recusado)
+        if (recusado) {
+            QCOMPARE(f.caixas.shown().size(), 1);
             QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção"));
+        }
         QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), recusado ? 2 : 3);
         QCOMPARE(w->isClosed(), !recusado);
     }
