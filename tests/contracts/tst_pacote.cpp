@@ -229,8 +229,10 @@ private slots:
         w->btnSalvar->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
         const bool recusado = !recusa.isEmpty() && recusa != QLatin1String("dup");
-        if (recusado)
+        if (recusado) {
+            QCOMPARE(f.caixas.shown().size(), 1);
             QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção"));
+        }
         QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), recusado ? 2 : 3);
         QCOMPARE(w->isClosed(), !recusado);
     }
@@ -329,6 +331,41 @@ private slots:
         QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
         QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), 2);
         QVERIFY(!w->isClosed());
+    }
+
+    // Only the same service in the same package is asked about: package 30 holds service 100
+    // (2020), package 31 holds service 2 (2020).
+    void duplicateQuestionOnlyForTheSameService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("perguntado");
+        QTest::newRow("held by this package, another period") << 100 << true;
+        QTest::newRow("held by another package only") << 2 << false;
+    }
+    void duplicateQuestionOnlyForTheSameService() {
+        QFETCH(int, servico);
+        QFETCH(bool, perguntado);
+        Fixture f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATO, CDPRODUTOFATURAMENTO, "
+            "CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, CDFONTEPAGADORA, NRCGCCPFPAGADOR, "
+            "VLSEQNF, DTVIGENCIA, DTTERMINO, FLFATURADO) VALUES "
+            "(30, 100, 1, CAST('1.00' AS MONEY), 1, '22333444000181', 1, "
+            "'2020-01-01 00:00:00.000', '2020-12-31 23:59:59.000', 0),"
+            "(31, 2, 1, CAST('1.00' AS MONEY), 1, '22333444000181', 1, "
+            "'2020-01-01 00:00:00.000', '2020-12-31 23:59:59.000', 0)"));
+        auto w = novoServico(30);
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        campo(*w, "CDUNIDADEFATURAMENTO").setValue(1);
+        campo(*w, "VLPRODUTOFATURAMENTO").setValue(money("2,5"));
+        if (perguntado)
+            f.caixas.answer(MsgButton::No,
+                            QStringLiteral("Já existe este serviço cadastrado no pacote dentro do "
+                                           "período. Deseja realmente cadastrá-lo novamente?"));
+        w->btnSalvar->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.shown().size(), perguntado ? 1 : 0);
+        QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), perguntado ? 4 : 5);
+        QCOMPARE(w->isClosed(), !perguntado);
     }
 
     void newServiceIsWritten() {
