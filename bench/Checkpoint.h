@@ -16,7 +16,7 @@ inline void descarregaDiario(const QTemporaryDir& pasta) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(arquivoBanco(pasta).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
                         nullptr) == SQLITE_OK)
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
