@@ -491,8 +491,7 @@ private slots:
         QCOMPARE(TamanhoArquivo(name), 1234);
     }
     // A page taller than its window, with a list box made before the page scrolls and one made
-    // after; the wheel is turned over one of them as the windowing system would turn it (the
-    // turn goes up from the widget under the pointer).
+    // after; the wheel is turned over one of them as the windowing system would turn it.
     void wheelOverABoxOfAScrollingPage_data() {
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<bool>("focada");
@@ -544,11 +543,12 @@ private slots:
         const QPoint local = alvo->mapTo(&janela, alvo->rect().center());
         QWidget* sob = janela.childAt(local);
         QVERIFY(sob == alvo || alvo->isAncestorOf(sob));
-        const QPointF ali(sob->mapFrom(&janela, local));
-        QWheelEvent giro(ali, QPointF(janela.mapToGlobal(local)), QPoint(), QPoint(0, -120),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Through the window, as the windowing system hands it over: the focus policy of the
+        // widget under the pointer is asked first.
+        QWheelEvent giro(QPointF(local), QPointF(janela.mapToGlobal(local)), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&giro);
-        QApplication::sendEvent(sob, &giro);
+        QApplication::sendEvent(janela.windowHandle(), &giro);
         QCoreApplication::processEvents();
         if (focada) {
             QCOMPARE(valor(), antes + 1);
