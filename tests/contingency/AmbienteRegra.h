@@ -15,6 +15,7 @@
 
 #include "contingency/RegistraJanelas.h"
 #include "contingency/UCadContingNew.h"
+#include "contingency/uConContingencia.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -63,6 +64,24 @@ T* filho(QWidget* w, const char* nome) {
 
 inline void clica(QWidget* w, const char* botao) {
     filho<QPushButton>(w, botao)->click();
+    settle();
+}
+
+// A search opened from the rule window: a part of the rule's name, "&Pesquisar", and the first
+// rule listed selected.
+inline void pesquisaPorNome(ScriptedModalRunner& modais, TfrmCadContingencia* w,
+                            const QString& nome) {
+    modais.expect([nome](QDialog& d) {
+        auto* p = qobject_cast<TfrmConContingencia*>(&d);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        p->edtNomeRegra->setText(nome);
+        QTest::mouseClick(p->pbPesq, Qt::LeftButton);
+        QTest::mouseClick(p->pbSel, Qt::LeftButton);
+        return p->result();
+    });
+    QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
     settle();
 }
 

@@ -54,21 +54,8 @@ class TestPesquisa : public QObject, protected AmbienteRegra {
         QVERIFY(w->FiltroPesquisa.isEmpty());
     }
 
-    // A search opened from the rule window: a part of the rule's name, "&Pesquisar", and the
-    // first rule listed selected.
     void pesquisaPorNome(TfrmCadContingencia* w, const QString& nome) {
-        modais_->expect([nome](QDialog& d) {
-            auto* p = qobject_cast<TfrmConContingencia*>(&d);
-            if (!p)
-                return int(QDialog::Rejected);
-            p->show();
-            p->edtNomeRegra->setText(nome);
-            QTest::mouseClick(p->pbPesq, Qt::LeftButton);
-            QTest::mouseClick(p->pbSel, Qt::LeftButton);
-            return p->result();
-        });
-        QTest::mouseClick(w->pbPesquisa, Qt::LeftButton);
-        settle();
+        kdv::test::regra::pesquisaPorNome(*modais_, w, nome);
     }
 
     static QList<int> listadas(TfrmConContingencia* p) {

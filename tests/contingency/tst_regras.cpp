@@ -34,6 +34,7 @@
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/PublishedFields.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/contingency/AmbienteRegra.h"
 #include "tests/contingency/CaixasRegra.h"
 #include "tests/support/Foto.h"
 #include "tests/support/FreshDatabase.h"
@@ -1092,6 +1093,151 @@ private slots:
         QCOMPARE(caixa(w, "flOperaEmbarque")->isEnabled(), rastreada);
         QCOMPARE(caixa(w, "flBloqAEVeicSemPosicionamento")->isEnabled(), rastreada);
         QCOMPARE(w->controle(QStringLiteral("vlTempoSemPosicao"))->isEnabled(), rastreada);
+        confereCaixas();
+    }
+
+    // The combos bound to the rule show the rule's own stored value (or nothing for a null)
+    // after every way of reaching another rule: the four moves, a validity date chosen, a
+    // search, and a move that discards an edit of every combo. The expected texts are read from
+    // the tables the combos list.
+    void combosMostramARegra() {
+        exec(QStringLiteral(
+            "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (201, 'J', "
+            "'44555666000103', 'VIGIA RISCO'), (202, 'J', '55666777000104', 'ESCUDO RISCO')"));
+        exec(QStringLiteral(
+            "INSERT INTO gerenciadorarisco (cdGerenciadoraRisco, cdpfj, flativo) VALUES (1, 201, "
+            "1), (2, 202, 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO OperacaoCliente (cdOperacaoCli, cdCli, dsOperacaoCli, flSituacao) VALUES "
+            "(1, 101, 'CARGA SECA', 1), (2, 101, 'REFRIGERADA', 1)"));
+        exec(QStringLiteral(
+            "INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES (2, 'EMBARQUE "
+            "EXPRESSO')"));
+        exec(QStringLiteral(
+            "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
+            "dtValidadeDDR) VALUES (1, 101, 201, 202, 'DDR-A', '2026-12-31 00:00:00.000'), (2, "
+            "101, 202, 201, 'DDR-B', '2026-12-31 00:00:00.000')"));
+        const QString colunas = QStringLiteral(
+            "cdOperacaoCli, flRastr, cdTipoRastreamento, flOperaEmbarque, cdOpRastr, "
+            "cdGerenciadoraRisco, flTipoSeguro, cdCliEmbarcadorDDR");
+        // 12 ALFA keeps every one null (no insurance type: the DDR list); 11 BETA and 15
+        // EPSILON (another date) take the first entries, 14 DELTA the second; all under a DDR.
+        exec(QStringLiteral(
+            "UPDATE GerRiscoCli SET cdOperacaoCli = 1, flRastr = 1, cdTipoRastreamento = 1, "
+            "flOperaEmbarque = 1, cdOpRastr = 1, cdGerenciadoraRisco = 1, flTipoSeguro = 1, "
+            "cdCliEmbarcadorDDR = 1 WHERE cdGerRiscoCli = 11"));
+        regra(14, 101, "2026-03-01", "DELTA", 1, colunas, QStringLiteral("2, 1, 2, 1, 2, 2, 1, 2"));
+        regra(15, 101, "2026-02-01", "EPSILON", 1, colunas,
+              QStringLiteral("1, 1, 1, 1, 1, 1, 1, 1"));
+
+        auto* w = abre(101);
+        const struct {
+            const char* nome;
+            kdv::controls::DBLookupComboBox* combo;
+        } combos[] = {{"Operação cliente", w->cmbOperacaoCli},
+                      {"tipo de rastreamento", w->lkpTipoRastreamento},
+                      {"Operação Omnilink", w->cmbOpRastr},
+                      {"Gerenciadora de risco", w->cmbGerenciadoraRisco},
+                      {"Selecione o Seguro da Regra", w->cbSelSeguRegra}};
+        const QString sql = QStringLiteral(
+            "SELECT O.dsOperacaoCli, T.dsTpRastreamento, R.dsRastreamento, P.dsNome, D.dsDDR, "
+            "E.dsNome, S.dsNome FROM GerRiscoCli G LEFT JOIN OperacaoCliente O ON "
+            "O.cdOperacaoCli = G.cdOperacaoCli LEFT JOIN TipoRastreamento T ON "
+            "T.cdTipoRastreamento = G.cdTipoRastreamento LEFT JOIN OperaRastreamento R ON "
+            "R.cdOpRastr = G.cdOpRastr LEFT JOIN gerenciadorarisco GR ON GR.cdGerenciadoraRisco "
+            "= G.cdGerenciadoraRisco LEFT JOIN CADASTROPFJ P ON P.CdPFJ = GR.cdpfj LEFT JOIN "
+            "CliEmbarcadorDDR D ON D.cdCliEmbarcadorDDR = G.cdCliEmbarcadorDDR LEFT JOIN "
+            "CADASTROPFJ E ON E.CdPFJ = D.cdEmbarcador LEFT JOIN CADASTROPFJ S ON S.CdPFJ = "
+            "D.cdSeg WHERE G.cdGerRiscoCli = %1");
+        const auto confere = [&](const QString& passo, int regra) {
+            QVERIFY2(w->regraAtual() == regra, qPrintable(passo));
+            QCOMPARE(w->cmbRegrasDaVigencia->keyValue().toInt(), regra);
+            QVariantList gravados = db_->rows(sql.arg(regra)).value(0);
+            QCOMPARE(gravados.size(), 7);
+            // A DDR shows its shipper, insurer, name and validity.
+            if (!gravados[4].isNull())
+                gravados[4] = QStringList{gravados[5].toString(), gravados[6].toString(),
+                                          gravados[4].toString(), QStringLiteral("31/12/2026")}
+                                  .join(QStringLiteral(" | "));
+            for (int i = 0; i < 5; ++i)
+                QVERIFY2(
+                    combos[i].combo->currentText() == gravados[i].toString(),
+                    qPrintable(passo + QStringLiteral(": ") + QString::fromUtf8(combos[i].nome) +
+                               QStringLiteral(" shows \"") + combos[i].combo->currentText() +
+                               QStringLiteral("\"")));
+        };
+        const auto escolheData = [&](const char* data) {
+            const int i = w->cmbData->findText(QLatin1String(data));
+            w->cmbData->setCurrentIndex(i);
+            emit w->cmbData->activated(i);
+            settle();
+        };
+        QCOMPARE(w->cmbData->count(), 2);
+        escolheData("01/03/2026");
+        confere(QStringLiteral("data"), 12);
+
+        // The four moves through ALFA, BETA and DELTA.
+        const struct {
+            QPushButton* botao;
+            int regra;
+        } movimentos[] = {{w->pbProximo, 11},  {w->pbProximo, 14}, {w->pbAnterior, 11},
+                          {w->pbPrimeiro, 12}, {w->pbUltimo, 14},  {w->pbAnterior, 11}};
+        for (const auto& m : movimentos) {
+            QTest::mouseClick(m.botao, Qt::LeftButton);
+            confere(m.botao->objectName(), m.regra);
+            // And once the window's deferred refresh has run.
+            settle();
+            confere(m.botao->objectName() + QStringLiteral(", depois"), m.regra);
+        }
+
+        // Another validity date and back: its first rule each time.
+        escolheData("01/02/2026");
+        confere(QStringLiteral("outra data"), 15);
+        QTest::mouseClick(w->pbUltimo, Qt::LeftButton);
+        escolheData("01/03/2026");
+        confere(QStringLiteral("data de volta"), 12);
+
+        // A search that picks a rule of this date, then one of the other date.
+        kdv::test::ScriptedModalRunner modais;
+        const auto pesquisa = [&](const QString& nome) {
+            kdv::test::regra::pesquisaPorNome(modais, w, nome);
+        };
+        pesquisa(QStringLiteral("DELTA"));
+        confere(QStringLiteral("pesquisa"), 14);
+        pesquisa(QStringLiteral("EPSILON"));
+        confere(QStringLiteral("pesquisa noutra data"), 15);
+        pesquisa(QStringLiteral("ALFA"));
+        confere(QStringLiteral("pesquisa de regra sem valores"), 12);
+        QTest::mouseClick(w->btnFiltrarRegrasOff, Qt::LeftButton);
+
+        // DELTA's open combos set to the first entries by the operator ("Operação cliente"
+        // among them), then a move that discards the edit: ALFA shows its nulls, DELTA its own
+        // values again.
+        QTest::mouseClick(w->pbUltimo, Qt::LeftButton);
+        confere(QStringLiteral("antes da edição"), 14);
+        QVERIFY(w->cmbOperacaoCli->isEnabled());
+        const QStringList primeiras{QStringLiteral("CARGA SECA"), QStringLiteral("COM ESCOLTA"),
+                                    QStringLiteral("EMBARQUE PADRAO"),
+                                    QStringLiteral("VIGIA RISCO"),
+                                    QStringLiteral("VIGIA RISCO | ESCUDO RISCO | DDR-A | "
+                                                   "31/12/2026")};
+        for (int i = 0; i < 5; ++i) {
+            auto* c = combos[i].combo;
+            if (!c->isEnabled())
+                continue;
+            const int primeira = c->findText(primeiras[i]);
+            QVERIFY2(primeira >= 0, combos[i].nome);
+            c->setCurrentIndex(primeira);
+            emit c->activated(primeira);
+            QCOMPARE(c->currentText(), primeiras[i]);
+        }
+        QVERIFY(w->Modificado);
+        caixas_->answer(MsgButton::No, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        QTest::mouseClick(w->pbPrimeiro, Qt::LeftButton);
+        confere(QStringLiteral("edição descartada"), 12);
+        QTest::mouseClick(w->pbUltimo, Qt::LeftButton);
+        confere(QStringLiteral("regra editada de volta"), 14);
+        QCOMPARE(modais.unexpected(), QStringList());
         confereCaixas();
     }
 
