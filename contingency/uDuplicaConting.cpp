@@ -309,11 +309,9 @@ QString TfrmDuplicaConting::codigosTransportadoras() const {
 }
 
 void TfrmDuplicaConting::pbOkClick() {
-    if (!cbxServicos->isChecked()) {
-        FlEmbarcador = 0;
-        FlTipoRastreador = 0;
-        FlRota = 0;
-    }
+    // Without "Serviços" the shippers, technologies and routes are not copied; the current rule's
+    // flags stay for a confirmation stopped below and made again with the box ticked.
+    const int servicos = cbxServicos->isChecked() ? 1 : 0;
     if (!edtNomeNovasRegras->text().trimmed().isEmpty()) {
         if (edtProxNumeroSeq->text().isEmpty()) {
             kdv::ui::showMessage(
@@ -360,15 +358,15 @@ void TfrmDuplicaConting::pbOkClick() {
                {QStringLiteral("pFlProdutos"), marcado(cbxProdutos)},
                {QStringLiteral("pFlOrigens"), marcado(cbxOrigens)},
                {QStringLiteral("pFlDestinos"), marcado(cbxDestinos)},
-               {QStringLiteral("pFlServicos"), marcado(cbxServicos)},
+               {QStringLiteral("pFlServicos"), servicos},
                {QStringLiteral("pNomeNovasRegras"), edtNomeNovasRegras->text()},
                {QStringLiteral("pProximoNumeroSeq"), edtProxNumeroSeq->text()},
                {QStringLiteral("pQtdeNovasRegras"), edtQtdeRegras->text()},
                {QStringLiteral("pCdOp"), CodOperador},
                {QStringLiteral("pcdTransportadoras"), codigosTransportadoras()},
-               {QStringLiteral("pFlEmbarcador"), FlEmbarcador},
-               {QStringLiteral("pFlTipoRastreador"), FlTipoRastreador},
-               {QStringLiteral("pFlRota"), FlRota}});
+               {QStringLiteral("pFlEmbarcador"), servicos * FlEmbarcador},
+               {QStringLiteral("pFlTipoRastreador"), servicos * FlTipoRastreador},
+               {QStringLiteral("pFlRota"), servicos * FlRota}});
     // The rule window reloads its rules whatever the call's outcome; an error was shown.
     Duplicou = true;
     accept();

@@ -665,6 +665,48 @@ private slots:
             QCOMPARE(argumento(c, flags[i]).toInt(), esperaFlags[i]);
     }
 
+    // A confirmation stopped with "Serviços" unticked (by "Não" to the question, or by a
+    // missing sequence) leaves the current rule's shippers, technologies and routes to a later
+    // confirmation with "Serviços" ticked.
+    void servicosDepoisDeParar_data() {
+        QTest::addColumn<bool>("pergunta");  // stopped at the question, else by the sequence
+        QTest::newRow("não à pergunta") << true;
+        QTest::newRow("sem sequência") << false;
+    }
+    void servicosDepoisDeParar() {
+        QFETCH(bool, pergunta);
+        gravaChamadas();
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        if (pergunta)
+            caixas_->answer(MsgButton::No, kPergunta);
+        else
+            caixas_->answer(MsgButton::Ok,
+                            QStringLiteral("Havendo um nome para as novas regras, deve ser "
+                                           "informado também o PRÓXIMO número da sequência. Se "
+                                           "for uma nova sequência, informar \"01\"."));
+        caixas_->answer(MsgButton::Yes, kPergunta);
+        QVERIFY(duplicaPelaJanela(w, [&](TfrmDuplicaConting& d) {
+            d.show();
+            if (!pergunta) {
+                QTest::keyClicks(d.edtNomeNovasRegras, QStringLiteral("SERIE"));
+                d.edtQtdeRegras->setText(QStringLiteral("2"));
+            }
+            d.cbxServicos->setChecked(false);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QVERIFY(chamadas_.isEmpty());
+            if (!pergunta)
+                QTest::keyClicks(d.edtProxNumeroSeq, QStringLiteral("01"));
+            d.cbxServicos->setChecked(true);
+            QTest::mouseClick(d.pbOk, Qt::LeftButton);
+        }));
+        confereCaixas();
+        QCOMPARE(chamadas_.size(), 1);
+        for (const char* flag : {"pFlServicos", "pFlEmbarcador", "pFlTipoRastreador", "pFlRota"})
+            QVERIFY2(argumento(chamadas_.first(), flag).toInt() == 1, flag);
+    }
+
     // Ticking and naming: two rules empty and lock the name; none disables "C&onfirma"; another
     // source customer lists its own rules with none ticked.
     void marcacaoENomes() {
