@@ -1098,8 +1098,9 @@ private slots:
 
     // The combos bound to the rule show the rule's own stored value (or nothing for a null)
     // after every way of reaching another rule: the four moves, a validity date chosen, a
-    // search, and a move that discards an edit of every combo. The expected texts are read from
-    // the tables the combos list.
+    // search, and, after an edit of every open combo, a move stopped by "Cancelar" (the edit
+    // stays) and one that discards the edit. The expected texts are read from the tables the
+    // combos list.
     void combosMostramARegra() {
         exec(QStringLiteral(
             "INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome) VALUES (201, 'J', "
@@ -1232,7 +1233,16 @@ private slots:
             QCOMPARE(c->currentText(), primeiras[i]);
         }
         QVERIFY(w->Modificado);
-        caixas_->answer(MsgButton::No, QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?"));
+        // "Cancelar" to the offer to save stays on DELTA with the operator's choices.
+        const QString oferta = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas ?");
+        caixas_->answer(MsgButton::Cancel, oferta);
+        QTest::mouseClick(w->pbPrimeiro, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->regraAtual(), 14);
+        for (int i = 0; i < 5; ++i)
+            if (combos[i].combo->isEnabled())
+                QCOMPARE(combos[i].combo->currentText(), primeiras[i]);
+        caixas_->answer(MsgButton::No, oferta);
         QTest::mouseClick(w->pbPrimeiro, Qt::LeftButton);
         confere(QStringLiteral("edição descartada"), 12);
         QTest::mouseClick(w->pbUltimo, Qt::LeftButton);
