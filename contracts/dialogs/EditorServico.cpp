@@ -79,6 +79,19 @@ T* controle(QWidget* pai, const char* nome) {
     return c;
 }
 
+// An order sequence, shown with three digits at least ("001").
+class EdicaoSequencia : public kdv::controls::DBEdit {
+public:
+    using DBEdit::DBEdit;
+
+protected:
+    QString textFromValue(const kdv::data::Field& campo) const override {
+        return campo.isNull()
+                   ? QString()
+                   : QStringLiteral("%1").arg(campo.asInteger(), 3, 10, QLatin1Char('0'));
+    }
+};
+
 QString digitos(const QString& texto) {
     QString d;
     for (QChar c : texto)
@@ -181,7 +194,7 @@ EditorServico::EditorServico(const SaborEditorServico& sabor, QWidget* owner)
     cmbClientePagador = controle<DBLookupComboBox>(aba, "cmbClientePagador");
     lbCNPJ = new QLabel(aba);
     lbCNPJ->setObjectName(QStringLiteral("lbCNPJ"));
-    edSeqPedido = controle<DBEdit>(aba, "edSeqPedido");
+    edSeqPedido = controle<EdicaoSequencia>(aba, "edSeqPedido");
     edSeqPedido->setInputFilter(digitos);
     gbPrazos = new QWidget(aba);
     gbPrazos->setObjectName(QStringLiteral("gbPrazos"));

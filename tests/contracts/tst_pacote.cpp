@@ -314,6 +314,8 @@ private slots:
               static_cast<QWidget*>(w->cmbClientePagador), static_cast<QWidget*>(w->edSeqPedido)})
             QVERIFY2(grupo->isAncestorOf(c), qPrintable(c->objectName()));
         QCOMPARE(w->rotulo(w->edSeqPedido)->parentWidget(), grupo);
+        // a new service's order sequence 1 reads with three digits
+        QCOMPARE(w->edSeqPedido->displayText(), QStringLiteral("001"));
     }
 
     // The same service twice in one package is asked whatever the periods.

@@ -151,6 +151,36 @@ private slots:
                  QStringLiteral("ALIMENTOS BOA MESA S.A. - 22333444000181"));
     }
 
+    // The order sequence shows three digits at least, in a new item as in a read one, and
+    // what is typed is stored as the number.
+    void orderSequenceShowsThreeDigits_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("novo") << 0 << QVariant() << QStringLiteral("001");
+        QTest::newRow("lido") << 23 << QVariant() << QStringLiteral("003");
+        QTest::newRow("dois dígitos") << 20 << QVariant(45) << QStringLiteral("045");
+        QTest::newRow("três dígitos") << 20 << QVariant(100) << QStringLiteral("100");
+        QTest::newRow("quatro dígitos") << 20 << QVariant(1234) << QStringLiteral("1234");
+        QTest::newRow("vazio") << 20 << QVariant(QMetaType::fromType<int>()) << QString();
+    }
+    void orderSequenceShowsThreeDigits() {
+        QFETCH(int, item);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        Fixture f;
+        auto w = item == 0 ? novoItem() : itemExistente(item);
+        if (valor.isValid())
+            altera(*w, "VLSEQNF", valor);
+        QCOMPARE(w->edSeqPedido->displayText(), texto);
+
+        w->edSeqPedido->clear();
+        w->edSeqPedido->setFocus();
+        QTest::keyClicks(w->edSeqPedido, QStringLiteral("007"));
+        QTest::keyClick(w->edSeqPedido, Qt::Key_Return);
+        QCOMPARE(campo(*w, "VLSEQNF").value().toInt(), 7);
+    }
+
     // Every check of the save: the message holds exactly its lines, their controls turn red and
     // every other checked control white again.
     void checks_data() {
