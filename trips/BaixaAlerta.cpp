@@ -107,8 +107,9 @@ BaixaAlerta::Resultado BaixaAlerta::executa(const AlertaLista* atual,
                 porta_.selecionaAlerta(atual->cdNConf, true);
             }
         }
+        // a trip whose state was never set is new as well; an alert without a trip has none
         for (const AlertaLista& s : selecionados) {
-            if (s.tipo == 8 && !s.flSitViag.isNull() && s.flSitViag.toInt() == 0) {
+            if (s.tipo == 8 && s.cdViag > 0 && s.flSitViag.toInt() == 0) {
                 aviso(
                     QStringLiteral("Este alerta é baixado automaticamente pelo sistema quando "
                                    "do início ou cancelamento da viagem. Não pode ser baixado "

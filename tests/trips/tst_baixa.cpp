@@ -142,6 +142,12 @@ private slots:
         QTest::newRow("type 1012 on a new trip")
             << 1012 << "viagemNova" << L{MsgButton::Yes} << "" << QStringList{kConfirma}
             << QStringList{av} << QList<int>{1} << nulo << nulo;
+        QTest::newRow("type 8 on a trip whose state was never set")
+            << 8 << "viagemSemSituacao" << L{} << "" << QStringList{kTipo8} << QStringList{at}
+            << QList<int>{} << nulo << nulo;
+        QTest::newRow("type 8 without a trip")
+            << 8 << "semViagem,viagemNova" << L{MsgButton::Yes} << "" << QStringList{kConfirma}
+            << QStringList{av} << QList<int>{1} << nulo << nulo;
         QTest::newRow("type 8 on a started trip")
             << 8 << "" << L{MsgButton::Yes} << "" << QStringList{kConfirma} << QStringList{av}
             << QList<int>{1} << nulo << nulo;
@@ -209,7 +215,8 @@ private slots:
         NConfFixture f;
         const QStringList p = preparo.split(u',', Qt::SkipEmptyParts);
         if (!p.contains("vazia"))
-            f.alerta(1, 11, tipo, p.contains("baixado") ? QVariant(10) : QVariant(0),
+            f.alerta(1, p.contains("semViagem") ? 0 : 11, tipo,
+                     p.contains("baixado") ? QVariant(10) : QVariant(0),
                      p.contains("baixado") ? QVariantHash{{"dtBaixa", antes(10)}, {"cdOpBaixa", 8}}
                                            : QVariantHash{});
         if (p.contains("dois"))
@@ -225,6 +232,8 @@ private slots:
             f.acao(1, antes(30), "VERIFICADO");
         if (p.contains("viagemNova"))
             f.db.exec("UPDATE VIAGEM SET flSituacao = 0 WHERE cdViag = 11");
+        if (p.contains("viagemSemSituacao"))
+            f.db.exec("UPDATE VIAGEM SET flSituacao = NULL WHERE cdViag = 11");
         if (p.contains("regraSemTipos"))
             f.db.exec("DELETE FROM CliNConfAnulaAlerta");
         if (p.contains("ncPosterior"))
