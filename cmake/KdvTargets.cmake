@@ -109,9 +109,11 @@ function(kdv_test_sources out)
   set(${out}_SHARED ${shared} PARENT_SCOPE)
 endfunction()
 
-# kdv_test(name SOURCES ... LIBS ... LABELS ...): a Qt Test executable run by ctest offscreen.
+# kdv_test(name SOURCES ... LIBS ... LABELS ... [DISPLAY]): a Qt Test executable run by ctest
+# offscreen; with DISPLAY, on a virtual X display of its own (for what only a real window system
+# does to windows).
 function(kdv_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   kdv_test_sources(src SOURCES ${A_SOURCES} LIBS ${A_LIBS})
   add_executable(${name} ${src_OWN})
   target_link_libraries(${name} PRIVATE ${src_SHARED} ${A_LIBS} Qt6::Test Qt6::Widgets)
@@ -121,9 +123,15 @@ function(kdv_test name)
   # precompiled header for it would cost more than compiling it bare.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  add_test(NAME ${name} COMMAND ${name})
+  if(A_DISPLAY)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    set(platform xcb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(platform offscreen)
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KDV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};KDV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     LABELS "${A_LABELS}"
     TIMEOUT 600)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -133,11 +134,22 @@ private:
     BrowserView* owner_;
 };
 
+void prepareWindowForPages(QWidget* host) {
+    if (!host || host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
+                                                 Qt::FindDirectChildrenOnly))
+        return;
+    // A GPU-drawn child, never shown, makes the window take a GPU surface when it is made.
+    auto* marca = new QOpenGLWidget(host);
+    marca->setObjectName(QStringLiteral("superficiePaginas"));
+    marca->hide();
+}
+
 BrowserView::BrowserView(QWidget* parent, const BrowserPolicy& policy)
     : QWidget(parent),
       policy_(policy),
       statusMarker_(QStringLiteral("kdv-status:%1:")
                         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))) {
+    prepareWindowForPages(this);
     // Off the record: no disk cache and nothing kept after the view closes.
     profile_ = new QWebEngineProfile();
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

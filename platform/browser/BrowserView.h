@@ -24,6 +24,12 @@ struct ScriptResult {
     bool ok() const { return status == Ok; }
 };
 
+// Makes the window that holds `host` ready to show web pages from the start. Pages are drawn
+// through the GPU: a window already up when its first page arrives has its window-system window
+// made again, and a modal one then stops holding the windows behind it once a box over it
+// closes. Windows that will hold a browser call this while they are built.
+void prepareWindowForPages(QWidget* host);
+
 // A text as a JavaScript string literal (JSON-encoded): a value placed into a script this way
 // can never end the literal or add code.
 QString jsString(const QString& text);

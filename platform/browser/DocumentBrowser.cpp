@@ -17,6 +17,7 @@ public:
         : frame_(new QWidget(parent)), policy_(policy) {
         auto* layout = new QVBoxLayout(frame_);
         layout->setContentsMargins(0, 0, 0, 0);
+        prepareWindowForPages(frame_);
     }
 
     QWidget* widget() override { return frame_; }
