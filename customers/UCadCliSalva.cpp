@@ -514,16 +514,6 @@ void TfrmCadCliente::gravaCliente(kdv::db::Connection& banco, int codigo,
     for (auto& a : abas_)
         a->grava(PassoGravacao::DepoisPostCliente, *this, banco);
 
-    const auto marca = [this](const char* coluna) {
-        auto* ck = qobject_cast<QCheckBox*>(controle(QLatin1String(coluna)));
-        return ck ? (ck->isChecked() ? 1 : 0) : campo(*QueryCli, coluna).toInt() == 1 ? 1 : 0;
-    };
-    banco.execute(QStringLiteral("UPDATE cliente SET UtilizaUraAutomatizadaCli = :CLI, "
-                                 "UtilizaUraAutomatizada = :MOT WHERE cdcli = :CDCLI"),
-                  Params{{QStringLiteral("CLI"), marca("UtilizaUraAutomatizadaCli")},
-                         {QStringLiteral("MOT"), marca("UtilizaUraAutomatizada")},
-                         {QStringLiteral("CDCLI"), codigo}});
-
     for (auto& a : abas_)
         a->grava(PassoGravacao::VinculosPesquisa, *this, banco);
     for (auto& a : abas_)
@@ -542,6 +532,18 @@ void TfrmCadCliente::gravaCliente(kdv::db::Connection& banco, int codigo,
     for (auto& a : abas_)
         a->grava(PassoGravacao::LogUra, *this, banco);
     QueryCli->applyUpdatesKept();
+
+    // The automated-URA flags, once the row exists: the customer's flag is in neither statement
+    // of the row, so a new customer's would otherwise be lost.
+    const auto marca = [this](const char* coluna) {
+        auto* ck = qobject_cast<QCheckBox*>(controle(QLatin1String(coluna)));
+        return ck ? (ck->isChecked() ? 1 : 0) : campo(*QueryCli, coluna).toInt() == 1 ? 1 : 0;
+    };
+    banco.execute(QStringLiteral("UPDATE cliente SET UtilizaUraAutomatizadaCli = :CLI, "
+                                 "UtilizaUraAutomatizada = :MOT WHERE cdcli = :CDCLI"),
+                  Params{{QStringLiteral("CLI"), marca("UtilizaUraAutomatizadaCli")},
+                         {QStringLiteral("MOT"), marca("UtilizaUraAutomatizada")},
+                         {QStringLiteral("CDCLI"), codigo}});
 }
 
 // A changed allowed-hours window goes to the customer's running monitorings that have none of

@@ -384,6 +384,8 @@ void TfrmCadCliente::montaColunas() {
             case Controle::Memo: {
                 auto* memo = new kdv::controls::DBMemo(grupo);
                 memo->setDataSource(QueryCli, campo);
+                if (c.tamanho > 0)
+                    memo->setMaxLength(c.tamanho);
                 memo->setMaximumHeight(60);
                 w = memo;
                 break;

@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/forms/Carimbos.h"
 #include "core/forms/Exportacao.h"
@@ -537,7 +538,9 @@ void TfrmCadEmails::btnAdicionaClick() {
 void TfrmCadEmails::QueryPriBeforePost() {
     if (QueryPri->fieldByName(QStringLiteral("cdTpEmail")).asInteger() <= 0) {
         kdv::ui::showMessage(MsgIcon::Warning, kAtencao, kSemTipo);
+        // Back to the type's column of the row still being edited.
         grdPri->setFocus();
+        grdPri->setCurrentIndex(grdPri->model()->index(std::max(0, QueryPri->recNo() - 1), 0));
         throw kdv::data::Abort();
     }
     TfrmCadBaseIP1::QueryPriBeforePost();

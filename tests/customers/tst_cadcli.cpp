@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "core/forms/UPesqM2.h"
 #include "core/lib/Parametros.h"
@@ -32,6 +33,8 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
+#include "platform/controls/ExitCheck.h"
 #include "platform/controls/RadioGroup.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
@@ -1298,6 +1301,47 @@ private slots:
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Informação!"));
         QCOMPARE(QApplication::focusWidget(), edit);
         caixas_->answerAllWithDefault(true);
+    }
+
+    // The non-conformity e-mails take at most 250 characters, typed or pasted; a longer text
+    // already stored is kept whole until the operator shortens it.
+    void emailsNConfLimitados_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<int>("digitados");
+        QTest::addColumn<int>("colados");
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("249 digitados") << QString() << 249 << 0 << 249;
+        QTest::newRow("250 digitados") << QString() << 250 << 0 << 250;
+        QTest::newRow("251 digitados") << QString() << 251 << 0 << 250;
+        QTest::newRow("300 colados") << QString() << 0 << 300 << 250;
+        QTest::newRow("240 e 20 colados") << QString() << 240 << 20 << 250;
+        QTest::newRow("300 guardados e 1 digitado")
+            << QString(300, QLatin1Char('g')) << 1 << 0 << 300;
+    }
+    void emailsNConfLimitados() {
+        QFETCH(QString, guardado);
+        QFETCH(int, digitados);
+        QFETCH(int, colados);
+        QFETCH(int, tamanho);
+        // The memo is open while non-conformities are sent.
+        exec(QStringLiteral("UPDATE CLIENTE SET flEnviaNconfViag = 1, dsEmailNConf = %1 WHERE "
+                            "cdcli = 101")
+                 .arg(guardado.isEmpty() ? QStringLiteral("NULL")
+                                         : QLatin1Char('\'') + guardado + QLatin1Char('\'')));
+        auto* w = abre(20, 101);
+        auto* memo = w->findChild<kdv::controls::DBMemo*>(QStringLiteral("dbdsEmailNConf"));
+        QVERIFY(memo);
+        kdv::controls::ShowPagesOf(memo);
+        settle();
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QString(digitados, QLatin1Char('a')));
+        memo->insertPlainText(QString(colados, QLatin1Char('b')));
+        settle();
+        QCOMPARE(memo->toPlainText().size(), tamanho);
+        QCOMPARE(campo(w, "dsEmailNConf").toString(), memo->toPlainText());
+        QVERIFY(memo->toPlainText().startsWith(guardado));
+        CONFERE_CAIXAS();
     }
 
     // Equal managers are refused with a warning; the phone of each shows beside it.

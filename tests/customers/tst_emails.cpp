@@ -436,6 +436,20 @@ private slots:
         QCOMPARE(db().value(QStringLiteral("SELECT COUNT(*) FROM log_tarv")).toInt(), auditoria);
     }
 
+    // The refused row stays in editing with the type's column current, whatever cell was.
+    void semTipoVoltaAoTipo() {
+        auto* w = abre(101);
+        novaLinha(w, 0, QStringLiteral("a@x"), 60, false);
+        const int linha = w->grdPri->currentIndex().row();
+        w->grdPri->setCurrentIndex(w->grdPri->model()->index(linha, 2));
+        caixas().answer(MsgButton::Ok, kSemTipo);
+        w->btnAplica->click();
+        confereSemSobras();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Insert);
+        QCOMPARE(w->grdPri->currentIndex().row(), linha);
+        QCOMPARE(w->grdPri->currentIndex().column(), 0);
+    }
+
     // Rows and links go together: a failing link write leaves neither written and all pending.
     void falhaNaoGravaNada() {
         db().execNative(QStringLiteral(

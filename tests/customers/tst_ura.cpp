@@ -111,6 +111,21 @@ class TestUra : public QObject {
         return out;
     }
 
+    // A new customer with what its save requires.
+    TfrmCadCliente* novoCliente() {
+        auto* w = amb_->abre(0);
+        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
+        settle();
+        w->QueryPri->fieldByName(QStringLiteral("dsnome")).setValue(QStringLiteral("ANA LIMA"));
+        w->QueryPri->fieldByName(QStringLiteral("nrcgccpf"))
+            .setValue(QStringLiteral("12345678909"));
+        w->QueryPri->fieldByName(QStringLiteral("CdCid")).setValue(1);
+        w->dfNome->setText(QStringLiteral("ANA LIMA"));
+        w->QueryCli->fieldByName(QStringLiteral("vlIntervMonitBloq")).setValue(15);
+        w->QueryCli->fieldByName(QStringLiteral("flTpOpPadrao")).setValue(1);
+        return w;
+    }
+
     static void salvar(TfrmCadCliente* w) {
         QVERIFY(w->pbSalva->isEnabled());
         QTest::mouseClick(w->pbSalva, Qt::LeftButton);
@@ -411,16 +426,7 @@ private slots:
     // A new customer's URA settings leave no log row.
     void novoClienteSemLog() {
         kdv::test::ScriptedKeys chave(70001);
-        auto* w = amb_->abre(0);
-        QTest::mouseClick(w->pbNovo, Qt::LeftButton);
-        settle();
-        w->QueryPri->fieldByName(QStringLiteral("dsnome")).setValue(QStringLiteral("ANA LIMA"));
-        w->QueryPri->fieldByName(QStringLiteral("nrcgccpf"))
-            .setValue(QStringLiteral("12345678909"));
-        w->QueryPri->fieldByName(QStringLiteral("CdCid")).setValue(1);
-        w->dfNome->setText(QStringLiteral("ANA LIMA"));
-        w->QueryCli->fieldByName(QStringLiteral("vlIntervMonitBloq")).setValue(15);
-        w->QueryCli->fieldByName(QStringLiteral("flTpOpPadrao")).setValue(1);
+        auto* w = novoCliente();
         qobject_cast<QStandardItemModel*>(kdv::customers::listaTiposRastreamento(*w)->model())
             ->item(0)
             ->setCheckState(Qt::Checked);
@@ -433,6 +439,35 @@ private slots:
         QCOMPARE(linhas(QStringLiteral("SELECT nrGrupoTelefoniaUra, SenhaPadraoURA FROM CLIENTE "
                                        "WHERE cdcli = 70001")),
                  (QList<QVariantList>{{55, 4}}));
+        QCOMPARE(quantosLogs(), 0);
+    }
+
+    // A new customer keeps both automated-URA boxes as ticked: each flag in its own column.
+    void novoClienteUraAutomatizada_data() {
+        QTest::addColumn<bool>("motorista");
+        QTest::addColumn<bool>("cliente");
+        QTest::newRow("motorista") << true << false;
+        QTest::newRow("cliente") << false << true;
+        QTest::newRow("ambos") << true << true;
+    }
+    void novoClienteUraAutomatizada() {
+        QFETCH(bool, motorista);
+        QFETCH(bool, cliente);
+        kdv::test::ScriptedKeys chave(70002);
+        auto* w = novoCliente();
+        if (motorista)
+            clica(achado<QWidget>(w, QStringLiteral("dbChkUtilizaURAAutomatizada")));
+        if (cliente)
+            clica(achado<QWidget>(w, QStringLiteral("dbChkUtilizaURAAutomatizadaCli")));
+        qobject_cast<QStandardItemModel*>(kdv::customers::listaTiposRastreamento(*w)->model())
+            ->item(0)
+            ->setCheckState(Qt::Checked);
+        caixas_->answer(MsgButton::Yes, QStringLiteral("Confirma INCLUSÃO?"));
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(linhas(QStringLiteral("SELECT UtilizaUraAutomatizada, UtilizaUraAutomatizadaCli "
+                                       "FROM CLIENTE WHERE cdcli = 70002")),
+                 (QList<QVariantList>{{motorista ? 1 : 0, cliente ? 1 : 0}}));
         QCOMPARE(quantosLogs(), 0);
     }
 
