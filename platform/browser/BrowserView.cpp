@@ -1,5 +1,6 @@
 #include "platform/browser/BrowserView.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QOpenGLWidget>
@@ -135,6 +136,11 @@ private:
 };
 
 void prepareWindowForPages(QWidget* host) {
+    // Without a window system (offscreen, minimal) there is no window to make again, and no
+    // GPU surface to ask for.
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+        return;
     if (!host || host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
                                                  Qt::FindDirectChildrenOnly))
         return;
