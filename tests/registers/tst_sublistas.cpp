@@ -778,6 +778,13 @@ private slots:
         QTest::newRow("pessoa, segundo funcionário")
             << false << 103 << "F"
             << "O profissional não pode ser vinculado como funcionário para mais de um cliente.";
+        // A row that both repeats a customer and is a second "F" link: the repeat is told.
+        QTest::newRow("veículo, cliente repetido como segunda frota")
+            << true << 101 << "F"
+            << "Existe cliente repetido, favor verificar. ";
+        QTest::newRow("pessoa, cliente repetido como segundo funcionário")
+            << false << 101 << "F"
+            << "Existe cliente repetido, favor verificar.";
     }
     // A customer met twice, or a second "F" link, stops the save on the links' page.
     void validaVinculos() {
