@@ -803,6 +803,7 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
         assenta();
         confereCaixas();
+        QVERIFY(!caixas_->shown().isEmpty());
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(w->findChild<QTabWidget*>(QStringLiteral("pg"))->currentWidget()->objectName(),
                  QStringLiteral("tbVinculo"));
