@@ -379,6 +379,17 @@ private slots:
             << QStringLiteral(
                    "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
                    "\né necessário cadastrar também o número do Rastreador.");
+        // Both companies without their numbers: company 1's message comes first.
+        QTest::newRow("as duas empresas sem número")
+            << "BRA2E19"
+            << "AUTOTRAC"
+            << ""
+            << "JABUR"
+            << ""
+            << ""
+            << QStringLiteral(
+                   "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
+                   "\né necessário cadastrar também o número do Rastreador.");
         QTest::newRow("empresa 2 sem número")
             << "ABC1D23"
             << ""
@@ -496,6 +507,67 @@ private slots:
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
         QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+    }
+
+    // Two neighbouring required fields empty at once: the earlier one's message, page and focus.
+    void obrigatoriosAosPares_data() {
+        // Each field as "v:" the vehicle, "d:" the owner or "p:" the owner's PF row, then its
+        // column.
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("foco");
+        const QString fim = QStringLiteral(" é de preenchimento obrigatório!!!");
+        const struct {
+            const char* campo;
+            const char* nome;
+            const char* pagina;
+            const char* controle;
+        } ordem[] = {
+            {"v:nrPlaca", "Placa", "tbVeiculo", "dfPlaca"},
+            {"v:nrChassi", "Nº do Chassis", "tbVeiculo", "dfChassi"},
+            {"v:cdMarcaVeic", "Marca do Veículo", "tbVeiculo", "cbMarca"},
+            {"v:cdModVeic", "Modelo do Veículo", "tbVeiculo", "cbModelo"},
+            {"v:nrRenavam", "Nº do Renavam", "tbVeiculo", "dfRenavam"},
+            {"v:CdCidLicencia", "Cidade de Licenciamento", "tbVeiculo", "cbCidadeLicencia"},
+            {"v:dtEmis", "Data da Emissão", "tbVeiculo", "dfDtEmis"},
+            {"d:nrCGCCPF", "CPF/CNPJ", "tbProprietario", "dfCGCCPF"},
+            {"d:dsNome", "Nome/Razao Social", "tbProprietario", "dfNomeProp"},
+            {"p:DtNasc", "Data de Nascimento ", "tbProprietario", "dfDtNasc"},
+            {"p:CdCid", "Naturalidade ", "tbProprietario", "cbNaturalidade"},
+            {"p:dsMae", "Nome da Mãe ", "tbProprietario", "dfMae"},
+            {"p:dsPai", "Nome do Pai ", "tbProprietario", "dfPai"},
+            {"d:CdCid", "Cidade do Proprietário ", "tbProprietario", "cbCidadeProp"},
+        };
+        for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+            QTest::addRow("%s, %s", ordem[i].campo, ordem[i + 1].campo)
+                << QStringList{QString::fromUtf8(ordem[i].campo),
+                               QString::fromUtf8(ordem[i + 1].campo)}
+                << QString::fromUtf8(ordem[i].nome) + fim << ordem[i].pagina << ordem[i].controle;
+    }
+    void obrigatoriosAosPares() {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, pagina);
+        QFETCH(QString, foco);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));  // owner: person 3, a CPF
+        for (const QString& c : campos) {
+            data::DataSet* ds = c.startsWith('v')   ? w->QueryPri
+                                : c.startsWith('d') ? w->qProp
+                                                    : w->qPFProp;
+            ds->edit();
+            ds->fieldByName(c.mid(2)).clear();
+        }
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QVERIFY(!caixas_->shown().isEmpty());
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QVERIFY(w->focusWidget());
+        QCOMPARE(w->focusWidget()->objectName(), foco);
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
     }
 
