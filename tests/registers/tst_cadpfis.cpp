@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <tuple>
 
+#include "core/forms/SubCadastro.h"
 #include "core/lib/UErroBanco.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
@@ -603,6 +604,9 @@ private slots:
         QTest::newRow("nome e cidade")
             << QStringList{"dsNome", "CdCid"} << nome << "tbDadosPessoais";
         QTest::newRow("cidade e CPF") << QStringList{"CdCid", "nrCGCCPF"} << cidade << "tbEndereco";
+        // "ref:": a column of the reference shown (person 10's first, with DDD 1 and Tel 1).
+        QTest::newRow("ddd sem fone, também na referência")
+            << QStringList{"nrFone1", "ref:nrFone1"} << dddSemFone << "tbEndereco";
         QTest::newRow("CPF e ddd sem fone")
             << QStringList{"nrCGCCPF", "nrFone1"} << cpf << "tbDocs";
     }
@@ -611,17 +615,21 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QString, pagina);
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
-        w->QueryPri->edit();
-        for (const QString& campo : campos)
-            w->QueryPri->fieldByName(campo).clear();
+        for (const QString& campo : campos) {
+            auto* ds = campo.startsWith("ref:") ? w->scReferencias->dados() : w->QueryPri;
+            ds->edit();
+            ds->fieldByName(campo.section(':', -1)).clear();
+        }
         caixas_->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
         confereCaixas();
         QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
         QVERIFY(w->Modificado);
         for (const QString& campo : campos)
-            QVERIFY(!valor(QStringLiteral("SELECT ") + campo +
-                           QStringLiteral(" FROM CADASTROPFJ WHERE CdPFJ = 10"))
+            QVERIFY(!valor(QStringLiteral("SELECT ") + campo.section(':', -1) +
+                           (campo.startsWith("ref:")
+                                ? QStringLiteral(" FROM RefPes WHERE CdPFJ = 10 AND cdRefPes = 1")
+                                : QStringLiteral(" FROM CADASTROPFJ WHERE CdPFJ = 10")))
                          .isNull());
     }
 
