@@ -813,6 +813,29 @@ private slots:
                  antes);
     }
 
+    // A second "Frota" link and a short licence number of the owner: the links are told first.
+    void vinculosAntesDoRNTRC() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);
+        SubCadastro* l = lista(w, QStringLiteral("VeicCli"));
+        const int antes = l->dados()->rowCount();
+        adiciona(l);
+        QVERIFY(celula(l, 0, 103));
+        QVERIFY(celula(l, 1, QStringLiteral("F")));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        w->dfRNTRC->selectAll();
+        w->dfRNTRC->del();
+        digita(w->dfRNTRC, QStringLiteral("1234567"));
+        caixas_->answer(MsgButton::Ok,
+                        test::ExpectedBox{QStringLiteral("Um veículo não pode ser vinculado como "
+                                                         "Frota para mais de um cliente."),
+                                          MsgIcon::Warning});
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(w->pg->currentWidget()->objectName(), QStringLiteral("tbVinculo"));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM VeicCli WHERE cdVeic = 1")), antes);
+    }
+
     void clienteSalvoNaoMuda_data() {
         QTest::addColumn<bool>("veiculo");
         QTest::newRow("veículo") << true;
