@@ -1141,6 +1141,38 @@ private slots:
                  QStringLiteral("11"));
     }
 
+    // Each empty DDD whose own phone is filled takes the city's (Guarulhos, 11) when the
+    // reference is shown: DDD 1 from Tel 1, DDD 2 from Tel 2.
+    void dddsDaReferencia_data() {
+        QTest::addColumn<QStringList>("gravados");  // reference 2: DDD 1, Tel 1, DDD 2, Tel 2
+        QTest::addColumn<QString>("ddd1");
+        QTest::addColumn<QString>("ddd2");
+        QTest::newRow("só Tel 2") << QStringList{"", "", "", "988887777"} << ""
+                                  << "11";
+        QTest::newRow("só Tel 1") << QStringList{"", "24087700", "", ""} << "11"
+                                  << "";
+        QTest::newRow("os dois") << QStringList{"", "24087700", "", "988887777"} << "11"
+                                 << "11";
+        QTest::newRow("DDDs próprios") << QStringList{"21", "24087700", "31", "988887777"} << "21"
+                                       << "31";
+    }
+    void dddsDaReferencia() {
+        QFETCH(QStringList, gravados);
+        QFETCH(QString, ddd1);
+        QFETCH(QString, ddd2);
+        QVariantMap p;
+        const char* colunas[] = {"d1", "f1", "d2", "f2"};
+        for (int i = 0; i < 4; ++i)
+            p.insert(colunas[i], gravados[i].isEmpty() ? QVariant() : QVariant(gravados[i]));
+        executa(QStringLiteral("UPDATE RefPes SET nrDDD1 = :d1, nrFone1 = :f1, nrDDD2 = :d2, "
+                               "nrFone2 = :f2 WHERE CdPFJ = 10 AND cdRefPes = 2"),
+                p);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->scReferencias->dados()->last();
+        QCOMPARE(w->dfRefDDD1->text(), ddd1);
+        QCOMPARE(w->dfRefDDD2->text(), ddd2);
+    }
+
     void telefoneDaReferencia_data() {
         QTest::addColumn<QString>("ddd");
         QTest::addColumn<QString>("fone");
