@@ -87,16 +87,19 @@ void PessoaFixture::inicia() {
     area_->show();
 }
 
+// Everything is torn down before the comparisons, so a failed case leaves nothing to the next.
 void PessoaFixture::termina() {
     area_.reset();
     assenta();
-    QCOMPARE(caixas_->unexpected(), QStringList());
-    QCOMPARE(arquivos_->unexpected(), QStringList());
+    const QStringList caixas = caixas_->unexpected();
+    const QStringList arquivos = arquivos_->unexpected();
     arquivos_.reset();
     caixas_.reset();
     db::Connection::removeAll();
     dados_.reset();
     inst_.reset();
+    QCOMPARE(caixas, QStringList());
+    QCOMPARE(arquivos, QStringList());
 }
 
 TfrmCadPFis* PessoaFixture::abre(bool direitoNomes) {

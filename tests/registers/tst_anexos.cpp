@@ -505,6 +505,31 @@ private slots:
         checkBoxes();
     }
 
+    // Two of the send's refusals at once: the earlier one's message only.
+    void pageSendChecksInOrder() {
+        test::ScriptedFileChooser chooser;
+        Host host;
+        host.chave = "37";
+        host.nome = "JOSE DA SILVA";
+        host.salvo = false;
+        registers::AttachmentPage page(kAnexoPessoa, &host);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        // No file and an unsaved record.
+        expect("Selecione um arquivo para enviar!");
+        page.pbEnviaArquivo->click();
+        checkBoxes();
+        // Another type and an unsaved record: the field keeps the file.
+        arquivo(origem("foto.jpg"));
+        chooser.answer(origem("foto.jpg"));
+        page.pbSelecionaArquivo->click();
+        expect("Antes de enviar o arquivo é necessário salvar o registro!");
+        page.pbEnviaArquivo->click();
+        QCOMPARE(page.edArquivo->text(), origem("foto.jpg"));
+        QCOMPARE(chooser.unexpected(), QStringList());
+        checkBoxes();
+    }
+
     // A vehicle's files are told by the plate in capitals on both sides: a name written in small
     // letters is the same plate's.
     void plateInAnyLetterCase() {

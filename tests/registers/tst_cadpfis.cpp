@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <tuple>
 
+#include "core/forms/SubCadastro.h"
 #include "core/lib/UErroBanco.h"
 #include "platform/controls/DBDateText.h"
 #include "platform/controls/DBEdit.h"
@@ -583,39 +584,53 @@ private slots:
 
     // The Save button's own checks, before anything is asked.
     void checagensDoSalvar_data() {
-        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("campos");  // the person's columns emptied
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("pagina");
-        QTest::newRow("nome") << "dsNome"
-                              << "Nome da Pessoa  é de preenchimento obrigatório!!!"
-                              << "tbDadosPessoais";
-        QTest::newRow("cidade") << "CdCid"
-                                << "Cidade  é de preenchimento obrigatório!!!"
-                                << "tbEndereco";
-        QTest::newRow("ddd sem fone") << "nrFone1"
-                                      << "Como o campo DDD 1 está preenchido, o número do "
-                                         "Telefone 1 também deve ser informado."
-                                      << "tbEndereco";
-        QTest::newRow("fone sem ddd") << "nrDDD1"
+        const QString nome = QStringLiteral("Nome da Pessoa  é de preenchimento obrigatório!!!");
+        const QString cidade = QStringLiteral("Cidade  é de preenchimento obrigatório!!!");
+        const QString cpf = QStringLiteral("CPF  é de preenchimento obrigatório!!!");
+        const QString dddSemFone = QStringLiteral(
+            "Como o campo DDD 1 está preenchido, o número do Telefone 1 também deve ser "
+            "informado.");
+        QTest::newRow("nome") << QStringList{"dsNome"} << nome << "tbDadosPessoais";
+        QTest::newRow("cidade") << QStringList{"CdCid"} << cidade << "tbEndereco";
+        QTest::newRow("ddd sem fone") << QStringList{"nrFone1"} << dddSemFone << "tbEndereco";
+        QTest::newRow("fone sem ddd") << QStringList{"nrDDD1"}
                                       << "Como o campo Telefone 1 está preenchido, o DDD 1 "
                                          "também deve ser informado."
                                       << "tbEndereco";
+        // Two checks failing at once: the earlier one's message and page.
+        QTest::newRow("nome e cidade")
+            << QStringList{"dsNome", "CdCid"} << nome << "tbDadosPessoais";
+        QTest::newRow("cidade e CPF") << QStringList{"CdCid", "nrCGCCPF"} << cidade << "tbEndereco";
+        // "ref:": a column of the reference shown (person 10's first, with DDD 1 and Tel 1).
+        QTest::newRow("ddd sem fone, também na referência")
+            << QStringList{"nrFone1", "ref:nrFone1"} << dddSemFone << "tbEndereco";
+        QTest::newRow("CPF e ddd sem fone")
+            << QStringList{"nrCGCCPF", "nrFone1"} << cpf << "tbDocs";
     }
     void checagensDoSalvar() {
-        QFETCH(QString, campo);
+        QFETCH(QStringList, campos);
         QFETCH(QString, mensagem);
         QFETCH(QString, pagina);
         TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
-        w->QueryPri->edit();
-        w->QueryPri->fieldByName(campo).clear();
+        for (const QString& campo : campos) {
+            auto* ds = campo.startsWith("ref:") ? w->scReferencias->dados() : w->QueryPri;
+            ds->edit();
+            ds->fieldByName(campo.section(':', -1)).clear();
+        }
         caixas_->answer(MsgButton::Ok, mensagem);
         w->pbSalva->click();
         confereCaixas();
         QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
         QVERIFY(w->Modificado);
-        QVERIFY(!valor(QStringLiteral("SELECT ") + campo +
-                       QStringLiteral(" FROM CADASTROPFJ WHERE CdPFJ = 10"))
-                     .isNull());
+        for (const QString& campo : campos)
+            QVERIFY(!valor(QStringLiteral("SELECT ") + campo.section(':', -1) +
+                           (campo.startsWith("ref:")
+                                ? QStringLiteral(" FROM RefPes WHERE CdPFJ = 10 AND cdRefPes = 1")
+                                : QStringLiteral(" FROM CADASTROPFJ WHERE CdPFJ = 10")))
+                         .isNull());
     }
 
     // Every value is bound: a street holding a quote is stored as typed.

@@ -222,6 +222,11 @@ private slots:
             << "dfDtNasc" << dia(hoje.addDays(1)) << "AJUDANTE" << false
             << "A Data de Nascimento não pode ser posterior à data atual. Por favor, corrija!"
             << "dfDtNasc";
+        // A date after now is refused before the age is looked at.
+        QTest::newRow("motorista nascido amanhã")
+            << "dfDtNasc" << dia(hoje.addDays(1)) << "MOTORISTA" << false
+            << "A Data de Nascimento não pode ser posterior à data atual. Por favor, corrija!"
+            << "dfDtNasc";
         const QString menor = QStringLiteral(
             "O motorista não pode ter menos de 18 anos de "
             "idade. Por favor, confira a Carteira de "

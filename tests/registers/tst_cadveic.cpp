@@ -150,6 +150,49 @@ class TestCadVeic : public test::PessoaFixture {
         return w;
     }
 
+    // One step of a case of checagensDoDono on the vehicle shown.
+    bool prepara(TfrmCadVeic* w, const QString& caso) {
+        if (caso == QLatin1String("sem chassi"))
+            troca(w->dfChassi, QString());
+        else if (caso == QLatin1String("ddd"))
+            troca(w->dfFone1, QString());
+        else if (caso == QLatin1String("fone"))
+            troca(w->dfDDD1, QString());
+        else if (caso == QLatin1String("rntrc curto"))
+            troca(w->dfRNTRC, QStringLiteral("1234567"));
+        else if (caso == QLatin1String("sem validade"))
+            troca(w->dfValidadeRNTRC, QString());
+        else if (caso == QStringLiteral("sem rntrc não"))
+            troca(w->dfRNTRC, QString());
+        else if (caso == QLatin1String("validade sem rntrc"))
+            troca(w->dfRNTRC, QString());
+        else if (caso == QLatin1String("alienador sem nome")) {
+            digita(w->edAlienadoDoc, QStringLiteral("99000111000165"));
+            troca(w->edAlienadoNome, QString());
+            w->QueryPri->edit();
+        } else if (caso == QLatin1String("alienador novo")) {
+            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
+            if (!sai(w->edAlienadoDoc))
+                return false;
+            if (!w->edAlienadoNome->isEnabled())
+                return false;
+            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
+            if (!sai(w->edAlienadoNome))
+                return false;
+        } else if (caso == QLatin1String("alienador no nome")) {
+            troca(w->dfFrota, QStringLiteral("77"));
+            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
+            if (!sai(w->edAlienadoDoc))
+                return false;
+            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
+        } else if (caso == QLatin1String("alienador achado")) {
+            digita(w->edAlienadoDoc, QStringLiteral("34567891228"));  // person 3
+            if (!sai(w->edAlienadoDoc))
+                return false;
+        }
+        return true;
+    }
+
 private slots:
     void init() { inicia(); }
     void cleanup() { termina(); }
@@ -369,12 +412,54 @@ private slots:
             << QStringLiteral(
                    "Este Número de Rastreador 2 está vinculado ao veículo de placas "
                    "\"QRS9012\". Verifique!");
+        // Two checks failing at once: the earlier one's message.
+        QTest::newRow("mesmo número e empresa, formato errado")
+            << "JKL2345"
+            << ""
+            << "65A321"
+            << "JABUR"
+            << "65A321"
+            << ""
+            << QStringLiteral(
+                   "Não é permitido informar o mesmo número do Rastreador como Principal e "
+                   "Secundário tendo ambos a mesma Empresa de Rastreamento.");
+        QTest::newRow("os dois de outros veículos")
+            << "ABC1D23"
+            << "AUTOTRAC"
+            << "3456789"
+            << "OMNILINK"
+            << "OM00067890"
+            << ""
+            << QStringLiteral(
+                   "Este Número de Rastreador Principal está vinculado ao veículo de "
+                   "placas \"MNO6P78\". Verifique!");
+        QTest::newRow("a mesma empresa nas duas listas, sem números")
+            << "BRA2E19"
+            << "AUTOTRAC"
+            << ""
+            << "AUTOTRAC"
+            << ""
+            << ""
+            << QStringLiteral(
+                   "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
+                   "\né necessário cadastrar também o número do Rastreador.");
         QTest::newRow("empresa sem número")
             << "BRA2E19"
             << "AUTOTRAC"
             << ""
             << ""
             << "-"
+            << ""
+            << QStringLiteral(
+                   "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
+                   "\né necessário cadastrar também o número do Rastreador.");
+        // Both companies without their numbers: company 1's message comes first.
+        QTest::newRow("as duas empresas sem número")
+            << "BRA2E19"
+            << "AUTOTRAC"
+            << ""
+            << "JABUR"
+            << ""
             << ""
             << QStringLiteral(
                    "Cadastrando ou havendo uma Empresa de Rastreamento cadastrada, "
@@ -496,6 +581,67 @@ private slots:
         confereCaixas();
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
         QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
+    }
+
+    // Two neighbouring required fields empty at once: the earlier one's message, page and focus.
+    void obrigatoriosAosPares_data() {
+        // Each field as "v:" the vehicle, "d:" the owner or "p:" the owner's PF row, then its
+        // column.
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("foco");
+        const QString fim = QStringLiteral(" é de preenchimento obrigatório!!!");
+        const struct {
+            const char* campo;
+            const char* nome;
+            const char* pagina;
+            const char* controle;
+        } ordem[] = {
+            {"v:nrPlaca", "Placa", "tbVeiculo", "dfPlaca"},
+            {"v:nrChassi", "Nº do Chassis", "tbVeiculo", "dfChassi"},
+            {"v:cdMarcaVeic", "Marca do Veículo", "tbVeiculo", "cbMarca"},
+            {"v:cdModVeic", "Modelo do Veículo", "tbVeiculo", "cbModelo"},
+            {"v:nrRenavam", "Nº do Renavam", "tbVeiculo", "dfRenavam"},
+            {"v:CdCidLicencia", "Cidade de Licenciamento", "tbVeiculo", "cbCidadeLicencia"},
+            {"v:dtEmis", "Data da Emissão", "tbVeiculo", "dfDtEmis"},
+            {"d:nrCGCCPF", "CPF/CNPJ", "tbProprietario", "dfCGCCPF"},
+            {"d:dsNome", "Nome/Razao Social", "tbProprietario", "dfNomeProp"},
+            {"p:DtNasc", "Data de Nascimento ", "tbProprietario", "dfDtNasc"},
+            {"p:CdCid", "Naturalidade ", "tbProprietario", "cbNaturalidade"},
+            {"p:dsMae", "Nome da Mãe ", "tbProprietario", "dfMae"},
+            {"p:dsPai", "Nome do Pai ", "tbProprietario", "dfPai"},
+            {"d:CdCid", "Cidade do Proprietário ", "tbProprietario", "cbCidadeProp"},
+        };
+        for (size_t i = 0; i + 1 < std::size(ordem); ++i)
+            QTest::addRow("%s, %s", ordem[i].campo, ordem[i + 1].campo)
+                << QStringList{QString::fromUtf8(ordem[i].campo),
+                               QString::fromUtf8(ordem[i + 1].campo)}
+                << QString::fromUtf8(ordem[i].nome) + fim << ordem[i].pagina << ordem[i].controle;
+    }
+    void obrigatoriosAosPares() {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, pagina);
+        QFETCH(QString, foco);
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("ABC1D23"));  // owner: person 3, a CPF
+        for (const QString& c : campos) {
+            data::DataSet* ds = c.startsWith('v')   ? w->QueryPri
+                                : c.startsWith('d') ? w->qProp
+                                                    : w->qPFProp;
+            ds->edit();
+            ds->fieldByName(c.mid(2)).clear();
+        }
+        caixas_->answer(MsgButton::Ok, mensagem);
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QVERIFY(!caixas_->shown().isEmpty());
+        QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Aviso"));
+        QCOMPARE(w->pg->currentWidget()->objectName(), pagina);
+        QVERIFY(w->focusWidget());
+        QCOMPARE(w->focusWidget()->objectName(), foco);
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
     }
 
@@ -717,6 +863,21 @@ private slots:
         QTest::newRow("alienador sem nome")
             << "alienador sem nome" << QStringList{"Deve ser informado os dois dados do alienador"}
             << false;
+        // Two checks failing at once: the earlier one's message only.
+        QTest::newRow("chassi vazio e DDD sem telefone")
+            << "sem chassi+ddd"
+            << QStringList{QStringLiteral("Nº do Chassis é de preenchimento obrigatório!!!")}
+            << false;
+        QTest::newRow("RNTRC curto e sem validade")
+            << "rntrc curto+sem validade"
+            << QStringList{"Valor informado para o campo ANTT/RNTRC não é válido! Informe ao "
+                           "menos 8 dígitos."}
+            << false;
+        QTest::newRow("RNTRC curto e alienador sem nome")
+            << "rntrc curto+alienador sem nome"
+            << QStringList{"Valor informado para o campo ANTT/RNTRC não é válido! Informe ao "
+                           "menos 8 dígitos."}
+            << false;
         QTest::newRow("alienador novo digitado")
             << "alienador novo" << QStringList{"?S" + kAlteracao} << true;
         // A document found in the register fills the name; the save copies both.
@@ -732,37 +893,8 @@ private slots:
         QFETCH(bool, grava);
         TfrmCadVeic* w = abrePorPlaca(QStringLiteral("QRS9012"));  // owner: firm 50
         w->pg->setCurrentWidget(w->tbProprietario);
-        if (caso == QLatin1String("ddd"))
-            troca(w->dfFone1, QString());
-        else if (caso == QLatin1String("fone"))
-            troca(w->dfDDD1, QString());
-        else if (caso == QLatin1String("rntrc curto"))
-            troca(w->dfRNTRC, QStringLiteral("1234567"));
-        else if (caso == QLatin1String("sem validade"))
-            troca(w->dfValidadeRNTRC, QString());
-        else if (caso == QStringLiteral("sem rntrc não"))
-            troca(w->dfRNTRC, QString());
-        else if (caso == QLatin1String("validade sem rntrc"))
-            troca(w->dfRNTRC, QString());
-        else if (caso == QLatin1String("alienador sem nome")) {
-            digita(w->edAlienadoDoc, QStringLiteral("99000111000165"));
-            troca(w->edAlienadoNome, QString());
-            w->QueryPri->edit();
-        } else if (caso == QLatin1String("alienador novo")) {
-            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
-            QVERIFY(sai(w->edAlienadoDoc));
-            QVERIFY(w->edAlienadoNome->isEnabled());
-            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
-            QVERIFY(sai(w->edAlienadoNome));
-        } else if (caso == QLatin1String("alienador no nome")) {
-            troca(w->dfFrota, QStringLiteral("77"));
-            digita(w->edAlienadoDoc, QStringLiteral("60010020000175"));
-            QVERIFY(sai(w->edAlienadoDoc));
-            digita(w->edAlienadoNome, QStringLiteral("Banco Novo"));
-        } else if (caso == QLatin1String("alienador achado")) {
-            digita(w->edAlienadoDoc, QStringLiteral("34567891228"));  // person 3
-            QVERIFY(sai(w->edAlienadoDoc));
-        }
+        for (const QString& passo : caso.split(QLatin1Char('+')))
+            QVERIFY(prepara(w, passo));
         for (const QString& c : caixas) {
             if (c.startsWith(QLatin1Char('?')))
                 caixas_->answer(c.at(1) == QLatin1Char('S') ? MsgButton::Yes : MsgButton::No,

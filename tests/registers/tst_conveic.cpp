@@ -473,8 +473,19 @@ private slots:
         QCOMPARE(veiculo(1).at(4).toString(), QStringLiteral("1019"));
     }
 
-    // "Salvar" with nothing changed only says so, and writes nothing.
+    // "Salvar" with nothing changed only says so, and writes nothing; the tracker checks are not
+    // run, also when the stored trackers would fail them.
+    void nothingToSave_data() {
+        QTest::addColumn<QString>("guardado");  // a statement run before opening
+        QTest::newRow("como está") << QString();
+        QTest::newRow("rastreador 2 igual ao principal")
+            << "UPDATE VEICULO SET cdEmpRastrea2 = cdEmpRastrea, cdEnderRastr2 = cdEnderRastr "
+               "WHERE cdVeic = 1";
+    }
     void nothingToSave() {
+        QFETCH(QString, guardado);
+        if (!guardado.isEmpty())
+            executa(guardado);
         const QStringList lido = test::readRows(test::rows::Veiculo, QStringLiteral("cdVeic = 1"));
         TFrmConVeic* w = abre(Por::Placa, "ABC1D23");
         QVERIFY(!w->Modificado);

@@ -479,6 +479,17 @@ private slots:
         QTest::newRow("vehicle, no owner") << kAnexoVeiculo << "dono"
                                            << "Não foi selecionado o proprietário."
                                            << "Atenção!" << aviso << ok << int(MsgButton::None);
+        // Two steps failing at once (the passo names both): the earlier one's box.
+        for (auto [nome, tipo] :
+             {std::pair{"vehicle", kAnexoVeiculo}, std::pair{"person", kAnexoPessoa}})
+            QTest::addRow("%s, no customer and no code", nome)
+                << tipo << "cliente+codigo"
+                << "Não foi selecionado o cliente."
+                << "Atenção!" << aviso << ok << int(MsgButton::None);
+        QTest::newRow("vehicle, open request and no owner")
+            << kAnexoVeiculo << "aberta+dono"
+            << "Já existe uma pesquisa em aberto para este veículo."
+            << "Atenção!" << aviso << ok << int(MsgButton::None);
         QTest::newRow("vehicle, not confirmed")
             << kAnexoVeiculo << "confirma"
             << "Confirma a inclusão da Pesquisa?"
@@ -506,16 +517,17 @@ private slots:
                           "VALUES (50, 101, :c, 6)")
                       .arg(coluna),
                   {{"c", host_.codigo}});
-        if (passo != "cliente")
+        const QStringList passos = passo.split('+');
+        if (!passos.contains("cliente"))
             escolhe(103);
-        if (passo == "codigo")
-            host_.codigo = tipo == kAnexoVeiculo ? 0 : -666;
-        if (passo == "aberta")
+        if (passos.contains("aberta"))
             db_->exec(QString("INSERT INTO SolicitacaoPesquisa (cdsolpesq, cdCli, %1, stsolpesq) "
                               "VALUES (51, 102, :c, 5)")
                           .arg(coluna),
                       {{"c", host_.codigo}});
-        if (passo == "dono")
+        if (passos.contains("codigo"))
+            host_.codigo = tipo == kAnexoVeiculo ? 0 : -666;
+        if (passos.contains("dono"))
             host_.dono = QVariant();
         const int antes = solicitacoes();
         boxes_->answer(passo == "confirma" ? MsgButton::No : MsgButton::Ok, texto);
@@ -528,7 +540,7 @@ private slots:
         QCOMPARE(int(caixa.defaultButton), padrao);
         QCOMPARE(solicitacoes(), antes);
         QCOMPARE(host_.salvas, 0);
-        if (passo == "cliente")
+        if (passos.first() == "cliente")
             QVERIFY(page.cbCliente->hasFocus());
     }
 

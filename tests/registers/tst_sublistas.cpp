@@ -778,6 +778,13 @@ private slots:
         QTest::newRow("pessoa, segundo funcionário")
             << false << 103 << "F"
             << "O profissional não pode ser vinculado como funcionário para mais de um cliente.";
+        // A row that both repeats a customer and is a second "F" link: the repeat is told.
+        QTest::newRow("veículo, cliente repetido como segunda frota")
+            << true << 101 << "F"
+            << "Existe cliente repetido, favor verificar. ";
+        QTest::newRow("pessoa, cliente repetido como segundo funcionário")
+            << false << 101 << "F"
+            << "Existe cliente repetido, favor verificar.";
     }
     // A customer met twice, or a second "F" link, stops the save on the links' page.
     void validaVinculos() {
@@ -796,6 +803,7 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("pbSalva"))->click();
         assenta();
         confereCaixas();
+        QVERIFY(!caixas_->shown().isEmpty());
         QCOMPARE(caixas_->shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(w->findChild<QTabWidget*>(QStringLiteral("pg"))->currentWidget()->objectName(),
                  QStringLiteral("tbVinculo"));
@@ -803,6 +811,29 @@ private slots:
         QCOMPARE(contagem(veiculo ? QStringLiteral("SELECT COUNT(*) FROM VeicCli WHERE cdVeic = 1")
                                   : QStringLiteral("SELECT COUNT(*) FROM PFCli WHERE cdpfj = 10")),
                  antes);
+    }
+
+    // A second "Frota" link and a short licence number of the owner: the links are told first.
+    void vinculosAntesDoRNTRC() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);
+        SubCadastro* l = lista(w, QStringLiteral("VeicCli"));
+        const int antes = l->dados()->rowCount();
+        adiciona(l);
+        QVERIFY(celula(l, 0, 103));
+        QVERIFY(celula(l, 1, QStringLiteral("F")));
+        w->pg->setCurrentWidget(w->tbProprietario);
+        w->dfRNTRC->selectAll();
+        w->dfRNTRC->del();
+        digita(w->dfRNTRC, QStringLiteral("1234567"));
+        caixas_->answer(MsgButton::Ok,
+                        test::ExpectedBox{QStringLiteral("Um veículo não pode ser vinculado como "
+                                                         "Frota para mais de um cliente."),
+                                          MsgIcon::Warning});
+        w->pbSalva->click();
+        assenta();
+        confereCaixas();
+        QCOMPARE(w->pg->currentWidget()->objectName(), QStringLiteral("tbVinculo"));
+        QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM VeicCli WHERE cdVeic = 1")), antes);
     }
 
     void clienteSalvoNaoMuda_data() {
@@ -1108,6 +1139,38 @@ private slots:
                                       "cdRefPes = 2"))
                      .toString(),
                  QStringLiteral("11"));
+    }
+
+    // Each empty DDD whose own phone is filled takes the city's (Guarulhos, 11) when the
+    // reference is shown: DDD 1 from Tel 1, DDD 2 from Tel 2.
+    void dddsDaReferencia_data() {
+        QTest::addColumn<QStringList>("gravados");  // reference 2: DDD 1, Tel 1, DDD 2, Tel 2
+        QTest::addColumn<QString>("ddd1");
+        QTest::addColumn<QString>("ddd2");
+        QTest::newRow("só Tel 2") << QStringList{"", "", "", "988887777"} << ""
+                                  << "11";
+        QTest::newRow("só Tel 1") << QStringList{"", "24087700", "", ""} << "11"
+                                  << "";
+        QTest::newRow("os dois") << QStringList{"", "24087700", "", "988887777"} << "11"
+                                 << "11";
+        QTest::newRow("DDDs próprios") << QStringList{"21", "24087700", "31", "988887777"} << "21"
+                                       << "31";
+    }
+    void dddsDaReferencia() {
+        QFETCH(QStringList, gravados);
+        QFETCH(QString, ddd1);
+        QFETCH(QString, ddd2);
+        QVariantMap p;
+        const char* colunas[] = {"d1", "f1", "d2", "f2"};
+        for (int i = 0; i < 4; ++i)
+            p.insert(colunas[i], gravados[i].isEmpty() ? QVariant() : QVariant(gravados[i]));
+        executa(QStringLiteral("UPDATE RefPes SET nrDDD1 = :d1, nrFone1 = :f1, nrDDD2 = :d2, "
+                               "nrFone2 = :f2 WHERE CdPFJ = 10 AND cdRefPes = 2"),
+                p);
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        w->scReferencias->dados()->last();
+        QCOMPARE(w->dfRefDDD1->text(), ddd1);
+        QCOMPARE(w->dfRefDDD2->text(), ddd2);
     }
 
     void telefoneDaReferencia_data() {
