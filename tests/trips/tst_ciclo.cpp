@@ -595,6 +595,31 @@ private slots:
             << "Existem mensagens/macros não lidos para esta monitoração. Por favor, trate-os para "
                "que seja possível efetuar a finalização da viagem."
             << "Informação!";
+        // Two neighbouring checks failing at once: the earlier one speaks.
+        const QString terminada = QStringLiteral("UPDATE VIAGEM SET flSituacao = 2; ");
+        const QString supervisor = QStringLiteral(
+            "INSERT INTO MONITHISTSUPER (cdmonitHistSuper, cdMonit, flSituacao) VALUES (1, 900, "
+            "0); ");
+        QTest::newRow("end before start, finished meanwhile")
+            << terminada << "10/05/2024 07:59:59"
+            << "A data de Encerramento não pode ser menor do que a de início! "
+            << "Encerramento da Viagem";
+        QTest::newRow("finished meanwhile, supervisor not read")
+            << terminada + supervisor << fimOk
+            << "A AE que está para ser finalizada (5) não está em Andamento. Favor verificar ou "
+               "contactar o setor de Desenvolvimento. A finalização desta viagem não será "
+               "efetuada!"
+            << "Atenção!";
+        QTest::newRow("supervisor not read, pending alert")
+            << supervisor +
+                   "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); INSERT INTO "
+                   "NConf (cdNConf, cdTpNConf) VALUES (1, 50); INSERT INTO MonitNConf (cdMonit, "
+                   "cdViag, cdNConf) VALUES (900, 5, 1)"
+            << fimOk
+            << "A Monitoração (900) da AE que está sendo finalizada possui registro não "
+               "Lido/Baixado no Supervisor. Por favor, verifique e trate esta situação antes de "
+               "efetuar a finalização da Viagem!"
+            << "Atenção!";
     }
     void finishRefusals() {
         QFETCH(QString, preparo);
