@@ -154,6 +154,18 @@ private slots:
             << "pbIniViag" << QVariantHash{{"cdViag", 5}, {"cdmonitviag", 9}} << 1
             << "Já existe uma viagem em andamento: (AE Nº 5)."
             << "Informação!";
+        // Two checks failing at once: the earlier one speaks.
+        QTest::newRow("start without monitoring, a concluded trip")
+            << "pbIniViag" << QVariantHash{{"cdViag", 5}, {"flSituacao", 2}} << -1
+            << "Nenhuma monitoração foi selecionada."
+            << "Atenção!";
+        QTest::newRow("start a concluded trip, in progress in the base")
+            << "pbIniViag" << QVariantHash{{"cdViag", 5}, {"cdmonitviag", 9}, {"flSituacao", 2}}
+            << 1 << "A situação atual da monitoração (CONCLUÍDA) não permite iniciar viagem."
+            << "Atenção!";
+        QTest::newRow("finish trip 0, concluded")
+            << "pbEncViag" << QVariantHash{{"cdViag", 0}, {"flSituacao", 2}} << -1 << nenhumaAE
+            << "Atenção!";
         QTest::newRow("finish trip 0")
             << "pbEncViag" << QVariantHash{{"cdViag", 0}} << -1 << nenhumaAE << "Atenção!";
         QTest::newRow("finish a concluded trip")

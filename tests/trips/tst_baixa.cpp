@@ -130,6 +130,9 @@ private slots:
         const QVariant nulo;
         QTest::newRow("already closed") << 3 << "baixado" << L{} << "" << QStringList{kJaBaixado}
                                         << QStringList{at} << QList<int>{} << nulo << nulo;
+        QTest::newRow("already closed, no action, group may not")
+            << 3 << "baixado,permiteBaixar" << L{} << "" << QStringList{kJaBaixado}
+            << QStringList{at} << QList<int>{} << nulo << nulo;
         QTest::newRow("no action, group may not")
             << 3 << "permiteBaixar" << L{} << "" << QStringList{kSemRelato} << QStringList{"Erro!"}
             << QList<int>{} << nulo << nulo;

@@ -153,6 +153,42 @@ private slots:
         QCOMPARE(f.notas(), QStringList());
     }
 
+    // Two checks of the start failing at once: the earlier one speaks and nothing starts.
+    void startChecksInOrder_data() {
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QDateTime>("inclusao");
+        QTest::addColumn<QDateTime>("previsaoFim");
+        QTest::addColumn<QString>("mensagem");
+        const QDateTime depois(QDate(2024, 5, 10), QTime(10, 8));
+        QTest::newRow("outside the window, before inclusion")
+            << "10/05/2024 10:07:01" << depois << depois.addDays(2)
+            << "A data de Início não pode ser anterior a 6 horas nem superior a 5 minutos da "
+               "data/hora do servidor.\nData informada  : 10/05/2024 10:07:01\n\rData do "
+               "servidor: 10/05/2024 10:02:00";
+        QTest::newRow("before inclusion, after planned end")
+            << "10/05/2024 09:59:00" << QDateTime(QDate(2024, 5, 10), QTime(9, 59, 30))
+            << QDateTime(QDate(2024, 5, 10), QTime(9, 0))
+            << "Não se pode iniciar uma viagem com uma data anterior a da inclusão no sistema.";
+    }
+    void startChecksInOrder() {
+        QFETCH(QString, digitada);
+        QFETCH(QDateTime, inclusao);
+        QFETCH(QDateTime, previsaoFim);
+        QFETCH(QString, mensagem);
+        CicloFixture f;
+        f.relogio.setServerOffsetMs(2 * 60 * 1000);
+        f.viagemDaMonitoracao(5, {{"dtIncl", inclusao}, {"dtPrevFim", previsaoFim}});
+        auto w = abreInicio();
+        w->dfDataIni->setText(digitada);
+        w->pbConfirma->click();
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso"));
+        QCOMPARE(f.campoViagem(5, "flSituacao").toInt(), 0);
+        QVERIFY(!w->FlAlterou);
+        QCOMPARE(fechou(*w), 0);
+    }
+
     // Far from the origin the operator is asked, with the kilometres truncated; a Yes starts
     // the trip and notes it in capitals, 5 ms after the start. Without a known position there
     // is no question and no note.
@@ -595,6 +631,31 @@ private slots:
             << "Existem mensagens/macros não lidos para esta monitoração. Por favor, trate-os para "
                "que seja possível efetuar a finalização da viagem."
             << "Informação!";
+        // Two neighbouring checks failing at once: the earlier one speaks.
+        const QString terminada = QStringLiteral("UPDATE VIAGEM SET flSituacao = 2; ");
+        const QString supervisor = QStringLiteral(
+            "INSERT INTO MONITHISTSUPER (cdmonitHistSuper, cdMonit, flSituacao) VALUES (1, 900, "
+            "0); ");
+        QTest::newRow("end before start, finished meanwhile")
+            << terminada << "10/05/2024 07:59:59"
+            << "A data de Encerramento não pode ser menor do que a de início! "
+            << "Encerramento da Viagem";
+        QTest::newRow("finished meanwhile, supervisor not read")
+            << terminada + supervisor << fimOk
+            << "A AE que está para ser finalizada (5) não está em Andamento. Favor verificar ou "
+               "contactar o setor de Desenvolvimento. A finalização desta viagem não será "
+               "efetuada!"
+            << "Atenção!";
+        QTest::newRow("supervisor not read, pending alert")
+            << supervisor +
+                   "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); INSERT INTO "
+                   "NConf (cdNConf, cdTpNConf) VALUES (1, 50); INSERT INTO MonitNConf (cdMonit, "
+                   "cdViag, cdNConf) VALUES (900, 5, 1)"
+            << fimOk
+            << "A Monitoração (900) da AE que está sendo finalizada possui registro não "
+               "Lido/Baixado no Supervisor. Por favor, verifique e trate esta situação antes de "
+               "efetuar a finalização da Viagem!"
+            << "Atenção!";
     }
     void finishRefusals() {
         QFETCH(QString, preparo);
@@ -792,6 +853,9 @@ private slots:
             "Autorização de Embarque?";
         QTest::newRow("empty reason") << "  " << 0 << test::kMonitFim << MsgButton::None
                                       << "Não foi informado o motivo do cancelamento" << 1 << false;
+        QTest::newRow("empty reason, in progress")
+            << "" << 1 << test::kMonitFim << MsgButton::None
+            << "Não foi informado o motivo do cancelamento" << 1 << false;
         QTest::newRow("in progress")
             << "Cliente desistiu" << 1 << test::kMonitFim << MsgButton::None
             << "Somente AEs ainda não iniciadas podem ser canceladas. Esta AE está com situaçao "

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "core/lib/AppIdentity.h"
 #include "core/lib/UDireitosAcesso.h"
@@ -120,6 +121,16 @@ std::unique_ptr<TfrmViagConsulta> abre(int cdMonit = 0, bool paginaAlvos = true)
     if (paginaAlvos)
         w->PCAutEmbarque->setCurrentWidget(w->tsInteligEmbarcada);
     return w;
+}
+
+// A command button of the targets page pressed whatever its state; false when there is none.
+bool clicaBotao(TfrmViagConsulta& w, const QString& nome) {
+    auto* b = w.findChild<QPushButton*>(nome);
+    if (!b)
+        return false;
+    b->setEnabled(true);
+    b->click();
+    return true;
 }
 
 QStringList alvos(const ViagensFixture& f) {
@@ -340,11 +351,8 @@ private slots:
         aBordo(f, 11, 1);
         auto w = abre(9);
         const test::ScriptedKeys semCodigo(0);
-        auto* b = w->findChild<QPushButton*>(botao);
-        QVERIFY(b);
-        b->setEnabled(true);
         f.caixas.clear();
-        b->click();
+        QVERIFY(clicaBotao(*w, botao));
         QCOMPARE(f.caixas.texts(), QStringList{kSemCodigo});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção!"));
         QCOMPARE(alvos(f), QStringList{"1|11|2"});
@@ -362,6 +370,55 @@ private slots:
         w->btnAvisoEmb->click();
         QCOMPARE(f.caixas.texts(), QStringList{"Não há itens a consolidar!"});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção!"));
+    }
+
+    // Two neighbouring checks of a command failing at once: the earlier one speaks, and nothing
+    // is written or removed.
+    void checksInOrder_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<bool>("vazia");
+        QTest::addColumn<bool>("semCodigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("caption");
+        const QString vazia = QStringLiteral("Não há itens a consolidar!");
+        QTest::newRow("remove: finished, empty list")
+            << "btnExcluirAutoSat" << 2 << true << false << kSoNovas << "Aviso!";
+        QTest::newRow("notice: finished, empty list")
+            << "btnAvisoEmb" << 2 << true << false << kSoNovas << "Aviso!";
+        QTest::newRow("remove: finished, no control code")
+            << "btnExcluirAutoSat" << 2 << false << true << kSoNovas << "Aviso!";
+        QTest::newRow("notice: empty list, no control code")
+            << "btnAvisoEmb" << 1 << true << true << vazia << "Atenção!";
+        QTest::newRow("remove: empty list, no control code")
+            << "btnExcluirAutoSat" << 1 << true << true << vazia << "Atenção!";
+    }
+    void checksInOrder() {
+        QFETCH(QString, botao);
+        QFETCH(int, situacao);
+        QFETCH(bool, vazia);
+        QFETCH(bool, semCodigo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, caption);
+        ViagensFixture f;
+        preparaBase(f, kAutoSat);
+        aBordo(f, 12, 1);
+        if (vazia)
+            f.db.exec("DELETE FROM PontosApoioViagem");
+        f.db.exec("UPDATE VIAGEM SET flAlvos = '2', flSituacao = :S WHERE cdViag = 5",
+                  {{"S", situacao}});
+        auto w = abre(9);
+        QCOMPARE(w->qryAlvos->isEmpty(), vazia);
+        std::optional<test::ScriptedKeys> chaves;
+        if (semCodigo)
+            chaves.emplace(0);
+        f.caixas.clear();
+        QVERIFY(clicaBotao(*w, botao));
+        QCOMPARE(f.caixas.texts(), QStringList{mensagem});
+        QCOMPARE(f.caixas.shown().first().caption, caption);
+        QCOMPARE(alvos(f), QStringList{"1|12|2"});
+        QCOMPARE(flAlvos(f), QStringLiteral("2"));
+        QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
     }
 
     // The support points for Omnilink: the save dialog as the provider's files have it, one line

@@ -415,6 +415,17 @@ private slots:
         QCOMPARE(f.caixas.texts(),
                  QStringList{"Não há alvos e/ou cercas para serem selecionados."});
         QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Gerenciamento de Monitoração"));
+
+        // finished and without candidate targets: the trip's state speaks first
+        f.db.exec("UPDATE VIAGEM SET flSituacao = 2 WHERE cdViag = 5");
+        w->CarregaViagem();
+        w->btnRefreshClick();
+        QCOMPARE(w->qryAlvos->rowCount(), 0);
+        f.caixas.clear();
+        w->btnSelecionaAlvosClick();
+        QCOMPARE(f.caixas.texts(), QStringList{"Só é permitido aplicar a seleção para alvos de "
+                                               "Viagens Novas ou Em Andamento."});
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Aviso!"));
     }
 
     // For AutoSat a current row already on board is dropped and turns "Aviso de Embarque" off.

@@ -144,6 +144,19 @@ private slots:
                                                     << "ATRASO NA ENTREGA"
                                                     << "31/02/2024 09:00:00"
                                                     << "" << kDataIncorreta;
+        // Two neighbouring checks failing at once: the earlier one speaks.
+        QTest::newRow("no type, a minute ahead") << "QUALIDADE"
+                                                 << ""
+                                                 << "10/05/2024 10:01:00"
+                                                 << "" << kSemTipo;
+        QTest::newRow("a minute ahead, GP without operator") << "Eventos GP"
+                                                             << "EVENTO GP"
+                                                             << "10/05/2024 10:01:00"
+                                                             << "" << kPosterior;
+        QTest::newRow("GP without operator, date that does not convert") << "Eventos GP"
+                                                                         << "EVENTO GP"
+                                                                         << "31/02/2024 09:00:00"
+                                                                         << "" << kGP;
     }
     void entryChecks() {
         QFETCH(QString, classe);

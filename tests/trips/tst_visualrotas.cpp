@@ -271,6 +271,10 @@ private slots:
             << "bbtAltRota" << QVariantHash{{"CodigoViagem", 0}}
             << "Não existe Autorização de Embarque em aberto para esta monitoração."
             << "AVISO" << info;
+        QTest::newRow("route of trip 0 without a route")
+            << "bbtAltRota" << QVariantHash{{"CodigoViagem", 0}, {"CodigoRota", 0}}
+            << "Não existe Autorização de Embarque em aberto para esta monitoração."
+            << "AVISO" << info;
         QTest::newRow("no route") << "bbtAltRota" << QVariantHash{{"CodigoRota", 0}}
                                   << "Não existe Rota para esta monitoração."
                                   << "AVISO" << info;
