@@ -659,8 +659,9 @@ private slots:
                                     .toHex()))});
     }
 
-    // A stored contact and a stored service of a stored point, every column changed: the update
-    // writes each one, the contact's change stamped and its inclusion kept.
+    // A stored contact, service and photo of a stored point, every column the operator can change
+    // changed: the update writes each one, the contact's and the photo's change stamped and their
+    // inclusion kept.
     void storedChildRowsChangedWhole() {
         exec(
             QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
@@ -678,6 +679,12 @@ private slots:
                            "vlhorafimespecial) VALUES (50, 4, 1, '1899-12-30 01:00:00', "
                            "'1899-12-30 02:00:00', '1899-12-30 03:00:00', "
                            "'1899-12-30 04:00:00')"));
+        const QByteArray foto("\xff\xd8\xff\xe0", 4);
+        db_->exec(
+            QStringLiteral("INSERT INTO FOTOAPOIO (cdfotoapoio, cdapoio, dsfotoapoio, blfotoapoio, "
+                           "cdop, dtincl, dtalter) VALUES (5, 50, 'velha', :FOTO, 3, "
+                           "'2020-01-02 03:04:05', NULL)"),
+            {{QStringLiteral("FOTO"), foto}});
         grant(kDireitos20 + QStringList{"200116006"});
         auto* w = abre(50);
         type(w->dfFantasia, QStringLiteral("posto graal novo"));
@@ -691,6 +698,7 @@ private slots:
         digita(w->grdContatos->model(), {{0, "novo"}, {1, "1"}, {2, "0"}, {3, "1"}, {4, "0"}});
         digita(w->grdServicos->model(),
                {{1, "3"}, {2, "07:30"}, {3, "18:15"}, {4, "20:00"}, {5, "23:45"}});
+        digita(w->grdFotos->model(), {{0, "fachada nova"}});
         salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
         checkBoxes();
         KDV_COMPARE_ROWS(
@@ -702,6 +710,13 @@ private slots:
             kdv::test::readRows(kdv::test::rows::ServicosApoio, QStringLiteral("cdapoio = 50")),
             QStringList{QStringLiteral("50|4|3|1899-12-30 07:30:00.000|1899-12-30 18:15:00.000|"
                                        "1899-12-30 20:00:00.000|1899-12-30 23:45:00.000")});
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FotoApoio,
+            kdv::test::readRows(kdv::test::rows::FotoApoio, QStringLiteral("cdapoio = 50")),
+            QStringList{
+                QStringLiteral("5|50|fachada nova|4 bytes %1|7|2020-01-02 03:04:05.000|agora")
+                    .arg(QString::fromLatin1(
+                        QCryptographicHash::hash(foto, QCryptographicHash::Md5).toHex()))});
     }
 
     // The web map's use by this window: one row opened when it is shown, closed when it goes.
