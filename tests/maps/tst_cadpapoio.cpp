@@ -668,7 +668,7 @@ private slots:
                            "('AVALPAPOIO', 1, 'RUIM'), ('AVALPAPOIO', 3, 'BOM')"));
         exec(
             QStringLiteral("INSERT INTO TiposServicos (cdtiposerv, dstiposerv) VALUES "
-                           "(4, 'RESTAURANTE')"));
+                           "(3, 'BORRACHARIA'), (4, 'RESTAURANTE')"));
         exec(
             QStringLiteral("UPDATE contatoapoio SET flmanha = 0, fltarde = 1, flnoite = 0, "
                            "flmadrugada = 1, dtincl = '2020-01-02 03:04:05' WHERE "
@@ -696,8 +696,9 @@ private slots:
                 QVERIFY2(grade->setData(grade->index(0, coluna), QString::fromUtf8(texto)), texto);
         };
         digita(w->grdContatos->model(), {{0, "novo"}, {1, "1"}, {2, "0"}, {3, "1"}, {4, "0"}});
-        digita(w->grdServicos->model(),
-               {{1, "3"}, {2, "07:30"}, {3, "18:15"}, {4, "20:00"}, {5, "23:45"}});
+        digita(
+            w->grdServicos->model(),
+            {{0, "BORRACHARIA"}, {1, "3"}, {2, "07:30"}, {3, "18:15"}, {4, "20:00"}, {5, "23:45"}});
         digita(w->grdFotos->model(), {{0, "fachada nova"}});
         salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
         checkBoxes();
@@ -708,7 +709,7 @@ private slots:
         KDV_COMPARE_ROWS(
             kdv::test::rows::ServicosApoio,
             kdv::test::readRows(kdv::test::rows::ServicosApoio, QStringLiteral("cdapoio = 50")),
-            QStringList{QStringLiteral("50|4|3|1899-12-30 07:30:00.000|1899-12-30 18:15:00.000|"
+            QStringList{QStringLiteral("50|3|3|1899-12-30 07:30:00.000|1899-12-30 18:15:00.000|"
                                        "1899-12-30 20:00:00.000|1899-12-30 23:45:00.000")});
         KDV_COMPARE_ROWS(
             kdv::test::rows::FotoApoio,
