@@ -349,6 +349,7 @@ private slots:
         TfrmCadAlertaCliente* x = janela(102);
         QVERIFY(x->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
         QVERIFY(poe(x, Distancia, 60));
+        QVERIFY(poe(x, TipoAcao, 2));
         QVERIFY(marca(x, Primeiro, false));
         QVERIFY(marca(x, SemAtivo, true));
         QVERIFY(marca(x, Baixado, false));
@@ -357,7 +358,7 @@ private slots:
         salva(x, QStringLiteral("Confirma ALTERAÇÃO?"));
         KDV_COMPARE_ROWS(kdv::test::rows::AlertaCliente,
                          kdv::test::readRows(kdv::test::rows::AlertaCliente, onde),
-                         QStringList{"102|1|3|60|45|0|1|0|0|0|2020-01-02 03:04:05.000|agora|3|8"});
+                         QStringList{"102|1|2|60|45|0|1|0|0|0|2020-01-02 03:04:05.000|agora|3|8"});
         checkBoxes();
     }
 
