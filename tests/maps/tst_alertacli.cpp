@@ -324,7 +324,8 @@ private slots:
     }
 
     // The rule's whole row: every column as typed on insert, with the inserting operator in both
-    // operator columns; a change by another operator keeps the inclusion and stamps the change.
+    // operator columns; a change by another operator, flags set and cleared, writes every changed
+    // column, keeps the inclusion and stamps the change.
     void linhaInteira() {
         exec(QStringLiteral("DELETE FROM ALERTACLIENTE WHERE CDCLI = 102"));
         TfrmCadAlertaCliente* w = janela(102);
@@ -348,12 +349,16 @@ private slots:
         TfrmCadAlertaCliente* x = janela(102);
         QVERIFY(x->QueryPri->locate({QStringLiteral("CDTPNCONF")}, {1}));
         QVERIFY(poe(x, Distancia, 60));
+        QVERIFY(poe(x, TipoAcao, 2));
         QVERIFY(marca(x, Primeiro, false));
         QVERIFY(marca(x, SemAtivo, true));
+        QVERIFY(marca(x, Baixado, false));
+        QVERIFY(marca(x, NConfBaixada, false));
+        QVERIFY(marca(x, NConf, false));
         salva(x, QStringLiteral("Confirma ALTERAÇÃO?"));
         KDV_COMPARE_ROWS(kdv::test::rows::AlertaCliente,
                          kdv::test::readRows(kdv::test::rows::AlertaCliente, onde),
-                         QStringList{"102|1|3|60|45|0|1|1|1|1|2020-01-02 03:04:05.000|agora|3|8"});
+                         QStringList{"102|1|2|60|45|0|1|0|0|0|2020-01-02 03:04:05.000|agora|3|8"});
         checkBoxes();
     }
 

@@ -659,6 +659,67 @@ private slots:
                                     .toHex()))});
     }
 
+    // A stored contact, service and photo of a stored point, every column the operator can change
+    // changed: the update writes each one, the contact's and the photo's change stamped and their
+    // inclusion kept.
+    void storedChildRowsChangedWhole() {
+        exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('AVALPAPOIO', 1, 'RUIM'), ('AVALPAPOIO', 3, 'BOM')"));
+        exec(
+            QStringLiteral("INSERT INTO TiposServicos (cdtiposerv, dstiposerv) VALUES "
+                           "(3, 'BORRACHARIA'), (4, 'RESTAURANTE')"));
+        exec(
+            QStringLiteral("UPDATE contatoapoio SET flmanha = 0, fltarde = 1, flnoite = 0, "
+                           "flmadrugada = 1, dtincl = '2020-01-02 03:04:05' WHERE "
+                           "cdcontatoapoio = 1"));
+        exec(
+            QStringLiteral("INSERT INTO ServicosApoio (cdapoio, cdtiposerv, vlnota, "
+                           "vlhoraininormal, vlhorafimnormal, vlhorainiespecial, "
+                           "vlhorafimespecial) VALUES (50, 4, 1, '1899-12-30 01:00:00', "
+                           "'1899-12-30 02:00:00', '1899-12-30 03:00:00', "
+                           "'1899-12-30 04:00:00')"));
+        const QByteArray foto("\xff\xd8\xff\xe0", 4);
+        db_->exec(
+            QStringLiteral("INSERT INTO FOTOAPOIO (cdfotoapoio, cdapoio, dsfotoapoio, blfotoapoio, "
+                           "cdop, dtincl, dtalter) VALUES (5, 50, 'velha', :FOTO, 3, "
+                           "'2020-01-02 03:04:05', NULL)"),
+            {{QStringLiteral("FOTO"), foto}});
+        grant(kDireitos20 + QStringList{"200116006"});
+        auto* w = abre(50);
+        type(w->dfFantasia, QStringLiteral("posto graal novo"));
+        // The operator's texts typed into the cells of a grid's only row.
+        const auto digita = [](QAbstractItemModel* grade,
+                               std::initializer_list<std::pair<int, const char*>> celulas) {
+            QCOMPARE(grade->rowCount(), 1);
+            for (const auto& [coluna, texto] : celulas)
+                QVERIFY2(grade->setData(grade->index(0, coluna), QString::fromUtf8(texto)), texto);
+        };
+        digita(w->grdContatos->model(), {{0, "novo"}, {1, "1"}, {2, "0"}, {3, "1"}, {4, "0"}});
+        digita(
+            w->grdServicos->model(),
+            {{0, "BORRACHARIA"}, {1, "3"}, {2, "07:30"}, {3, "18:15"}, {4, "20:00"}, {5, "23:45"}});
+        digita(w->grdFotos->model(), {{0, "fachada nova"}});
+        salva(w, QStringLiteral("Confirma ALTERAÇÃO?"));
+        checkBoxes();
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::ContatoApoio,
+            kdv::test::readRows(kdv::test::rows::ContatoApoio, QStringLiteral("cdapoio = 50")),
+            QStringList{QStringLiteral("1|50|NOVO|1|0|1|0|2020-01-02 03:04:05.000|agora")});
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::ServicosApoio,
+            kdv::test::readRows(kdv::test::rows::ServicosApoio, QStringLiteral("cdapoio = 50")),
+            QStringList{QStringLiteral("50|3|3|1899-12-30 07:30:00.000|1899-12-30 18:15:00.000|"
+                                       "1899-12-30 20:00:00.000|1899-12-30 23:45:00.000")});
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FotoApoio,
+            kdv::test::readRows(kdv::test::rows::FotoApoio, QStringLiteral("cdapoio = 50")),
+            QStringList{
+                QStringLiteral("5|50|fachada nova|4 bytes %1|7|2020-01-02 03:04:05.000|agora")
+                    .arg(QString::fromLatin1(
+                        QCryptographicHash::hash(foto, QCryptographicHash::Md5).toHex()))});
+    }
+
     // The web map's use by this window: one row opened when it is shown, closed when it goes.
     void mapUseRecorded() {
         auto* w = abre(50);

@@ -677,6 +677,43 @@ private slots:
         QCOMPARE(map_->LongitudeTexto, QStringLiteral("047:15:00(O)"));
     }
 
+    // Every message of the page first clears the five address texts, the coordinate texts and
+    // the second coordinate pair, also one that sets none of them; a foreign text clears nothing.
+    void everyMessageClearsTheAddressFirst_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("limpa");
+        QTest::newRow("mapload") << kDe + QStringLiteral("event=mapload&") << true;
+        QTest::newRow("zoomchanged") << kDe + QStringLiteral("event=zoomchanged&zoom=7&") << true;
+        QTest::newRow("maptypechanged")
+            << kDe + QStringLiteral("event=maptypechanged&type=Mapa&") << true;
+        QTest::newRow("routeerror") << kDe + QStringLiteral("event=routeerror&code=3&") << true;
+        QTest::newRow("markerrightclick without handler")
+            << kDe + QStringLiteral("event=markerrightclick&gp=g&id=1&lat=4&lng=5&") << true;
+        QTest::newRow("unknown event") << kDe + QStringLiteral("event=outra&") << true;
+        QTest::newRow("foreign text") << QStringLiteral(">>><<<") << false;
+    }
+    void everyMessageClearsTheAddressFirst() {
+        QFETCH(QString, texto);
+        QFETCH(bool, limpa);
+        carregada();
+        map_->OnSoltaMarca = [](TGoogleMap*, const QString&, const QString&, double, double) {};
+        status(
+            QStringLiteral("event=markerdragend&lat=-22.5&lng=-47.25&gp=g&id=1&endereco=Rua B&"
+                           "cidade=Campinas&cep=13010-000&estado=SP&pais=Brasil&"));
+        const QStringList cheios{"Rua B",  "Campinas",    "13010-000",   "SP",
+                                 "Brasil", "22:30:00(S)", "047:15:00(O)"};
+        const auto guardados = [this] {
+            return QStringList{map_->Endereco,      map_->Cidade, map_->CEP,
+                               map_->Estado,        map_->Pais,   map_->LatitudeTexto,
+                               map_->LongitudeTexto};
+        };
+        QCOMPARE(guardados(), cheios);
+        map_->TrataStatus(texto);
+        QCOMPARE(guardados(), limpa ? QStringList(7, QString()) : cheios);
+        QCOMPARE(map_->LatitudeGuardada, limpa ? 0.0 : -22.5);
+        QCOMPARE(map_->LongitudeGuardada, limpa ? 0.0 : -47.25);
+    }
+
     void polygonMessages() {
         carregada();
         QList<QVariantList> fim, altera;

@@ -496,7 +496,12 @@ private slots:
             QVERIFY(m->setData(i, 1));
             QCOMPARE(i.data().toString(), QStringLiteral("Sim"));
             QVERIFY(w->pbSalva->isEnabled());
+            QTest::mouseClick(w->pbSalva, Qt::LeftButton);
         }
+        QCOMPARE(linhas(QStringLiteral("SELECT flPontoApoioFixo, cdOpAlter FROM PONTOAPOIOCLIENTE "
+                                       "WHERE cdcli = 101 AND cdapoio = 1")),
+                 (QList<QVariantList>{editavel ? QVariantList{1, 7}
+                                               : QVariantList{QVariant(), QVariant()}}));
         checkBoxes();
     }
 

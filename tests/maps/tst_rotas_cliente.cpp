@@ -410,15 +410,19 @@ private slots:
         checkBoxes();
     }
 
-    // Changing "Ativa", "Código Cliente" or "Motivo" of a saved link records the time and the
-    // operator of the change; the inclusion stays as it was. The whole row is read back.
+    // Changing "Ativa", "Código Cliente", "Motivo" or "Apenas pontos na rota" of a saved link
+    // records the time and the operator of the change; the inclusion stays as it was. The whole
+    // row is read back.
     void editingALinkStampsTheChange_data() {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<QVariantList>("esperado");  // flativo, cdrotacli, flmotalter
-        QTest::newRow("Ativa") << "Ativa" << QVariantList{0, QStringLiteral("A1"), QVariant()};
+        // flativo, cdrotacli, flmotalter, flApenasPontoRota
+        QTest::addColumn<QVariantList>("esperado");
+        QTest::newRow("Ativa") << "Ativa" << QVariantList{0, QStringLiteral("A1"), QVariant(), 0};
         QTest::newRow("Código Cliente")
-            << "Código Cliente" << QVariantList{1, QStringLiteral("A1-NOVO"), QVariant()};
-        QTest::newRow("Motivo") << "Motivo" << QVariantList{1, QStringLiteral("A1"), 2};
+            << "Código Cliente" << QVariantList{1, QStringLiteral("A1-NOVO"), QVariant(), 0};
+        QTest::newRow("Motivo") << "Motivo" << QVariantList{1, QStringLiteral("A1"), 2, 0};
+        QTest::newRow("Apenas pontos na rota")
+            << "Apenas pontos na rota" << QVariantList{1, QStringLiteral("A1"), QVariant(), 1};
     }
     void editingALinkStampsTheChange() {
         QFETCH(QString, campo);
@@ -435,6 +439,8 @@ private slots:
         QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CDROTA")).value().toInt(), 1);
         if (campo == QLatin1String("Ativa"))
             QTest::mouseClick(w->ckAtiva, Qt::LeftButton);
+        else if (campo == QLatin1String("Apenas pontos na rota"))
+            QTest::mouseClick(w->ckApenasPontos, Qt::LeftButton);
         else if (campo == QLatin1String("Motivo"))
             choose(w->cbMotivo, QStringLiteral("MUDANCA"));
         else
@@ -451,7 +457,7 @@ private slots:
         QCOMPARE(r[1].toString(), esperado[1].toString());
         QCOMPARE(r[2].isNull(), esperado[2].isNull());
         QCOMPARE(r[2].toInt(), esperado[2].toInt());
-        QCOMPARE(r[3].toInt(), 0);
+        QCOMPARE(r[3].toInt(), esperado[3].toInt());
         QCOMPARE(r[4].toInt(), 7);
         QCOMPARE(r[5].toInt(), 4);
         QCOMPARE(r[6].toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
