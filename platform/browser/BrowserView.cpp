@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
@@ -58,6 +59,16 @@ const char* const kScriptWrapper =
     "  try { (0, eval)(s); return true; }"
     "  catch (e) { try { return String(e); } catch (x) { return 'Error'; } }"
     "})(%1)";
+
+// A window system without GPU surfaces (the offscreen one) has no GPU surface to flush a window
+// with a GPU-drawn child into: there the window keeps its plain surface.
+bool windowSystemHasGpuSurfaces() {
+    static const bool has = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return has;
+}
 
 }  // namespace
 
@@ -135,8 +146,9 @@ private:
 };
 
 void prepareWindowForPages(QWidget* host) {
-    if (!host || host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
-                                                 Qt::FindDirectChildrenOnly))
+    if (!host || !windowSystemHasGpuSurfaces() ||
+        host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
+                                        Qt::FindDirectChildrenOnly))
         return;
     // A GPU-drawn child, never shown, makes the window take a GPU surface when it is made.
     auto* marca = new QOpenGLWidget(host);
