@@ -1,6 +1,7 @@
 #include "core/data/UDataModuleUnidac.h"
 
 #include "core/data/EncerraAplicacao.h"
+#include "core/data/LinkDados.h"
 #include "core/data/SettingsFile.h"
 #include "core/data/UDM.h"
 #include "platform/base/MessageService.h"
@@ -19,10 +20,17 @@ TunidacDM::TunidacDM(QObject* parent) : QObject(parent) {
         EncerraAplicacao();
     }
     db::Connection& connection = unidacConnection();
-    if (connection.connectionString().isEmpty())
+    // Until a login names the domain (a hand-over names none), the installation's data link
+    // gives the engine, server and database, as it does for "db"; without one, the server of
+    // the installation's setting.
+    if (connection.connectionString().isEmpty()) {
+        const QString link = ResolveLinkDados(kStringConexaoPadrao);
         connection.setConnectionString(
-            QStringLiteral("Provider=SQL Server;Data Source=%1;Initial Catalog=Tarvello")
-                .arg(parametros_.value(kServidorUnidacSetting)));
+            link != kStringConexaoPadrao
+                ? link
+                : QStringLiteral("Provider=SQL Server;Data Source=%1;Initial Catalog=Tarvello")
+                      .arg(parametros_.value(kServidorUnidacSetting)));
+    }
     if (iniCarregado_) {
         connection.data().setValue(QStringLiteral("User ID"),
                                    parametros_.value(QStringLiteral("user")));

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
@@ -59,6 +60,16 @@ const char* const kScriptWrapper =
     "  try { (0, eval)(s); return true; }"
     "  catch (e) { try { return String(e); } catch (x) { return 'Error'; } }"
     "})(%1)";
+
+// A window system without GPU surfaces (the offscreen one) has no GPU surface to flush a window
+// with a GPU-drawn child into: there the window keeps its plain surface.
+bool windowSystemHasGpuSurfaces() {
+    static const bool has = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return has;
+}
 
 }  // namespace
 
@@ -136,13 +147,14 @@ private:
 };
 
 void prepareWindowForPages(QWidget* host) {
-    // Without a window system (offscreen, minimal) there is no window to make again, and no
-    // GPU surface to ask for.
+    // Without a window system (offscreen, minimal) there is no window to make again; where no
+    // GPU surface can be made (an X server without GLX) the window keeps its plain surface.
     const QString plataforma = QGuiApplication::platformName();
     if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
         return;
-    if (!host || host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
-                                                 Qt::FindDirectChildrenOnly))
+    if (!host || !windowSystemHasGpuSurfaces() ||
+        host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
+                                        Qt::FindDirectChildrenOnly))
         return;
     // A GPU-drawn child, never shown, makes the window take a GPU surface when it is made.
     auto* marca = new QOpenGLWidget(host);

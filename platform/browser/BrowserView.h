@@ -27,7 +27,8 @@ struct ScriptResult {
 // Makes the window that holds `host` ready to show web pages from the start. Pages are drawn
 // through the GPU: a window already up when its first page arrives has its window-system window
 // made again, and a modal one then stops holding the windows behind it once a box over it
-// closes. Windows that will hold a browser call this while they are built.
+// closes. Windows that will hold a browser call this while they are built. Does nothing on a
+// window system without GPU surfaces.
 void prepareWindowForPages(QWidget* host);
 
 // A text as a JavaScript string literal (JSON-encoded): a value placed into a script this way

@@ -10,6 +10,7 @@
 #include "core/lib/UCript.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "tests/support/FreshDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempInstallation.h"
 
@@ -133,6 +134,32 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("ausente")), QString());
         QCOMPARE(unidac.unidacConnection().data().password(), QStringLiteral("s3nh@"));
         QVERIFY(readSettings().contains("PASSWORD=" + scrambled.toLatin1()));
+    }
+
+    // After a hand-over no login names the domain: the key generator's connection reaches the
+    // installation's database through the data link beside the program, whatever its engine.
+    void keyConnectionFollowsTheDataLinkBeforeALogin() {
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        inst.writeSettings({QStringLiteral("user=Sistema")});
+        test::FreshDatabase base(db::DatabaseKind::Business, {QStringLiteral("db")});
+        base.exec(
+            QStringLiteral("INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES "
+                           "('MOTSUPER', 7, 'PERDA DE SINAL')"));
+        QFile link(inst.path(QStringLiteral("SqlServ_Tarv.udl")));
+        QVERIFY(link.open(QIODevice::WriteOnly));
+        link.write("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n" +
+                   base.connectionString().toUtf8() + "\r\n");
+        link.close();
+
+        TunidacDM unidac;
+        const db::ExecResult r = unidac.unidacConnection().execute(
+            QStringLiteral("SELECT dsDesc FROM COMBOFIXA WHERE dsChave = 'MOTSUPER'"));
+        QCOMPARE(r.resultSets.size(), 1);
+        QCOMPARE(r.resultSets.first().rows,
+                 QList<QVariantList>{QVariantList{QStringLiteral("PERDA DE SINAL")}});
+        QCOMPARE(unidac.unidacConnection().data().userId(), QStringLiteral("Sistema"));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     // The program's path decides whether nrVersao is set; all module names give one version.
