@@ -5,6 +5,7 @@
 #include "core/data/SettingsFile.h"
 #include "core/data/UDM.h"
 #include "platform/base/MessageService.h"
+#include "platform/db/ConnectionData.h"
 
 namespace kdv::data {
 
@@ -20,16 +21,17 @@ TunidacDM::TunidacDM(QObject* parent) : QObject(parent) {
         EncerraAplicacao();
     }
     db::Connection& connection = unidacConnection();
-    // Until a login names the domain (a hand-over names none), the installation's data link
-    // gives the engine, server and database, as it does for "db"; without one, the server of
-    // the installation's setting.
+    // Until a login names the domain (a hand-over names none): provider "SQL Server", database
+    // "Tarvello" on the installation's server. An embedded installation has no such server: its
+    // data link's database stands in for it, as it does for "db".
     if (connection.connectionString().isEmpty()) {
         const QString link = ResolveLinkDados(kStringConexaoPadrao);
+        const bool embutida = link != kStringConexaoPadrao &&
+                              db::ConnectionData::parse(link).engine() == db::EngineKind::Embedded;
         connection.setConnectionString(
-            link != kStringConexaoPadrao
-                ? link
-                : QStringLiteral("Provider=SQL Server;Data Source=%1;Initial Catalog=Tarvello")
-                      .arg(parametros_.value(kServidorUnidacSetting)));
+            embutida ? link
+                     : QStringLiteral("Provider=SQL Server;Data Source=%1;Initial Catalog=Tarvello")
+                           .arg(parametros_.value(kServidorUnidacSetting)));
     }
     if (iniCarregado_) {
         connection.data().setValue(QStringLiteral("User ID"),

@@ -17,8 +17,8 @@ class TunidacDM : public QObject {
 public:
     // Loads the settings file into its own list as Tdm does (same box and end on failure), then
     // gives the connection the file's user and unscrambled password. When nothing has set the
-    // connection yet, it reaches the database the installation's data link names, or without a
-    // data link provider "SQL Server", database "Tarvello" and the installation's server.
+    // connection yet, it gets provider "SQL Server", database "Tarvello" and the installation's
+    // server; on an embedded installation, the database its data link names.
     explicit TunidacDM(QObject* parent = nullptr);
     ~TunidacDM() override;
 

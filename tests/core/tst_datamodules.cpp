@@ -162,6 +162,26 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
     }
 
+    // A data link to SQL Server changes nothing: the connection keeps the installation's server
+    // and the database "Tarvello".
+    void keyConnectionKeepsTarvelloBeforeALoginOnSqlServer() {
+        test::TempInstallation inst;
+        test::ScriptedMessages boxes;
+        inst.writeSettings(
+            {QStringLiteral("user=Sistema"), QStringLiteral("ServidorUnidac=SRVUNI")});
+        QFile link(inst.path(QStringLiteral("SqlServ_Tarv.udl")));
+        QVERIFY(link.open(QIODevice::WriteOnly));
+        link.write(
+            "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+            "Provider=SQLOLEDB.1;Data Source=SRVLINK;Initial Catalog=OUTRA\r\n");
+        link.close();
+        TunidacDM unidac;
+        const db::ConnectionData d = unidac.unidacConnection().data();
+        QCOMPARE(d.provider(), QStringLiteral("SQL Server"));
+        QCOMPARE(d.dataSource(), QStringLiteral("SRVUNI"));
+        QCOMPARE(d.initialCatalog(), QStringLiteral("Tarvello"));
+    }
+
     // The program's path decides whether nrVersao is set; all module names give one version.
     void versionFromTheExecutablePath_data() {
         QTest::addColumn<QString>("folder");
