@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
@@ -134,9 +135,24 @@ private:
     BrowserView* owner_;
 };
 
+namespace {
+
+// Where the window system gives no GPU surface (an offscreen run), a GPU-drawn child leaves its
+// window nothing to draw into, and the first paint of the window fails.
+bool windowsTakeGpuSurfaces() {
+    static const bool gpu = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return gpu;
+}
+
+}  // namespace
+
 void prepareWindowForPages(QWidget* host) {
-    if (!host || host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
-                                                 Qt::FindDirectChildrenOnly))
+    if (!host || !windowsTakeGpuSurfaces() ||
+        host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
+                                        Qt::FindDirectChildrenOnly))
         return;
     // A GPU-drawn child, never shown, makes the window take a GPU surface when it is made.
     auto* marca = new QOpenGLWidget(host);
