@@ -14,8 +14,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "app/IconesBarra.h"
 #include "app/USobre.h"
@@ -361,6 +363,23 @@ void TfrmModPrincPas::mnSobreClick() {
     delete sobre;
 }
 
+namespace {
+
+// While a modal window is up (a box, a register's search) the frame takes no input and a window
+// opened in it would sit behind the modal one, or go with it; the window is opened once the
+// modal one is gone, in the frame, as the classic frame showed it behind the box.
+void abreSemModal(QObject* frame, std::function<void()> abre) {
+    if (!QApplication::activeModalWidget()) {
+        abre();
+        return;
+    }
+    QTimer::singleShot(100, frame, [frame, abre = std::move(abre)]() mutable {
+        abreSemModal(frame, std::move(abre));
+    });
+}
+
+}  // namespace
+
 QString TfrmModPrincPas::ddeKorvidExecuteMacro(const QString& macro) {
     using kdv::app::DdeAction;
     const kdv::app::DdeMacro lida = kdv::app::parseDdeMacro(macro);
@@ -392,7 +411,11 @@ QString TfrmModPrincPas::ddeKorvidExecuteMacro(const QString& macro) {
     // Opened after the answer, so the sender is not held while the window comes up.
     const int codigo = lida.number;
     QMetaObject::invokeMethod(
-        this, [this, abre, codigo] { (this->*abre)(codigo); }, Qt::QueuedConnection);
+        this,
+        [this, abre, codigo] {
+            abreSemModal(this, [this, abre, codigo] { (this->*abre)(codigo); });
+        },
+        Qt::QueuedConnection);
     return kdv::app::DdeServer::kAnswerDone;
 }
 

@@ -6,11 +6,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTranslator>
+#include <algorithm>
 
 namespace kdv::ui {
 
@@ -49,6 +54,16 @@ private:
     QPointer<QWidget> opener_;
 };
 
+// The title bar is the window manager's: it draws the caption in bold beside the window's icon
+// and three buttons and cuts what does not fit, while Qt leaves a box room for one button only.
+// A box or a modal dialog is made wide enough for its whole caption.
+int widthForCaption(const QWidget& window) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int button = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 5 * button;
+}
+
 QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {
         case MsgIcon::Information:
@@ -85,6 +100,11 @@ public:
             if (b.ours == request.defaultButton)
                 box.setDefaultButton(b.qt);
         }
+        // The box fixes its size from its layout when shown (and lays itself out anew when its
+        // icon is set): the room goes into the final layout.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(widthForCaption(box), 0, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const auto& b : kButtons)
             if (b.qt == answer)
@@ -104,6 +124,11 @@ public:
         // A window run modally is a window of its own: inside the frame it could take no input.
         if (auto* form = qobject_cast<forms::Form*>(&dialog); form && form->mdiSubWindow())
             forms::Forms::applyForm(form, forms::WindowForm::Modal);
+        // Widened, not given a minimum: a minimum of its own would stop its layout's.
+        const QSize size = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+        const int width = std::min(widthForCaption(dialog), dialog.maximumWidth());
+        if (size.isValid() && size.width() < width)
+            dialog.resize(width, size.height());
         const GivesFocusBack focus;
         return dialog.exec();
     }

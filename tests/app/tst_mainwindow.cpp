@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -352,6 +353,28 @@ private slots:
         QCOMPARE(qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadPFis"))
                      ->currentPage(),
                  QStringLiteral("tbDocs"));
+    }
+
+    // A macro that arrives while a window of the frame has a modal box up (its search) is not
+    // lost: once the box is gone the person's window is in the frame, loaded on its page.
+    void ddeMacroWhileABoxIsUp() {
+        TfrmModPrincPas& w = *w_;
+        w.actCadVeic->trigger();
+        QWidget* veic = kdv::forms::MdiHost::current()->findByName(QStringLiteral("frmCadVeic"));
+        QVERIFY(veic);
+        auto* pesquisa = new QDialog(veic);
+        pesquisa->setWindowModality(Qt::ApplicationModal);
+        pesquisa->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pesquisa));
+        g_log.clear();
+        QCOMPARE(sendMacro(QStringLiteral("pf(10)")), 0);
+        delete pesquisa;
+        QTRY_VERIFY(windowNames(w).contains(QStringLiteral("frmCadPFis")));
+        QCOMPARE(g_log.filter("CdPFJConsulta"), QStringList{"frmCadPFis:CdPFJConsulta=10"});
+        auto* pessoa =
+            qobject_cast<FakeWindow*>(kdv::forms::MdiHost::current()->findByName("frmCadPFis"));
+        QVERIFY(pessoa && pessoa->isVisible());
+        QCOMPARE(pessoa->currentPage(), QStringLiteral("tbDocs"));
     }
 
     // "&Janela" lists the frame's windows below its arrangements, the active one checked.

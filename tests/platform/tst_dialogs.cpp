@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -208,6 +209,56 @@ private slots:
         }
         QTRY_COMPARE(QApplication::activeWindow(), &opener.window);
         QCOMPARE(QApplication::focusWidget(), opener.field);
+    }
+
+    // The window manager draws the caption in bold beside the window's icon and three buttons,
+    // and cuts what does not fit: a box with a short text and a small modal dialog are wide
+    // enough for their whole caption, and a dialog stays as wide as its fields need.
+    void captionIsNotCut_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("field");
+        QTest::newRow("box") << false << QStringLiteral("KDV - Sistema de Gerenciamento Risco")
+                             << 0;
+        QTest::newRow("modal dialog")
+            << true << QStringLiteral("Gerenciamento de Risco para as Origens") << 0;
+        QTest::newRow("modal dialog, wide field") << true << QStringLiteral("Mapa") << 900;
+    }
+    void captionIsNotCut() {
+        QFETCH(bool, dialog);
+        QFETCH(QString, caption);
+        QFETCH(int, field);
+        int width = 0;
+        int need = 0;
+        const auto measure = [&](QWidget* w) {
+            QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+            bold.setBold(true);
+            need = QFontMetrics(bold).horizontalAdvance(caption) +
+                   4 * w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+            width = w->width();
+        };
+        if (dialog) {
+            QDialog modal;
+            modal.setWindowTitle(caption);
+            modal.setLayout(new QVBoxLayout);
+            auto* edit = new QLineEdit(&modal);
+            edit->setMinimumWidth(field);
+            modal.layout()->addWidget(edit);
+            modal.resize(200, 100);
+            whenShown<QDialog>([&](QDialog* d) {
+                measure(d);
+                d->accept();
+            });
+            ModalRunner::current().run(modal);
+        } else {
+            whenShown<QMessageBox>([&](QMessageBox* box) {
+                measure(box);
+                box->accept();
+            });
+            kdv::ui::showMessage(MsgIcon::Warning, caption, QStringLiteral("Aviso."));
+        }
+        QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(need)));
+        QVERIFY2(width >= field, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(field)));
     }
 
     // Qt's own dialogs, once the translation is loaded at start. Runs last: the boxes above
