@@ -200,13 +200,34 @@ void Form::watchSubWindow() {
     if (watchedSub_)
         disconnect(watchedSub_, nullptr, this, nullptr);
     watchedSub_ = sub;
+    frameCurrent_ = false;
     if (!sub)
         return;
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!before.testFlag(Qt::WindowActive) && now.testFlag(Qt::WindowActive))
-                    FormActivate();
+            [this, sub](Qt::WindowStates before, Qt::WindowStates now) {
+                if (before.testFlag(Qt::WindowActive) || !now.testFlag(Qt::WindowActive))
+                    return;
+                followFrame(sub->mdiArea());
+                // The frame marks its child inactive while the program is in the background
+                // and active again when it comes back: the same child going on is no activation.
+                if (frameCurrent_)
+                    return;
+                frameCurrent_ = true;
+                FormActivate();
             });
+}
+
+void Form::followFrame(QMdiArea* area) {
+    if (area == watchedArea_)
+        return;
+    if (watchedArea_)
+        disconnect(watchedArea_, nullptr, this, nullptr);
+    watchedArea_ = area;
+    if (area)
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active != watchedSub_)
+                frameCurrent_ = false;
+        });
 }
 
 void Form::ownerGone() {

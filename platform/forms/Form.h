@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+class QMdiArea;
 class QMdiSubWindow;
 
 namespace kdv::forms {
@@ -33,7 +34,9 @@ public:
     // Creation step, run by Forms::create right after the constructor, so that descendants'
     // overrides take part; descendants that extend it call the base first.
     virtual void FormCreate() {}
-    // The window became the active one (MDI child activated, or dialog activated).
+    // The window became the active one (MDI child activated in place of another or as it came up,
+    // or dialog activated). The frame's child is not activated again when the program comes back
+    // from the background.
     virtual void FormActivate() {}
     // Asked before the window closes through its own path; false keeps it open.
     virtual bool FormCloseQuery() { return true; }
@@ -87,17 +90,22 @@ public slots:
 
 private:
     void watchSubWindow();
+    void followFrame(QMdiArea* area);
     void ownerGone();
 
     QPointer<QWidget> owner_;
     QPointer<QAbstractButton> cancelButton_;
     QPointer<QMdiSubWindow> watchedSub_;
+    QPointer<QMdiArea> watchedArea_;
     Position position_ = Position::Designed;
     bool mdiChild_ = false;
     bool visibleOnCreate_ = false;
     bool ownPath_ = false;
     bool closed_ = false;
     bool positioned_ = false;
+    // The frame's active child is this window's sub-window, and no other child was activated
+    // since its activation step ran.
+    bool frameCurrent_ = false;
 };
 
 // A push button with its control name, caption and "short|long" hint. Only the form's default

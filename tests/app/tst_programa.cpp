@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -166,6 +167,21 @@ class TestPrograma : public QObject {
         if (!viagens->locate({QStringLiteral("cdViag")}, {viagem}))
             return nullptr;
         return consulta;
+    }
+
+    // Another program takes the keyboard, and gives it back: what the window system tells the
+    // program.
+    static void paraOFundo() {
+        QApplication::setActiveWindow(nullptr);
+        QEvent fora(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &fora);
+        QCoreApplication::processEvents();
+    }
+    void deVolta() {
+        QApplication::setActiveWindow(principal_.get());
+        QEvent volta(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &volta);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -340,6 +356,73 @@ private slots:
         QCOMPARE(quadroDurante, QStringList{QStringLiteral("Consulta Alteração de Embarque")});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(listaJanelas(), titulosVivos());
+    }
+
+    // The tool bar's windows come up maximised; both tile items of the "Janela" menu, chosen
+    // with the mouse, arrange them all the same, also when the program was in the background
+    // as the operator reached for the menu, or goes there and back after it (the frame's child
+    // is activated again, it is no other window's turn). The consult still maximises itself
+    // when the operator turns to it.
+    void ladoALadoDeMaximizadas_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("colunas");
+        QTest::addColumn<bool>("foraAntes");
+        QTest::newRow("vertical, away after") << "mnLadoLadoVertical" << true << false;
+        QTest::newRow("vertical, away before") << "mnLadoLadoVertical" << true << true;
+        QTest::newRow("horizontal, away after") << "mnLadoLadoHorizontal" << false << false;
+        QTest::newRow("horizontal, away before") << "mnLadoLadoHorizontal" << false << true;
+    }
+    void ladoALadoDeMaximizadas() {
+        QFETCH(QString, item);
+        QFETCH(bool, colunas);
+        QFETCH(bool, foraAntes);
+        QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
+        principal_->actConsAutEmb->trigger();
+        principal_->actCadPF->trigger();
+        principal_->actCadVeic->trigger();
+        QMdiArea* area = kdv::forms::MdiHost::current()->area();
+        const auto subs = area->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 3);
+        QTRY_VERIFY(subs.last()->isMaximized() && area->activeSubWindow() == subs.last());
+        if (foraAntes)
+            paraOFundo();
+        // the menu and its item clicked through the window system
+        QMenuBar* barra = principal_->menuBar();
+        QTest::mouseClick(
+            principal_->windowHandle(), Qt::LeftButton, {},
+            barra->mapTo(principal_.get(),
+                         barra->actionGeometry(principal_->mnJanela->menuAction()).center()));
+        QVERIFY(QTest::qWaitForWindowExposed(principal_->mnJanela));
+        QAction* acao = principal_->findChild<QAction*>(item);
+        QVERIFY(acao);
+        QTest::mouseClick(principal_->mnJanela->windowHandle(), Qt::LeftButton, {},
+                          principal_->mnJanela->actionGeometry(acao).center());
+        QTRY_VERIFY(!principal_->mnJanela->isVisible());
+        if (!foraAntes)
+            paraOFundo();
+        deVolta();
+
+        const QRect r = area->viewport()->rect();
+        int soma = 0;
+        for (int i = 0; i < subs.size(); ++i) {
+            const QRect g = subs[i]->geometry();
+            QVERIFY2(!subs[i]->isMaximized(), qPrintable(subs[i]->widget()->objectName()));
+            if (colunas) {
+                QCOMPARE(g.top(), r.top());
+                QCOMPARE(g.height(), r.height());
+                QCOMPARE(g.left(), i ? subs[i - 1]->geometry().right() + 1 : r.left());
+                soma += g.width();
+            } else {
+                QCOMPARE(g.left(), r.left());
+                QCOMPARE(g.width(), r.width());
+                QCOMPARE(g.top(), i ? subs[i - 1]->geometry().bottom() + 1 : r.top());
+                soma += g.height();
+            }
+        }
+        QCOMPARE(soma, colunas ? r.width() : r.height());
+
+        kdv::forms::MdiHost::current()->bringToFront(subs.first()->widget());
+        QTRY_VERIFY(subs.first()->isMaximized());
     }
 
     // Windows of the frame from the tool bar and the menus take the keyboard; closing an owner
