@@ -144,7 +144,10 @@ QSize PainelAuxiliar::tamanho(int largura) const {
 
 void PainelAuxiliar::comandoEscolhido(const ComandoEscolhido& comando) {
     const int codigo = inteiro(comando.cdCmdEmpRastr);
-    const bool mostraIntervalo = codigo == kCodigoIntervaloProvedor;
+    const bool mostraIntervalo =
+        regras_.intervaloPorTexto
+            ? comando.cdCmdEmpRastr.trimmed() == QString::number(kCodigoIntervaloProvedor)
+            : codigo == kCodigoIntervaloProvedor;
     for (QWidget* w : {static_cast<QWidget*>(lbIntervalo), static_cast<QWidget*>(dfIntervalo),
                        static_cast<QWidget*>(lbPeriodo), static_cast<QWidget*>(dfPeriodo),
                        static_cast<QWidget*>(lbObs)})
@@ -250,6 +253,7 @@ std::unique_ptr<PainelParametros> CriaPainelIriSat() {
         .senhaEGrupo = false,
         .menorQue5 = "O tempo tem que ser maior ou igual a 5 minutos",
         .maiorQue1440 = "O tempo tem que ser menor ou igual a 1440 minutos (24 horas)",
+        .intervaloPorTexto = true,
     });
 }
 

@@ -79,6 +79,9 @@ struct RegrasPainelAuxiliar {
     bool senhaEGrupo;  // the password and configuration-group field
     const char* menorQue5;
     const char* maiorQue1440;
+    // The interval's provider code is the text "22" (blanks around it aside), not any spelling
+    // of the number.
+    bool intervaloPorTexto = false;
 };
 
 class PainelAuxiliar final : public PainelParametros {

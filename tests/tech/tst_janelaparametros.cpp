@@ -934,6 +934,32 @@ private slots:
         QCOMPARE(NivelIriSat(), QString());
     }
 
+    // IriSat shows the interval field for the provider code "22" as a text, blanks around it
+    // aside; another spelling of the number is another code.
+    void iriSat_campoIntervalo_data() {
+        QTest::addColumn<QString>("provedor");
+        QTest::addColumn<bool>("visivel");
+        QTest::newRow("22") << "22" << true;
+        QTest::newRow("blanks around") << " 22 " << true;
+        QTest::newRow("leading zero") << "022" << false;
+        QTest::newRow("sign") << "+22" << false;
+        QTest::newRow("21") << "21" << false;
+        QTest::newRow("23") << "23" << false;
+    }
+    void iriSat_campoIntervalo() {
+        QFETCH(QString, provedor);
+        QFETCH(bool, visivel);
+        Bancada b(kIriSat);
+        b.comando(45, QStringLiteral("Intervalo Posição"), provedor);
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdIriSat"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Interv"));
+            PainelAuxiliar& p = pnAux(j);
+            QCOMPARE(p.lbIntervalo->isVisible(), visivel);
+            QCOMPARE(p.dfIntervalo->isVisible(), visivel);
+            QCOMPARE(p.lbObs->isVisible(), visivel);
+        });
+    }
+
     // A composite command queues one row per part, each with the part's own command.
     void iriSat_composto() {
         Bancada b(kIriSat);
