@@ -49,6 +49,7 @@
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/DBMemo.h"
 #include "platform/controls/DBRadioGroup.h"
+#include "platform/controls/ExitCheck.h"
 #include "platform/controls/FieldHelpers.h"
 #include "platform/controls/WheelOverFields.h"
 #include "platform/data/StoredProcedure.h"
@@ -230,6 +231,11 @@ TfrmCadPApoio::TfrmCadPApoio(QWidget* owner) : TfrmCadLugar(owner, {"CDAPOIO", k
     dfCGC = novoMascara(tsDadosGerais, "dfCGC", QueryPri, "NRCGC",
                         QStringLiteral("99.999.999/9999-99;0; "));
     dfCGC->setMinimumWidth(170);
+    // A CNPJ typed is checked when the field is left; the focus stays until it is right.
+    kdv::controls::ExitCheck::install(dfCGC, [this](QWidget*&) {
+        const QString cnpj = dfCGC->maskedValue();
+        return cnpj.trimmed().isEmpty() || kdv::ValidaCNPJ(cnpj);
+    });
     kdv::maps::poeCampo(g, 3, "CNPJ", dfCGC, 1);
     rgSituacao = new kdv::controls::DBRadioGroup(tsDadosGerais);
     rgSituacao->setObjectName(QStringLiteral("rgSituacao"));

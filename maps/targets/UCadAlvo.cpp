@@ -433,6 +433,8 @@ void TfrmCadAlvo::aplicaDireitos() {
 void TfrmCadAlvo::mapaCarregado() {
     frameGoogleMap1->GoogleMap1CarregaMapa(frameGoogleMap1->GoogleMap1);
     aplicaDireitos();
+    // Once the page is there, importing needs no edit until the rights are applied again.
+    btnImportar->setEnabled(direito("200017014") && frameGoogleMap1->GoogleMap1->PaginaCarregada);
 }
 
 // --- the row

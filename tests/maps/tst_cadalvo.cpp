@@ -674,6 +674,33 @@ private slots:
         QCOMPARE(modal_->ran().size(), 1);
     }
 
+    // The page loaded enables "Importar" under its right, the window still without a row; the
+    // next change of the row's state applies the rights again (importing then needs an edit).
+    void importEnabledOnceThePageLoads_data() {
+        QTest::addColumn<bool>("direito");
+        QTest::newRow("with 200017014") << true;
+        QTest::newRow("without it") << false;
+    }
+    void importEnabledOnceThePageLoads() {
+        QFETCH(bool, direito);
+        if (!direito) {
+            QStringList outros = todosDireitos();
+            outros.removeAll(QStringLiteral("200017014"));
+            grant(outros);
+        }
+        auto* w = open<TfrmCadAlvo>("TfrmCadAlvo", 20);
+        QVERIFY(w);
+        settle();
+        QVERIFY(!w->btnImportar->isEnabled());
+        page_->say(QStringLiteral("event=mapload&"));
+        settle();
+        QCOMPARE(w->cdSetPri->state(), DataSetState::Browse);
+        QCOMPARE(w->btnImportar->isHidden(), !direito);
+        QCOMPARE(w->btnImportar->isEnabled(), direito);
+        w->RecuperaRegistro(alvo(QStringLiteral("AUTO POSTO CENTRAL")));
+        QVERIFY(!w->btnImportar->isEnabled());
+    }
+
     // "Importar" runs the chosen file as one script, its line breaks removed.
     void importRunsTheFile() {
         QTemporaryDir pasta;

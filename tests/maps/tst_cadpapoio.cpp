@@ -457,6 +457,35 @@ private slots:
                  restrito ? tipo : 2);
     }
 
+    // Leaving the CNPJ: a wrong one (a check digit, the length) is told and keeps the focus;
+    // an empty or a right one lets it go.
+    void cnpjCheckedOnLeaving_data() {
+        QTest::addColumn<QString>("digitos");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("right check digits") << "11222333000181" << true;
+        QTest::newRow("wrong check digit") << "11222333000182" << false;
+        QTest::newRow("one digit short") << "1122233300018" << false;
+    }
+    void cnpjCheckedOnLeaving() {
+        QFETCH(QString, digitos);
+        QFETCH(bool, aceito);
+        auto* w = abre();
+        w->pbNovo->click();
+        type(w->dfCGC, digitos);
+        if (!aceito)
+            boxes_->answer(
+                MsgButton::Ok,
+                kdv::test::ExpectedBox{
+                    .text = QStringLiteral("CPF/CNPJ informado está incorreto. Verifique."),
+                    .caption = QStringLiteral("Aviso")});
+        w->dfFantasia->setFocus();
+        settle();
+        QCOMPARE(w->focusWidget(),
+                 aceito ? static_cast<QWidget*>(w->dfFantasia) : static_cast<QWidget*>(w->dfCGC));
+        checkBoxes();
+    }
+
     // Typed and stored through "&Salvar": names upper case, the CNPJ and the postal code
     // without their masks' literals, the situation 1 and both boxes 0 when left empty, the
     // creating operator and the times set.
