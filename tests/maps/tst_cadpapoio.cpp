@@ -1105,52 +1105,58 @@ private slots:
 
     void recipientChecksInOrder_data() {
         QTest::addColumn<int>("ponto");
-        QTest::addColumn<int>("cliente");    // 0: none chosen
-        QTest::addColumn<QString>("falta");  // a column emptied before the action
+        QTest::addColumn<int>("cliente");         // 0: none chosen
+        QTest::addColumn<QStringList>("faltam");  // columns emptied before the action
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no customer") << 50 << 0 << ""
-                                     << "Informe o cliente";
-        QTest::newRow("cnpj") << 50 << 300 << "nrcgc"
-                              << "Ponto de apoio sem cgc.";
-        QTest::newRow("city") << 50 << 300 << "cdcid"
-                              << "Ponto de apoio sem cidade.";
-        QTest::newRow("street") << 50 << 300 << "dsrua"
-                                << "Ponto de apoio sem rua.";
-        QTest::newRow("number") << 50 << 300 << "nrnum"
-                                << "Ponto de apoio sem nro.";
-        QTest::newRow("district") << 50 << 300 << "dsbairro"
-                                  << "Ponto de apoio sem bairro.";
-        QTest::newRow("postal code") << 50 << 300 << "nrcep"
-                                     << "Ponto de apoio sem cep.";
-        // The coordinates emptied while the panel is shown.
-        QTest::newRow("latitude") << 50 << 300 << "VLLAT"
-                                  << "Ponto de apoio sem latitude.";
-        QTest::newRow("longitude") << 50 << 300 << "VLLONG"
-                                   << "Ponto de apoio sem longitude.";
+        QTest::newRow("no customer") << 50 << 0 << QStringList() << "Informe o cliente";
+        // One column missing, then that column and every column checked after it: the first
+        // check's message wins.
+        const QStringList colunas{"nrcgc",    "cdcid", "dsrua", "nrnum",
+                                  "dsbairro", "nrcep", "VLLAT", "VLLONG"};
+        const QStringList nomes{"cnpj",     "city",        "street",   "number",
+                                "district", "postal code", "latitude", "longitude"};
+        const QStringList mensagens{
+            "Ponto de apoio sem cgc.",      "Ponto de apoio sem cidade.",
+            "Ponto de apoio sem rua.",      "Ponto de apoio sem nro.",
+            "Ponto de apoio sem bairro.",   "Ponto de apoio sem cep.",
+            "Ponto de apoio sem latitude.", "Ponto de apoio sem longitude."};
+        for (int i = 0; i < colunas.size(); ++i) {
+            QTest::newRow(qPrintable(nomes[i]))
+                << 50 << 300 << QStringList{colunas[i]} << mensagens[i];
+            if (i + 1 < colunas.size())
+                QTest::newRow(qPrintable(nomes[i] + QStringLiteral(" and every later one")))
+                    << 50 << 300 << colunas.mid(i) << mensagens[i];
+        }
     }
     void recipientChecksInOrder() {
         QFETCH(int, ponto);
         QFETCH(int, cliente);
-        QFETCH(QString, falta);
+        QFETCH(QStringList, faltam);
         QFETCH(QString, mensagem);
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (300, 'CLIENTE "
                            "COMUM')"));
         exec(QStringLiteral("INSERT INTO Cliente (cdCli, flsituacao) VALUES (300, 1)"));
-        const bool coordenada = falta.startsWith(QLatin1String("VL"));
-        if (!falta.isEmpty() && !coordenada)
-            exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50").arg(falta));
+        // The coordinates are emptied while the panel is shown: without them it does not open.
+        QStringList coordenadas;
+        for (const QString& falta : faltam)
+            if (falta.startsWith(QLatin1String("VL")))
+                coordenadas << falta;
+            else
+                exec(QStringLiteral("UPDATE PONTOAPOIO SET %1 = NULL WHERE cdapoio = 50")
+                         .arg(falta));
         auto* w = abre(ponto);
         w->btnTornarDestinatario->click();
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QVERIFY(!w->pgDados->isVisibleTo(w));
-        if (coordenada)
-            poe(w, falta.toLatin1().constData(), QVariant());
+        for (const QString& coordenada : coordenadas)
+            poe(w, coordenada.toLatin1().constData(), QVariant());
         if (cliente)
             choose(w->cbClienteDest, QStringLiteral("CLIENTE COMUM"));
         boxes_->answer(MsgButton::Ok, mensagem);
         w->btnImportar->click();
         checkBoxes();
+        QCOMPARE(boxes_->shown().size(), 1);
         QCOMPARE(boxes_->shown().last().icon, kdv::ui::MsgIcon::Information);
         QVERIFY(w->pnDestinatario->isVisibleTo(w));
         QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM CLIDESTINATARIO")).toInt(), 0);
