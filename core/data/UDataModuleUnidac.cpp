@@ -26,8 +26,7 @@ TunidacDM::TunidacDM(QObject* parent) : QObject(parent) {
     // data link's database stands in for it, as it does for "db".
     if (connection.connectionString().isEmpty()) {
         const QString link = ResolveLinkDados(kStringConexaoPadrao);
-        const bool embutida = link != kStringConexaoPadrao &&
-                              db::ConnectionData::parse(link).engine() == db::EngineKind::Embedded;
+        const bool embutida = db::ConnectionData::parse(link).engine() == db::EngineKind::Embedded;
         connection.setConnectionString(
             embutida ? link
                      : QStringLiteral("Provider=SQL Server;Data Source=%1;Initial Catalog=Tarvello")

@@ -61,10 +61,14 @@ const char* const kScriptWrapper =
     "  catch (e) { try { return String(e); } catch (x) { return 'Error'; } }"
     "})(%1)";
 
-// A window system without GPU surfaces (the offscreen one) has no GPU surface to flush a window
-// with a GPU-drawn child into: there the window keeps its plain surface.
+// Whether a window here can take a GPU surface: not without a window system (offscreen,
+// minimal), where there is no window to make again, nor where no OpenGL context can be made (an
+// X server without GLX); there a GPU-drawn child would leave its window nothing to draw into.
 bool windowSystemHasGpuSurfaces() {
     static const bool has = [] {
+        const QString plataforma = QGuiApplication::platformName();
+        if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+            return false;
         QOpenGLContext context;
         return context.create();
     }();
@@ -147,11 +151,6 @@ private:
 };
 
 void prepareWindowForPages(QWidget* host) {
-    // Without a window system (offscreen, minimal) there is no window to make again; where no
-    // GPU surface can be made (an X server without GLX) the window keeps its plain surface.
-    const QString plataforma = QGuiApplication::platformName();
-    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
-        return;
     if (!host || !windowSystemHasGpuSurfaces() ||
         host->findChild<QOpenGLWidget*>(QStringLiteral("superficiePaginas"),
                                         Qt::FindDirectChildrenOnly))
