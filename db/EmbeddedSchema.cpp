@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/db/ColumnStorage.h"
 #include "platform/db/EmbeddedEngine.h"
 #include "platform/db/SqliteDatabase.h"
 
@@ -138,11 +139,13 @@ bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* err
                 QStringLiteral("schema-build"));
             engine->open();
             engine->beginTransaction();
+            // the same handle as the engine's, inside its transaction
+            const std::shared_ptr<SqliteDatabase> handle = SqliteDatabase::open(building);
+            DeferredColumnTypes columnTypes(handle->handle());
             const QList<SqlScript> schema = schemaScripts(kind);
             for (const SqlScript& s : schema)
                 runScript(*engine, s);
-            // the same handle as the engine's, inside its transaction
-            const std::shared_ptr<SqliteDatabase> handle = SqliteDatabase::open(building);
+            columnTypes.hold();
             for (const SqlScript& s : schema)
                 for (const QString& batch : batchesOf(s.text))
                     if (isTrigger(batch)) {

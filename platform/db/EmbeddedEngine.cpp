@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/base/Decimal.h"
+#include "platform/db/ColumnStorage.h"
 #include "platform/db/OutsideDatabases.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "platform/db/SqliteDatabase.h"
@@ -625,6 +626,8 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
             break;
         case StatementPlan::Ddl:
             db.schemaChanged();
+            if (!plan.table.isEmpty())
+                holdToColumnTypes(db.handle(), plan.table);
             break;
         default:
             break;

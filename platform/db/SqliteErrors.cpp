@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <limits>
 
+#include "platform/db/ColumnStorage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/SqliteDatabase.h"
@@ -39,6 +41,19 @@ QString sqlServerWording(const QString& message, int* nativeCode) {
         *nativeCode = 8134;
         return message;
     }
+    // the T-SQL functions' own errors, worded as the server words them
+    struct Own {
+        const char* start;
+        int code;
+    };
+    static constexpr Own own[] = {{"Conversion failed when converting", 245},
+                                  {"Arithmetic overflow error converting", 8115},
+                                  {"The invalid escape character", 506}};
+    for (const Own& o : own)
+        if (message.startsWith(QLatin1String(o.start))) {
+            *nativeCode = o.code;
+            return message;
+        }
     if (message == QLatin1String("incomplete input")) {
         *nativeCode = 102;
         return QStringLiteral("Incorrect syntax near the end of the statement.");
@@ -74,39 +89,61 @@ QString keyValueText(const QVariant& v) {
     return v.toString();
 }
 
-// The values an INSERT ... VALUES or an UPDATE ... SET gives the columns, where each is a
-// literal or a parameter; empty when they cannot be told.
-QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
-                        const std::function<QVariant(int)>& boundValue) {
+// What an INSERT ... VALUES or an UPDATE ... SET gives a column: a literal (a constant of the
+// statement) or a parameter's value.
+struct GivenValue {
+    QVariant value;
+    bool constant = false;
+};
+
+// The values given to the columns, by column name in lower case, where each is a literal or a
+// parameter; the columns given an expression are left out.
+QHash<QString, GivenValue> givenValues(const StatementPlan& plan,
+                                       const std::function<QVariant(int)>& boundValue) {
     const QString sql = QString::fromUtf8(plan.sql);
     QList<SqlToken> all = tokenizeSql(sql);
     QList<SqlToken> t;
     for (const SqlToken& tok : all)
         if (tok.significant())
             t.append(tok);
-    QHash<QString, QVariant> given;
-    auto valueOf = [&](int i, QVariant* out) {
-        if (t[i].kind == SqlToken::Positional) {
-            int index = 0;
-            for (int k = 0; k < i; ++k)
-                index += t[k].kind == SqlToken::Positional;
-            *out = boundValue(index);
-            return true;
-        }
-        if (t[i].kind == SqlToken::String) {
-            *out = sqlStringValue(sql, t[i]);
-            return true;
-        }
-        if (t[i].kind == SqlToken::Number || t[i].isWord(sql, QLatin1String("NULL"))) {
-            *out = t[i].kind == SqlToken::Number ? QVariant(t[i].text(sql).toString()) : QVariant();
-            return true;
-        }
-        return false;
-    };
+    QHash<QString, GivenValue> given;
     auto single = [&](int i) {
         return i + 1 < t.size() && (t[i + 1].isPunct(sql, QLatin1String(",")) ||
                                     t[i + 1].isPunct(sql, QLatin1String(")")) ||
                                     t[i + 1].isWord(sql, QLatin1String("WHERE")));
+    };
+    // the value that starts at token i and is all of its place in the list
+    auto valueOf = [&](int i, GivenValue* out) {
+        if (i + 1 < t.size() && t[i].isPunct(sql, QLatin1String("-")) &&
+            t[i + 1].kind == SqlToken::Number && single(i + 1)) {
+            *out = {QVariant(QLatin1Char('-') + t[i + 1].text(sql).toString()), true};
+            return true;
+        }
+        if (!single(i))
+            return false;
+        if (t[i].kind == SqlToken::Positional) {
+            int index = 0;
+            for (int k = 0; k < i; ++k)
+                index += t[k].kind == SqlToken::Positional;
+            *out = {boundValue(index), false};
+            return true;
+        }
+        if (t[i].kind == SqlToken::String) {
+            *out = {sqlStringValue(sql, t[i]), true};
+            return true;
+        }
+        if (t[i].kind == SqlToken::Number || t[i].isWord(sql, QLatin1String("NULL"))) {
+            *out = {
+                t[i].kind == SqlToken::Number ? QVariant(t[i].text(sql).toString()) : QVariant(),
+                true};
+            return true;
+        }
+        return false;
+    };
+    auto give = [&](const QString& column, int i) {
+        GivenValue v;
+        if (!given.contains(column) && valueOf(i, &v))
+            given.insert(column, v);
     };
     if (plan.kind == StatementPlan::Insert) {
         int open = 0;
@@ -119,12 +156,10 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
                 names << sqlIdentifier(sql, t[i]).toLower();
         ++i;
         if (i >= t.size() || !t[i].isWord(sql, QLatin1String("VALUES")))
-            return {};
+            return given;
         i += 2;  // past "VALUES ("
         for (int c = 0; c < names.size() && i < t.size(); ++c) {
-            QVariant v;
-            if (single(i) && valueOf(i, &v))
-                given.insert(names[c], v);
+            give(names[c], i);
             // to the next value of the list
             int depth = 0;
             for (; i < t.size(); ++i) {
@@ -140,20 +175,58 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
     } else if (plan.kind == StatementPlan::Update) {
         for (int i = 0; i + 2 < t.size(); ++i)
             if ((t[i].kind == SqlToken::Word || t[i].kind == SqlToken::Quoted) &&
-                t[i + 1].isPunct(sql, QLatin1String("="))) {
-                QVariant v;
-                if (single(i + 2) && valueOf(i + 2, &v))
-                    given.insert(sqlIdentifier(sql, t[i]).toLower(), v);
-            }
+                t[i + 1].isPunct(sql, QLatin1String("=")))
+                give(sqlIdentifier(sql, t[i]).toLower(), i + 2);
     }
+    return given;
+}
+
+// The values of the key columns a statement gave, as the duplicate-key message shows them; empty
+// when they cannot be told.
+QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
+                        const std::function<QVariant(int)>& boundValue) {
+    const QHash<QString, GivenValue> given = givenValues(plan, boundValue);
     QStringList values;
     for (const QString& c : columns) {
         auto it = given.constFind(c.toLower());
         if (it == given.constEnd())
             return {};
-        values << keyValueText(it.value());
+        values << keyValueText(it->value);
     }
     return values.join(QStringLiteral(", "));
+}
+
+// A value a column cannot hold. The server gives error 220 with the value when an integer
+// constant of the statement overflows a smaller integer type, and 8115 for any other value.
+[[noreturn]] void throwRefusal(const StorageRefusal& refusal, const StatementPlan& plan,
+                               const std::function<QVariant(int)>& boundValue) {
+    switch (refusal.kind) {
+        case StorageRefusal::Truncation:
+            throw EngineError(QStringLiteral("String or binary data would be truncated."), 8152,
+                              QStringLiteral("22001"));
+        case StorageRefusal::Conversion:
+            throw EngineError(QStringLiteral("Conversion failed when converting the varchar value "
+                                             "'%1' to data type %2.")
+                                  .arg(refusal.value, refusal.type),
+                              245, QStringLiteral("22018"));
+        case StorageRefusal::Overflow:
+            break;
+    }
+    const GivenValue given = givenValues(plan, boundValue).value(refusal.column.toLower());
+    bool integer = false;
+    const qint64 n = given.constant ? given.value.toString().toLongLong(&integer) : 0;
+    const bool smaller =
+        refusal.type == QLatin1String("tinyint") || refusal.type == QLatin1String("smallint");
+    if (integer && smaller && n >= std::numeric_limits<qint32>::min() &&
+        n <= std::numeric_limits<qint32>::max())
+        throw EngineError(QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
+                              .arg(refusal.type)
+                              .arg(n),
+                          220, QStringLiteral("22003"));
+    throw EngineError(
+        QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+            .arg(refusal.type),
+        8115, QStringLiteral("22003"));
 }
 
 // "UNIQUE constraint failed: T.a, T.b" / "NOT NULL constraint failed: T.c"
@@ -316,6 +389,8 @@ void throwStepError(SqliteDatabase& db, int rc, const StatementPlan& plan,
         default:
             break;
     }
+    if (const std::optional<StorageRefusal> refusal = storageRefusalOf(message))
+        throwRefusal(*refusal, plan, boundValue);
     int code = 0;
     const QString text = sqlServerWording(message, &code);
     throw EngineError(text, code ? code : rc);

@@ -6,15 +6,17 @@
 
 namespace kdv::db {
 
-namespace {
-
-QList<QStringList> queryRows(sqlite3* db, const char* sql, const QString& arg, int columns) {
+QList<QStringList> queryRows(sqlite3* db, const char* sql, const QStringList& args, int columns) {
     QList<QStringList> rows;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         return rows;
-    const QByteArray a = arg.toUtf8();
-    sqlite3_bind_text(stmt, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+    QList<QByteArray> bound;
+    for (const QString& a : args) {
+        bound.append(a.toUtf8());
+        sqlite3_bind_text(stmt, int(bound.size()), bound.last().constData(),
+                          int(bound.last().size()), SQLITE_STATIC);
+    }
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList row;
         for (int i = 0; i < columns; ++i)
@@ -24,6 +26,8 @@ QList<QStringList> queryRows(sqlite3* db, const char* sql, const QString& arg, i
     sqlite3_finalize(stmt);
     return rows;
 }
+
+namespace {
 
 using Tokens = QList<SqlToken>;
 
@@ -106,15 +110,15 @@ bool sameColumns(const QStringList& a, const QStringList& b) {
 QString storedTableName(sqlite3* db, const QString& table) {
     const auto rows = queryRows(
         db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-        table, 1);
+        {table}, 1);
     return rows.isEmpty() ? table : rows.first().first();
 }
 
 QList<TableConstraint> tableConstraints(sqlite3* db, const QString& table) {
     QList<TableConstraint> result;
     const auto rows = queryRows(
-        db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", table,
-        1);
+        db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+        {table}, 1);
     if (rows.isEmpty())
         return result;
     const QString sql = rows.first().first();
@@ -187,13 +191,13 @@ QList<TableConstraint> uniqueIndexes(sqlite3* db, const QString& table) {
     const auto rows = queryRows(db,
                                 "SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 "
                                 "AND origin = 'c'",
-                                table, 1);
+                                {table}, 1);
     for (const QStringList& row : rows) {
         TableConstraint c;
         c.kind = TableConstraint::Unique;
         c.name = row.first();
         for (const QStringList& col :
-             queryRows(db, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", c.name, 1))
+             queryRows(db, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", {c.name}, 1))
             c.columns << col.first();
         result.append(c);
     }

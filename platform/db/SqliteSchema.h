@@ -27,4 +27,7 @@ QString storedTableName(sqlite3* db, const QString& table);
 
 bool sameColumns(const QStringList& a, const QStringList& b);
 
+// The rows of a query on the handle, each value as text; the texts bound to its marks in turn.
+QList<QStringList> queryRows(sqlite3* db, const char* sql, const QStringList& args, int columns);
+
 }  // namespace kdv::db

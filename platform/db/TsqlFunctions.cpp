@@ -12,9 +12,11 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+#include "platform/db/ColumnStorage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/db/StoredDate.h"
+#include "platform/db/TsqlCollation.h"
 #include "platform/db/TsqlRewriter.h"
 
 namespace kdv::db {
@@ -1328,6 +1330,11 @@ void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, v);
 }
 
+void registerSchemaFunctions(sqlite3* db) {
+    registerTsqlCollations(db);
+    registerColumnStorage(db);
+}
+
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
     struct Def {
         const char* name;
@@ -1355,6 +1362,7 @@ void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
         {"tsql_convert", 3, convert, true},
         {"tsql_divisor", 1, divisor, true},
     };
+    registerSchemaFunctions(db);
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
     for (const Def& d : defs)
         sqlite3_create_function_v2(db, d.name, d.args,

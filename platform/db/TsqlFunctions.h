@@ -22,6 +22,10 @@ struct IdentityValues {
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
+// What a database's stored schema names (the collations of its text columns, the functions its
+// triggers call): wanted on every handle that reads or writes its tables, a bare one included.
+// registerTsqlFunctions puts them on too.
+void registerSchemaFunctions(sqlite3* db);
 // The program's own database functions (FunctionRegistry) on the handle. A deterministic one
 // answers a call with the arguments of the call before it as that call did; given the handle's
 // identity values, so does one that reads the database while the same statement runs and

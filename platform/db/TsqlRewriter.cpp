@@ -5,9 +5,11 @@
 #include <QSet>
 #include <mutex>
 
+#include "platform/db/ColumnStorage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/OutsideDatabases.h"
 #include "platform/db/SqlTokenizer.h"
+#include "platform/db/TsqlCollation.h"
 
 namespace kdv::db {
 
@@ -833,14 +835,172 @@ bool isTextType(const QString& type) {
     return types.contains(type);
 }
 
-// CREATE TABLE in T-SQL: an IDENTITY column becomes the table's INTEGER PRIMARY KEY (SQLite's
-// own counter), text columns compare without regard to case, CLUSTERED and filegroups go.
-QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int end) {
+// A column definition of CREATE TABLE or ALTER TABLE ... ADD, written for SQLite.
+struct SqliteColumn {
+    QString text;
+    bool identity = false;
+    qint64 seed = 1;
+    bool key = false;  // PRIMARY KEY on the column itself
+};
+
+// An IDENTITY's seed and increment; SQLite's own counter gives only an increment of 1 from a
+// seed of 1 or more.
+qint64 identitySeed(const QString& sql, const Tokens& t, int at, int to) {
+    QList<qint64> numbers;
+    const int open = nextSig(t, at, to);
+    if (open < to && t[open].isPunct(sql, QLatin1String("("))) {
+        const int close = matchingParen(sql, t, open, to);
+        bool negative = false;
+        for (int k = nextSig(t, open, close); k < close; k = nextSig(t, k, close)) {
+            if (t[k].isPunct(sql, QLatin1String("-"))) {
+                negative = true;
+            } else if (t[k].kind == SqlToken::Number) {
+                bool ok = false;
+                const qint64 n = t[k].text(sql).toLongLong(&ok);
+                if (!ok)
+                    unsupported(joinTokens(sql, t, at, close + 1));
+                numbers << (negative ? -n : n);
+                negative = false;
+            } else if (!t[k].isPunct(sql, QLatin1String(","))) {
+                unsupported(joinTokens(sql, t, at, close + 1));
+            }
+        }
+        if (!numbers.isEmpty() && numbers.size() != 2)
+            unsupported(joinTokens(sql, t, at, close + 1));
+        if (!numbers.isEmpty() && (numbers[1] != 1 || numbers[0] < 1))
+            unsupported(joinTokens(sql, t, at, close + 1));
+    }
+    return numbers.isEmpty() ? 1 : numbers.first();
+}
+
+// name type[(n)] constraints...: text columns compare under the server's default collation (or
+// the one their COLLATE clause names); an IDENTITY column becomes SQLite's INTEGER key, counting
+// on without reusing a number (AUTOINCREMENT); CLUSTERED goes.
+SqliteColumn columnForSqlite(const QString& sql, const Tokens& t, int first, int to) {
+    SqliteColumn column;
+    QString& item = column.text;
+    auto append = [&](int k) {
+        if (!item.isEmpty())
+            item += QLatin1Char(' ');
+        item += t[k].text(sql);
+    };
+    append(first);
+    int typeAt = nextSig(t, first, to);
+    int typeEnd = typeAt;
+    QString type = typeAt < to ? upperWord(sql, t[typeAt]) : QString();
+    int afterType = nextSig(t, typeAt, to);
+    if (afterType < to && t[afterType].isPunct(sql, QLatin1String("("))) {
+        typeEnd = matchingParen(sql, t, afterType, to);
+        afterType = nextSig(t, typeEnd, to);
+    }
+    bool hasCollate = false;
+    for (int k = afterType; k < to; ++k) {
+        if (t[k].isWord(sql, QLatin1String("IDENTITY"))) {
+            column.identity = true;
+            column.seed = identitySeed(sql, t, k, to);
+        }
+        if (t[k].isWord(sql, QLatin1String("COLLATE")))
+            hasCollate = true;
+        if (t[k].isWord(sql, QLatin1String("PRIMARY")))
+            column.key = true;
+    }
+    if (column.identity) {
+        item += QStringLiteral(" INTEGER");
+    } else if (typeAt < to) {
+        QString typeText = joinTokens(sql, t, typeAt, typeEnd + 1);
+        typeText.replace(QStringLiteral("(max)"), QString(), Qt::CaseInsensitive);
+        item += QLatin1Char(' ') + typeText;
+        if (isTextType(type) && !hasCollate)
+            item += QStringLiteral(" COLLATE ") + QLatin1String(kDefaultCollation);
+    }
+    for (int k = afterType; k < to; ++k) {
+        if (!t[k].significant())
+            continue;
+        if (t[k].isWord(sql, QLatin1String("IDENTITY"))) {
+            const int p = nextSig(t, k, to);
+            if (p < to && t[p].isPunct(sql, QLatin1String("(")))
+                k = matchingParen(sql, t, p, to);
+            continue;
+        }
+        if (t[k].isWord(sql, QLatin1String("CLUSTERED")) ||
+            t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
+            continue;
+        // DEFAULT getdate(): SQLite wants a call in parentheses
+        if (t[k].isWord(sql, QLatin1String("DEFAULT"))) {
+            const int call = nextSig(t, k, to);
+            const int open = nextSig(t, call, to);
+            if (call < to && t[call].kind == SqlToken::Word && open < to &&
+                t[open].isPunct(sql, QLatin1String("("))) {
+                const int close = matchingParen(sql, t, open, to);
+                item += QStringLiteral(" DEFAULT (") + joinTokens(sql, t, call, close + 1) +
+                        QLatin1Char(')');
+                k = close;
+                continue;
+            }
+        }
+        if (t[k].isWord(sql, QLatin1String("COLLATE"))) {
+            const int c = nextSig(t, k, to);
+            const QString name = c < to ? sqlIdentifier(sql, t[c]) : QString();
+            const QString collation = sqliteCollationName(name);
+            if (collation.isEmpty())
+                unsupported(QStringLiteral("COLLATE ") + name);
+            item += QStringLiteral(" COLLATE ") + collation;
+            k = c;
+            continue;
+        }
+        append(k);
+        // the identity's key counts on from the highest number it ever gave
+        if (column.identity && t[k].isWord(sql, QLatin1String("KEY")))
+            item += QStringLiteral(" AUTOINCREMENT");
+    }
+    return column;
+}
+
+// The statement's own text of tokens from..to (to not included).
+QString sourceText(const QString& sql, const Tokens& t, int from, int to) {
+    if (from >= to)
+        return {};
+    return sql.mid(t[from].start, t[to - 1].start + t[to - 1].length - t[from].start);
+}
+
+StatementPlan ddlPlan(const QString& sqliteText, const QString& table) {
+    StatementPlan plan;
+    plan.kind = StatementPlan::Ddl;
+    const Tokens tt = tokenizeSql(sqliteText);
+    int positional = 0;
+    Emitter(sqliteText, tt, 0, int(tt.size()), positional, plan).run();
+    plan.table = table;
+    return plan;
+}
+
+// The comma-separated parts of tokens from..to, commas inside brackets aside.
+QList<std::pair<int, int>> commaParts(const QString& sql, const Tokens& t, int from, int to) {
+    QList<std::pair<int, int>> parts;
+    int depth = 0, start = from;
+    for (int i = from; i < to; ++i) {
+        if (t[i].isPunct(sql, QLatin1String("(")))
+            ++depth;
+        else if (t[i].isPunct(sql, QLatin1String(")")))
+            --depth;
+        else if (depth == 0 && t[i].isPunct(sql, QLatin1String(","))) {
+            parts.append({start, i});
+            start = i + 1;
+        }
+    }
+    parts.append({start, to});
+    return parts;
+}
+
+// CREATE TABLE in T-SQL: its columns as columnForSqlite writes them; an identity's seed other
+// than 1 is the table's counter, set beside it. Storage clauses (ON [PRIMARY], TEXTIMAGE_ON) go.
+QList<StatementPlan> planCreateTable(const QString& sql, const Tokens& t, int begin, int end) {
+    const int nameAt = nextSig(t, nextSig(t, begin, end), end);
+    const QString table = objectName(sql, t, nameAt, end);
     int open = begin;
     while (open < end && !t[open].isPunct(sql, QLatin1String("(")))
         ++open;
     if (open >= end)
-        return joinTokens(sql, t, begin, end);
+        return {ddlPlan(sourceText(sql, t, begin, end), table)};
     const int close = matchingParen(sql, t, open, end);
     QString head = t[open].start > t[begin].start
                        ? sql.mid(t[begin].start, t[open].start - t[begin].start)
@@ -848,123 +1008,166 @@ QString createTableForSqlite(const QString& sql, const Tokens& t, int begin, int
     // "#name": a temporary table of the session
     static const QRegularExpression createTemp(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+#"),
                                                QRegularExpression::CaseInsensitiveOption);
-    if (head.contains(createTemp))
+    const bool temporary = head.contains(createTemp);
+    if (temporary)
         head.replace(
             QRegularExpression(QStringLiteral("TABLE"), QRegularExpression::CaseInsensitiveOption),
             QStringLiteral("TEMP TABLE"));
     // items of the column list
-    QList<std::pair<int, int>> items;
-    int depth = 0, itemStart = open + 1;
-    for (int i = open; i < close; ++i) {
-        if (t[i].isPunct(sql, QLatin1String("(")))
-            ++depth;
-        else if (t[i].isPunct(sql, QLatin1String(")")))
-            --depth;
-        else if (depth == 1 && t[i].isPunct(sql, QLatin1String(","))) {
-            items.append({itemStart, i});
-            itemStart = i + 1;
-        }
-    }
-    items.append({itemStart, close});
-    const bool tableHasKey = [&] {
-        for (int i = open; i < close; ++i)
-            if (t[i].isWord(sql, QLatin1String("PRIMARY")))
-                return true;
-        return false;
-    }();
+    const QList<std::pair<int, int>> items = commaParts(sql, t, open + 1, close);
     QStringList outItems;
+    // the table's PRIMARY KEY constraint: its name, columns and place among the items
+    QString keyName;
+    QStringList keyColumns;
+    int keyItem = -1;
+    SqliteColumn identity;
+    int identityItem = -1;
+    bool columnKey = false;
     for (const auto& [from, to] : items) {
         const int first = nextSig(t, from - 1, to);
         if (first >= to)
             continue;
         const QString w = upperWord(sql, t[first]);
-        QString item;
-        auto append = [&](int k) {
-            if (!item.isEmpty())
-                item += QLatin1Char(' ');
-            item += t[k].text(sql);
-        };
         if (w == QLatin1String("CONSTRAINT") || w == QLatin1String("PRIMARY") ||
             w == QLatin1String("UNIQUE") || w == QLatin1String("FOREIGN") ||
             w == QLatin1String("CHECK")) {
-            for (int k = first; k < to; ++k)
-                if (t[k].significant() && !t[k].isWord(sql, QLatin1String("CLUSTERED")) &&
-                    !t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
-                    append(k);
+            QString item;
+            QString name;
+            int primary = -1;
+            for (int k = first; k < to; ++k) {
+                if (!t[k].significant() || t[k].isWord(sql, QLatin1String("CLUSTERED")) ||
+                    t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
+                    continue;
+                if (k == first && w == QLatin1String("CONSTRAINT") && nextSig(t, k, to) < to)
+                    name = t[nextSig(t, k, to)].text(sql).toString();
+                if (primary < 0 && t[k].isWord(sql, QLatin1String("PRIMARY")))
+                    primary = k;
+                if (!item.isEmpty())
+                    item += QLatin1Char(' ');
+                item += t[k].text(sql);
+            }
+            if (primary >= 0) {
+                keyItem = int(outItems.size());
+                keyName = name;
+                for (int k = primary; k < to; ++k)
+                    if (t[k].isPunct(sql, QLatin1String("("))) {
+                        const int listEnd = matchingParen(sql, t, k, to);
+                        for (int c = nextSig(t, k, listEnd); c < listEnd;
+                             c = nextSig(t, c, listEnd))
+                            if (t[c].kind == SqlToken::Word || t[c].kind == SqlToken::Quoted)
+                                keyColumns << sqlIdentifier(sql, t[c]);
+                        break;
+                    }
+            }
             outItems << item;
             continue;
         }
-        // column: name type[(n)] constraints...
-        append(first);
-        int typeAt = nextSig(t, first, to);
-        int typeEnd = typeAt;
-        QString type = typeAt < to ? upperWord(sql, t[typeAt]) : QString();
-        int afterType = nextSig(t, typeAt, to);
-        if (afterType < to && t[afterType].isPunct(sql, QLatin1String("("))) {
-            typeEnd = matchingParen(sql, t, afterType, to);
-            afterType = nextSig(t, typeEnd, to);
+        SqliteColumn column = columnForSqlite(sql, t, first, to);
+        columnKey = columnKey || column.key;
+        if (column.identity) {
+            if (identityItem >= 0)
+                unsupported(QStringLiteral("IDENTITY"));
+            identityItem = int(outItems.size());
+            identity = column;
+            identity.text = sqlIdentifier(sql, t[first]);  // its name, for the key's columns
         }
-        bool identity = false, hasCollate = false, hasKey = false;
-        for (int k = afterType; k < to; ++k) {
-            if (t[k].isWord(sql, QLatin1String("IDENTITY")))
-                identity = true;
-            if (t[k].isWord(sql, QLatin1String("COLLATE")))
-                hasCollate = true;
-            if (t[k].isWord(sql, QLatin1String("PRIMARY")))
-                hasKey = true;
-        }
-        if (identity) {
-            item += QStringLiteral(" INTEGER");
-        } else if (typeAt < to) {
-            QString typeText = joinTokens(sql, t, typeAt, typeEnd + 1);
-            typeText.replace(QStringLiteral("(max)"), QString(), Qt::CaseInsensitive);
-            item += QLatin1Char(' ') + typeText;
-            if (isTextType(type) && !hasCollate)
-                item += QStringLiteral(" COLLATE NOCASE");
-        }
-        for (int k = afterType; k < to; ++k) {
-            if (!t[k].significant())
-                continue;
-            if (t[k].isWord(sql, QLatin1String("IDENTITY"))) {
-                const int p = nextSig(t, k, to);
-                if (p < to && t[p].isPunct(sql, QLatin1String("(")))
-                    k = matchingParen(sql, t, p, to);
-                continue;
-            }
-            if (t[k].isWord(sql, QLatin1String("CLUSTERED")) ||
-                t[k].isWord(sql, QLatin1String("NONCLUSTERED")))
-                continue;
-            // DEFAULT getdate(): SQLite wants a call in parentheses
-            if (t[k].isWord(sql, QLatin1String("DEFAULT"))) {
-                const int call = nextSig(t, k, to);
-                const int open = nextSig(t, call, to);
-                if (call < to && t[call].kind == SqlToken::Word && open < to &&
-                    t[open].isPunct(sql, QLatin1String("("))) {
-                    const int close = matchingParen(sql, t, open, to);
-                    item += QStringLiteral(" DEFAULT (") + joinTokens(sql, t, call, close + 1) +
-                            QLatin1Char(')');
-                    k = close;
-                    continue;
-                }
-            }
-            if (t[k].isWord(sql, QLatin1String("COLLATE"))) {
-                const int c = nextSig(t, k, to);
-                const bool caseSensitive =
-                    c < to && t[c].text(sql).contains(QLatin1String("_CS"), Qt::CaseInsensitive);
-                item += caseSensitive ? QStringLiteral(" COLLATE BINARY")
-                                      : QStringLiteral(" COLLATE NOCASE");
-                k = c;
-                continue;
-            }
-            append(k);
-        }
-        if (identity && !hasKey && !tableHasKey)
-            item += QStringLiteral(" PRIMARY KEY");
-        outItems << item;
+        outItems << column.text;
+    }
+    if (identityItem >= 0 && !identity.key) {
+        // the key declared apart moves onto the identity column, where AUTOINCREMENT may stand
+        if (keyItem >= 0 && (keyColumns.size() != 1 ||
+                             keyColumns.first().compare(identity.text, Qt::CaseInsensitive) != 0))
+            unsupported(QStringLiteral("IDENTITY"));
+        if (keyItem < 0 && columnKey)
+            unsupported(QStringLiteral("IDENTITY"));
+        QString key = QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+        if (!keyName.isEmpty())
+            key.prepend(QStringLiteral(" CONSTRAINT ") + keyName);
+        outItems[identityItem] += key;
+        if (keyItem >= 0)
+            outItems.removeAt(keyItem);
     }
     // everything after the column list (ON [PRIMARY], TEXTIMAGE_ON ...) is SQL Server storage
-    return head + QStringLiteral("(\n  ") + outItems.join(QStringLiteral(",\n  ")) +
-           QStringLiteral("\n)");
+    QList<StatementPlan> plans{ddlPlan(head + QStringLiteral("(\n  ") +
+                                           outItems.join(QStringLiteral(",\n  ")) +
+                                           QStringLiteral("\n)"),
+                                       table)};
+    if (identityItem >= 0 && identity.seed != 1) {
+        StatementPlan seed;
+        seed.kind = StatementPlan::Ddl;
+        seed.sql = QStringLiteral("INSERT INTO %1sqlite_sequence (name, seq) VALUES ('%2', %3)")
+                       .arg(temporary ? QStringLiteral("temp.") : QString(),
+                            QString(table).replace(QLatin1Char('\''), QStringLiteral("''")))
+                       .arg(identity.seed - 1)
+                       .toUtf8();
+        plans << seed;
+    }
+    return plans;
+}
+
+// ALTER TABLE in T-SQL: each column ADDed as SQLite adds one (written as a CREATE TABLE writes
+// it); before a column is dropped, the triggers that name it go (the engine renews them after).
+QList<StatementPlan> planAlterTable(const QString& sql, const Tokens& t, int begin, int end) {
+    const int nameAt = nextSig(t, nextSig(t, begin, end), end);
+    const QString table = objectName(sql, t, nameAt, end);
+    // past the dotted name: dbo.T, [dbo].[T]
+    int last = nameAt;
+    while (nextSig(t, last, end) < end && t[nextSig(t, last, end)].isPunct(sql, QLatin1String(".")))
+        last = nextSig(t, nextSig(t, last, end), end);
+    const int action = nextSig(t, last, end);
+    const QString prefix = sourceText(sql, t, begin, action);
+    const QString verb = action < end ? upperWord(sql, t[action]) : QString();
+    const int target = nextSig(t, action, end);
+    const QString what = target < end ? upperWord(sql, t[target]) : QString();
+    QList<StatementPlan> plans;
+    if (verb == QLatin1String("ADD") &&
+        !QStringList{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
+                     QStringLiteral("UNIQUE"), QStringLiteral("FOREIGN"), QStringLiteral("CHECK")}
+             .contains(what)) {
+        for (const auto& [from, to] : commaParts(sql, t, target, end)) {
+            int first = nextSig(t, from - 1, to);
+            if (first < to && t[first].isWord(sql, QLatin1String("COLUMN")))
+                first = nextSig(t, first, to);
+            if (first >= to)
+                continue;
+            const SqliteColumn column = columnForSqlite(sql, t, first, to);
+            if (column.identity)
+                unsupported(QStringLiteral("IDENTITY"));
+            plans << ddlPlan(prefix + QStringLiteral(" ADD COLUMN ") + column.text, table);
+        }
+        return plans;
+    }
+    if (verb == QLatin1String("DROP") && what == QLatin1String("COLUMN")) {
+        for (const QString& release : releaseColumnTypes(table)) {
+            StatementPlan p;
+            p.kind = StatementPlan::Ddl;
+            p.sql = release.toUtf8();
+            plans << p;
+        }
+        for (const auto& [from, to] : commaParts(sql, t, nextSig(t, target, end), end))
+            plans << ddlPlan(
+                prefix + QStringLiteral(" DROP COLUMN ") + sourceText(sql, t, from, to), table);
+        return plans;
+    }
+    // RENAME TO: the triggers are renewed under the new name
+    QString renamed = table;
+    if (verb == QLatin1String("RENAME") && what == QLatin1String("TO"))
+        renamed = objectName(sql, t, nextSig(t, target, end), end);
+    plans << ddlPlan(sourceText(sql, t, begin, end), renamed);
+    return plans;
+}
+
+// CREATE TABLE and ALTER TABLE as SQLite runs them; empty for any other statement.
+QList<StatementPlan> planTableDdl(const QString& sql, const Tokens& t, int begin, int end) {
+    const int first = nextSig(t, begin - 1, end);
+    const int second = nextSig(t, first, end);
+    if (first >= end || second >= end || !t[second].isWord(sql, QLatin1String("TABLE")))
+        return {};
+    if (t[first].isWord(sql, QLatin1String("CREATE")))
+        return planCreateTable(sql, t, first, end);
+    if (t[first].isWord(sql, QLatin1String("ALTER")))
+        return planAlterTable(sql, t, first, end);
+    return {};
 }
 
 // A row trigger of the one form the schema uses: after an update, an insert whose rows come
@@ -1062,14 +1265,6 @@ StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int 
         if (w == QLatin1String("CREATE") && w2 == QLatin1String("TRIGGER"))
             return planTrigger(
                 sql.mid(t[first].start, t[end - 1].start + t[end - 1].length - t[first].start));
-        if (w == QLatin1String("CREATE") && w2 == QLatin1String("TABLE")) {
-            plan.table = objectName(sql, t, nextSig(t, second, end), end);
-            const QString table = createTableForSqlite(sql, t, first, end);
-            const Tokens tt = tokenizeSql(table);
-            int pos = 0;
-            Emitter(table, tt, 0, int(tt.size()), pos, plan).run();
-            return plan;
-        }
     } else if (w == QLatin1String("DECLARE") || w == QLatin1String("IF") ||
                w == QLatin1String("WHILE") || w == QLatin1String("USE") ||
                w == QLatin1String("GO")) {
@@ -1088,8 +1283,12 @@ BatchPlan rewriteTsql(const QString& sql) {
     refuseControlOfFlow(sql, tokens);
     BatchPlan batch;
     int positional = 0;
-    for (const auto& [from, to] : splitStatements(sql, tokens))
-        batch.statements.append(planStatement(sql, tokens, from, to, positional));
+    for (const auto& [from, to] : splitStatements(sql, tokens)) {
+        if (QList<StatementPlan> table = planTableDdl(sql, tokens, from, to); !table.isEmpty())
+            batch.statements += table;
+        else
+            batch.statements.append(planStatement(sql, tokens, from, to, positional));
+    }
     return batch;
 }
 

@@ -1,5 +1,6 @@
 kdv_test(test_platform_db_engine SOURCES tst_db_engine.cpp LIBS kdv_platform_db LABELS platform db)
 kdv_test(test_platform_db_compat SOURCES tst_db_compat.cpp LIBS kdv_platform_db LABELS platform db)
+kdv_test(test_platform_db_types SOURCES tst_db_types.cpp LIBS kdv_platform_db LABELS platform db)
 kdv_test(test_platform_db_sqlserver SOURCES tst_db_sqlserver.cpp LIBS kdv_platform_db
          LABELS platform db)
 kdv_test(test_platform_db_schema SOURCES tst_db_schema.cpp ../support/FreshDatabase.cpp

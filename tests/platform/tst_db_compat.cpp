@@ -485,9 +485,14 @@ private slots:
             "cs varchar(5) COLLATE Latin1_General_CS_AS NULL, "
             "CONSTRAINT PK_X PRIMARY KEY NONCLUSTERED (cd)) ON [PRIMARY]"));
         const QString sql = QString::fromUtf8(plan.statements.first().sql);
-        QVERIFY2(sql.contains(QLatin1String("cd INTEGER NOT NULL")), qPrintable(sql));
-        QVERIFY2(sql.contains(QLatin1String("txt varchar COLLATE NOCASE")), qPrintable(sql));
-        QVERIFY2(sql.contains(QLatin1String("cs varchar(5) COLLATE BINARY")), qPrintable(sql));
+        // the key declared apart moves onto the identity column, which counts on past deletes
+        QVERIFY2(sql.contains(QLatin1String("cd INTEGER NOT NULL CONSTRAINT PK_X PRIMARY KEY "
+                                            "AUTOINCREMENT")),
+                 qPrintable(sql));
+        QVERIFY2(sql.contains(QLatin1String("txt varchar COLLATE Latin1_General_CI_AS")),
+                 qPrintable(sql));
+        QVERIFY2(sql.contains(QLatin1String("cs varchar(5) COLLATE Latin1_General_CS_AS")),
+                 qPrintable(sql));
         QVERIFY(!sql.contains(QLatin1String("IDENTITY")));
         QVERIFY(!sql.contains(QLatin1String("PRIMARY]")));
         QVERIFY(!sql.contains(QLatin1String("CLUSTERED")));

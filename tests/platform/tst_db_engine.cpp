@@ -5,6 +5,7 @@
 
 #include "platform/db/FunctionRegistry.h"
 #include "platform/db/ProcedureRegistry.h"
+#include "platform/db/TsqlFunctions.h"
 #include "tst_db_support.h"
 
 using namespace kdv::db;
@@ -24,6 +25,9 @@ private:
         sqlite3* other = nullptr;
         const QByteArray file = (scratch_->folder() + QStringLiteral("/teste.db")).toUtf8();
         QCOMPARE(sqlite3_open(file.constData(), &other), SQLITE_OK);
+        // what the schema names (its collations, the functions of its triggers), as the other
+        // workstation's program has them
+        registerSchemaFunctions(other);
         QCOMPARE(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
     }
@@ -491,9 +495,10 @@ private slots:
     // a text kept in a number column read as that column's number), into new rows and into a
     // buffer used again.
     void zerosAreNotNulls() {
-        db().execute(
-            QStringLiteral("CREATE TABLE Z (k int NOT NULL, i int NULL, g bigint NULL, b bit NULL, "
-                           "f float NULL)"));
+        // a table of an installation made before the engine held columns to their types: a
+        // text may stand in a number's column
+        runOutside(
+            "CREATE TABLE Z (k int NOT NULL, i int NULL, g bigint NULL, b bit NULL, f float NULL)");
         db().execute(QStringLiteral(
             "INSERT INTO Z (k, i, g, b, f) VALUES (1, 7, 5000000000, 1, 2.5), (2, 0, 0, 0, 0), "
             "(3, NULL, NULL, NULL, NULL), (4, 0, 0, 0, 0.0), (5, 'abc', 'abc', 'abc', 'abc'), "

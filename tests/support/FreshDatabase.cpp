@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/db/TsqlFunctions.h"
 
 namespace kdv::test {
 
@@ -87,6 +88,8 @@ QString FreshDatabase::execNative(const QString& sql) const {
         sqlite3_close(h);
         return erro;
     }
+    // the functions and collations the stored schema names, as every handle of the program has
+    db::registerSchemaFunctions(h);
     char* erro = nullptr;
     QString texto;
     if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK)
