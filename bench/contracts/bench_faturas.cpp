@@ -21,6 +21,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionData.h"
+#include "platform/db/TsqlFunctions.h"
 #include "platform/forms/Forms.h"
 
 namespace {
@@ -167,6 +168,7 @@ void processamento(benchmark::State& state) {
 void processamentoPuro(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
+    kdv::db::registerSchemaFunctions(db);
     const char* itens =
         "SELECT I.CDITEMCONTRATO, I.CDCONTRATO, I.CDPRODUTOFATURAMENTO, I.VLPRODUTOFATURAMENTO, "
         "I.QTPRODUTOFATURAMENTO, I.VLSEQNF, NULL FROM FATITEMCONTRATO I INNER JOIN FATCONTRATO C "
@@ -216,6 +218,7 @@ void processamentoPuro(benchmark::State& state) {
 int contaResumo() {
     sqlite3* db = nullptr;
     sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
+    kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kResumo, -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));

@@ -22,6 +22,7 @@
 #include "platform/controls/DBEdit.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TsqlFunctions.h"
 #include "platform/forms/Forms.h"
 
 namespace {
@@ -84,6 +85,7 @@ QString arquivo(bool comIndice = true) {
         QFile::copy(file, semIndice);
         sqlite3* db = nullptr;
         sqlite3_open(semIndice.toUtf8().constData(), &db);
+        kdv::db::registerSchemaFunctions(db);
         sqlite3_exec(db, "DROP INDEX IX_CADASTROPFJ_DSNOME", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         pronto = true;
@@ -112,6 +114,7 @@ const char* const kBare =
 void bare(benchmark::State& state, bool comIndice) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(arquivo(comIndice).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, kBare, -1, &st, nullptr) != SQLITE_OK)
         qFatal("bare: %s", sqlite3_errmsg(db));

@@ -22,6 +22,7 @@
 #include "bench/TimeKeepingReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/db/TsqlFunctions.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ class BareSide {
 public:
     BareSide() {
         sqlite3_open_v2(databaseFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        kdv::db::registerSchemaFunctions(db_);
         sqlite3_prepare_v2(db_, "SELECT nome, valor FROM T WHERE cd = ?", -1, &stmt_, nullptr);
     }
     ~BareSide() {

@@ -20,6 +20,7 @@
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TsqlFunctions.h"
 #include "platform/forms/Forms.h"
 #include "registers/GravacaoPF.h"
 #include "registers/ResearchProfile.h"
@@ -105,6 +106,7 @@ struct Bare {
     std::vector<sqlite3_stmt*> st;
     Bare() {
         sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        kdv::db::registerSchemaFunctions(db);
         const char* sqls[] = {
             "SELECT CDPFJ FROM CADASTROPFJ WHERE NRCGCCPF = ?1 AND (FLTIPOPESSOA = 'F' OR "
             "FLTIPOPESSOA IS NULL OR FLTIPOPESSOA = '')",

@@ -20,6 +20,7 @@
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TsqlFunctions.h"
 #include "platform/forms/Forms.h"
 #include "registers/GravacaoPF.h"
 #include "registers/ResearchProfile.h"
@@ -119,6 +120,7 @@ struct Bare {
     }
     Bare() {
         sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        kdv::db::registerSchemaFunctions(db);
         placa = prepara(db, "SELECT CDVEIC FROM VEICULO WHERE NRPLACA = ?1");
         veiculo = prepara(
             db,

@@ -13,6 +13,7 @@
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TsqlFunctions.h"
 #include "tech/lib/UFuncIntegracao.h"
 
 namespace {
@@ -75,6 +76,7 @@ void passo(sqlite3_stmt* stmt) {
 void bareSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    kdv::db::registerSchemaFunctions(db);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_stmt* veiculo = prepara(db, "SELECT cdVeic FROM VEICULO WHERE nrPlaca = ? LIMIT 1");
     sqlite3_stmt* agora = prepara(db, "SELECT strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");

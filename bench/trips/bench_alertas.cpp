@@ -21,6 +21,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionData.h"
+#include "platform/db/TsqlFunctions.h"
 #include "platform/forms/Forms.h"
 #include "trips/UAlertaMonit.h"
 
@@ -116,6 +117,7 @@ ORDER BY N.dtnconf DESC, N.cdNConf DESC)";
 void bareSelect(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));

@@ -19,6 +19,7 @@
 #include "platform/base/MessageService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionData.h"
+#include "platform/db/TsqlFunctions.h"
 #include "trips/BaixaAlerta.h"
 
 namespace {
@@ -73,6 +74,7 @@ void reabre(sqlite3* db) {
 sqlite3* abreBanco() {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    kdv::db::registerSchemaFunctions(db);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 5000);
     return db;

@@ -21,6 +21,7 @@
 #include "platform/base/MessageService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionData.h"
+#include "platform/db/TsqlFunctions.h"
 #include "trips/LugaresProximos.h"
 
 namespace {
@@ -121,6 +122,7 @@ const char* rumo(double lat1, double lng1, double lat2, double lng2) {
 void bareSearch(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    kdv::db::registerSchemaFunctions(db);
     const char* const consultas[] = {
         "SELECT c.cdcid, c.dsnomecid, e.dssiglauf, c.vllat, c.vllong FROM cidade c JOIN estado e "
         "ON e.cduf = c.cduf WHERE c.vllat BETWEEN ?1 AND ?2 AND c.vllong BETWEEN ?3 AND ?4",

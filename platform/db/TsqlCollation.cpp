@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -297,7 +298,77 @@ int sign(bool less) {
 
 }  // namespace
 
+namespace {
+
+// The weights of the characters below U+0080 in arrays of their own, for the fast path.
+struct AsciiTable {
+    quint32 primary[128];
+    quint8 upper[128];
+    bool plain[128];  // neither ignorable nor expanding
+    AsciiTable() {
+        for (int c = 0; c < 128; ++c) {
+            const Weight& w = asciiWeights()[c];
+            primary[c] = w.primary[0];
+            upper[c] = w.upper;
+            plain[c] = w.units == 1;
+        }
+    }
+};
+const AsciiTable asciiTable;
+
+// Texts of plain ASCII letters, digits and symbols, compared at once: -2 when either holds
+// anything else (an ignorable character, or one beyond ASCII), which the units compare.
+int compareAscii(TextCollation collation, const unsigned char* a, int aBytes,
+                 const unsigned char* b, int bBytes) {
+    const AsciiTable& t = asciiTable;
+    int cases = 0;
+    const int n = std::min(aBytes, bBytes);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = a[i], cb = b[i];
+        if (((ca | cb) & 0x80) || !t.plain[ca] || !t.plain[cb])
+            return -2;
+        if (ca == cb)
+            continue;
+        if (t.primary[ca] != t.primary[cb])
+            return t.primary[ca] < t.primary[cb] ? -1 : 1;
+        if (cases == 0)
+            cases = t.upper[ca] < t.upper[cb] ? -1 : 1;
+    }
+    // the longer one is greater, but for characters the units weigh otherwise
+    const unsigned char* rest = aBytes > n ? a : b;
+    for (int i = n; i < std::max(aBytes, bBytes); ++i)
+        if ((rest[i] & 0x80) || !t.plain[rest[i]])
+            return -2;
+    if (aBytes != bBytes)
+        return aBytes < bBytes ? -1 : 1;
+    return collation == TextCollation::CaseSensitive ? cases : 0;
+}
+
+}  // namespace
+
 int compareTexts(TextCollation collation, const char* a, int aBytes, const char* b, int bBytes) {
+    // blanks that end a text do not count
+    while (aBytes > 0 && a[aBytes - 1] == ' ')
+        --aBytes;
+    while (bBytes > 0 && b[bBytes - 1] == ' ')
+        --bBytes;
+    // the same characters that begin both weigh the same in both
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    int same = 0;
+    while (same < aBytes && same < bBytes && x[same] == y[same])
+        ++same;
+    while (same > 0 && ((same < aBytes && (x[same] & 0xC0) == 0x80) ||
+                        (same < bBytes && (y[same] & 0xC0) == 0x80)))
+        --same;
+    a += same;
+    b += same;
+    aBytes -= same;
+    bBytes -= same;
+    const int ascii = compareAscii(collation, reinterpret_cast<const unsigned char*>(a), aBytes,
+                                   reinterpret_cast<const unsigned char*>(b), bBytes);
+    if (ascii != -2)
+        return ascii;
     UnitReader ra(a, aBytes), rb(b, bBytes);
     int accents = 0, cases = 0;
     Unit ua, ub;

@@ -43,7 +43,8 @@ sqlite3* scratch() {
         sqlite3_open(":memory:", &handle);
         kdv::db::registerTsqlFunctions(handle, &identity);
         sqlite3_exec(handle,
-                     "CREATE TABLE CLI (cd INTEGER PRIMARY KEY, nome varchar(40) COLLATE NOCASE,"
+                     "CREATE TABLE CLI (cd INTEGER PRIMARY KEY, nome varchar(40) COLLATE "
+                     "Latin1_General_CI_AS,"
                      " dt datetime, valor float);"
                      "INSERT INTO CLI (nome, dt, valor) VALUES ('Ana', '2024-01-31 10:00:00.000',"
                      " 1.5), ('bruno', NULL, NULL);",

@@ -10,7 +10,7 @@ class DataSetFixture {
 public:
     DataSetFixture() {
         exec(
-            "CREATE TABLE TESTE (ID int NOT NULL PRIMARY KEY, NOME varchar(40) COLLATE NOCASE, "
+            "CREATE TABLE TESTE (ID int NOT NULL PRIMARY KEY, NOME varchar(40), "
             "VALOR float, DTINCL datetime, ATIVO bit)");
     }
 

@@ -63,6 +63,68 @@ private slots:
         QCOMPARE(second.value(QStringLiteral("SELECT COUNT(*) FROM COMBOFIXA")).toInt(), 0);
     }
 
+    // The schema's columns hold to their types as the server's do: a name longer than its
+    // varchar(50) is refused whole; the char(50) that ALTER TABLE added to the driving profile is
+    // stored padded, and the profile's history takes the padding for no change; names order with
+    // their accented letters, whatever their case.
+    void freshDatabaseHoldsColumnsToTheirTypes() {
+        kdv::test::FreshDatabase fresh;
+        const QString insert =
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome) VALUES (:cd, :nome)");
+        fresh.exec(insert,
+                   {{QStringLiteral("cd"), 1},
+                    {QStringLiteral("nome"), QStringLiteral("ÁGUIA %1").arg(QString(44, u'X'))}});
+        for (const int length : {51, 4000}) {
+            try {
+                fresh.exec(insert, {{QStringLiteral("cd"), length},
+                                    {QStringLiteral("nome"), QString(length, u'A')}});
+                QFAIL("an over-long name was written");
+            } catch (const EngineError& e) {
+                QCOMPARE(e.nativeCode(), 8152);
+                QCOMPARE(e.message(), QStringLiteral("String or binary data would be truncated."));
+                QCOMPARE(e.sqlState(), QStringLiteral("22001"));
+            }
+        }
+        fresh.exec(insert, {{QStringLiteral("cd"), 2},
+                            {QStringLiteral("nome"), QStringLiteral("transportes rápido")}});
+        fresh.exec(insert, {{QStringLiteral("cd"), 3},
+                            {QStringLiteral("nome"), QStringLiteral("AGUIA BRANCA")}});
+        QStringList nomes;
+        for (const QVariantList& row :
+             fresh.rows(QStringLiteral("SELECT CdPFJ FROM CADASTROPFJ ORDER BY dsNome")))
+            nomes << row[0].toString();
+        QCOMPARE(nomes.join(u','), QStringLiteral("3,1,2"));
+        QCOMPARE(fresh
+                     .value(QStringLiteral("SELECT CdPFJ FROM CADASTROPFJ WHERE dsNome = "
+                                           "'TRANSPORTES RÁPIDO  '"))
+                     .toInt(),
+                 2);
+
+        fresh.exec(
+            QStringLiteral("INSERT INTO PerfilConducaoCli (cdCli, dsPerfilConducaoCli, "
+                           "cdOpIncl) VALUES (7, 'PADRÃO', 1)"));
+        QCOMPARE(fresh
+                     .value(QStringLiteral("SELECT dsPerfilConducaoCli FROM PerfilConducaoCli "
+                                           "WHERE cdCli = 7"))
+                     .toString(),
+                 QStringLiteral("PADRÃO") + QString(44, u' '));
+        fresh.exec(
+            QStringLiteral("UPDATE PerfilConducaoCli SET dsPerfilConducaoCli = 'OUTRO', "
+                           "cdOpAlter = 2 WHERE cdCli = 7"));
+        QCOMPARE(fresh
+                     .value(QStringLiteral("SELECT dsPerfilConducaoCli FROM PerfilConducaoCli "
+                                           "WHERE cdCli = 7"))
+                     .toString(),
+                 QStringLiteral("OUTRO") + QString(45, u' '));
+        QStringList mudancas;
+        for (const QVariantList& row : fresh.rows(QStringLiteral(
+                 "SELECT dsAcao, dsParametro, dsValorNovo FROM HistPerfilConducaoCli "
+                 "WHERE dsParametro = 'dsPerfilConducaoCli' ORDER BY "
+                 "cdHistPerfilConducaoCli")))
+            mudancas << row[0].toString() + QLatin1Char(':') + row[2].toString().trimmed();
+        QCOMPARE(mudancas.join(u','), QStringLiteral("INCLUSÃO:PADRÃO,ALTERAÇÃO:OUTRO"));
+    }
+
     void scriptsNameTheirDatabases() {
         QStringList domains;
         for (const SqlScript& s : schemaScripts(DatabaseKind::Domains))

@@ -265,6 +265,9 @@ private slots:
         rows("greater than an accented text",
              "SELECT nome FROM NOMES WHERE nome > 'são' ORDER BY nome",
              "SAO BENTO|SÃO PAULO|TRANSPORTES RÁPIDO LTDA|zé|ZEBRA");
+        rows("less than a text whose first letter shares its first byte",
+             "SELECT nome FROM NOMES WHERE nome < 'ÇA' ORDER BY nome",
+             "aguia|Águia|AGUIA BRANCA|ÁGUIA DOURADA");
         rows("the index finds a text in another case",
              "SELECT cd FROM NOMES WHERE nome = 'águia dourada'", "3");
         rows("a hyphen weighs less than a letter",
