@@ -55,6 +55,7 @@ INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter, nrSeq) VALUES
     (1, 616, 1, GETDATE(), 1), (2, 616, 2, NULL, 2), (3, 616, 3, NULL, 3), (4, 616, 4, NULL, 4),
     (5, 617, 4, NULL, 1), (6, 617, 3, NULL, 2), (7, 618, 4, NULL, 1);
 
+SET IDENTITY_INSERT AlvoEmbarcado ON;
 INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao, cdOp, dtIncl)
 VALUES
     (1, 616, 1, NULL, 1, 1, 1, GETDATE()), (2, 616, 3, NULL, 2, 2, 1, GETDATE()),
@@ -62,3 +63,4 @@ VALUES
     (4, 617, 1, NULL, 1, 0, 1, DATEADD(hour, -6, GETDATE())),
     (5, 617, 4, NULL, 2, 4, 1, DATEADD(hour, -6, GETDATE())),
     (6, 617, NULL, 5, 3, 5, 1, DATEADD(hour, -6, GETDATE()));
+SET IDENTITY_INSERT AlvoEmbarcado OFF;

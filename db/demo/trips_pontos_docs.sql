@@ -47,7 +47,9 @@ INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter, nrSeq) VALUES
     (60603, 606, 5, DATEADD(minute, -30, GETDATE()), 3),
     (60604, 606, 6, DATEADD(minute, -10, GETDATE()), 4),
     (60605, 606, 4, NULL, 5), (60606, 606, 4, NULL, 6), (60607, 606, 7, NULL, 7);
+SET IDENTITY_INSERT AlvoEmbarcado ON;
 INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdDoc, NRSEQ, flSituacao, cdOp, dtIncl, vlLat,
     vlLong, dsRua, nrRua, dsBairro, nrCEP, CdCid) VALUES
     (60603, 606, 60603, 1, 4, 1, DATEADD(hour, -22, GETDATE()), -23.5670, -46.6210,
      'AVENIDA DO ESTADO', '5500', 'CAMBUCI', '01516000', 3550308);
+SET IDENTITY_INSERT AlvoEmbarcado OFF;
