@@ -39,7 +39,7 @@ QList<QByteArray> linhasDoCorpo(const QString& body) {
         partes.removeLast();
     QList<QByteArray> linhas;
     for (const QString& p : partes)
-        linhas << p.toLatin1();
+        linhas << p.toUtf8();
     return linhas;
 }
 
@@ -153,8 +153,24 @@ QString addressFault(const QString& address) {
         // the envelope and the headers carry an address as the same ASCII bytes
         if (c > u'\x7e')
             return QStringLiteral("caractere \"%1\" fora do ASCII no endereço").arg(c);
-        if (c == u'<' || c == u'>')
+        if (c == u' ')
+            return QStringLiteral("espaço no endereço");
+        // signs that split or bracket addresses, or open comments and quoted text, in a header
+        if (QStringView(u"<>,;:()\"\\").contains(c))
             return QStringLiteral("sinal \"%1\" no endereço").arg(c);
+    }
+    return {};
+}
+
+QString textFault(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return QStringLiteral("metade de um par substituto, U+%1, na posição %2")
+                .arg(QString::number(c.unicode(), 16).toUpper())
+                .arg(i + 1);
     }
     return {};
 }
@@ -198,7 +214,7 @@ QByteArray quotedPrintable(const QList<QByteArray>& lines) {
 QByteArray encodedWords(const QString& text, int firstLineUsed) {
     if (text.isEmpty())
         return {};
-    const QByteArray inicio("=?ISO-8859-1?Q?");
+    const QByteArray inicio("=?UTF-8?Q?");
     const QByteArray fim("?=");
     // A line holding encoded words is at most 76 characters: the first shares its line with the
     // header's name, the others follow the folding blank.
@@ -206,19 +222,26 @@ QByteArray encodedWords(const QString& text, int firstLineUsed) {
     const qsizetype primeiro =
         std::min<qsizetype>(espaco, 76 - firstLineUsed - inicio.size() - fim.size());
     QList<QByteArray> palavras{QByteArray()};
-    for (const char ch : text.toLatin1()) {
-        const uchar c = uchar(ch);
+    // A character's bytes stay in one word: a word must decode to whole characters.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype largura =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
         QByteArray peca;
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            (c != 0 && std::strchr("!*+-/", c) != nullptr))
-            peca = QByteArray(1, ch);
-        else if (c == ' ')
-            peca = "_";
-        else
-            peca = hex2(c);  // CR and LF too: no line break reaches the header
+        for (const char ch : QStringView(text).sliced(i, largura).toUtf8()) {
+            const uchar c = uchar(ch);
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                (c != 0 && std::strchr("!*+-/", c) != nullptr))
+                peca += ch;
+            else if (c == ' ')
+                peca += '_';
+            else
+                peca += hex2(c);  // CR and LF too: no line break reaches the header
+        }
         if (palavras.last().size() + peca.size() > (palavras.size() == 1 ? primeiro : espaco))
             palavras << QByteArray();
         palavras.last() += peca;
+        i += largura;
     }
     QByteArray out;
     for (qsizetype i = 0; i < palavras.size(); ++i) {
@@ -245,7 +268,7 @@ QByteArray composeMessage(const SmtpMessage& message, const QDateTime& date,
     m += assunto + encodedWords(message.subject, int(assunto.size())) + kCrLf;
     m += "Message-ID: <" + messageId.toLatin1() + '>' + kCrLf;
     m += "MIME-Version: 1.0" + kCrLf;
-    m += "Content-Type: text/plain; charset=ISO-8859-1" + kCrLf;
+    m += "Content-Type: text/plain; charset=UTF-8" + kCrLf;
     m += QByteArray("Content-Transfer-Encoding: ") + (codifica ? "quoted-printable" : "7bit") +
          kCrLf;
     m += kCrLf;
@@ -288,6 +311,15 @@ SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits) {
                       QStringLiteral(" (") + falha + QLatin1Char(')');
             return r;
         }
+    }
+
+    if (const QString falha = textFault(message.subject); !falha.isEmpty()) {
+        r.error = QStringLiteral("Assunto inválido (") + falha + QLatin1Char(')');
+        return r;
+    }
+    if (const QString falha = textFault(message.body); !falha.isEmpty()) {
+        r.error = QStringLiteral("Texto inválido (") + falha + QLatin1Char(')');
+        return r;
     }
 
     iniciaCurl();

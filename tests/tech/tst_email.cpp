@@ -149,6 +149,10 @@ private slots:
         QTest::newRow("address that would add a header")
             << int(Modo::Aceita) << "a@gw.com.br;Fulano <b@gw.com.br>";
         QTest::newRow("no recipient") << int(Modo::Aceita) << " ; ";
+        // one envelope recipient would read as two in the "To" header
+        QTest::newRow("a piece that keeps a comma")
+            << int(Modo::Aceita) << "a@gw.com.br;b@gw.com.br,c@gw.com.br";
+        QTest::newRow("a blank inside a piece") << int(Modo::Aceita) << "a@gw.com.br;b c@gw.com.br";
     }
     void failures() {
         QFETCH(int, modo);
