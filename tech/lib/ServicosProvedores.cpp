@@ -241,16 +241,27 @@ bool percorreResposta(const QByteArray& corpo, QString& erro, Visita&& visita) {
     erro = exameLinear(corpo);
     if (!erro.isEmpty())
         return false;
-    QXmlStreamReader leitor(corpo);
+    // Fed in pieces, the parser holds one piece decoded at a time, not the whole answer.
+    constexpr qsizetype kPedaco = 64 * 1024;
+    QXmlStreamReader leitor;
     leitor.setNamespaceProcessing(false);
+    qsizetype dado = 0;
     const auto onde = [&] {
         return QStringLiteral("(linha %1, coluna %2)")
             .arg(leitor.lineNumber())
             .arg(leitor.columnNumber());
     };
     int nivel = 0;
-    while (!leitor.atEnd()) {
-        switch (leitor.readNext()) {
+    while (!leitor.atEnd() || leitor.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        const QXmlStreamReader::TokenType token = leitor.readNext();
+        if (leitor.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (dado >= corpo.size())
+                break;
+            leitor.addData(corpo.mid(dado, kPedaco));
+            dado += kPedaco;
+            continue;
+        }
+        switch (token) {
             case QXmlStreamReader::StartElement:
                 if (++nivel > kMaxNiveisXmlServico) {
                     erro = QStringLiteral("resposta do serviço com mais de %1 níveis de elementos ")

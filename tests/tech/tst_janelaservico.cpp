@@ -356,6 +356,13 @@ private slots:
         QCOMPARE(lido, id);
         QVERIFY(!LeListaGeoControl(lista + "<x/>", unidade, lido, erro));
         QVERIFY(lido.isEmpty());
+        // An id longer than any piece the parser is fed keeps its blanks and its texts whole.
+        const QByteArray branco(100000, ' ');
+        const QByteArray longa = "<L><V><FK_NRSERIEMODULO>" + unidade.toLatin1() +
+                                 "</FK_NRSERIEMODULO><PK_IDVEICULO>" + branco + "7<![CDATA[" +
+                                 branco + "]]>" + branco + "8" + branco + "</PK_IDVEICULO></V></L>";
+        QVERIFY2(LeListaGeoControl(longa, unidade, lido, erro), qPrintable(erro));
+        QCOMPARE(lido, QString::fromLatin1(branco + "7" + branco + branco + "8" + branco));
     }
 
     // --- the exchanges on the wire
