@@ -234,8 +234,9 @@ QString exameLinear(const QByteArray& corpo) {
 
 // Reads an answer in one streaming pass, which holds one path and no tree: the visitor sees
 // each element's start and end with its level (the document element is 1) and each text with
-// the level of the element holding it. Text of blanks alone is left out, as the document model
-// leaves it out. Names are read as written, prefixes included, without namespace processing.
+// the level of the element holding it. Text of blanks alone (any Unicode space, outside CDATA
+// sections) is left out, as the document model leaves it out. Names are read as written, prefixes
+// included, without namespace processing.
 template <typename Visita>
 bool percorreResposta(const QByteArray& corpo, QString& erro, Visita&& visita) {
     erro = exameLinear(corpo);
@@ -276,7 +277,8 @@ bool percorreResposta(const QByteArray& corpo, QString& erro, Visita&& visita) {
                 --nivel;
                 break;
             case QXmlStreamReader::Characters:
-                if (leitor.isCDATA() || !leitor.isWhitespace())
+                if (!leitor.isWhitespace() &&
+                    (leitor.isCDATA() || !leitor.text().trimmed().isEmpty()))
                     visita(leitor, nivel);
                 break;
             case QXmlStreamReader::DTD:
