@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -104,6 +105,9 @@ class TestPosicoesDialogos : public QObject {
 
 private slots:
     void initTestCase() {
+        for (const char* ferramenta : {"xprop", "xwininfo"})  // Debian's x11-utils
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(ferramenta)).isEmpty(),
+                     ferramenta);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         trips::registraJanelas();
     }
