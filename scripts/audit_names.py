@@ -187,6 +187,7 @@ def check_sql(sql, context, place):
 
 # ---- prose ------------------------------------------------------------------------------------
 def inline_lists(line, place):
+    """The columns a line of prose gives the tables it names."""
     # a joined table may lend a column to the list of another table of the same line
     alts = tables_named(line) if re.search(r'(?i)\bjoin', line) else []
     # `col` of `TABLE`, `col` of the `TABLE` row
