@@ -4,13 +4,13 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <limits>
 
 #include "platform/db/ColumnStorage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/db/SqliteSchema.h"
+#include "platform/db/TsqlConvert.h"
 #include "platform/db/TsqlRewriter.h"
 
 namespace kdv::db {
@@ -41,17 +41,23 @@ QString sqlServerWording(const QString& message, int* nativeCode) {
         *nativeCode = 8134;
         return message;
     }
-    // the T-SQL functions' own errors, worded as the server words them
-    struct Own {
-        const char* start;
-        int code;
+    // the errors of the T-SQL functions and conversions raised inside a statement, worded as
+    // the server words them
+    static const std::pair<const char*, int> own[] = {
+        {"Conversion failed when converting date and/or time", 241},
+        {"Conversion failed when converting", 245},
+        {"Error converting data type ", 8114},
+        {"Arithmetic overflow error for data type ", 220},
+        {"Arithmetic overflow error", 8115},
+        {"Cannot convert a char value to money.", 293},
+        {"String or binary data would be truncated.", 8152},
+        {"The conversion of the ", 248},
+        {"An invalid floating point operation occurred.", 3623},
+        {"The invalid escape character", 506},
     };
-    static constexpr Own own[] = {{"Conversion failed when converting", 245},
-                                  {"Arithmetic overflow error converting", 8115},
-                                  {"The invalid escape character", 506}};
-    for (const Own& o : own)
-        if (message.startsWith(QLatin1String(o.start))) {
-            *nativeCode = o.code;
+    for (const auto& [prefix, code] : own)
+        if (message.startsWith(QLatin1String(prefix))) {
+            *nativeCode = code;
             return message;
         }
     if (message == QLatin1String("incomplete input")) {
@@ -103,9 +109,17 @@ QHash<QString, GivenValue> givenValues(const StatementPlan& plan,
     const QString sql = QString::fromUtf8(plan.sql);
     QList<SqlToken> all = tokenizeSql(sql);
     QList<SqlToken> t;
-    for (const SqlToken& tok : all)
-        if (tok.significant())
-            t.append(tok);
+    QHash<int, int> numbered;  // a "?N" mark's token: its parameter
+    for (int k = 0; k < all.size(); ++k) {
+        if (!all[k].significant())
+            continue;
+        t.append(all[k]);
+        if (all[k].kind == SqlToken::Positional && k + 1 < all.size() &&
+            all[k + 1].kind == SqlToken::Number && all[k + 1].start == all[k].start + 1) {
+            numbered.insert(int(t.size()) - 1, all[k + 1].text(sql).toInt() - 1);
+            ++k;
+        }
+    }
     QHash<QString, GivenValue> given;
     auto single = [&](int i) {
         return i + 1 < t.size() && (t[i + 1].isPunct(sql, QLatin1String(",")) ||
@@ -123,8 +137,12 @@ QHash<QString, GivenValue> givenValues(const StatementPlan& plan,
             return false;
         if (t[i].kind == SqlToken::Positional) {
             int index = 0;
-            for (int k = 0; k < i; ++k)
-                index += t[k].kind == SqlToken::Positional;
+            if (numbered.contains(i)) {
+                index = numbered.value(i);
+            } else {
+                for (int k = 0; k < i; ++k)
+                    index += t[k].kind == SqlToken::Positional;
+            }
             *out = {boundValue(index), false};
             return true;
         }
@@ -173,7 +191,8 @@ QHash<QString, GivenValue> givenValues(const StatementPlan& plan,
             ++i;
         }
     } else if (plan.kind == StatementPlan::Update) {
-        for (int i = 0; i + 2 < t.size(); ++i)
+        // the SET list, up to the rows' condition
+        for (int i = 0; i + 2 < t.size() && !t[i].isWord(sql, QLatin1String("WHERE")); ++i)
             if ((t[i].kind == SqlToken::Word || t[i].kind == SqlToken::Quoted) &&
                 t[i + 1].isPunct(sql, QLatin1String("=")))
                 give(sqlIdentifier(sql, t[i]).toLower(), i + 2);
@@ -196,14 +215,12 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
     return values.join(QStringLiteral(", "));
 }
 
-// A value a column cannot hold. The server gives error 220 with the value when an integer
-// constant of the statement overflows a smaller integer type, and 8115 for any other value.
+// A value a column cannot hold, refused as the statement compiler refuses it.
 [[noreturn]] void throwRefusal(const StorageRefusal& refusal, const StatementPlan& plan,
                                const std::function<QVariant(int)>& boundValue) {
     switch (refusal.kind) {
         case StorageRefusal::Truncation:
-            throw EngineError(QStringLiteral("String or binary data would be truncated."), 8152,
-                              QStringLiteral("22001"));
+            refuseTruncation();
         case StorageRefusal::Conversion:
             throw EngineError(QStringLiteral("Conversion failed when converting the varchar value "
                                              "'%1' to data type %2.")
@@ -213,20 +230,7 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
             break;
     }
     const GivenValue given = givenValues(plan, boundValue).value(refusal.column.toLower());
-    bool integer = false;
-    const qint64 n = given.constant ? given.value.toString().toLongLong(&integer) : 0;
-    const bool smaller =
-        refusal.type == QLatin1String("tinyint") || refusal.type == QLatin1String("smallint");
-    if (integer && smaller && n >= std::numeric_limits<qint32>::min() &&
-        n <= std::numeric_limits<qint32>::max())
-        throw EngineError(QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
-                              .arg(refusal.type)
-                              .arg(n),
-                          220, QStringLiteral("22003"));
-    throw EngineError(
-        QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-            .arg(refusal.type),
-        8115, QStringLiteral("22003"));
+    refuseOverflow(parseSqlType(refusal.type), given.constant ? given.value : QVariant());
 }
 
 // "UNIQUE constraint failed: T.a, T.b" / "NOT NULL constraint failed: T.c"

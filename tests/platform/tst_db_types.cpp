@@ -271,7 +271,7 @@ private slots:
         rows("the index finds a text in another case",
              "SELECT cd FROM NOMES WHERE nome = 'águia dourada'", "3");
         rows("a hyphen weighs less than a letter",
-             "SELECT CASE WHEN 'a-c' COLLATE Latin1_General_CI_AS > 'ab' THEN 1 ELSE 0 END", "1");
+             "SELECT CASE WHEN 'a-c' > 'ab' THEN 1 ELSE 0 END", "1");
         rows("grouped whatever the case and trailing blanks",
              "INSERT INTO TIPOS (vc) VALUES ('ABC'), ('abc  ')\nSELECT COUNT(DISTINCT vc) FROM "
              "TIPOS",
