@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SessionBook.h"
 #include "platform/db/TsqlFunctions.h"
 
 struct sqlite3;
@@ -120,7 +121,9 @@ public:
     // missing or a transaction is open on the handle (SQLite attaches only outside one).
     bool attach(const QString& schema, const QString& file);
     void schemaChanged();
-    void setBusyTimeout(int milliseconds);
+    // The sessions of the connections on the handle: their transactions, row locks and lock
+    // time-outs.
+    SessionBook& sessions() { return *sessions_; }
 
     // The tables that got rows since the last call, with each one's last row id, the latest
     // last: a statement's own rows and those of the triggers it fired.
@@ -128,8 +131,6 @@ public:
     void clearInserted() { inserted_.clear(); }
     bool insertedAny() const { return !inserted_.isEmpty(); }
 
-    // The connection whose transaction is open on the handle, if any.
-    const void* transactionOwner = nullptr;
     // What the identity functions answer; set by the connection whose statement runs.
     IdentityValues identity;
 
@@ -149,6 +150,7 @@ private:
     QList<std::pair<QString, qint64>> inserted_;
     QHash<QString, QString> attached_;  // schema (upper case) -> file
     int userFunctions_ = 0;             // functions of the registry already on the handle
+    std::unique_ptr<SessionBook> sessions_;
 
     // Puts the registry's functions added since the last time on the handle.
     void addUserFunctions();
