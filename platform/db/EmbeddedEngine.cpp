@@ -413,6 +413,7 @@ void EmbeddedEngine::close() {
     const auto db = std::move(database_);
     std::lock_guard lock(db->mutex());
     db->sessions().leave(session_);  // its open transaction is rolled back, as the server does
+    session_ = Session();            // a connection opened again is a new session
 }
 
 SqliteDatabase& EmbeddedEngine::database() {

@@ -100,6 +100,8 @@ void RowSet::addAll(const RowSet& other) {
 }
 
 void RowSet::truncate(const Mark& mark) {
+    if (mark.runs > runs_.size())
+        return;
     runs_.resize(mark.runs);
     if (!runs_.empty())
         runs_.back().last = mark.last;
@@ -255,7 +257,7 @@ void SessionBook::commit(Session& session) {
         throw EngineError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
                                          "BEGIN TRANSACTION."),
                           3902, QStringLiteral("25000"));
-    if (open_.size() == 1) {
+    if (open_.size() == 1 && !mixed_) {
         busyIsLockTimeout([&] { execRaw(handle_, "COMMIT"); });
         endAll();
         return;
@@ -366,6 +368,11 @@ int SessionBook::tableNumber(const char* schema, const char* name) {
         tables_[size_t(lastTable_)].schema == schema)
         return lastTable_;
     int number = -1;
+    if (const auto known = byName_.find(name); known != byName_.end()) {
+        const Table& table = tables_[size_t(known->second)];
+        if (table.name == name && table.schema == schema)
+            number = known->second;
+    }
     for (size_t i = 0; i < tables_.size() && number < 0; ++i)
         if (tables_[i].name == name && tables_[i].schema == schema)
             number = int(i);
@@ -373,6 +380,7 @@ int SessionBook::tableNumber(const char* schema, const char* name) {
         tables_.push_back(Table{QByteArray(schema), QByteArray(name)});
         number = int(tables_.size()) - 1;
     }
+    byName_[name] = number;
     lastSchema_ = schema;
     lastName_ = name;
     lastTable_ = number;
@@ -550,10 +558,9 @@ void SessionBook::undo(Session& session) {
 // SessionBook::Statement
 
 SessionBook::Statement::Statement(SessionBook& book, Session& session)
-    : book_(book),
-      session_(session),
-      mark_(session.written_.mark()),
-      outerConflict_(std::exchange(book.conflict_, false)) {
+    : book_(book), session_(session), outerConflict_(std::exchange(book.conflict_, false)) {
+    book_.settle();
+    mark_ = session_.written_.mark();
     execRaw(book_.handle_, "SAVEPOINT kdv_statement");
 }
 

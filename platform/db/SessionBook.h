@@ -109,12 +109,8 @@ private:
 
 // One connection's session on a shared handle.
 class Session {
-public:
-    bool openTransaction() const { return open_; }
-    int lockTimeout() const { return lockTimeout_; }
-
-private:
     friend class SessionBook;
+
     bool open_ = false;
     int lockTimeout_ = kDefaultLockTimeoutMs;
     // The rows its open transaction wrote: its row locks, and what its rollback restores.
@@ -181,8 +177,8 @@ public:
     private:
         SessionBook& book_;
         Session& session_;
-        RowSet::Mark mark_;
         bool outerConflict_;
+        RowSet::Mark mark_;
         bool ended_ = false;
     };
 
@@ -225,10 +221,12 @@ private:
     RowSet changed_;
     std::vector<Table> tables_;
     const char* mainName_ = nullptr;
-    // The names the hook was given last, and their table's number.
+    // The names the hook was given last, and their table's number; the numbers of the tables
+    // by the address of the name the hook gives (checked against the name: SQLite may reuse it).
     const char* lastSchema_ = nullptr;
     const char* lastName_ = nullptr;
     int lastTable_ = -1;
+    std::unordered_map<const char*, int> byName_;
 };
 
 }  // namespace kdv::db
