@@ -43,10 +43,12 @@ INSERT INTO TranspCli (cdcli, cdtransp, DsEmailNConf) VALUES
 INSERT INTO viagprod (cdViag, cdProd, dsprod) VALUES
     (501, 1, 'ALIMENTOS REFRIGERADOS'), (501, 2, 'BEBIDAS');
 
+SET IDENTITY_INSERT NConf ON;
 INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, cdmot, dtnconf, mmNConf, flSituacao) VALUES
     (1, 1, 1, 10, DATEADD(HOUR, -2, GETDATE()), 'Veículo fora da rota prevista por 12 km.', 0),
     (2, 10, 1, 10, DATEADD(HOUR, -1, GETDATE()), 'Entrega prevista para as 14h não realizada.',
      0);
+SET IDENTITY_INSERT NConf OFF;
 INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES
     (1001, 501, 1, 0), (1001, 501, 2, 0);
 INSERT INTO Mensagens (cdMonit, cdmacro, dtReceb, dtLeitura) VALUES

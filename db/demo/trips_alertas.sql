@@ -35,6 +35,7 @@ INSERT INTO CliGeraNConfAlertaJust (cdCliGeraNConfAlerta, cdJustificaNConfAlerta
 SELECT cdCliGeraNConfAlerta, j.cdJustificaNConfAlerta FROM CliGeraNConfAlerta, JustificaNConfAlerta j
 WHERE cdCli = 101 AND cdTpNConf = 3;
 
+SET IDENTITY_INSERT NConf ON;
 INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, CdOp, cdOpBaixa, cdmot, dtnconf, dtIncl, dtAlter,
     dtBaixa, dtExpir, mmNConf, flSituacao, vlPrioridade) VALUES
     (101, 2, 0, 0, NULL, 1, DATEADD(MINUTE, -190, GETDATE()), DATEADD(MINUTE, -190, GETDATE()),
@@ -62,6 +63,7 @@ INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, CdOp, cdOpBaixa, cdmot, dtnconf
      'PORTA DO BAÚ ABERTA NA DOCA DE CARREGAMENTO.', 10, 3),
     (109, 1, 0, 0, NULL, 9, DATEADD(MINUTE, -80, GETDATE()), DATEADD(MINUTE, -80, GETDATE()),
      DATEADD(MINUTE, -80, GETDATE()), NULL, NULL, 'VEÍCULO FORA DA ROTA PREVISTA.', 0, 3);
+SET IDENTITY_INSERT NConf OFF;
 UPDATE NConf SET cdJustificaNConfAlerta = 2 WHERE cdNConf = 108;
 INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao, cdTpNConf, dtIncl, CdOp) VALUES
     (2001, 606, 101, 0, 2, DATEADD(MINUTE, -190, GETDATE()), 0),

@@ -10,6 +10,7 @@ WHERE cdTpNConf = 10;
 UPDATE TipoNConf SET dsPadrao = 'CARGA ENTREGUE COM AVARIAS.' WHERE cdTpNConf = 11;
 UPDATE TipoNConf SET vlPrioridade = 3 WHERE cdTpNConf IN (10, 11, 12, 13);
 
+SET IDENTITY_INSERT NConf ON;
 INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, CdOp, cdmot, dtnconf, dtIncl, dtAlter, mmNConf,
     flSituacao, vlPrioridade) VALUES
     (201, 10, 1, NULL, 1, DATEADD(DAY, -3, GETDATE()), DATEADD(DAY, -3, GETDATE()),
@@ -20,6 +21,7 @@ INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, CdOp, cdmot, dtnconf, dtIncl, d
      DATEADD(DAY, -1, GETDATE()), 'VEÍCULO SEM COMUNICAÇÃO POR 2 HORAS.', 0, 3),
     (204, 13, 1, 1, 1, DATEADD(HOUR, -5, GETDATE()), DATEADD(HOUR, -5, GETDATE()),
      DATEADD(HOUR, -5, GETDATE()), 'PROCEDIMENTO DE CONTATO NÃO SEGUIDO PELA GRS.', 0, 3);
+SET IDENTITY_INSERT NConf OFF;
 INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, cdTpNConf, dtIncl, CdOp, flSituacao, DTULTPOS)
 VALUES
     (2001, 606, 201, 10, DATEADD(DAY, -3, GETDATE()), 1, 0, DATEADD(DAY, -3, GETDATE())),

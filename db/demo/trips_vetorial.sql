@@ -39,11 +39,13 @@ INSERT INTO monithistpos (cdMonit, dtPos, vlLat, vlLong, flIgnicao, vlVelocidade
 INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf, flEnvioImediato,
     flPermiteEncerrarViagem, flPermiteDistancia, flPermiteTempo) VALUES
     (16, 'SAÍDA DE ROTA', 1, NULL, 0, 1, 0), (900, 'DESVIO DE ROTA AUTOMÁTICO', 1, NULL, 0, 1, 0);
+SET IDENTITY_INSERT NConf ON;
 INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, cdmot, dtnconf, mmNConf, flSituacao) VALUES
     (301, 16, 1, 6, DATEADD(minute, -450, GETDATE()),
      'Veiculo fora da rota. Posicao: 15/12/2026 09:30:00 Lat: 23:27:00(S) Long: 046:31:12(O)', 0),
     (302, 900, 1, 6, DATEADD(minute, -280, GETDATE()),
      'Veiculo Retornando a rota. Posicao: 15/12/2026 12:20:00 Lat: 23:21:36(S) Long: 046:18:36(O)', 0);
+SET IDENTITY_INSERT NConf OFF;
 INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES
     (2002, 607, 301, 0), (2002, 607, 302, 0);
 

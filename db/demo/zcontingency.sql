@@ -1,11 +1,10 @@
 -- Contingency plans of DISTRIBUIDORA HORIZONTE LTDA (customer 102): rules of two validity dates,
 -- active and inactive, a return rule, a tracked rule whose tracking type sends notices; the
--- customer's operations, the tracking operations and a risk manager. Amounts in ten-thousandths,
--- as the embedded engine keeps money.
+-- customer's operations, the tracking operations and a risk manager.
 
 UPDATE TipoRastreamento SET flativo = 1;
 UPDATE TipoRastreamento SET flComunicaRegra = 1,
-    dsEmailComunicaRegra = 'escolta@horizonte-demo.invalid' WHERE cdTipoRastreamento = 1;
+    dsEmailComunicaRegra = 'escolta@horizonte-demo.invalid' WHERE cdTpRastreamento = 1;
 
 INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES
     (1, 'EMBARQUE PADRÃO'), (2, 'EMBARQUE COM ISCA');
@@ -27,22 +26,22 @@ INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, v
     vlIntervMonitNorm, vlIntervMonitBloq, flTipoSeguro, cdOperacaoCli, cdGerenciadoraRisco,
     flPerDataRetroativa, vlToleranciaAtraso, flNPermAEcomAE, CdOp, dtIncl)
 VALUES
-    (201, 102, '2025-01-01 00:00:00.000', 'CARGA ATÉ 100 MIL', 0, 1000000000, 1, 0, 1, 1, 1, 0,
+    (201, 102, '2025-01-01 00:00:00.000', 'CARGA ATÉ 100 MIL', 0, 100000, 1, 0, 1, 1, 1, 0,
      NULL, 0, 0, 0, 0, 0, 1, 0, NULL, NULL, 0, NULL, NULL, NULL, 0, 1, NULL, 0, 0, 0, 1,
      '2025-01-01 00:00:00.000'),
-    (202, 102, '2025-01-01 00:00:00.000', 'CARGA ACIMA DE 100 MIL', 1000000100, 9999990000, 0, 0, 1,
+    (202, 102, '2025-01-01 00:00:00.000', 'CARGA ACIMA DE 100 MIL', 100000.01, 999999, 0, 0, 1,
      1, 0, 1, 2, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 5, 15, 10, 0, 2, 1, 0, 0, 0, 1,
      '2025-01-01 00:00:00.000'),
-    (203, 102, '2026-01-01 00:00:00.000', 'CARGA ATÉ 150 MIL', 0, 1500000000, 1, 0, 1, 1, 0, 1, 2,
+    (203, 102, '2026-01-01 00:00:00.000', 'CARGA ATÉ 150 MIL', 0, 150000, 1, 0, 1, 1, 0, 1, 2,
      1, 1, 0, 0, 0, 1, 0, NULL, 1, 2, 10, 30, 15, 0, 1, 1, 0, 0, 0, 1,
      '2026-01-01 00:00:00.000'),
-    (204, 102, '2026-01-01 00:00:00.000', 'ALTO VALOR COM ESCOLTA', 1500000100, 20000000000, 1, 0, 1,
+    (204, 102, '2026-01-01 00:00:00.000', 'ALTO VALOR COM ESCOLTA', 150000.01, 2000000, 1, 0, 1,
      1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 5, 10, 5, 1, 2, 1, 0, 5, 1, 1,
      '2026-01-01 00:00:00.000'),
-    (205, 102, '2026-01-01 00:00:00.000', 'RETORNO VAZIO', 0, 10000000, 1, 1, 1, 0, 1, 0, NULL, 0,
+    (205, 102, '2026-01-01 00:00:00.000', 'RETORNO VAZIO', 0, 1000, 1, 1, 1, 0, 1, 0, NULL, 0,
      0, 0, 0, 0, 1, 0, NULL, NULL, 3, NULL, NULL, NULL, 0, NULL, NULL, 0, 0, 0, 1,
      '2026-01-01 00:00:00.000'),
-    (206, 102, '2026-01-01 00:00:00.000', 'REGRA ANTIGA DESATIVADA', 0, 500000000, 0, 0, 1, 0, 1,
+    (206, 102, '2026-01-01 00:00:00.000', 'REGRA ANTIGA DESATIVADA', 0, 50000, 0, 0, 1, 0, 1,
      0, NULL, 0, 0, 0, 0, 0, 1, 0, NULL, NULL, 0, NULL, NULL, NULL, 0, NULL, NULL, 0, 0, 0, 1,
      '2026-01-01 00:00:00.000');
 UPDATE GerRiscoCli SET vlQtViagSimultaneas = 2 WHERE cdGerRiscoCli = 204;

@@ -15,9 +15,11 @@ UPDATE GerRiscoCli SET flPermiteReconstrucaoAut = 1, vlDistanciaReconRotaAut = 1
     flPontoApoioFixoGR = 0
 WHERE cdGerRiscoCli = 204;
 
+SET IDENTITY_INSERT CliEmbarcadorDDR ON;
 INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR,
     dtValidadeDDR, cdOp, dtIncl, dtAlter) VALUES
     (1, 102, 150, 141, 'DDR-2026-0150', '2026-12-31 00:00:00.000', 1,
      '2026-01-02 09:00:00.000', '2026-01-02 09:00:00.000');
+SET IDENTITY_INSERT CliEmbarcadorDDR OFF;
 UPDATE GerRiscoCli SET flTipoSeguro = 1, cdSeg = NULL, cdCliEmbarcadorDDR = 1
 WHERE cdGerRiscoCli = 203;

@@ -17,6 +17,8 @@
 #include "platform/db/SqliteDatabase.h"
 #include "platform/db/SqliteErrors.h"
 #include "platform/db/StoredDate.h"
+#include "platform/db/TsqlCompiler.h"
+#include "platform/db/TsqlConvert.h"
 #include "platform/db/TsqlRewriter.h"
 
 namespace kdv::db {
@@ -95,8 +97,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
                 return;
             }
             if (value.metaType() == QMetaType::fromType<base::Decimal>()) {
-                // an amount is stored as its count of ten-thousandths
-                sqlite3_bind_int64(stmt, index, held<base::Decimal>(value).raw());
+                // an amount travels as its text, as the server's driver sends it; a money
+                // column's place converts it to ten-thousandths
+                bindText(stmt, index, held<base::Decimal>(value).toEngineText());
                 return;
             }
             bindText(stmt, index, value.toString());
@@ -304,9 +307,87 @@ const QVariant& paramValue(const ParamRef& ref, const Params& params) {
     return *v;
 }
 
+// A bound value as the server takes it where it stands: converted to the type of the operand
+// it meets when that type takes precedence over the value's, to the column it is stored in, or
+// to the type a CAST names.
+[[gnu::noinline]] void bindConverted(sqlite3_stmt* stmt, int index, const QVariant& value,
+                                     const ParamRef& ref) {
+    const SqlType from = boundType(value);
+    const SqlType& to = ref.target;
+    Conversion how = Conversion::Implicit;
+    switch (ref.use) {
+        case ParamRef::Use::Compared:
+            if (from.isText() && to.isText())
+                return bindValue(stmt, index, value);  // texts compare as they are
+            if (precedence(from.base) >= precedence(to.base) &&
+                !(to.isMoney() && from.isNumeric())) {
+                if ((from.isNumeric() && to.isNumeric()) || from.base == to.base ||
+                    (from.isDateTime() && to.isDateTime()))
+                    return bindValue(stmt, index, value);
+                throw EngineError(
+                    QStringLiteral("The embedded engine does not compare a value of type %1 with "
+                                   "an operand of type %2, which the server would convert to "
+                                   "%1 row by row: bind the value as %2.")
+                        .arg(from.name(), to.name()),
+                    0, QStringLiteral("HY000"));
+            }
+            break;
+        case ParamRef::Use::Stored:
+            how = Conversion::Stored;
+            break;
+        case ParamRef::Use::Cast:
+            how = Conversion::Explicit;
+            break;
+    }
+    const QVariant v = convertStored(storedOfBound(value), from, to, ref.style, how);
+    switch (v.typeId()) {
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(stmt, index, v.toLongLong());
+            return;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            if (v.isNull() || !v.isValid())
+                sqlite3_bind_null(stmt, index);
+            else
+                bindText(stmt, index, v.toString());
+            return;
+    }
+}
+
+}  // namespace
+
+void bindParameter(sqlite3_stmt* stmt, int index, const QVariant& value, const ParamRef& ref) {
+    // as bound: a value of no known place, and a null
+    if (ref.target.isUnknown() || value.isNull() || !value.isValid())
+        return bindValue(stmt, index, value);
+    // the common places need no conversion: a text for a text, a whole number for a whole
+    // number, a date for a date
+    const int type = value.typeId();
+    const SqlType& to = ref.target;
+    const bool compared = ref.use == ParamRef::Use::Compared;
+    const bool stored = ref.use == ParamRef::Use::Stored;
+    if ((type == QMetaType::QString && to.isText() &&
+         (compared || (stored && !to.isFixedText() &&
+                       (to.length < 0 || held<QString>(value).size() <= to.length)))) ||
+        ((type == QMetaType::Int || type == QMetaType::LongLong) && to.isInteger() &&
+         (compared || stored)) ||
+        (type == QMetaType::QDateTime && to.base == TypeBase::DateTime && compared))
+        return bindValue(stmt, index, value);
+    bindConverted(stmt, index, value, ref);
+}
+
+namespace {
+
 void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params) {
     for (int i = 0; i < plan.params.size(); ++i)
-        bindValue(stmt, i + 1, paramValue(plan.params[i], params));
+        bindParameter(stmt, i + 1, paramValue(plan.params[i], params), plan.params[i]);
 }
 
 // A step that failed: the error as the server words it. Kept apart from the statement's run,
@@ -328,8 +409,28 @@ void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params
         sqlite3_finalize(again);
     };
     sqlite3_reset(stmt);  // makes the error of the step the connection's error
+    if (qEnvironmentVariableIsSet("KDV_DEBUG_COMPILE"))
+        qWarning("DEBUGSTEP %s\n  SQL: %s", sqlite3_errmsg(db.handle()), plan.sql.constData());
     throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
                    [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
+}
+
+// A compiled statement's columns typed as the compiler typed its results (a plain column of a
+// table keeps the type its declaration gives).
+void typeColumns(CachedStatement& statement, const QList<ValueKind>& kinds) {
+    statement.planned = true;
+    if (kinds.size() != statement.kinds.size())
+        return;
+    bool untyped = false;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        if (statement.kinds[i] == ValueKind::Auto || statement.columns[i].declType.isEmpty()) {
+            statement.kinds[i] = kinds[i];
+            statement.columns[i].type = metaTypeOf(kinds[i]);
+        }
+        untyped = untyped || statement.kinds[i] == ValueKind::Auto;
+    }
+    statement.untyped = untyped;
+    statement.typedColumns.clear();
 }
 
 // Statements a procedure body runs share the caller's engine and transaction.
@@ -413,7 +514,9 @@ void EmbeddedEngine::close() {
     const auto db = std::move(database_);
     std::lock_guard lock(db->mutex());
     db->sessions().leave(session_);  // its open transaction is rolled back, as the server does
-    session_ = Session();            // a connection opened again is a new session
+    // a connection opened again is a new session
+    session_ = Session();
+    identityInsert_.clear();
 }
 
 SqliteDatabase& EmbeddedEngine::database() {
@@ -474,8 +577,21 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
     if (procedureDepth_ == 0)
         scopeIdentity_ = 0;
     bool ownTransaction = false;  // opened by this batch and not yet ended
+    // held for the run: a nested run may take the batch's slot
+    const std::shared_ptr<const BatchPlan> batch = recent_[lastRecent_].plan;
+    const auto runData = [&](const StatementPlan& statement) {
+        if (statement.kind != StatementPlan::Query && db.sessions().shared(session_))
+            runBesideOthers(statement, params, answer, rows);
+        else
+            runStatement(statement, params, answer, rows);
+    };
     try {
-        for (const StatementPlan& statement : plan.statements) {
+        for (qsizetype index = 0; index < plan.statements.size(); ++index) {
+            const StatementPlan& statement = plan.statements[index];
+            if (statement.deferred) {
+                runData(*compiled(batch, index));
+                continue;
+            }
             switch (statement.kind) {
                 case StatementPlan::Set:
                     runSet(statement);
@@ -496,10 +612,7 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
                     ownTransaction = false;
                     break;
                 default:
-                    if (statement.kind != StatementPlan::Query && db.sessions().shared(session_))
-                        runBesideOthers(statement, params, answer, rows);
-                    else
-                        runStatement(statement, params, answer, rows);
+                    runData(statement);
                     break;
             }
         }
@@ -513,6 +626,36 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
         }
         throw;
     }
+}
+
+std::shared_ptr<const StatementPlan> EmbeddedEngine::compiled(
+    const std::shared_ptr<const BatchPlan>& batch, qsizetype index) {
+    SqliteDatabase& db = *database_;
+    CompiledBatch* c = lastCompiled_;
+    if (!c || c->batch.get() != batch.get()) {
+        auto it = compiled_.find(batch.get());
+        if (it == compiled_.end()) {
+            // bounded: the outermost run makes room (a nested one holds what it runs)
+            if (compiled_.size() >= 512 && runDepth_ <= 1) {
+                compiled_.clear();
+                lastCompiled_ = nullptr;
+            }
+            auto made = std::make_shared<CompiledBatch>();
+            made->batch = batch;
+            it = compiled_.insert(batch.get(), made);
+        }
+        c = it.value().get();
+        lastCompiled_ = c;
+    }
+    if (c->generation != db.schemaGeneration()) {
+        c->statements.assign(size_t(batch->statements.size()), nullptr);
+        c->generation = db.schemaGeneration();
+    }
+    std::shared_ptr<const StatementPlan>& slot = c->statements[size_t(index)];
+    if (!slot)
+        slot = std::make_shared<const StatementPlan>(
+            compileDataStatement(*batch, batch->statements[index], db.catalog()));
+    return slot;
 }
 
 const std::shared_ptr<const BatchPlan>& EmbeddedEngine::otherPlan(const QString& sql) {
@@ -538,7 +681,22 @@ const std::shared_ptr<const BatchPlan>& EmbeddedEngine::otherPlan(const QString&
 void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& params,
                                   const Answer& answer, RowSink*& rows) {
     SqliteDatabase& db = *database_;
+    if (plan.explicitIdentity && identityInsert_.compare(plan.table, Qt::CaseInsensitive) != 0)
+        throw EngineError(QStringLiteral("Cannot insert explicit value for identity column in "
+                                         "table '%1' when IDENTITY_INSERT is set to OFF.")
+                              .arg(plan.table),
+                          544, QStringLiteral("23000"));
+    if (qEnvironmentVariableIsSet("KDV_DEBUG_SQL")) {
+        QStringList ps;
+        for (const ParamRef& r : plan.params)
+            ps << (r.name.isEmpty() ? QString::number(r.position) : r.name) + QLatin1Char('=') +
+                      paramValue(r, params).toString() + QLatin1Char('/') + r.target.name();
+        qWarning("DEBUGSQL %s  [%s]", plan.sql.constData(),
+                 qPrintable(ps.join(QStringLiteral(", "))));
+    }
     StatementLease lease{db, db.acquire(plan.sql)};
+    if (!plan.resultKinds.isEmpty() && !lease.statement->planned)
+        typeColumns(*lease.statement, plan.resultKinds);
     sqlite3_stmt* stmt = lease.statement->stmt;
     bindAll(stmt, plan, params);
     // a mark without a parameter of the plan reads null, not the value of an earlier run
@@ -620,7 +778,30 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
 }
 
 void EmbeddedEngine::runSet(const StatementPlan& plan) {
-    // Session options of SQL Server; only the lock time-out means something here.
+    // Session options of SQL Server; the lock time-out and the identity insert mean something
+    // here.
+    if (plan.setOption == QLatin1String("IDENTITY_INSERT")) {
+        // "table ON" / "table OFF", its words joined
+        QString value = plan.setValue;
+        const bool on = !value.endsWith(QLatin1String("OFF"), Qt::CaseInsensitive);
+        if (!value.endsWith(on ? QLatin1String("ON") : QLatin1String("OFF"), Qt::CaseInsensitive))
+            throw EngineError(QStringLiteral("Incorrect syntax near '%1'.").arg(value), 102);
+        value.chop(on ? 2 : 3);
+        QString table = value.section(QLatin1Char('.'), -1);
+        table.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (!on) {
+            if (identityInsert_.compare(table, Qt::CaseInsensitive) == 0)
+                identityInsert_.clear();
+            return;
+        }
+        if (!identityInsert_.isEmpty() && identityInsert_.compare(table, Qt::CaseInsensitive) != 0)
+            throw EngineError(QStringLiteral("IDENTITY_INSERT is already ON for table 'dbo.%1'. "
+                                             "Cannot perform SET operation for table '%2'.")
+                                  .arg(identityInsert_, table),
+                              8107);
+        identityInsert_ = table;
+        return;
+    }
     if (plan.setOption == QLatin1String("LOCK_TIMEOUT")) {
         bool ok = false;
         const int ms = plan.setValue.toInt(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: T-SQL run on a SQLite database file through the compatibility layer.
 
+#include <QHash>
 #include <array>
 #include <memory>
 #include <vector>
@@ -65,6 +66,9 @@ private:
     // into a table with an identity column, SCOPE_IDENTITY() only those of the running batch or
     // procedure (each call to execute is a batch; a procedure's statements share its scope).
     qint64 sessionIdentity_ = 0;
+    // The table whose identity column the session's inserts may give values
+    // (SET IDENTITY_INSERT table ON); empty for none.
+    QString identityInsert_;
     qint64 scopeIdentity_ = 0;
     int procedureDepth_ = 0;
     // The plans of the last few batch texts, without hashing them: a loop runs one text again
@@ -82,6 +86,17 @@ private:
     int runDepth_ = 0;
     std::vector<std::shared_ptr<const BatchPlan>> evicted_;
     const std::shared_ptr<const BatchPlan>& planOf(const QString& sql);
+    // The data statements of batches compiled against this database's tables, by batch: each
+    // compiled at its first run, again after the schema changed.
+    struct CompiledBatch {
+        std::shared_ptr<const BatchPlan> batch;
+        quint64 generation = 0;
+        std::vector<std::shared_ptr<const StatementPlan>> statements;
+    };
+    QHash<const BatchPlan*, std::shared_ptr<CompiledBatch>> compiled_;
+    CompiledBatch* lastCompiled_ = nullptr;
+    std::shared_ptr<const StatementPlan> compiled(const std::shared_ptr<const BatchPlan>& batch,
+                                                  qsizetype index);
     // A text other than the last one: found among the recent ones, or planned now.
     [[gnu::noinline]] const std::shared_ptr<const BatchPlan>& otherPlan(const QString& sql);
 };

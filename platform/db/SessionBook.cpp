@@ -257,7 +257,7 @@ void SessionBook::commit(Session& session) {
         throw EngineError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
                                          "BEGIN TRANSACTION."),
                           3902, QStringLiteral("25000"));
-    if (open_.size() == 1 && !mixed_) {
+    if (open_.size() == 1) {
         busyIsLockTimeout([&] { execRaw(handle_, "COMMIT"); });
         endAll();
         return;

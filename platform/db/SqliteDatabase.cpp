@@ -139,6 +139,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &database->db_, flags, nullptr);
     if (rc != SQLITE_OK)
         throw cannotOpen(path);
+    database->catalog_ = SqliteCatalog(database->db_);
     sqlite3_extended_result_codes(database->db_, 1);
     execRaw(database->db_,
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
@@ -207,8 +208,11 @@ CachedStatement* SqliteDatabase::acquireOther(const QByteArray& sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        if (qEnvironmentVariableIsSet("KDV_DEBUG_COMPILE"))
+            qWarning("DEBUGPREPARE %s\n  SQL: %s", sqlite3_errmsg(db_), sql.constData());
         throwPrepareError(*this, rc);
+    }
     // one statement per plan: text left over would silently not run
     const QByteArray rest = QByteArray(tail, sql.constData() + sql.size() - tail).trimmed();
     if (!rest.isEmpty() && rest != ";") {
@@ -314,6 +318,10 @@ bool SqliteDatabase::attach(const QString& schema, const QString& file) {
 void SqliteDatabase::schemaChanged() {
     identity_.clear();
     sessions_->schemaChanged();
+    catalog_.forget();
+    ++schemaGeneration_;
+    for (CachedStatement* s : std::as_const(statements_))
+        s->planned = false;
 }
 
 }  // namespace kdv::db

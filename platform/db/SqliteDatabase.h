@@ -14,16 +14,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SessionBook.h"
+#include "platform/db/TsqlCompiler.h"
 #include "platform/db/TsqlFunctions.h"
+#include "platform/db/TsqlTypes.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kdv::db {
-
-// How a column's values come back, from its declared type.
-// Money columns hold the amount's count of ten-thousandths and come back as base::Decimal.
-enum class ValueKind { Auto, Int, LongLong, Double, Bool, String, DateTime, Bytes, Money };
 
 ValueKind valueKindOf(const QString& declType);
 QMetaType::Type metaTypeOf(ValueKind kind);
@@ -83,6 +81,7 @@ struct CachedStatement {
     QList<Column> typedColumns{};
     qsizetype lastRows = 0;  // the rows its last run returned
     bool kept = false;       // the cache's, for the next run of the text
+    bool planned = false;    // its columns typed by the statement's compiled plan
     bool busy = false;       // acquired and not yet released
     int recentSlot = -1;     // its place among the database's last released ones; -1: none
 };
@@ -124,6 +123,10 @@ public:
     // The sessions of the connections on the handle: their transactions, row locks and lock
     // time-outs.
     SessionBook& sessions() { return *sessions_; }
+    // Counts the changes of the schema: statements compiled before one are compiled again.
+    quint64 schemaGeneration() const { return schemaGeneration_; }
+    // What the statement compiler knows of the tables, forgotten at each change of the schema.
+    SqliteCatalog& catalog() { return catalog_; }
 
     // The tables that got rows since the last call, with each one's last row id, the latest
     // last: a statement's own rows and those of the triggers it fired.
@@ -149,7 +152,9 @@ private:
     QHash<QString, bool> identity_;
     QList<std::pair<QString, qint64>> inserted_;
     QHash<QString, QString> attached_;  // schema (upper case) -> file
-    int userFunctions_ = 0;             // functions of the registry already on the handle
+    quint64 schemaGeneration_ = 1;
+    SqliteCatalog catalog_{nullptr};
+    int userFunctions_ = 0;  // functions of the registry already on the handle
     std::unique_ptr<SessionBook> sessions_;
 
     // Puts the registry's functions added since the last time on the handle.
@@ -158,6 +163,8 @@ private:
 
 // Binds a value as the engine stores it (dates as their stored text, null as NULL).
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Binds a statement's parameter as the server takes the value where the parameter stands.
+void bindParameter(sqlite3_stmt* stmt, int index, const QVariant& value, const ParamRef& ref);
 
 // Runs internal SQL directly on the handle (pragmas, savepoints), bypassing the T-SQL layer.
 void execRaw(sqlite3* db, const char* sql);

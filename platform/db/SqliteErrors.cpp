@@ -39,6 +39,22 @@ QString sqlServerWording(const QString& message, int* nativeCode) {
         *nativeCode = 8134;
         return message;
     }
+    // the conversions' errors, raised inside a statement by its functions
+    static const std::pair<const char*, int> conversions[] = {
+        {"Conversion failed when converting date and/or time", 241},
+        {"Conversion failed when converting the ", 245},
+        {"Error converting data type ", 8114},
+        {"Arithmetic overflow error", 8115},
+        {"Cannot convert a char value to money.", 293},
+        {"String or binary data would be truncated.", 8152},
+        {"The conversion of the ", 248},
+        {"An invalid floating point operation occurred.", 3623},
+    };
+    for (const auto& [prefix, code] : conversions)
+        if (message.startsWith(QLatin1String(prefix))) {
+            *nativeCode = code;
+            return message;
+        }
     if (message == QLatin1String("incomplete input")) {
         *nativeCode = 102;
         return QStringLiteral("Incorrect syntax near the end of the statement.");
@@ -81,15 +97,27 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
     const QString sql = QString::fromUtf8(plan.sql);
     QList<SqlToken> all = tokenizeSql(sql);
     QList<SqlToken> t;
-    for (const SqlToken& tok : all)
-        if (tok.significant())
-            t.append(tok);
+    QHash<int, int> numbered;  // a "?N" mark's token: its parameter
+    for (int k = 0; k < all.size(); ++k) {
+        if (!all[k].significant())
+            continue;
+        t.append(all[k]);
+        if (all[k].kind == SqlToken::Positional && k + 1 < all.size() &&
+            all[k + 1].kind == SqlToken::Number && all[k + 1].start == all[k].start + 1) {
+            numbered.insert(int(t.size()) - 1, all[k + 1].text(sql).toInt() - 1);
+            ++k;
+        }
+    }
     QHash<QString, QVariant> given;
     auto valueOf = [&](int i, QVariant* out) {
         if (t[i].kind == SqlToken::Positional) {
             int index = 0;
-            for (int k = 0; k < i; ++k)
-                index += t[k].kind == SqlToken::Positional;
+            if (numbered.contains(i)) {
+                index = numbered.value(i);
+            } else {
+                for (int k = 0; k < i; ++k)
+                    index += t[k].kind == SqlToken::Positional;
+            }
             *out = boundValue(index);
             return true;
         }
@@ -138,7 +166,8 @@ QString duplicateValues(const StatementPlan& plan, const QStringList& columns,
             ++i;
         }
     } else if (plan.kind == StatementPlan::Update) {
-        for (int i = 0; i + 2 < t.size(); ++i)
+        // the SET list, up to the rows' condition
+        for (int i = 0; i + 2 < t.size() && !t[i].isWord(sql, QLatin1String("WHERE")); ++i)
             if ((t[i].kind == SqlToken::Word || t[i].kind == SqlToken::Quoted) &&
                 t[i + 1].isPunct(sql, QLatin1String("="))) {
                 QVariant v;

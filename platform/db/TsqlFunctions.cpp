@@ -1,5 +1,8 @@
 #include "platform/db/TsqlFunctions.h"
 
+#include "platform/db/TsqlCompiler.h"
+#include "platform/db/TsqlConvert.h"
+
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -150,7 +153,7 @@ int weekdayOf(const QDate& d) {
 
 // The server's time by the program's clock (tests move it and set its offset).
 void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, storedDateText(base::serverNow()));
+    resultText(ctx, storedDateText(serverDateTime(base::serverNow())));
 }
 
 void identityValue(sqlite3_context* ctx, qint64 id) {
@@ -445,6 +448,8 @@ void datediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, v);
 }
 
+}  // namespace
+
 // Date as text in one of CONVERT's styles.
 QString dateStyleText(const QDateTime& dt, int style) {
     static const QHash<int, QString> formats = {{1, QStringLiteral("MM/dd/yy")},
@@ -508,6 +513,8 @@ QDateTime dateFromStyle(const QString& raw, int style) {
             return parseDateText(text);
     }
 }
+
+namespace {
 
 // A stored moment in one of the date-only styles, from its digits: the same text as the
 // moment's own formatting, without the local time, written to `out` (10 characters at most);
@@ -978,19 +985,26 @@ private:
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
         QList<int> positions;  // the value each "?" takes
+        QList<ParamRef> refs;
     };
 
     Prepared prepare(const QString& sql) const {
         const std::shared_ptr<const BatchPlan> plan = planTsql(sql);
         if (plan->statements.size() != 1 || plan->statements.first().kind != StatementPlan::Query)
             throw EngineError(QStringLiteral("A database function may only run one select."));
-        const StatementPlan& statement = plan->statements.first();
+        SqliteCatalog catalog(db_);
+        const StatementPlan statement =
+            plan->statements.first().deferred
+                ? compileDataStatement(*plan, plan->statements.first(), catalog)
+                : plan->statements.first();
         Prepared p;
         if (sqlite3_prepare_v2(db_, statement.sql.constData(), int(statement.sql.size()), &p.stmt,
                                nullptr) != SQLITE_OK)
             throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_errcode(db_));
-        for (const ParamRef& ref : statement.params)
+        for (const ParamRef& ref : statement.params) {
             p.positions.append(ref.name.isEmpty() ? ref.position : -1);
+            p.refs.append(ref);
+        }
         return p;
     }
 
@@ -1015,8 +1029,9 @@ private:
             }
         });
         for (int i = 0; i < p.positions.size(); ++i)
-            bindValue(p.stmt, i + 1,
-                      p.positions[i] >= 0 ? values.value(p.positions[i]) : QVariant());
+            bindParameter(p.stmt, i + 1,
+                          p.positions[i] >= 0 ? values.value(p.positions[i]) : QVariant(),
+                          p.refs[i]);
         int rc;
         while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW)
             if (!row(p.stmt))
@@ -1329,6 +1344,7 @@ void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
+    registerTypedFunctions(db);
     struct Def {
         const char* name;
         int args;

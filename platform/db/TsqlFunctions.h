@@ -2,7 +2,9 @@
 // T-SQL's built-in functions for the embedded engine (GETDATE, DATEADD, CONVERT, LEN, ...), and
 // the program's own database functions.
 
+#include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include "platform/db/FunctionRegistry.h"
@@ -22,6 +24,12 @@ struct IdentityValues {
 };
 
 void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity);
+
+// A moment as text in one of CONVERT's styles (0 and 100: "Feb 29 2024  1:45PM").
+QString dateStyleText(const QDateTime& dt, int style);
+// A text date read in a CONVERT style (103 dd/mm/yyyy, 112 yyyymmdd, ...); others: every form
+// the layer reads.
+QDateTime dateFromStyle(const QString& text, int style);
 // The program's own database functions (FunctionRegistry) on the handle. A deterministic one
 // answers a call with the arguments of the call before it as that call did; given the handle's
 // identity values, so does one that reads the database while the same statement runs and

@@ -1,8 +1,10 @@
 #include "platform/db/TsqlRewriter.h"
 
+#include <unistd.h>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/db/DbError.h"
@@ -241,6 +243,10 @@ QList<std::pair<int, int>> splitStatements(const QString& sql, const Tokens& t) 
         } else if (tok.kind == SqlToken::Word && depth <= 0) {
             const QString w = upperWord(sql, tok);
             if (w == QLatin1String("VALUES"))
+                hasSource = true;
+            // INSERT ... SELECT on one line: that query is the insert's source
+            if (w == QLatin1String("SELECT") && first == QLatin1String("INSERT") && !hasSource &&
+                !startsLine(sql, t, i))
                 hasSource = true;
             if (!first.isEmpty() && statementWords().contains(w) && startsLine(sql, t, i)) {
                 const int p = prevSig(t, i, start);
@@ -1075,6 +1081,16 @@ StatementPlan planStatement(const QString& sql, const Tokens& t, int begin, int 
                w == QLatin1String("GO")) {
         unsupported(t[first].text(sql).toString());
     }
+    // queries and data statements are compiled against the database's tables when they run
+    const bool data = plan.kind == StatementPlan::Insert || plan.kind == StatementPlan::Update ||
+                      plan.kind == StatementPlan::Delete || w == QLatin1String("SELECT") ||
+                      w == QLatin1String("WITH") || t[first].isPunct(sql, QLatin1String("("));
+    if (data) {
+        plan.deferred = true;
+        plan.begin = first;
+        plan.end = end;
+        plan.positionalBase = positional;
+    }
     Emitter(sql, t, first, end, positional, plan).run();
     return plan;
 }
@@ -1090,12 +1106,33 @@ BatchPlan rewriteTsql(const QString& sql) {
     int positional = 0;
     for (const auto& [from, to] : splitStatements(sql, tokens))
         batch.statements.append(planStatement(sql, tokens, from, to, positional));
+    batch.source = sql;
+    batch.tokens = tokens;
     return batch;
 }
 
 std::shared_ptr<const BatchPlan> planTsql(const QString& sql) {
     static std::mutex mutex;
     static QHash<QString, std::shared_ptr<const BatchPlan>> cache;
+    {
+        static const QByteArray dir = qgetenv("KDV_SQL_CORPUS_DIR");
+        if (!dir.isEmpty()) {
+            static std::mutex m;
+            static QSet<QString> seen;
+            std::lock_guard l(m);
+            if (!seen.contains(sql)) {
+                seen.insert(sql);
+                FILE* f = fopen(
+                    (dir + "/" + QByteArray::number(qint64(getpid())) + ".sql").constData(), "a");
+                if (f) {
+                    QByteArray b = sql.toUtf8();
+                    fwrite(b.constData(), 1, b.size(), f);
+                    fputs("\n\x1e\n", f);
+                    fclose(f);
+                }
+            }
+        }
+    }
     {
         std::lock_guard lock(mutex);
         auto it = cache.constFind(sql);

@@ -7,12 +7,22 @@
 #include <QVariant>
 #include <memory>
 
+#include "platform/db/SqlTokenizer.h"
+#include "platform/db/TsqlTypes.h"
+
 namespace kdv::db {
 
 // Where a bound value comes from: a named parameter, or the n-th "?" of the batch.
 struct ParamRef {
     QString name;       // without ":"; empty for a positional one
     int position = -1;  // index into the positional values
+    // The type the value takes where it stands (Unknown: as it is bound): compared or combined
+    // with an operand of that type (converted when that type takes precedence over the
+    // value's), stored into a column of it, or converted by CAST or CONVERT (with a style).
+    enum class Use : std::uint8_t { Compared, Stored, Cast };
+    SqlType target{};
+    Use use = Use::Compared;
+    int style = 0;
 };
 
 // One argument of "EXEC name args".
@@ -44,10 +54,23 @@ struct StatementPlan {
         QString name;  // the statement's own text of the name, for the error
     };
     QList<OutsideDatabase> outside;
+    // A data statement (SELECT, INSERT, UPDATE, DELETE) is compiled against the database's
+    // tables when it runs: its tokens in the batch and the "?" marks before it.
+    bool deferred = false;
+    int begin = 0;
+    int end = 0;
+    int positionalBase = 0;
+    // How each result column's values come back; empty: by the columns' declared types.
+    QList<ValueKind> resultKinds;
+    // An INSERT that gives the table's identity column its value: only under the session's
+    // SET IDENTITY_INSERT of the table.
+    bool explicitIdentity = false;
 };
 
 struct BatchPlan {
     QList<StatementPlan> statements;
+    QString source;  // the batch's text and tokens, for the data statements' compilation
+    QList<SqlToken> tokens;
 };
 
 // The plan of a batch; raises EngineError for SQLite-only syntax and for what the layer cannot

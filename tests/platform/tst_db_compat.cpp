@@ -145,11 +145,12 @@ private slots:
             "CONVERT(char(4), dt, 112), CONCAT('[', CONVERT(varchar, dt, 103), ']'), "
             "CONCAT('[', CONVERT(char, dt, 103), ']') FROM CLI WHERE cd = 1",
             "[31/01/2024  ],31/01,2024,[31/01/2024],[31/01/2024                    ]");
-        row("convert stored texts that are no moment",
+        // a style formats a date, never a text that looks like one: a text is only cut
+        row("convert texts that look like moments",
             "SELECT CONVERT(varchar(10), '2024-02-30 00:00:00.000', 103), "
             "CONVERT(varchar(10), '2024-02-29 25:00:00.000', 103), "
             "CONVERT(varchar(10), '2024-02-29 23:00:00.000', 103)",
-            ",,29/02/2024");
+            "2024-02-30,2024-02-29,2024-02-29");
         row("convert text to date 103", "SELECT CONVERT(datetime, '25/12/2023', 103)",
             "2023-12-25 00:00:00.000");
         row("convert numbers",
@@ -161,7 +162,7 @@ private slots:
             "CONVERT(varchar(3), 12345), CONCAT('[', CONVERT(varchar, cd * 1000), ']'), "
             "CONCAT('[', CONVERT(char, cd), ']'), CONVERT(nvarchar(max), -9223372036854775807), "
             "CONVERT(varchar(4), NULL) FROM CLI WHERE cd = 2",
-            "10000000001,[-42   ],123,[2000],[2                             ],"
+            "10000000001,[-42   ],*,[2000],[2                             ],"
             "-9223372036854775807,NULL");
         row("cast to datetime", "SELECT CAST('2024-01-31' AS datetime)", "2024-01-31 00:00:00.000");
         row("nested cast", "SELECT CAST(CAST('7' AS int) + 1 AS varchar(3))", "8");

@@ -100,11 +100,12 @@ private slots:
     }
 
     // Moments read back each as written, one read after another: the same time on other days,
-    // other times on one day, more moments than a row holds, and the first ones again.
+    // other times on one day, more moments than a row holds, and the first ones again (their
+    // milliseconds ones the server's datetime keeps).
     void momentsReadBackEachAsWritten() {
         QList<QDateTime> escritos;
         for (int i = 0; i < 12; ++i)
-            escritos << QDateTime(QDate(2024, 3, 10 + i % 3), QTime(i / 3, 30, 0, 5 * (i / 6)));
+            escritos << QDateTime(QDate(2024, 3, 10 + i % 3), QTime(i / 3, 30, 0, 7 * (i / 6)));
         escritos << escritos.first() << QDateTime(QDate(2024, 3, 10), QTime(0, 30))
                  << escritos.at(5);
         for (const QDateTime& d : std::as_const(escritos))
@@ -184,7 +185,8 @@ private slots:
         QTest::newRow("null date") << QVariant(QMetaType::fromType<QDateTime>()) << "NULL";
         QTest::newRow("null pointer") << QVariant::fromValue<QObject*>(nullptr) << "NULL";
         QTest::newRow("zero") << QVariant(0) << "0";
-        QTest::newRow("zero point zero") << QVariant(0.0) << "0.0";
+        // a float stored in a text column is written as the server writes a float
+        QTest::newRow("zero point zero") << QVariant(0.0) << "0";
         QTest::newRow("false") << QVariant(false) << "0";
         QTest::newRow("empty text") << QVariant(QString()) << "";
     }
@@ -255,7 +257,7 @@ private slots:
         QTest::newRow("columns typed by their first value")
             << "SELECT cd * 2 AS dobro, valor + 1 AS mais FROM T WHERE cd = 2"
             << "4,3.5"
-            << "dobro:qlonglong mais:double"
+            << "dobro:int mais:double"
             << "<none>"
             << "-1 - -";
     }
@@ -496,8 +498,11 @@ private slots:
                            "f float NULL)"));
         db().execute(QStringLiteral(
             "INSERT INTO Z (k, i, g, b, f) VALUES (1, 7, 5000000000, 1, 2.5), (2, 0, 0, 0, 0), "
-            "(3, NULL, NULL, NULL, NULL), (4, 0, 0, 0, 0.0), (5, 'abc', 'abc', 'abc', 'abc'), "
+            "(3, NULL, NULL, NULL, NULL), (4, 0, 0, 0, 0.0), (5, '0', '0', '0', '0'), "
             "(6, -1, -1, NULL, -0.5)"));
+        // a text that is no number is refused by a number column, as the server refuses it
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, db().execute(QStringLiteral("INSERT INTO Z (k, i) VALUES (7, 'abc')")));
         const QStringList expected = {
             "7,5000000000,1,2.5", "0,0,0,0", "NULL,NULL,NULL,NULL", "0,0,0,0", "0,0,0,0",
             "-1,-1,NULL,-0.5"};
@@ -526,12 +531,13 @@ private slots:
             QCOMPARE(rowsText(shown), expected.at(k - 1));
             QCOMPARE(typesOf(last.values), types);
         }
-        // an expression's null has no declared type: a null text
+        // an expression's null has its expression's type; a bare NULL is an int, as the
+        // server types it
         const ExecResult untyped =
             db().execute(QStringLiteral("SELECT NULL AS n, MAX(i) AS m FROM Z WHERE k < 0"));
         QCOMPARE(rowsText(untyped), QStringLiteral("NULL,NULL"));
         QCOMPARE(typesOf(untyped.resultSets.first().rows.first()),
-                 QList<QMetaType::Type>({QMetaType::QString, QMetaType::QString}));
+                 QList<QMetaType::Type>({QMetaType::Int, QMetaType::Int}));
     }
 
     // A batch whose function runs more other texts than are kept planned, anywhere, while the
@@ -885,18 +891,35 @@ private slots:
                 return QLatin1String(a[0].typeName()) + QLatin1Char(':') +
                        QString::fromUtf8(a[0].toByteArray()) + QLatin1Char(':') + a[1].toString();
             });
-        const char* const valores[] = {"1",    "1",   "1.0", "'1'", "'1'",  ":B",   "1",    "NULL",
-                                       "NULL", "2.5", "2.5", "3.5", "'ab'", "'ac'", "'ab'", "1"};
-        QStringList partes;
-        for (int n = 0; n < int(std::size(valores)); ++n)
-            partes << QStringLiteral("SELECT %1 AS n, %2 AS v, %3 AS w")
-                          .arg(n)
-                          .arg(QLatin1String(valores[n]))
-                          .arg(n == 15 ? 2 : 1);
-        const ExecResult r =
-            db().execute(QStringLiteral("SELECT fnTipo(x.v, x.w) FROM (%1) x ORDER BY x.n")
-                             .arg(partes.join(QStringLiteral(" UNION ALL "))),
-                         {{QStringLiteral("B"), QByteArray("1")}});
+        // values of every storage class in turn, as a table-valued function gives them (a
+        // query of the server would give one column a single type)
+        const QVariantList valores = {qlonglong(1),
+                                      qlonglong(1),
+                                      1.0,
+                                      QStringLiteral("1"),
+                                      QStringLiteral("1"),
+                                      QByteArray("1"),
+                                      qlonglong(1),
+                                      QVariant(),
+                                      QVariant(),
+                                      2.5,
+                                      2.5,
+                                      3.5,
+                                      QStringLiteral("ab"),
+                                      QStringLiteral("ac"),
+                                      QStringLiteral("ab"),
+                                      qlonglong(1)};
+        FunctionRegistry::instance().addTable(
+            QStringLiteral("fnValoresMistos"), 1,
+            {QStringLiteral("n"), QStringLiteral("v"), QStringLiteral("w")},
+            [valores](const QVariantList&) {
+                QList<QVariantList> linhas;
+                for (int n = 0; n < int(valores.size()); ++n)
+                    linhas.append({n, valores[n], n == 15 ? 2 : 1});
+                return linhas;
+            });
+        const ExecResult r = db().execute(
+            QStringLiteral("SELECT fnTipo(x.v, x.w) FROM fnValoresMistos(0) x ORDER BY x.n"));
         QCOMPARE(rowsText(r), QStringLiteral("qlonglong:1:1|qlonglong:1:1|double:1:1|QString:1:1|"
                                              "QString:1:1|QByteArray:1:1|qlonglong:1:1|nulo|nulo|"
                                              "double:2.5:1|double:2.5:1|double:3.5:1|QString:ab:1|"

@@ -293,6 +293,30 @@ private slots:
                  QStringLiteral("c1,2|c2,20"));
     }
 
+    // SET IDENTITY_INSERT holds for the connection that set it, while it stays open: the
+    // others' explicit identity values are refused, and so are its own once it was closed
+    // and opened again (a new session).
+    void identityInsertIsEachConnections() {
+        Connection& a = session(QStringLiteral("A"));
+        Connection& b = session(QStringLiteral("B"));
+        const auto insert = [](Connection& c, int cd) {
+            try {
+                c.execute(QStringLiteral("INSERT INTO T (cd, nome) VALUES (:cd, 'x')"),
+                          {{QStringLiteral("cd"), cd}});
+                return 0;
+            } catch (const EngineError& e) {
+                return e.nativeCode();
+            }
+        };
+        a.execute(QStringLiteral("SET IDENTITY_INSERT T ON"));
+        QCOMPARE(insert(b, 7), 544);
+        QCOMPARE(insert(a, 8), 0);
+        a.close();
+        a.open();
+        QCOMPARE(insert(a, 9), 544);
+        QCOMPARE(committed(QStringLiteral("SELECT cd FROM T")), QStringLiteral("8"));
+    }
+
     // A rollback after another connection wrote gives back every column of the rows it
     // changed or deleted as they were (text, date, float, bit, bytes, nulls), removes the
     // rows it inserted and those its triggers wrote, and writes no trigger's row of its own.
