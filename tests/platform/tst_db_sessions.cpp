@@ -297,23 +297,25 @@ private slots:
     // others' explicit identity values are refused, and so are its own once it was closed
     // and opened again (a new session).
     void identityInsertIsEachConnections() {
-        Connection& a = session(QStringLiteral("A"));
+        EmbeddedEngine a(ConnectionData::parse(scratch_->db().connectionString()), true);
         Connection& b = session(QStringLiteral("B"));
-        const auto insert = [](Connection& c, int cd) {
+        const auto insert = [](const std::function<void(const QString&)>& execute, int cd) {
             try {
-                c.execute(QStringLiteral("INSERT INTO T (cd, nome) VALUES (:cd, 'x')"),
-                          {{QStringLiteral("cd"), cd}});
+                execute(QStringLiteral("INSERT INTO T (cd, nome) VALUES (%1, 'x')").arg(cd));
                 return 0;
             } catch (const EngineError& e) {
                 return e.nativeCode();
             }
         };
-        a.execute(QStringLiteral("SET IDENTITY_INSERT T ON"));
-        QCOMPARE(insert(b, 7), 544);
-        QCOMPARE(insert(a, 8), 0);
+        const auto onA = [&](const QString& sql) { a.execute(sql, {}); };
+        const auto onB = [&](const QString& sql) { b.execute(sql); };
+        a.open();
+        a.execute(QStringLiteral("SET IDENTITY_INSERT T ON"), {});
+        QCOMPARE(insert(onB, 7), 544);
+        QCOMPARE(insert(onA, 8), 0);
         a.close();
         a.open();
-        QCOMPARE(insert(a, 9), 544);
+        QCOMPARE(insert(onA, 9), 544);
         QCOMPARE(committed(QStringLiteral("SELECT cd FROM T")), QStringLiteral("8"));
     }
 
