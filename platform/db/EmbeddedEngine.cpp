@@ -470,19 +470,6 @@ void attachOutside(SqliteDatabase& db, const StatementPlan::OutsideDatabase& out
                           QStringLiteral("42S02"));
 }
 
-// Runs step; the engine's "busy" becomes the server's lock time-out.
-template <typename Step>
-void busyIsLockTimeout(Step step) {
-    try {
-        step();
-    } catch (const EngineError& e) {
-        if ((e.nativeCode() & 0xff) != SQLITE_BUSY)
-            throw;
-        throw EngineError(QStringLiteral("Lock request time out period exceeded."), 1222,
-                          QStringLiteral("HYT00"));
-    }
-}
-
 // The rows of a statement into a result set of the answer.
 struct ResultSetRows : RowSink {
     ResultSet* set = nullptr;
@@ -527,11 +514,10 @@ void EmbeddedEngine::close() {
     // Held until the lock is released: the last holder's release destroys the mutex.
     const auto db = std::move(database_);
     std::lock_guard lock(db->mutex());
-    if (db->transactionOwner == this) {
-        db->transactionOwner = nullptr;
-        if (!sqlite3_get_autocommit(db->handle()))
-            sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    db->sessions().leave(session_);  // its open transaction is rolled back, as the server does
+    // a connection opened again is a new session
+    session_ = Session();
+    identityInsert_.clear();
 }
 
 SqliteDatabase& EmbeddedEngine::database() {
@@ -575,6 +561,7 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
                          const Answer& answer) {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
+    const SessionBook::Scope session(db.sessions(), session_);
     // the plan stays in its slot for the run: a nested run keeps what it evicts until this ends
     const BatchPlan& plan = *planOf(sql);
     struct Running {
@@ -593,12 +580,17 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
     bool ownTransaction = false;  // opened by this batch and not yet ended
     // held for the run: a nested run may take the batch's slot
     const std::shared_ptr<const BatchPlan> batch = recent_[lastRecent_].plan;
+    const auto runData = [&](const StatementPlan& statement) {
+        if (statement.kind != StatementPlan::Query && db.sessions().shared(session_))
+            runBesideOthers(statement, params, answer, rows);
+        else
+            runStatement(statement, params, answer, rows);
+    };
     try {
         for (qsizetype index = 0; index < plan.statements.size(); ++index) {
             const StatementPlan& statement = plan.statements[index];
             if (statement.deferred) {
-                const std::shared_ptr<const StatementPlan> data = compiled(batch, index);
-                runStatement(*data, params, answer, rows);
+                runData(*compiled(batch, index));
                 continue;
             }
             switch (statement.kind) {
@@ -621,7 +613,7 @@ void EmbeddedEngine::run(const QString& sql, const Params& params, RowSink* rows
                     ownTransaction = false;
                     break;
                 default:
-                    runStatement(statement, params, answer, rows);
+                    runData(statement);
                     break;
             }
         }
@@ -819,8 +811,31 @@ void EmbeddedEngine::runSet(const StatementPlan& plan) {
         if (!ok)
             throw EngineError(QStringLiteral("Incorrect syntax near '%1'.").arg(plan.setValue),
                               102);
-        database_->setBusyTimeout(ms);
+        database_->sessions().setLockTimeout(session_, ms);
     }
+}
+
+void EmbeddedEngine::runBesideOthers(const StatementPlan& plan, const Params& params,
+                                     const Answer& answer, RowSink*& rows) {
+    // A row another connection's open transaction wrote is locked: the server makes the
+    // statement wait, and the program's one thread would wait for ever. It fails at once
+    // instead, with the server's error for a wait that ran out, and nothing of it stays.
+    SessionBook::Statement statement(database_->sessions(), session_);
+    const qint64 identity = sessionIdentity_;
+    const qint64 scope = scopeIdentity_;
+    try {
+        runStatement(plan, params, answer, rows);
+    } catch (const EngineError&) {
+        if (!statement.conflicted())
+            throw;  // a failure of its own, with no other's row in its way
+    }
+    if (statement.conflicted()) {
+        statement.giveUp();
+        sessionIdentity_ = identity;
+        scopeIdentity_ = scope;
+        throw lockTimeoutError();
+    }
+    statement.keep();
 }
 
 void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, const Answer& answer,
@@ -882,40 +897,26 @@ ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& 
 void EmbeddedEngine::beginTransaction() {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    if (!sqlite3_get_autocommit(db.handle()))
-        throw EngineError(
-            QStringLiteral("A transaction is already active; nested transactions are not "
-                           "supported."),
-            0, QStringLiteral("25000"));
-    // another workstation holding the write lock past the time-out: the server's error
-    busyIsLockTimeout([&] { execRaw(db.handle(), "BEGIN IMMEDIATE"); });
-    db.transactionOwner = this;
+    const SessionBook::Scope session(db.sessions(), session_);  // its lock time-out
+    db.sessions().begin(session_);
 }
 
 void EmbeddedEngine::commit() {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    if (sqlite3_get_autocommit(db.handle()))
-        throw EngineError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
-                                         "BEGIN TRANSACTION."),
-                          3902, QStringLiteral("25000"));
-    busyIsLockTimeout([&] { execRaw(db.handle(), "COMMIT"); });
-    db.transactionOwner = nullptr;
+    const SessionBook::Scope session(db.sessions(), session_);
+    db.sessions().commit(session_);
 }
 
 void EmbeddedEngine::rollback() {
     SqliteDatabase& db = database();
     std::lock_guard lock(db.mutex());
-    if (sqlite3_get_autocommit(db.handle()))
-        throw EngineError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
-                                         "BEGIN TRANSACTION."),
-                          3903, QStringLiteral("25000"));
-    execRaw(db.handle(), "ROLLBACK");
-    db.transactionOwner = nullptr;
+    const SessionBook::Scope session(db.sessions(), session_);
+    db.sessions().rollback(session_);
 }
 
 bool EmbeddedEngine::inTransaction() const {
-    return database_ && !sqlite3_get_autocommit(database_->handle());
+    return database_ && database_->sessions().inTransaction(session_);
 }
 
 }  // namespace kdv::db

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SessionBook.h"
 
 namespace kdv::db {
 
@@ -48,6 +49,9 @@ private:
     void run(const QString& sql, const Params& params, RowSink* rows, const Answer& answer);
     void runStatement(const StatementPlan& plan, const Params& params, const Answer& answer,
                       RowSink*& rows);
+    // A statement run while another connection's transaction is open on the handle.
+    void runBesideOthers(const StatementPlan& plan, const Params& params, const Answer& answer,
+                         RowSink*& rows);
     void runExec(const StatementPlan& plan, const Params& params, const Answer& answer,
                  RowSink*& rows);
     void runSet(const StatementPlan& plan);
@@ -56,6 +60,8 @@ private:
     ConnectionData data_;
     bool shared_ = true;
     std::shared_ptr<SqliteDatabase> database_;
+    // The connection's session on the handle: its transaction, row locks and lock time-out.
+    Session session_;
     // The session's identity values, as the server keeps them: @@IDENTITY follows every insert
     // into a table with an identity column, SCOPE_IDENTITY() only those of the running batch or
     // procedure (each call to execute is a batch; a procedure's statements share its scope).

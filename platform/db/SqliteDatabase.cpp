@@ -21,7 +21,6 @@ std::map<QString, std::weak_ptr<SqliteDatabase>>& registry() {
     static auto* databases = new std::map<QString, std::weak_ptr<SqliteDatabase>>;
     return *databases;
 }
-constexpr int kDefaultBusyTimeoutMs = 30000;
 constexpr int kStatementCacheSize = 256;
 }  // namespace
 
@@ -144,7 +143,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
     sqlite3_extended_result_codes(database->db_, 1);
     execRaw(database->db_,
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-    sqlite3_busy_timeout(database->db_, kDefaultBusyTimeoutMs);
+    sqlite3_busy_timeout(database->db_, kDefaultLockTimeoutMs);
     registerTsqlFunctions(database->db_, &database->identity);
     database->addUserFunctions();
     sqlite3_update_hook(
@@ -158,6 +157,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
             rows.append({name, rowid});
         },
         database.get());
+    database->sessions_ = std::make_unique<SessionBook>(database->db_, path);
     return database;
 }
 
@@ -317,14 +317,11 @@ bool SqliteDatabase::attach(const QString& schema, const QString& file) {
 
 void SqliteDatabase::schemaChanged() {
     identity_.clear();
+    sessions_->schemaChanged();
     catalog_.forget();
     ++schemaGeneration_;
     for (CachedStatement* s : std::as_const(statements_))
         s->planned = false;
-}
-
-void SqliteDatabase::setBusyTimeout(int milliseconds) {
-    sqlite3_busy_timeout(db_, milliseconds < 0 ? INT32_MAX : milliseconds);
 }
 
 }  // namespace kdv::db

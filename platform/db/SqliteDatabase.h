@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SessionBook.h"
 #include "platform/db/TsqlCompiler.h"
 #include "platform/db/TsqlFunctions.h"
 #include "platform/db/TsqlTypes.h"
@@ -119,11 +120,13 @@ public:
     // missing or a transaction is open on the handle (SQLite attaches only outside one).
     bool attach(const QString& schema, const QString& file);
     void schemaChanged();
+    // The sessions of the connections on the handle: their transactions, row locks and lock
+    // time-outs.
+    SessionBook& sessions() { return *sessions_; }
     // Counts the changes of the schema: statements compiled before one are compiled again.
     quint64 schemaGeneration() const { return schemaGeneration_; }
     // What the statement compiler knows of the tables, forgotten at each change of the schema.
     SqliteCatalog& catalog() { return catalog_; }
-    void setBusyTimeout(int milliseconds);
 
     // The tables that got rows since the last call, with each one's last row id, the latest
     // last: a statement's own rows and those of the triggers it fired.
@@ -131,8 +134,6 @@ public:
     void clearInserted() { inserted_.clear(); }
     bool insertedAny() const { return !inserted_.isEmpty(); }
 
-    // The connection whose transaction is open on the handle, if any.
-    const void* transactionOwner = nullptr;
     // What the identity functions answer; set by the connection whose statement runs.
     IdentityValues identity;
 
@@ -154,6 +155,7 @@ private:
     quint64 schemaGeneration_ = 1;
     SqliteCatalog catalog_{nullptr};
     int userFunctions_ = 0;  // functions of the registry already on the handle
+    std::unique_ptr<SessionBook> sessions_;
 
     // Puts the registry's functions added since the last time on the handle.
     void addUserFunctions();

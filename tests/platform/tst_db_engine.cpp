@@ -607,7 +607,9 @@ private slots:
                  QStringLiteral("x,y,z,fim|z,fim|y,z,fim|z,fim"));
     }
 
-    void transactionsAreSharedByTheFileAndNotNested() {
+    // A connection's transaction is not nested; another connection's reads see its pending
+    // rows, as the program's (NOLOCK) reads do on the server.
+    void transactionsAreNotNestedAndPendingRowsAreSeen() {
         Connection& other = Connection::named(QStringLiteral("ADOConnectDominio"));
         other.setConnectionString(  // the same file, its path spelt another way
             QStringLiteral("Provider=KDV.Embedded;Data Source=%1/./;Initial Catalog=TESTE.db")
@@ -616,7 +618,7 @@ private slots:
         QVERIFY(db().inTransaction());
         QVERIFY_THROWS_EXCEPTION(EngineError, db().beginTransaction());
         db().execute(QStringLiteral("INSERT INTO SEMID (a) VALUES ('t')"));
-        // one handle per file: the other connection sees the pending row
+        // one handle per file, however its path is spelt: the pending row is seen
         QCOMPARE(rowsText(other.execute(QStringLiteral("SELECT COUNT(*) FROM SEMID"))),
                  QStringLiteral("1"));
         db().rollback();

@@ -60,20 +60,24 @@ int contagem(const QString& sql, const QVariantMap& p = {}) {
     return test::PessoaFixture::valor(sql, p).toInt();
 }
 
-// BuscaID answering -1 for one counter and counting up from 50000 for the others.
-std::unique_ptr<test::ScriptedProcedure> chaveFalhaPara(const QString& campoFalho) {
+// BuscaID failing for one counter (answering -1, or with an error when erro) and counting up
+// from 50000 for the others.
+std::unique_ptr<test::ScriptedProcedure> chaveFalhaPara(const QString& campoFalho,
+                                                        bool erro = false) {
     return std::make_unique<test::ScriptedProcedure>(
         QStringLiteral("BuscaID"), QStringList{QStringLiteral("Campo"), QStringLiteral("inc")},
-        [campoFalho](db::ProcedureContext&, QList<db::ProcParam>& params) {
+        [campoFalho, erro](db::ProcedureContext&, QList<db::ProcParam>& params) {
             static int proxima = 50000;
             QString campo;
             for (const db::ProcParam& p : params)
                 if (p.name.contains(QLatin1String("Campo"), Qt::CaseInsensitive))
                     campo = p.value.toString();
+            const bool falha = campo.compare(campoFalho, Qt::CaseInsensitive) == 0;
+            if (falha && erro)
+                throw db::EngineError(QStringLiteral("Timeout expired"));
             db::ResultSet rs;
             rs.columns.append(db::Column{QStringLiteral("NovoCod"), {}, QMetaType::Int});
-            rs.rows.append(
-                QVariantList{campo.compare(campoFalho, Qt::CaseInsensitive) == 0 ? -1 : ++proxima});
+            rs.rows.append(QVariantList{falha ? -1 : ++proxima});
             db::ProcResult r;
             r.resultSets.append(rs);
             return r;
@@ -1115,20 +1119,28 @@ private slots:
         QCOMPARE(caixas_->shown().last().icon, MsgIcon::Warning);
     }
 
-    // Key -1 for the owner or for the vehicle: its message, nothing written, all still pending.
-    void chaveMenosUm_data() {
+    // No key for the owner or for the vehicle (-1, or an error on every try): its message,
+    // nothing of the save written (the owner's rows before the vehicle's key undone), all still
+    // pending; the key generator's five trace rows for support, written on the general
+    // connection, stay.
+    void chaveNaoGerada_data() {
         QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("erro");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("dono") << "CDPFJ"
-                              << "Erro na criação do código do proprietário. Avise setor de "
-                                 "Suporte.";
-        QTest::newRow("veículo") << "CDVEIC"
-                                 << "Erro na criação do código. Avise setor de Suporte.";
+        const QString dono =
+            QStringLiteral("Erro na criação do código do proprietário. Avise setor de Suporte.");
+        const QString veiculo =
+            QStringLiteral("Erro na criação do código. Avise setor de Suporte.");
+        QTest::newRow("dono, -1") << "CDPFJ" << false << dono;
+        QTest::newRow("veículo, -1") << "CDVEIC" << false << veiculo;
+        QTest::newRow("dono, erro") << "CDPFJ" << true << dono;
+        QTest::newRow("veículo, erro") << "CDVEIC" << true << veiculo;
     }
-    void chaveMenosUm() {
+    void chaveNaoGerada() {
         QFETCH(QString, campo);
+        QFETCH(bool, erro);
         QFETCH(QString, mensagem);
-        const auto buscaID = chaveFalhaPara(campo);
+        const auto buscaID = chaveFalhaPara(campo, erro);
         TfrmCadVeic* w = novoVeiculo(QStringLiteral("11144477735"));
         caixas_->answer(MsgButton::Yes, kInclusao);
         caixas_->answer(MsgButton::Ok, mensagem);
@@ -1146,6 +1158,25 @@ private slots:
         QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 0);
         QVERIFY(w->Modificado);
         QVERIFY(!w->Salvando);
+        // every column of the trace rows: no company for this program, no rule nor process
+        const auto rastro = linhas(
+            QStringLiteral("SELECT cdEmpRastrea, dsRotina, dsRegra, dsAcao, dsProcesso, dsExcecao, "
+                           "dtLog FROM LogIntegracao ORDER BY cdLog"));
+        QCOMPARE(rastro.size(), erro ? 5 : 0);
+        for (const QVariantList& linha : rastro) {
+            QCOMPARE(linha.value(0).toInt(), 0);
+            QCOMPARE(linha.value(1).toString(), QStringLiteral("vrFuncDBV5.BuscaID - 3"));
+            QCOMPARE(linha.value(2).toString(), QString());
+            QCOMPARE(linha.value(3).toString(),
+                     QStringLiteral("Entrar em contao com o desenvolvimento informando o cdLog."));
+            QVERIFY(linha.value(4).isNull());
+            QCOMPARE(linha.value(5).toString(),
+                     QStringLiteral("Erro ocorrido ao efetuar open na query e passar o NovoCod "
+                                    "para o Result. Exceção: Timeout expired. Parametros: "
+                                    "pstrNomeTab => CONTADOR pstrNomeCampo => ") +
+                         campo);
+            QVERIFY(linha.value(6).toDateTime().isValid());
+        }
     }
 
     // The pending-changes question's Yes runs the Save button's checks: a vehicle without a
