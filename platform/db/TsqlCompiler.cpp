@@ -2110,12 +2110,12 @@ private:
             for (const QList<Expr*>& row : s.rows) {
                 if (row.size() != columns.size())
                     refuse(row.size() > columns.size()
-                               ? QStringLiteral("There are more columns in the INSERT statement "
+                               ? QStringLiteral("There are fewer columns in the INSERT statement "
                                                 "than values specified in the VALUES clause. The "
                                                 "number of values in the VALUES clause must "
                                                 "match the number of columns specified in the "
                                                 "INSERT statement.")
-                               : QStringLiteral("There are fewer columns in the INSERT statement "
+                               : QStringLiteral("There are more columns in the INSERT statement "
                                                 "than values specified in the VALUES clause. The "
                                                 "number of values in the VALUES clause must "
                                                 "match the number of columns specified in the "

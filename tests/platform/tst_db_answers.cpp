@@ -199,6 +199,14 @@ private slots:
             "INSERT INTO REGRA VALUES ('SEM LISTA', 1, 2, 3, 0, 1.5, NULL, 'x')\n"
             "SELECT vlFim, qt FROM REGRA WHERE nome = 'SEM LISTA'",
             "2,3");
+        row("more values than columns", "INSERT INTO REGRA (nome) VALUES ('X', 1)",
+            "!110 There are fewer columns in the INSERT statement than values specified in the "
+            "VALUES clause. The number of values in the VALUES clause must match the number of "
+            "columns specified in the INSERT statement.");
+        row("fewer values than columns", "INSERT INTO REGRA (nome, qt) VALUES ('X')",
+            "!109 There are more columns in the INSERT statement than values specified in the "
+            "VALUES clause. The number of values in the VALUES clause must match the number of "
+            "columns specified in the INSERT statement.");
         row("explicit identity refused", "INSERT INTO REGRA (cd, nome) VALUES (99, 'X')",
             "!544 Cannot insert explicit value for identity column in table 'REGRA' when "
             "IDENTITY_INSERT is set to OFF.");

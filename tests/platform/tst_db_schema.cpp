@@ -192,7 +192,8 @@ private slots:
                 .arg(server, base));
         QCOMPARE(rowsOf(db, "SELECT COUNT(*) FROM param_orb WHERE dsEndServSmtp = ''"),
                  QStringLiteral("1"));
-        db.execute(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('MARCA', 1, 'Mantida')"));
+        db.execute(QStringLiteral(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('MARCA', 1, 'Mantida')"));
         Connection::removeAll();
 
         // a second start keeps what is there

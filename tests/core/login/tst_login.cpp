@@ -431,8 +431,9 @@ private slots:
                  senha.isEmpty() ? QString() : kdv::CriptHex(senha, kdv::ChaveCriptHex(), true)}},
                true);
         f.exec(QStringLiteral("DELETE FROM COMBOFIXA WHERE DSCHAVE = 'CONFIGSERV'"), {}, true);
-        f.exec(QStringLiteral("INSERT INTO COMBOFIXA VALUES ('OUTRA', 0, 'x'), "
-                              "('CONFIGSERV', 0, :a), ('CONFIGSERV', 1, :b)"),
+        f.exec(QStringLiteral(
+                   "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('OUTRA', 0, 'x'), "
+                   "('CONFIGSERV', 0, :a), ('CONFIGSERV', 1, :b)"),
                {{QStringLiteral("a"), pasta + QStringLiteral("/.")},
                 {QStringLiteral("b"), pasta + QStringLiteral("/./.")}},
                true);
