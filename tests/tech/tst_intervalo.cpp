@@ -345,8 +345,8 @@ private slots:
                 "SELECT cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, cdmonit, cdviag, "
                 "idExterno, nrPlacaVeic, cdEmpRastrea, cdEndRastr, nrNivelOBC, cdComando, "
                 "flTipoCmd, "
-                "flConfirma, dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl IS NOT NULL "
-                "AND dtAlter IS NOT NULL FROM CMDVEIC")),
+                "flConfirma, CASE WHEN dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl "
+                "IS NOT NULL AND dtAlter IS NOT NULL THEN 1 ELSE 0 END FROM CMDVEIC")),
             QStringList{
                 QStringLiteral("5|31|0|PPM 23|23|105|205|501|CEL0001|177608|17701|~|23|3|0|1")});
     }

@@ -57,10 +57,12 @@ void fixture(const AuditDatabase& base) {
         "(20, 'ATRASO NA ENTREGA', 102, NULL), (21, 'FALHA DE COMUNICAÇÃO', 105, NULL), (22, "
         "'FALHA DE PROCEDIMENTO', 108, NULL), (23, 'SEM CLASSE', 99, NULL), (24, 'ALERTA', 1, "
         "NULL), (25, 'EQUIPE LIDER', 111, NULL)",
+        "SET IDENTITY_INSERT NConf ON\n"
         "INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, cdmot, dtnconf, mmNConf, flSituacao) "
         "VALUES (900, 20, 7, 301, '2024-03-05 14:30:00.000', 'Veículo parado 40 minutos fora do "
         "ponto de apoio.', 0), (901, 20, 7, NULL, '2024-03-06 00:00:00.000', 'Entrega fora da "
-        "janela combinada.', 0)",
+        "janela combinada.', 0)\n"
+        "SET IDENTITY_INSERT NConf OFF",
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (1001, 501, 900, "
         "0), (1001, 502, 901, 0)",
         "INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdEmail', 70)",
