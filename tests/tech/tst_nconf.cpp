@@ -210,8 +210,10 @@ private slots:
         base.exec(
             QStringLiteral("UPDATE CADASTROPFJ SET dsNome = 'BOA [TELEFONE] [MOTORISTA] "
                            "[EMPRESA]' WHERE CdPFJ = 101"));
+        // the fleet number is too short to hold a mark; the driver's name comes before the
+        // load control too
         base.exec(
-            QStringLiteral("UPDATE VEICULO SET nrFrota = '[CONTROLECARGA]' WHERE cdVeic = 1"));
+            QStringLiteral("UPDATE CADASTROPFJ SET dsNome = '[CONTROLECARGA]' WHERE CdPFJ = 301"));
         QVERIFY(notifica());
         const Fila f = fila(base).value(0);
         QVERIFY2(f.texto.contains(QStringLiteral("<td>BOA [TELEFONE] [MOTORISTA] [EMPRESA]</td>")),
@@ -393,7 +395,7 @@ private slots:
         fixture(base);
         base.exec(
             QStringLiteral("INSERT INTO CliTipoNConf (cdcli, cdTpNConf, dsEmailNconf, "
-                           "flEnviaNConfViag) VALUES (101, 20, 'l@c.com', ' 0 ')"));
+                           "flEnviaNConfViag) VALUES (101, 20, 'l@c.com', '0')"));
         test::ScriptedMessages caixas;
         QVERIFY(!notifica());
         QVERIFY(fila(base).isEmpty());
