@@ -158,8 +158,11 @@ bool ListaCielo(TfrmMonitEnviaCmdPadrao& janela) {
     QStringList codigos = CodigosValidos(resposta.codigos);
     if (!codigos.isEmpty())
         codigos << kCodigoAdicionalCielo;
-    // An administrator also sees the technology's commands that have no code of the provider.
-    codigosDoProvedor(consulta, codigos, janela.Administrador ? QVariantList{0} : QVariantList{});
+    // An administrator also sees the technology's commands that have no code of the provider
+    // (code "0"). The code is a text like the others: a number in the list would make the server
+    // convert every provider code to a number, and fail on the first one that is no number.
+    codigosDoProvedor(consulta, codigos,
+                      janela.Administrador ? QVariantList{QStringLiteral("0")} : QVariantList{});
     janela.abreListaComandos(consulta);
     if (semComandos) {
         janela.cmbCmd->setEnabled(false);

@@ -345,8 +345,8 @@ private slots:
                 "SELECT cdVeic, CdOp, flsituacao, dsComando, dsComandoBin, cdmonit, cdviag, "
                 "idExterno, nrPlacaVeic, cdEmpRastrea, cdEndRastr, nrNivelOBC, cdComando, "
                 "flTipoCmd, "
-                "flConfirma, dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl IS NOT NULL "
-                "AND dtAlter IS NOT NULL FROM CMDVEIC")),
+                "flConfirma, CASE WHEN dtComando IS NOT NULL AND dtEnvio IS NOT NULL AND dtIncl "
+                "IS NOT NULL AND dtAlter IS NOT NULL THEN 1 ELSE 0 END FROM CMDVEIC")),
             QStringList{
                 QStringLiteral("5|31|0|PPM 23|23|105|205|501|CEL0001|177608|17701|~|23|3|0|1")});
     }
@@ -496,12 +496,11 @@ private slots:
         QVERIFY(EnviaAlteraPPM(696234, QStringLiteral("69601"), QStringLiteral("ATW0001"), 0, 0, 0,
                                3, 31, false, -1));
         QCOMPARE(fila(base), QStringList{QStringLiteral("10060|NULL|501|~")});
-        QCOMPARE(
-            base.rowTexts(QStringLiteral(
-                "SELECT cdVeic, CdEmpRastrea, cdEndRastr, nrPlacaVeic, cdComando, dsComando, "
-                "flSituacao, idExterno, CdOp, dtComando IS NOT NULL AND dtIncl IS NOT NULL FROM "
-                "EnvioCMDAutoTrac")),
-            QStringList{QStringLiteral("10|696234|69601|ATW0001|10060|PPM 10060|1|501|0|1")});
+        QCOMPARE(base.rowTexts(QStringLiteral(
+                     "SELECT cdVeic, CdEmpRastrea, cdEndRastr, nrPlacaVeic, cdComando, dsComando, "
+                     "flSituacao, idExterno, CdOp, CASE WHEN dtComando IS NOT NULL AND dtIncl "
+                     "IS NOT NULL THEN 1 ELSE 0 END FROM EnvioCMDAutoTrac")),
+                 QStringList{QStringLiteral("10|696234|69601|ATW0001|10060|PPM 10060|1|501|0|1")});
         QCOMPARE(::monitoracao(base, QStringLiteral("69601")), QStringLiteral("2|2|0|agora"));
     }
 

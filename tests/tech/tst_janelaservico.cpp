@@ -593,7 +593,8 @@ private slots:
     }
 
     // Cielo: the codes before a CODIGODESC and "9999", the answer's level; an administrator
-    // also gets the rows of code 0 and no level condition without a level.
+    // also gets the rows of code 0 and no level condition without a level. A provider code that
+    // is no number neither shows nor stops the list.
     void cielo_data() {
         QTest::addColumn<bool>("administrador");
         QTest::addColumn<QByteArray>("versao");
@@ -622,7 +623,8 @@ private slots:
                                                              {test::kContraSenha, "14"},
                                                              {test::kAssociaAlvos, "9999"},
                                                              {test::kTotal, "0"},
-                                                             {test::kSupervisor, "0"}})
+                                                             {test::kSupervisor, "0"},
+                                                             {test::kNuncaListado, "X0"}})
             codigo(b, c, p);
         if (administrador)
             Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("45"));

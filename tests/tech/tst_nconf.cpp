@@ -57,10 +57,12 @@ void fixture(const AuditDatabase& base) {
         "(20, 'ATRASO NA ENTREGA', 102, NULL), (21, 'FALHA DE COMUNICAÇÃO', 105, NULL), (22, "
         "'FALHA DE PROCEDIMENTO', 108, NULL), (23, 'SEM CLASSE', 99, NULL), (24, 'ALERTA', 1, "
         "NULL), (25, 'EQUIPE LIDER', 111, NULL)",
+        "SET IDENTITY_INSERT NConf ON\n"
         "INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, cdmot, dtnconf, mmNConf, flSituacao) "
         "VALUES (900, 20, 7, 301, '2024-03-05 14:30:00.000', 'Veículo parado 40 minutos fora do "
         "ponto de apoio.', 0), (901, 20, 7, NULL, '2024-03-06 00:00:00.000', 'Entrega fora da "
-        "janela combinada.', 0)",
+        "janela combinada.', 0)\n"
+        "SET IDENTITY_INSERT NConf OFF",
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (1001, 501, 900, "
         "0), (1001, 502, 901, 0)",
         "INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdEmail', 70)",
@@ -208,8 +210,10 @@ private slots:
         base.exec(
             QStringLiteral("UPDATE CADASTROPFJ SET dsNome = 'BOA [TELEFONE] [MOTORISTA] "
                            "[EMPRESA]' WHERE CdPFJ = 101"));
+        // the fleet number is too short to hold a mark; the driver's name comes before the
+        // load control too
         base.exec(
-            QStringLiteral("UPDATE VEICULO SET nrFrota = '[CONTROLECARGA]' WHERE cdVeic = 1"));
+            QStringLiteral("UPDATE CADASTROPFJ SET dsNome = '[CONTROLECARGA]' WHERE CdPFJ = 301"));
         QVERIFY(notifica());
         const Fila f = fila(base).value(0);
         QVERIFY2(f.texto.contains(QStringLiteral("<td>BOA [TELEFONE] [MOTORISTA] [EMPRESA]</td>")),
@@ -391,7 +395,7 @@ private slots:
         fixture(base);
         base.exec(
             QStringLiteral("INSERT INTO CliTipoNConf (cdcli, cdTpNConf, dsEmailNconf, "
-                           "flEnviaNConfViag) VALUES (101, 20, 'l@c.com', ' 0 ')"));
+                           "flEnviaNConfViag) VALUES (101, 20, 'l@c.com', '0')"));
         test::ScriptedMessages caixas;
         QVERIFY(!notifica());
         QVERIFY(fila(base).isEmpty());

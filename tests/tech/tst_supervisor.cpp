@@ -78,7 +78,9 @@ private slots:
         QTest::addColumn<QString>("linhas");  // statements run before the check
         QTest::addColumn<int>("tipo");
         const QString nc = QStringLiteral(
+            "SET IDENTITY_INSERT NConf ON;"
             "INSERT INTO NConf (cdNConf, cdTpNConf, flSituacao) VALUES (1, %1, %2);"
+            "SET IDENTITY_INSERT NConf OFF;"
             "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (1001, %3, 1, "
             "%4);");
         const QString msg =

@@ -29,7 +29,7 @@ void AlertasFixture::alerta(int cdNConf, int cdViag, int tipo, const QVariant& s
                    {"cdOpIncl", 0}};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
         c.insert(it.key(), it.value());
-    insere(QStringLiteral("NConf"), c);
+    insereComIdentidade(QStringLiteral("NConf"), c);
     db.exec(
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (900, :v, :n, :s)",
         {{"v", cdViag == 0 ? QVariant() : QVariant(cdViag)}, {"n", cdNConf}, {"s", situacao}});

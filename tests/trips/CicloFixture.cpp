@@ -32,8 +32,8 @@ void CicloFixture::viagemDaMonitoracao(int cdViag, const QVariantHash& colunas) 
 }
 
 void CicloFixture::alerta(int cdNConf, int cdViag, int tipo, const QVariant& situacao) const {
-    db.exec("INSERT INTO NConf (cdNConf, cdTpNConf, flSituacao) VALUES (:n, :t, :s)",
-            {{"n", cdNConf}, {"t", tipo}, {"s", situacao}});
+    insereComIdentidade(QStringLiteral("NConf"),
+                        {{"cdNConf", cdNConf}, {"cdTpNConf", tipo}, {"flSituacao", situacao}});
     db.exec(
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, flSituacao) VALUES (900, :v, :n, :s)",
         {{"v", cdViag}, {"n", cdNConf}, {"s", situacao}});

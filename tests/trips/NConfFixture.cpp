@@ -49,7 +49,7 @@ void NConfFixture::nconf(int cdNConf, int tipo, const QDateTime& data, const QVa
                    {"mmNConf", QStringLiteral("NC %1").arg(cdNConf)}};
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
         c.insert(it.key(), it.value());
-    insere(QStringLiteral("NConf"), c);
+    insereComIdentidade(QStringLiteral("NConf"), c);
     db.exec(
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf, cdTpNConf, dtIncl, flSituacao) VALUES "
         "(900, 11, :n, :t, :d, 0)",

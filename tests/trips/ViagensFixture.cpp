@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 #include "core/lib/Parametros.h"
 #include "db/DemoInstallation.h"
@@ -71,7 +72,10 @@ void ViagensFixture::viagem(int cdViag, const QVariantHash& colunas) const {
     insere(QStringLiteral("VIAGEM"), c);
 }
 
-void ViagensFixture::insere(const QString& tabela, const QVariantHash& colunas) const {
+namespace {
+
+// The INSERT of a row of the table with the given columns, and its parameters.
+std::pair<QString, db::Params> insercao(const QString& tabela, const QVariantHash& colunas) {
     QStringList nomes, valores;
     db::Params params;
     for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
@@ -79,8 +83,22 @@ void ViagensFixture::insere(const QString& tabela, const QVariantHash& colunas) 
         valores << u':' + it.key();
         params.set(it.key(), it.value());
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(tabela, nomes.join(u','), valores.join(u',')),
+            params};
+}
+
+}  // namespace
+
+void ViagensFixture::insere(const QString& tabela, const QVariantHash& colunas) const {
+    const auto [sql, params] = insercao(tabela, colunas);
+    db.exec(sql, params);
+}
+
+void ViagensFixture::insereComIdentidade(const QString& tabela, const QVariantHash& colunas) const {
+    const auto [sql, params] = insercao(tabela, colunas);
+    db.exec(QStringLiteral("SET IDENTITY_INSERT %1 ON\n%2\nSET IDENTITY_INSERT %1 OFF")
+                .arg(tabela, sql),
             params);
 }
 

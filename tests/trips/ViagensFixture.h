@@ -49,6 +49,8 @@ public:
                        const QString& nulo = {}) const;
     // A row of the table with the given columns.
     void insere(const QString& tabela, const QVariantHash& colunas) const;
+    // A row whose columns give the table's identity column its value, under IDENTITY_INSERT.
+    void insereComIdentidade(const QString& tabela, const QVariantHash& colunas) const;
     // A grid's rows as shown, each as its cells joined by "|".
     static QStringList linhasGrade(const controls::DBGrid* g);
     // The consult as the main window leaves it: created, module code 20.

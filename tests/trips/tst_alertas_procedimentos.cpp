@@ -39,8 +39,8 @@ void preenche(AlertasFixture& f) {
              {{"dtnconf", antes(72 * 60)}, {"cdOpIncl", 7}, {"dtIncl", antes(72 * 60)}});
     f.alerta(28, 11, 150, 0, {{"dtnconf", antes(15)}});
     f.alerta(29, 11, 1310, 0, {{"dtnconf", antes(15)}, {"dtExclusao", antes(1)}});
-    f.db.exec("INSERT INTO NConf (cdNConf, cdTpNConf, flSituacao, dtnconf) VALUES (30, 5, 0, :d)",
-              {{"d", antes(15)}});
+    f.insereComIdentidade(
+        "NConf", {{"cdNConf", 30}, {"cdTpNConf", 5}, {"flSituacao", 0}, {"dtnconf", antes(15)}});
     f.db.exec("INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf) VALUES (901, 11, 30)");
 }
 

@@ -51,8 +51,10 @@ struct Fixture : ViagensFixture {
             "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 4), (22, 6, "
             "4), (23, 5, 4)");
         db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdDoc, flSituacao) VALUES (1, 5, 21, "
-            "0), (2, 6, 22, 0)");
+            "0), (2, 6, 22, 0)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         ListaDireitosAcesso() = QStringList{"200073001"};
     }
     ~Fixture() { delete w.data(); }

@@ -236,8 +236,9 @@ private slots:
         QCOMPARE(fechou(*w), iniciou ? 1 : 0);
         QCOMPARE(f.notas(), notas);
         if (!notas.isEmpty()) {
+            // 5 ms after the start, as a datetime keeps it (steps of 1/300 s)
             QCOMPARE(f.db.value("SELECT dtCheckPoint FROM MONITCHECKPOINT").toDateTime(),
-                     QDateTime(QDate(2024, 5, 10), QTime(9, 59, 0, 5)));
+                     QDateTime(QDate(2024, 5, 10), QTime(9, 59, 0, 7)));
             KDV_COMPARE_ROWS(test::rows::MonitCheckPoint,
                              test::readRows(f.db, test::rows::MonitCheckPoint),
                              QStringList{"900|7|~|~|agora|" + notas.first() + "|0|agora|~"});
@@ -619,9 +620,10 @@ private slots:
                "efetuar a finalização da Viagem!"
             << "Atenção!";
         QTest::newRow("pending alert")
-            << "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); INSERT INTO "
-               "NConf (cdNConf, cdTpNConf) VALUES (1, 50); INSERT INTO MonitNConf (cdMonit, "
-               "cdViag, cdNConf) VALUES (900, 5, 1)"
+            << "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); SET "
+               "IDENTITY_INSERT NConf ON; INSERT INTO NConf (cdNConf, cdTpNConf) VALUES (1, 50); "
+               "SET IDENTITY_INSERT NConf OFF; INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf) "
+               "VALUES (900, 5, 1)"
             << fimOk
             << "Existem alertas não lidos para esta monitoração. Por favor, trate-os para que seja "
                "possível efetuar a finalização da viagem."
@@ -648,9 +650,10 @@ private slots:
             << "Atenção!";
         QTest::newRow("supervisor not read, pending alert")
             << supervisor +
-                   "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); INSERT INTO "
-                   "NConf (cdNConf, cdTpNConf) VALUES (1, 50); INSERT INTO MonitNConf (cdMonit, "
-                   "cdViag, cdNConf) VALUES (900, 5, 1)"
+                   "INSERT INTO TipoNConf (cdTpNConf, cdClasseNConf) VALUES (50, 5); SET "
+                   "IDENTITY_INSERT NConf ON; INSERT INTO NConf (cdNConf, cdTpNConf) VALUES (1, "
+                   "50); SET IDENTITY_INSERT NConf OFF; INSERT INTO MonitNConf (cdMonit, cdViag, "
+                   "cdNConf) VALUES (900, 5, 1)"
             << fimOk
             << "A Monitoração (900) da AE que está sendo finalizada possui registro não "
                "Lido/Baixado no Supervisor. Por favor, verifique e trate esta situação antes de "

@@ -139,7 +139,8 @@ QStringList alvos(const ViagensFixture& f) {
 }
 
 QString flAlvos(const ViagensFixture& f) {
-    return f.db.value("SELECT ISNULL(flAlvos, 'nulo') FROM VIAGEM WHERE cdViag = 5").toString();
+    // COALESCE: ISNULL would cut the marker to the column's one character
+    return f.db.value("SELECT COALESCE(flAlvos, 'nulo') FROM VIAGEM WHERE cdViag = 5").toString();
 }
 
 QByteArray conteudo(const QString& arquivo) {

@@ -218,8 +218,10 @@ private slots:
         preparaBase(f, 246925);
         documentos(f, 4);
         f.db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, NRSEQ, flSituacao) VALUES "
-            "(1, 5, 11, 25, 2)");
+            "(1, 5, 11, 25, 2)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         auto w = abre();
         QList<int> cinco;
         for (int i = 0; i < 5; ++i)
@@ -360,8 +362,10 @@ private slots:
         documentos(f, extras);
         f.db.exec("UPDATE VIAGEM SET flAlvos = :F WHERE cdViag = 5", {{"F", flAlvos}});
         f.db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao) "
-            "VALUES (1, 5, 11, NULL, 1, 1), (2, 5, 12, NULL, 2, 3), (3, 5, NULL, 21, 3, 2)");
+            "VALUES (1, 5, 11, NULL, 1, 1), (2, 5, 12, NULL, 2, 3), (3, 5, NULL, 21, 3, 2)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         auto w = abre();
         QStringList lidas;
         for (const char* nome : {"POSTO A", "POSTO B", "LOJA UM", "LOJA DOIS"}) {
@@ -379,8 +383,10 @@ private slots:
         ViagensFixture f;
         preparaBase(f, 246925);
         f.db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao) "
-            "VALUES (1, 5, 11, NULL, 4, 1), (2, 5, NULL, 21, 6, 2)");
+            "VALUES (1, 5, 11, NULL, 4, 1), (2, 5, NULL, 21, 6, 2)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         auto w = abre();
         w->btnSelecionaAlvosClick();
         QCOMPARE(marcados(*w).size(), 4);
@@ -431,8 +437,10 @@ private slots:
         ViagensFixture f;
         preparaBase(f, 38315);
         f.db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, NRSEQ, flSituacao) VALUES "
-            "(1, 5, 11, 1, 4)");
+            "(1, 5, 11, 1, 4)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         auto w = abre();
         const int linha = vaiPara(*w, "POSTO A");
         w->grdAlvos->selectRows({linha, vaiPara(*w, "LOJA UM")});

@@ -518,7 +518,10 @@ private slots:
     void billedNCIsKept() {
         NConfFixture f;
         f.nconf(501, 170, antes(60));
-        f.db.exec("INSERT INTO fatfaturacli (cdFaturaCli, cdCli) VALUES (1, 101)");
+        f.db.exec(
+            "SET IDENTITY_INSERT fatfaturacli ON\n"
+            "INSERT INTO fatfaturacli (cdFaturaCli, cdCli) VALUES (1, 101)"
+            "\nSET IDENTITY_INSERT fatfaturacli OFF");
         f.db.exec(
             "INSERT INTO fatfaturaclidet (cdFaturaCli, cdProduto, cdNConf) VALUES (1, 5, 501)");
         const Lista w = lista(kTodos);

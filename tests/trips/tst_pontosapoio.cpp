@@ -303,8 +303,10 @@ private slots:
             "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 4), (22, 5, 1), "
             "(23, 6, 3)");
         f.db.exec(
+            "SET IDENTITY_INSERT AlvoEmbarcado ON\n"
             "INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao) "
-            "VALUES (90, 5, NULL, 21, 7, 2), (91, 5, 12, NULL, 3, 4), (92, 6, 11, NULL, 9, 1)");
+            "VALUES (90, 5, NULL, 21, 7, 2), (91, 5, 12, NULL, 3, 4), (92, 6, 11, NULL, 9, 1)"
+            "\nSET IDENTITY_INSERT AlvoEmbarcado OFF");
         QStringList lidas;
         for (const QString& l :
              f.linhas(QStringLiteral("EXEC SPPontosEDocumentosDaViagem @pCdViag = 5, @pCdRota = 1, "

@@ -122,8 +122,9 @@ class TestRotaVetorial : public QObject {
     }
 
     void nconf(int cd, int tipo, const QDateTime& quando, const QString& texto, int cdViag = 5) {
-        f().insere("NConf",
-                   {{"cdNConf", cd}, {"cdTpNConf", tipo}, {"dtnconf", quando}, {"mmNConf", texto}});
+        f().insereComIdentidade(
+            "NConf",
+            {{"cdNConf", cd}, {"cdTpNConf", tipo}, {"dtnconf", quando}, {"mmNConf", texto}});
         f().insere("MonitNConf", {{"cdMonit", 9}, {"cdViag", cdViag}, {"cdNConf", cd}});
     }
 
