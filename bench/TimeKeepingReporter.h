@@ -33,7 +33,8 @@ class TimeKeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
+            // A run that failed gives no figure, so no ratio or goal is read from it.
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 // By the full name ("x/iterations:5") and by the registered name alone.
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
@@ -45,10 +46,26 @@ public:
     // Prints "<legenda>: <measured / reference> (goal: at most <meta>)" when both ran.
     void razao(const char* legenda, const std::string& medido, const std::string& referencia,
                double meta, int casas = 2) const {
+        if (const double r = quociente(medido, referencia); r > 0)
+            metaLinha(legenda, r, meta, nullptr, casas);
+    }
+    // The same figure for information, without a goal: "<legenda>: <measured / reference>".
+    void razaoSemMeta(const char* legenda, const std::string& medido, const std::string& referencia,
+                      int casas = 2) const {
+        if (const double r = quociente(medido, referencia); r > 0) {
+            std::printf("%s: %.*f\n", legenda, casas, r);
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    // measured / reference, or 0 when either did not run
+    double quociente(const std::string& medido, const std::string& referencia) const {
         const auto a = times.find(medido);
         const auto b = times.find(referencia);
         if (a != times.end() && b != times.end() && a->second > 0 && b->second > 0)
-            metaLinha(legenda, a->second / b->second, meta, nullptr, casas);
+            return a->second / b->second;
+        return 0;
     }
 };
 

@@ -37,6 +37,8 @@ constexpr int kOrigem = 20000;
 constexpr int kDestino = 10000;
 constexpr int kProdutos = 2000;
 constexpr int kTransportadoras = 300;
+// A save takes a few tens of milliseconds: fewer saves leave the ratio to the machine's moods.
+constexpr int kGravacoes = 20;
 QTemporaryDir* folder = nullptr;
 
 // Questions answered Yes, anything else OK; texts to the console.
@@ -271,17 +273,17 @@ int main(int argc, char** argv) {
         ->Iterations(5);
     benchmark::RegisterBenchmark("save_2000_products_300_transporters", gravacao)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kGravacoes);
     benchmark::RegisterBenchmark("statements_2000_300", instrucoes)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kGravacoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("all move / grid fill", "picker_all_20000_into_10000/iterations:5",
                    "grid_fill_20000/iterations:5", kdv::bench::kMetaAcaoJanela);
-    reporter.razao("rule save / statements", "save_2000_products_300_transporters/iterations:5",
-                   "statements_2000_300/iterations:5", kdv::bench::kMetaAcaoJanela);
+    reporter.razao("rule save / statements", "save_2000_products_300_transporters",
+                   "statements_2000_300", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

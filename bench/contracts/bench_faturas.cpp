@@ -240,12 +240,14 @@ int main(int argc, char** argv) {
     folder = &dir;
     buildDatabase();
     linhasResumo = contaResumo();
+    // A read of the summary takes a few milliseconds: fewer reads leave the ratio to the
+    // machine's moods.
     benchmark::RegisterBenchmark("summary_tab", resumoPelaAba)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(40);
     benchmark::RegisterBenchmark("bare_summary", resumoPuro)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(40);
     benchmark::RegisterBenchmark("processing", processamento)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
@@ -255,8 +257,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.razao("summary tab / bare summary", "summary_tab/iterations:5",
-                   "bare_summary/iterations:5", kdv::bench::kMetaAcaoJanela);
+    reporter.razao("summary tab / bare summary", "summary_tab", "bare_summary",
+                   kdv::bench::kMetaAcaoJanela);
     reporter.razao("processing / bare processing", "processing/iterations:5",
                    "bare_processing/iterations:5", 5);
     kdv::db::Connection::removeAll();

@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kEmbarcadores = 2000;
+// A save takes a few tens of milliseconds: fewer saves leave the ratio to the machine's moods.
+constexpr int kGravacoes = 20;
 QTemporaryDir* folder = nullptr;
 
 void buildDatabase() {
@@ -43,7 +45,7 @@ void buildDatabase() {
         c.execute(QStringLiteral("INSERT INTO EMBARCADOR (cdEmbarcador) VALUES (:c)"), p);
         c.execute(QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, CDOP, "
                                  "FLINTEGRACAO, VLFREETIME, VLPROPCOMERCIAL) VALUES (101, :c, "
-                                 "'SIGLA', 1, 1, 60, 12345600)"),
+                                 "'SIGLA', 1, 1, 60, 1234.56)"),
                   p);
     }
     c.execute(
@@ -130,15 +132,15 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::RegisterBenchmark("shippers_save_2000", gravaEmbarcadores)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kGravacoes);
     benchmark::RegisterBenchmark("delete_inserts_2000_one_transaction", instrucoes)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kGravacoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.razao("shippers save / statements", "shippers_save_2000/iterations:5",
-                   "delete_inserts_2000_one_transaction/iterations:5", kdv::bench::kMetaAcaoJanela);
+    reporter.razao("shippers save / statements", "shippers_save_2000",
+                   "delete_inserts_2000_one_transaction", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -91,8 +91,9 @@ void BM_InsertsPreparados(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InsertsPreparados)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SalvaJanela)->Unit(benchmark::kMillisecond)->Iterations(10);
+// A save takes a few milliseconds: fewer saves leave the ratio to the machine's moods.
+BENCHMARK(BM_InsertsPreparados)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SalvaJanela)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
