@@ -99,15 +99,14 @@ private slots:
             QStringLiteral("INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID) VALUES "
                            "(3550308, 35, 'SÃO PAULO'), (3509502, 35, 'CAMPINAS'), "
                            "(4106902, 41, 'CURITIBA')"));
-        // Amounts in ten-thousandths, as the embedded engine keeps money.
         exec(QStringLiteral(
             "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, vlIni, vlFim, "
             "flSituacao, flCadMot, flRastr, vlIdadeMaxVeiculo) VALUES "
-            "(11, 101, '2026-03-01 00:00:00.000', 'ALFA', 10000000, 50000000, 1, 1, 1, 10), "
-            "(12, 101, '2025-01-01 00:00:00.000', 'BETA', 9990000, 50000000, 0, 1, 0, 15), "
-            "(13, 101, '2026-03-01 00:00:00.000', 'GAMA', 10000000, 50010000, 1, 0, 1, NULL), "
-            "(14, 101, '2026-03-01 00:00:00.000', 'D''ÁGUA', 20000000, 30000000, 1, 0, 0, 5), "
-            "(15, 102, '2026-03-01 00:00:00.000', 'ALFA', 10000000, 50000000, 1, 1, 1, 1)"));
+            "(11, 101, '2026-03-01 00:00:00.000', 'ALFA', 1000, 5000, 1, 1, 1, 10), "
+            "(12, 101, '2025-01-01 00:00:00.000', 'BETA', 999, 5000, 0, 1, 0, 15), "
+            "(13, 101, '2026-03-01 00:00:00.000', 'GAMA', 1000, 5001, 1, 0, 1, NULL), "
+            "(14, 101, '2026-03-01 00:00:00.000', 'D''ÁGUA', 2000, 3000, 1, 0, 0, 5), "
+            "(15, 102, '2026-03-01 00:00:00.000', 'ALFA', 1000, 5000, 1, 1, 1, 1)"));
         exec(
             QStringLiteral("INSERT INTO GerRiscoCliProd (cdGerRiscoProd, cdGerRiscoCli, cdProd) "
                            "VALUES (1, 11, 1), (2, 12, 2), (3, 15, 1)"));
@@ -256,7 +255,7 @@ private slots:
         for (const char* f : flags) {
             exec(QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
                                 "dsNomeRegra, vlIni, vlFim, flSituacao, %1) VALUES (%2, 103, "
-                                "'2026-03-01 00:00:00.000', 'R%2', 0, 10000, 1, 1)")
+                                "'2026-03-01 00:00:00.000', 'R%2', 0, 1, 1, 1)")
                      .arg(QLatin1String(f))
                      .arg(cd));
             ++cd;

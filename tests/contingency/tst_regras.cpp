@@ -1115,9 +1115,11 @@ private slots:
             "INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES (2, 'EMBARQUE "
             "EXPRESSO')"));
         exec(QStringLiteral(
+            "SET IDENTITY_INSERT CliEmbarcadorDDR ON\n"
             "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
             "dtValidadeDDR) VALUES (1, 101, 201, 202, 'DDR-A', '2026-12-31 00:00:00.000'), (2, "
-            "101, 202, 201, 'DDR-B', '2026-12-31 00:00:00.000')"));
+            "101, 202, 201, 'DDR-B', '2026-12-31 00:00:00.000')\n"
+            "SET IDENTITY_INSERT CliEmbarcadorDDR OFF"));
         const QString colunas = QStringLiteral(
             "cdOperacaoCli, flRastr, cdTipoRastreamento, flOperaEmbarque, cdOpRastr, "
             "cdGerenciadoraRisco, flTipoSeguro, cdCliEmbarcadorDDR");

@@ -151,8 +151,10 @@ private slots:
               "troca = OLD.cdSegAdicionalTroca; END"})
             QCOMPARE(db_->execNative(QLatin1String(sql)), QString());
         exec(QStringLiteral(
+            "SET IDENTITY_INSERT CliEmbarcadorDDR ON\n"
             "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
-            "dtValidadeDDR) VALUES (1, 102, 150, 141, 'DDR-1', '2026-12-31 00:00:00.000')"));
+            "dtValidadeDDR) VALUES (1, 102, 150, 141, 'DDR-1', '2026-12-31 00:00:00.000')\n"
+            "SET IDENTITY_INSERT CliEmbarcadorDDR OFF"));
     }
 
     void cleanup() { desfazAmbiente(); }

@@ -66,11 +66,15 @@ struct ComTransportadores : Fixture {
             "DSFLUXO = 'EMB-1' WHERE CDCONTRATO = 40;"
             "INSERT INTO FATCONTRATO (CDCONTRATO, CDCLI, FLSITUACAO, CDTPCONTRATO, "
             "CDCONTRATOADESAO) VALUES (51, 61, 2, 3, 40);"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPACOTE ON;"
             "INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATOPACOTE, CDITEMCONTRATO, "
             "CDPRODUTOFATURAMENTO, VLPRODUTOFATURAMENTO, CDFONTEPAGADORA, DTVIGENCIA) VALUES "
             "(8001, 401, 200, CAST('2.50' AS MONEY), 2, '2025-01-01 00:00:00.000');"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPACOTE OFF;"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPERCENTUAL ON;"
             "INSERT INTO FATITEMCONTRATOPERCENTUAL (CDITEMCONTRATOPERCENTUAL, CDITEMCONTRATO, "
             "CDPRODUTOFATURAMENTO, DTVIGENCIA) VALUES (77, 401, 200, '2025-01-01 00:00:00.000');"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPERCENTUAL OFF;"
             "DELETE FROM Contador WHERE nmCampo IN ('cdContrato', 'cdItemContrato');"
             "INSERT INTO Contador (nmCampo, vlContador) VALUES ('cdContrato', 900), "
             "('cdItemContrato', 9000)"));
@@ -224,10 +228,10 @@ private slots:
             // the inclusion stamps only who and when it was made; the change adds its own
             const bool inserido = texto == kInserido;
             QCOMPARE(f.base.rows(QStringLiteral(
-                         "SELECT CDCLIPAGADOR, CDOPINCL, DTINCL IS NULL, ISNULL(CDOPALTER, 0), "
-                         "DTALTER IS NULL, NRCGCCPFPAGADOR FROM FATCONTRATOTRANSPORTADOR WHERE "
-                         "CDCLI = 101 "
-                         "AND CDTRANSP = 61")),
+                         "SELECT CDCLIPAGADOR, CDOPINCL, CASE WHEN DTINCL IS NULL THEN 1 ELSE 0 "
+                         "END, ISNULL(CDOPALTER, 0), CASE WHEN DTALTER IS NULL THEN 1 ELSE 0 END, "
+                         "NRCGCCPFPAGADOR FROM FATCONTRATOTRANSPORTADOR WHERE CDCLI = 101 AND "
+                         "CDTRANSP = 61")),
                      (QList<QVariantList>{
                          {pagador, 7, 0, inserido ? 0 : 7, inserido ? 1 : 0, QString()}}));
         }

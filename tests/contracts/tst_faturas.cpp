@@ -121,10 +121,12 @@ void dadosProcessamento(Fixture& f) {
         "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (11, 'PORTA', 100), "
         "(12, 'DESVIO', 101);"
         "INSERT INTO VIAGEM (cdViag, cdCli, flSituacao) VALUES (900, 101, 2), (901, 60, 2);"
+        "SET IDENTITY_INSERT NConf ON;"
         "INSERT INTO NConf (cdNConf, cdTpNConf, dtnconf) VALUES "
         "(1, 11, '2025-01-05 10:00:00.000'), (2, 11, '2025-01-31 23:00:00.000'), "
         "(3, 11, '2024-12-31 23:00:00.000'), (4, 12, '2025-01-06 10:00:00.000'), "
         "(5, 11, '2025-01-07 10:00:00.000');"
+        "SET IDENTITY_INSERT NConf OFF;"
         "INSERT INTO MonitNConf (cdMonit, cdViag, cdNConf) VALUES (800, 900, 1), (800, 900, 2), "
         "(800, 900, 3), (800, 900, 4), (801, 901, 5)"));
     // managed vehicles in January: 7 monitored and 3 tracked on 70, 10 ZUP on 70, 11 on 71
@@ -292,8 +294,10 @@ private slots:
     void listGroupsTotalsAndZeroLines() {
         Fixture f;
         f.base.exec(QStringLiteral(
+            "SET IDENTITY_INSERT FATFATURACLI ON;"
             "INSERT INTO FATFATURACLI (CDFATURACLI, CDCLI, DTREFINI, DTREFFIM) VALUES (9, 101, "
             "'2025-02-01 00:00:00.000', '2025-02-28 23:59:59.000');"
+            "SET IDENTITY_INSERT FATFATURACLI OFF;"
             "INSERT INTO fatfaturaclidet (cdFaturaCli, cdProduto, CDCONTRATO, CDITEMCONTRATO, "
             "VLSEQNF, VLQTDEREAL, VLUNIT, VLTOTALITEM, FLMANUAL) VALUES "
             "(9, 200, 44, 442, 1, 1, CAST('0.01' AS MONEY), CAST('0.01' AS MONEY), 0), "

@@ -636,11 +636,13 @@ private slots:
         // one takes its period and nothing else of it
         f.base.exec(QStringLiteral("DELETE FROM FATITEMCONTRATOPERCENTUAL"));
         f.base.exec(QStringLiteral(
+            "SET IDENTITY_INSERT FATITEMCONTRATOPERCENTUAL ON;"
             "INSERT INTO FATITEMCONTRATOPERCENTUAL (CDITEMCONTRATOPERCENTUAL, CDITEMCONTRATO, "
             "CDPRODUTOFATURAMENTO, DTVIGENCIA, DTTERMINO, DTINCL, CDOPINCL, DTALTER, CDOPALTER, "
             "FLFATURADO, CDITEMCONTRATOPERCENTUALADESAO) VALUES (60, 24, 5, "
             "'2024-02-01 00:00:00.000', '2024-06-30 23:59:59.000', '2024-01-05 08:00:00.000', 41, "
-            "'2024-01-06 09:00:00.000', 42, 0, 3)"));
+            "'2024-01-06 09:00:00.000', 42, 0, 3);"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPERCENTUAL OFF"));
         auto existente = vinculacao(10, 24, 60);
         existente->marcaLinha(linhaDoItem(*existente, 20), true);
         existente->btnVincular->click();

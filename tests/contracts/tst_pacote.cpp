@@ -437,6 +437,7 @@ private slots:
                             .arg(w->CdItemContratoPacote)});
 
         f.base.exec(QStringLiteral(
+            "SET IDENTITY_INSERT FATITEMCONTRATOPACOTE ON;"
             "INSERT INTO FATITEMCONTRATOPACOTE (CDITEMCONTRATOPACOTE, CDITEMCONTRATO, "
             "CDPRODUTOFATURAMENTO, CDUNIDADEFATURAMENTO, VLPRODUTOFATURAMENTO, "
             "CDUNIDADEFATFRANQUIA, VLFRANQUIA, FLTRANSBORDOFRANQUIA, "
@@ -452,7 +453,8 @@ private slots:
             "CAST('22' AS MONEY), 1, 'antes', CAST('23' AS MONEY), 0, CAST('24' AS MONEY), 25, 26, "
             "'2024-03-01 00:00:00.000', 27, 28, 29, 30, 31, 32, 2, 100, "
             "'2024-09-30 00:00:00.000', 33, 34, 35, 36, 37, '22333444000181', 38, 0, "
-            "'2024-01-05 08:00:00.000', 41, 0, 42)"));
+            "'2024-01-05 08:00:00.000', 41, 0, 42);"
+            "SET IDENTITY_INSERT FATITEMCONTRATOPACOTE OFF"));
         auto e = servicoExistente(60, false);
         QCOMPARE(e->qryServico->state(), kdv::data::DataSetState::Edit);
         campo(*e, "CDUNIDADEFATURAMENTO").setValue(1);

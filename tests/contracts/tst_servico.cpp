@@ -1066,10 +1066,12 @@ private slots:
         test::ScriptedModalRunner modal;
         f.base.exec(QStringLiteral(
             "DELETE FROM FATITEMCONTRATOGRADE;"
+            "SET IDENTITY_INSERT FATITEMCONTRATOGRADE ON;"
             "INSERT INTO FATITEMCONTRATOGRADE (CDITEMCONTRATOGRADE, CDITEMCONTRATO, CDCONTRATO, "
             "VLDE, VLATE, VLPRODUTOFATURAMENTO, DTINCL, CDOPINCL, DTALTER, CDOPALTER, FLFATURADO) "
             "VALUES (50, 23, 10, CAST('1' AS MONEY), CAST('2' AS MONEY), CAST('3' AS MONEY), "
-            "'2024-01-05 08:00:00.000', 41, '2024-01-06 09:00:00.000', 42, 0)"));
+            "'2024-01-05 08:00:00.000', 41, '2024-01-06 09:00:00.000', 42, 0);"
+            "SET IDENTITY_INSERT FATITEMCONTRATOGRADE OFF"));
         auto w = itemExistente(23);
         w->pgcServico->setCurrentIndex(1);
         QCOMPARE(w->QryGrade->recordCount(), 1);

@@ -111,6 +111,7 @@ struct Fixture {
             "(3, 'GHI9012'), (4, 'BRA2E19'), (5, 'JKL3456');"
             "INSERT INTO MONITORACAO (cdMonit, nrPlacaVeic, flSituacao) VALUES "
             "(900, 'ABC1234', 1), (901, 'DEF5678', 2);"
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO ON;"
             "INSERT INTO FATCONTRATOVEICULO (CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, "
             "FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO, DTINCL, CDOPINCL) VALUES "
             "(1001, 1, 101, 40, 3, '2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0, "
@@ -126,7 +127,8 @@ struct Fixture {
             "(1006, 4, 101, 40, 3, '1999-12-01 00:00:00.000', '1999-12-31 00:00:00.000', 0, "
             "NULL, NULL), "
             "(1007, 5, 101, 40, 2, '2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0, "
-            "NULL, NULL)"));
+            "NULL, NULL);"
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO OFF"));
         for (const QString& d : direitos)
             base.exec(QStringLiteral("INSERT INTO APLGRUPO (CDGRUPO, CDAPL) VALUES (5, :c)"),
                       {{QStringLiteral("c"), d}});
@@ -803,10 +805,12 @@ private slots:
                                                     "2025-11-30 00:00:00.000|0|agora|7|~|~")});
 
         f.base.exec(QStringLiteral(
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO ON;"
             "INSERT INTO FATCONTRATOVEICULO (CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, "
             "FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO, DTINCL, CDOPINCL, DTALTER, CDOPALTER) VALUES "
             "(1010, 5, 101, 43, 3, '2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0, "
-            "'2025-02-20 08:00:00.000', 41, '2025-02-21 09:00:00.000', 42)"));
+            "'2025-02-20 08:00:00.000', 41, '2025-02-21 09:00:00.000', 42);"
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO OFF"));
         auto a = f.dialogoNoContrato({{"JKL3456", 5, dt(1, 3, 2025), 1010, 0}});
         a->ckAlterarVigencia->setChecked(true);
         a->dtVigencia->setDate(QDate(2025, 3, 15));
@@ -888,9 +892,11 @@ private slots:
     void alterStartKeepsInvoicedRows() {
         ComItens f;
         f.base.exec(QStringLiteral(
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO ON;"
             "INSERT INTO FATCONTRATOVEICULO (CDCONTRATOVEIC, CDVEIC, CDCLI, CDCONTRATO, "
             "FLTIPOSERVICO, DTINI, DTFIM, FLFATURADO) VALUES (1008, 5, 101, 40, 3, "
-            "'2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0)"));
+            "'2025-03-01 00:00:00.000', '2025-12-31 00:00:00.000', 0);"
+            "SET IDENTITY_INSERT FATCONTRATOVEICULO OFF"));
         auto d = f.dialogoNoContrato({{"ABC1234", 1, dt(1, 3, 2025), 1001, 0},
                                       {"DEF5678", 2, dt(10, 3, 2025), 1002, 1},
                                       {"JKL3456", 5, dt(1, 3, 2025), 1008, 0}});
