@@ -72,9 +72,12 @@ const QList<CatalogColumn>* SqliteCatalog::table(const QString& schema, const QS
                 columns = std::move(list);
         }
         sqlite3_finalize(stmt);
+        // a table not found is looked up again next time: another connection may create it
+        if (!columns)
+            return nullptr;
         it = tables_.insert(key, columns);
     }
-    return it.value() ? &*it.value() : nullptr;
+    return &*it.value();
 }
 
 namespace {
@@ -87,6 +90,7 @@ struct Typed {
     SqlType type;
     Form form = Computed;
     QVariant value;          // a literal's value, stored form of its type
+    QString written;         // a decimal literal as written, for the exact amount it makes
     int param = -1;          // a bare parameter's index among the plan's
     QString collation;       // a text column's
     bool predicate = false;  // a condition, not a value
@@ -442,6 +446,12 @@ private:
                     refuseOverflow(to, x.value);
                 }
             }
+            if (to.isMoney() && !x.written.isEmpty()) {
+                qint64 raw = 0;
+                if (!parseMoneyText(x.written, &raw))
+                    refuseOverflow(to);
+                return literalSql(raw);
+            }
             const QVariant v = convertStored(x.value, x.type, to, style, literal);
             return literalSql(v);
         }
@@ -738,6 +748,7 @@ private:
                 precision = std::max(precision, scale);
                 t.type = SqlType::decimal(std::max(1, precision), scale);
                 t.value = e.text.toDouble();
+                t.written = e.text;
                 break;
             }
             case Expr::Approximate:

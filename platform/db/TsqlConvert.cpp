@@ -348,10 +348,11 @@ QVariant toMoney(const QVariant& value, const SqlType& from, const SqlType& to) 
             dateFailed();
         return qint64(std::llround(daysOf(dt) * kScale));
     }
-    const double d = value.toDouble() * double(kScale);
-    if (!(std::fabs(d) < 9.2e18))
+    // the range of money is checked on the amount itself, at the precision of long double
+    const long double d = static_cast<long double>(value.toDouble()) * kScale;
+    if (!(d < 9223372036854775807.5L && d > -9223372036854775808.5L))
         overflow(from.isApproximate() ? QStringLiteral("float") : QStringLiteral("expression"), to);
-    return qint64(std::llround(d));
+    return qint64(std::llroundl(d));
 }
 
 QVariant toReal(const QVariant& value, const SqlType& from, const SqlType& to) {
@@ -491,15 +492,15 @@ bool parseMoneyText(const QString& raw, qint64* out) {
         return !signed1;
     }
     // digits with commas anywhere before the point, then decimals
-    qint64 whole = 0;
+    __int128 whole = 0;
     int i = 0;
     bool digits = false;
     for (; i < t.size() && (t[i].isDigit() || t[i] == QLatin1Char(',')); ++i) {
         if (t[i] == QLatin1Char(','))
             continue;
-        if (whole > (std::numeric_limits<qint64>::max() / kScale - 9) / 10)
-            return false;
         whole = whole * 10 + (t[i].unicode() - u'0');
+        if (whole > std::numeric_limits<qint64>::max() / kScale + 1)
+            return false;
         digits = true;
     }
     qint64 fraction = 0;
@@ -523,8 +524,10 @@ bool parseMoneyText(const QString& raw, qint64* out) {
     }
     if (i != t.size() || !digits)
         return false;
-    const qint64 v = whole * kScale + fraction;
-    *out = negative ? -v : v;
+    const __int128 v = negative ? -(whole * kScale + fraction) : whole * kScale + fraction;
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        return false;
+    *out = qint64(v);
     return true;
 }
 

@@ -199,6 +199,14 @@ private slots:
             "INSERT INTO REGRA VALUES ('SEM LISTA', 1, 2, 3, 0, 1.5, NULL, 'x')\n"
             "SELECT vlFim, qt FROM REGRA WHERE nome = 'SEM LISTA'",
             "2,3");
+        // money reaches its limits exactly, from texts, whole numbers and decimals
+        row("money's largest and smallest from texts",
+            "SELECT CAST('922337203685477.5807' AS MONEY), CAST('-922337203685477.5808' AS MONEY)",
+            "922337203685477.5807,-922337203685477.5808");
+        row("a whole number of 15 digits as money", "SELECT CAST(922337203685477 AS MONEY)",
+            "922337203685477.0000");
+        row("a decimal of 19 digits as money keeps its last place",
+            "SELECT CAST(900000000000000.0001 AS MONEY)", "900000000000000.0001");
         row("more values than columns", "INSERT INTO REGRA (nome) VALUES ('X', 1)",
             "!110 There are fewer columns in the INSERT statement than values specified in the "
             "VALUES clause. The number of values in the VALUES clause must match the number of "
