@@ -410,8 +410,6 @@ void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params
         sqlite3_finalize(again);
     };
     sqlite3_reset(stmt);  // makes the error of the step the connection's error
-    if (qEnvironmentVariableIsSet("KDV_DEBUG_COMPILE"))
-        qWarning("DEBUGSTEP %s\n  SQL: %s", sqlite3_errmsg(db.handle()), plan.sql.constData());
     throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
                    [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
 }
@@ -687,14 +685,6 @@ void EmbeddedEngine::runStatement(const StatementPlan& plan, const Params& param
                                          "table '%1' when IDENTITY_INSERT is set to OFF.")
                               .arg(plan.table),
                           544, QStringLiteral("23000"));
-    if (qEnvironmentVariableIsSet("KDV_DEBUG_SQL")) {
-        QStringList ps;
-        for (const ParamRef& r : plan.params)
-            ps << (r.name.isEmpty() ? QString::number(r.position) : r.name) + QLatin1Char('=') +
-                      paramValue(r, params).toString() + QLatin1Char('/') + r.target.name();
-        qWarning("DEBUGSQL %s  [%s]", plan.sql.constData(),
-                 qPrintable(ps.join(QStringLiteral(", "))));
-    }
     StatementLease lease{db, db.acquire(plan.sql)};
     if (!plan.resultKinds.isEmpty() && !lease.statement->planned)
         typeColumns(*lease.statement, plan.resultKinds);

@@ -208,11 +208,8 @@ CachedStatement* SqliteDatabase::acquireOther(const QByteArray& sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK) {
-        if (qEnvironmentVariableIsSet("KDV_DEBUG_COMPILE"))
-            qWarning("DEBUGPREPARE %s\n  SQL: %s", sqlite3_errmsg(db_), sql.constData());
+    if (rc != SQLITE_OK)
         throwPrepareError(*this, rc);
-    }
     // one statement per plan: text left over would silently not run
     const QByteArray rest = QByteArray(tail, sql.constData() + sql.size() - tail).trimmed();
     if (!rest.isEmpty() && rest != ";") {

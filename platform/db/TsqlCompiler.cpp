@@ -2349,14 +2349,7 @@ private:
 
 StatementPlan compileDataStatement(const BatchPlan& batch, const StatementPlan& deferred,
                                    Catalog& catalog) {
-    try {
-        return Compiler(batch, deferred, catalog).run();
-    } catch (const EngineError& e) {
-        if (qEnvironmentVariableIsSet("KDV_DEBUG_COMPILE"))
-            qWarning("DEBUGCOMPILE %s\n  IN: %s", qPrintable(e.message()),
-                     qPrintable(batch.source));
-        throw;
-    }
+    return Compiler(batch, deferred, catalog).run();
 }
 
 }  // namespace kdv::db

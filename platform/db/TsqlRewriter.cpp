@@ -1,10 +1,8 @@
 #include "platform/db/TsqlRewriter.h"
 
-#include <unistd.h>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <cstdio>
 #include <mutex>
 
 #include "platform/db/ColumnStorage.h"
@@ -1313,25 +1311,6 @@ BatchPlan rewriteTsql(const QString& sql) {
 std::shared_ptr<const BatchPlan> planTsql(const QString& sql) {
     static std::mutex mutex;
     static QHash<QString, std::shared_ptr<const BatchPlan>> cache;
-    {
-        static const QByteArray dir = qgetenv("KDV_SQL_CORPUS_DIR");
-        if (!dir.isEmpty()) {
-            static std::mutex m;
-            static QSet<QString> seen;
-            std::lock_guard l(m);
-            if (!seen.contains(sql)) {
-                seen.insert(sql);
-                FILE* f = fopen(
-                    (dir + "/" + QByteArray::number(qint64(getpid())) + ".sql").constData(), "a");
-                if (f) {
-                    QByteArray b = sql.toUtf8();
-                    fwrite(b.constData(), 1, b.size(), f);
-                    fputs("\n\x1e\n", f);
-                    fclose(f);
-                }
-            }
-        }
-    }
     {
         std::lock_guard lock(mutex);
         auto it = cache.constFind(sql);
