@@ -476,6 +476,14 @@ void TfrmModPrincPas::FormActivate() {
     Ativado = true;
 }
 
+bool TfrmModPrincPas::event(QEvent* event) {
+    // The frame's status bar keeps its two panels: the hints of the windows inside it are theirs
+    // to show, and a hint shown here would hide the version until the next one came.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void TfrmModPrincPas::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())

@@ -169,7 +169,7 @@ void TfrmCadContingencia::Inicializa() {
         leClientes();
     }
     kdv::SelectSQL(*qryTipoRastreamento,
-                   QStringLiteral("SELECT cdTipoRastreamento AS CDCODIGO, dsTpRastreamento AS "
+                   QStringLiteral("SELECT cdTpRastreamento AS CDCODIGO, dsTpRastreamento AS "
                                   "DSDESC, flComunicaRegra, dsEmailComunicaRegra FROM "
                                   "TipoRastreamento (NOLOCK) WHERE flativo = 1 ORDER BY "
                                   "dsTpRastreamento"));

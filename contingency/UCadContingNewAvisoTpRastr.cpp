@@ -50,7 +50,7 @@ bool TfrmCadContingNewAvisoTpRastr::PreparaAviso(const QString& codigosProdutos)
     const bool lido = kdv::SelectSQL(
         *qryProdutos,
         QStringLiteral("SELECT P.dsprod, T.dsTpRastreamento FROM Produtos P (NOLOCK) INNER JOIN "
-                       "TipoRastreamento T (NOLOCK) ON T.cdTipoRastreamento = P.cdTpRastreamento "
+                       "TipoRastreamento T (NOLOCK) ON T.cdTpRastreamento = P.cdTpRastreamento "
                        "WHERE P.cdProd IN (SELECT * FROM dbo.f_SplitChar(:CODIGOS, ',')) ORDER BY "
                        "P.dsprod"),
         kdv::db::Params{{QStringLiteral("CODIGOS"), codigosProdutos}});

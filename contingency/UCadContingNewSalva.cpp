@@ -311,7 +311,7 @@ bool TfrmCadContingencia::PostRegistro() {
         return kdv::SelectSQL(
                    *consulta,
                    QStringLiteral("SELECT dsEmailComunicaRegra FROM TipoRastreamento (NOLOCK) "
-                                  "WHERE cdTipoRastreamento = :CD AND flComunicaRegra = 1") +
+                                  "WHERE cdTpRastreamento = :CD AND flComunicaRegra = 1") +
                        (soAtivo ? QStringLiteral(" AND flativo = 1") : QString()),
                    Params{{QStringLiteral("CD"), tipo}}) &&
                !consulta->isEmpty();

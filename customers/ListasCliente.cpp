@@ -93,9 +93,9 @@ DescricaoSubCadastro alertas() {
                   .alteracaoSoEmEdicao = true,
                   .horaServidor = true};
     d.escolhas = {{QStringLiteral("TipoAlerta"),
-                   QStringLiteral("SELECT dsChave AS dschave, cdCodigo AS cdcodigo, dsDesc AS "
-                                  "dsdesc FROM combofixa (NOLOCK) WHERE dsChave = 'TIPOALERTA' "
-                                  "ORDER BY cdCodigo"),
+                   QStringLiteral("SELECT dsChave AS dschave, dsCodigo AS dscodigo, dsDesc AS "
+                                  "dsdesc, cdCodigo AS cdcodigo FROM combofixa (NOLOCK) WHERE "
+                                  "dsChave = 'TIPOALERTA' ORDER BY cdCodigo"),
                    QStringLiteral("cdcodigo"), QStringLiteral("dsdesc")}};
     ColunaSubCadastro tipo = coluna("cdTipoAlerta", "Alerta");
     tipo.escolha = QStringLiteral("TipoAlerta");

@@ -25,6 +25,8 @@ using data::DataSetState;
 using ui::MsgButton;
 using ui::MsgIcon;
 
+const QString kSqlLista = QStringLiteral("Exec SpNomenclaturaLista :CDCLI, :FLTIPO");
+
 bool pergunta(const char* titulo, const char* texto) {
     return ui::showMessage(MsgIcon::Question, QString::fromUtf8(titulo), QString::fromUtf8(texto),
                            MsgButton::Yes | MsgButton::No, MsgButton::No) == MsgButton::Yes;
@@ -79,7 +81,8 @@ public:
             {{QStringLiteral("dsNomenclatura"), QStringLiteral("Nomenclatura padrão")},
              {.fieldName = QStringLiteral("dsNomenclaturaCli"),
               .title = QStringLiteral("Nomenclatura cliente"),
-              .editable = [](const data::RecordView&) { return true; }}});
+              .editable = [](const data::RecordView&) { return true; },
+              .cellEdit = {.maxLength = 50}}});
         grade_->setEditable(true);
         grade_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         l->addWidget(grade_, 2);
@@ -126,8 +129,7 @@ public:
         cbTela_->blockSignals(true);
         cbTela_->clear();
         if (cdCli > 0) {
-            kdv::SelectSQL(*telas_, QStringLiteral("Exec SpNomenclaturaLista :CDCLI, :FLTIPO"),
-                           parametros());
+            kdv::SelectSQL(*telas_, kSqlLista, parametros());
             QStringList lista;
             if (telas_->isActive())
                 for (telas_->first(); !telas_->eof(); telas_->next()) {
@@ -177,14 +179,12 @@ private:
         termos_->setFiltered(true);
     }
 
-    bool carregaTermos() {
+    void carregaTermos() {
         if (cdCli_ <= 0)
-            return false;
+            return;
         termos_->close();
-        const bool ok = kdv::SelectSQL(
-            *termos_, QStringLiteral("Exec SpNomenclaturaLista :CDCLI, :FLTIPO"), parametros());
+        kdv::SelectSQL(*termos_, kSqlLista, parametros());
         filtra();
-        return ok;
     }
 
     void CarregaHistoricoNomenclatura() {
@@ -246,11 +246,23 @@ private:
         pbExclui_->setEnabled(false);
     }
 
+    // The list read again; a failure names itself with the database's text.
     void cancela() {
         descarta();
-        if (!carregaTermos() && cdCli_ > 0 && !termos_->isActive())
-            ui::showMessage(MsgIcon::Error, QStringLiteral("Erro!"),
-                            QStringLiteral("Falha durante o carregamento das nomenclaturas!"));
+        if (cdCli_ > 0) {
+            termos_->close();
+            try {
+                termos_->setSql(kSqlLista);
+                termos_->setParams(parametros());
+                termos_->open();
+            } catch (const std::exception& e) {
+                ui::showMessage(
+                    MsgIcon::Error, QStringLiteral("Erro!"),
+                    QStringLiteral("Falha durante o carregamento das nomenclaturas!\r\n") +
+                        QString::fromUtf8(e.what()));
+            }
+            filtra();
+        }
         desabilita();
     }
 

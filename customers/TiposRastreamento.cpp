@@ -74,10 +74,10 @@ private:
         data::DataSet q(data::ConnectionFamily::Bde, QStringLiteral("db"));
         if (cdCli > 0)
             SelectSQL(q,
-                      QStringLiteral("SELECT DISTINCT t.cdTipoRastreamento AS cdTpRastreamento, "
+                      QStringLiteral("SELECT DISTINCT t.cdTpRastreamento, "
                                      "t.dsTpRastreamento FROM "
                                      "GerRiscoCli g (NOLOCK) JOIN TipoRastreamento t (NOLOCK) ON "
-                                     "t.cdTipoRastreamento = g.cdTipoRastreamento WHERE g.CdCli = "
+                                     "t.cdTpRastreamento = g.cdTipoRastreamento WHERE g.CdCli = "
                                      ":CDCLI AND t.flAtivo = 1 ORDER BY t.dsTpRastreamento"),
                       db::Params{{QStringLiteral("CDCLI"), cdCli}});
         if (!q.isActive() || q.isEmpty()) {

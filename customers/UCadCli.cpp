@@ -827,10 +827,7 @@ bool TfrmCadCliente::FormCloseQuery() {
         }
     }
     if (QueryPri->state() == DataSetState::Insert && alertaSemAEIndefinido(codigoAtual())) {
-        for (int i = 0; i < PCCliente->count(); ++i)
-            if (PCCliente->tabText(i) == QString::fromUtf8(kdv::customers::kAbaAlertas))
-                PCCliente->setCurrentIndex(i);
-        Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
+        pedeAlertaSemAE();
         return false;
     }
     return true;

@@ -237,6 +237,8 @@ private:
     bool haAlteracao() const;
     // The customer has alert recipients but no answer to "alerts only without AE".
     bool alertaSemAEIndefinido(int codigo) const;
+    // Its message, with the unanswered box shown and focused.
+    void pedeAlertaSemAE();
     void antesPostCliente(kdv::data::DataSet& ds);
     void gravaCliente(kdv::db::Connection& banco, int codigo, const QVariant& cdSegNovo);
     void propagaHorario(kdv::db::Connection& banco, int codigo);

@@ -6,6 +6,8 @@ using kdv::customers::colunaSub;
 
 namespace {
 
+constexpr int kLarguraLista = 400;  // pixels of the open NC-type drop-down
+
 kdv::customers::DescricaoSubCliente descricaoTela() {
     kdv::customers::DescricaoSubCliente d = kdv::customers::descricaoRegraAlerta();
     d.objeto = QStringLiteral("frmCadCliNConfAnulaAlerta");
@@ -40,7 +42,8 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
          QStringLiteral("dsTipoNConf"),
          {{QStringLiteral("cdClasseNConf"), QStringLiteral("Classe NC"), 9},
           {QStringLiteral("dsTipoNConf"), QStringLiteral("Tipo Não Conformidade"), 40}},
-         1}};
+         1,
+         kLarguraLista}};
     auto alerta =
         colunaSub(QStringLiteral("cdCliGeraNConfAlerta"), QStringLiteral("Alerta do Cliente"));
     alerta.escolha = QStringLiteral("Alertas");

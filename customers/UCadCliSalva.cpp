@@ -108,6 +108,17 @@ QVariant agoraNoServidor(kdv::db::Connection& banco) {
 
 // --- "Salvar"
 
+// The box left unanswered is shown: tab "Alertas" in front, then the box takes the focus.
+void TfrmCadCliente::pedeAlertaSemAE() {
+    QWidget* caixa = controle(QStringLiteral("flEmailAlertaSomenteSemAE"));
+    for (int i = 0; i < PCCliente->count(); ++i)
+        if (PCCliente->tabText(i) == QString::fromUtf8(kdv::customers::kAbaAlertas))
+            PCCliente->setCurrentIndex(i);
+    kdv::controls::ShowPagesOf(caixa);
+    Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
+    kdv::controls::FocaControle(caixa);
+}
+
 bool TfrmCadCliente::alertaSemAEIndefinido(int codigo) const {
     if (codigo <= 0 || !QueryCli->isActive() ||
         (QueryCli->isEmpty() && QueryCli->state() != DataSetState::Insert) ||
@@ -140,7 +151,7 @@ TfrmCadCliente::ResultadoSalvaCliente TfrmCadCliente::salvaCliente(bool confirma
         if (!a->salvar(PassoSalvar::EmailsAlerta, *this))
             return R::Parou;
     if (alertaSemAEIndefinido(codigoAtual())) {
-        Mensagem(QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"), 1);
+        pedeAlertaSemAE();
         return R::Parou;
     }
     if (QueryCli->isActive() && !QueryCli->isEmpty() &&

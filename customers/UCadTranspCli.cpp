@@ -180,6 +180,7 @@ TfrmCadTranspCli::TfrmCadTranspCli(QWidget* owner) : TfrmCadBaseIP1(owner) {
         m = new kdv::controls::DBMemo(Panel1);
         m->setObjectName(QLatin1String(nome));
         m->setDataSource(QueryPri, QLatin1String(l.campo));
+        m->setMaxLength(kLimiteEmails);
         vertical->addWidget(new QLabel(QString::fromUtf8(l.rotulo), Panel1));
         vertical->addWidget(m, 1);
     };

@@ -40,10 +40,14 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
         "DELETE FROM VEICULOCLIENTE WHERE CdCli = :OLD_CdCli AND cdVeic = :OLD_cdVeic");
     d.lista.escolhas = {
         {kCooper,
-         QStringLiteral("SELECT C.CdCooperado, CONCAT(P.dsnome, ' - ', P.nrcgccpf) AS dsCooperado "
-                        "FROM cooperado C (NOLOCK) JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = "
-                        "C.CdCooperado WHERE C.CdCli = :CDCLI ORDER BY P.dsnome"),
-         QStringLiteral("CdCooperado"), QStringLiteral("dsCooperado")},
+         QStringLiteral("SELECT C.CdCooperado, P.dsnome AS dsCooperado, P.nrcgccpf FROM cooperado "
+                        "C (NOLOCK) JOIN CADASTROPFJ P (NOLOCK) ON P.CDPFJ = C.CdCooperado WHERE "
+                        "C.CdCli = :CDCLI ORDER BY P.dsnome"),
+         QStringLiteral("CdCooperado"),
+         QStringLiteral("dsCooperado"),
+         {{QStringLiteral("dsCooperado"), QStringLiteral("Nome"), 40},
+          {QStringLiteral("nrcgccpf"), QStringLiteral("CPF/CNPJ"), 16}},
+         0},
         kdv::customers::listaFixa(QStringLiteral("TipoOper"),
                                   {{1, QStringLiteral("TRANSFERÊNCIA")},
                                    {2, QStringLiteral("COLETA")},

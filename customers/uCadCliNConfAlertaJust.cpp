@@ -10,6 +10,7 @@ namespace {
 
 const QString kAlertas = QStringLiteral("Alertas");
 const QString kAlerta = QStringLiteral("cdCliGeraNConfAlerta");
+constexpr int kLarguraLista = 400;  // pixels of the open justification drop-down
 
 kdv::customers::DescricaoSubCliente descricaoTela() {
     kdv::customers::DescricaoSubCliente d = kdv::customers::descricaoRegraAlerta();
@@ -40,7 +41,11 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
         {QStringLiteral("Justificativa"),
          QStringLiteral("SELECT cdJustificaNConfAlerta, dsJustificaNConfAlerta FROM "
                         "JustificaNConfAlerta (NOLOCK) ORDER BY dsJustificaNConfAlerta"),
-         QStringLiteral("cdJustificaNConfAlerta"), QStringLiteral("dsJustificaNConfAlerta")}};
+         QStringLiteral("cdJustificaNConfAlerta"),
+         QStringLiteral("dsJustificaNConfAlerta"),
+         {},
+         0,
+         kLarguraLista}};
     auto alerta = colunaSub(kAlerta, QStringLiteral("Alerta do Cliente"));
     alerta.escolha = kAlertas;
     auto just =

@@ -37,8 +37,8 @@ kdv::customers::DescricaoSubCliente descricaoTela() {
          QStringLiteral("cdtpnconf"), QStringLiteral("dsTexto")}};
     auto tipo = colunaSub(QStringLiteral("cdTpNConf"), QStringLiteral("Tipo de Não Conformidade"));
     tipo.escolha = QStringLiteral("TipoNConf");
-    d.lista.colunas = {tipo,
-                       colunaSub(QStringLiteral("dsEmailNconf"), QStringLiteral("Email destino"))};
+    d.lista.colunas = {tipo, colunaSub(QStringLiteral("dsEmailNconf"),
+                                       QStringLiteral("Email destino"), {.maxLength = 1000})};
     d.carimbos = {.inclusao = "dtIncl", .alteracao = "dtAlter", .operador = "CdOp"};
     d.novaLinhaAoAbrir = false;
     d.rodaNaGrade = true;

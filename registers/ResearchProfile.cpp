@@ -18,14 +18,14 @@ const CaixaPasso kErroCodigo{
     MsgIcon::Error, QStringLiteral("Erro!"),
     QStringLiteral("Erro na criação do código da pesquisa. Avise setor de Suporte.")};
 
-// A vehicle's link counts the group's research when another customer linked to the same vehicle
-// shares a research group with the link's customer; the vehicle's own situation and date then
-// stand for the research.
+// A vehicle's link counts the group's research when the vehicle is linked to a customer that
+// shares a research group with the link's customer, the link's own customer included; the
+// vehicle's own situation and date then stand for the research.
 const QString kGrupoVeiculo = QStringLiteral(
     "EXISTS (SELECT 1 FROM VeicCli O (NOLOCK) "
     "INNER JOIN GRUPOPESQUISACLI G1 (NOLOCK) ON G1.CDCLI = O.cdCli "
     "INNER JOIN GRUPOPESQUISACLI G2 (NOLOCK) ON G2.CDGRUPOPESQUISA = G1.CDGRUPOPESQUISA "
-    "WHERE O.cdVeic = VC.cdVeic AND O.cdCli <> VC.cdCli AND G2.CDCLI = VC.cdCli)");
+    "WHERE O.cdVeic = VC.cdVeic AND G2.CDCLI = VC.cdCli)");
 
 // A person's links approved (2) for a customer of the link's customer's research groups, the
 // link's own included; the latest of their research dates stands for the research.

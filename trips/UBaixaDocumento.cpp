@@ -98,7 +98,7 @@ const QString& sqlDocumentos() {
     static const QString sql =
         QStringLiteral(
             "SELECT d.cdDoc, d.nrDoc, d.flTpDoc, dv.flSituacao, d.dtSaidaCli, d.dtChegadaCli, "
-            "d.dtIniCarreg, d.dtFimCarreg, d.dtPrevChegada, d.dtPrevSaida, d.dtRealizada, "
+            "d.dtIniCarreg, d.dtFimCarreg, d.dtPrevista, d.dtPrevistaSaida, d.dtRealizada, "
             "d.vlLat, d.vlLong, COALESCE(d.dsNome, p.dsNome) AS dsNome, p.nrCGCCPF, "
             "%1, %2, %3, %4, %5, %6, %7, dbo.RETORNACIDADEUF(%8) AS dsCidade, "
             "CASE d.flTpDoc WHEN 1 THEN 'NOTA FISCAL' WHEN 2 THEN 'CONHECIMENTO DE FRETE' ELSE "
@@ -116,7 +116,7 @@ const QString& sqlDocumentos() {
             "(d.cdpfj IS NULL AND d.dsNome = :NOME)) ORDER BY d.cdDoc, d.flTpDoc")
             .arg(doEndereco("dsRua", "DSRUA", "dsRua", "dsRua"),
                  doEndereco("nrRua", "NRRUA", "nrRua", "nrRua"),
-                 doEndereco("dsCompl", "DSCOMPLRUA", "dsComplRua", "dsCompl"),
+                 doEndereco("dsComplRua", "DSCOMPLRUA", "dsComplRua", "dsComplRua"),
                  doEndereco("dsBairro", "DSBAIRRO", "dsBairro", "dsBairro"),
                  doEndereco("nrCEP", "NRCEP", "nrCEP", "nrCEP"),
                  doEndereco("nrFone1", "NRFONE1", "nrFone1", "nrFone1"),
@@ -274,13 +274,13 @@ QWidget* TfrmBaixaDocumento::criaPaginaDetalhes() {
     };
     static const Campo campos[] = {{"Nº Documento", "nrDoc"},
                                    {"Tipo Documento", "dsTpDoc"},
-                                   {"Data Prev Chegada", "dtPrevChegada"},
-                                   {"Data Prev Saída", "dtPrevSaida"},
+                                   {"Data Prev Chegada", "dtPrevista"},
+                                   {"Data Prev Saída", "dtPrevistaSaida"},
                                    {"Data Realizada", "dtRealizada"},
                                    {"Nome", "dsNome"},
                                    {"Logradouro", "dsRua"},
                                    {"Número", "nrRua"},
-                                   {"Complemento", "dsCompl"},
+                                   {"Complemento", "dsComplRua"},
                                    {"Bairro", "dsBairro"},
                                    {"CEP", "nrCEP"},
                                    {"Cidade", "dsCidade"},
@@ -362,9 +362,9 @@ void TfrmBaixaDocumento::carregaDestinatarios() {
         kdv::SelectSQL(
             *qryDest,
             QStringLiteral(
-                "SELECT ROW_NUMBER() OVER (ORDER BY MIN(dv.nrSeq), UPPER(COALESCE(d.dsNome, "
+                "SELECT ROW_NUMBER() OVER (ORDER BY MIN(d.nrSeq), UPPER(COALESCE(d.dsNome, "
                 "p.dsNome))) AS nrDest, UPPER(COALESCE(d.dsNome, p.dsNome)) AS dsNome, d.dsNome "
-                "AS dsNomeDoc, d.cdpfj AS cdPfj, p.nrCGCCPF, d.VLSEQDEST, MIN(dv.nrSeq) AS nrSeq, "
+                "AS dsNomeDoc, d.cdpfj AS cdPfj, p.nrCGCCPF, d.VLSEQDEST, MIN(d.nrSeq) AS nrSeq, "
                 "MAX(d.vlLat) AS vlLat, MAX(d.vlLong) AS vlLong, "
                 "dbo.RETORNACIDADEUF(MAX(COALESCE(d.cdCid, p.CdCid))) AS dsCidade "
                 "FROM DocsViagem dv (NOLOCK) INNER JOIN DocsCliente d (NOLOCK) ON d.cdDoc = "

@@ -608,7 +608,7 @@ void TfrmViagConsulta::preencheDetalhes() {
     poe("strCalcSitViag", kdv::DescSituacaoViagem(valor("flSituacao").toInt()));
     const QString regra = QStringLiteral(
         "SELECT g.dsNomeRegra, t.dsTpRastreamento FROM GerRiscoCli g LEFT OUTER JOIN "
-        "TipoRastreamento t ON t.cdTipoRastreamento = g.cdTipoRastreamento WHERE "
+        "TipoRastreamento t ON t.cdTpRastreamento = g.cdTipoRastreamento WHERE "
         "g.cdGerRiscoCli = :CHAVE");
     for (const auto& [coluna, nome, tipo] :
          {std::tuple{"cdGerRiscoCli", "strCalcNomeGrCli", "dsTipoRastreamentoViag"},

@@ -312,15 +312,15 @@ QWidget* TfrmViagConsulta::montaDetalhesDoc() {
     static const Campo campos[] = {{"Nº Seq:", "nrSeq"},
                                    {"Nº Documento", "nrDoc"},
                                    {"Tipo Documento", "dsTpDocumento"},
-                                   {"Data Prev Chegada", "dtPrevChegada"},
-                                   {"Data Prev Saída", "dtPrevSaida"},
+                                   {"Data Prev Chegada", "dtPrevista"},
+                                   {"Data Prev Saída", "dtPrevistaSaida"},
                                    {"Data Realizada", "dtRealizada"},
                                    {"País de Origem", "dsPaisOrigem"},
                                    {"Nº CNPJ/CPF", "nrCGCCPF"},
                                    {"Nome", "dsNome"},
                                    {"Logradouro", "dsRua"},
                                    {"Número", "nrRua"},
-                                   {"Complemento", "dsCompl"},
+                                   {"Complemento", "dsComplRua"},
                                    {"Bairro", "dsBairro"},
                                    {"CEP", "nrCEP"},
                                    {"Cidade", "nmCidade"},
@@ -765,12 +765,12 @@ void TfrmViagConsulta::leDocumentos() {
             .arg(QLatin1String(registro), QLatin1String(doc));
     };
     QStringList colunas = {
-        QStringLiteral("dv.nrSeq, d.cdDoc, d.nrDoc, tp.dsDesc AS dsTpDocumento, "
-                       "d.dtPrevChegada, d.dtPrevSaida, d.dtRealizada, po.dsNomePais AS "
+        QStringLiteral("d.nrSeq, d.cdDoc, d.nrDoc, tp.dsDesc AS dsTpDocumento, "
+                       "d.dtPrevista, d.dtPrevistaSaida, d.dtRealizada, po.dsNomePais AS "
                        "dsPaisOrigem, p.nrCGCCPF, ISNULL(p.dsNome, d.dsNome) AS dsNome"),
         doDestinatario("dsRua", "dsRua"),
         doDestinatario("nrRua", "nrRua"),
-        doDestinatario("dsComplRua", "dsCompl"),
+        doDestinatario("dsComplRua", "dsComplRua"),
         doDestinatario("dsBairro", "dsBairro"),
         doDestinatario("nrCEP", "nrCEP"),
         doDestinatario("nrFone1", "nrFone1"),
@@ -802,7 +802,7 @@ void TfrmViagConsulta::leDocumentos() {
         sql += QStringLiteral(" AND d.nrDoc = :NRDOC");
         p.set(QStringLiteral("NRDOC"), FiltroDoc);
     }
-    sql += QStringLiteral(" ORDER BY dv.nrSeq, d.nrDoc");
+    sql += QStringLiteral(" ORDER BY d.nrSeq, d.nrDoc");
     kdv::SelectSQL(*qryDocs, sql, p);
     lbTotDocs->setText(QStringLiteral("/%1").arg(qryDocs->isActive() ? qryDocs->recordCount() : 0));
     nvDocs->setEnabled(todos);

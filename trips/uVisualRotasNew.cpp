@@ -86,8 +86,10 @@ const QList<TFrmVisualRotasNew::BotaoBarra>& TFrmVisualRotasNew::BotoesBarra() {
 TFrmVisualRotasNew::TFrmVisualRotasNew(QWidget* owner) : Form(owner) {
     setObjectName(QStringLiteral("FrmVisualRotasNew"));
     setWindowTitle(QStringLiteral("Mapa Web"));
+    // maximised; centred on the screen when restored, never smaller than its toolbar needs
     setMinimumSize(1170, 597);
     setPosition(Position::ScreenCenter);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("ToolBar1"));

@@ -92,7 +92,8 @@ void TfrmCadContratoNewCancelar::btnOkClick() {
                        .value(std::max(0, rs.columnIndex(QStringLiteral("CDERRO"))))
                        .toInt();
         }
-        const bool cancelado = erro < 1 || erro > 4;
+        // 1, 2 and 3 are the refusals; any other answer is a cancelled contract
+        const bool cancelado = erro < 1 || erro > 3;
         if (cancelado && solicitacao && AoCancelarPorSolicitacao)
             AoCancelarPorSolicitacao(conexao);
         conexao.commit();
@@ -118,9 +119,6 @@ void TfrmCadContratoNewCancelar::btnOkClick() {
             MsgAviso(QStringLiteral("Existem monitorações ativas, não é possível cancelar o "
                                     "contrato! Verifique com o gerente de contas."),
                      kAtencao);
-            break;
-        case 4:  // another workstation cancelled or closed it meanwhile
-            MsgAviso(kNaoAtivoSuspenso, kAtencao);
             break;
         default:
             break;

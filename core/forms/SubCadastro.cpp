@@ -154,7 +154,8 @@ SubCadastro::SubCadastro(DescricaoSubCadastro descricao, QWidget* pai,
         if (!c.escolha.isEmpty()) {
             for (const ListaEscolha& e : descricao_.escolhas)
                 if (e.nome == c.escolha)
-                    g.lookup = {escolha(e.nome), e.chave, e.texto, e.colunas, e.mostrada};
+                    g.lookup = {escolha(e.nome), e.chave,    e.texto,
+                                e.colunas,       e.mostrada, e.larguraLista};
             if (!c.mostra.isEmpty())
                 g.calculated = [mostra = c.mostra](const data::RecordView& r) {
                     return data::displayText(r.value(mostra));

@@ -36,6 +36,7 @@ struct ListaEscolha {
     // A drop-down of several columns (the texto field among them, `mostrada`); none: one.
     QList<controls::LookupColumn> colunas = {};
     int mostrada = 0;
+    int larguraLista = 0;  // pixels of the open drop-down; 0: as wide as its columns
 };
 
 struct ColunaSubCadastro {

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/forms/ApplicationHint.h"
 
@@ -28,6 +29,32 @@ constexpr PanelSpec kPanels[TfrmBase::kPanelCount] = {
     {"Msg:", 30, true},    {"", 480, false},         {"Operador:", 55, true}, {"strOp", 100, false},
     {"Versão:", 45, true}, {"strVersao", 45, false}, {"", 50, false},
 };
+constexpr int kMessagePanel = 1;
+
+// A panel as wide as designed, wider where its text needs it: a narrow window cuts no caption,
+// operator or version. The message panel alone gives up its width there, its hint cut at the end.
+class StatusPanel final : public QLabel {
+public:
+    StatusPanel(const PanelSpec& spec, bool elastic, QWidget* parent)
+        : QLabel(QString::fromUtf8(spec.text), parent), width_(spec.width), elastic_(elastic) {
+        setTextFormat(Qt::PlainText);
+        setAlignment((spec.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    QSize sizeHint() const override {
+        QSize size = QLabel::sizeHint();
+        size.setWidth(std::max(size.width(), width_));
+        return size;
+    }
+    QSize minimumSizeHint() const override {
+        QSize size = QLabel::minimumSizeHint();
+        size.setWidth(elastic_ ? 0 : std::max(size.width(), width_));
+        return size;
+    }
+
+private:
+    int width_;
+    bool elastic_;
+};
 
 }  // namespace
 
@@ -47,13 +74,7 @@ TfrmBase::TfrmBase(QWidget* owner) : Form(owner) {
     sbar->setObjectName(QStringLiteral("sbar"));
     sbar->setSizeGripEnabled(false);
     for (int i = 0; i < kPanelCount; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(kPanels[i].text), sbar);
-        label->setTextFormat(Qt::PlainText);
-        // The designed width at least; wider where this font needs it for the whole text.
-        label->setMinimumWidth(kPanels[i].width);
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        label->setAlignment((kPanels[i].rightAligned ? Qt::AlignRight : Qt::AlignLeft) |
-                            Qt::AlignVCenter);
+        auto* label = new StatusPanel(kPanels[i], i == kMessagePanel, sbar);
         sbar->addWidget(label);
         panels_[i] = label;
     }

@@ -1,5 +1,8 @@
 #include "core/lib/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kdv {
 
 std::optional<int> parseIntegerText(QStringView text) {
@@ -65,6 +68,26 @@ std::optional<double> parseTypedNumber(QStringView text) {
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+QString numberText(double value) {
+    if (!std::isfinite(value))
+        return QString::number(value);
+    constexpr int kDigits = 15;
+    // Rounded to the digits shown first: the decimal places depend on the rounded magnitude
+    // (9,9999999999999999 reads 10).
+    const QString rounded = QString::number(value, 'e', kDigits - 1);
+    const int exponent = rounded.mid(rounded.indexOf(u'e') + 1).toInt();
+    QString text = QString::number(value, 'f', std::max(0, kDigits - 1 - exponent));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(u'.', u',');
 }
 
 }  // namespace kdv

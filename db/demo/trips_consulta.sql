@@ -23,7 +23,7 @@ UPDATE Produtos SET cdgrupoprod = 2 WHERE cdProd IN (3, 4, 5);
 UPDATE Produtos SET cdgrupoprod = 3 WHERE cdProd = 6;
 UPDATE viagprod SET vlProdCarga = 25000 WHERE vlProdCarga IS NULL;
 
-INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento) VALUES
+INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento) VALUES
     (1, 'RASTREAMENTO COM ESCOLTA'), (2, 'RASTREAMENTO SIMPLES');
 UPDATE GerRiscoCli SET cdTipoRastreamento = 2 WHERE cdGerRiscoCli = 1;
 

@@ -27,9 +27,9 @@ INSERT INTO PontosApoioViagem (cdViag, cdApoio, dtIncl, CdOp, cdRota, vlDist, vl
 INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES
     ('TPDOCUMENTO', 1, 'NOTA FISCAL'), ('TPDOCUMENTO', 2, 'CONHECIMENTO DE TRANSPORTE');
 
-INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, cdpfj, dsNome, dsRua, nrRua, dsCompl,
-    dsBairro, nrCEP, cdCid, nrFone1, nrFone2, vlLat, vlLong, vlRaio, flSituacao, dtPrevChegada,
-    dtPrevSaida, dtRealizada, qtPecas, qtVolumes, vlDoc, flTpOper) VALUES
+INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, cdpfj, dsNome, dsRua, nrRua, dsComplRua,
+    dsBairro, nrCEP, cdCid, nrFone1, nrFone2, vlLat, vlLong, vlRaio, flSituacao, dtPrevista,
+    dtPrevistaSaida, dtRealizada, qtPecas, qtVolumes, vlDoc, flTpOper) VALUES
     (1, 101, 'NF-100231', 1, NULL, 'MERCADO BOM PREÇO', 'RUA DO OUVIDOR', '45', 'LOJA 2',
      'CENTRO', '20040030', 3304557, '2132221100', NULL, -22.9035, -43.1780, 300, 1,
      DATEADD(day, 1, GETDATE()), DATEADD(hour, 30, GETDATE()), GETDATE(), 120, 12, 18000, 3),
@@ -51,9 +51,12 @@ INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, cdpfj, dsNome, dsRua, nrR
     (7, 101, 'NF-100250', 1, NULL, 'LOJA CENTRAL RIO', 'AVENIDA RIO BRANCO', '100', NULL,
      'CENTRO', '20090003', 3304557, '2122001000', NULL, -22.9020, -43.1770, 300, 4,
      DATEADD(day, 2, GETDATE()), DATEADD(hour, 50, GETDATE()), NULL, 50, 5, 28000, 3);
-INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter, nrSeq) VALUES
-    (1, 616, 1, GETDATE(), 1), (2, 616, 2, NULL, 2), (3, 616, 3, NULL, 3), (4, 616, 4, NULL, 4),
-    (5, 617, 4, NULL, 1), (6, 617, 3, NULL, 2), (7, 618, 4, NULL, 1);
+INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter) VALUES
+    (1, 616, 1, GETDATE()), (2, 616, 2, NULL), (3, 616, 3, NULL), (4, 616, 4, NULL),
+    (5, 617, 4, NULL), (6, 617, 3, NULL), (7, 618, 4, NULL);
+-- each document's order within its trip
+UPDATE DocsCliente SET nrSeq = CASE cdDoc WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 3 THEN 3 WHEN 4 THEN 4
+    WHEN 5 THEN 1 WHEN 6 THEN 2 WHEN 7 THEN 1 END WHERE cdDoc BETWEEN 1 AND 7;
 
 SET IDENTITY_INSERT AlvoEmbarcado ON;
 INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdApoio, cdDoc, NRSEQ, flSituacao, cdOp, dtIncl)

@@ -14,8 +14,8 @@ INSERT INTO CLIENDERDEST (CDCLI, VLSEQCLI, CDCLIDEST, DSRUA, NRRUA, DSBAIRRO, NR
      -23.5670, -46.6210);
 
 INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, flTpOper, cdpfj, VLSEQDEST, dsNome, dsRua,
-    nrRua, dsBairro, nrCEP, cdCid, nrFone1, vlLat, vlLong, flSituacao, dtPrevChegada,
-    dtPrevSaida, dtRealizada, dtChegadaCli, dtIniCarreg, dtFimCarreg, dtSaidaCli) VALUES
+    nrRua, dsBairro, nrCEP, cdCid, nrFone1, vlLat, vlLong, flSituacao, dtPrevista,
+    dtPrevistaSaida, dtRealizada, dtChegadaCli, dtIniCarreg, dtFimCarreg, dtSaidaCli) VALUES
     (60601, 101, 'NF-606001', 1, 3, NULL, NULL, 'MERCADO CENTRAL SÃO PAULO', 'RUA DA CANTAREIRA',
      '306', 'CENTRO', '01024000', 3550308, '1133130000', -23.5415, -46.6295, 99,
      DATEADD(hour, -20, GETDATE()), DATEADD(hour, -19, GETDATE()), DATEADD(hour, -19, GETDATE()),
@@ -41,12 +41,14 @@ INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, flTpDoc, flTpOper, cdpfj, VLSEQDES
     (60607, 101, 'CT-606007', 2, 2, NULL, NULL, 'ATACADÃO CURITIBA', 'RUA JOÃO NEGRÃO', '1200',
      'REBOUÇAS', '80230150', 4106902, '4132320000', -25.4410, -49.2650, 7,
      DATEADD(hour, 3, GETDATE()), DATEADD(hour, 4, GETDATE()), NULL, NULL, NULL, NULL, NULL);
-INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter, nrSeq) VALUES
-    (60601, 606, 99, DATEADD(hour, -19, GETDATE()), 1),
-    (60602, 606, 1, DATEADD(hour, -19, GETDATE()), 2),
-    (60603, 606, 5, DATEADD(minute, -30, GETDATE()), 3),
-    (60604, 606, 6, DATEADD(minute, -10, GETDATE()), 4),
-    (60605, 606, 4, NULL, 5), (60606, 606, 4, NULL, 6), (60607, 606, 7, NULL, 7);
+INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, dtAlter) VALUES
+    (60601, 606, 99, DATEADD(hour, -19, GETDATE())),
+    (60602, 606, 1, DATEADD(hour, -19, GETDATE())),
+    (60603, 606, 5, DATEADD(minute, -30, GETDATE())),
+    (60604, 606, 6, DATEADD(minute, -10, GETDATE())),
+    (60605, 606, 4, NULL), (60606, 606, 4, NULL), (60607, 606, 7, NULL);
+-- each document's order within its trip
+UPDATE DocsCliente SET nrSeq = cdDoc - 60600 WHERE cdDoc BETWEEN 60601 AND 60607;
 SET IDENTITY_INSERT AlvoEmbarcado ON;
 INSERT INTO AlvoEmbarcado (cdAlvoEmb, cdViag, cdDoc, NRSEQ, flSituacao, cdOp, dtIncl, vlLat,
     vlLong, dsRua, nrRua, dsBairro, nrCEP, CdCid) VALUES

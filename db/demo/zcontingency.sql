@@ -4,7 +4,7 @@
 
 UPDATE TipoRastreamento SET flativo = 1;
 UPDATE TipoRastreamento SET flComunicaRegra = 1,
-    dsEmailComunicaRegra = 'escolta@horizonte-demo.invalid' WHERE cdTipoRastreamento = 1;
+    dsEmailComunicaRegra = 'escolta@horizonte-demo.invalid' WHERE cdTpRastreamento = 1;
 
 INSERT INTO OperaRastreamento (cdOpRastr, dsRastreamento) VALUES
     (1, 'EMBARQUE PADRÃO'), (2, 'EMBARQUE COM ISCA');

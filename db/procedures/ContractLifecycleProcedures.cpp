@@ -16,12 +16,12 @@
 //   values go to FATREAJUSTEHISTORICO, so months before the start are still billed at them; the
 //   items record DTREAJUSTE and VLINDICEREAJUSTE; DTPROXREAJUSTE moves one year on and
 //   DTULTIMOREAJUSTE takes now.
-// - FATspCancelarContrato (@cdContrato, @dtCancelamento, @cdop, @cdMotivoCancelamento) answers one
-//   row CDERRO: 4 when the contract is neither active nor suspended; 1 when the customer has a
-//   trip in progress; 2 when an invoice of the customer covers a period ending after the date;
-//   3 when the customer has monitorings not finished. Otherwise 0: situation 3 with the date, the
-//   operator and the motive's text, and the items, package services and vehicles running past
-//   the date end at it.
+// - FATspCancelarContrato (@cdContrato, @dtCancelamento, @cdop, @cdMotivoCancelamento): a contract
+//   neither active nor suspended raises an error; otherwise it answers one row CDERRO: 1 when the
+//   customer has a trip in progress; 2 when an invoice of the customer covers a period ending
+//   after the date; 3 when the customer has monitorings not finished. Otherwise 0: situation 3
+//   with the date, the operator and the motive's text, and the items, package services and
+//   vehicles running past the date end at it.
 
 #include <QDate>
 
@@ -237,8 +237,12 @@ ProcResult cancelar(ProcedureContext& c, QList<ProcParam>& params) {
     return withWriteLock(c, [&] {
         const QVariantList k = contrato(c, cd);
         const int situacao = k.value(0).toInt();
+        // The window counts every answer but 1, 2 and 3 as a cancellation: a contract closed or
+        // cancelled meanwhile is refused with an error instead.
         if (k.isEmpty() || (situacao != 1 && situacao != 2))
-            return codigoResposta(QStringLiteral("CDERRO"), 4);
+            throw EngineError(
+                QStringLiteral("O contrato %1 não está ativo nem suspenso.").arg(cd.toInt()),
+                kErroUsuario);
         const QVariant cliente = k.value(1);
         if (viagemEmAndamento(c, cliente))
             return codigoResposta(QStringLiteral("CDERRO"), 1);

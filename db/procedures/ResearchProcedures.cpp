@@ -3,9 +3,10 @@
 namespace kdv::db {
 
 // An approved research expires its register's vlDiasExpir days after the research date: the
-// link's own, or the one the customer's research group shares (the vehicle's own date when
-// another linked customer shares a group with this one; for a person, the latest approved link of
-// the group, the link's own included). No days or no date: no expiry (NULL).
+// link's own, or the one the customer's research group shares (the vehicle's own date when the
+// vehicle is linked to a customer sharing a group with this one, this one included; for a person,
+// the latest approved link of the group, the link's own included). No days or no date: no expiry
+// (NULL).
 
 QString expressaoExpiracaoVeiculo() {
     return QStringLiteral(
@@ -13,7 +14,7 @@ QString expressaoExpiracaoVeiculo() {
         "CASE WHEN V.flSitVeic = 2 AND EXISTS (SELECT 1 FROM VeicCli O "
         "INNER JOIN GRUPOPESQUISACLI G1 ON G1.CDCLI = O.cdCli "
         "INNER JOIN GRUPOPESQUISACLI G2 ON G2.CDGRUPOPESQUISA = G1.CDGRUPOPESQUISA "
-        "WHERE O.cdVeic = V.cdVeic AND O.cdCli <> L.cdCli AND G2.CDCLI = L.cdCli) "
+        "WHERE O.cdVeic = V.cdVeic AND G2.CDCLI = L.cdCli) "
         "THEN V.dtUltPesq ELSE L.dtUltPesq END)");
 }
 

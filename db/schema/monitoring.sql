@@ -128,7 +128,7 @@ CREATE TABLE CMDVEIC (
 );
 
 CREATE TABLE Mensagens (
-    cdMensagem INT IDENTITY(1,1) PRIMARY KEY,
+    cdMsg INT IDENTITY(1,1) PRIMARY KEY,
     cdMonit INT NOT NULL,
     cdmacro INT NULL,
     dtReceb DATETIME NULL

@@ -12,7 +12,7 @@ ALTER TABLE Produtos ADD cdgrupoprod INT NULL;
 ALTER TABLE viagprod ADD vlProdCarga FLOAT NULL;
 
 CREATE TABLE TipoRastreamento (
-    cdTipoRastreamento INT NOT NULL PRIMARY KEY,
+    cdTpRastreamento INT NOT NULL PRIMARY KEY,
     dsTpRastreamento VARCHAR(60) NULL
 );
 

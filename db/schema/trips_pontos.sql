@@ -24,7 +24,7 @@ CREATE TABLE DocsCliente (
     dsNome VARCHAR(60) NULL,
     dsRua VARCHAR(60) NULL,
     nrRua VARCHAR(10) NULL,
-    dsCompl VARCHAR(40) NULL,
+    dsComplRua VARCHAR(40) NULL,
     dsBairro VARCHAR(50) NULL,
     nrCEP VARCHAR(8) NULL,
     cdCid INT NULL,
@@ -35,17 +35,18 @@ CREATE TABLE DocsCliente (
     vlLong FLOAT NULL,
     vlRaio INT NULL,
     flSituacao INT NULL,
-    dtPrevChegada DATETIME NULL,
-    dtPrevSaida DATETIME NULL,
+    dtPrevista DATETIME NULL,
+    dtPrevistaSaida DATETIME NULL,
     dtRealizada DATETIME NULL,
     dtAlter DATETIME NULL,
     qtPecas INT NULL,
     qtVolumes INT NULL,
     vlDoc MONEY NULL,
     -- 1 transfer, 2 collection, 3 delivery, 4 collection and delivery
-    flTpOper SMALLINT NULL
+    flTpOper SMALLINT NULL,
+    -- the document's order within its trip
+    nrSeq INT NULL
 );
-ALTER TABLE DocsViagem ADD nrSeq INT NULL;
 
 -- A target (a support point or a document's place) put on a trip's on-board unit; flSituacao 0
 -- initial, 1 association requested, 2 associated, 3 transmission requested, 4 on board, 5 error.

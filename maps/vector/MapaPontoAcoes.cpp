@@ -11,6 +11,7 @@
 
 #include "carto/core/CgfTable.h"
 #include "carto/widgets/GraphicViewport.h"
+#include "core/lib/NumberText.h"
 #include "maps/vector/DbfTable.h"
 #include "maps/vector/UControlMapa.h"
 #include "maps/vector/UMapaPonto.h"
@@ -61,7 +62,7 @@ void TfrmMapaPonto::antesDoDesenho() {
 }
 
 void TfrmMapaPonto::depoisDoDesenho() {
-    lbZoom->setText(QStringLiteral("Percentual de Zoom : ") + NumeroTexto(LarguraVista()) +
+    lbZoom->setText(QStringLiteral("Percentual de Zoom : ") + kdv::numberText(LarguraVista()) +
                     QStringLiteral("%"));
 }
 

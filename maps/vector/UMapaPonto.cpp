@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -16,6 +15,7 @@
 #include "carto/core/CgfTable.h"
 #include "carto/paint/QtTextMeasurer.h"
 #include "carto/widgets/GraphicViewport.h"
+#include "core/lib/NumberText.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UCoordenadas.h"
 #include "maps/vector/BarraMapa.h"
@@ -56,10 +56,6 @@ const QString kSqlCidades = QStringLiteral(
     "INNER JOIN ESTADO E ON E.CDUF = C.CDUF ORDER BY C.DSNOMECID, E.DSSIGLAUF");
 
 }  // namespace
-
-QString NumeroTexto(double valor) {
-    return QLocale().toString(valor, 'g', 15);
-}
 
 TColor RGB(int r, int g, int b) {
     return TColor(r | (g << 8) | (b << 16));
@@ -366,7 +362,7 @@ void TfrmMapaPonto::configuraViewport() {
                                double& distancia) { distancia = TControlMapa::Distancia(a, b); };
     gv->OnRulerChange = [this](carto::TGraphicViewport*, double distancia) {
         if (distancia > 0)
-            lbRegua->setText(NumeroTexto(distancia) + QStringLiteral(" km"));
+            lbRegua->setText(kdv::numberText(distancia) + QStringLiteral(" km"));
     };
 }
 

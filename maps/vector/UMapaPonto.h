@@ -44,8 +44,6 @@ class TControlMapa;
 int ModoCanetaDoCodigo(int codigo);
 // A colour from its red, green and blue.
 carto::TColor RGB(int r, int g, int b);
-// A number as the operator reads it: the workstation's decimal separator, up to 15 digits.
-QString NumeroTexto(double valor);
 
 // Road names and the road styles by lanes and pavement are shown up to this view width.
 inline constexpr double kLarguraNomesRodovias = 0.6;

@@ -34,20 +34,35 @@ void DBCheckBox::setValueUnchecked(const QString& values) {
 
 void DBCheckBox::showField() {
     const data::Field* f = link_.field();
-    bool on = false;
-    if (f && !f->isNull())
-        on = f->dataType() == data::FieldType::Boolean ? f->asBoolean()
-                                                       : listed(valueChecked_, f->asString());
-    if (isChecked() == on)
+    Qt::CheckState state = Qt::Unchecked;
+    if (f && f->isNull())
+        state = Qt::PartiallyChecked;
+    else if (f &&
+             (f->dataType() == data::FieldType::Boolean ? f->asBoolean()
+                                                        : listed(valueChecked_, f->asString())))
+        state = Qt::Checked;
+    if (checkState() == state)
         return;
-    showChecked(on);
-    emit fieldShown(on);
+    showState(state);
+    emit fieldShown(state == Qt::Checked);
 }
 
-void DBCheckBox::showChecked(bool on) {
+void DBCheckBox::showState(Qt::CheckState state) {
     const QSignalBlocker block(this);
+    if (state == Qt::PartiallyChecked) {
+        showState(Qt::Unchecked);
+        // Greyed yet not checked: Qt's third state would count as checked, the classic one
+        // does not. A button that cannot be checked keeps its unchecked mark.
+        setCheckable(false);
+        setCheckState(Qt::PartiallyChecked);
+        setCheckable(true);
+        return;
+    }
+    setTristate(false);
+    const bool on = state == Qt::Checked;
     if (on || group() || autoExclusive()) {
         setChecked(on);
+        checkStateSet();
         return;
     }
     // Unchecking a button outside any group makes Qt gather every button under its parent (the
@@ -60,6 +75,18 @@ void DBCheckBox::showChecked(bool on) {
     alone_->addButton(this);
     setChecked(false);
     alone_->removeButton(this);
+    checkStateSet();
+}
+
+void DBCheckBox::nextCheckState() {
+    // A click on a greyed box checks it, as on the classic control.
+    if (checkState() == Qt::PartiallyChecked) {
+        setTristate(false);
+        setChecked(true);
+        checkStateSet();
+        return;
+    }
+    QCheckBox::nextCheckState();
 }
 
 void DBCheckBox::userClicked(bool checked) {

@@ -1,6 +1,7 @@
 #pragma once
 // A check box bound to a field, with the values that mean checked and unchecked ("S"/"N", 1/0,
-// or the Boolean's own).
+// or the Boolean's own). A null value shows greyed (Qt::PartiallyChecked), as the classic
+// control does, and counts as not checked (isChecked() is false); a click on it checks it.
 
 #include <QCheckBox>
 
@@ -25,12 +26,15 @@ public:
 
 signals:
     // The box changed to show its field's value (another record, a value set by code); the
-    // operator's own changes come through clicked().
+    // operator's own changes come through clicked(). A null value is shown as not checked.
     void fieldShown(bool checked);
+
+protected:
+    void nextCheckState() override;
 
 private:
     void showField();
-    void showChecked(bool on);
+    void showState(Qt::CheckState state);
     void userClicked(bool checked);
 
     FieldDataLink link_;

@@ -72,6 +72,8 @@ public:
                                list->valueAt(r, k->index()));
             setDropDownColumns(combo, *list, lookup->columns, lookup->shown);
         }
+        if (lookup->dropDownWidth > 0)
+            combo->view()->setFixedWidth(lookup->dropDownWidth);
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {

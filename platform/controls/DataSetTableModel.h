@@ -20,6 +20,7 @@ struct GridLookup {
     QString listField;
     QList<LookupColumn> columns = {};
     int shown = 0;
+    int dropDownWidth = 0;  // pixels of the open drop-down; 0: as wide as its columns and cell
 };
 
 // How the operator types into a column's cells: through a classic edit mask ("999.999.999-99;0; "),

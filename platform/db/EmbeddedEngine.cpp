@@ -378,8 +378,7 @@ void bindParameter(sqlite3_stmt* stmt, int index, const QVariant& value, const P
                        (to.length < 0 || held<QString>(value).size() <= to.length)))) ||
         ((type == QMetaType::Int || type == QMetaType::LongLong) && to.isInteger() &&
          (compared || stored)) ||
-        (type == QMetaType::QDateTime && to.base == TypeBase::DateTime &&
-         !(ref.use == ParamRef::Use::Cast)))
+        (type == QMetaType::QDateTime && to.base == TypeBase::DateTime && compared))
         return bindValue(stmt, index, value);
     bindConverted(stmt, index, value, ref);
 }

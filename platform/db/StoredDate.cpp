@@ -33,6 +33,13 @@ QString storedDateText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+QDateTime serverDateTime(const QDateTime& value) {
+    const int ms = value.time().msec();
+    const int ticks = (ms * 3 + 5) / 10;  // 1/300 s, half up
+    const int rounded = (ticks * 10 + 1) / 3;
+    return value.addMSecs(rounded - ms);
+}
+
 QString storedDateText(const QDate& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
 }

@@ -7,6 +7,9 @@
 namespace kdv::db {
 
 QString storedDateText(const QDateTime& value);
+// The moment as the server's datetime keeps it: its milliseconds in steps of 1/300 s, written
+// .000, .003 or .007 (a moment of .999 goes to the next second).
+QDateTime serverDateTime(const QDateTime& value);
 QString storedDateText(const QDate& value);
 // The date a stored text stands for; also reads 'YYYY-MM-DD', 'YYYY-MM-DDTHH:MM:SS' and the
 // time without milliseconds. Invalid when the text is no such date.

@@ -1337,12 +1337,9 @@ private:
                 SqlType type = a[0].type.isNull() || a[0].type.isUnknown() ? a[1].type : a[0].type;
                 if (type.isNull())
                     type = whole;
-                QString second =
+                // the replacement takes the checked value's type: a text is cut to its length
+                const QString second =
                     as(a[1], type, type.isText() ? Conversion::Explicit : Conversion::Implicit);
-                // the replacement is cut to the checked value's length
-                if (type.isText() && type.length > 0 &&
-                    (!a[1].type.isText() || a[1].type.length < 0 || a[1].type.length > type.length))
-                    second = QStringLiteral("substr(%1, 1, %2)").arg(second).arg(type.length);
                 t.sql = QStringLiteral("coalesce(%1, %2)")
                             .arg(as(a[0], type, Conversion::Implicit), second);
                 t.type = type;

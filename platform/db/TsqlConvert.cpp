@@ -428,6 +428,9 @@ QVariant toMoment(const QVariant& value, const SqlType& from, const SqlType& to,
                           529, QStringLiteral("42000"));
     }
     switch (to.base) {
+        case TypeBase::DateTime:
+            dt = serverDateTime(dt);
+            break;
         case TypeBase::Date:
             dt.setTime(QTime(0, 0));
             break;

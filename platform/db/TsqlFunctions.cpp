@@ -153,7 +153,7 @@ int weekdayOf(const QDate& d) {
 
 // The server's time by the program's clock (tests move it and set its offset).
 void getdate(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, storedDateText(base::serverNow()));
+    resultText(ctx, storedDateText(serverDateTime(base::serverNow())));
 }
 
 void identityValue(sqlite3_context* ctx, qint64 id) {

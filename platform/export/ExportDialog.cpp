@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/MessageService.h"
+#include "platform/forms/AskingWindow.h"
 
 namespace kdv::exporting {
 
@@ -66,7 +67,7 @@ ExportChoice ExportDialog::choice() const {
 }
 
 std::optional<ExportChoice> chooseExport() {
-    ExportDialog dialog(QApplication::activeWindow());
+    ExportDialog dialog(kdv::forms::askingWindow());
     if (ui::ModalRunner::current().run(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
@@ -75,7 +76,7 @@ std::optional<ExportChoice> chooseExport() {
 ProgressWindow::ProgressWindow() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    window_ = new QDialog(QApplication::activeWindow());
+    window_ = new QDialog(kdv::forms::askingWindow());
     window_->setObjectName(QStringLiteral("ExportProgress"));
     window_->setWindowTitle(QStringLiteral("Exportando registros"));
     window_->setWindowModality(Qt::ApplicationModal);
@@ -121,7 +122,7 @@ bool ProgressWindow::step(int rowsDone) {
 }
 
 void showPreview(const QString& content, bool html) {
-    QDialog janela(QApplication::activeWindow());
+    QDialog janela(kdv::forms::askingWindow());
     janela.setObjectName(QStringLiteral("ExportPreview"));
     janela.setWindowTitle(QStringLiteral("Visualizar"));
     janela.resize(720, 480);

@@ -162,6 +162,9 @@ void Form::showEvent(QShowEvent* event) {
     if (positioned_ || !isWindow() || position_ == Position::Designed)
         return;
     positioned_ = true;
+    // a window shown maximised keeps the place the window system gives it
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     QRect around;
     if (position_ == Position::OwnerFormCenter && owner_)
         around = owner_->window()->frameGeometry();

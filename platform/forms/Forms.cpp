@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
+#include "platform/forms/AskingWindow.h"
 #include "platform/forms/MdiHost.h"
 
 namespace kdv::forms {
@@ -10,17 +11,6 @@ namespace kdv::forms {
 namespace {
 
 WindowForm g_nextForm = WindowForm::Designed;
-
-// A modal window that is up and would block a new window that is not its own.
-QWidget* blockingModal(const QWidget* window) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == window)
-        return nullptr;
-    for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
-        if (w == modal)
-            return nullptr;
-    return modal;
-}
 
 void makeOwnWindow(Form* window, bool onTop, bool modalDialog) {
     window->setMdiChild(false);

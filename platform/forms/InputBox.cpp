@@ -4,6 +4,7 @@
 #include <QInputDialog>
 
 #include "platform/base/MessageService.h"
+#include "platform/forms/AskingWindow.h"
 
 namespace kdv::ui {
 
@@ -19,7 +20,7 @@ public:
 class QtInputBox final : public InputService {
 public:
     bool ask(const InputRequest& request, QString& text) override {
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog(forms::askingWindow());
         dialog.setObjectName(QStringLiteral("InputBox"));
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setWindowTitle(request.caption);

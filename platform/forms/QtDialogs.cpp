@@ -1,4 +1,5 @@
 #include "platform/base/MessageService.h"
+#include "platform/forms/AskingWindow.h"
 #include "platform/forms/FileServices.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/InputBox.h"
@@ -43,7 +44,7 @@ constexpr ButtonMap kButtons[] = {
 // dialog once it closes; the opener asks for it again, as a window manager would give it.
 class GivesFocusBack {
 public:
-    GivesFocusBack() : opener_(QApplication::activeWindow()) {}
+    GivesFocusBack() : opener_(forms::askingWindow()) {}
     ~GivesFocusBack() {
         if (opener_ && opener_->isVisible() && !opener_->isMinimized())
             opener_->activateWindow();
@@ -105,6 +106,8 @@ public:
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addItem(new QSpacerItem(widthForCaption(box), 0, QSizePolicy::Fixed),
                           grid->rowCount(), 0, 1, grid->columnCount());
+        forms::belongToAskingWindow(box);
+        const forms::AskingScope asking(&box);
         const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const auto& b : kButtons)
             if (b.qt == answer)
@@ -130,6 +133,8 @@ public:
         if (size.isValid() && size.width() < width)
             dialog.resize(width, size.height());
         const GivesFocusBack focus;
+        forms::belongToAskingWindow(dialog);
+        const forms::AskingScope asking(&dialog);
         return dialog.exec();
     }
 };
@@ -141,6 +146,7 @@ void installQtDialogs() {
     static QtModalRunner runner;
     MessageService::install(&messages);
     ModalRunner::install(&runner);
+    forms::followAskingWindow();
     installQtFileServices();
     installQtInputBox();
     installPlainTextLabels();

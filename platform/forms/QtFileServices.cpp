@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/base/MessageService.h"
+#include "platform/forms/AskingWindow.h"
 #include "platform/forms/FileServices.h"
 
 namespace kdv::ui {
@@ -57,7 +58,7 @@ QString suffixOf(const FileFilter& filter) {
 class QtFileChooser final : public FileChooser {
 public:
     QString choose(const FileRequest& request) override {
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder);
+        QFileDialog dialog(forms::askingWindow(), request.title, request.folder);
         dialog.setObjectName(QStringLiteral("FileDialog"));
         // Qt's own dialog on every desktop: its patterns match without regard to letter case,
         // as the classic dialogs did ("*.JPG" finds "foto.jpg").

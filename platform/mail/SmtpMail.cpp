@@ -23,8 +23,33 @@ void iniciaCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-QByteArray hex2(uchar c) {
-    return QByteArray(1, '=') + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+// "=XX", appended in place: the encoders run once per byte of a message.
+void anexaHex(QByteArray& out, uchar c) {
+    static constexpr char kDigitos[] = "0123456789ABCDEF";
+    out += '=';
+    out += kDigitos[c >> 4];
+    out += kDigitos[c & 0xF];
+}
+
+// The UTF-8 bytes of one code point.
+struct Utf8 {
+    uchar bytes[4];
+    int tamanho;
+    const uchar* begin() const { return bytes; }
+    const uchar* end() const { return bytes + tamanho; }
+};
+Utf8 utf8(char32_t ponto) {
+    if (ponto < 0x80)
+        return {{uchar(ponto)}, 1};
+    if (ponto < 0x800)
+        return {{uchar(0xC0 | (ponto >> 6)), uchar(0x80 | (ponto & 0x3F))}, 2};
+    if (ponto < 0x10000)
+        return {{uchar(0xE0 | (ponto >> 12)), uchar(0x80 | ((ponto >> 6) & 0x3F)),
+                 uchar(0x80 | (ponto & 0x3F))},
+                3};
+    return {{uchar(0xF0 | (ponto >> 18)), uchar(0x80 | ((ponto >> 12) & 0x3F)),
+             uchar(0x80 | ((ponto >> 6) & 0x3F)), uchar(0x80 | (ponto & 0x3F))},
+            4};
 }
 
 // The body's lines, whatever ends them; a text ended by a line break has no empty last line.
@@ -39,7 +64,7 @@ QList<QByteArray> linhasDoCorpo(const QString& body) {
         partes.removeLast();
     QList<QByteArray> linhas;
     for (const QString& p : partes)
-        linhas << p.toLatin1();
+        linhas << p.toUtf8();
     return linhas;
 }
 
@@ -153,8 +178,24 @@ QString addressFault(const QString& address) {
         // the envelope and the headers carry an address as the same ASCII bytes
         if (c > u'\x7e')
             return QStringLiteral("caractere \"%1\" fora do ASCII no endereço").arg(c);
-        if (c == u'<' || c == u'>')
+        if (c == u' ')
+            return QStringLiteral("espaço no endereço");
+        // signs that split or bracket addresses, or open comments and quoted text, in a header
+        if (QStringView(u"<>,;:()\"\\").contains(c))
             return QStringLiteral("sinal \"%1\" no endereço").arg(c);
+    }
+    return {};
+}
+
+QString textFault(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return QStringLiteral("metade de um par substituto, U+%1, na posição %2")
+                .arg(QString::number(c.unicode(), 16).toUpper())
+                .arg(i + 1);
     }
     return {};
 }
@@ -183,13 +224,16 @@ QByteArray quotedPrintable(const QList<QByteArray>& lines) {
             // A blank at the end of a line would be lost in transit, so it is encoded too.
             const bool literal =
                 (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !ultimo);
-            const QByteArray peca = literal ? QByteArray(1, char(c)) : hex2(c);
-            if (coluna + peca.size() > 75) {
+            const int largura = literal ? 1 : 3;
+            if (coluna + largura > 75) {
                 out += "=\r\n";  // soft break: the line goes on
                 coluna = 0;
             }
-            out += peca;
-            coluna += int(peca.size());
+            if (literal)
+                out += char(c);
+            else
+                anexaHex(out, c);
+            coluna += largura;
         }
     }
     return out;
@@ -198,7 +242,7 @@ QByteArray quotedPrintable(const QList<QByteArray>& lines) {
 QByteArray encodedWords(const QString& text, int firstLineUsed) {
     if (text.isEmpty())
         return {};
-    const QByteArray inicio("=?ISO-8859-1?Q?");
+    const QByteArray inicio("=?UTF-8?Q?");
     const QByteArray fim("?=");
     // A line holding encoded words is at most 76 characters: the first shares its line with the
     // header's name, the others follow the folding blank.
@@ -206,19 +250,31 @@ QByteArray encodedWords(const QString& text, int firstLineUsed) {
     const qsizetype primeiro =
         std::min<qsizetype>(espaco, 76 - firstLineUsed - inicio.size() - fim.size());
     QList<QByteArray> palavras{QByteArray()};
-    for (const char ch : text.toLatin1()) {
-        const uchar c = uchar(ch);
-        QByteArray peca;
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            (c != 0 && std::strchr("!*+-/", c) != nullptr))
-            peca = QByteArray(1, ch);
-        else if (c == ' ')
-            peca = "_";
-        else
-            peca = hex2(c);  // CR and LF too: no line break reaches the header
+    QByteArray peca;
+    // A character's bytes stay in one word: a word must decode to whole characters.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype largura =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        char32_t ponto = largura == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                      : char32_t(text[i].unicode());
+        if (QChar::isSurrogate(ponto))
+            ponto = QChar::ReplacementCharacter;  // half a pair: no character to carry
+        peca.resize(0);
+        for (const uchar c : utf8(ponto)) {
+            const char ch = char(c);
+            if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                (c != 0 && std::strchr("!*+-/", c) != nullptr))
+                peca += ch;
+            else if (c == ' ')
+                peca += '_';
+            else
+                anexaHex(peca, c);  // CR and LF too: no line break reaches the header
+        }
         if (palavras.last().size() + peca.size() > (palavras.size() == 1 ? primeiro : espaco))
             palavras << QByteArray();
         palavras.last() += peca;
+        i += largura;
     }
     QByteArray out;
     for (qsizetype i = 0; i < palavras.size(); ++i) {
@@ -245,7 +301,7 @@ QByteArray composeMessage(const SmtpMessage& message, const QDateTime& date,
     m += assunto + encodedWords(message.subject, int(assunto.size())) + kCrLf;
     m += "Message-ID: <" + messageId.toLatin1() + '>' + kCrLf;
     m += "MIME-Version: 1.0" + kCrLf;
-    m += "Content-Type: text/plain; charset=ISO-8859-1" + kCrLf;
+    m += "Content-Type: text/plain; charset=UTF-8" + kCrLf;
     m += QByteArray("Content-Transfer-Encoding: ") + (codifica ? "quoted-printable" : "7bit") +
          kCrLf;
     m += kCrLf;
@@ -288,6 +344,15 @@ SmtpResult sendMail(const SmtpMessage& message, const SmtpLimits& limits) {
                       QStringLiteral(" (") + falha + QLatin1Char(')');
             return r;
         }
+    }
+
+    if (const QString falha = textFault(message.subject); !falha.isEmpty()) {
+        r.error = QStringLiteral("Assunto inválido (") + falha + QLatin1Char(')');
+        return r;
+    }
+    if (const QString falha = textFault(message.body); !falha.isEmpty()) {
+        r.error = QStringLiteral("Texto inválido (") + falha + QLatin1Char(')');
+        return r;
     }
 
     iniciaCurl();

@@ -1,6 +1,5 @@
 #include "tech/forms/FontesServico.h"
 
-#include <QDomDocument>
 #include <QHash>
 #include <QPushButton>
 
@@ -29,14 +28,15 @@ void falhaListaGeoControl() {
                     ui::MsgButton::Ok);
 }
 
-// Posts a GeoControl request and reads its answer. An unreadable or empty answer shows the
-// window's message (false); a failed exchange raises.
-bool pedeGeoControl(const QString& endereco, const QByteArray& pedido, QDomDocument& resposta) {
+// Posts a GeoControl request and hands its answer to the reader. An unreadable answer shows
+// the window's message (false); a failed exchange raises.
+template <typename Leitor>
+bool pedeGeoControl(const QString& endereco, const QByteArray& pedido, Leitor&& le) {
     const http::PostResponse r = PostaServico(Tecnologia::GeoControl, endereco, pedido);
     if (!r.ok)
         throw ErroServicoWeb(r.error.toStdString());
     QString erro;
-    if (!LeXmlServico(r.body, resposta, erro)) {
+    if (!le(r.body, erro)) {
         falhaListaGeoControl();
         return false;
     }
@@ -98,30 +98,35 @@ bool ListaGeoControl(TfrmMonitEnviaCmdPadrao& janela) {
     const std::optional<ParametrosServico> p = LeParametrosServico(Tecnologia::GeoControl);
     if (!p)
         return false;
-    QDomDocument lista;
+    QString idVeiculo;
     if (!pedeGeoControl(p->endereco, RequisicaoGeoControl(p->usuarioClaro(), p->senhaClara()),
-                        lista))
+                        [&](const QByteArray& corpo, QString& erro) {
+                            return LeListaGeoControl(corpo, janela.EndRastr, idVeiculo, erro);
+                        }))
         return false;
-    const QString idVeiculo = IdVeiculoGeoControl(lista, janela.EndRastr);
-    QDomDocument umVeiculo;
-    if (!pedeGeoControl(p->endereco,
-                        RequisicaoGeoControl(p->usuarioClaro(), p->senhaClara(), idVeiculo),
-                        umVeiculo))
+    // The commands come first: they say how many outputs the vehicle's answer can name.
+    data::DataSet& q = *janela.QueryCmd;
+    QList<ComandoGeoControl> comandos;
+    if (q.isActive()) {
+        const int descricao = q.fieldByName(QStringLiteral("DESCRICAO")).index();
+        const int partes = q.fieldByName(QStringLiteral("flVisualizaCMDComposto")).index();
+        for (int linha = 0; linha < q.rowCount(); ++linha)
+            comandos.append(
+                {q.valueAt(linha, descricao).toString(), q.valueAt(linha, partes).toInt()});
+    }
+    VeiculoGeoControl veiculo;
+    if (!pedeGeoControl(
+            p->endereco, RequisicaoGeoControl(p->usuarioClaro(), p->senhaClara(), idVeiculo),
+            [&](const QByteArray& corpo, QString& erro) {
+                return LeVeiculoGeoControl(corpo, SaidasGeoControl(comandos), veiculo, erro);
+            }))
         return false;
-    const QDomElement veiculo = umVeiculo.documentElement().firstChildElement();
-    if (veiculo.isNull()) {
+    if (!veiculo.existe) {
         falhaListaGeoControl();
         return false;
     }
-
-    data::DataSet& q = *janela.QueryCmd;
     if (!q.isActive())
         return true;  // the list's error was shown; nothing to offer
-    QList<ComandoGeoControl> comandos;
-    const int descricao = q.fieldByName(QStringLiteral("DESCRICAO")).index();
-    const int partes = q.fieldByName(QStringLiteral("flVisualizaCMDComposto")).index();
-    for (int linha = 0; linha < q.rowCount(); ++linha)
-        comandos.append({q.valueAt(linha, descricao).toString(), q.valueAt(linha, partes).toInt()});
     aplicaItens(q, ItensGeoControl(comandos, veiculo));
     return true;
 }

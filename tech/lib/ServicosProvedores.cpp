@@ -1,7 +1,11 @@
 #include "tech/lib/ServicosProvedores.h"
 
 #include <QDomDocument>
+#include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstring>
 
 #include "core/lib/Parametros.h"
 #include "core/lib/UConexoes.h"
@@ -111,6 +115,229 @@ QDomElement filho(QDomDocument& documento, QDomNode& pai, const QString& nome,
     return e;
 }
 
+// Line and column (from 1) of a byte of an answer, for the message of a refusal.
+QString posicao(const QByteArray& corpo, qsizetype i) {
+    const qsizetype linha = std::count(corpo.cbegin(), corpo.cbegin() + i, '\n') + 1;
+    const qsizetype inicio = i == 0 ? 0 : corpo.lastIndexOf('\n', i - 1) + 1;
+    return QStringLiteral("(linha %1, coluna %2)").arg(linha).arg(i - inicio + 1);
+}
+
+// An encoding whose bytes below 0x80 are ASCII, so that the markup's bytes mean what the
+// pre-scan takes them for (UTF-7 or EBCDIC would hide the markup from it).
+bool codificacaoAceita(const QByteArray& nome) {
+    static const QRegularExpression aceitas(
+        QStringLiteral("^(UTF-?8|US-ASCII|ISO[-_]?8859-[0-9]{1,2}|WINDOWS-125[0-8]|CP125[0-8]|"
+                       "LATIN-?1)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return aceitas.match(QString::fromLatin1(nome)).hasMatch();
+}
+
+// The encoding an XML declaration names (its text between "<?xml" and "?>"): true with an
+// empty name when it names none; false when the name cannot be read.
+bool codificacaoDeclarada(const QByteArray& declaracao, QByteArray& nome) {
+    nome.clear();
+    qsizetype i = declaracao.indexOf("encoding");
+    if (i < 0)
+        return true;
+    i += 8;
+    const auto branco = [&] {
+        while (i < declaracao.size() && std::strchr(" \t\r\n", declaracao[i]) && declaracao[i])
+            ++i;
+    };
+    branco();
+    if (i >= declaracao.size() || declaracao[i] != '=')
+        return false;
+    ++i;
+    branco();
+    if (i >= declaracao.size() || (declaracao[i] != '"' && declaracao[i] != '\''))
+        return false;
+    const qsizetype fim = declaracao.indexOf(declaracao[i], i + 1);
+    if (fim < 0)
+        return false;
+    nome = declaracao.mid(i + 1, fim - i - 1);
+    return true;
+}
+
+// One pass over the bytes before the parser sees them, refusing what it would read in more than
+// linear time or memory: a document type or entity declaration (entities multiply the text),
+// an element with more attributes than the limit (the parser checks each attribute against the
+// previous ones), a NUL byte (an encoding wider than a byte) or a declared encoding whose markup
+// is not ASCII. Comments, CDATA sections and processing instructions are passed over as the
+// parser passes over them; where the answer is malformed the parser stops there itself. Empty
+// when the answer may be parsed.
+QString exameLinear(const QByteArray& corpo) {
+    if (corpo.size() > kMaxBytesXmlServico)
+        return QStringLiteral("resposta do serviço com %1 bytes, acima do limite de %2 bytes")
+            .arg(corpo.size())
+            .arg(kMaxBytesXmlServico);
+    if (const qsizetype nulo = corpo.indexOf('\0'); nulo >= 0)
+        return QStringLiteral("resposta do serviço com um byte nulo ") + posicao(corpo, nulo);
+    const qsizetype n = corpo.size();
+    const auto comeca = [&](qsizetype i, const char* texto) {
+        return QByteArrayView(corpo).sliced(i).startsWith(QByteArrayView(texto));
+    };
+    qsizetype i = 0;
+    while ((i = corpo.indexOf('<', i)) >= 0) {
+        if (comeca(i, "<!--") || comeca(i, "<![CDATA[")) {
+            const bool comentario = comeca(i, "<!--");
+            const qsizetype fim = corpo.indexOf(comentario ? "-->" : "]]>", i + 4);
+            if (fim < 0)
+                break;
+            i = fim + 3;
+        } else if (comeca(i, "<!")) {
+            return QStringLiteral(
+                       "resposta do serviço com declaração de tipo de documento ou de entidade ") +
+                   posicao(corpo, i);
+        } else if (comeca(i, "<?")) {
+            const qsizetype fim = corpo.indexOf("?>", i + 2);
+            if (fim < 0)
+                break;
+            const QByteArray instrucao = corpo.mid(i + 2, fim - i - 2);
+            qsizetype alvo = 0;
+            while (alvo < instrucao.size() && !std::strchr(" \t\r\n", instrucao[alvo]))
+                ++alvo;
+            QByteArray nome;
+            if (instrucao.left(alvo).toLower() == "xml" &&
+                (!codificacaoDeclarada(instrucao, nome) ||
+                 (!nome.isEmpty() && !codificacaoAceita(nome))))
+                return QStringLiteral("resposta do serviço na codificação \"%1\", que não é lida ")
+                           .arg(QString::fromLatin1(nome)) +
+                       posicao(corpo, i);
+            i = fim + 2;
+        } else {
+            // a tag: each attribute holds one "=" outside its quoted value
+            int atributos = 0;
+            char aspa = 0;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                const char c = corpo[j];
+                if (aspa) {
+                    if (c == aspa)
+                        aspa = 0;
+                } else if (c == '"' || c == '\'') {
+                    aspa = c;
+                } else if (c == '>' || c == '<') {
+                    break;
+                } else if (c == '=' && ++atributos > kMaxAtributosXmlServico) {
+                    return QStringLiteral(
+                               "resposta do serviço com mais de %1 atributos num "
+                               "elemento ")
+                               .arg(kMaxAtributosXmlServico) +
+                           posicao(corpo, i);
+                }
+            }
+            i = j;
+        }
+    }
+    return {};
+}
+
+// Reads an answer in one streaming pass, which holds one path and no tree: the visitor sees
+// each element's start and end with its level (the document element is 1) and each text with
+// the level of the element holding it. Text of blanks alone (any Unicode space, outside CDATA
+// sections) is left out, as the document model leaves it out. Names are read as written, prefixes
+// included, without namespace processing.
+template <typename Visita>
+bool percorreResposta(const QByteArray& corpo, QString& erro, Visita&& visita) {
+    erro = exameLinear(corpo);
+    if (!erro.isEmpty())
+        return false;
+    // Fed in pieces, the parser holds one piece decoded at a time, not the whole answer.
+    constexpr qsizetype kPedaco = 64 * 1024;
+    QXmlStreamReader leitor;
+    leitor.setNamespaceProcessing(false);
+    qsizetype dado = 0;
+    const auto onde = [&] {
+        return QStringLiteral("(linha %1, coluna %2)")
+            .arg(leitor.lineNumber())
+            .arg(leitor.columnNumber());
+    };
+    int nivel = 0;
+    while (!leitor.atEnd() || leitor.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        const QXmlStreamReader::TokenType token = leitor.readNext();
+        if (leitor.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (dado >= corpo.size())
+                break;
+            leitor.addData(corpo.mid(dado, kPedaco));
+            dado += kPedaco;
+            continue;
+        }
+        switch (token) {
+            case QXmlStreamReader::StartElement:
+                if (++nivel > kMaxNiveisXmlServico) {
+                    erro = QStringLiteral("resposta do serviço com mais de %1 níveis de elementos ")
+                               .arg(kMaxNiveisXmlServico) +
+                           onde();
+                    return false;
+                }
+                visita(leitor, nivel);
+                break;
+            case QXmlStreamReader::EndElement:
+                visita(leitor, nivel);
+                --nivel;
+                break;
+            case QXmlStreamReader::Characters:
+                if (!leitor.isWhitespace() &&
+                    (leitor.isCDATA() || !leitor.text().trimmed().isEmpty()))
+                    visita(leitor, nivel);
+                break;
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                erro = QStringLiteral(
+                           "resposta do serviço com declaração de tipo de documento ou de "
+                           "entidade ") +
+                       onde();
+                return false;
+            default:
+                break;
+        }
+    }
+    if (!leitor.hasError())
+        return true;
+    erro = leitor.errorString() + QLatin1Char(' ') + onde();
+    return false;
+}
+
+// The first child element of each name under the element being read, and its text (all the
+// texts inside it, in order), as the document model's firstChildElement(name).text().
+class TextosDosFilhos {
+public:
+    explicit TextosDosFilhos(const QStringList& nomes) : campos_(nomes.size()) {
+        for (int k = 0; k < nomes.size(); ++k)
+            indices_.insert(nomes[k], k);
+    }
+    // A new parent element: nothing found yet.
+    void limpa() {
+        for (Campo& c : campos_)
+            c = {};
+        lendo_ = -1;
+    }
+    // Follows the reader inside the parent, whose children are at nivelFilho.
+    void acompanha(const QXmlStreamReader& leitor, int nivel, int nivelFilho) {
+        if (nivel == nivelFilho && leitor.isStartElement()) {
+            const int k = indices_.value(leitor.qualifiedName().toString(), -1);
+            lendo_ = k >= 0 && !campos_[k].presente ? k : -1;
+            if (lendo_ >= 0)
+                campos_[lendo_].presente = true;
+        } else if (nivel == nivelFilho && leitor.isEndElement()) {
+            lendo_ = -1;
+        } else if (lendo_ >= 0 && nivel >= nivelFilho && leitor.isCharacters()) {
+            campos_[lendo_].texto += leitor.text();
+        }
+    }
+    bool presente(int k) const { return campos_[k].presente; }
+    QString texto(int k) const { return campos_[k].texto; }
+
+private:
+    struct Campo {
+        bool presente = false;
+        QString texto;
+    };
+    QHash<QString, int> indices_;
+    QList<Campo> campos_;
+    int lendo_ = -1;
+};
+
 }  // namespace
 
 int TempoLimiteServicoMs() {
@@ -218,48 +445,60 @@ QByteArray RequisicaoSitrack(const QString& usuario, const QString& senha,
     return serializa(d);
 }
 
-bool LeXmlServico(const QByteArray& corpo, QDomDocument& documento, QString& erro) {
-    if (corpo.size() > kMaxBytesXmlServico) {
-        erro = QStringLiteral("resposta do serviço com %1 bytes, acima do limite de %2 bytes")
-                   .arg(corpo.size())
-                   .arg(kMaxBytesXmlServico);
-        return false;
-    }
-    // the depth is measured by a streaming pass, which holds one path and no tree
-    QXmlStreamReader leitor(corpo);
-    int nivel = 0;
-    while (!leitor.atEnd() && !leitor.hasError()) {
-        const QXmlStreamReader::TokenType t = leitor.readNext();
-        if (t == QXmlStreamReader::StartElement && ++nivel > kMaxNiveisXmlServico) {
-            erro = QStringLiteral(
-                       "resposta do serviço com mais de %1 níveis de elementos "
-                       "(linha %2, coluna %3)")
-                       .arg(kMaxNiveisXmlServico)
-                       .arg(leitor.lineNumber())
-                       .arg(leitor.columnNumber());
-            return false;
-        }
-        if (t == QXmlStreamReader::EndElement)
-            --nivel;
-    }
-    int linha = 0;
-    int coluna = 0;
-    if (documento.setContent(corpo, &erro, &linha, &coluna))
-        return true;
-    erro = QStringLiteral("%1 (linha %2, coluna %3)").arg(erro).arg(linha).arg(coluna);
-    return false;
+bool ExaminaXmlServico(const QByteArray& corpo, QString& erro) {
+    return percorreResposta(corpo, erro, [](const QXmlStreamReader&, int) {});
 }
 
-QString IdVeiculoGeoControl(const QDomDocument& lista, const QString& endRastr) {
-    for (QDomElement v = lista.documentElement().firstChildElement(); !v.isNull();
-         v = v.nextSiblingElement())
-        if (v.firstChildElement(QStringLiteral("FK_NRSERIEMODULO")).text() == endRastr)
-            return v.firstChildElement(QStringLiteral("PK_IDVEICULO")).text();
-    return {};
+bool LeListaGeoControl(const QByteArray& corpo, const QString& endRastr, QString& idVeiculo,
+                       QString& erro) {
+    // The vehicles are the document element's children; of each, its first unit and first id.
+    TextosDosFilhos campos({QStringLiteral("FK_NRSERIEMODULO"), QStringLiteral("PK_IDVEICULO")});
+    std::optional<QString> achado;
+    const bool lida = percorreResposta(corpo, erro, [&](const QXmlStreamReader& leitor, int nivel) {
+        if (achado)
+            return;
+        if (nivel == 2 && leitor.isStartElement())
+            campos.limpa();
+        campos.acompanha(leitor, nivel, 3);
+        if (nivel == 2 && leitor.isEndElement() && campos.texto(0) == endRastr)
+            achado = campos.texto(1);
+    });
+    idVeiculo = lida ? achado.value_or(QString()) : QString();
+    return lida;
+}
+
+bool LeVeiculoGeoControl(const QByteArray& corpo, int saidas, VeiculoGeoControl& veiculo,
+                         QString& erro) {
+    QStringList nomes;
+    for (int n = 1; n <= saidas; ++n)
+        nomes << QStringLiteral("DSSAIDAD") + QString::number(n);
+    TextosDosFilhos campos(nomes);
+    bool existe = false;
+    bool lido = false;  // the vehicle ended
+    const bool lida = percorreResposta(corpo, erro, [&](const QXmlStreamReader& leitor, int nivel) {
+        if (lido)
+            return;
+        if (nivel == 2 && leitor.isStartElement())
+            existe = true;
+        campos.acompanha(leitor, nivel, 3);
+        if (nivel == 2 && leitor.isEndElement())
+            lido = true;
+    });
+    veiculo = {};
+    if (!lida)
+        return false;
+    veiculo.existe = existe;
+    for (int n = 0; n < saidas; ++n)
+        veiculo.saidas << campos.texto(n);
+    return true;
+}
+
+int SaidasGeoControl(const QList<ComandoGeoControl>& comandos) {
+    return int(comandos.size() + 1) / 2;
 }
 
 QList<ItemGeoControl> ItensGeoControl(const QList<ComandoGeoControl>& comandos,
-                                      const QDomElement& veiculo) {
+                                      const VeiculoGeoControl& veiculo) {
     QList<ItemGeoControl> itens;
     int saida = 1;
     for (int i = 0; i < comandos.size();) {
@@ -270,8 +509,7 @@ QList<ItemGeoControl> ItensGeoControl(const QList<ComandoGeoControl>& comandos,
             ++i;
             continue;
         }
-        const QString nome =
-            veiculo.firstChildElement(QStringLiteral("DSSAIDAD") + QString::number(saida)).text();
+        const QString nome = veiculo.saida(saida);
         if (!nome.isEmpty())
             for (int k = i; k < qMin(i + 2, int(comandos.size())); ++k)
                 itens.append({k, comandos[k].descricao + QLatin1Char(' ') + nome});
@@ -289,34 +527,67 @@ QByteArray LimpaRespostaCielo(const QByteArray& corpo) {
 }
 
 bool LeRespostaCielo(const QByteArray& limpa, RespostaCielo& resposta, QString& erro) {
-    QDomDocument d;
-    if (!LeXmlServico(limpa, d, erro))
+    // The document element's first child, its first COMANDOS, and of each command in it the
+    // first CODIGO and VERSAO and whether it has a CODIGODESC.
+    static const QString kComandos = QStringLiteral("COMANDOS");
+    RespostaCielo r;
+    TextosDosFilhos campos(
+        {QStringLiteral("CODIGO"), QStringLiteral("VERSAO"), QStringLiteral("CODIGODESC")});
+    bool nosComandos = false;
+    bool lido = false;  // the first child ended
+    const bool lida = percorreResposta(limpa, erro, [&](const QXmlStreamReader& leitor, int nivel) {
+        if (lido || nivel < 2)
+            return;
+        if (nivel == 2) {
+            r.temFilhos = true;
+            lido = leitor.isEndElement();
+            return;
+        }
+        if (nivel == 3) {
+            if (leitor.isStartElement() && !r.temComandos && leitor.qualifiedName() == kComandos)
+                r.temComandos = nosComandos = true;
+            else if (leitor.isEndElement())
+                nosComandos = false;
+            return;
+        }
+        if (!nosComandos || r.codigos.size() >= kMaxCodigosServico)
+            return;
+        if (nivel == 4 && leitor.isStartElement())
+            campos.limpa();
+        campos.acompanha(leitor, nivel, 5);
+        if (nivel == 4 && leitor.isEndElement()) {
+            r.codigos << (campos.presente(2) ? QString() : campos.texto(0));
+            r.nivel = campos.texto(1);
+        }
+    });
+    if (!lida)
         return false;
-    resposta = {};
-    const QDomElement primeiro = d.documentElement().firstChildElement();
-    resposta.temFilhos = !primeiro.isNull();
-    const QDomElement comandos = primeiro.firstChildElement(QStringLiteral("COMANDOS"));
-    resposta.temComandos = !comandos.isNull();
-    for (QDomElement c = comandos.firstChildElement();
-         !c.isNull() && resposta.codigos.size() < kMaxCodigosServico; c = c.nextSiblingElement()) {
-        resposta.codigos << (c.firstChildElement(QStringLiteral("CODIGODESC")).isNull()
-                                 ? c.firstChildElement(QStringLiteral("CODIGO")).text()
-                                 : QString());
-        resposta.nivel = c.firstChildElement(QStringLiteral("VERSAO")).text();
-    }
+    resposta = r;
     return true;
 }
 
 bool LeRespostaSitrack(const QByteArray& corpo, QStringList& codigos, QString& erro) {
-    QDomDocument d;
-    if (!LeXmlServico(corpo, d, erro))
+    // The elements of the document element's first child, from the second on.
+    static const QString kId = QStringLiteral("id");
+    QStringList lidos;
+    int filhos = 0;     // children of the document element begun
+    int elementos = 0;  // elements of the list begun
+    const bool lida = percorreResposta(corpo, erro, [&](const QXmlStreamReader& leitor, int nivel) {
+        if (!leitor.isStartElement())
+            return;
+        if (nivel == 2)
+            ++filhos;
+        if (nivel != 3 || filhos != 1 || ++elementos < 2 || lidos.size() >= kMaxCodigosServico)
+            return;
+        QString id;
+        for (const QXmlStreamAttribute& a : leitor.attributes())
+            if (a.qualifiedName() == kId)
+                id = a.value().toString();
+        lidos << id;
+    });
+    if (!lida)
         return false;
-    codigos.clear();
-    QDomElement e = d.documentElement().firstChildElement().firstChildElement();
-    if (!e.isNull())
-        e = e.nextSiblingElement();  // the list's first element is no command
-    for (; !e.isNull() && codigos.size() < kMaxCodigosServico; e = e.nextSiblingElement())
-        codigos << e.attribute(QStringLiteral("id"));
+    codigos = lidos;
     return true;
 }
 

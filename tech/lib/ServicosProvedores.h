@@ -4,7 +4,6 @@
 // takes from PARAM and the installation's settings for the exchanges.
 
 #include <QByteArray>
-#include <QDomElement>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,8 +11,6 @@
 
 #include "platform/http/HttpPost.h"
 #include "tech/lib/EmpresasRastreamento.h"
-
-class QDomDocument;
 
 namespace kdv::tech {
 
@@ -75,18 +72,34 @@ QByteArray RequisicaoSitrack(const QString& usuario, const QString& senha, const
 
 // --- answers
 
-// What an answer may be: the providers' answers are a few levels deep; a deeper or larger one
-// is refused before it is built into a document.
+// What an answer may be: the providers' answers are a few levels deep, their elements carry a
+// few attributes, and none declares a document type or entities; a deeper or larger answer, an
+// element with more attributes, a declaration, or an encoding whose bytes below 0x80 are not
+// ASCII is refused. Every answer up to the size limit is read or refused in one pass, and only
+// what a reader keeps is held, never a tree of the whole answer.
 inline constexpr int kMaxNiveisXmlServico = 64;
+inline constexpr int kMaxAtributosXmlServico = 64;
 inline constexpr qsizetype kMaxBytesXmlServico = 8 * 1024 * 1024;
 
-// Parses an answer; false with the parser's message when it is no XML document, or with the
-// limit passed when it is deeper or larger than the limits above.
-bool LeXmlServico(const QByteArray& corpo, QDomDocument& documento, QString& erro);
+// Reads the whole answer and keeps nothing; false with the parser's message when it is no XML
+// document, or with the limit or the construct that refuses it.
+bool ExaminaXmlServico(const QByteArray& corpo, QString& erro);
 
 // GeoControl's vehicle list: the provider's id (PK_IDVEICULO) of the first vehicle whose unit
-// (FK_NRSERIEMODULO) is the tracker, exactly; empty when none is.
-QString IdVeiculoGeoControl(const QDomDocument& lista, const QString& endRastr);
+// (FK_NRSERIEMODULO) is the tracker, exactly; empty when none is. False as ExaminaXmlServico.
+bool LeListaGeoControl(const QByteArray& corpo, const QString& endRastr, QString& idVeiculo,
+                       QString& erro);
+
+// GeoControl's one vehicle: the document element's first child, and of it the names of the
+// outputs 1 to n (DSSAIDAD<n>), empty where the element is absent.
+struct VeiculoGeoControl {
+    bool existe = false;
+    QStringList saidas;  // output n at n - 1
+    QString saida(int n) const { return saidas.value(n - 1); }
+};
+// Keeps the names of the outputs 1 to `saidas` only. False as ExaminaXmlServico.
+bool LeVeiculoGeoControl(const QByteArray& corpo, int saidas, VeiculoGeoControl& veiculo,
+                         QString& erro);
 
 // A command of GeoControl's list, in the list's order.
 struct ComandoGeoControl {
@@ -97,13 +110,14 @@ struct ItemGeoControl {
     int comando;  // index into the commands
     QString texto;
 };
-// The items offered for the vehicle (the document element's first child): "FINALIZAR PÂNICO",
-// "SOLICITA POSIÇÃO" and every command whose parts are shown stand alone; any other command
-// starts a pair of commands that drive the next output n (from 1), offered as their
-// descriptions followed by a blank and the output's name (DSSAIDAD<n>) only when the output
-// has one.
+// The outputs a command list can drive: one per pair of commands at most.
+int SaidasGeoControl(const QList<ComandoGeoControl>& comandos);
+// The items offered for the vehicle: "FINALIZAR PÂNICO", "SOLICITA POSIÇÃO" and every command
+// whose parts are shown stand alone; any other command starts a pair of commands that drive the
+// next output n (from 1), offered as their descriptions followed by a blank and the output's
+// name only when the output has one.
 QList<ItemGeoControl> ItensGeoControl(const QList<ComandoGeoControl>& comandos,
-                                      const QDomElement& veiculo);
+                                      const VeiculoGeoControl& veiculo);
 
 // Cielo's answer before it is parsed: every "UTF-8" becomes "ISO-8859-1" and every "&" goes.
 QByteArray LimpaRespostaCielo(const QByteArray& corpo);
@@ -114,11 +128,11 @@ struct RespostaCielo {
     QStringList codigos;
     std::optional<QString> nivel;  // the VERSAO of the last command; none without commands
 };
-// Reads a cleaned answer; false with the parser's message when it is no XML document.
+// Reads a cleaned answer; false as ExaminaXmlServico.
 bool LeRespostaCielo(const QByteArray& limpa, RespostaCielo& resposta, QString& erro);
 
 // Sitrack's answer: the id attributes of the elements of the document element's first child,
-// from its second element on (at most 301).
+// from its second element on (at most 301). False as ExaminaXmlServico.
 bool LeRespostaSitrack(const QByteArray& corpo, QStringList& codigos, QString& erro);
 
 // The codes a command list is narrowed to: from the first code up to the first empty one.

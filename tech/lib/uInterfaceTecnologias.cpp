@@ -1,7 +1,6 @@
 #include "tech/lib/uInterfaceTecnologias.h"
 
 #include <QCoreApplication>
-#include <utility>
 
 #include "core/lib/UConexoes.h"
 #include "platform/base/MessageService.h"
@@ -89,9 +88,6 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
                        int cdViag, int cdMonit, int cdVeic, int intervalo, int cdOp,
                        bool mostraMensagens, bool ignoraGuarda, int duracao) {
     recusadaPorRepeticao = false;
-    // The level was set for this one change: whatever comes of it, the next change from
-    // another window must not carry it.
-    const QString nivel = std::exchange(nivelIriSat(), QString());
     if (!alteraFrequencia(cdEmpRastrea))
         return false;
     if (!identificaUnidade(cdEmpRastrea, cdEndRastr, mostraMensagens))
@@ -114,7 +110,7 @@ bool EnviaAlteraPPMTec(int cdEmpRastrea, const QString& cdEndRastr, const QStrin
         return false;
     const AlteracaoIntervalo& a = *obj->Perfil().intervalo;
     if (a.nivelNaLinha)
-        obj->DefineNivel(nivel);
+        obj->DefineNivel(nivelIriSat());
     const int duracaoObjeto = a.duracao == DuracaoDespacho::Dada ? duracao : -1;
     const bool alterou =
         obj->AlteraPPM(cdEmpRastrea, cdEndRastr, nrPlaca, cdViag, cdMonit, cdVeic, intervalo, cdOp,

@@ -30,9 +30,9 @@ bool AlteraPPMRecusadaPorRepeticao();
 bool EnviaPosicaoAdicional(int cdEmpRastrea, const QString& cdEndRastr, int cdMonit, int cdViag,
                            bool mostraMensagens);
 
-// The on-board level the IriSat command window sets just before it changes the interval. The
-// next IriSat change takes it and empties it, so a change asked from any other window carries
-// no level.
+// The on-board level the IriSat command window sets just before it changes the interval. Every
+// later IriSat change takes it, also one asked from another window, until the window sets
+// another; it is empty until then.
 void DefineNivelIriSat(const QString& nivel);
 QString NivelIriSat();
 

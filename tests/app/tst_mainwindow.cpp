@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -19,6 +21,7 @@
 #include "core/lib/UDireitosAcesso.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
+#include "platform/forms/ApplicationHint.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MdiHost.h"
 #include "platform/forms/WindowRegistry.h"
@@ -541,6 +544,32 @@ private slots:
         }
         QCOMPARE(w_->panel(1)->text(),
                  QStringLiteral("Versão: 1.0.0 (%1/)").arg(QDir::toNativeSeparators(inst_->dir())));
+    }
+
+    // The hints of a register inside the frame are the register's: the frame's status bar
+    // keeps its two panels and the version, while the hint shows and after it.
+    void statusBarKeepsTheVersionUnderTheHints() {
+        TfrmModPrincPas& w = *w_;
+        w.FormActivate();
+        const QString versao =
+            QStringLiteral("Versão: 1.0.0 (%1/)").arg(QDir::toNativeSeparators(inst_->dir()));
+        QCOMPARE(w.panel(1)->text(), versao);
+        w.actCadPF->trigger();
+        QWidget* cadastro = w.mdiArea()->activeSubWindow()->widget();
+        auto* placa = new QLineEdit(cadastro);
+        kdv::forms::setHint(placa, QStringLiteral("Placa|Placa do veículo"));
+        placa->show();
+        for (const QEvent::Type passagem : {QEvent::Enter, QEvent::Leave, QEvent::Enter}) {
+            QEvent evento(passagem);
+            QCoreApplication::sendEvent(placa, &evento);
+            QCOMPARE(w.statusBar()->currentMessage(), QString());
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(w.panel(i)->isVisible());
+            QCOMPARE(w.panel(1)->text(), versao);
+        }
+        delete cadastro;
+        QVERIFY(w.panel(1)->isVisible());
+        QCOMPARE(w.panel(1)->text(), versao);
     }
 
     // Rights of system 200 are loaded with the window and again on Ctrl+Y.

@@ -181,7 +181,7 @@ private slots:
             QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (101, 1), (102, 1), "
                            "(103, 1)"));
         exec(
-            QStringLiteral("INSERT INTO TipoRastreamento (cdTipoRastreamento, "
+            QStringLiteral("INSERT INTO TipoRastreamento (cdTpRastreamento, "
                            "dsTpRastreamento, flativo) VALUES (1, 'COM ESCOLTA', 1), "
                            "(2, 'SIMPLES', 1), (3, 'DESATIVADO', 0)"));
         exec(
@@ -1144,7 +1144,7 @@ private slots:
             "SELECT O.dsOperacaoCli, T.dsTpRastreamento, R.dsRastreamento, P.dsNome, D.dsDDR, "
             "E.dsNome, S.dsNome FROM GerRiscoCli G LEFT JOIN OperacaoCliente O ON "
             "O.cdOperacaoCli = G.cdOperacaoCli LEFT JOIN TipoRastreamento T ON "
-            "T.cdTipoRastreamento = G.cdTipoRastreamento LEFT JOIN OperaRastreamento R ON "
+            "T.cdTpRastreamento = G.cdTipoRastreamento LEFT JOIN OperaRastreamento R ON "
             "R.cdOpRastr = G.cdOpRastr LEFT JOIN gerenciadorarisco GR ON GR.cdGerenciadoraRisco "
             "= G.cdGerenciadoraRisco LEFT JOIN CADASTROPFJ P ON P.CdPFJ = GR.cdpfj LEFT JOIN "
             "CliEmbarcadorDDR D ON D.cdCliEmbarcadorDDR = G.cdCliEmbarcadorDDR LEFT JOIN "

@@ -129,7 +129,7 @@ private slots:
                            "dtRodarFimCli) VALUES (101, 1, '1899-12-30 08:00:00.000', "
                            "'1899-12-30 18:00:00.000'), (102, 1, NULL, NULL)"));
         exec(QStringLiteral(
-            "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, flativo, "
+            "INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento, flativo, "
             "flComunicaRegra, dsEmailComunicaRegra) VALUES (1, 'COM ESCOLTA', 1, 1, "
             "' rastreio@kdv.invalid '), (2, 'SIMPLES', 1, 0, 'nao@kdv.invalid')"));
         exec(

@@ -122,7 +122,7 @@ private slots:
             QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES "
                            "(1, 'PARADA', 1), (2, 'DESVIO', 1), (3, 'SISTEMA', 150)"));
         exec(QStringLiteral(
-            "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, flativo) VALUES "
+            "INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento, flativo) VALUES "
             "(1, 'SIMPLES', 1)"));
         exec(QStringLiteral(
             "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "

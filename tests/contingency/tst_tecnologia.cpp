@@ -147,7 +147,7 @@ private slots:
             "00:00:00.000', 'BETA', 1, 1000, 2000, 3, 0, 1, 0, 1, NULL, NULL)"));
         // The tracked rule 11 needs its tracking type to be saved.
         exec(
-            QStringLiteral("INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, "
+            QStringLiteral("INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento, "
                            "flativo) VALUES (1, 'NORMAL', 1)"));
         exec(
             QStringLiteral("UPDATE GerRiscoCli SET cdTipoRastreamento = 1 WHERE cdGerRiscoCli = "

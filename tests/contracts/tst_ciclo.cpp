@@ -10,6 +10,7 @@
 
 #include "contracts/CicloContrato.h"
 #include "contracts/dialogs/uCadContratoNewCancelar.h"
+#include "db/procedures/BillingValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ProcedureRegistry.h"
 #include "platform/forms/WindowRegistry.h"
@@ -575,13 +576,7 @@ private slots:
              QStringLiteral("cdMotivoCancelamento")},
             [&](db::ProcedureContext&, QList<db::ProcParam>& p) {
                 recebido = db::procParam(p, QStringLiteral("cdMotivoCancelamento"));
-                db::ResultSet rs;
-                rs.columns.append(
-                    db::Column{QStringLiteral("CDERRO"), QStringLiteral("int"), QMetaType::Int});
-                rs.rows.append(QVariantList{0});
-                db::ProcResult r;
-                r.resultSets.append(rs);
-                return r;
+                return db::codigoResposta(QStringLiteral("CDERRO"), 0);
             });
         auto w = f.abre(101, 40);
         f.modais.expect(cancela(f, QDate(2025, 3, 10), solicitacao, MsgButton::Yes));
@@ -591,22 +586,52 @@ private slots:
         QVERIFY(!recebido.isNull());
     }
 
-    // Another workstation cancelled the contract after the list was read: this cancellation is
-    // refused as for a contract neither active nor suspended, and the PAS stays on.
+    // Another workstation cancelled the contract after the list was read: the procedure refuses
+    // with an error, shown as the database gives it; nothing changes and the dialog stays open.
     void cancellationOfAContractCancelledMeanwhile() {
         Fixture f;
         auto w = f.abre(101, 40);
         f.base.exec(QStringLiteral("UPDATE FATCONTRATO SET FLSITUACAO = 3 WHERE CDCONTRATO = 40"));
         int lido = -1;
-        bool fechou = false;
-        f.modais.expect(cancela(f, QDate(2025, 3, 10), true, MsgButton::Yes, &lido, &fechou,
-                                kNaoAtivoSuspenso));
+        bool fechou = true;
+        const QString erro = QStringLiteral("O contrato 40 não está ativo nem suspenso.");
+        f.modais.expect(cancela(f, QDate(2025, 3, 10), true, MsgButton::Yes, &lido, &fechou, erro));
         botao(*w, "btnCancelarContrato")->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
-        QCOMPARE(f.caixas.texts(), (QStringList{kPerguntaCancelar, kNaoAtivoSuspenso}));
+        QCOMPARE(f.caixas.texts(), (QStringList{kPerguntaCancelar, erro}));
         QCOMPARE(lido, 0);
-        QVERIFY(fechou);
+        QVERIFY(!fechou);
+        QCOMPARE(situacao(f, 40), 3);
         QCOMPARE(pas(f), (QList<int>{1, 1}));
+    }
+
+    // Every answer of the procedure but 1, 2 and 3 is a cancellation: with the box checked the
+    // PAS goes off and the dialog closes without a word.
+    void cancellationAnswersOtherThanTheRefusals_data() {
+        QTest::addColumn<int>("cdErro");
+        for (int c : {0, 4, 5, -1})
+            QTest::addRow("%d", c) << c;
+    }
+    void cancellationAnswersOtherThanTheRefusals() {
+        QFETCH(int, cdErro);
+        Fixture f;
+        test::ScriptedProcedure procedimento(
+            QStringLiteral("FATspCancelarContrato"),
+            {QStringLiteral("cdContrato"), QStringLiteral("dtCancelamento"), QStringLiteral("cdop"),
+             QStringLiteral("cdMotivoCancelamento")},
+            [cdErro](db::ProcedureContext&, QList<db::ProcParam>&) {
+                return db::codigoResposta(QStringLiteral("CDERRO"), cdErro);
+            });
+        auto w = f.abre(101, 40);
+        int lido = -1;
+        bool fechou = false;
+        f.modais.expect(cancela(f, QDate(2025, 3, 10), true, MsgButton::Yes, &lido, &fechou));
+        botao(*w, "btnCancelarContrato")->click();
+        QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.texts().join('|')));
+        QCOMPARE(f.caixas.texts(), QStringList{kPerguntaCancelar});
+        QCOMPARE(lido, 1);
+        QVERIFY(fechou);
+        QCOMPARE(pas(f), (QList<int>{0, 1}));
     }
 
     // The other workstation cancels first: the suspension sees the contract's state, the PAS is

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "core/lib/NumberText.h"
 #include "core/lib/UAcentos.h"
 #include "core/lib/UMascara.h"
 #include "core/lib/USituacoes.h"
@@ -12,6 +13,32 @@ using namespace kdv;
 class TestLibText : public QObject {
     Q_OBJECT
 private slots:
+    // Numbers as the operator reads them: a decimal comma, no grouping, no exponent, and no
+    // more digits than the 15 significant ones the program shows of a floating value.
+    void numberTexts_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("width of the map's default view") << 0.090999999999999994 << "0,091";
+        QTest::newRow("sum that misses its decimal") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("half") << 0.5 << "0,5";
+        QTest::newRow("whole") << 2.0 << "2";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("negative") << -0.25 << "-0,25";
+        QTest::newRow("thousands without grouping") << 1234.5 << "1234,5";
+        QTest::newRow("small without exponent") << 0.00001 << "0,00001";
+        QTest::newRow("large without exponent") << 1.5e16 << "15000000000000000";
+        QTest::newRow("fifteen digits kept") << 1.23456789012345 << "1,23456789012345";
+        QTest::newRow("sixteenth digit rounded") << 1.234567890123456 << "1,23456789012346";
+        QTest::newRow("rounding carries to a new digit") << 9.999999999999998 << "10";
+        QTest::newRow("a thousandth of a kilometre") << 0.001 << "0,001";
+    }
+    void numberTexts() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(numberText(value), text);
+    }
+
     void emailLists_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");

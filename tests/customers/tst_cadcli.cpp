@@ -1129,7 +1129,7 @@ private slots:
     // Only whole codes tick a type; a customer without rules is offered "Normal" (code 1).
     void tiposRastreamento() {
         exec(
-            QStringLiteral("INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento, "
+            QStringLiteral("INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento, "
                            "flativo) VALUES (1, 'COM ESCOLTA', 1), (2, 'SIMPLES', 1), "
                            "(3, 'INATIVO', 0)"));
         exec(

@@ -9,7 +9,9 @@
 
 #include "platform/controls/DBGrid.h"
 #include "platform/data/DataSet.h"
+#include "platform/db/DbError.h"
 #include "tests/customers/AmbienteCliente.h"
+#include "tests/support/DigitaCelula.h"
 #include "tests/support/ScriptedProcedure.h"
 
 using kdv::test::ExpectedBox;
@@ -159,6 +161,57 @@ private slots:
         a.clicaCelula(r, 0);
         QCOMPARE(a.botao("pbExcluiNomenclatura")->isEnabled(), grava);
         QCOMPARE(a.caixas->shown().size(), grava ? 2 : 1);
+    }
+
+    // The customer's wording takes at most its 50 characters as it is typed.
+    void digitacaoAte50_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("valor");
+        const QString cinquenta = QString(49, QLatin1Char('n')) + QLatin1Char('z');
+        QTest::newRow("50") << cinquenta << cinquenta;
+        QTest::newRow("51") << cinquenta + QLatin1Char('x') << cinquenta;
+    }
+    void digitacaoAte50() {
+        QFETCH(QString, teclas);
+        QFETCH(QString, valor);
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        const int r = a.linha(QStringLiteral("Motorista"));
+        QVERIFY(
+            kdv::test::digitaNaCelula(a.grade(), r, QStringLiteral("dsNomenclaturaCli"), teclas,
+                                      QStringLiteral("nomenclatura_") + QTest::currentDataTag()));
+        QCOMPARE(a.grade()->model()->index(r, 1).data().toString(), valor);
+        QCOMPARE(a.caixas->shown().size(), 0);
+    }
+
+    // "Cancelar" reads the list again; a read that fails names itself with the database's text
+    // in one box, and the change is dropped.
+    void falhaAoRecarregar() {
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+        kdv::test::ScriptedProcedure lista(
+            "SpNomenclaturaLista", {"CDCLI", "FLTIPO"},
+            [](kdv::db::ProcedureContext&, QList<kdv::db::ProcParam>&) -> kdv::db::ProcResult {
+                throw kdv::db::EngineError(QStringLiteral("lista de termos fora do ar"));
+            });
+        a.caixas->answer(MsgButton::Ok);
+        a.clica("pbCancelaNomenclatura");
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        QCOMPARE(a.caixas->shown().size(), 1);
+        const auto caixa = a.caixas->shown().last();
+        QVERIFY2(caixa.text.startsWith(
+                     QStringLiteral("Falha durante o carregamento das nomenclaturas!\r\n")),
+                 qPrintable(caixa.text));
+        QVERIFY2(caixa.text.contains(QStringLiteral("lista de termos fora do ar")),
+                 qPrintable(caixa.text));
+        QCOMPARE(caixa.icon, MsgIcon::Error);
+        QCOMPARE(caixa.caption, QStringLiteral("Erro!"));
+        QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
+        for (const char* b :
+             {"pbSalvaNomenclatura", "pbCancelaNomenclatura", "pbExcluiNomenclatura"})
+            QVERIFY2(!a.botao(b)->isEnabled(), b);
     }
 
     // Insert, change and delete, each answer shown, each in the history.

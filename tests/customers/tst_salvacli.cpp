@@ -100,12 +100,18 @@ class TestSalvaCli : public QObject {
     }
 
     // Values typed into the customer's row, as its controls write them.
+    // The flags first, as the operator ticks a box before typing the numbers it opens (a box
+    // that changes what it shows runs its rule, which may empty those numbers).
     static void edita(TfrmCadCliente* w, const QVariantMap& campos) {
         if (w->QueryCli->state() == kdv::data::DataSetState::Browse)
             w->QueryCli->edit();
-        for (auto it = campos.cbegin(); it != campos.cend(); ++it)
-            if (!it.key().startsWith(QLatin1Char('#')))
-                w->QueryCli->fieldByName(it.key()).setValue(it.value());
+        const auto marca = [](const QString& coluna) {
+            return coluna.section(u'_', -1).startsWith(QLatin1String("fl"), Qt::CaseInsensitive);
+        };
+        for (const bool marcas : {true, false})
+            for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+                if (!it.key().startsWith(QLatin1Char('#')) && marca(it.key()) == marcas)
+                    w->QueryCli->fieldByName(it.key()).setValue(it.value());
         settle();
     }
 
@@ -446,6 +452,43 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT vlIntervMonitBloq FROM CLIENTE WHERE cdcli = 101"))
                      .toInt(),
                  10);
+    }
+
+    // A customer with alert recipients and no answer to "Enviar alerta somente para veículo sem
+    // AE" shows the box greyed; the refused save brings tab "Alertas" to the front and gives the
+    // box the focus. A click answers it, and the save goes through.
+    void alertaSemAEMostraACaixa() {
+        exec(QStringLiteral("INSERT INTO ClienteAlerta (cdClienteAlerta, cdCli) VALUES (1, 101)"));
+        auto* w = abre();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* caixa =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flEmailAlertaSomenteSemAE")));
+        QVERIFY(caixa);
+        QCOMPARE(caixa->text(), QStringLiteral("Enviar alerta somente para veículo sem AE"));
+        QCOMPARE(caixa->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(w->PCCliente->currentIndex(), 0);
+        edita(w, {{"vlIntervMonitBloq", 11}});
+        caixas_->answer(
+            MsgButton::Ok,
+            QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"));
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(w->PCCliente->tabText(w->PCCliente->currentIndex()), QStringLiteral("Alertas"));
+        QVERIFY(caixa->isVisible());
+        QCOMPARE(w->focusWidget(), caixa);
+        QVERIFY(valor(QStringLiteral("SELECT dtalter FROM CLIENTE WHERE cdcli = 101")).isNull());
+
+        clica(caixa);
+        QCOMPARE(caixa->checkState(), Qt::Checked);
+        caixas_->answer(MsgButton::Yes, kAltera);
+        salvar(w);
+        CONFERE_CAIXAS();
+        QCOMPARE(
+            valor(QStringLiteral("SELECT flEmailAlertaSomenteSemAE FROM CLIENTE WHERE cdcli = 101"))
+                .toInt(),
+            1);
     }
 
     // The briefing of each kind as stored: a single time clears the interval, an alert switched

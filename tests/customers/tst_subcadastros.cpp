@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -815,8 +816,7 @@ private slots:
         auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
         QVERIFY(digita(w, 0, QStringLiteral("nrplaca"), QStringLiteral("XYZ9876")));
         for (const auto& [campo, texto] :
-             {std::pair{QStringLiteral("CdCooperado"),
-                        QStringLiteral("COOPERATIVA SUL - 44455566600024")},
+             {std::pair{QStringLiteral("CdCooperado"), QStringLiteral("COOPERATIVA SUL")},
               std::pair{QStringLiteral("flTpOper"), tipo}}) {
             const QStringList textos = escolhe(w, 0, campo, texto);
             QVERIFY2(textos.contains(texto), qPrintable(textos.join(QLatin1Char('/'))));
@@ -836,14 +836,46 @@ private slots:
                 QStringLiteral("101|302|~|agora|agora|7|%1|204|%2").arg(codigo).arg(site ? 1 : 0)});
     }
 
+    // "Resp./Cooper." shows the cooperated person's name; its drop-down lists the customer's
+    // cooperated persons by name, each with its CPF/CNPJ.
+    void veiculoResponsavelPeloNome() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO cooperado (CdCli, CdCooperado) VALUES (101, 204), (101, "
+                           "201), (102, 205)"));
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO VEICULOCLIENTE (CdCli, cdVeic, flTpOper, CdCooperado) VALUES (101, 301, "
+            "1, 204)"));
+        auto* w = abre(QStringLiteral("TfrmCadVeicCli"), 101);
+        w->QueryPri->cancel();  // the empty row the window starts with
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdVeic")}, {301}));
+        const int linha = w->QueryPri->recNo() - 1;
+        const int c = coluna(w, QStringLiteral("CdCooperado"));
+        QCOMPARE(w->grdPri->model()->index(linha, c).data().toString(),
+                 QStringLiteral("COOPERATIVA SUL"));
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, linha, c);
+        QVERIFY(lista);
+        QCOMPARE(kdv::test::linhasDaLista(lista),
+                 (QStringList{"Nome | CPF/CNPJ", "ANA SOUZA | 11144477735",
+                              "COOPERATIVA SUL | 44455566600024"}));
+        lista->showPopup();
+        kdv::test::foto(*w, QStringLiteral("veiculos_cooperado"));
+        kdv::test::foto(*lista->view()->window(), QStringLiteral("veiculos_cooperado_lista"));
+        lista->hidePopup();
+        kdv::test::escolheNaLista(w->grdPri, lista, 0);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("CdCooperado")).value().toInt(), 201);
+        QCOMPARE(w->grdPri->model()->index(linha, c).data().toString(),
+                 QStringLiteral("ANA SOUZA"));
+        confereCaixas();
+    }
+
     // A stored vehicle row changed in every cell: each value to its own column, the inclusion
     // and the situation the window never sets kept.
     void veiculoAlteradoInteiro_data() {
         QTest::addColumn<int>("antes");
         QTest::addColumn<QString>("escolhido");
         QTest::addColumn<int>("depois");
-        QTest::newRow("to the firm") << 205 << "COOPERATIVA SUL - 44455566600024" << 204;
-        QTest::newRow("to the person") << 204 << "JUAN PEREZ - AB1234567890" << 205;
+        QTest::newRow("to the firm") << 205 << "COOPERATIVA SUL" << 204;
+        QTest::newRow("to the person") << 204 << "JUAN PEREZ" << 205;
     }
     void veiculoAlteradoInteiro() {
         QFETCH(int, antes);
@@ -1225,6 +1257,69 @@ private slots:
         KDV_COMPARE_ROWS(
             k, kdv::test::readRows(*amb_->db, k),
             (QStringList{alterada, QStringLiteral("101|161|q@x.invalid|agora|agora|7"), outro}));
+    }
+
+    // "Email destino" takes at most its 1000 characters as they are typed.
+    void emailDestinoAte1000_data() {
+        QTest::addColumn<int>("teclas");
+        QTest::addColumn<int>("guardadas");
+        QTest::newRow("1000") << 1000 << 1000;
+        QTest::newRow("1001") << 1001 << 1000;
+    }
+    void emailDestinoAte1000() {
+        QFETCH(int, teclas);
+        QFETCH(int, guardadas);
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliTipoNConf (CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp) "
+            "VALUES (101, 160, 'velho@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', "
+            "1)"));
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        const QString texto = QString(teclas - 1, QLatin1Char('e')) + QLatin1Char('z');
+        QVERIFY(kdv::test::digitaNaCelula(w->grdPri, 0, QStringLiteral("dsEmailNconf"), texto));
+        QCOMPARE(campo(w, "dsEmailNconf"), texto.left(guardadas));
+        confereCaixas();
+    }
+
+    // The NC-type drop-down of the cancelling NCs and the justification drop-down open 400
+    // pixels wide; the customer's-alerts drop-down beside them as wide as its cell.
+    void listasDe400Pixels_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<bool>("de400");
+        QTest::newRow("NC type") << "TfrmCadCliNConfAnulaAlerta" << 1 << true;
+        QTest::newRow("justification") << "TfrmCadCliNConfAlertaJust" << 1 << true;
+        QTest::newRow("customer's alert, NC window") << "TfrmCadCliNConfAnulaAlerta" << 0 << false;
+        QTest::newRow("customer's alert, justification window")
+            << "TfrmCadCliNConfAlertaJust" << 0 << false;
+    }
+    void listasDe400Pixels() {
+        QFETCH(QString, janela);
+        QFETCH(int, coluna);
+        QFETCH(bool, de400);
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CliGeraNConfAlerta (CdCli, cdTpNConf) VALUES (101, 5)"));
+        auto* w = abre<TfrmCadRegraAlertaCli>(janela, 101);
+        QVERIFY(w);
+        w->show();
+        kdv::test::assenta();
+        // cells narrower than the list, so that its own width shows
+        w->grdPri->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        for (int c = 0; c < w->grdPri->model()->columnCount(); ++c)
+            w->grdPri->setColumnWidth(c, 250);
+        w->actIncluir->trigger();
+        QComboBox* lista = kdv::test::abreListaDaCelula(w->grdPri, 0, coluna);
+        QVERIFY(lista);
+        QVERIFY(lista->count() > 0);
+        lista->showPopup();
+        const int aberta = lista->view()->width();  // the list, inside the popup's frame
+        kdv::test::foto(*lista->view()->window(),
+                        QStringLiteral("lista_") + QString::number(coluna) + janela);
+        lista->hidePopup();
+        if (de400)
+            QCOMPARE(aberta, 400);
+        else
+            QVERIFY2(aberta > 200 && aberta <= 250, qPrintable(QString::number(aberta)));
+        confereCaixas();
     }
 
     // Whole rows: an alert of the customer changed to another type (inclusion and its operator

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "core/lib/UBuscaID.h"
 #include "customers/CadPapelPJ.h"
@@ -168,6 +169,46 @@ private slots:
         QVERIFY(!w->ValidaEmails());
         confereCaixas();
         QCOMPARE(amb_->caixas->shown().last().caption, QStringLiteral("ATENÇÃO"));
+    }
+
+    // Each e-mail memo stops at 8000 characters as it is typed: a list one short of it takes
+    // one more character, a full one none.
+    void memosAte8000_data() {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("depois");
+        const struct {
+            const char* memo;
+            const char* campo;
+        } memos[] = {{"mmoEmailNConf", "DSEMAILNCONF"},
+                     {"mmoEmailFimViag", "DSEMAILFIMVIAG"},
+                     {"mmoEmailIniViag", "DSEMAILINIVIAG"}};
+        for (const auto& m : memos) {
+            QTest::addRow("%s, 7999", m.memo) << m.memo << m.campo << 7999 << 8000;
+            QTest::addRow("%s, 8000", m.memo) << m.memo << m.campo << 8000 << 8000;
+        }
+    }
+    void memosAte8000() {
+        QFETCH(QString, memo);
+        QFETCH(QString, campo);
+        QFETCH(int, antes);
+        QFETCH(int, depois);
+        auto* w = abreTransp();
+        w->pbAlterar->click();
+        QCOMPARE(w->QueryPri->state(), DataSetState::Edit);
+        w->QueryPri->fieldByName(campo).setValue(QString(antes, QLatin1Char('a')));
+        auto* m = w->findChild<kdv::controls::DBMemo*>(memo);
+        QVERIFY(m);
+        QCOMPARE(m->toPlainText().size(), antes);
+        m->setFocus();
+        m->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m, QStringLiteral("bc"));
+        const QString texto = w->QueryPri->fieldByName(campo).asString();
+        QCOMPARE(texto.size(), depois);
+        QCOMPARE(texto,
+                 QString(antes, QLatin1Char('a')) + QStringLiteral("bc").left(depois - antes));
+        confereCaixas();
     }
 
     // A row without a carrier is refused by the save and by the post of the grid.

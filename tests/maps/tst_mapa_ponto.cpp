@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -367,8 +368,17 @@ private slots:
                 QVERIFY(std::abs((a.Left + a.Right) / 2 + 46.6333) < 1e-6);
                 QVERIFY(std::abs((a.Top + a.Bottom) / 2 + 23.5505) < 1e-6);
                 QVERIFY(a.Right - a.Left >= 0.091 - 1e-9);
-                QVERIFY(w->lbZoom->text().startsWith(QStringLiteral("Percentual de Zoom : ")));
-                QVERIFY(w->lbZoom->text().endsWith(u'%'));
+                // the width with a decimal comma and no more than 15 significant digits
+                static const QRegularExpression forma(
+                    QStringLiteral("^Percentual de Zoom : (\\d+(,\\d+)?)%$"));
+                const QRegularExpressionMatch m = forma.match(w->lbZoom->text());
+                QVERIFY2(m.hasMatch(), qPrintable(w->lbZoom->text()));
+                QString digitos = m.captured(1).remove(u',');
+                while (digitos.startsWith(u'0'))
+                    digitos.remove(0, 1);
+                QVERIFY2(digitos.size() <= 15, qPrintable(w->lbZoom->text()));
+                const double largura = m.captured(1).replace(u',', u'.').toDouble();
+                QVERIFY(std::abs(largura - w->LarguraVista()) <= 1e-14 * w->LarguraVista());
             },
             -46.6333, -23.5505);
     }
@@ -758,7 +768,7 @@ private slots:
             const QString texto = w->lbRegua->text();
             QVERIFY2(texto.endsWith(QStringLiteral(" km")), qPrintable(texto));
             bool ok = false;
-            QCOMPARE(QLocale().toDouble(texto.chopped(3), &ok), km);
+            QCOMPARE(QString(texto.chopped(3)).replace(u',', u'.').toDouble(&ok), km);
             QVERIFY(ok);
             QCOMPARE(w->edPosicao->text(), kdv::GrausParaLatitude(pb.Y) + QStringLiteral("/") +
                                                kdv::GrausParaLongitude(pb.X));
@@ -768,7 +778,7 @@ private slots:
                 QCOMPARE(w->lbRegua->text(), texto);
             }
             w->gv->OnRulerChange(w->gv, 0.001);
-            QCOMPARE(w->lbRegua->text(), QLocale().toString(0.001) + QStringLiteral(" km"));
+            QCOMPARE(w->lbRegua->text(), QStringLiteral("0,001 km"));
         });
     }
 

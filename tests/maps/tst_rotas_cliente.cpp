@@ -617,6 +617,9 @@ private slots:
         QVERIFY(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold());
         QVERIFY(w->marcadas().isEmpty());
         QVERIFY(!w->btnExportarPontos->isEnabled());
+        // its caption on three lines
+        QCOMPARE(w->btnExportarPontos->text(),
+                 QStringLiteral("Exportar\nPonto de Apoio\nao Cliente"));
 
         QVERIFY(w->qryDisponiveis->locate({QStringLiteral("CDAPOIO")}, {6}));
         QTest::mouseClick(w->pbODUm, Qt::LeftButton);

@@ -538,6 +538,63 @@ private slots:
         QCOMPARE(radio.itemIndex(), -1);
     }
 
+    // A null value shows the third, greyed state, as the classic control does, and counts as
+    // not checked; a click (or the space bar) on it checks it and writes the checked value, and
+    // from then on the box has two states. A value in neither list shows unchecked.
+    void checkBoxShowsANullGreyed_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("marcado");  // written by a click on the greyed box
+        QTest::addColumn<int>("segunda");       // state shown for the second row
+        QTest::newRow("bit") << "ATIVO" << QVariant(true) << int(Qt::Checked);
+        QTest::newRow("S/N text") << "FLAG" << QVariant("S") << int(Qt::Unchecked);
+    }
+    void checkBoxShowsANullGreyed() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, marcado);
+        QFETCH(int, segunda);
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = 0, NOME = 'N' WHERE ID = 1");
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = NULL, NOME = NULL WHERE ID = 3");
+        ds_ = open("SELECT ID, NOME, VALOR, DTINCL, ATIVO, NOME AS FLAG FROM TESTE ORDER BY ID");
+        QWidget page;
+        auto* box = new DBCheckBox(&page);
+        box->setValueChecked(QStringLiteral("S"));
+        box->setValueUnchecked(QStringLiteral("N"));
+        box->setDataSource(ds_.get(), campo);
+        QSignalSpy shown(box, &DBCheckBox::fieldShown);
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+        for (int vez = 0; vez < 2; ++vez) {
+            ds_->last();
+            QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+            QVERIFY(!box->isChecked());
+            QCOMPARE(shown.last().at(0).toBool(), false);
+            ds_->prior();
+            QCOMPARE(int(box->checkState()), segunda);
+            QVERIFY(!box->isTristate());
+            ds_->first();
+            QCOMPARE(box->checkState(), Qt::Unchecked);
+        }
+        ds_->last();
+        box->click();
+        QCOMPARE(box->checkState(), Qt::Checked);
+        QVERIFY(box->isChecked());
+        QCOMPARE(ds_->fieldByName(campo).value(), marcado);
+        box->click();
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+        box->click();
+        QCOMPARE(box->checkState(), Qt::Checked);
+        ds_->cancel();
+        QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+        // the keyboard's way of clicking
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QCOMPARE(box->checkState(), Qt::Checked);
+        QCOMPARE(ds_->fieldByName(campo).value(), marcado);
+        ds_->cancel();
+    }
+
     // A box unchecked to show its field's value: out of any group afterwards (the arrow keys
     // still move to the next control), or still in the program's own group.
     void checkBoxUncheckedByItsField() {

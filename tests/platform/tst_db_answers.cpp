@@ -156,6 +156,65 @@ private slots:
         row("a bit compared with its text", "SELECT cd FROM REGRA WHERE fl = 'TRUE'", "1");
         row("sum of bits", "SELECT SUM(fl) FROM REGRA",
             "!8117 Operand data type bit is invalid for sum operator.");
+        // queries: joins, subqueries, common table expressions, unions, windows
+        row("correlated subquery",
+            "SELECT a.cd FROM REGRA a WHERE a.vlFim = (SELECT MAX(b.vlFim) FROM REGRA b WHERE "
+            "b.cd <= a.cd) ORDER BY a.cd",
+            "1|2");
+        row("derived table of sums",
+            "SELECT x.total FROM (SELECT SUM(vlFim) AS total FROM REGRA) x", "451234.5678");
+        row("derived table with its column names",
+            "SELECT t.valor * 2 FROM (SELECT vlIni FROM REGRA WHERE cd = 3) t (valor)", "2469.12");
+        row("common table expression",
+            "WITH caras AS (SELECT cd, vlFim FROM REGRA WHERE vlFim > 1000000 / 10)\n"
+            "SELECT COUNT(*), SUM(vlFim) FROM caras",
+            "2,450000");
+        row("union ordered by a qualified name of its first query",
+            "SELECT r.cd FROM REGRA r WHERE r.cd = 3 UNION ALL SELECT r.cd FROM REGRA r WHERE "
+            "r.cd = 1 ORDER BY r.cd",
+            "1|3");
+        row("union drops duplicates", "SELECT qt FROM REGRA UNION SELECT 2 ORDER BY 1", "NULL|2|3");
+        row("row number over an order",
+            "SELECT cd, ROW_NUMBER() OVER (ORDER BY vlFim DESC) FROM REGRA ORDER BY cd",
+            "1,2|2,1|3,3");
+        row("top with an order", "SELECT TOP 1 nome FROM REGRA ORDER BY vlFim DESC", "ALTO VALOR");
+        row("exists",
+            "SELECT COUNT(*) FROM REGRA a WHERE EXISTS (SELECT 1 FROM REGRA b WHERE "
+            "b.vlIni > a.vlFim)",
+            "2");
+        // data statements with joins and tops
+        row("update from a join",
+            "UPDATE a SET a.vlIni = b.vlFim FROM REGRA a JOIN REGRA b ON b.cd = a.cd + 1 "
+            "WHERE a.cd = 1\nSELECT vlIni FROM REGRA WHERE cd = 1",
+            "300000");
+        row("update top",
+            "UPDATE TOP (1) REGRA SET nome = 'PRIMEIRA' WHERE qt IS NOT NULL\n"
+            "SELECT COUNT(*) FROM REGRA WHERE nome = 'PRIMEIRA'",
+            "1");
+        row("delete from a join",
+            "DELETE a FROM REGRA a JOIN REGRA b ON b.cd = a.cd WHERE b.vlFim < 2000\n"
+            "SELECT COUNT(*) FROM REGRA",
+            "2");
+        row("insert without a column list skips the identity",
+            "INSERT INTO REGRA VALUES ('SEM LISTA', 1, 2, 3, 0, 1.5, NULL, 'x')\n"
+            "SELECT vlFim, qt FROM REGRA WHERE nome = 'SEM LISTA'",
+            "2,3");
+        row("explicit identity refused", "INSERT INTO REGRA (cd, nome) VALUES (99, 'X')",
+            "!544 Cannot insert explicit value for identity column in table 'REGRA' when "
+            "IDENTITY_INSERT is set to OFF.");
+        row("explicit identity under identity insert",
+            "SET IDENTITY_INSERT REGRA ON\nINSERT INTO REGRA (cd, nome) VALUES (99, 'X')\n"
+            "SET IDENTITY_INSERT REGRA OFF\nSELECT nome FROM REGRA WHERE cd = 99",
+            "X");
+        // text functions under the default collation
+        row("replace finds without regard to case",
+            "SELECT REPLACE('Caixa DAGUA', 'dagua', 'D''ÁGUA')", "Caixa D'ÁGUA");
+        row("isnull cuts its replacement to the value's length",
+            "SELECT ISNULL(codigo, 'abcdefghijklmno'), ISNULL(codigo, nome + nome) FROM REGRA "
+            "WHERE cd = 3",
+            "abcdefghij,FRACAOFRAC");
+        row("text too long for its column", "UPDATE REGRA SET codigo = 'abcdefghijk' WHERE cd = 1",
+            "!8152 String or binary data would be truncated.");
         // names
         row("unknown column", "SELECT naoexiste FROM REGRA",
             "!207 Invalid column name 'naoexiste'.");
@@ -190,6 +249,36 @@ private slots:
         QCOMPARE(answer(QStringLiteral("SELECT cd FROM REGRA WHERE vlIni = :v"),
                         {{QStringLiteral("v"), value}}),
                  QStringLiteral("1"));
+    }
+
+    // A moment stored in a datetime column keeps its milliseconds in the server's steps of
+    // 1/300 s: .000, .003 or .007.
+    void datetimeKeepsTheServersSteps_data() {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("0") << 0 << "10:00:00.000";
+        QTest::newRow("1") << 1 << "10:00:00.000";
+        QTest::newRow("2") << 2 << "10:00:00.003";
+        QTest::newRow("5") << 5 << "10:00:00.007";
+        QTest::newRow("8") << 8 << "10:00:00.007";
+        QTest::newRow("9") << 9 << "10:00:00.010";
+        QTest::newRow("998") << 998 << "10:00:00.997";
+        QTest::newRow("999") << 999 << "10:00:01.000";
+    }
+    void datetimeKeepsTheServersSteps() {
+        QFETCH(int, written);
+        QFETCH(QString, read);
+        const QDateTime moment(QDate(2024, 3, 1), QTime(10, 0).addMSecs(written));
+        db().execute(QStringLiteral("UPDATE REGRA SET dt = :dt WHERE cd = 1"),
+                     {{QStringLiteral("dt"), moment}});
+        QCOMPARE(answer(QStringLiteral("SELECT dt FROM REGRA WHERE cd = 1")),
+                 QStringLiteral("2024-03-01 ") + read);
+        const int ms = db().execute(QStringLiteral("SELECT DATEPART(ms, GETDATE())"))
+                           .resultSets.first()
+                           .rows.first()
+                           .first()
+                           .toInt();
+        QVERIFY2(ms % 10 == 0 || ms % 10 == 3 || ms % 10 == 7, qPrintable(QString::number(ms)));
     }
 
     // Two parameters joined by "+": their bound values decide, as the server decides by the

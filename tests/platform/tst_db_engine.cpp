@@ -100,11 +100,12 @@ private slots:
     }
 
     // Moments read back each as written, one read after another: the same time on other days,
-    // other times on one day, more moments than a row holds, and the first ones again.
+    // other times on one day, more moments than a row holds, and the first ones again (their
+    // milliseconds ones the server's datetime keeps).
     void momentsReadBackEachAsWritten() {
         QList<QDateTime> escritos;
         for (int i = 0; i < 12; ++i)
-            escritos << QDateTime(QDate(2024, 3, 10 + i % 3), QTime(i / 3, 30, 0, 5 * (i / 6)));
+            escritos << QDateTime(QDate(2024, 3, 10 + i % 3), QTime(i / 3, 30, 0, 7 * (i / 6)));
         escritos << escritos.first() << QDateTime(QDate(2024, 3, 10), QTime(0, 30))
                  << escritos.at(5);
         for (const QDateTime& d : std::as_const(escritos))

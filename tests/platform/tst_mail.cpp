@@ -63,14 +63,14 @@ private slots:
                      .match(e.cabecalhosLidos.value("Message-ID"))
                      .hasMatch(),
                  qPrintable(e.cabecalhosLidos.value("Message-ID")));
-        QCOMPARE(e.charsetLido.toLower(), QStringLiteral("iso-8859-1"));
+        QCOMPARE(e.charsetLido.toLower(), QStringLiteral("utf-8"));
         // The decoded text keeps the wire's CR LF; the lines are what counts here.
         QCOMPARE(QString(e.corpoLido).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                  QStringLiteral("Atenção, motorista\n.linha que começa com ponto\n"
                                 "..\nfim com espaço \n") +
                      longa + QStringLiteral("\nsoma = 3\n"));
         // A blank ending a line is encoded, or a relay may drop it.
-        QVERIFY(e.dados.contains("fim com espa=E7o=20\r\n"));
+        QVERIFY(e.dados.contains("fim com espa=C3=A7o=20\r\n"));
         // On the wire: CR LF line ends, and no line past 76 characters (the limit of lines
         // holding encoded words and of quoted-printable lines).
         for (const QByteArray& linha : e.dados.split('\n')) {
@@ -91,6 +91,81 @@ private slots:
         QCOMPARE(e.corpo(), QByteArray(">CMD;BLQ1<\r\n.\r\nok\r\n"));
         QCOMPARE(e.cabecalho("Content-Transfer-Encoding"), QByteArray("7bit"));
         QCOMPARE(e.cabecalho("Subject"), QByteArray());
+    }
+
+    // Text in any script arrives whole, in subject and body: UTF-8 encoded words, each of whole
+    // characters, and a UTF-8 body in quoted-printable.
+    void anyScriptArrivesWhole_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("euro sign") << QStringLiteral("Valor: 10 € pago");
+        QTest::newRow("Hungarian") << QStringLiteral("Kőbánya, Győr, Szőke");
+        QTest::newRow("emoji") << QStringLiteral("Caminhão 🚚 chegou 👍");
+        QTest::newRow("Cyrillic and Greek") << QStringLiteral("Грузовик прибыл, φορτηγό έφτασε");
+        QTest::newRow("CJK") << QStringLiteral("卡车已到达仓库，请确认。トラックが到着しました");
+        // long enough to fold, with a four-byte character wherever a word may end
+        QTest::newRow("emoji across the folds") << QStringLiteral("a🚚").repeated(40);
+    }
+    void anyScriptArrivesWhole() {
+        QFETCH(QString, texto);
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(servidor.host(), {QStringLiteral("a@gw.com.br")});
+        m.subject = texto;
+        m.body = texto + QStringLiteral("\n") + texto;
+        const SmtpResult r = sendMail(m, kLimites);
+        QVERIFY2(r.sent, qPrintable(r.error));
+        const SmtpTestServer::Mensagem e = servidor.recebidas().value(0);
+        QVERIFY2(e.erroLeitura.isEmpty(), qPrintable(e.erroLeitura));
+        QCOMPARE(e.cabecalhosLidos.value("Subject"), texto);
+        QCOMPARE(e.charsetLido.toLower(), QStringLiteral("utf-8"));
+        QCOMPARE(e.cabecalho("Content-Transfer-Encoding"), QByteArray("quoted-printable"));
+        QCOMPARE(QString(e.corpoLido).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                 texto + QStringLiteral("\n") + texto + QStringLiteral("\n"));
+        // Each encoded word decodes alone to whole characters; the headers are ASCII.
+        const QByteArray assunto = e.cabecalho("Subject");
+        QVERIFY(assunto.startsWith("=?UTF-8?Q?"));
+        for (const QByteArray& palavra : assunto.simplified().split(' ')) {
+            QVERIFY2(palavra.startsWith("=?UTF-8?Q?") && palavra.endsWith("?="), palavra);
+            const QByteArray q = palavra.mid(10, palavra.size() - 12).replace('_', ' ');
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString parte = utf8(QByteArray::fromPercentEncoding(q, '='));
+            QVERIFY2(!utf8.hasError() && !parte.contains(QChar::ReplacementCharacter), palavra);
+        }
+        const QByteArray cabecalhos = e.dados.left(e.dados.indexOf("\r\n\r\n"));
+        for (const char c : cabecalhos)
+            QVERIFY(uchar(c) < 0x80);
+    }
+
+    // Half of a surrogate pair is no character any character set carries: the mail is refused
+    // before connecting rather than sent with a stand-in.
+    void halfSurrogateIsRefused_data() {
+        QTest::addColumn<bool>("noAssunto");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("erro");
+        const QString alta = QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c");
+        const QString baixa = QString(QChar(0xDE9A)) + QStringLiteral("🚚");
+        QTest::newRow("high half in the subject")
+            << true << alta
+            << "Assunto inválido (metade de um par substituto, U+D83D, na posição 3)";
+        QTest::newRow("low half in the body")
+            << false << baixa
+            << "Texto inválido (metade de um par substituto, U+DE9A, na posição 1)";
+        QTest::newRow("high half ending the body")
+            << false << QStringLiteral("fim") + QChar(0xD83D)
+            << "Texto inválido (metade de um par substituto, U+D83D, na posição 4)";
+    }
+    void halfSurrogateIsRefused() {
+        QFETCH(bool, noAssunto);
+        QFETCH(QString, texto);
+        QFETCH(QString, erro);
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        SmtpMessage m = mensagem(servidor.host(), {QStringLiteral("a@gw.com.br")});
+        (noAssunto ? m.subject : m.body) = texto;
+        const SmtpResult r = sendMail(m, kLimites);
+        QVERIFY(!r.sent);
+        QCOMPARE(r.error, erro);
+        QVERIFY(servidor.recebidas().isEmpty());
     }
 
     void refusedRecipientDoesNotStopTheOthers() {
@@ -175,6 +250,15 @@ private slots:
         QTest::newRow("accented sender") << ""
                                          << "joão@kdv.com.br"
                                          << "a@gw.com.br";
+        QTest::newRow("blank inside a recipient") << ""
+                                                  << "central@kdv.com.br"
+                                                  << "a b@gw.com.br";
+        QTest::newRow("comma in a recipient") << ""
+                                              << "central@kdv.com.br"
+                                              << "a@gw.com.br,x@fora.com";
+        QTest::newRow("blank in the sender") << ""
+                                             << "central @kdv.com.br"
+                                             << "a@gw.com.br";
         QTest::newRow("blank recipient") << ""
                                          << "central@kdv.com.br"
                                          << "  ";
@@ -211,6 +295,49 @@ private slots:
         }
         if (host.isEmpty())
             QVERIFY(!isSafeAddress(remetente) || !isSafeAddress(destinatario));
+    }
+
+    // Why an address is refused, each sign alone: a blank or a sign that splits, brackets or
+    // comments addresses in a header would make one envelope address read as another, or as
+    // several; the first fault of the address is named.
+    void addressFaults_data() {
+        QTest::addColumn<QString>("endereco");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("blank") << "a b@gw.com.br"
+                               << "espaço no endereço";
+        QTest::newRow("blank ending it") << "a@gw.com.br "
+                                         << "espaço no endereço";
+        const QString sinais = QStringLiteral("<>,;:()\"\\");
+        for (const QChar c : sinais)
+            QTest::addRow("sign %s", qPrintable(QString(c)))
+                << QStringLiteral("a%1b@gw.com.br").arg(c)
+                << QStringLiteral("sinal \"%1\" no endereço").arg(c);
+        QTest::newRow("comma before a blank") << "a,b c@gw.com.br"
+                                              << "sinal \",\" no endereço";
+        QTest::newRow("blank before a comma") << "a b,c@gw.com.br"
+                                              << "espaço no endereço";
+        QTest::newRow("tab before a blank") << "a\tb c@gw.com.br"
+                                            << "caractere de controle 0X09 no endereço";
+        QTest::newRow("dots, plus, brackets and underscore") << "a.b+c_d-e@[127.0.0.1]"
+                                                             << "";
+    }
+    void addressFaults() {
+        QFETCH(QString, endereco);
+        QFETCH(QString, falha);
+        QCOMPARE(addressFault(endereco), falha);
+        QCOMPARE(isSafeAddress(endereco), falha.isEmpty());
+        if (falha.isEmpty())
+            return;
+        SmtpTestServer servidor;
+        QVERIFY2(servidor.iniciado(), qPrintable(servidor.erro()));
+        const SmtpResult r = sendMail(
+            mensagem(servidor.host(), {QStringLiteral("a@gw.com.br"), endereco}), kLimites);
+        QVERIFY(!r.sent);
+        // the note shows a control character as "?"
+        const QString mostrado = QString(endereco).replace(QLatin1Char('\t'), QLatin1Char('?'));
+        QCOMPARE(r.error, QStringLiteral("Destinatário inválido: ") + mostrado +
+                              QStringLiteral(" (") + falha + QLatin1Char(')'));
+        QVERIFY(servidor.recebidas().isEmpty());
     }
 
     // Accepted addresses go as the same bytes in the envelope and the headers.

@@ -386,6 +386,45 @@ private slots:
         checkBoxes();
     }
 
+    // The vehicle's approved research counts for a link whose customer is in a research group,
+    // alone in it too (the link's own customer shares the group with itself); otherwise, or when
+    // the vehicle is not approved, the link's own state stands.
+    void vehicleResearchOfTheLinksOwnGroup_data() {
+        QTest::addColumn<bool>("grupo");  // 103 alone in research group 2
+        QTest::addColumn<int>("situacaoVeiculo");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("senha");
+        QTest::newRow("in a group, vehicle approved") << true << 2 << "INDICADO"
+                                                      << "GAMA-V";
+        QTest::newRow("in no group, vehicle approved") << false << 2 << "AGUARDANDO PESQUISA"
+                                                       << "";
+        QTest::newRow("in a group, vehicle refused") << true << 3 << "AGUARDANDO PESQUISA"
+                                                     << "";
+    }
+    void vehicleResearchOfTheLinksOwnGroup() {
+        QFETCH(bool, grupo);
+        QFETCH(int, situacaoVeiculo);
+        QFETCH(QString, situacao);
+        QFETCH(QString, senha);
+        if (grupo)
+            db_->exec("INSERT INTO GRUPOPESQUISACLI (CDGRUPOPESQUISA, CDCLI) VALUES (2, 103)");
+        db_->exec("UPDATE VEICULO SET flSitVeic = :s WHERE cdVeic = 1", {{"s", situacaoVeiculo}});
+        ResearchPage& page = pagina(kAnexoVeiculo);
+        page.CarregaListaPesquisa(host_.codigo, false);
+        const registers::LinhaPesquisa l = listados().value(103);
+        QCOMPARE(l.cdCli, 103);
+        QCOMPARE(l.dsNome, QStringLiteral("CARGAS GAMA"));
+        QCOMPARE(l.flContrato, 1);
+        QCOMPARE(l.dsSituacao, situacao);
+        QCOMPARE(l.flSituacao, QVariant(situacao == "INDICADO" ? 2 : 0));
+        const QDateTime d = diasAtras(30);
+        QCOMPARE(l.dtPesquisa, situacao == "INDICADO" ? d : QDateTime());
+        QCOMPARE(l.dtExpiracao, situacao == "INDICADO" ? d.addDays(365) : QDateTime());
+        QCOMPARE(l.dsSenha, senha);
+        QCOMPARE(l.dsVinculo, QStringLiteral("Terceiro"));
+        checkBoxes();
+    }
+
     // 102's own approved research, done some days ago, with its register's validity days, and
     // for persons the licence's expiry (days from today; null: none).
     void expiry_data() {

@@ -202,7 +202,7 @@ inline constexpr RowKind DocsCliente{
     "dtSaidaCli, vlLatBaixa, vlLongBaixa, dsReferenciaBaixa, CdOp",
     "cdDoc"};
 // A document on a trip.
-inline constexpr RowKind DocsViagem{"DocsViagem", "cdDoc, cdViag, flSituacao, dtAlter, nrSeq",
+inline constexpr RowKind DocsViagem{"DocsViagem", "cdDoc, cdViag, flSituacao, dtAlter",
                                     "cdDoc, cdViag"};
 // A vehicle's accessories.
 inline constexpr RowKind AcessVeic{

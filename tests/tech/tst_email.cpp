@@ -81,16 +81,14 @@ private slots:
     }
 
     // The recipient text is cut at ";" when it holds one, else at ","; each piece is trimmed and
-    // empty pieces are skipped. A piece that keeps its comma is tried as one address.
+    // empty pieces are skipped. (A piece that keeps its comma is refused before sending: see
+    // failures.)
     void recipientText_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("recebem");
         QTest::addColumn<QString>("recusado");  // named by the log block, or empty: no block
         QTest::newRow("';' and a blank")
             << "a@gw.com.br; b@gw.com.br" << QStringList{"a@gw.com.br", "b@gw.com.br"} << "";
-        QTest::newRow("';' wins over ','")
-            << "a@gw.com.br;b@gw.com.br,c@gw.com.br" << QStringList{"a@gw.com.br"}
-            << "b@gw.com.br,c@gw.com.br";
         QTest::newRow("',' alone")
             << " a@gw.com.br , b@gw.com.br" << QStringList{"a@gw.com.br", "b@gw.com.br"} << "";
         QTest::newRow("one address") << "a@gw.com.br" << QStringList{"a@gw.com.br"} << "";
@@ -149,6 +147,10 @@ private slots:
         QTest::newRow("address that would add a header")
             << int(Modo::Aceita) << "a@gw.com.br;Fulano <b@gw.com.br>";
         QTest::newRow("no recipient") << int(Modo::Aceita) << " ; ";
+        // one envelope recipient would read as two in the "To" header
+        QTest::newRow("a piece that keeps a comma")
+            << int(Modo::Aceita) << "a@gw.com.br;b@gw.com.br,c@gw.com.br";
+        QTest::newRow("a blank inside a piece") << int(Modo::Aceita) << "a@gw.com.br;b c@gw.com.br";
     }
     void failures() {
         QFETCH(int, modo);

@@ -554,8 +554,9 @@ private slots:
         QCOMPARE(base.monitoringNotes(), QStringList());
     }
 
-    // The level the IriSat window sets goes with the next change only.
-    void nivelIriSatUmaVez() {
+    // The level the IriSat window set goes with every later IriSat change, through a change of
+    // another technology, until the window sets another.
+    void nivelIriSatPermanece() {
         AuditDatabase base;
         fixture(base);
         test::ScriptedMessages mensagens;
@@ -571,8 +572,8 @@ private slots:
         QVERIFY(EnviaAlteraPPM(113815, QStringLiteral("11301"), QStringLiteral("IRI0001"), 0, 0, 0,
                                20, 31, false, -1));
         QCOMPARE(fila(base),
-                 (QStringList{"45|00000010|501|", "45|00000015|502|4", "45|00000020|503|"}));
-        QCOMPARE(NivelIriSat(), QString());
+                 (QStringList{"45|00000010|501|3", "45|00000015|502|4", "45|00000020|503|4"}));
+        QCOMPARE(NivelIriSat(), QStringLiteral("4"));
     }
 
     // The command each interval chooses and the interval recorded, per technology, at both ends

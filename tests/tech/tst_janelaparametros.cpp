@@ -931,7 +931,8 @@ private slots:
         QCOMPARE(fila.size(), 1);
         QVERIFY2(fila[0].startsWith(QLatin1String("45|")), qPrintable(fila[0]));
         QCOMPARE(fila[0].section(QLatin1Char('|'), 5, 5), QStringLiteral("2"));
-        QCOMPARE(NivelIriSat(), QString());
+        // kept for the IriSat changes other windows ask afterwards
+        QCOMPARE(NivelIriSat(), QStringLiteral("2"));
     }
 
     // IriSat shows the interval field for the provider code "22" as a text, blanks around it

@@ -2,7 +2,6 @@
 // Sitrack): the requests byte for byte, the readers of the answers, and the windows against a
 // real HTTP server on the loopback.
 
-#include <QDomDocument>
 #include <QPushButton>
 #include <QtTest>
 
@@ -161,14 +160,22 @@ private slots:
         QVERIFY(!LeRespostaCielo("<R><sem fim>", r, erro));
     }
 
-    // An answer deeper or larger than any provider's is refused with the limit it passed,
-    // before a document is built; one at the limits is read.
+    // An answer deeper or larger than any provider's, one that declares a document type or
+    // entities, one with an element of more attributes than any provider sends, or one whose
+    // encoding hides its markup from a byte-wise look is refused with what refused it, before
+    // it is read; one at the limits is read.
     void respostaForaDosLimites_data() {
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<bool>("lida");
         QTest::addColumn<QString>("motivo");
         const auto aninhada = [](int niveis) {
             return QByteArray("<a>").repeated(niveis) + QByteArray("</a>").repeated(niveis);
+        };
+        const auto atributos = [](int n, const QByteArray& separador = " ") {
+            QByteArray e = "<r><c";
+            for (int i = 0; i < n; ++i)
+                e += (i == 0 ? " " : separador) + "a" + QByteArray::number(i) + "='x=\">y'";
+            return e + "/></r>";
         };
         QTest::newRow("64 levels") << aninhada(64) << true << "";
         QTest::newRow("65 levels") << aninhada(65) << false << "mais de 64 níveis";
@@ -179,22 +186,57 @@ private slots:
         QTest::newRow("8 MB") << grande << true << "";
         QTest::newRow("8 MB and a byte")
             << QByteArray("<r> ") + grande.mid(3) << false << "acima do limite de 8388608 bytes";
+        QTest::newRow("entity declared")
+            << QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaa\">]><r>&a;</r>") << false
+            << "declaração de tipo de documento ou de entidade (linha 1, coluna 1)";
+        QByteArray risos = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY l0 \"ha\">";
+        for (int i = 1; i < 10; ++i)
+            risos += "<!ENTITY l" + QByteArray::number(i) + " \"" +
+                     QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        risos += "]><r>" + QByteArray("&l9;").repeated(1000) + "</r>";
+        QTest::newRow("billion laughs")
+            << risos << false
+            << "declaração de tipo de documento ou de entidade (linha 2, coluna 1)";
+        QTest::newRow("document type without entities")
+            << QByteArray("<r/>\n  <!DOCTYPE r>") << false
+            << "declaração de tipo de documento ou de entidade (linha 2, coluna 3)";
+        QTest::newRow("declaration inside a comment and a CDATA section")
+            << QByteArray("<!-- <!DOCTYPE r> --><r><![CDATA[<!ENTITY a 'b'>]]></r>") << true << "";
+        QTest::newRow("64 attributes") << atributos(64) << true << "";
+        QTest::newRow("65 attributes")
+            << atributos(65) << false << "mais de 64 atributos num elemento (linha 1, coluna 4)";
+        QTest::newRow("65 attributes without blanks between them")
+            << atributos(65, "") << false << "mais de 64 atributos";
+        QTest::newRow("61,440 attributes") << atributos(61440) << false << "mais de 64 atributos";
+        QTest::newRow("ISO-8859-1")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xe7</r>") << true
+            << "";
+        QTest::newRow("windows-1252")
+            << QByteArray("<?xml version='1.0' encoding = 'windows-1252'?><r>\x80</r>") << true
+            << "";
+        QTest::newRow("UTF-7")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?><r>+ADw-c/+AD4-</r>") << false
+            << "na codificação \"UTF-7\", que não é lida (linha 1, coluna 1)";
+        QTest::newRow("EBCDIC") << QByteArray("<?xml version=\"1.0\" encoding=\"IBM037\"?>")
+                                << false << "na codificação \"IBM037\"";
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0r\0/\0>\0", 10) << false
+                                << "com um byte nulo (linha 1, coluna 4)";
     }
     void respostaForaDosLimites() {
         QFETCH(QByteArray, corpo);
         QFETCH(bool, lida);
         QFETCH(QString, motivo);
-        QDomDocument d;
         QString erro;
-        QCOMPARE(LeXmlServico(corpo, d, erro), lida);
+        QCOMPARE(ExaminaXmlServico(corpo, erro), lida);
         if (lida) {
-            QVERIFY(!d.documentElement().isNull());
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
             return;
         }
-        QVERIFY2(erro.contains(motivo), qPrintable(erro));
-        QVERIFY(d.documentElement().isNull());
+        QVERIFY2(erro.startsWith(QStringLiteral("resposta do serviço ")) && erro.contains(motivo),
+                 qPrintable(erro));
         QStringList codigos;
         QVERIFY(!LeRespostaSitrack(corpo, codigos, erro));
+        QVERIFY(erro.contains(motivo));
     }
 
     // Sitrack's answer: the first element of the list is no command.
@@ -251,10 +293,6 @@ private slots:
     // GeoControl's items: stand-alone commands as they are, then pairs per output, named by
     // the output or left out.
     void itensGeoControl() {
-        QDomDocument d;
-        QVERIFY(
-            d.setContent(QByteArray("<V><VEICULO><DSSAIDAD1>Sirene</DSSAIDAD1><DSSAIDAD2/>"
-                                    "<DSSAIDAD3>Trava</DSSAIDAD3></VEICULO></V>")));
         const QList<ComandoGeoControl> comandos{{QStringLiteral("Liga"), 0},
                                                 {QStringLiteral("SOLICITA POSIÇÃO"), 0},
                                                 {QStringLiteral("Desliga"), 0},
@@ -264,13 +302,67 @@ private slots:
                                                 {QStringLiteral("Abre"), 0},
                                                 {QStringLiteral("Fecha"), 0},
                                                 {QStringLiteral("FINALIZAR PÂNICO"), 0}};
+        // An output's name is the first element's, all its texts; the second vehicle is not
+        // this one.
+        VeiculoGeoControl veiculo;
+        QString erro;
+        QVERIFY2(LeVeiculoGeoControl(
+                     "<V><VEICULO><DSSAIDAD1>Sirene</DSSAIDAD1><DSSAIDAD2/><DSSAIDAD1>Buzina"
+                     "</DSSAIDAD1><DSSAIDAD3>Tr<!-- - --><x>a</x><![CDATA[va]]></DSSAIDAD3>"
+                     "</VEICULO><VEICULO><DSSAIDAD4>Porta</DSSAIDAD4></VEICULO></V>",
+                     SaidasGeoControl(comandos), veiculo, erro),
+                 qPrintable(erro));
+        QVERIFY(veiculo.existe);
+        QCOMPARE(veiculo.saidas, (QStringList{"Sirene", "", "Trava", "", ""}));
         QStringList itens;
-        for (const ItemGeoControl& i :
-             ItensGeoControl(comandos, d.documentElement().firstChildElement()))
+        for (const ItemGeoControl& i : ItensGeoControl(comandos, veiculo))
             itens << QString::number(i.comando) + QLatin1Char(':') + i.texto;
         // A pair takes the next row whatever it is; output 2 has no name, output 4 none at all.
         QCOMPARE(itens, (QStringList{"0:Liga Sirene", "1:SOLICITA POSIÇÃO Sirene",
                                      "4:Desliga 2 Trava", "5:Total Trava", "8:FINALIZAR PÂNICO"}));
+        QVERIFY(LeVeiculoGeoControl("<V> </V>", 2, veiculo, erro));
+        QVERIFY(!veiculo.existe);
+    }
+
+    // GeoControl's vehicle list: the first vehicle whose unit is the tracker exactly, its unit
+    // and id read as all their texts; none gives an empty id.
+    void listaGeoControl_data() {
+        QTest::addColumn<QString>("unidade");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("first of two") << "300100"
+                                      << "77";
+        QTest::newRow("unit in pieces, id with blanks") << "300200"
+                                                        << " 7 8 ";
+        QTest::newRow("prefix of a unit") << "3001"
+                                          << "";
+        QTest::newRow("blank around the unit") << "300300"
+                                               << "";
+        QTest::newRow("no unit element matches an empty unit") << ""
+                                                               << "90";
+    }
+    void listaGeoControl() {
+        QFETCH(QString, unidade);
+        QFETCH(QString, id);
+        const QByteArray lista =
+            "<L><V><FK_NRSERIEMODULO>300100</FK_NRSERIEMODULO><PK_IDVEICULO>77</PK_IDVEICULO>"
+            "</V><V><PK_IDVEICULO>90</PK_IDVEICULO></V><V><FK_NRSERIEMODULO>300100"
+            "</FK_NRSERIEMODULO><PK_IDVEICULO>78</PK_IDVEICULO></V><V><FK_NRSERIEMODULO>3002"
+            "<![CDATA[00]]></FK_NRSERIEMODULO><PK_IDVEICULO> 7 <b>8 </b></PK_IDVEICULO>"
+            "<FK_NRSERIEMODULO>300400</FK_NRSERIEMODULO></V><V><FK_NRSERIEMODULO> 300300 "
+            "</FK_NRSERIEMODULO><PK_IDVEICULO>91</PK_IDVEICULO></V></L>";
+        QString lido = QStringLiteral("antes");
+        QString erro;
+        QVERIFY2(LeListaGeoControl(lista, unidade, lido, erro), qPrintable(erro));
+        QCOMPARE(lido, id);
+        QVERIFY(!LeListaGeoControl(lista + "<x/>", unidade, lido, erro));
+        QVERIFY(lido.isEmpty());
+        // An id longer than any piece the parser is fed keeps its blanks and its texts whole.
+        const QByteArray branco(100000, ' ');
+        const QByteArray longa = "<L><V><FK_NRSERIEMODULO>" + unidade.toLatin1() +
+                                 "</FK_NRSERIEMODULO><PK_IDVEICULO>" + branco + "7<![CDATA[" +
+                                 branco + "]]>" + branco + "8" + branco + "</PK_IDVEICULO></V></L>";
+        QVERIFY2(LeListaGeoControl(longa, unidade, lido, erro), qPrintable(erro));
+        QCOMPARE(lido, QString::fromLatin1(branco + "7" + branco + branco + "8" + branco));
     }
 
     // --- the exchanges on the wire
@@ -767,6 +859,82 @@ private slots:
                  (QList<QVariantList>{{257552, "POSIçãO", "2", 502, 0, 0}}));
         QCOMPARE(servidor.requisicoes()[0].cabecalho("Content-Type"),
                  QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    // An answer that declares entities or holds an element of more attributes than any
+    // provider sends ends in the window's message for an answer that cannot be read: no list,
+    // no window, nothing written.
+    void respostaHostil_data() {
+        QTest::addColumn<int>("tecnologia");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("motivo");
+        QByteArray atributos = "<r><l><c";
+        for (int i = 0; i < 61440; ++i)
+            atributos += " a" + QByteArray::number(i) + "=\"1\"";
+        atributos += "/></l></r>";
+        const QByteArray entidades = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"" +
+                                     QByteArray(3000, 'e') + "\">]><r><l>" +
+                                     QByteArray("&e;").repeated(153600) + "</l></r>";
+        const QString declaracao = QStringLiteral(
+            "resposta do serviço com declaração de tipo de documento ou de entidade (linha 1, "
+            "coluna 22)");
+        const QString muitos = QStringLiteral(
+            "resposta do serviço com mais de 64 atributos num elemento (linha 1, coluna 7)");
+        for (const Tecnologia t :
+             {Tecnologia::GeoControl, Tecnologia::Cielo, Tecnologia::Sitrack}) {
+            const char* nome = t == Tecnologia::GeoControl ? "GeoControl"
+                               : t == Tecnologia::Cielo    ? "Cielo"
+                                                           : "Sitrack";
+            QTest::addRow("%s, entities", nome) << int(t) << entidades << declaracao;
+            QTest::addRow("%s, attributes", nome) << int(t) << atributos << muitos;
+        }
+    }
+    void respostaHostil() {
+        QFETCH(int, tecnologia);
+        QFETCH(QByteArray, resposta);
+        QFETCH(QString, motivo);
+        const auto t = Tecnologia(tecnologia);
+        const int empresa = t == Tecnologia::GeoControl ? 148246
+                            : t == Tecnologia::Cielo    ? 236086
+                                                        : 257552;
+        BancadaComando b(empresa, QStringLiteral("1"));
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, t, servidor);
+        const QByteArray caminho = t == Tecnologia::GeoControl ? "/"
+                                   : t == Tecnologia::Cielo    ? "/cielo"
+                                                               : "/sitrack";
+        servidor.responde(caminho, {{200, resposta}});
+        QStringList textos;
+        if (t == Tecnologia::GeoControl) {
+            b.caixas.answer(MsgButton::Ok, kFalhaGeo);
+            textos << kFalhaGeo;
+        } else if (t == Tecnologia::Cielo) {
+            b.caixas.answer(MsgButton::Ok,
+                            QStringLiteral("Ocorreu um erro ao selecionar os comandos!"));
+            b.caixas.answer(MsgButton::Ok, motivo);
+            textos << QStringLiteral("Ocorreu um erro ao selecionar os comandos!") << motivo;
+        } else {
+            const QString texto =
+                motivo + QStringLiteral(" Verifique o campo dsHostSitrack na tabela Param");
+            b.caixas.answer(MsgButton::Ok, texto);
+            textos << texto;
+        }
+        const QString classe =
+            t == Tecnologia::GeoControl ? QStringLiteral("TfrmMonitEnviaCmdGControl")
+            : t == Tecnologia::Cielo    ? QStringLiteral("TfrmMonitEnviaCmdCielo")
+                                        : QStringLiteral("TfrmMonitEnviaCmdSitrack");
+        QCOMPARE(b.abre(classe, [](TfrmMonitEnviaCmdPadrao&) { QFAIL("shown"); }),
+                 std::optional<int>(0));
+        QStringList mostrados;
+        for (const auto& caixa : b.caixas.shown())
+            mostrados << caixa.text;
+        QCOMPARE(mostrados, textos);
+        QCOMPARE(b.caixas.pending(), 0);
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        // Asked once: an unreadable answer is not asked again.
+        QCOMPARE(servidor.requisicoes().size(), 1);
+        QVERIFY(b.filaNova().isEmpty());
     }
 
     // A server that never answers ends, after the time-out, in the window's failure message.

@@ -14,3 +14,6 @@ kdv_test(test_trips_posprocedimentos SOURCES tst_posprocedimentos.cpp
 # The vehicle's distance from a city in the trip start and in the positions window.
 kdv_test(test_trips_distancias SOURCES tst_distancias.cpp LIBS kdv_trips_test_support
          LABELS trips)
+# The boxes and dialogs of the positions window opened from the route viewer, on a real display.
+kdv_test(test_trips_posicoes_dialogos SOURCES tst_posicoes_dialogos.cpp
+         LIBS kdv_trips_test_support LABELS trips DISPLAY)

@@ -76,8 +76,8 @@ struct Fixture : ViagensFixture {
                    {"dtChegadaCli", kAgora.addSecs(-7200)},
                    {"dtIniCarreg", kAgora.addSecs(-3600)}});
         documento(41, 3, {}, 4, 7, {{"VLSEQDEST", 1}, {"dsRua", "RUA DO DOCUMENTO"}});
-        documento(61, 0, "LOJA SEIS", 4, 1, {}, 6);
-        insere("DocsViagem", {{"cdDoc", 61}, {"cdViag", 5}, {"flSituacao", 4}, {"nrSeq", 8}});
+        documento(61, 0, "LOJA SEIS", 4, 8, {}, 6);
+        insere("DocsViagem", {{"cdDoc", 61}, {"cdViag", 5}, {"flSituacao", 4}});
         ListaDireitosAcesso() = kDireitos;
     }
     void documento(int cdDoc, int cdPfj, const QString& nome, int situacao, int seq,
@@ -86,13 +86,13 @@ struct Fixture : ViagensFixture {
         colunas.insert("cdCli", 101);
         colunas.insert("nrDoc", QStringLiteral("D-%1").arg(cdDoc));
         colunas.insert("flSituacao", situacao);
+        colunas.insert("nrSeq", seq);
         if (cdPfj > 0)
             colunas.insert("cdpfj", cdPfj);
         if (!nome.isEmpty())
             colunas.insert("dsNome", nome);
         insere("DocsCliente", colunas);
-        insere("DocsViagem",
-               {{"cdDoc", cdDoc}, {"cdViag", cdViag}, {"flSituacao", situacao}, {"nrSeq", seq}});
+        insere("DocsViagem", {{"cdDoc", cdDoc}, {"cdViag", cdViag}, {"flSituacao", situacao}});
     }
 
     TfrmBaixaDocumento* abreBaixa(int cdViag = 5, int cdMonit = 9) {
@@ -205,15 +205,15 @@ private slots:
         QTest::newRow("detail Tipo Documento")
             << "rotulo:eddsTpDoc" << QStringList{"Tipo Documento"};
         QTest::newRow("detail Data Prev Chegada")
-            << "rotulo:eddtPrevChegada" << QStringList{"Data Prev Chegada"};
+            << "rotulo:eddtPrevista" << QStringList{"Data Prev Chegada"};
         QTest::newRow("detail Data Prev Saída")
-            << "rotulo:eddtPrevSaida" << QStringList{"Data Prev Saída"};
+            << "rotulo:eddtPrevistaSaida" << QStringList{"Data Prev Saída"};
         QTest::newRow("detail Data Realizada")
             << "rotulo:eddtRealizada" << QStringList{"Data Realizada"};
         QTest::newRow("detail Nome") << "rotulo:eddsNome" << QStringList{"Nome"};
         QTest::newRow("detail Logradouro") << "rotulo:eddsRua" << QStringList{"Logradouro"};
         QTest::newRow("detail Número") << "rotulo:ednrRua" << QStringList{"Número"};
-        QTest::newRow("detail Complemento") << "rotulo:eddsCompl" << QStringList{"Complemento"};
+        QTest::newRow("detail Complemento") << "rotulo:eddsComplRua" << QStringList{"Complemento"};
         QTest::newRow("detail Bairro") << "rotulo:eddsBairro" << QStringList{"Bairro"};
         QTest::newRow("detail CEP") << "rotulo:ednrCEP" << QStringList{"CEP"};
         QTest::newRow("detail Cidade") << "rotulo:eddsCidade" << QStringList{"Cidade"};
@@ -408,7 +408,7 @@ private slots:
         QStringList docs, links, hist;
         for (int doc : {11, 12, 13}) {
             docs << QStringLiteral("%1|5|%2|1|%2|~|~|~|~|~|~|~").arg(doc).arg(t);
-            links << QStringLiteral("%1|5|5|%2|%3").arg(doc).arg(t).arg(doc - 9);
+            links << QStringLiteral("%1|5|5|%2").arg(doc).arg(t);
             hist << QStringLiteral("%1|%2|7|1|4|5|Situação alterada").arg(doc).arg(t)
                  << QStringLiteral("%1|%2|7|2|~|%3|Chegada no Cliente").arg(doc).arg(t, agora);
         }
@@ -440,13 +440,13 @@ private slots:
         QTest::newRow("start") << 1 << int(Passo::InicioDescarga) << "dtIniCarreg"
                                << "21|6|6|5|6|3|Inicio de descarga|8"
                                << "21|6|T|1|~|T|~|~|~|~|~|~"
-                               << "21|5|6|T|1"
+                               << "21|5|6|T"
                                << QStringList{"21|T|7|1|5|6|Situação alterada",
                                               "21|T|7|3|~|" + agora + "|Inicio de descarga"};
         QTest::newRow("end") << 3 << int(Passo::FimDescarga) << "dtFimCarreg"
                              << "31|1|1|6|1|4|Fim de descarga|9"
                              << "31|1|T|1|~|~|T|~|~|~|~|~"
-                             << "31|5|1|T|5"
+                             << "31|5|1|T"
                              << QStringList{"31|T|7|1|6|1|Situação alterada",
                                             "31|T|7|4|~|" + agora + "|Fim de descarga"};
     }

@@ -55,11 +55,9 @@ void preparaBase(ViagensFixture& f, int empresa = 38315) {
         "INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 11, 1), (5, 12, 2)");
     f.db.exec(
         "INSERT INTO DocsCliente (cdDoc, cdCli, nrDoc, dsNome, dsRua, cdCid, cdpfj, vlLat, vlLong, "
-        "flSituacao) VALUES (21, 101, 'NF-1', 'LOJA UM', 'RUA DO DOC', 1, 1, -23.1, -46.5, 3), "
-        "(22, 101, 'NF-2', 'LOJA DOIS', 'RUA DOIS', 2, NULL, -23.2, -46.4, 1)");
-    f.db.exec(
-        "INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao, nrSeq) VALUES (21, 5, 3, 1), "
-        "(22, 5, 1, 2)");
+        "flSituacao, nrSeq) VALUES (21, 101, 'NF-1', 'LOJA UM', 'RUA DO DOC', 1, 1, -23.1, -46.5, "
+        "3, 1), (22, 101, 'NF-2', 'LOJA DOIS', 'RUA DOIS', 2, NULL, -23.2, -46.4, 1, 2)");
+    f.db.exec("INSERT INTO DocsViagem (cdDoc, cdViag, flSituacao) VALUES (21, 5, 3), (22, 5, 1)");
     f.db.exec(
         "UPDATE CADASTROPFJ SET dsRua = 'RUA DO CADASTRO', CdCid = 2, vlLat = -23.5, "
         "vlLong = -46.6 WHERE CdPFJ = 1");

@@ -291,7 +291,7 @@ private slots:
         ViagensFixture f;
         preparaBase(f);
         f.db.exec(
-            "INSERT INTO TipoRastreamento (cdTipoRastreamento, dsTpRastreamento) VALUES (2, "
+            "INSERT INTO TipoRastreamento (cdTpRastreamento, dsTpRastreamento) VALUES (2, "
             "'RASTREAMENTO SIMPLES')");
         f.db.exec(
             "INSERT INTO GerRiscoCli (cdGerRiscoCli, dsNomeRegra, cdTipoRastreamento) VALUES "

@@ -394,6 +394,7 @@ private slots:
 
         v.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.w));
+        QVERIFY(v.w->isMaximized());
         QTest::keyClick(v.w, Qt::Key_Escape);
         QTRY_VERIFY(!v.w->isVisible());
     }
@@ -790,8 +791,10 @@ private slots:
         w.QueryCons->setRecNo(1);
         TViagem recebida;
         QUrl carregada;
+        bool maximizado = false;
         f.modal.expect([&](QDialog& d) {
             auto& viewer = static_cast<TFrmVisualRotasNew&>(d);
+            maximizado = viewer.windowState().testFlag(Qt::WindowMaximized);
             for (int i = 0; i < viewer.viagem()->metaObject()->propertyCount(); ++i) {
                 const QMetaProperty p = viewer.viagem()->metaObject()->property(i);
                 if (p.isWritable())
@@ -802,6 +805,7 @@ private slots:
         });
         w.bbVisualRotas->click();
         QCOMPARE(f.modal.ran(), QStringList{"FrmVisualRotasNew"});
+        QVERIFY(maximizado);  // shown maximised, not at its smallest size
         QCOMPARE(recebida.Monitoracao, 9);
         QCOMPARE(recebida.CodigoViagem, 5);
         QCOMPARE(recebida.CodigoRota, 2);

@@ -182,15 +182,24 @@ private slots:
         QCOMPARE(w.Lembrete, QString());
         const QStringList texts{"Msg:", "", "Operador:", "strOp", "Versão:", "strVersao", ""};
         const QList<int> widths{30, 480, 55, 100, 45, 45, 50};
+        // In a window wide enough, each panel as designed, or as wide as its whole text.
+        w.resize(1200, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int i = 0; i < TfrmBase::kPanelCount; ++i) {
             QCOMPARE(w.panel(i)->text(), texts[i]);
-            QCOMPARE(w.panel(i)->width(), widths[i]);
+            const int texto = w.panel(i)->fontMetrics().horizontalAdvance(texts[i]);
+            if (texto < widths[i])
+                QCOMPARE(w.panel(i)->width(), widths[i]);
+            else
+                QVERIFY2(w.panel(i)->width() >= texto, qPrintable(texts[i]));
         }
         QVERIFY(w.panel(0)->alignment().testFlag(Qt::AlignRight));
         QVERIFY(w.panel(1)->alignment().testFlag(Qt::AlignLeft));
 
         w.MsgStatus(QStringLiteral("Gravando"));
         QCOMPARE(w.panel(1)->text(), QStringLiteral("Gravando"));
+        w.hide();
 
         // Every window shows the hint of whatever control the mouse is over.
         TfrmBase other;
@@ -202,6 +211,37 @@ private slots:
         QCOMPARE(other.panel(1)->text(), QStringLiteral("Placa do veículo"));
         kdv::forms::ApplicationHint::instance().setHint(QStringLiteral("Sem barra"));
         QCOMPARE(w.panel(1)->text(), QStringLiteral("Sem barra"));
+    }
+
+    // A dialog narrower than the seven panels ("Finalizando a Viagem" is 720 wide, "Alteração
+    // de Rota" 820) cuts no caption, operator or version: the message panel gives up its
+    // width, and every panel lies within the bar.
+    void statusBarOfANarrowDialog_data() {
+        QTest::addColumn<int>("largura");
+        QTest::newRow("Finalizando a Viagem") << 720;
+        QTest::newRow("Alteração de Rota") << 820;
+        QTest::newRow("narrower still") << 560;
+    }
+    void statusBarOfANarrowDialog() {
+        QFETCH(int, largura);
+        TfrmBase w;
+        w.panel(3)->setText(QStringLiteral("ADMINISTRADOR DO SISTEMA"));
+        w.panel(5)->setText(QStringLiteral("10.4.12"));
+        w.MsgStatus(QStringLiteral("Confirma a finalização da viagem selecionada"));
+        w.resize(largura, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), largura);
+        const QRect barra = w.sbar->contentsRect();
+        for (int i = 0; i < TfrmBase::kPanelCount; ++i) {
+            QLabel* p = w.panel(i);
+            QVERIFY2(p->geometry().right() <= barra.right(), qPrintable(QString::number(i)));
+            if (i == 1)
+                continue;
+            QVERIFY2(p->width() >= p->fontMetrics().horizontalAdvance(p->text()),
+                     qPrintable(p->text()));
+        }
+        QVERIFY(w.panel(1)->width() < 480);
     }
 };
 
