@@ -1082,9 +1082,9 @@ private slots:
         w->QueryPri->fieldByName(QStringLiteral("CdPFJ")).setValue(150);
         w->QueryCli->fieldByName(QStringLiteral("cdcli")).setValue(150);
         w->QueryCli->post();
-        exec(QStringLiteral(
-            "INSERT INTO ClienteAlerta (cdClienteAlerta, cdCli, dsEmailAlerta) VALUES "
-            "(1, 150, 'alerta@cliente.invalid')"));
+        exec(
+            QStringLiteral("INSERT INTO ClienteAlerta (cdCli, dsEmailAlerta) VALUES "
+                           "(150, 'alerta@cliente.invalid')"));
         caixas_->answer(
             MsgButton::Ok,
             QStringLiteral("Informe se deseja enviar alerta para veículo somente sem AE!"));

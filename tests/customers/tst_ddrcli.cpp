@@ -46,9 +46,11 @@ struct Ambiente : kdv::test::AmbienteCliente {
             QStringLiteral("INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR) VALUES (101, 150), "
                            "(101, 151)"));
         db->exec(QStringLiteral(
+            "SET IDENTITY_INSERT CliEmbarcadorDDR ON;"
             "INSERT INTO CliEmbarcadorDDR (cdCliEmbarcadorDDR, cdCli, cdEmbarcador, cdSeg, dsDDR, "
             "dtValidadeDDR) VALUES (1, 101, 150, 141, 'DDR-150', '2026-12-31'), "
-            "(2, 101, 151, NULL, 'DDR-151', '2026-10-31')"));
+            "(2, 101, 151, NULL, 'DDR-151', '2026-10-31');"
+            "SET IDENTITY_INSERT CliEmbarcadorDDR OFF"));
         db->exec(
             QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, "
                            "cdCliEmbarcadorDDR) VALUES (901, 102, 1)"));

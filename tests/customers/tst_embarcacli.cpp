@@ -141,7 +141,7 @@ private slots:
             "INSERT INTO EMBARCACLI (CDCLI, CDEMBARCADOR, DSSIGLA, DTINCL, DTALTER, CDOP, "
             "FLINTEGRACAO, VLFREETIME, NRPROPCOMERCIAL, VLPROPCOMERCIAL) VALUES "
             "(102, 150, 'ALFA', '2020-01-01 00:00:00.000', '2020-01-01 00:00:00.000', 1, 1, 30, "
-            "77, 15002500), (102, 151, 'BT', '2020-01-01 00:00:00.000', '2020-01-01 "
+            "77, 1500.25), (102, 151, 'BT', '2020-01-01 00:00:00.000', '2020-01-01 "
             "00:00:00.000', 1, NULL, NULL, NULL, NULL), (101, 150, 'A', '2020-01-01 "
             "00:00:00.000', '2020-01-01 00:00:00.000', 1, 0, NULL, NULL, NULL)"));
         // 201 active and 202 inactive rules of HORIZONTE, 203 an active one of BOA MESA.

@@ -496,7 +496,9 @@ private slots:
                            {{QStringLiteral("V"), veiculo}});
             const auto proc = db_->rows(QStringLiteral("EXEC spConsDtExpVeic 130, :V, NULL, 7"),
                                         {{QStringLiteral("V"), veiculo}});
-            QCOMPARE(funcao, proc.first().value(2));
+            // compared as moments: the embedded engine answers a database function untyped
+            QCOMPARE(funcao.isNull(), proc.first().value(2).isNull());
+            QCOMPARE(funcao.toDateTime(), proc.first().value(2).toDateTime());
         }
         QVERIFY(
             !db_->value(QStringLiteral("SELECT dbo.GetDtExpVeic(152, 1, 130, 7, NULL)")).isNull());

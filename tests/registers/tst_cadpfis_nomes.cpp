@@ -86,12 +86,11 @@ private slots:
         QFETCH(QStringList, historicoCDL);
         QFETCH(QString, datas);
         // An older revenue row of person 10, which an update must leave alone.
-        executa(
-            QStringLiteral("INSERT INTO HISTCONSULTACPFRECFED (CDPFJ, DSNOMERF, DTCONSULTA) "
-                           "VALUES (10, 'ANTIGO', '2001-01-01 00:00:00.000')"));
-        executa(
-            QStringLiteral("UPDATE HISTCONSULTACPFRECFED SET cdHistConsultaRF = 0 "
-                           "WHERE DSNOMERF = 'ANTIGO'"));
+        executa(QStringLiteral("SET IDENTITY_INSERT HISTCONSULTACPFRECFED ON"));
+        executa(QStringLiteral(
+            "INSERT INTO HISTCONSULTACPFRECFED (cdHistConsultaRF, CDPFJ, DSNOMERF, DTCONSULTA) "
+            "VALUES (0, 10, 'ANTIGO', '2001-01-01 00:00:00.000')"));
+        executa(QStringLiteral("SET IDENTITY_INSERT HISTCONSULTACPFRECFED OFF"));
         const QVariant antigaRF =
             valor(QStringLiteral("SELECT DTULTPESQRECFED FROM CADASTROSTATUSPESQ"));
 

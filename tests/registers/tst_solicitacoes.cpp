@@ -709,8 +709,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("refused") << int(Host::Recusa) << "Cidade  é de preenchimento obrigatório!!!"
                                  << "Aviso";
-        QTest::newRow("failing") << int(Host::Falha)
-                                 << "table log_korvid has no column named semColuna"
+        QTest::newRow("failing") << int(Host::Falha) << "Invalid column name 'semColuna'."
                                  << "Informação do Banco de Dados";
     }
     void personNotSaved() {
