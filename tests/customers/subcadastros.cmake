@@ -5,3 +5,5 @@ kdv_test(test_customers_botoes SOURCES tst_botoes.cpp
          LIBS kdv_customers kdv_db kdv_test_support Qt6::Test LABELS customers)
 kdv_test(test_customers_subcadastros SOURCES tst_subcadastros.cpp
          LIBS kdv_customers kdv_db kdv_test_support Qt6::Test LABELS customers)
+kdv_test(test_customers_regras_nconf_respostas SOURCES tst_regras_nconf_respostas.cpp
+         LIBS kdv_customers kdv_db kdv_test_support Qt6::Test LABELS customers)

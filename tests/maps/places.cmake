@@ -17,3 +17,11 @@ kdv_test(test_maps_places_cadapoio SOURCES tst_cadpapoio.cpp PlacesFixture.cpp
   LIBS ${_places_libs} LABELS maps)
 kdv_test(test_maps_customer_rotas SOURCES tst_rotas_cliente.cpp PlacesFixture.cpp
   LIBS kdv_maps_customer ${_places_libs} PkgConfig::SQLITE3 LABELS maps)
+# Every answer of the questions of a customer's support points and of the copy between customers.
+kdv_test(test_maps_customer_papoio_respostas SOURCES tst_papoio_cliente_respostas.cpp
+  PlacesFixture.cpp LIBS kdv_maps_customer ${_places_libs} LABELS maps)
+kdv_test(test_maps_customer_rotas_respostas SOURCES tst_rotas_cliente_respostas.cpp
+  PlacesFixture.cpp LIBS kdv_maps_customer ${_places_libs} LABELS maps)
+# The support-point search's situation boxes one by one.
+kdv_test(test_maps_places_apoio_situacoes SOURCES tst_papoio_situacoes.cpp PlacesFixture.cpp
+  LIBS ${_places_libs} LABELS maps)

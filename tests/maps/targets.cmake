@@ -16,3 +16,6 @@ kdv_test(test_maps_cadalvo_page SOURCES tst_cadalvo_pagina.cpp PlacesFixture.cpp
   LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
 kdv_test(test_maps_target_action_sets SOURCES tst_alvoacao_conjuntos.cpp PlacesFixture.cpp
   LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
+# Every answer of the questions of a customer's alert rules.
+kdv_test(test_maps_alert_rules_respostas SOURCES tst_alertacli_respostas.cpp PlacesFixture.cpp
+  LIBS kdv_maps_targets kdv_maps_places kdv_db kdv_test_support LABELS maps)
