@@ -389,7 +389,7 @@ const std::vector<ColunaCliente>& tabela() {
         v.push_back(sem("vlVMColetaEntrega", T::Float));
         v.push_back(marca("flCalculaVelocidadeMedia", T::SmallInt, kMac, "", kTipoOp,
                           "Calcula velocidade média"));
-        v.push_back(sem("flEnviaNconfViag", T::SmallInt, 1));
+        v.push_back(sem("flEnviaNconfViag", T::Texto, 1, 1));  // "0", "1" or "2"
         v.push_back(sem("nrMacroProgramacao", T::Texto, {}, 5));
         v.push_back(texto("dsRemetenteEmailNConf", 250, kMac, "", "Não conformidades na viagem",
                           "Remetente da NC:"));

@@ -29,12 +29,16 @@ struct Ambiente : kdv::test::AmbienteCliente {
             QStringLiteral("INSERT INTO OP (CDOP, DSNOMEACESSO, DSNOMEOP, FLATIVO) VALUES "
                            "(7, 'ANA', 'ANA PAULA', 1)"));
         db->exec(QStringLiteral(
+            "SET IDENTITY_INSERT Nomenclatura ON;"
             "INSERT INTO Nomenclatura (cdNomenclatura, dsNomenclatura, dsTela) VALUES "
             "(1, 'Viagem', 'Monitoramento'), (2, 'Motorista', 'Monitoramento'), "
-            "(3, 'Embarcador', 'AE')"));
+            "(3, 'Embarcador', 'AE');"
+            "SET IDENTITY_INSERT Nomenclatura OFF"));
         db->exec(
-            QStringLiteral("INSERT INTO NomenclaturaCli (cdNomenclaturaCli, cdNomenclatura, cdCli, "
-                           "dsNomenclaturaCli) VALUES (1, 1, 101, 'Entrega')"));
+            QStringLiteral("SET IDENTITY_INSERT NomenclaturaCli ON;"
+                           "INSERT INTO NomenclaturaCli (cdNomenclaturaCli, cdNomenclatura, cdCli, "
+                           "dsNomenclaturaCli) VALUES (1, 1, 101, 'Entrega');"
+                           "SET IDENTITY_INSERT NomenclaturaCli OFF"));
         w = abre(101);
         for (int i = 0; i < w->PCCliente->count(); ++i)
             if (w->PCCliente->tabText(i) == QStringLiteral("Parâmetros Adicionais"))

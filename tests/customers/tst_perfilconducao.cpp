@@ -95,14 +95,18 @@ private slots:
             QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) "
                            "VALUES (150, 'DIRECAO SEM PAUSA', 100), (5, 'ALERTA', 1)"));
         db.exec(QStringLiteral(
+            "SET IDENTITY_INSERT PerfilConducaoCli ON;"
             "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlVelocMaxSemChuva, "
             "vlVelocMinSemChuva, vlVelocMaxSemChuvaVazio, vlVelocMinSemChuvaVazio, "
             "vlVelocMaxComChuva, vlVelocMinComChuva, vlTempoDirecao, flGeraAlertaDirecao, "
             "flGeraNConfDirecao, cdTpNconfDirecao) VALUES (40, 101, 100, 60, 90, 50, 70, 40, "
-            "240, 1, 1, 150)"));
+            "240, 1, 1, 150);"
+            "SET IDENTITY_INSERT PerfilConducaoCli OFF"));
         db.exec(QStringLiteral(
+            "SET IDENTITY_INSERT ControleVelTipoVeic ON;"
             "INSERT INTO ControleVelTipoVeic (CDCONTROLEVELTIPOVEIC, CDPERFILCONDUCAOCLI, "
-            "CDTPVEIC, VLVELOCEXCESSO, FLATIVO) VALUES (501, 40, 1, 80, 1), (502, 40, 2, 70, 1)"));
+            "CDTPVEIC, VLVELOCEXCESSO, FLATIVO) VALUES (501, 40, 1, 80, 1), (502, 40, 2, 70, 1);"
+            "SET IDENTITY_INSERT ControleVelTipoVeic OFF"));
         // the history of the fixture's own insert
         db.exec(QStringLiteral("DELETE FROM HistPerfilConducaoCli"));
     }
@@ -336,7 +340,9 @@ private slots:
     // A new profile: its speed rows and its alert settings under the key the insert generated.
     void novoPerfil() {
         amb_->db->exec(QStringLiteral(
-            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli) VALUES (90, 999)"));
+            "SET IDENTITY_INSERT PerfilConducaoCli ON;"
+            "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli) VALUES (90, 999);"
+            "SET IDENTITY_INSERT PerfilConducaoCli OFF"));
         auto* w = abre(102);
         w->pbNovo->click();
         QVERIFY(!w->pbNovo->isEnabled());
@@ -383,8 +389,10 @@ private slots:
         auto* w = abre(102);
         QVERIFY(w->pbNovo->isEnabled());
         amb_->db->exec(QStringLiteral(
+            "SET IDENTITY_INSERT PerfilConducaoCli ON;"
             "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
-            "cdOpIncl) VALUES (77, 102, 480, 3)"));
+            "cdOpIncl) VALUES (77, 102, 480, 3);"
+            "SET IDENTITY_INSERT PerfilConducaoCli OFF"));
         w->pbNovo->click();
         poe(w->QueryPri, QStringLiteral("vlVelocMaxSemChuva"), 88);
         poe(w->QueryPri, QStringLiteral("vlVelocMinSemChuva"), 40);

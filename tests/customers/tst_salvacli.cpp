@@ -419,9 +419,7 @@ private slots:
         QFETCH(QString, legenda);
         QFETCH(QString, foco);
         if (campos.contains(QStringLiteral("#alerta")))
-            exec(
-                QStringLiteral("INSERT INTO ClienteAlerta (cdClienteAlerta, cdCli) VALUES (1, "
-                               "101)"));
+            exec(QStringLiteral("INSERT INTO ClienteAlerta (cdCli) VALUES (101)"));
         auto* w = abre();
         QVERIFY(w);
         if (campos.contains(QStringLiteral("#retirar"))) {
@@ -458,7 +456,7 @@ private slots:
     // AE" shows the box greyed; the refused save brings tab "Alertas" to the front and gives the
     // box the focus. A click answers it, and the save goes through.
     void alertaSemAEMostraACaixa() {
-        exec(QStringLiteral("INSERT INTO ClienteAlerta (cdClienteAlerta, cdCli) VALUES (1, 101)"));
+        exec(QStringLiteral("INSERT INTO ClienteAlerta (cdCli) VALUES (101)"));
         auto* w = abre();
         QVERIFY(w);
         w->show();
@@ -923,9 +921,11 @@ private slots:
             "cdOpAlter, dtAlter",
             "cdPerfilConducaoCli"};
         exec(QStringLiteral(
+            "SET IDENTITY_INSERT PerfilConducaoCli ON;"
             "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, vlJornadaTrabalho, "
             "vlTempoMinPernoite, cdOpIncl, dtIncl, cdOpAlter, dtAlter) VALUES (55, 101, 480, 600, "
-            "3, '2020-01-02 03:04:05', 4, '2020-02-03 04:05:06')"));
+            "3, '2020-01-02 03:04:05', 4, '2020-02-03 04:05:06');"
+            "SET IDENTITY_INSERT PerfilConducaoCli OFF"));
         auto* w = abre();
         digitaESai(w->edJornadaTrabalho, QStringLiteral("0930"));
         digitaESai(w->edTempoMinPernoite, QStringLiteral("0045"));
@@ -962,8 +962,10 @@ private slots:
         auto* w = abre();
         QCOMPARE(w->CdPerfilConducao, 0);
         exec(
-            QStringLiteral("INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, "
-                           "vlVelocMaxSemChuva, cdOpIncl) VALUES (55, 101, 90, 3)"));
+            QStringLiteral("SET IDENTITY_INSERT PerfilConducaoCli ON;"
+                           "INSERT INTO PerfilConducaoCli (cdPerfilConducaoCli, cdCli, "
+                           "vlVelocMaxSemChuva, cdOpIncl) VALUES (55, 101, 90, 3);"
+                           "SET IDENTITY_INSERT PerfilConducaoCli OFF"));
         digitaESai(w->edJornadaTrabalho, QStringLiteral("0930"));
         caixas_->answer(MsgButton::Yes, kAltera);
         salvar(w);
@@ -1181,8 +1183,9 @@ private slots:
                                        "cdtransp")),
                  (QList<QVariantList>{{101, 60}, {102, 101}}));
         // The role row whole: the code, the operator, both times set and equal.
-        QCOMPARE(linhas(QStringLiteral("SELECT cdEmbarcador, CdOp, DtIncl IS NOT NULL, DtIncl = "
-                                       "DtAlter FROM EMBARCADOR")),
+        QCOMPARE(linhas(QStringLiteral(
+                     "SELECT cdEmbarcador, CdOp, CASE WHEN DtIncl IS NOT NULL THEN 1 ELSE 0 END, "
+                     "CASE WHEN DtIncl = DtAlter THEN 1 ELSE 0 END FROM EMBARCADOR")),
                  (QList<QVariantList>{{101, 7, 1, 1}}));
 
         // Ticked again on the saved customer: the carrier row comes back, nothing twice.
@@ -1191,8 +1194,9 @@ private slots:
         salvar(w);
         CONFERE_CAIXAS();
         QCOMPARE(
-            linhas(QStringLiteral("SELECT cdTransp, cdop, dtincl IS NOT NULL, dtincl = dtalter "
-                                  "FROM Transp WHERE cdTransp = 101")),
+            linhas(QStringLiteral("SELECT cdTransp, cdop, CASE WHEN dtincl IS NOT NULL THEN 1 ELSE "
+                                  "0 END, CASE WHEN dtincl = dtalter THEN 1 ELSE 0 END FROM Transp "
+                                  "WHERE cdTransp = 101")),
             (QList<QVariantList>{{101, 7, 1, 1}}));
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM EMBARCADOR")).toInt(), 1);
     }

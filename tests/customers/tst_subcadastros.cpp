@@ -1618,15 +1618,26 @@ private slots:
 
     // A fixed drop-down's item with a quote in its text or key reads back as written.
     void listaFixaComAspas() {
-        const auto lista = kdv::customers::listaFixa(
+        // a list's codes are all texts or all numbers
+        const auto textos = kdv::customers::listaFixa(
             QStringLiteral("X"), {{QStringLiteral("D'A"), QStringLiteral("CAIXA D'ÁGUA")},
-                                  {2, QStringLiteral("SEM ASPAS")}});
-        const auto linhas = amb_->db->rows(lista.sql);
+                                  {QStringLiteral("S"), QStringLiteral("SEM ASPAS")}});
+        const auto linhas = amb_->db->rows(textos.sql);
         QCOMPARE(linhas.size(), 2);
         QCOMPARE(linhas[0][0].toString(), QStringLiteral("D'A"));
         QCOMPARE(linhas[0][1].toString(), QStringLiteral("CAIXA D'ÁGUA"));
-        QCOMPARE(linhas[1][0].toInt(), 2);
+        QCOMPARE(linhas[1][0].toString(), QStringLiteral("S"));
         QCOMPARE(linhas[1][1].toString(), QStringLiteral("SEM ASPAS"));
+        const auto numeros = kdv::customers::listaFixa(
+            QStringLiteral("Y"),
+            {{2, QStringLiteral("SEM ASPAS")}, {3, QStringLiteral("O'BRIEN")}});
+        const auto linhasNumeros = amb_->db->rows(numeros.sql);
+        QCOMPARE(linhasNumeros.size(), 2);
+        QCOMPARE(linhasNumeros[0][0].toInt(), 2);
+        QVERIFY(linhasNumeros[0][0].typeId() != QMetaType::QString);  // the code unquoted
+        QCOMPARE(linhasNumeros[0][1].toString(), QStringLiteral("SEM ASPAS"));
+        QCOMPARE(linhasNumeros[1][0].toInt(), 3);
+        QCOMPARE(linhasNumeros[1][1].toString(), QStringLiteral("O'BRIEN"));
     }
 
     void rodaSoNaGrade() {

@@ -36,8 +36,10 @@ void semeia(const AmbienteCliente& a) {
     for (const char* sql : {
              "INSERT INTO GrupoCliente (cdgrupocli, dsnomegrupocli) VALUES (1, 'ALFA'), "
              "(2, 'BETA'), (3, 'GAMA')",
+             "SET IDENTITY_INSERT grupousuario ON;"
              "INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (1, 'ALFA'), (2, 'BETA'), "
-             "(3, 'GAMA')",
+             "(3, 'GAMA');"
+             "SET IDENTITY_INSERT grupousuario OFF",
              "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo) VALUES (1, 'ALFA', 0), (2, 'BETA', 1), "
              "(3, 'GAMA', 0)",
              "INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES (1, 'ALFA'), "
@@ -371,7 +373,9 @@ private slots:
         AmbienteCliente a;
         semeia(a);
         for (const char* sql :
-             {"INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (0, 'ZERO'), (9, '   ')",
+             {"SET IDENTITY_INSERT grupousuario ON;"
+              "INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (0, 'ZERO'), (9, '   ');"
+              "SET IDENTITY_INSERT grupousuario OFF",
               "INSERT INTO CMD (CDCOMANDO, DSCMD, flTipo) VALUES (9, '  ', 0)",
               "INSERT INTO TIPOPONTOAPOIO (cdtipoapoio, dstipoapoio) VALUES (9, '  ')",
               "INSERT INTO TipoPontoApoioNaoImp (cdCli, cdTipoApoio) VALUES (101, 9)",
