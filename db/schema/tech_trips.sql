@@ -10,7 +10,7 @@ ALTER TABLE Cliente ADD FLNAOENVIASUPER INT NULL;
 ALTER TABLE Cliente ADD dsEmailNConf VARCHAR(1000) NULL;
 ALTER TABLE Cliente ADD flEnviaNConfViag VARCHAR(1) NULL;
 ALTER TABLE Cliente ADD DSREMETENTEEMAILNCONF VARCHAR(255) NULL;
-ALTER TABLE Cliente ADD DsFoneNConf VARCHAR(30) NULL;
+ALTER TABLE Cliente ADD DsFoneNConf VARCHAR(40) NULL;
 ALTER TABLE Cliente ADD cdOperacao INT NULL;
 
 -- The operating company: sender, name, phone and site of its notices, the class codes of the
