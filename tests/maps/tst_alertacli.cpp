@@ -238,9 +238,11 @@ private slots:
         QCOMPARE(w->QueryPri->state(), kdv::data::DataSetState::Insert);
         QVERIFY(poe(w, Alerta, 3));
         salva(w, QStringLiteral("Confirma INCLUSÃO?"));
-        QCOMPARE(rows(QStringLiteral("SELECT CDTPNCONF, FLTIPOACAO, CDOP, CDOPALTER, "
-                                     "FLGERARALERTABAIXADO, DTINCL IS NOT NULL FROM ALERTACLIENTE "
-                                     "WHERE CDCLI = 101 AND CDTPNCONF = 3")),
+        QCOMPARE(rows(QStringLiteral(
+                     "SELECT CDTPNCONF, FLTIPOACAO, CDOP, CDOPALTER, "
+                     "FLGERARALERTABAIXADO, CASE WHEN DTINCL IS NOT NULL THEN 1 ELSE 0 END "
+                     "FROM ALERTACLIENTE "
+                     "WHERE CDCLI = 101 AND CDTPNCONF = 3")),
                  (QList<QVariantList>{{3, 3, 7, 7, 0, 1}}));
         // Nothing else typed: the four flags a new rule starts with are 0, not empty; the first-
         // only flag and the distances stay empty.

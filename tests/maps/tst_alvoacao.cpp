@@ -410,7 +410,8 @@ private slots:
         QVERIFY(w->cdSetPri->fieldByName(QStringLiteral("VLHORAINI")).isNull());
         poe(w, {{"VLHORAFIM", "09:00:00"}});
         salva(w);
-        QCOMPARE(rows(QStringLiteral("SELECT vlHoraIni IS NULL, vlHoraFim IS NULL, flCondicHora "
+        QCOMPARE(rows(QStringLiteral("SELECT CASE WHEN vlHoraIni IS NULL THEN 1 ELSE 0 END, "
+                                     "CASE WHEN vlHoraFim IS NULL THEN 1 ELSE 0 END, flCondicHora "
                                      "FROM ALVOACAO WHERE cdAcaoAlvo = 4")),
                  (QList<QVariantList>{{1, 1, 2}}));
         checkBoxes();
@@ -482,9 +483,12 @@ private slots:
         clica(w->rgTipoParada, 2);
         QVERIFY(!w->edTempoMin->isEnabled());
         salva(w);
-        QCOMPARE(rows(QStringLiteral("SELECT cdViag IS NULL, flTipoRelac, vlTempoMin IS NULL, "
-                                     "vlTempoMax IS NULL FROM ALVOACAO WHERE cdAcaoAlvo = 3")),
-                 (QList<QVariantList>{{1, 20, 1, 1}}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT CASE WHEN cdViag IS NULL THEN 1 ELSE 0 END, flTipoRelac, "
+                                "CASE WHEN vlTempoMin IS NULL THEN 1 ELSE 0 END, "
+                                "CASE WHEN vlTempoMax IS NULL THEN 1 ELSE 0 END "
+                                "FROM ALVOACAO WHERE cdAcaoAlvo = 3")),
+            (QList<QVariantList>{{1, 20, 1, 1}}));
         checkBoxes();
     }
 

@@ -84,12 +84,14 @@ private slots:
             QStringLiteral("INSERT INTO TIPOALVO (cdTpAlvo, dsTpAlvo, flAtivo) VALUES "
                            "(1, 'CLIENTE', 1), (2, 'POSTO', 1)"));
         exec(QStringLiteral(
+            "SET IDENTITY_INSERT ALVO ON;"
             "INSERT INTO ALVO (cdAlvo, dsNomeAlvo, vlLatCentro, vlLongCentro, vlRaio, CdCid, "
             "cdTpAlvo) VALUES "
             "(1, 'POSTO CENTRAL', -23.55, -46.625, 250, 3550308, 2), "
             "(2, 'AUTO POSTO', -22.9, -47.05, 300, NULL, 2), "
             "(3, 'POSTO NORTE', 0.5, -123.4567890123, 0, NULL, 2), "
-            "(4, 'CLIENTE RIO', -22.9, -43.17, NULL, 3304557, 1)"));
+            "(4, 'CLIENTE RIO', -22.9, -43.17, NULL, 3304557, 1);"
+            "SET IDENTITY_INSERT ALVO OFF"));
         exec(
             QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCGCCPF) VALUES "
                            "(101, 'BOA MESA', '11222333000181'), (102, 'HORIZONTE', '1'), "

@@ -1025,9 +1025,11 @@ private slots:
         w->edNome->setFocus();
         salva(w);
         checkBoxes();
-        QCOMPARE(rows(QStringLiteral("SELECT flTpAlvo, CdPFJ IS NULL, CdCid FROM ALVO WHERE "
-                                     "dsNomeAlvo = 'CERCA TROCADA'")),
-                 (QList<QVariantList>{{3, 1, 3550308}}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT flTpAlvo, CASE WHEN CdPFJ IS NULL THEN 1 ELSE 0 END, CdCid "
+                                "FROM ALVO WHERE "
+                                "dsNomeAlvo = 'CERCA TROCADA'")),
+            (QList<QVariantList>{{3, 1, 3550308}}));
     }
 
     // "Posicionar no Mapa" under its right needs a radius: a new target has none.
