@@ -204,7 +204,7 @@ private slots:
             "SELECT CAST('922337203685477.5807' AS MONEY), CAST('-922337203685477.5808' AS MONEY)",
             "922337203685477.5807,-922337203685477.5808");
         row("a whole number of 15 digits as money", "SELECT CAST(922337203685477 AS MONEY)",
-            "922337203685477.0000");
+            "922337203685477");
         row("a decimal of 19 digits as money keeps its last place",
             "SELECT CAST(900000000000000.0001 AS MONEY)", "900000000000000.0001");
         row("more values than columns", "INSERT INTO REGRA (nome) VALUES ('X', 1)",

@@ -508,29 +508,37 @@ private slots:
     }
 
     // Jabur's list: the account's macros; a unit of a known level without an account takes the
-    // macros registered without one; none: the message and an empty window.
+    // macros registered without one; none: the message and an empty window. A blank account
+    // equals an empty one (trailing blanks do not count), so a macro of an empty account is the
+    // account's own.
     void jaburLista_data() {
         QTest::addColumn<QString>("conta");
         QTest::addColumn<QString>("nivel");
+        QTest::addColumn<bool>("contaVazia");  // a macro registered with an empty account
         QTest::addColumn<QStringList>("oferecidas");
         QTest::newRow("the account's") << "4410"
-                                       << "3" << QStringList{"12"};
+                                       << "3" << true << QStringList{"12"};
         QTest::newRow("no account, level 3") << " "
-                                             << "3" << QStringList{"20", "21"};
+                                             << "3" << false << QStringList{"21"};
         QTest::newRow("no account, level 0") << " "
-                                             << "0" << QStringList{};
+                                             << "0" << false << QStringList{};
         QTest::newRow("no account, level no number") << " "
-                                                     << "L" << QStringList{};
+                                                     << "L" << false << QStringList{};
+        QTest::newRow("no account, a macro of an empty account")
+            << " "
+            << "0" << true << QStringList{"20"};
         QTest::newRow("another account") << "77"
-                                         << "3" << QStringList{};
+                                         << "3" << true << QStringList{};
     }
     void jaburLista() {
         QFETCH(QString, conta);
         QFETCH(QString, nivel);
+        QFETCH(bool, contaVazia);
         QFETCH(QStringList, oferecidas);
         BancadaComando b(17803, nivel);
         insere(b, {.cd = 1, .nr = 12, .mascara = QStringLiteral("Conta")});
-        insere(b, {.cd = 2, .nr = 20, .mascara = QStringLiteral("Vazia"), .conta = ""});
+        if (contaVazia)
+            insere(b, {.cd = 2, .nr = 20, .mascara = QStringLiteral("Vazia"), .conta = ""});
         insere(b, {.cd = 3, .nr = 21, .mascara = QStringLiteral("Nula"), .conta = {}});
         if (oferecidas.isEmpty())
             b.caixas.answer(MsgButton::Ok, kSemMacros);
