@@ -250,8 +250,9 @@ private slots:
         QTest::newRow("taxa 0 sem rastreamento")
             << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 0}} << QString()
             << QString() << QString() << QString();
-        QTest::newRow("taxa 32768 sem rastreamento")
-            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32768}} << QString()
+        // (32768 does not fit the small-integer column at all: the database refuses it)
+        QTest::newRow("taxa 32767 sem rastreamento")
+            << semRastr + Valores{{QStringLiteral("vlIntervMonitBloq"), 32767}} << QString()
             << QString() << QString() << QString();
         // The minutes without position that block the authorization: 0 refused, 1 saved.
         const Valores bloqueio =

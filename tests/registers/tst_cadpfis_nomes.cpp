@@ -139,7 +139,9 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QDateTime d = status[0][i].toDateTime();
             if (datas[i] == QLatin1Char('t'))
-                QVERIFY2(d >= antes && d <= depois, qPrintable(d.toString()));
+                // a datetime is kept in steps of 1/300 s: up to 2 ms either side
+                QVERIFY2(d >= antes.addMSecs(-2) && d <= depois.addMSecs(2),
+                         qPrintable(d.toString()));
             else
                 QVERIFY(status[0][i].isNull());
         }

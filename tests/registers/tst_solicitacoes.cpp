@@ -676,7 +676,8 @@ private slots:
                                       "WHERE cdsolpesq = 101")
                                    .first();
         const QDateTime quando = s[0].toDateTime();
-        QVERIFY(quando >= antes && quando <= depois);
+        // a datetime is kept in steps of 1/300 s: up to 2 ms either side
+        QVERIFY(quando >= antes.addMSecs(-2) && quando <= depois.addMSecs(2));
         QCOMPARE(s[1].toDateTime(), quando);
         QCOMPARE(s[2].toDateTime(), quando);
         QCOMPARE(db_->value("SELECT vlContador FROM Contador WHERE nmCampo = 'CDSOLPESQ'"),

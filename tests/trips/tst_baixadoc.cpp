@@ -171,7 +171,7 @@ private slots:
 
         QCOMPARE(f.coluna(w->qryDest, "nrDest"), (QStringList{"1", "2", "3", "4", "5"}));
         QCOMPARE(f.coluna(w->qryDest, "dsNome"),
-                 (QStringList{"MARIA SOUZA", "MERCADO BOM PREçO", "ATACADO SERRA",
+                 (QStringList{"MARIA SOUZA", "MERCADO BOM PREÇO", "ATACADO SERRA",
                               "JOSE SEM VIAGEM", "LOJA SEIS"}));
         QCOMPARE(w->lbQtdeDest->text(), QStringLiteral("5 destinatários listados"));
         QVERIFY(f.caixas.unexpected().isEmpty());
