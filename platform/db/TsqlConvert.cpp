@@ -930,39 +930,36 @@ void tsqlMath(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return sqlite3_result_null(ctx);
     const double x = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
     const double y = argc > 2 ? sqlite3_value_double(argv[2]) : 0;
+    const bool two = argc > 2;
+    using Math = double (*)(double, double, bool);
+    static const struct {
+        const char* name;
+        Math f;
+    } kMath[] = {
+        {"pi", [](double, double, bool) { return M_PI; }},
+        {"power", [](double a, double b, bool) { return std::pow(a, b); }},
+        {"square", [](double a, double, bool) { return a * a; }},
+        {"sqrt", [](double a, double, bool) { return std::sqrt(a); }},
+        {"sin", [](double a, double, bool) { return std::sin(a); }},
+        {"cos", [](double a, double, bool) { return std::cos(a); }},
+        {"tan", [](double a, double, bool) { return std::tan(a); }},
+        {"asin", [](double a, double, bool) { return std::asin(a); }},
+        {"acos", [](double a, double, bool) { return std::acos(a); }},
+        {"atan", [](double a, double, bool) { return std::atan(a); }},
+        {"atn2", [](double a, double b, bool) { return std::atan2(a, b); }},
+        {"radians", [](double a, double, bool) { return a * M_PI / 180.0; }},
+        {"degrees", [](double a, double, bool) { return a * 180.0 / M_PI; }},
+        {"exp", [](double a, double, bool) { return std::exp(a); }},
+        {"log", [](double a, double b,
+                   bool base) { return base ? std::log(a) / std::log(b) : std::log(a); }},
+        {"log10", [](double a, double, bool) { return std::log10(a); }},
+    };
     double r = 0;
-    if (name == QLatin1String("pi"))
-        r = M_PI;
-    else if (name == QLatin1String("power"))
-        r = std::pow(x, y);
-    else if (name == QLatin1String("square"))
-        r = x * x;
-    else if (name == QLatin1String("sqrt"))
-        r = std::sqrt(x);
-    else if (name == QLatin1String("sin"))
-        r = std::sin(x);
-    else if (name == QLatin1String("cos"))
-        r = std::cos(x);
-    else if (name == QLatin1String("tan"))
-        r = std::tan(x);
-    else if (name == QLatin1String("asin"))
-        r = std::asin(x);
-    else if (name == QLatin1String("acos"))
-        r = std::acos(x);
-    else if (name == QLatin1String("atan"))
-        r = std::atan(x);
-    else if (name == QLatin1String("atn2"))
-        r = std::atan2(x, y);
-    else if (name == QLatin1String("radians"))
-        r = x * M_PI / 180.0;
-    else if (name == QLatin1String("degrees"))
-        r = x * 180.0 / M_PI;
-    else if (name == QLatin1String("exp"))
-        r = std::exp(x);
-    else if (name == QLatin1String("log"))
-        r = argc > 2 ? std::log(x) / std::log(y) : std::log(x);
-    else if (name == QLatin1String("log10"))
-        r = std::log10(x);
+    for (const auto& m : kMath)
+        if (name == QLatin1String(m.name)) {
+            r = m.f(x, y, two);
+            break;
+        }
     if (std::isnan(r) || std::isinf(r))
         return resultFailure(ctx, QStringLiteral("An invalid floating point operation "
                                                  "occurred."));

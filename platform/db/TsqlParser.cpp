@@ -817,12 +817,13 @@ private:
         return left;
     }
 
-    Expr* additive() {
+    // One level of left-associative binary operators, each operand read by `next`.
+    Expr* binaryLevel(std::initializer_list<const char*> ops, Expr* (Parser::*next)()) {
         const int begin = tokenIndex();
-        Expr* left = multiplicative();
+        Expr* left = (this->*next)();
         for (;;) {
             QString op;
-            for (const char* c : {"+", "-", "&", "|", "^"})
+            for (const char* c : ops)
                 if (isPunct(c) && !isPunct("=", 1))
                     op = QString::fromLatin1(c);
             if (op.isEmpty())
@@ -830,30 +831,15 @@ private:
             ++i_;
             Expr* e = node(Expr::Binary, begin);
             e->op = op;
-            e->args << left << multiplicative();
+            e->args << left << (this->*next)();
             left = finish(e);
         }
         return left;
     }
 
-    Expr* multiplicative() {
-        const int begin = tokenIndex();
-        Expr* left = unary();
-        for (;;) {
-            QString op;
-            for (const char* c : {"*", "/", "%"})
-                if (isPunct(c) && !isPunct("=", 1))
-                    op = QString::fromLatin1(c);
-            if (op.isEmpty())
-                break;
-            ++i_;
-            Expr* e = node(Expr::Binary, begin);
-            e->op = op;
-            e->args << left << unary();
-            left = finish(e);
-        }
-        return left;
-    }
+    Expr* additive() { return binaryLevel({"+", "-", "&", "|", "^"}, &Parser::multiplicative); }
+
+    Expr* multiplicative() { return binaryLevel({"*", "/", "%"}, &Parser::unary); }
 
     Expr* unary() {
         const int begin = tokenIndex();

@@ -207,6 +207,13 @@ private slots:
             "922337203685477");
         row("a decimal of 19 digits as money keeps its last place",
             "SELECT CAST(900000000000000.0001 AS MONEY)", "900000000000000.0001");
+        row("operators bind as the server binds them, left to right within a level",
+            "SELECT 2 + 3 * 4 - 6 / 2 % 4, 10 - 2 - 3, 64 / 4 / 2", "11,5,8");
+        row("mathematical functions on floats",
+            "SELECT CAST(POWER(2e0, 10) AS INT), CAST(SQRT(16e0) AS INT), "
+            "CAST(ROUND(LOG(8e0, 2), 0) AS INT), CAST(ROUND(DEGREES(PI()), 0) AS INT), "
+            "CAST(ROUND(LOG10(1000e0), 0) AS INT)",
+            "1024,4,3,180,3");
         row("more values than columns", "INSERT INTO REGRA (nome) VALUES ('X', 1)",
             "!110 There are fewer columns in the INSERT statement than values specified in the "
             "VALUES clause. The number of values in the VALUES clause must match the number of "
