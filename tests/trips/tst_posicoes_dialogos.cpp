@@ -168,6 +168,9 @@ private slots:
             v.acima = pilha.indexOf(d->winId()) > pilha.indexOf(janela->winId()) &&
                       pilha.contains(janela->winId());
             v.ficaNoTopo = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            // the window manager hands the focus over a moment after the dialog maps
+            QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == d->windowHandle(); },
+                            3000);
             v.entrada = QGuiApplication::focusWindow() == d->windowHandle() &&
                         QApplication::activeModalWidget() == d;
             vistos << v;
