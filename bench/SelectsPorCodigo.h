@@ -48,6 +48,8 @@ public:
     SelectsPorCodigo(const SelectsPorCodigo&) = delete;
     SelectsPorCodigo& operator=(const SelectsPorCodigo&) = delete;
 
+    const std::vector<sqlite3_stmt*>& statements() const { return st_; }
+
     qint64 le(sqlite3_int64 codigo) {
         qint64 total = 0;
         for (sqlite3_stmt* s : st_) {

@@ -47,11 +47,13 @@ void buildDatabase() {
                        "VALUES (101, 'J', '11222333000181', 'BOA MESA')"));
     c.execute(QStringLiteral("INSERT INTO PJ (cdpfj) VALUES (101)"));
     c.execute(QStringLiteral("INSERT INTO CLIENTE (cdcli, flsituacao) VALUES (101, 1)"));
+    c.execute(QStringLiteral("SET IDENTITY_INSERT grupousuario ON"));
     for (int i = 1; i <= kGrupos; ++i)
         c.execute(
             QStringLiteral("INSERT INTO grupousuario (cdgrupo, dsNomeGrupo) VALUES (:c, :n)"),
             {{QStringLiteral("c"), i},
              {QStringLiteral("n"), QStringLiteral("GRUPO %1").arg(i, 5, 10, QLatin1Char('0'))}});
+    c.execute(QStringLiteral("SET IDENTITY_INSERT grupousuario OFF"));
     c.commit();
     kdv::Parametros().setValue(QStringLiteral("CODUSR"), QStringLiteral("7"));
     QStringList direitos;

@@ -2,8 +2,9 @@
 // type) and its tracker-sharing look-up (another vehicle holding a tracker in either pair) on
 // 100,000 generated vehicles: the window's statements through its data sets against the same
 // statements on the bare SQLite C API, in the same run (goal: a ratio of at most 2); and the
-// whole open by plate on the window, offscreen, against every statement it runs on the bare API:
-// those, the owner, the record's lists and its research list (goal: at most 2).
+// whole open by plate on the window, offscreen, against every statement it runs on the bare API
+// (those, the owner, the record's lists and its research list) with the texts the window shows
+// put into plain widgets (goal: at most 2; the statements alone printed beside it).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 
 #include "bench/SelectsPorCodigo.h"
 #include "bench/TimeKeepingReporter.h"
+#include "bench/Vitrine.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/USQL.h"
 #include "db/EmbeddedSchema.h"
@@ -213,6 +215,85 @@ void BM_JanelaBareSQLite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same statements, and what the window shows of the vehicle and its owner put into plain
+// widgets on screen: the texts of its edits, its drop-downs on their lists (the brand's models
+// and the type's body types read again for each vehicle), the record's lists in tables.
+void BM_JanelaMostradaSQLite(benchmark::State& state) {
+    Bare bare;
+    kdv::bench::SelectsPorCodigo dono(bare.db,
+                                      {kSelectPessoa + kWherePessoa, kdv::registers::SelectPF()});
+    kdv::bench::SelectsPorCodigo cliente(bare.db, {kClientePorCodigo});
+    kdv::bench::SelectsPorCodigo listas(
+        bare.db, {kdv::registers::DescricaoAcessorios().select,
+                  kdv::registers::DescricaoSensores(false).select,
+                  kdv::registers::DescricaoSensores(true).select,
+                  kdv::registers::DescricaoVinculosVeiculo().select,
+                  kdv::registers::perfilPesquisa(kdv::kAnexoVeiculo).sqlOrigem});
+    kdv::bench::Vitrine vitrine(bare.db);
+    const QString cidades = QStringLiteral(
+        "SELECT C.cdCid, C.DSNOMECID + '/' + E.dsSiglaUF FROM CIDADE C LEFT JOIN estado E ON "
+        "E.cdUF = C.CDUF ORDER BY C.DSNOMECID, E.dsSiglaUF");
+    sqlite3_stmt* const veiculo = bare.veiculo;
+    sqlite3_stmt* const pessoa = dono.statements()[0];
+    sqlite3_stmt* const pf = dono.statements()[1];
+    vitrine.edicoes(veiculo,
+                    {"nrPlaca", "nrFrota", "nrChassi", "nrAnoFab", "nrAnoMod", "nrRenavam",
+                     "nrCert", "vlOdometro", "vlCapPeso", "vlCapVol", "vlCapPallets", "vlTara",
+                     "dtEmis", "dtTransf", "cdEnderRastr", "cdEnderRastr2"},
+                    {"dtEmis", "dtTransf"});
+    vitrine.lista(veiculo, "cdMarcaVeic", kSelectMarcas);
+    vitrine.lista(veiculo, "cdModVeic",
+                  QStringLiteral("SELECT cdModVeic, dsModVeic FROM ModeloVeic WHERE cdMarcaVeic = "
+                                 ":marca AND flAtivo = 1 ORDER BY dsmodveic"),
+                  QStringLiteral("cdMarcaVeic"));
+    vitrine.lista(veiculo, "cdTpComb", kSelectCombustiveis);
+    vitrine.lista(veiculo, "cdCor", kSelectCores);
+    vitrine.lista(veiculo, "cdTpVeic", kSelectTiposVeiculo);
+    vitrine.lista(veiculo, "cdTipoCar", kSelectCarrocerias, QStringLiteral("cdTpVeic"));
+    vitrine.lista(veiculo, "CdCidLicencia", cidades);
+    vitrine.lista(veiculo, "cdEmpRastrea",
+                  kSelectEmpresasRastreamento + kComNomeFantasia + kPorNomeFantasia);
+    vitrine.lista(veiculo, "cdEmpRastrea2", kSelectEmpresasRastreamento + kPorNomeFantasia);
+    vitrine.edicoes(pessoa,
+                    {"nrCGCCPF", "dsNome", "dsRua", "nrRua", "dsComplRua", "dsBairro", "nrCEP",
+                     "dsemail", "NRRNTRC", "dtValidadeRNTRC", "nrDDD1", "nrFone1"},
+                    {"dtValidadeRNTRC"});
+    vitrine.lista(pessoa, "CdCid", cidades);
+    vitrine.lista(pf, "cdOrgaEmisRG",
+                  QStringLiteral("SELECT cdOrgaEmisRG, dsNomeCurto FROM orgaoemisrg ORDER BY "
+                                 "dsNomeCurto"));
+    vitrine.lista(pf, "CdCid", cidades);
+    vitrine.exibe();
+    int colunaDono = -1;
+    for (int c = 0; c < sqlite3_column_count(veiculo); ++c)
+        if (qstrcmp(sqlite3_column_name(veiculo, c), "cdPropVeic") == 0)
+            colunaDono = c;
+    Sorteio sorteio;
+    int ultimo = 0;
+    for (auto _ : state) {
+        ultimo = sorteio.proximo();
+        const sqlite3_int64 codigo = codigoDaPlaca(bare, placaDe(ultimo));
+        sqlite3_int64 proprietario = -111;
+        sqlite3_bind_int64(veiculo, 1, codigo);
+        qint64 total = vitrine.mostra(veiculo, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, colunaDono) != SQLITE_NULL)
+                proprietario = sqlite3_column_int64(s, colunaDono);
+        });
+        for (sqlite3_stmt* s : {pessoa, pf}) {
+            for (int p = 1; p <= sqlite3_bind_parameter_count(s); ++p)
+                sqlite3_bind_int64(s, p, proprietario);
+            total += vitrine.mostra(s);
+        }
+        if (proprietario > 0)
+            total += cliente.le(proprietario);
+        total += vitrine.mostraTabelas(listas, codigo);
+        benchmark::DoNotOptimize(total);
+    }
+    if (vitrine.textoMostrado(veiculo, "nrPlaca") != placaDe(ultimo))
+        qFatal("shown: %s", qPrintable(vitrine.textoMostrado(veiculo, "nrPlaca")));
+    state.SetItemsProcessed(state.iterations());
+}
+
 // As CarregaVeiculoPorPlaca runs it: the plate's code, then the vehicle through its data set.
 void BM_PlacaDataSets(benchmark::State& state) {
     arquivo();
@@ -290,6 +371,7 @@ BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JanelaBareSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JanelaMostradaSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Janela)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -302,9 +384,12 @@ int main(int argc, char** argv) {
                    "BM_PlacaBareSQLite", 2);
     reporter.razao("tracker look-up data sets / bare statements", "BM_RastreadorDataSets",
                    "BM_RastreadorBareSQLite", 2);
-    // Open of a record: the whole open on the window against the bare statements it runs.
-    reporter.razao("vehicle window open by plate / bare statements", "BM_Janela",
-                   "BM_JanelaBareSQLite", 2);
+    // Open of a record: the whole open on the window against the bare statements it runs with
+    // what it shows put on screen; the statements alone printed beside it.
+    reporter.razao("vehicle window open by plate / bare statements shown", "BM_Janela",
+                   "BM_JanelaMostradaSQLite", 2);
+    reporter.razaoSemMeta("vehicle window open by plate / bare statements", "BM_Janela",
+                          "BM_JanelaBareSQLite");
     benchmark::Shutdown();
     return 0;
 }

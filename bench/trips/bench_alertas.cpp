@@ -69,6 +69,7 @@ void buildDatabase() {
     const int tipos[] = {1, 3, 8, 1012, 1310};
     const QVariant situacoes[] = {QVariant(), 0, 6, 7, 10};
     const QDateTime inicio(QDate(2024, 1, 1), QTime(8, 0));
+    run(QStringLiteral("SET IDENTITY_INSERT NConf ON"));
     for (int n = 1; n <= kAlertas; ++n) {
         const int monit = 1 + n % kMonitoracoes;
         const QDateTime quando = inicio.addSecs(n * 60);
@@ -87,6 +88,7 @@ void buildDatabase() {
              {QStringLiteral("v"), monit * 10 + n % 2},
              {QStringLiteral("n"), n}});
     }
+    run(QStringLiteral("SET IDENTITY_INSERT NConf OFF"));
     c.commit();
 }
 

@@ -54,10 +54,12 @@ void buildDatabase() {
         QStringLiteral("INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) "
                        "VALUES (3, 'DESVIO', 0)"));
     const QDateTime inicio(QDate(2024, 1, 1), QTime(8, 0));
+    c.execute(QStringLiteral("SET IDENTITY_INSERT NConf ON"));
     for (int n = 1; n <= kAlertas; ++n)
         c.execute(QStringLiteral("INSERT INTO NConf (cdNConf, cdTpNConf, cdOpIncl, dtnconf, "
                                  "mmNConf, flSituacao) VALUES (:n, 3, 0, :d, 'ALERTA', 0)"),
                   {{QStringLiteral("n"), n}, {QStringLiteral("d"), inicio.addSecs(n * 60)}});
+    c.execute(QStringLiteral("SET IDENTITY_INSERT NConf OFF"));
     c.commit();
 }
 
