@@ -38,7 +38,8 @@ constexpr int kDestino = 10000;
 constexpr int kProdutos = 2000;
 constexpr int kTransportadoras = 300;
 // A save takes a few tens of milliseconds: fewer saves leave the ratio to the machine's moods.
-constexpr int kGravacoes = 20;
+constexpr int kGravacoes = 50;
+constexpr int kMovimentos = 30;
 QTemporaryDir* folder = nullptr;
 
 // Questions answered Yes, anything else OK; texts to the console.
@@ -267,10 +268,10 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::RegisterBenchmark("picker_all_20000_into_10000", movimentoTodos)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kMovimentos);
     benchmark::RegisterBenchmark("grid_fill_20000", enchimento)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(kMovimentos);
     benchmark::RegisterBenchmark("save_2000_products_300_transporters", gravacao)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(kGravacoes);
@@ -280,8 +281,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.razao("all move / grid fill", "picker_all_20000_into_10000/iterations:5",
-                   "grid_fill_20000/iterations:5", kdv::bench::kMetaAcaoJanela);
+    reporter.razao("all move / grid fill", "picker_all_20000_into_10000", "grid_fill_20000",
+                   kdv::bench::kMetaAcaoJanela);
     reporter.razao("rule save / statements", "save_2000_products_300_transporters",
                    "statements_2000_300", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();

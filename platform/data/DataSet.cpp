@@ -98,16 +98,27 @@ void DataSet::setSql(const QString& sql) {
 db::ResultSet DataSet::fetch() {
     if (blank(sql_))
         throw DataSetError(QStringLiteral("Não há comando SQL definido."));
-    // the rows read straight into the set answered
+    // the rows read straight into the set answered; the values of the rows of the last close
+    // are read over in place
     struct Rows : db::RowSink {
         db::ResultSet set;
         bool read = false;
-        QVariantList& newRow() override { return set.rows.emplaceBack(); }
+        std::vector<std::unique_ptr<Row>>* spare = nullptr;
+        size_t reused = 0;
+        QVariantList& newRow() override {
+            if (reused < spare->size()) {
+                Row& row = *(*spare)[reused++];
+                row.original = {};  // shares the values: they would be copied on the first write
+                return set.rows.emplaceBack(std::move(row.values));
+            }
+            return set.rows.emplaceBack();
+        }
         void columns(const QList<db::Column>& columns) override {
             set.columns = columns;
             read = true;
         }
     } rows;
+    rows.spare = &spareRows_;
     onEngine(family_, [&] { return connection().execute(sql_, params_, rows); });
     if (!rows.read)
         throw DataSetError(QStringLiteral("O comando não retornou um conjunto de registros."));
@@ -164,12 +175,20 @@ void DataSet::open() {
     fieldsVersion_ = newFieldsVersion();
     rows_.clear();
     rows_.reserve(size_t(result.rows.size()));
+    size_t spare = 0;
     for (QVariantList& values : result.rows) {
-        auto row = std::make_unique<Row>();
+        std::unique_ptr<Row> row;
+        if (spare < spareRows_.size()) {
+            row = std::move(spareRows_[spare++]);
+            row->status = UpdateStatus::Unmodified;
+        } else {
+            row = std::make_unique<Row>();
+        }
         row->values = std::move(values);
         row->original = row->values;
         rows_.push_back(std::move(row));
     }
+    spareRows_.clear();
     log_.clear();
     buffer_.clear();
     modified_ = false;
@@ -182,6 +201,20 @@ void DataSet::open() {
     send<&DataSet::afterOpen>();
     if (!visible_.empty())
         send<&DataSet::afterScroll>();
+}
+
+void DataSet::keepSpareRows() {
+    spareRows_ = std::exchange(rows_, {});
+    if (spareRows_.empty() || spareDropPosted_)
+        return;
+    spareDropPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            spareDropPosted_ = false;
+            spareRows_.clear();
+        },
+        Qt::QueuedConnection);
 }
 
 void DataSet::open(const QString& sql) {
@@ -198,7 +231,7 @@ void DataSet::close() {
     modified_ = false;
     visible_.clear();
     log_.clear();
-    rows_.clear();
+    keepSpareRows();
     current_ = -1;
     bof_ = eof_ = true;
     setState(DataSetState::Inactive);

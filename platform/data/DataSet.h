@@ -219,6 +219,7 @@ private:
     void settleCursor();
     bool passesFilter(const QVariantList& values) const;
     void rebuildVisible(Row* keep);
+    void keepSpareRows();  // the closed rows, kept until the event loop next runs
     void scrollTo(int index);
     void logChange(Row* row, UpdateStatus change);
     void runUpdate(UpdateKind kind, const QVariantList& values, const QVariantList& oldValues);
@@ -255,8 +256,12 @@ private:
     mutable std::array<RecentName, 16> recentNames_;
     quint64 fieldObjectsVersion_ = 0;
     std::vector<std::unique_ptr<Row>> rows_;  // every row read or added, deleted ones too
-    std::vector<Row*> visible_;               // rows shown: not deleted and passing the filter
-    std::vector<Row*> log_;                   // pending changes, in the order of their first post
+    // The rows of the last close, until the event loop next runs: a close and open in one step
+    // (a list read again) reads into them in place instead of freeing and making them again.
+    std::vector<std::unique_ptr<Row>> spareRows_;
+    bool spareDropPosted_ = false;
+    std::vector<Row*> visible_;  // rows shown: not deleted and passing the filter
+    std::vector<Row*> log_;      // pending changes, in the order of their first post
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

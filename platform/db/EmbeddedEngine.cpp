@@ -10,9 +10,6 @@
 #include <new>
 #include <type_traits>
 #include <utility>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/base/Decimal.h"
 #include "platform/db/ColumnStorage.h"
@@ -30,14 +27,6 @@ namespace kdv::db {
 namespace {
 // The most rows a result is sized for before its first row is read.
 constexpr qsizetype kRowsReserved = 1024;
-
-#if defined(__GLIBC__)
-// A grid read again frees its rows and at once makes as many: with the C library's default
-// (128 KB) the freed top of the heap goes back to the system on every close and comes back a
-// page fault at a time on the next read, which doubles the time of a reread of 10,000 rows.
-// The heap keeps up to 64 MB of free top for the next read.
-const bool kTopoDoHeapMantido = [] { return mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1; }();
-#endif
 
 // The value a variant of type T holds, read in place.
 template <typename T>

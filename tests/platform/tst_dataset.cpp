@@ -979,6 +979,83 @@ private slots:
         QCOMPARE(kdv::test::DataSetFixture::rows(), QStringList({"1:A", "2:Bia"}));
     }
 
+    // A list read again in one step (close, then open) reads over the rows it closed: every
+    // value, type, old value and status must be the database's, as a set opened afresh reads.
+    void reopenInOneStepReadsTheDatabase_data() {
+        QTest::addColumn<QString>("change");  // applied to the table between close and open
+        QTest::addColumn<QString>("sql");     // the statement opened again
+        QTest::addColumn<bool>("pending");    // a row edited and one deleted, not applied
+        QTest::newRow("values changed, one to null, one from null")
+            << "UPDATE TESTE SET NOME = CASE ID WHEN 1 THEN NULL ELSE 'Z' + NOME END, "
+               "VALOR = CASE ID WHEN 2 THEN NULL ELSE VALOR * 2 END, "
+               "DTINCL = CASE ID WHEN 3 THEN '2024-05-06 07:08:09' END"
+            << kSelect << false;
+        QTest::newRow("fewer rows") << "DELETE FROM TESTE WHERE ID IN (1, 3)" << kSelect << false;
+        QTest::newRow("more rows") << "INSERT INTO TESTE (ID, NOME, VALOR, ATIVO) VALUES "
+                                      "(4, 'D', 6, 1), (5, NULL, NULL, 0)"
+                                   << kSelect << false;
+        QTest::newRow("no rows") << "DELETE FROM TESTE" << kSelect << false;
+        QTest::newRow("other columns, other types")
+            << "UPDATE TESTE SET ATIVO = 1 WHERE ID = 2"
+            << "SELECT VALOR, ID, ATIVO AS NOME, NOME AS X FROM TESTE ORDER BY ID DESC" << false;
+        QTest::newRow("changes left pending at the close")
+            << "UPDATE TESTE SET NOME = NOME + '2'" << kSelect << true;
+    }
+    void reopenInOneStepReadsTheDatabase() {
+        QFETCH(QString, change);
+        QFETCH(QString, sql);
+        QFETCH(bool, pending);
+        kdv::test::DataSetFixture::fill({"A", "B", "C"});
+        kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = 0, DTINCL = '2020-01-02'");
+        const auto dump = [](DataSet& ds) {
+            QStringList out;
+            for (ds.first(); !ds.eof(); ds.next()) {
+                QStringList row;
+                for (int c = 0; c < ds.fieldCount(); ++c) {
+                    const Field* f = ds.field(c);
+                    row << f->fieldName() + '=' + f->value().typeName() + ':' +
+                               f->value().toString() + (f->isNull() ? "(null)" : "") + '/' +
+                               f->oldValue().toString();
+                }
+                row << QString::number(int(ds.updateStatus()));
+                out << row.join(' ');
+            }
+            return out;
+        };
+        auto ds = openSet();
+        const QStringList before = dump(*ds);
+        if (pending) {
+            ds->first();
+            ds->edit();
+            ds->fieldByName("NOME").setValue("EDITADO");
+            ds->post();
+            ds->last();
+            ds->deleteRecord();
+            QCOMPARE(ds->rowCount(), 2);
+        }
+        ds->close();
+        kdv::test::DataSetFixture::exec(change.toUtf8().constData());
+        ds->open(sql);
+        DataSet fresh(ConnectionFamily::Bde, "db");
+        fresh.open(sql);
+        const QStringList expected = dump(fresh);
+        QCOMPARE(dump(*ds), expected);
+        QVERIFY(expected != before);
+        QCOMPARE(ds->rowCount(), fresh.rowCount());
+        QCoreApplication::processEvents();  // the rows kept from the close are dropped
+        QCOMPARE(dump(*ds), expected);
+        if (sql != kSelect || ds->isEmpty())
+            return;
+        // Edits after the reopen bind the old values read now.
+        ds->last();
+        const QString id = ds->fieldByName("ID").asString();
+        ds->edit();
+        ds->fieldByName("NOME").setValue("NOVO");
+        ds->post();
+        ds->applyUpdates();
+        QVERIFY(kdv::test::DataSetFixture::rows().contains(id + ":NOVO"));
+    }
+
     void storedProcedureTakesNamedParameters() {
         kdv::db::ProcedureRegistry::instance().add("KDV_TESTE_SOMA", [](kdv::db::ProcedureContext&
                                                                             ctx,
