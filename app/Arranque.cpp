@@ -18,10 +18,6 @@ bool temTela() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-void preparaAplicacao() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 bool preparaPrograma(const QString& pastaPadrao, QString* erro) {
     auto& identity = AppIdentity::instance();
     if (!qEnvironmentVariableIsSet("KDV_PROGRAM_DIR"))

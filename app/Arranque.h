@@ -9,10 +9,6 @@ namespace kdv::app {
 // Whether a window system is reachable: a display, Wayland, or a Qt platform chosen by hand.
 bool temTela();
 
-// Before the application object exists: the browser engine shares its GL contexts with the
-// windows. Its sub-processes are QtWebEngineProcess, never this program.
-void preparaAplicacao();
-
 // After the application object: the program folder (KDV_PROGRAM_DIR, else `pastaPadrao`), the
 // browser's runtime files beside it, the application's title, the demo installation where it is
 // missing, the embedded engine's procedures and the subsystems' windows by class name. False,

@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
                      "  xvfb-run -a build/app/korvid-janela ...\n");
         return kUsoIncorreto;
     }
-    kdv::app::preparaAplicacao();
     KdvApplication app(argc, argv);
     if (!kdv::app::preparaPrograma(QStringLiteral(KDV_PASTA_DEMO), &erro)) {
         std::fprintf(stderr, "korvid-janela: a instalação não pôde ser criada: %s\n",

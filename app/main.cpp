@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
                      "or run without a window system: QT_QPA_PLATFORM=offscreen ./kdv run\n");
         return 2;
     }
-    kdv::app::preparaAplicacao();
     KdvApplication app(argc, argv);
     QuitWhenFirstWindowShown quitWhenShown;
     if (qEnvironmentVariableIsSet("KDV_QUIT_WHEN_SHOWN"))

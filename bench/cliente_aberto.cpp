@@ -110,7 +110,6 @@ T* janelaDaClasse(const char* classe) {
 int main(int argc, char** argv) {
     if (::geteuid() == 0)  // the browser's sandbox cannot start as root
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    kdv::app::preparaAplicacao();
     KdvApplication app(argc, argv);
     QString erro;
     if (!kdv::app::preparaPrograma(QDir::currentPath(), &erro))

@@ -85,7 +85,7 @@ bool writeIfMissing(const QString& path, const QByteArray& contents, QString* er
 // file is kept beside it as ".bak".
 bool ensureDatabase(const QString& file, db::DatabaseKind kind, const db::Params& demo,
                     QString* error) {
-    if (QFileInfo::exists(file) && db::storedFingerprint(file) == db::schemaFingerprint(kind, true))
+    if (db::builtFrom(file, db::schemaFingerprint(kind, true)))
         return true;
     if (QFileInfo::exists(file)) {
         const QString backup = file + QStringLiteral(".bak");

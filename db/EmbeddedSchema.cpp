@@ -1,10 +1,12 @@
 #include "db/EmbeddedSchema.h"
 
+#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include "platform/db/ColumnStorage.h"
 #include "platform/db/EmbeddedEngine.h"
@@ -52,6 +54,32 @@ QList<SqlScript> scriptsIn(const QString& folder, DatabaseKind kind) {
 }
 
 const QString kFingerprintTable = QStringLiteral("VersaoEsquema");
+
+// The file header's user version holds a digest of the fingerprint as well: it is read without
+// the schema, which takes a start most of a database's opening to parse.
+int digestOf(const QString& fingerprint) {
+    const QByteArray hash =
+        QCryptographicHash::hash(fingerprint.toUtf8(), QCryptographicHash::Sha256);
+    const int digest = int(qFromBigEndian<quint32>(hash.constData()) & 0x7fffffffu);
+    return digest == 0 ? 1 : digest;
+}
+
+// The digest in the file's header: 0 for a file written before the header held one, -1 when
+// the file cannot be read.
+int headerDigest(const QString& file) {
+    sqlite3* db = nullptr;
+    int digest = -1;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            digest = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return digest;
+}
 
 QStringList batchesOf(const QString& text) {
     static const QRegularExpression go(
@@ -102,6 +130,15 @@ QString schemaFingerprint(DatabaseKind kind, bool withDemo) {
         hash.addData(s.text.toUtf8());
     }
     return QString::fromLatin1(hash.result().toHex());
+}
+
+bool builtFrom(const QString& file, const QString& fingerprint) {
+    if (!QFileInfo::exists(file))
+        return false;
+    const int digest = headerDigest(file);
+    if (digest > 0)
+        return digest == digestOf(fingerprint);
+    return storedFingerprint(file) == fingerprint;
 }
 
 QString storedFingerprint(const QString& file) {
@@ -163,9 +200,13 @@ bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* err
             engine->execute(QStringLiteral("CREATE TABLE %1 (dsEsquema VARCHAR(40) NOT NULL)")
                                 .arg(kFingerprintTable),
                             {});
+            const QString fingerprint = schemaFingerprint(kind, demoParams != nullptr);
             engine->execute(
                 QStringLiteral("INSERT INTO %1 (dsEsquema) VALUES (:f)").arg(kFingerprintTable),
-                {{QStringLiteral("f"), schemaFingerprint(kind, demoParams != nullptr)}});
+                {{QStringLiteral("f"), fingerprint}});
+            execRaw(handle->handle(),
+                    QByteArray("PRAGMA user_version = " + QByteArray::number(digestOf(fingerprint)))
+                        .constData());
             engine->commit();
         }  // the last connection to the new file closes it (and folds its log into it)
         QFile::remove(info.absoluteFilePath());

@@ -32,8 +32,12 @@ bool createEmbeddedDatabase(const QString& file, DatabaseKind kind, QString* err
                             const Params* demoParams = nullptr);
 
 // A fingerprint of everything createEmbeddedDatabase would run for the kind (demo included);
-// a database holds the one it was built from in the table VersaoEsquema.
+// a database holds the one it was built from in the table VersaoEsquema, and a digest of it in
+// its file header.
 QString schemaFingerprint(DatabaseKind kind, bool withDemo);
 QString storedFingerprint(const QString& file);
+// Whether the file was built from the fingerprint's scripts: by the header's digest, or by the
+// table where the header holds none (a file built before it did).
+bool builtFrom(const QString& file, const QString& fingerprint);
 
 }  // namespace kdv::db

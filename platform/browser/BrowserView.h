@@ -11,9 +11,7 @@
 #include <memory>
 
 #include "platform/browser/BrowserPolicy.h"
-
-class QWebEngineProfile;
-class QWebEngineView;
+#include "platform/browser/PageEngine.h"
 
 namespace kdv::browser {
 
@@ -35,7 +33,7 @@ void prepareWindowForPages(QWidget* host);
 // can never end the literal or add code.
 QString jsString(const QString& text);
 
-class BrowserView : public QWidget {
+class BrowserView : public QWidget, private PageOwner {
     Q_OBJECT
 public:
     explicit BrowserView(QWidget* parent = nullptr, const BrowserPolicy& policy = {});
@@ -72,10 +70,15 @@ signals:
     void navigationRefused(const QString& address);
 
 private:
-    class Page;
-    class RequestFilter;
-
     void applyPolicy();
+
+    // What the engine asks of the view.
+    bool pageMayRequest(const QUrl& url) const override;
+    void pageRequestRefused(const QUrl& url) override;
+    bool pageMayNavigate(const QUrl& url, bool isMainFrame) override;
+    void pageAlert(const QString& text) override;
+    void pageConsoleMessage(const QString& message) override;
+    void pageLoadFinished(bool ok) override;
 
     BrowserPolicy policy_;
     QString statusMarker_;
@@ -83,10 +86,9 @@ private:
     QStringList pendingStatus_;
     void passStatus(qsizetype count);
     bool programLoad_ = false;
-    QWebEngineProfile* profile_ = nullptr;
-    std::unique_ptr<RequestFilter> filter_;
-    QWebEngineView* view_ = nullptr;
-    Page* page_ = nullptr;
+    // Null where the engine's module could not be loaded: the view then says so in its place.
+    std::unique_ptr<PageEngine> engine_;
+    QString engineError_;
 };
 
 }  // namespace kdv::browser

@@ -202,13 +202,33 @@ private slots:
         QVERIFY(!QFile::exists(business + QStringLiteral(".bak")));
         QCOMPARE(countOf(business), 1);
 
-        // built from other scripts: rebuilt, the old file kept
-        Connection& old = Connection::named(QStringLiteral("db"));
-        old.setConnectionString(
-            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
-                .arg(data));
-        old.execute(QStringLiteral("UPDATE VersaoEsquema SET dsEsquema = 'antigo'"));
+        // built from other scripts (another digest in the file's header): rebuilt, the old file
+        // kept
+        setHeaderDigest(business, 12345);
+        QVERIFY(kdv::demo::ensureDemoInstallation(dir.path(), settings, &error));
+        QVERIFY(QFile::exists(business + QStringLiteral(".bak")));
+        QCOMPARE(countOf(business), 0);
+
+        // a file built before its header held the digest is known by its table: the same
+        // scripts keep it, other scripts rebuild it
+        const auto businessDb = [&]() -> Connection& {
+            Connection& c = Connection::named(QStringLiteral("db"));
+            c.setConnectionString(
+                QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=KorvidDemo")
+                    .arg(data));
+            return c;
+        };
+        businessDb().execute(QStringLiteral(
+            "INSERT INTO COMBOFIXA (dsChave, cdCodigo, dsDesc) VALUES ('MARCA', 1, 'Mantida')"));
         Connection::removeAll();
+        QVERIFY(QFile::remove(business + QStringLiteral(".bak")));
+        setHeaderDigest(business, 0);
+        QVERIFY(kdv::demo::ensureDemoInstallation(dir.path(), settings, &error));
+        QVERIFY(!QFile::exists(business + QStringLiteral(".bak")));
+        QCOMPARE(countOf(business), 1);
+        businessDb().execute(QStringLiteral("UPDATE VersaoEsquema SET dsEsquema = 'antigo'"));
+        Connection::removeAll();
+        setHeaderDigest(business, 0);
         QVERIFY(kdv::demo::ensureDemoInstallation(dir.path(), settings, &error));
         QVERIFY(QFile::exists(business + QStringLiteral(".bak")));
         QCOMPARE(countOf(business), 0);
@@ -277,6 +297,15 @@ private:
             .rows.value(0)
             .value(0)
             .toString();
+    }
+    // The digest a database file's header holds of the scripts it was built from.
+    static void setHeaderDigest(const QString& file, int digest) {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const QByteArray sql = "PRAGMA user_version = " + QByteArray::number(digest);
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
     static int countOf(const QString& file) {
         Connection& c = Connection::named(QStringLiteral("contagem"));

@@ -1,7 +1,6 @@
 #pragma once
-// Qt Test main for programs that show web pages. The browser engine shares its GL contexts with
-// the windows (said before the application exists); run as root, the engine's sandbox cannot
-// start, so these tests turn it off for themselves. The program never does.
+// Qt Test main for programs that show web pages: run as root, the engine's sandbox cannot start,
+// so these tests turn it off for themselves. The program never does.
 
 #include <unistd.h>
 #include <QApplication>
@@ -12,7 +11,6 @@ namespace kdv::test {
 inline void prepareWebEngine() {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace kdv::test
