@@ -192,7 +192,7 @@ private slots:
 
     // The rules the person register repeats over several fields, on each of them: the
     // address's and contacts' numbers and the MOPP number take digits only; the spouse and the
-    // nickname refuse digits.
+    // nickname refuse digits; the names take folded capitals; the licence category letters.
     void regraDeCadaCampo_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitado");
@@ -204,6 +204,13 @@ private slots:
         for (const char* campo : {"dfConjuge", "dfApelido"})
             QTest::newRow(campo) << campo << "ANA 2 LU9"
                                  << "ANA  LU";
+        // The names fold accents into capitals and drop digits and signs.
+        for (const char* campo : {"dfNome", "dfPai", "dfMae", "dfNomeRF", "dfNomeMaeCDL"})
+            QTest::newRow(campo) << campo << "joão d'ávila 2º"
+                                 << "JOAO DAVILA ";
+        QTest::newRow("dfCatCNH") << "dfCatCNH"
+                                  << "A1-E"
+                                  << "AE";
     }
     void regraDeCadaCampo() {
         QFETCH(QString, campo);

@@ -1,7 +1,9 @@
 // The vehicle register's questions with every answer they offer, its save checks broken two
 // neighbours at a time (message, page focus, nothing written), each code of a customer link on
-// its own and the accessories' duplicate check at its lower limit.
+// its own, the accessories' duplicate check at its lower limit, and the owner page's rules on
+// each field they name.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -292,6 +294,65 @@ private slots:
         confereCaixas();
         QCOMPARE(l->dados()->rowCount(), 1);
         QCOMPARE(l->dados()->valueAt(0, l->dados()->fieldByName("cdTpAcess").index()).toInt(), 3);
+    }
+
+    // The owner page's key rules on each field: the address's and contacts' numbers take digits
+    // only, the parents' names refuse digits.
+    void regraDeCadaCampo_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("fica");
+        for (const char* campo :
+             {"dfCEP", "dfDDD1", "dfFone1", "dfDDD2", "dfFone2", "dfDDDFax", "dfFax"})
+            QTest::newRow(campo) << campo << "1a-2 ,3"
+                                 << "123";
+        for (const char* campo : {"dfMae", "dfPai"})
+            QTest::newRow(campo) << campo << "ANA 2 LU9"
+                                 << "ANA  LU";
+    }
+    void regraDeCadaCampo() {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, fica);
+        abre(QStringLiteral("ABC1D23"));  // owner: person 3
+        w_->pg->setCurrentWidget(w_->tbProprietario);
+        auto* edit = w_->findChild<QLineEdit*>(campo);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        tecla(edit, digitado);
+        QCOMPARE(edit->text(), fica);
+    }
+
+    // The customer rule on every field it names: the owner's data and its PF data are closed
+    // while the owner is a customer (person 10, vehicle TUV3W45) and open for another owner
+    // (person 3, vehicle ABC1D23), in one window going from one to the other.
+    void regraDoClienteEmCadaCampo_data() {
+        QTest::addColumn<QString>("campo");
+        for (const char* campo :
+             {"dfNomeProp", "dfRua", "dfNrRua", "dfComplRua", "dfBairro", "dfCEP", "cbCidadeProp",
+              "dfFone1", "dfFone2", "dfFax", "dfEmail", "dfDtNasc", "cbNaturalidade", "dfRG",
+              "cbOrgaoEmissor", "dfDtExped", "dfMae", "dfPai"})
+            QTest::newRow(campo) << campo;
+    }
+    void regraDoClienteEmCadaCampo() {
+        QFETCH(QString, campo);
+        abre(QStringLiteral("TUV3W45"));
+        w_->pg->setCurrentWidget(w_->tbProprietario);
+        auto* controle = w_->findChild<QWidget*>(campo);
+        QVERIFY(controle);
+        // An edit is made read-only, a list is disabled.
+        const auto fechado = [controle] {
+            auto* edit = qobject_cast<QLineEdit*>(controle);
+            return edit ? edit->isReadOnly() : !controle->isEnabled();
+        };
+        for (const auto& [placa, cliente] :
+             {std::pair{"TUV3W45", true}, std::pair{"ABC1D23", false},
+              std::pair{"TUV3W45", true}}) {
+            w_->CarregaVeiculoPorPlaca(QLatin1String(placa));
+            QVERIFY2(fechado() == cliente, placa);
+        }
     }
 
     // A second link of vehicle 7 (102 "F") to customer 103, by each code of the list: only a
