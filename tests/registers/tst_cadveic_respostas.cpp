@@ -142,9 +142,15 @@ private slots:
                     .depois = QStringLiteral("9BSR4X200A0000001")});
     }
 
-    // The owner's licence number emptied: Yes saves the owner without it, No stops the save on
-    // the licence field.
+    // The owner's licence number emptied, or left with blanks only: Yes saves the owner without
+    // it, No stops the save on the licence field.
+    void semRNTRC_data() {
+        QTest::addColumn<QVariant>("rntrc");
+        QTest::newRow("vazio") << QVariant();
+        QTest::newRow("brancos") << QVariant(QStringLiteral("   "));
+    }
     void semRNTRC() {
+        QFETCH(QVariant, rntrc);
         test::cadaResposta(
             {.caixa = {.text = kSemRNTRC,
                        .caption = QStringLiteral("Confirmação"),
@@ -153,7 +159,7 @@ private slots:
              .prepara =
                  [&] {
                      recomeca(QStringLiteral("QRS9012"));  // owner: firm 50
-                     poe(w_->qProp, "NRRNTRC", QVariant());
+                     poe(w_->qProp, "NRRNTRC", rntrc);
                      poe(w_->qProp, "dtValidadeRNTRC", QVariant());
                  },
              .passo =
@@ -164,10 +170,10 @@ private slots:
             {{MsgButton::Yes,
               [&] {
                   QVERIFY(!w_->Modificado);
-                  QCOMPARE(linhas(QStringLiteral("SELECT ISNULL(NRRNTRC, '~'), CASE WHEN "
+                  QCOMPARE(linhas(QStringLiteral("SELECT LEN(ISNULL(NRRNTRC, '')), CASE WHEN "
                                                  "dtValidadeRNTRC IS NULL THEN 0 ELSE 1 END "
                                                  "FROM CADASTROPFJ WHERE CdPFJ = 50")),
-                           (QList<QVariantList>{{"~", 0}}));
+                           (QList<QVariantList>{{0, 0}}));
                   QCOMPARE(contagem(QStringLiteral("SELECT COUNT(*) FROM LOG_TARV")), 1);
               },
               [&] { caixas_->answer(MsgButton::Yes, kAlteracao); }},
