@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -236,6 +237,21 @@ void PessoaFixture::largurasDoEnderecoData() {
     QTest::newRow("Tel 2") << "dfFone2" << 12 << QChar(u'1');
     QTest::newRow("DDD fax") << "dfDDDFax" << 5 << QChar(u'1');
     QTest::newRow("Fax") << "dfFax" << 12 << QChar(u'1');
+}
+
+QLineEdit* PessoaFixture::digitaSobre(QWidget* janela, const QString& campo, const QString& texto) {
+    auto* edit = janela->findChild<QLineEdit*>(campo);
+    if (!edit)
+        return nullptr;
+    if (auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("pg")))
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(edit))
+                paginas->setCurrentIndex(i);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    tecla(edit, texto);
+    return edit;
 }
 
 void PessoaFixture::vincula(forms::SubCadastro* lista, int cliente, const QString& vinculo) {

@@ -43,6 +43,9 @@ public:
     // Over the edit's whole text the operator types the width's characters, then one more
     // (only the digits into a digit mask): the first stays whole, the second is cut to it.
     static void confereLargura(QLineEdit* edit, int largura, QChar letra);
+    // The field of the window by its name, its page shown, typed over its whole text key by
+    // key; null when the window has no such edit.
+    static QLineEdit* digitaSobre(QWidget* janela, const QString& campo, const QString& texto);
     // A customer link appended through the list's add button, its customer and link code set in
     // the grid.
     static void vincula(forms::SubCadastro* lista, int cliente, const QString& vinculo);

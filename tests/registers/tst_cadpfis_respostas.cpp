@@ -217,15 +217,8 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, fica);
         w_ = abrePorCPF(kCpfPessoa10);
-        auto* edit = w_->findChild<QLineEdit*>(campo);
+        QLineEdit* edit = digitaSobre(w_, campo, digitado);
         QVERIFY(edit);
-        for (int i = 0; i < w_->pg->count(); ++i)
-            if (w_->pg->widget(i)->isAncestorOf(edit))
-                w_->pg->setCurrentIndex(i);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        tecla(edit, digitado);
         QCOMPARE(edit->text(), fica);
     }
 

@@ -321,13 +321,9 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, fica);
         abre(QStringLiteral("ABC1D23"));  // owner: person 3
-        w_->pg->setCurrentWidget(w_->tbProprietario);
-        auto* edit = w_->findChild<QLineEdit*>(campo);
+        QLineEdit* edit = digitaSobre(w_, campo, digitado);
         QVERIFY(edit);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        tecla(edit, digitado);
+        QCOMPARE(w_->pg->currentWidget(), w_->tbProprietario);
         QCOMPARE(edit->text(), fica);
     }
 
