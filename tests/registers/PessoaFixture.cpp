@@ -6,16 +6,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/forms/SubCadastro.h"
 #include "core/lib/Parametros.h"
 #include "core/lib/UBuscaID.h"
 #include "core/lib/UDireitosAcesso.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
 #include "platform/base/MessageService.h"
+#include "platform/controls/DBGrid.h"
 #include "platform/controls/DBMaskEdit.h"
 #include "platform/controls/ExitCheck.h"
 #include "platform/db/Connection.h"
@@ -27,6 +32,7 @@
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
 #include "tests/support/TempInstallation.h"
+#include "tests/support/Varreduras.h"
 #include "tests/support/WrittenRows.h"
 
 namespace kdv::test {
@@ -231,6 +237,89 @@ void PessoaFixture::largurasDoEnderecoData() {
     QTest::newRow("Tel 2") << "dfFone2" << 12 << QChar(u'1');
     QTest::newRow("DDD fax") << "dfDDDFax" << 5 << QChar(u'1');
     QTest::newRow("Fax") << "dfFax" << 12 << QChar(u'1');
+}
+
+QLineEdit* PessoaFixture::digitaSobre(QWidget* janela, const QString& campo, const QString& texto) {
+    auto* edit = janela->findChild<QLineEdit*>(campo);
+    if (!edit)
+        return nullptr;
+    if (auto* paginas = janela->findChild<QTabWidget*>(QStringLiteral("pg")))
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(edit))
+                paginas->setCurrentIndex(i);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    tecla(edit, texto);
+    return edit;
+}
+
+void PessoaFixture::vincula(forms::SubCadastro* lista, int cliente, const QString& vinculo) {
+    lista->pbAdiciona()->setFocus();
+    lista->pbAdiciona()->click();
+    QAbstractItemModel* m = lista->grade()->model();
+    const int r = lista->dados()->recNo() - 1;
+    QVERIFY(m->setData(m->index(r, 0), cliente, Qt::EditRole));
+    QVERIFY(m->setData(m->index(r, 1), vinculo, Qt::EditRole));
+}
+
+void PessoaFixture::perguntaPendente(const QString& botao, const Mudanca& mudanca) {
+    std::unique_ptr<ScriptedModalRunner> modal;
+    QPointer<QWidget> janela;
+    const auto& modificado = mudanca.modificado;
+    const auto guardado = [&] { return valor(mudanca.consulta).toString(); };
+    const auto seguiu = [&] {
+        if (botao == QLatin1String("pbRetorna")) {
+            QVERIFY(!janela || !janela->isVisible());
+            return;
+        }
+        QVERIFY(janela);
+        QCOMPARE(modal->ran(), QStringList{QStringLiteral("FrmPesqCPFPlaca")});
+        QVERIFY(!modificado());
+    };
+    const auto esperaDialogo = [&] { modal->expect([](QDialog&) { return 0; }); };
+    cadaResposta(
+        {.caixa = {.text = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"),
+                   .caption = QStringLiteral("Confirmação"),
+                   .buttons = ui::MsgButton::Yes | ui::MsgButton::No | ui::MsgButton::Cancel,
+                   .defaultButton = ui::MsgButton::Cancel},
+         .prepara =
+             [&] {
+                 modal.reset();
+                 janela = mudanca.abre();
+                 QVERIFY(janela);
+                 modal = std::make_unique<ScriptedModalRunner>();
+                 QCOMPARE(guardado(), mudanca.antes);
+                 QCOMPARE(mudanca.campo()->text(), mudanca.depois);
+                 QVERIFY(modificado());
+             },
+         .passo =
+             [&] {
+                 janela->findChild<QPushButton*>(botao)->click();
+                 assenta();
+             }},
+        {{ui::MsgButton::Yes,
+          [&] {
+              QCOMPARE(guardado(), mudanca.depois);
+              seguiu();
+          },
+          esperaDialogo},
+         {ui::MsgButton::No,
+          [&] {
+              QCOMPARE(guardado(), mudanca.antes);
+              seguiu();
+              if (botao != QLatin1String("pbRetorna"))
+                  QCOMPARE(mudanca.campo()->text(), mudanca.antes);
+          },
+          esperaDialogo},
+         {ui::MsgButton::Cancel, [&] {
+              QCOMPARE(guardado(), mudanca.antes);
+              QVERIFY(janela);
+              QVERIFY(!janela->isHidden() || botao != QLatin1String("pbRetorna"));
+              QVERIFY(modificado());
+              QCOMPARE(mudanca.campo()->text(), mudanca.depois);
+              QVERIFY(modal->ran().isEmpty());
+          }}});
 }
 
 }  // namespace kdv::test

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -14,6 +15,10 @@ class QMdiArea;
 class QTemporaryDir;
 class QWidget;
 class TfrmCadPFis;
+
+namespace kdv::forms {
+class SubCadastro;
+}
 
 namespace kdv::test {
 
@@ -38,6 +43,25 @@ public:
     // Over the edit's whole text the operator types the width's characters, then one more
     // (only the digits into a digit mask): the first stays whole, the second is cut to it.
     static void confereLargura(QLineEdit* edit, int largura, QChar letra);
+    // The field of the window by its name, its page shown, typed over its whole text key by
+    // key; null when the window has no such edit.
+    static QLineEdit* digitaSobre(QWidget* janela, const QString& campo, const QString& texto);
+    // A customer link appended through the list's add button, its customer and link code set in
+    // the grid.
+    static void vincula(forms::SubCadastro* lista, int cliente, const QString& vinculo);
+
+    // A register's window with one change typed into one field.
+    struct Mudanca {
+        std::function<QWidget*()> abre;     // a fresh installation and window, the change typed
+        std::function<QLineEdit*()> campo;  // the field changed
+        std::function<bool()> modificado;   // the window's pending flag
+        QString consulta;                   // reads the changed column as stored
+        QString antes, depois;              // the field's text before and after the change
+    };
+    // The pending-changes question of the button with each answer, on a fresh window each
+    // time: Yes writes the change and goes on, No drops it and goes on, Cancel keeps it and
+    // stays. Going on is the search dialog run (pbPesquisa) or the window closed (pbRetorna).
+    void perguntaPendente(const QString& botao, const Mudanca& mudanca);
 
 protected:
     PessoaFixture();

@@ -5,6 +5,10 @@ kdv_test(test_registers_cadastros SOURCES tst_cadastros.cpp
 # The person register on the demo installation: the CPF exit, saving and its failures.
 kdv_test(test_registers_cadpfis SOURCES tst_cadpfis.cpp PessoaFixture.cpp
   LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The person register's questions with each answer, its save checks broken in neighbouring
+# pairs, and each code of a customer link.
+kdv_test(test_registers_cadpfis_respostas SOURCES tst_cadpfis_respostas.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
 # The person register's fields: filters, paste checks, date checks and the photo.
 kdv_test(test_registers_cadpfis_campos SOURCES tst_cadpfis_campos.cpp PessoaFixture.cpp
   LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
@@ -17,6 +21,10 @@ kdv_test(test_registers_cadpfis_abertura SOURCES tst_cadpfis_abertura.cpp Pessoa
 # The vehicle register on the demo installation: loading by plate, tracker checks, the Save
 # button's checks, the owner and the alienator, the save in one transaction.
 kdv_test(test_registers_cadveic SOURCES tst_cadveic.cpp PessoaFixture.cpp
+  LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
+# The vehicle register's questions with each answer, its save and tracker checks broken in
+# neighbouring pairs, and each code of a customer link.
+kdv_test(test_registers_cadveic_respostas SOURCES tst_cadveic_respostas.cpp PessoaFixture.cpp
   LIBS kdv_registers kdv_db kdv_test_support LABELS registers)
 # The vehicle register as the main window opens it.
 kdv_test(test_registers_cadveic_abertura SOURCES tst_cadveic_abertura.cpp PessoaFixture.cpp

@@ -892,6 +892,26 @@ private slots:
                                                  "nrVersaoFirmware=~", "nrContaEmpRastr=~",
                                                  "nrContaEmpRastr2=~", "nrNivelSeg=0", "CdOp=1"})});
     }
+
+    // The search of a changed vehicle asks about the change first.
+    void searchAsksAboutTheChange() {
+        TFrmConVeic* w = nullptr;
+        perguntaPendente(
+            QStringLiteral("pbPesquisa"),
+            {.abre = [&]() -> QWidget* {
+                 delete janela_.data();
+                 termina();
+                 inicia();
+                 w = abre(Por::Placa, "JKL2345");
+                 troca(w->dfFrota, QStringLiteral("77"));
+                 return w;
+             },
+             .campo = [&]() -> QLineEdit* { return w->dfFrota; },
+             .modificado = [&] { return w->Modificado; },
+             .consulta = QStringLiteral("SELECT nrFrota FROM VEICULO WHERE cdVeic = 5"),
+             .antes = QStringLiteral("12"),
+             .depois = QStringLiteral("77")});
+    }
 };
 
 QTEST_MAIN(TestConVeic)
