@@ -3,6 +3,7 @@
 // manual alert's type and date.
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -232,6 +233,70 @@ private slots:
         QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor());
         w_->btnSelecionarAlertas->click();
         QCOMPARE(w_->grdNConf->selectedRows(), pendente ? QList<int>{1} : QList<int>{});
+    }
+
+    // The window's keys, each on an open alert and on a closed one (where close, reschedule and
+    // a new action are refused), and without the right to manual alerts.
+    void shortcuts_data() {
+        QTest::addColumn<QKeySequence>("tecla");
+        QTest::addColumn<QString>("estado");  // "aberto", "baixado", "semDireito", "acao"
+        QTest::addColumn<QStringList>("efeito");
+        const QKeySequence i(Qt::CTRL | Qt::Key_I), b(Qt::CTRL | Qt::Key_B),
+            r(Qt::CTRL | Qt::Key_R), a(Qt::CTRL | Qt::Key_A), s(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("Ctrl+I") << i << "aberto" << QStringList{"TfrmAlertaInc"};
+        QTest::newRow("Ctrl+I without its right") << i << "semDireito" << QStringList{};
+        QTest::newRow("Ctrl+B") << b << "aberto"
+                                << QStringList{"Confirma a Baixa deste(s) Alerta(s)?"};
+        QTest::newRow("Ctrl+B on a closed alert") << b << "baixado" << QStringList{};
+        QTest::newRow("Ctrl+R") << r << "aberto" << QStringList{"TfrmReagAlerta"};
+        QTest::newRow("Ctrl+R on a closed alert") << r << "baixado" << QStringList{};
+        QTest::newRow("Ctrl+A") << a << "aberto" << QStringList{"action entered"};
+        QTest::newRow("Ctrl+A on a closed alert") << a << "baixado" << QStringList{};
+        QTest::newRow("Ctrl+S with an action") << s << "acao" << QStringList{"action saved"};
+        QTest::newRow("Ctrl+S without one") << s << "aberto" << QStringList{};
+    }
+    void shortcuts() {
+        QFETCH(QKeySequence, tecla);
+        QFETCH(QString, estado);
+        f_ = std::make_unique<AlertasFixture>();
+        const bool baixado = estado == u"baixado";
+        f_->alerta(1, 11, 1310, baixado ? 10 : 0,
+                   {{"dtnconf", kAgora.addSecs(-600)},
+                    {"dtBaixa", baixado ? QVariant(kAgora.addSecs(-300)) : QVariant()}});
+        QStringList direitos = kDireitos;
+        if (estado == u"semDireito")
+            direitos.removeAll(QStringLiteral("300003001"));
+        w_.reset(f_->abreAlertas(direitos));
+        w_->show();
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        if (baixado) {
+            w_->ckBaixados->click();
+            w_->pbPesquisa->click();
+        }
+        QCOMPARE(AlertasFixture::listados(*w_), QList<int>{1});
+        if (estado == u"acao") {
+            w_->pbMaisAcao->click();
+            QVERIFY(poe(TfrmAlerta::ColTipo, 1));
+        }
+        w_->pbRetorna->setFocus();
+        QStringList efeito;
+        f_->modal.expect([&](QDialog& d) {
+            efeito << QString::fromLatin1(d.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        f_->caixas.clear();
+        f_->caixas.answerAllWithDefault(true);
+        QTest::keySequence(w_.get(), tecla);
+        efeito << f_->caixas.texts();
+        if (estado != u"acao" && w_->QueryAcao->state() == data::DataSetState::Insert)
+            efeito << QStringLiteral("action entered");
+        if (acoes(*f_) > 0)
+            efeito << QStringLiteral("action saved");
+        QTEST(efeito, "efeito");
+        // the first action saved puts the alert in progress; nothing else moves it
+        QCOMPARE(f_->db.value("SELECT flSituacao FROM NConf").toInt(),
+                 baixado ? 10 : (estado == u"acao" ? 6 : 0));
     }
 
     // A type without a class is an alert type like those of classes below 100.
