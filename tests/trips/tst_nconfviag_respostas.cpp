@@ -3,6 +3,7 @@
 // one leaves.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +58,25 @@ class TestNConfViagRespostas : public QObject {
         QVERIFY(d_->cbTipo->currentIndex() >= 0);
         d_->dfData->setText(QStringLiteral("10/05/2024 09:00:00"));
         d_->mmDescricao->setFocus();
+    }
+    // The list of monitoring 900's non-conformities with every right, searched once.
+    void abreLista() {
+        ListaDireitosAcesso() = {"300002001", "300002002", "300002003", "300002009"};
+        w_.reset(forms::Forms::create<TfrmNConfViag>(nullptr));
+        w_->CdMonit = 900;
+        w_->FlMonitAndamento = true;
+        w_->CdCli = QStringLiteral("101");
+        w_->CdViag = QStringLiteral("11");
+        w_->CdMot = QStringLiteral("1");
+        w_->StrCdMotoristas = QStringLiteral("1");
+        w_->Inicializa();
+        w_->show();
+    }
+    QList<int> listadas() const {
+        QList<int> r;
+        for (int i = 0; i < w_->QueryNConf->rowCount(); ++i)
+            r << w_->QueryNConf->valueAt(i, w_->QueryNConf->fieldByName("cdNConf").index()).toInt();
+        return r;
     }
     int nconfs() const { return f_->db.value("SELECT COUNT(*) FROM NConf").toInt(); }
     void confereCaixas() {
@@ -151,16 +171,7 @@ private slots:
                  [&] {
                      recomeca();
                      f_->nconf(501, 180, kAgora.addSecs(-3600));
-                     ListaDireitosAcesso() = {"300002001", "300002002", "300002003", "300002009"};
-                     w_.reset(forms::Forms::create<TfrmNConfViag>(nullptr));
-                     w_->CdMonit = 900;
-                     w_->FlMonitAndamento = true;
-                     w_->CdCli = QStringLiteral("101");
-                     w_->CdViag = QStringLiteral("11");
-                     w_->CdMot = QStringLiteral("1");
-                     w_->StrCdMotoristas = QStringLiteral("1");
-                     w_->Inicializa();
-                     w_->show();
+                     abreLista();
                      QCOMPARE(w_->QueryNConf->rowCount(), 1);
                  },
              .passo = [&] { w_->pbMenos->click(); }},
@@ -184,6 +195,37 @@ private slots:
                   QCOMPARE(f_->emails(), 0);
                   confereCaixas();
               }}});
+    }
+
+    // The period of the non-conformity's date takes whole days, from the first second of its
+    // start to the last of its end, and lifts the 30-day limit; one that ends before it starts
+    // or does not convert searches nothing and says nothing.
+    void nonConformityDatePeriod() {
+        recomeca();
+        const QDateTime recente = kAgora.addSecs(-3600);
+        f_->nconf(601, 161, QDateTime(QDate(2023, 1, 1), QTime(0, 0)), {}, recente);
+        f_->nconf(602, 161, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 30)), {}, recente);
+        f_->nconf(603, 161, QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59)), {}, recente);
+        f_->nconf(604, 161, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), {}, recente);
+        f_->nconf(605, 161, QDateTime(QDate(2023, 6, 1), QTime(9, 0)));
+        abreLista();
+        w_->dfDtNConfIni->setText(QStringLiteral("01/01/2023"));
+        w_->dfDtNConfFim->setText(QStringLiteral("31/12/2023"));
+        w_->pbPesquisar->click();
+        QCOMPARE(listadas(), (QList<int>{602, 605, 601}));
+        QVERIFY(w_->lbl30Dias->isHidden());
+        for (const auto& [ini, fim] :
+             {std::pair{"31/12/2023", "01/01/2023"}, std::pair{"31/02/2023", "31/12/2023"}}) {
+            w_->dfDtNConfIni->setText(QStringLiteral("01/06/2023"));
+            w_->dfDtNConfFim->setText(QStringLiteral("01/06/2023"));
+            w_->pbPesquisar->click();
+            QCOMPARE(listadas(), QList<int>{605});
+            w_->dfDtNConfIni->setText(QLatin1String(ini));
+            w_->dfDtNConfFim->setText(QLatin1String(fim));
+            w_->pbPesquisar->click();
+            QCOMPARE(listadas(), QList<int>{605});
+        }
+        confereCaixas();
     }
 };
 
