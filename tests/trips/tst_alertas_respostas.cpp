@@ -3,6 +3,7 @@
 // manual alert's type and date.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,6 +298,81 @@ private slots:
         // the first action saved puts the alert in progress; nothing else moves it
         QCOMPARE(f_->db.value("SELECT flSituacao FROM NConf").toInt(),
                  baixado ? 10 : (estado == u"acao" ? 6 : 0));
+    }
+
+    // Each criterion of the search page alone: every situation box, the alert type and the two
+    // operators, over alerts of the last days in every situation.
+    void eachSearchCriterion_data() {
+        QTest::addColumn<QString>("situacao");  // the situation box left checked
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("incluiu");
+        QTest::addColumn<QString>("baixou");
+        QTest::addColumn<QList<int>>("listados");
+        QTest::newRow("new") << "ckNovos"
+                             << ""
+                             << ""
+                             << "" << QList<int>{41, 42};
+        QTest::newRow("in progress") << "ckEmAndamento"
+                                     << ""
+                                     << ""
+                                     << "" << QList<int>{43};
+        QTest::newRow("rescheduled") << "ckReagendados"
+                                     << ""
+                                     << ""
+                                     << "" << QList<int>{44};
+        QTest::newRow("closed") << "ckBaixados"
+                                << ""
+                                << ""
+                                << "" << QList<int>{45, 46};
+        QTest::newRow("type") << "ckReagendados"
+                              << "PARADA"
+                              << ""
+                              << "" << QList<int>{};
+        QTest::newRow("type of the rescheduled") << "ckReagendados"
+                                                 << "PORTA ABERTA"
+                                                 << ""
+                                                 << "" << QList<int>{44};
+        QTest::newRow("included by") << "ckNovos"
+                                     << ""
+                                     << "OPERADOR OITO"
+                                     << "" << QList<int>{42};
+        QTest::newRow("closed by") << "ckBaixados"
+                                   << ""
+                                   << ""
+                                   << "OPERADOR OITO" << QList<int>{46};
+    }
+    void eachSearchCriterion() {
+        QFETCH(QString, situacao);
+        QFETCH(QString, tipo);
+        QFETCH(QString, incluiu);
+        QFETCH(QString, baixou);
+        f_ = std::make_unique<AlertasFixture>();
+        f_->db.exec("INSERT INTO OPPAS (CDOP, CDPAS) VALUES (8, 1)");
+        const auto antes = [](int minutos) { return kAgora.addSecs(-60 * minutos); };
+        f_->alerta(41, 11, 1310, {}, {{"dtnconf", antes(10)}});
+        f_->alerta(42, 11, 1310, 0, {{"dtnconf", antes(20)}, {"cdOpIncl", 8}});
+        f_->alerta(43, 11, 1310, 6, {{"dtnconf", antes(30)}});
+        f_->alerta(44, 11, 5, 7, {{"dtnconf", antes(40)}, {"dtExpir", kAgora.addSecs(3600)}});
+        f_->alerta(45, 11, 1310, 10,
+                   {{"dtnconf", antes(50)}, {"dtBaixa", antes(5)}, {"cdOpBaixa", 7}});
+        f_->alerta(46, 11, 5, 10,
+                   {{"dtnconf", antes(60)}, {"dtBaixa", antes(6)}, {"cdOpBaixa", 8}});
+        w_.reset(f_->abreAlertas(kDireitos));
+        w_->show();
+        w_->pgAlertas->setCurrentWidget(w_->tbPesquisa);
+        w_->ckBaixados->click();
+        if (situacao != u"ckBaixados")
+            w_->findChild<QCheckBox*>(situacao)->click();
+        for (const auto& [lista, texto] :
+             {std::pair{w_->cmbTpAlerta, tipo}, std::pair{w_->cmbOpInc, incluiu},
+              std::pair{w_->cmbOpBai, baixou}})
+            if (!texto.isEmpty()) {
+                lista->setCurrentIndex(lista->findText(texto));
+                QVERIFY2(lista->currentIndex() >= 0, qPrintable(texto));
+            }
+        f_->caixas.answerAllWithDefault(true);
+        w_->pbPesquisa->click();
+        QTEST(AlertasFixture::listados(*w_), "listados");
     }
 
     // A type without a class is an alert type like those of classes below 100.
