@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -373,6 +374,38 @@ private slots:
         f_->caixas.answerAllWithDefault(true);
         w_->pbPesquisa->click();
         QTEST(AlertasFixture::listados(*w_), "listados");
+    }
+
+    // Both periods of the search page run from the first day at 00:00:00 to the last at
+    // 23:59:59: the alert's date among the pending alerts, the close date among the closed ones.
+    void periodBounds_data() {
+        QTest::addColumn<bool>("baixa");
+        QTest::newRow("alert date") << false;
+        QTest::newRow("close date") << true;
+    }
+    void periodBounds() {
+        QFETCH(bool, baixa);
+        f_ = std::make_unique<AlertasFixture>();
+        const QDate dia(2024, 4, 29);
+        const QDateTime momentos[] = {
+            QDateTime(dia.addDays(-1), QTime(23, 59, 59)), QDateTime(dia, QTime(0, 0)),
+            QDateTime(dia.addDays(1), QTime(23, 59, 30)), QDateTime(dia.addDays(2), QTime(0, 0))};
+        for (int i = 0; i < 4; ++i)
+            f_->alerta(i + 1, 11, 1310, baixa ? 10 : 0,
+                       baixa
+                           ? QVariantHash{{"dtnconf", dia.addDays(-3).startOfDay().addSecs(60 * i)},
+                                          {"dtBaixa", momentos[i]}}
+                           : QVariantHash{{"dtnconf", momentos[i]}});
+        w_.reset(f_->abreAlertas(kDireitos));
+        w_->show();
+        if (baixa)
+            w_->ckBaixados->click();
+        QLineEdit* de = baixa ? w_->dfDtBaixaIni : w_->dfDtAlertaIni;
+        QLineEdit* ate = baixa ? w_->dfDtBaixaFim : w_->dfDtAlertaFim;
+        de->setText(QStringLiteral("29/04/2024"));
+        ate->setText(QStringLiteral("30/04/2024"));
+        w_->pbPesquisa->click();
+        QCOMPARE(AlertasFixture::listados(*w_), (QList<int>{3, 2}));
     }
 
     // A type without a class is an alert type like those of classes below 100.
