@@ -31,8 +31,7 @@ using ui::MsgButton;
 
 namespace {
 
-const QStringList kDireitos = {"300003001", "300003002", "300003006",
-                               "300003009", "300003010", "300003011"};
+const QStringList& kDireitos = test::kDireitosAlertas;
 
 int acoes(const AlertasFixture& f) {
     return f.db.value("SELECT COUNT(*) FROM NConfAcao").toInt();
