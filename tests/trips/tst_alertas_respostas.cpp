@@ -407,6 +407,18 @@ private slots:
         QCOMPARE(AlertasFixture::listados(*w_), (QList<int>{3, 2}));
     }
 
+    // A monitoring without alerts has no trip to choose: the selector is in the case of
+    // "every other" count, red with its hint, the window's trip shown.
+    void tripSelectorOfAnEmptyList() {
+        f_ = std::make_unique<AlertasFixture>();
+        w_.reset(f_->abreAlertas(kDireitos));
+        QVERIFY(AlertasFixture::listados(*w_).isEmpty());
+        QCOMPARE(w_->cbViagens->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(w_->cbViagens->toolTip(),
+                 QStringLiteral("Texto em vermelho indica que há alertas de diversas AEs e/ou de "
+                                "Monitoração Sem AE"));
+    }
+
     // A type without a class is an alert type like those of classes below 100.
     void manualAlertOffersATypeWithoutClass() {
         recomeca();
