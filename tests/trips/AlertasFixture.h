@@ -4,6 +4,7 @@
 // "POSICAO EM ATRASO", 1310 "NIVEL SEGURANCA" and non-conformity type 150; action types 1
 // "CONTATO" (default text "LIGUEI PARA: ") and 2 "MAPA" (none); operator 7 of service post 1.
 
+#include <QStringList>
 #include <QVariantHash>
 
 #include "tests/trips/CicloFixture.h"
@@ -11,6 +12,11 @@
 class TfrmAlerta;
 
 namespace kdv::test {
+
+// Every right of the alert window: actions new and stored, select-all and trip selector,
+// non-conformities, reschedule, close.
+inline const QStringList kDireitosAlertas = {"300003001", "300003002", "300003006",
+                                             "300003009", "300003010", "300003011"};
 
 class AlertasFixture : public CicloFixture {
 public:

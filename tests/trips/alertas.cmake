@@ -10,3 +10,8 @@ kdv_test(test_trips_baixa SOURCES tst_baixa.cpp AlertasFixture.cpp NConfFixture.
          LIBS kdv_trips_test_support LABELS trips)
 kdv_test(test_trips_nconfviag SOURCES tst_nconfviag.cpp AlertasFixture.cpp NConfFixture.cpp
          LIBS kdv_trips_test_support LABELS trips)
+# Every answer of the alert window's questions and its save checks failing in pairs.
+kdv_test(test_trips_alertas_respostas SOURCES tst_alertas_respostas.cpp AlertasFixture.cpp
+         LIBS kdv_trips_test_support LABELS trips)
+kdv_test(test_trips_nconfviag_respostas SOURCES tst_nconfviag_respostas.cpp AlertasFixture.cpp
+         NConfFixture.cpp LIBS kdv_trips_test_support LABELS trips)

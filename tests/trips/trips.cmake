@@ -14,6 +14,8 @@ kdv_test(test_trips_visualrotas SOURCES tst_visualrotas.cpp LIBS kdv_trips_test_
          LABELS trips)
 kdv_test(test_trips_monitoracao SOURCES tst_monitoracao.cpp LIBS kdv_trips_test_support
          LABELS trips)
+kdv_test(test_trips_monitoracao_respostas SOURCES tst_monitoracao_respostas.cpp
+         LIBS kdv_trips_test_support LABELS trips)
 kdv_test(test_trips_rota_pagina SOURCES tst_rota_pagina.cpp LIBS kdv_trips_test_support
          LABELS trips)
 kdv_test(test_trips_historicos SOURCES tst_historicos.cpp LIBS kdv_trips_test_support

@@ -40,8 +40,7 @@ using ui::MsgButton;
 
 namespace {
 
-const QStringList kDireitos = {"300003001", "300003002", "300003006",
-                               "300003009", "300003010", "300003011"};
+const QStringList& kDireitos = test::kDireitosAlertas;
 const QString kPergunta = QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?");
 const QString kQuinzeMinutos = QStringLiteral(
     "Data da ação não pode ser anterior a 15 minutos da data atual (servidor). Por favor, "

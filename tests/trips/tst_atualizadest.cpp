@@ -191,6 +191,59 @@ private slots:
         w->grab().save(QDir::temp().filePath("kdv_atualizadadosdest.png"));  // for a look
     }
 
+    // Each hemisphere letter alone in each coordinate: the latitude takes N and S, the
+    // longitude L and O, typed in either case; the other field's letters change nothing.
+    void hemisphereLetters_data() {
+        QTest::addColumn<bool>("latitude");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("latitude s") << true << "23:59:50(N)"
+                                    << "s"
+                                    << "23:59:50(S)";
+        QTest::newRow("latitude n") << true << "23:59:50(S)"
+                                    << "n"
+                                    << "23:59:50(N)";
+        QTest::newRow("latitude l") << true << "23:59:50(S)"
+                                    << "l"
+                                    << "23:59:50(S)";
+        QTest::newRow("latitude o") << true << "23:59:50(N)"
+                                    << "o"
+                                    << "23:59:50(N)";
+        QTest::newRow("longitude o") << false << "046:30:00(L)"
+                                     << "o"
+                                     << "046:30:00(O)";
+        QTest::newRow("longitude l") << false << "046:30:00(O)"
+                                     << "l"
+                                     << "046:30:00(L)";
+        QTest::newRow("longitude n") << false << "046:30:00(O)"
+                                     << "n"
+                                     << "046:30:00(O)";
+        QTest::newRow("longitude s") << false << "046:30:00(L)"
+                                     << "s"
+                                     << "046:30:00(L)";
+    }
+    void hemisphereLetters() {
+        QFETCH(bool, latitude);
+        QFETCH(QString, antes);
+        QFETCH(QString, tecla);
+        QFETCH(QString, depois);
+        Fixture f;
+        TfrmAtualizaDadosDest* w = f.abre();
+        w->show();
+        QLineEdit* edit = latitude ? w->EdtLat : w->EdtLong;
+        edit->setFocus();
+        QGuiApplication::clipboard()->setText(antes);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), antes);
+        f.digita(edit, tecla, antes.size() - 2);
+        QCOMPARE(edit->text(), depois);
+        // the southern and western hemispheres are the negative ones
+        const double valor = w->QueryPri->fieldByName(latitude ? "VLLAT" : "VLLONG").asFloat();
+        QCOMPARE(valor < 0, depois.endsWith(u"(S)") || depois.endsWith(u"(O)"));
+        QCOMPARE(f.caixas.unexpected(), QStringList());
+    }
+
     // A save with a document of the recipient on the trip: the database's update with the
     // operator and the observation, the document and its target copied, nothing of the other
     // trip, no audit row, "Salvar" off. Without a document the update alone.

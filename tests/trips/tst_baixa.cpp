@@ -33,8 +33,7 @@ using ui::MsgIcon;
 
 namespace {
 
-const QStringList kDireitos = {"300003001", "300003002", "300003006",
-                               "300003009", "300003010", "300003011"};
+const QStringList& kDireitos = test::kDireitosAlertas;
 
 const QString kJaBaixado = QStringLiteral("Este alerta já foi baixado! Favor verificar.");
 const QString kSemRelato =

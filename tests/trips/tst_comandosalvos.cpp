@@ -20,6 +20,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/Varreduras.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
@@ -217,6 +218,40 @@ private slots:
                          QStringList{"4|7|0|CADASTRA AVISO DE EMBARQUE|5;ABC1D23;ROTA SUL;9;"
                                      "10/03/2026 08:30:00;5;0;3;0|agora|agora|agora|agora|0|9|5|"
                                      "cod|ABC1D23|38315|555|~|364|3|~|~"});
+    }
+
+    // Both answers of the question after the invalid-coordinates warning: Yes keeps the warning
+    // on, No turns it off; either way the notice goes with the valid target.
+    void invalidCoordinatesQuestion() {
+        std::unique_ptr<ViagensFixture> f;
+        std::unique_ptr<TfrmViagConsulta> w;
+        const auto enviado = [&](bool avisa) {
+            QCOMPARE(w->AvisaCoordInvalida, avisa);
+            QCOMPARE(alvos(*f), (QStringList{"1|11|0", "3|22|0"}));
+            QCOMPARE(f->db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 1);
+            QCOMPARE(f->caixas.unexpected(), QStringList());
+        };
+        test::cadaResposta(
+            {.caixa = {.text = QStringLiteral("Deseja receber o aviso de Latitude e/ou Longitude "
+                                              "inválidos novamente?"),
+                       .caption = QStringLiteral("Confirmação"),
+                       .buttons = MsgButton::Yes | MsgButton::No},
+             .prepara =
+                 [&] {
+                     w.reset();
+                     f.reset();
+                     f = std::make_unique<ViagensFixture>();
+                     preparaBase(*f, kAutoSat);
+                     documento(*f, 21, "LOJA A ZERO", 0.0);
+                     documento(*f, 22, "LOJA B");
+                     w = abre(9);
+                     QVERIFY(w->AvisaCoordInvalida);
+                     f->caixas.answer(MsgButton::Ok,
+                                      "Existem alvos com Latitude e/ou Longitude inválidos. "
+                                      "Alvos inválidos não são enviados.");
+                 },
+             .passo = [&] { w->btnAvisoEmb->click(); }},
+            {{MsgButton::Yes, [&] { enviado(true); }}, {MsgButton::No, [&] { enviado(false); }}});
     }
 
     // Writing fails on the second new target: this action's rows go back, the targets already

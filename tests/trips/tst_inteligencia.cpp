@@ -22,6 +22,7 @@
 #include "platform/controls/RadioGroup.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/Varreduras.h"
 #include "tests/trips/ViagensFixture.h"
 #include "trips/UConsViag.h"
 #include "trips/UViagCons.h"
@@ -274,6 +275,45 @@ private slots:
         QTest::mouseClick(w->grdAlvos->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           w->grdAlvos->visualRect(w->grdAlvos->model()->index(valida, 1)).center());
         QCOMPARE(marcados(*w), QStringList{"POSTO A"});
+    }
+
+    // Both answers of the question after the warning on a target with an invalid coordinate:
+    // Yes keeps the warning on, No turns it off; the row is left unselected either way.
+    void invalidCoordinateQuestion() {
+        std::unique_ptr<ViagensFixture> f;
+        std::unique_ptr<TfrmViagConsulta> w;
+        const auto recusado = [&](bool avisa) {
+            QCOMPARE(w->AvisaCoordInvalida, avisa);
+            QVERIFY(marcados(*w).isEmpty());
+            QCOMPARE(f->caixas.unexpected(), QStringList());
+        };
+        test::cadaResposta(
+            {.caixa = {.text = QStringLiteral("Deseja receber o aviso de Latitude e/ou Longitude "
+                                              "incorretos novamente?"),
+                       .caption = QStringLiteral("Confirmação"),
+                       .buttons = MsgButton::Yes | MsgButton::No},
+             .prepara =
+                 [&] {
+                     w.reset();
+                     f.reset();
+                     f = std::make_unique<ViagensFixture>();
+                     preparaBase(*f, 246925);
+                     w = abre();
+                     w->show();
+                     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+                     QVERIFY(w->AvisaCoordInvalida);
+                     f->caixas.answer(MsgButton::Ok,
+                                      "A Latitude e/ou Longitude deste Alvo não estão corretas. "
+                                      "Alvo não poderá ser selecionado e não será enviado.");
+                 },
+             .passo =
+                 [&] {
+                     const QModelIndex celula =
+                         w->grdAlvos->model()->index(vaiPara(*w, "POSTO B"), 1);
+                     QTest::mouseClick(w->grdAlvos->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                       w->grdAlvos->visualRect(celula).center());
+                 }},
+            {{MsgButton::Yes, [&] { recusado(true); }}, {MsgButton::No, [&] { recusado(false); }}});
     }
 
     // The AutoSat buttons by the trip's targets state: E enabled, D disabled, U unchanged (for

@@ -238,6 +238,26 @@ private slots:
         QCOMPARE(pontosDaViagem(f), QStringList{"13|7|null|null|null|null"});
     }
 
+    // One checked point is enough: no message, that point alone is added.
+    void oneCheckedIsEnough() {
+        ViagensFixture f;
+        preparaBase(f);
+        f.db.exec("INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 13, 7)");
+        auto w = abre(5);
+        f.modal.expect([&](QDialog& d) {
+            auto& pa = static_cast<TfrmIncluirPA&>(d);
+            marca(pa.clbPapoio, "POSTO B");
+            pa.btnOK->click();
+            return pa.result();
+        });
+        w->btnIncluirPontosApoio->click();
+        QCOMPARE(f.caixas.shown().size(), 0);
+        QCOMPARE(f.modal.ran().size(), 1);
+        QCOMPARE(f.linhas("SELECT cdApoio FROM PontosApoioViagem WHERE cdViag = 5 ORDER BY "
+                          "cdApoio"),
+                 (QStringList{"12", "13"}));
+    }
+
     // A failing insert (the point written meanwhile by another workstation) leaves the trip as
     // it was: no renumbering, no other point; the error is shown.
     void failingWriteChangesNothing() {
