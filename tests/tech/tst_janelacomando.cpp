@@ -35,62 +35,18 @@ using kdv::test::perguntaForaHorario;
 
 namespace {
 
-// The questions of a send, by tag.
-const QString kPerguntaRegra = QStringLiteral(
-    "O comando Bloqueio Veículo está selecionado para NÃO SER ENVIADO FORA do intervalo "
-    "permitido para rodar, conforme informado na Regra de GR da AE (NOTURNA), entre 22:00:00 e "
-    "06:00:00h. Deseja enviar mesmo assim?");
-const QString kPerguntaCliente =
-    QStringLiteral("O cliente solicitou o Não Envio deste comando. Confirma o envio assim mesmo?");
-const QString kPerguntaMovimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
-const QString kPerguntaInstrucao = QStringLiteral(
-    "O Veículo em questão possui liberação de horário de  rodagem, deseja enviar o "
-    "comando de bloqueio?");
-const QString kPerguntaReenvio =
-    QStringLiteral("Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?");
+const QString kPerguntaRegra = test::perguntaEnvio(u'R');
+const QString kPerguntaCliente = test::perguntaEnvio(u'C');
+const QString kPerguntaMovimento = test::perguntaEnvio(u'M');
+const QString kPerguntaInstrucao = test::perguntaEnvio(u'I');
+const QString kPerguntaReenvio = test::perguntaEnvio(u'P');
 
 QString pergunta(QChar tag) {
-    switch (tag.unicode()) {
-        case 'R':
-            return kPerguntaRegra;
-        case 'C':
-            return kPerguntaCliente;
-        case 'M':
-            return kPerguntaMovimento;
-        case 'I':
-            return kPerguntaInstrucao;
-        case 'P':
-        case 'Q':
-            return kPerguntaReenvio;
-        default:
-            return perguntaForaHorario(QStringLiteral("Bloqueio Veículo"));
-    }
+    return test::perguntaEnvio(tag);
 }
 
-// The notes of a send of "Bloqueio Veículo", by tag, as stored.
 QString nota(const QString& tag) {
-    if (tag == QLatin1String("1L"))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
-            "PARA RODAR, DEFINIDO NO CADASTRO DO CLIENTE, NA REGRA DE GR OU EM "
-            "UMA INSTRUCAO.");
-    if (tag.startsWith(QLatin1Char('1')))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORáRIO PERMITIDO PARA RODAR.");
-    if (tag == QLatin1String("2"))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
-            "PARA RODAR, DETERMINADO NA REGRA DE GR OU PELA INSTRUCAO, EMBORA "
-            "ESTIVESSE SELECIONADO PARA NAO SER ENVIADO.");
-    if (tag == QLatin1String("3"))
-        return QStringLiteral("Veículo Bloqueado as ");  // then the time
-    if (tag == QLatin1String("4"))
-        return QStringLiteral(
-            "COMANDO [BLOQUEIO VEíCULO] ENVIADO COM MENOS DE 10 MINUTOS DO SEU úLTIMO ENVIO.");
-    if (tag == QLatin1String("5"))
-        return QStringLiteral(
-            "COMANDO [BLOQUEIO VEíCULO] NAO PERMITIDO PELO CLIENTE, FOI ENVIADO PELO SUPERVISOR.");
-    return QStringLiteral("COMANDO [BLOQUEIO VEíCULO] ENVIADO COM VEíCULO EM MOVIMENTO.");
+    return test::notaEnvio(tag);
 }
 
 const QString kNenhumComando = QStringLiteral("Não foi selecionado nenhum comando");
