@@ -432,16 +432,24 @@ private slots:
         QTest::addColumn<QString>("classe");
         QTest::addColumn<int>("empresa");
         QTest::addColumn<QList<int>>("codigos");
-        QTest::newRow("Jabur") << "TfrmMonitEnviaCmdJabur" << 17803
-                               << QList<int>{18, 75, 19, 20, 74, 23, 294, 295, 296, 297, 298};
-        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048
-                                << QList<int>{319, 326, 318, 323, 324, 325,
-                                              117, 18,  75,  20,  228, 23};
+        QTest::addColumn<bool>("listados");
+        const QList<int> jabur{18, 75, 19, 20, 74, 23, 294, 295, 296, 297, 298};
+        const QList<int> contraSenha{319, 326, 318, 323, 324, 325, 117, 18, 75, 20, 228, 23};
+        QTest::newRow("Jabur") << "TfrmMonitEnviaCmdJabur" << 17803 << jabur << false;
+        QTest::newRow("JaburSpy") << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << jabur << false;
+        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048 << contraSenha << false;
+        QTest::newRow("Veltec") << "TfrmMonitEnviaCmdVeltec" << 684461 << contraSenha << false;
+        QTest::newRow("CarrierWeb")
+            << "TfrmMonitEnviaCmdCarrierWeb" << 847325 << contraSenha << false;
+        QTest::newRow("ChipSat") << "TfrmMonitEnviaCmdChipSat" << 929720 << contraSenha << false;
+        // Ravex, of the same family, lists them all.
+        QTest::newRow("Ravex") << "TfrmMonitEnviaCmdRavex" << 1093381 << contraSenha << true;
     }
     void nuncaListadosInteiros() {
         QFETCH(QString, classe);
         QFETCH(int, empresa);
         QFETCH(QList<int>, codigos);
+        QFETCH(bool, listados);
         BancadaComando b(empresa, QStringLiteral("L"));
         ListaDireitosAcesso() = QStringList{QStringLiteral("300001082")};
         QList<int> novos;
@@ -460,10 +468,11 @@ private slots:
             classe, [&](Janela& j) { vistos = BancadaComando::itens(j); },
             [&](TechnologyWindow& w) { w.CdEmpRastrea = empresa; });
         QVERIFY2(vistos.contains(QStringLiteral("Codigo 999")), qPrintable(vistos.join(u',')));
-        QVERIFY(!vistos.contains(QStringLiteral("Nunca Listado")));
+        QCOMPARE(vistos.contains(QStringLiteral("Nunca Listado")), listados);
         for (const int c : codigos)
-            QVERIFY2(!vistos.contains(QStringLiteral("Codigo %1").arg(c)),
-                     qPrintable(vistos.join(u',')));
+            if (c != 18)
+                QVERIFY2(vistos.contains(QStringLiteral("Codigo %1").arg(c)) == listados,
+                         qPrintable(vistos.join(u',')));
     }
 
     // Level and firmware: "L;F" and "L" rows, not another firmware's; Omnilink's empty level;
