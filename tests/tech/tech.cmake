@@ -17,6 +17,9 @@ kdv_test(test_tech_janela_comando_respostas SOURCES tst_janelacomando_respostas.
 kdv_test(test_tech_checagens_pares SOURCES tst_checagens_pares.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_janela_comando_teclas SOURCES tst_janelacomando_teclas.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
 # The mail queue, the SMTP sender and the commands by e-mail against a real SMTP server on the
 # loopback.
 kdv_test(test_tech_email SOURCES tst_email.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
