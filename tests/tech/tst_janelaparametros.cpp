@@ -827,6 +827,30 @@ private slots:
         QCOMPARE(fila[0].section(QLatin1Char('|'), 3, 3), QStringLiteral("~"));  // no trip
     }
 
+    // Celtec's list keeps its choice on the clear key, where the standard list empties; the
+    // command chosen is still the one queued.
+    void celtecTeclaLimpa() {
+        Bancada b(kCeltec);
+        QTemporaryDir pasta;
+        provedorCeltec(b, pasta, true);
+        QString texto;
+        QVariant chave;
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            j.cmbCmd->setFocus();
+            QTest::keyClick(j.cmbCmd, Qt::Key_Delete);
+            texto = j.cmbCmd->currentText();
+            chave = j.cmbCmd->keyValue();
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(texto, QStringLiteral("Posição"));
+        QCOMPARE(chave.toInt(), test::kPosicao);
+        QCOMPARE(b.vistas(), QStringList());
+        QVERIFY(fim.fechou);
+        QCOMPARE(b.fila().size(), 1);
+    }
+
     // No external control code (the counter gives 0): Celtec's error box, "Envia &Cmd" enabled
     // again, the window open and nothing queued.
     void celtec_semCodigoExterno() {
