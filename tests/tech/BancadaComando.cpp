@@ -32,6 +32,56 @@ QString perguntaForaHorario(const QString& comando) {
                "Regra ou Instrução) para rodar. Deseja enviar assim mesmo?");
 }
 
+QString perguntaEnvio(QChar tag) {
+    switch (tag.unicode()) {
+        case 'R':
+            return QStringLiteral(
+                "O comando Bloqueio Veículo está selecionado para NÃO SER ENVIADO FORA do "
+                "intervalo permitido para rodar, conforme informado na Regra de GR da AE "
+                "(NOTURNA), entre 22:00:00 e 06:00:00h. Deseja enviar mesmo assim?");
+        case 'C':
+            return QStringLiteral(
+                "O cliente solicitou o Não Envio deste comando. Confirma o envio assim mesmo?");
+        case 'M':
+            return QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
+        case 'I':
+            return QStringLiteral(
+                "O Veículo em questão possui liberação de horário de  rodagem, deseja enviar o "
+                "comando de bloqueio?");
+        case 'P':
+        case 'Q':
+            return QStringLiteral(
+                "Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?");
+        default:
+            return perguntaForaHorario(QStringLiteral("Bloqueio Veículo"));
+    }
+}
+
+QString notaEnvio(const QString& tag) {
+    if (tag == QLatin1String("1L"))
+        return QStringLiteral(
+            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
+            "PARA RODAR, DEFINIDO NO CADASTRO DO CLIENTE, NA REGRA DE GR OU EM "
+            "UMA INSTRUCAO.");
+    if (tag.startsWith(QLatin1Char('1')))
+        return QStringLiteral(
+            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORáRIO PERMITIDO PARA RODAR.");
+    if (tag == QLatin1String("2"))
+        return QStringLiteral(
+            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
+            "PARA RODAR, DETERMINADO NA REGRA DE GR OU PELA INSTRUCAO, EMBORA "
+            "ESTIVESSE SELECIONADO PARA NAO SER ENVIADO.");
+    if (tag == QLatin1String("3"))
+        return QStringLiteral("Veículo Bloqueado as ");  // then the time
+    if (tag == QLatin1String("4"))
+        return QStringLiteral(
+            "COMANDO [BLOQUEIO VEíCULO] ENVIADO COM MENOS DE 10 MINUTOS DO SEU úLTIMO ENVIO.");
+    if (tag == QLatin1String("5"))
+        return QStringLiteral(
+            "COMANDO [BLOQUEIO VEíCULO] NAO PERMITIDO PELO CLIENTE, FOI ENVIADO PELO SUPERVISOR.");
+    return QStringLiteral("COMANDO [BLOQUEIO VEíCULO] ENVIADO COM VEíCULO EM MOVIMENTO.");
+}
+
 // Vehicle 201 (KDV1A01, tracker 300100, account 4410, level 2, firmware F) of the company;
 // monitoring 1001 of trip 501 for customer 10, moving between its last two positions; the trip
 // under rule 1 "NOTURNA" (22:00 to 06:00), which restricts the blocking command; the customer

@@ -36,6 +36,15 @@ enum ComandoBancada {
 // The question of a command sent outside the permitted driving time.
 QString perguntaForaHorario(const QString& comando);
 
+// The questions of a send of "Bloqueio Veículo" from the bench, by tag: R the hours of the trip's
+// rule, C the customer's refusal, M the moving vehicle, I the driving-hours release, P and Q the
+// repetition, H the permitted driving time.
+QString perguntaEnvio(QChar tag);
+// The notes of that send, as stored, by tag: 1L and 1C the long and the short out-of-hours note
+// (1c the short one without change time), 2 the rule's hours, 3 the blocking (its start, the time
+// follows), 4 the repetition, 5 the customer's refusal, 6 the moving vehicle.
+QString notaEnvio(const QString& tag);
+
 struct BancadaComando {
     // company: the tracking company of the vehicle and its monitoring; level: the level at
     // which the company offers every command (and the composite's parts).

@@ -4,8 +4,20 @@ kdv_test(test_tech_fila SOURCES tst_fila.cpp ${CMAKE_SOURCE_DIR}/tests/core/Audi
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
 kdv_test(test_tech_decisoes SOURCES tst_decisoes.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_situacoes_comando SOURCES tst_situacoes_comando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_lib kdv_db kdv_test_support LABELS tech)
 kdv_test(test_tech_lembrete SOURCES tst_lembrete.cpp LIBS kdv_tech_forms LABELS tech)
 kdv_test(test_tech_janela_comando SOURCES tst_janelacomando.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_janela_comando_respostas SOURCES tst_janelacomando_respostas.cpp
+         BancadaComando.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_checagens_pares SOURCES tst_checagens_pares.cpp BancadaComando.cpp
+         ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
+kdv_test(test_tech_janela_comando_teclas SOURCES tst_janelacomando_teclas.cpp BancadaComando.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech)
 # The mail queue, the SMTP sender and the commands by e-mail against a real SMTP server on the
@@ -36,6 +48,9 @@ kdv_test(test_tech_posicao SOURCES tst_posicao.cpp ${CMAKE_SOURCE_DIR}/tests/cor
 # The command windows reached by e-mail, against a real SMTP server on the loopback.
 kdv_test(test_tech_janela_email SOURCES tst_janelaemail.cpp
          ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
+         LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech mail)
+kdv_test(test_tech_janela_email_respostas SOURCES tst_janelaemail_respostas.cpp
+         BancadaComando.cpp ${CMAKE_SOURCE_DIR}/tests/core/AuditDatabase.cpp
          LIBS kdv_tech_forms kdv_db kdv_test_support LABELS tech mail)
 # The command windows over the providers' XML web services, against a real HTTP server on the
 # loopback.

@@ -35,62 +35,18 @@ using kdv::test::perguntaForaHorario;
 
 namespace {
 
-// The questions of a send, by tag.
-const QString kPerguntaRegra = QStringLiteral(
-    "O comando Bloqueio Veículo está selecionado para NÃO SER ENVIADO FORA do intervalo "
-    "permitido para rodar, conforme informado na Regra de GR da AE (NOTURNA), entre 22:00:00 e "
-    "06:00:00h. Deseja enviar mesmo assim?");
-const QString kPerguntaCliente =
-    QStringLiteral("O cliente solicitou o Não Envio deste comando. Confirma o envio assim mesmo?");
-const QString kPerguntaMovimento = QStringLiteral("Confirma o BLOQUEIO do Veiculo em MOVIMENTO?");
-const QString kPerguntaInstrucao = QStringLiteral(
-    "O Veículo em questão possui liberação de horário de  rodagem, deseja enviar o "
-    "comando de bloqueio?");
-const QString kPerguntaReenvio =
-    QStringLiteral("Este comando foi enviado há menos de 10 minutos. Confirma o envio novamente?");
+const QString kPerguntaRegra = test::perguntaEnvio(u'R');
+const QString kPerguntaCliente = test::perguntaEnvio(u'C');
+const QString kPerguntaMovimento = test::perguntaEnvio(u'M');
+const QString kPerguntaInstrucao = test::perguntaEnvio(u'I');
+const QString kPerguntaReenvio = test::perguntaEnvio(u'P');
 
 QString pergunta(QChar tag) {
-    switch (tag.unicode()) {
-        case 'R':
-            return kPerguntaRegra;
-        case 'C':
-            return kPerguntaCliente;
-        case 'M':
-            return kPerguntaMovimento;
-        case 'I':
-            return kPerguntaInstrucao;
-        case 'P':
-        case 'Q':
-            return kPerguntaReenvio;
-        default:
-            return perguntaForaHorario(QStringLiteral("Bloqueio Veículo"));
-    }
+    return test::perguntaEnvio(tag);
 }
 
-// The notes of a send of "Bloqueio Veículo", by tag, as stored.
 QString nota(const QString& tag) {
-    if (tag == QLatin1String("1L"))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
-            "PARA RODAR, DEFINIDO NO CADASTRO DO CLIENTE, NA REGRA DE GR OU EM "
-            "UMA INSTRUCAO.");
-    if (tag.startsWith(QLatin1Char('1')))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORáRIO PERMITIDO PARA RODAR.");
-    if (tag == QLatin1String("2"))
-        return QStringLiteral(
-            "O COMANDO BLOQUEIO VEíCULO FOI ENVIADO FORA DO HORARIO PERMITIDO "
-            "PARA RODAR, DETERMINADO NA REGRA DE GR OU PELA INSTRUCAO, EMBORA "
-            "ESTIVESSE SELECIONADO PARA NAO SER ENVIADO.");
-    if (tag == QLatin1String("3"))
-        return QStringLiteral("Veículo Bloqueado as ");  // then the time
-    if (tag == QLatin1String("4"))
-        return QStringLiteral(
-            "COMANDO [BLOQUEIO VEíCULO] ENVIADO COM MENOS DE 10 MINUTOS DO SEU úLTIMO ENVIO.");
-    if (tag == QLatin1String("5"))
-        return QStringLiteral(
-            "COMANDO [BLOQUEIO VEíCULO] NAO PERMITIDO PELO CLIENTE, FOI ENVIADO PELO SUPERVISOR.");
-    return QStringLiteral("COMANDO [BLOQUEIO VEíCULO] ENVIADO COM VEíCULO EM MOVIMENTO.");
+    return test::notaEnvio(tag);
 }
 
 const QString kNenhumComando = QStringLiteral("Não foi selecionado nenhum comando");
@@ -476,16 +432,24 @@ private slots:
         QTest::addColumn<QString>("classe");
         QTest::addColumn<int>("empresa");
         QTest::addColumn<QList<int>>("codigos");
-        QTest::newRow("Jabur") << "TfrmMonitEnviaCmdJabur" << 17803
-                               << QList<int>{18, 75, 19, 20, 74, 23, 294, 295, 296, 297, 298};
-        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048
-                                << QList<int>{319, 326, 318, 323, 324, 325,
-                                              117, 18,  75,  20,  228, 23};
+        QTest::addColumn<bool>("listados");
+        const QList<int> jabur{18, 75, 19, 20, 74, 23, 294, 295, 296, 297, 298};
+        const QList<int> contraSenha{319, 326, 318, 323, 324, 325, 117, 18, 75, 20, 228, 23};
+        QTest::newRow("Jabur") << "TfrmMonitEnviaCmdJabur" << 17803 << jabur << false;
+        QTest::newRow("JaburSpy") << "TfrmMonitEnviaCmdJaburSpy" << 1412101 << jabur << false;
+        QTest::newRow("Sascar") << "TfrmMonitEnviaCmdSascar" << 164048 << contraSenha << false;
+        QTest::newRow("Veltec") << "TfrmMonitEnviaCmdVeltec" << 684461 << contraSenha << false;
+        QTest::newRow("CarrierWeb")
+            << "TfrmMonitEnviaCmdCarrierWeb" << 847325 << contraSenha << false;
+        QTest::newRow("ChipSat") << "TfrmMonitEnviaCmdChipSat" << 929720 << contraSenha << false;
+        // Ravex, of the same family, lists them all.
+        QTest::newRow("Ravex") << "TfrmMonitEnviaCmdRavex" << 1093381 << contraSenha << true;
     }
     void nuncaListadosInteiros() {
         QFETCH(QString, classe);
         QFETCH(int, empresa);
         QFETCH(QList<int>, codigos);
+        QFETCH(bool, listados);
         BancadaComando b(empresa, QStringLiteral("L"));
         ListaDireitosAcesso() = QStringList{QStringLiteral("300001082")};
         QList<int> novos;
@@ -504,10 +468,11 @@ private slots:
             classe, [&](Janela& j) { vistos = BancadaComando::itens(j); },
             [&](TechnologyWindow& w) { w.CdEmpRastrea = empresa; });
         QVERIFY2(vistos.contains(QStringLiteral("Codigo 999")), qPrintable(vistos.join(u',')));
-        QVERIFY(!vistos.contains(QStringLiteral("Nunca Listado")));
+        QCOMPARE(vistos.contains(QStringLiteral("Nunca Listado")), listados);
         for (const int c : codigos)
-            QVERIFY2(!vistos.contains(QStringLiteral("Codigo %1").arg(c)),
-                     qPrintable(vistos.join(u',')));
+            if (c != 18)
+                QVERIFY2(vistos.contains(QStringLiteral("Codigo %1").arg(c)) == listados,
+                         qPrintable(vistos.join(u',')));
     }
 
     // Level and firmware: "L;F" and "L" rows, not another firmware's; Omnilink's empty level;

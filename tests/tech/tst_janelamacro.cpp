@@ -453,17 +453,38 @@ private slots:
     }
 
     // Cielo shows the macro's description when its mask is empty, and trims its command text.
+    void cielo_data() {
+        QTest::addColumn<QVariant>("mascara");
+        QTest::addColumn<QStringList>("mostradas");
+        QTest::addColumn<QString>("dsComando");
+        QTest::newRow("no mask: the description")
+            << QVariant() << QStringList{"Aguarde contato"} << "12 -";
+        QTest::newRow("empty mask: the description")
+            << QVariant(QStringLiteral("")) << QStringList{"Aguarde contato"} << "12 -";
+        QTest::newRow("a mask: its lines")
+            << QVariant(kLinhas) << QStringList{"Parada", "Retorno"} << "12 - Parada\r\nRetorno";
+    }
     void cielo() {
+        QFETCH(QVariant, mascara);
+        QFETCH(QStringList, mostradas);
+        QFETCH(QString, dsComando);
         BancadaComando b(236086, QString());
         insere(b, {.cd = 1, .nr = 12, .mascara = QString(), .descricao = "Aguarde contato"});
-        QStringList mostradas;
+        b.base.exec(QStringLiteral("UPDATE MacroCli SET dsMascara = :M"),
+                    db::Params{{QStringLiteral("M"), mascara}});
+        QCOMPARE(b.base
+                     .value(QStringLiteral("SELECT COUNT(*) FROM MacroCli WHERE dsMascara IS "
+                                           "NULL"))
+                     .toInt(),
+                 mascara.isNull() ? 1 : 0);
+        QStringList vistas;
         abre(b, QStringLiteral("TfrmMonitEnviaMacroCielo"), [&](Janela& j) {
-            mostradas = linhas(j);
+            vistas = linhas(j);
             envia(j);
         });
         QCOMPARE(b.caixas.unexpected(), QStringList());
-        QCOMPARE(mostradas, QStringList{"Aguarde contato"});
-        QCOMPARE(fila(b), QStringList{"236086|12 -|12|101|12|0|201|1001|501|44"});
+        QCOMPARE(vistas, mostradas);
+        QCOMPARE(fila(b), QStringList{"236086|" + dsComando + "|12|101|12|0|201|1001|501|44"});
     }
 
     // Jabur refuses the macro it queued within the last 5 minutes for the monitoring.

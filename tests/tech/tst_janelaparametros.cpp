@@ -24,6 +24,7 @@
 #include "tech/lib/uInterfaceTecnologias.h"
 #include "tests/support/Foto.h"
 #include "tests/support/ScriptedProcedure.h"
+#include "tests/support/Varreduras.h"
 #include "tests/tech/BancadaComando.h"
 
 using namespace kdv;
@@ -827,6 +828,30 @@ private slots:
         QCOMPARE(fila[0].section(QLatin1Char('|'), 3, 3), QStringLiteral("~"));  // no trip
     }
 
+    // Celtec's list keeps its choice on the clear key, where the standard list empties; the
+    // command chosen is still the one queued.
+    void celtecTeclaLimpa() {
+        Bancada b(kCeltec);
+        QTemporaryDir pasta;
+        provedorCeltec(b, pasta, true);
+        QString texto;
+        QVariant chave;
+        Fim fim;
+        b.abre(QStringLiteral("TfrmMonitEnviaCmdCeltec"), [&](Janela& j) {
+            BancadaComando::escolhe(j, QStringLiteral("Posi"));
+            j.cmbCmd->setFocus();
+            QTest::keyClick(j.cmbCmd, Qt::Key_Delete);
+            texto = j.cmbCmd->currentText();
+            chave = j.cmbCmd->keyValue();
+            fim = depoisDeEnviar(j);
+        });
+        QCOMPARE(texto, QStringLiteral("Posição"));
+        QCOMPARE(chave.toInt(), test::kPosicao);
+        QCOMPARE(b.vistas(), QStringList());
+        QVERIFY(fim.fechou);
+        QCOMPARE(b.fila().size(), 1);
+    }
+
     // No external control code (the counter gives 0): Celtec's error box, "Envia &Cmd" enabled
     // again, the window open and nothing queued.
     void celtec_semCodigoExterno() {
@@ -1198,6 +1223,102 @@ private slots:
         QCOMPARE(vistas, notas);
         QCOMPARE(b.base.value(QStringLiteral("SELECT FLBLOQUEADO FROM MONITORACAO")).toInt() == 1,
                  bloqueado);
+    }
+
+    // Every answer of each question of these windows, the others answered Yes: Yes queues the
+    // command; No queues and notes nothing and ends the send as the window ends it.
+    void perguntasRespostas_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("tags");  // the questions in their order
+        QTest::addColumn<int>("posicao");   // the one answered each way
+        QTest::addColumn<bool>("fechaNoNao");
+        QTest::newRow("AlfaTest, moving vehicle") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest"
+                                                  << "Bloqueio V"
+                                                  << "MI" << 0 << false;
+        QTest::newRow("AlfaTest, release") << kAlfaTest << "TfrmMonitEnviaCmdAlfaTest"
+                                           << "Bloqueio V"
+                                           << "MI" << 1 << false;
+        QTest::newRow("IriSat, moving vehicle") << kIriSat << "TfrmMonitEnviaCmdIriSat"
+                                                << "Bloqueio V"
+                                                << "MI" << 0 << false;
+        QTest::newRow("IriSat, release") << kIriSat << "TfrmMonitEnviaCmdIriSat"
+                                         << "Bloqueio V"
+                                         << "MI" << 1 << false;
+        QTest::newRow("IriSat, repetition") << kIriSat << "TfrmMonitEnviaCmdIriSat"
+                                            << "Posi"
+                                            << "P" << 0 << true;
+        QTest::newRow("AutoSat, moving vehicle") << kAutoSat << "TfrmMonitEnviaCmdAutoSat"
+                                                 << "Bloqueio V"
+                                                 << "MI" << 0 << true;
+        QTest::newRow("AutoSat, release") << kAutoSat << "TfrmMonitEnviaCmdAutoSat"
+                                          << "Bloqueio V"
+                                          << "MI" << 1 << true;
+        QTest::newRow("AutoSat, repetition") << kAutoSat << "TfrmMonitEnviaCmdAutoSat"
+                                             << "Posi"
+                                             << "P" << 0 << true;
+    }
+    void perguntasRespostas() {
+        QFETCH(int, empresa);
+        QFETCH(QString, classe);
+        QFETCH(QString, comando);
+        QFETCH(QString, tags);
+        QFETCH(int, posicao);
+        QFETCH(bool, fechaNoNao);
+        const auto caixa = [](QChar t) {
+            return test::ExpectedBox{.text = test::perguntaEnvio(t),
+                                     .caption = QStringLiteral("Confirmação"),
+                                     .buttons = MsgButton::Yes | MsgButton::No,
+                                     .defaultButton = MsgButton::No};
+        };
+        std::optional<Bancada> b;
+        Fim fim;
+        std::optional<int> retorno;
+        test::cadaResposta(
+            test::Pergunta{.caixa = caixa(tags[posicao]),
+                           .prepara =
+                               [&] {
+                                   b.reset();
+                                   b.emplace(empresa);
+                                   b->caixas.answerAllWithDefault(false);
+                                   b->base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
+                                   ListaDireitosAcesso() = {"300001029", "300006002"};
+                                   if (tags == QLatin1String("P"))
+                                       b->enviadoHa(test::kPosicao, 3);
+                                   for (const QChar t : tags.left(posicao))
+                                       b->caixas.answer(MsgButton::Yes, caixa(t));
+                               },
+                           .passo =
+                               [&] {
+                                   fim = {};
+                                   retorno = b->abre(classe, [&](Janela& j) {
+                                       BancadaComando::escolhe(j, comando);
+                                       fim = depoisDeEnviar(j);
+                                   });
+                               },
+                           .encerra = [&] { b.reset(); }},
+            {{MsgButton::Yes,
+              [&] {
+                  QCOMPARE(b->caixas.unexpected(), QStringList());
+                  QCOMPARE(b->caixas.pending(), 0);
+                  QVERIFY(fim.fechou);
+                  QCOMPARE(retorno, std::optional<int>(1));
+                  QCOMPARE(b->fila().size(), 1);
+              },
+              [&] {
+                  for (const QChar t : tags.mid(posicao + 1))
+                      b->caixas.answer(MsgButton::Yes, caixa(t));
+              }},
+             {MsgButton::No, [&] {
+                  QCOMPARE(b->caixas.unexpected(), QStringList());
+                  QCOMPARE(b->caixas.pending(), 0);
+                  QCOMPARE(fim.fechou, fechaNoNao);
+                  QVERIFY(fim.habilitado);
+                  QCOMPARE(retorno, std::optional<int>(0));
+                  QCOMPARE(b->fila(), QStringList());
+                  QCOMPARE(b->notas(), QStringList());
+              }}});
     }
 
     // "Envia &Cmd" with nothing chosen: the warning, the window left open with the button

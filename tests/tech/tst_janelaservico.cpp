@@ -15,6 +15,7 @@
 #include "tech/lib/ServicosProvedores.h"
 #include "tests/support/Foto.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/Varreduras.h"
 #include "tests/support/WrittenRows.h"
 #include "tests/tech/BancadaComando.h"
 
@@ -801,6 +802,91 @@ private slots:
         QCOMPARE(b.notas(), (QStringList{"O COMANDO POSIçãO FOI ENVIADO FORA DO HORáRIO PERMITIDO "
                                          "PARA RODAR.",
                                          "Posição"}));
+    }
+
+    // Every answer of the permitted driving time question (noon is outside the trip's time):
+    // Yes queues the command; No queues and notes nothing and leaves the window open with "Envia
+    // &Cmd" disabled.
+    void foraDoHorarioRespostas_data() {
+        QTest::addColumn<int>("tecnologia");
+        QTest::newRow("Cielo") << int(Tecnologia::Cielo);
+        QTest::newRow("Sitrack") << int(Tecnologia::Sitrack);
+    }
+    void foraDoHorarioRespostas() {
+        QFETCH(int, tecnologia);
+        const bool cielo = Tecnologia(tecnologia) == Tecnologia::Cielo;
+        std::optional<BancadaComando> b;
+        std::optional<HttpTestServer> servidor;
+        std::optional<int> retorno;
+        bool aberta = false;
+        bool habilitado = false;
+        const test::ExpectedBox pergunta{
+            .text = test::perguntaForaHorario(QStringLiteral("Posição")),
+            .caption = QStringLiteral("Confirmação"),
+            .buttons = MsgButton::Yes | MsgButton::No,
+            .defaultButton = MsgButton::No};
+        const auto encerra = [&] {
+            b.reset();
+            servidor.reset();
+        };
+        test::cadaResposta(
+            test::Pergunta{
+                .caixa = pergunta,
+                .prepara =
+                    [&] {
+                        encerra();
+                        b.emplace(cielo ? 236086 : 257552,
+                                  cielo ? QStringLiteral("V2") : QStringLiteral("2"));
+                        codigo(*b, test::kPosicao, QStringLiteral("11"));
+                        servidor.emplace();
+                        QVERIFY(servidor->iniciado());
+                        parametrosNoServidor(*b, Tecnologia(tecnologia), *servidor);
+                        if (cielo)
+                            servidor->responde("/cielo",
+                                               {{200,
+                                                 "<R><I><COMANDOS><C><CODIGO>11</CODIGO><VERSAO>"
+                                                 "V2</VERSAO></C></COMANDOS></I></R>"}});
+                        else
+                            servidor->responde("/sitrack", {{200, "<r><l><c id=\"11\"/></l></r>"}});
+                    },
+                .passo =
+                    [&] {
+                        aberta = habilitado = false;
+                        retorno = b->abre(cielo ? QStringLiteral("TfrmMonitEnviaCmdCielo")
+                                                : QStringLiteral("TfrmMonitEnviaCmdSitrack"),
+                                          [&](TfrmMonitEnviaCmdPadrao& j) {
+                                              BancadaComando::escolhe(j, QStringLiteral("Pos"));
+                                              BancadaComando::envia(j);
+                                              aberta = j.isVisible();
+                                              habilitado = j.pbEnviaCmd->isEnabled();
+                                          });
+                    },
+                .encerra = encerra},
+            {{MsgButton::Yes,
+              [&] {
+                  QCOMPARE(b->caixas.unexpected(), QStringList());
+                  QVERIFY(!aberta);
+                  QCOMPARE(retorno, std::optional<int>(1));
+                  QCOMPARE(b->base
+                               .value(QStringLiteral("SELECT COUNT(*) FROM CMDVEIC WHERE "
+                                                     "cdEmpRastrea = :E"),
+                                      db::Params{{QStringLiteral("E"), b->empresa}})
+                               .toInt(),
+                           1);
+              }},
+             {MsgButton::No, [&] {
+                  QCOMPARE(b->caixas.unexpected(), QStringList());
+                  QVERIFY(aberta);
+                  QVERIFY(!habilitado);
+                  QCOMPARE(retorno, std::optional<int>(0));
+                  QCOMPARE(b->base
+                               .value(QStringLiteral("SELECT COUNT(*) FROM CMDVEIC WHERE "
+                                                     "cdEmpRastrea = :E"),
+                                      db::Params{{QStringLiteral("E"), b->empresa}})
+                               .toInt(),
+                           0);
+                  QCOMPARE(b->notas(), QStringList());
+              }}});
     }
 
     // Cielo asks again while the answer names no COMMANDOS, then says so and offers nothing to

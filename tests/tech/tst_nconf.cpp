@@ -5,6 +5,7 @@
 #include "tech/lib/UFuncIntegracao.h"
 #include "tests/core/AuditDatabase.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Varreduras.h"
 
 using namespace kdv;
 using namespace kdv::tech;
@@ -511,6 +512,47 @@ private slots:
         QVERIFY2(caixas.unexpected().isEmpty(), qPrintable(caixas.unexpected().join('\n')));
         QCOMPARE(caixas.shown().last().caption, QStringLiteral("Atenção!"));
         QCOMPARE(caixas.shown().last().icon, ui::MsgIcon::Warning);
+    }
+
+    // The refusals two at a time: the earlier one speaks alone and nothing is queued.
+    void refusalsInPairs() {
+        std::optional<AuditDatabase> base;
+        bool enviado = true;
+        const auto executaNa = [&base](const char* linhas) {
+            return [&base, linhas] { executa(*base, QString::fromUtf8(linhas)); };
+        };
+        test::checagensEmPares(
+            test::Cadeia{.prepara =
+                             [&] {
+                                 base.reset();
+                                 base.emplace();
+                                 fixture(*base);
+                             },
+                         .salva = [&] { enviado = notifica(); },
+                         .focado = [] { return static_cast<QWidget*>(nullptr); },
+                         .nadaGravado =
+                             [&] {
+                                 QVERIFY(!enviado);
+                                 QVERIFY(fila(*base).isEmpty());
+                             },
+                         .encerra = [&] { base.reset(); }},
+            {{.mensagem = QStringLiteral(
+                  "Não há email do remetente. Verifique se as informações da empresa estão "
+                  "preenchidas corretamente na tabela de Operações ou entre em contato com o "
+                  "setor de Desenvolvimento."),
+              .quebra = executaNa("UPDATE Operacao SET DSEmailRemetente = ' '"),
+              .foco = {}},
+             {.mensagem = QStringLiteral(
+                  "Nem o cliente nem a transportadora possuem endereço de email cadastrado. A Não "
+                  "Conformidade não poderá ser enviada."),
+              .quebra = executaNa("UPDATE Cliente SET dsEmailNConf = NULL\nDELETE FROM TranspCli"),
+              .foco = {}},
+             {.mensagem = QStringLiteral(
+                  "Por um motivo inesperado, o nome do cliente está em branco e o email não será "
+                  "enviado. Verifique o que está ocorrendo e, se possível, tente re-enviar a Não "
+                  "Conformidade. Se o problema persitir, comunique o setor de Desenvolvimento."),
+              .quebra = executaNa("DELETE FROM CADASTROPFJ WHERE CdPFJ = 101"),
+              .foco = {}}});
     }
 
     void internalNoticeDeclined() {

@@ -283,14 +283,31 @@ private slots:
         QCOMPARE(linhasSupervisor(base), QStringLiteral("41|1001|PARADO SEM MOTIVO|99|0|44|3|0"));
     }
 
+    // A key that is not greater than 0 writes nothing.
+    void noKeyNoWrite_data() {
+        QTest::addColumn<int>("chave");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("0") << 0;
+    }
     void noKeyNoWrite() {
+        QFETCH(int, chave);
         AuditDatabase base;
         fixture(base);
-        const test::ScriptedKeys semChave(-1);
+        const test::ScriptedKeys semChave(chave);
         QVERIFY(!envia(1001, 501, QStringLiteral("44"), 1));
         QVERIFY(flagSupervisor(base, 1001).isNull());
         QVERIFY(base.monitoringNotes().isEmpty());
         QVERIFY(linhasSupervisor(base).isEmpty());
+    }
+
+    // The least key that writes.
+    void keyOne() {
+        AuditDatabase base;
+        fixture(base);
+        const test::ScriptedKeys chave(1);
+        QVERIFY(envia(1001, 501, QStringLiteral("44"), 1));
+        QCOMPARE(flagSupervisor(base, 1001).toInt(), 1);
+        QCOMPARE(linhasSupervisor(base), QStringLiteral("1|1001|PARADO SEM MOTIVO|99|0|44|3|1"));
     }
 
     // The hand-over row cannot be written (its key is taken): the flag and the note written
