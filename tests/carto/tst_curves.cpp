@@ -195,6 +195,7 @@ private slots:
         QTest::newRow("tangent at the top") << P(-3, 1) << P(3, 1) << true;
         QTest::newRow("stops short") << P(5, 0) << P(2.001, 0) << false;
         QTest::newRow("ends on the vertex") << P(5, 0) << P(2, 0) << true;
+        QTest::newRow("from the centre to the vertex") << P(0, 0) << P(2, 0) << true;
         QTest::newRow("vertical, near the right vertex") << P(1.999, -5) << P(1.999, 5) << true;
         QTest::newRow("vertical, beyond the vertex") << P(2.001, -5) << P(2.001, 5) << false;
     }

@@ -294,6 +294,13 @@ private slots:
         // 3 pixels right and 50 down.
         QTest::newRow("zoom in 3 x 50 drag is a click")
             << int(vpmZoomIn) << 25 << P(40, 60) << P(40.6, 50) << "0 100 80 20";
+        // 4 pixels either way is a drag; under 4 down is a click however far right.
+        QTest::newRow("zoom in 4 x 50 drag is a rectangle")
+            << int(vpmZoomIn) << 25 << P(40, 60) << P(40.8, 50) << "40 60 40.8 50";
+        QTest::newRow("zoom in 50 x 3 drag is a click")
+            << int(vpmZoomIn) << 25 << P(40, 60) << P(50, 59.4) << "0 100 80 20";
+        QTest::newRow("zoom in 50 x 4 drag is a rectangle")
+            << int(vpmZoomIn) << 25 << P(40, 60) << P(50, 59.2) << "40 60 50 59.2";
         QTest::newRow("zoom in rectangle")
             << int(vpmZoomIn) << 25 << P(20, 80) << P(60, 40) << "20 80 60 40";
         QTest::newRow("zoom out") << int(vpmZoomOut) << 10 << P(50, 50) << P(50, 50)

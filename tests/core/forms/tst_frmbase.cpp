@@ -167,6 +167,11 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{"Nome é de preenchimento obrigatório!!!"});
         QTEST(field->hasFocus(), "focused");
         QCOMPARE(other->hasFocus(), !field->hasFocus());
+        // Nor does a control that could not take the focus get it later, once it can.
+        field->setEnabled(true);
+        field->setVisible(true);
+        QCoreApplication::processEvents();
+        QTEST(field->hasFocus(), "focused");
     }
 
     void creationShowsTheFirstPageOfEveryPageControl() {

@@ -153,8 +153,9 @@ private slots:
             << "novaxx" << kRegra << "Atenção" << true << aviso << "dfSenha";
         QTest::newRow("current password")
             << kHistorico[0] << kHistorico[0] << repetida << "Aviso" << true << aviso << "dfSenha";
-        QTest::newRow("fourth-previous password")
-            << kHistorico[4] << kHistorico[4] << repetida << "Aviso" << true << aviso << "dfSenha";
+        for (int i = 1; i <= 4; ++i)
+            QTest::addRow("previous password %d", i) << kHistorico[i] << kHistorico[i] << repetida
+                                                     << "Aviso" << true << aviso << "dfSenha";
     }
     void refusalsLeaveTheRowUnchanged() {
         QFETCH(QString, nova);
