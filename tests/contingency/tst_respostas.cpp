@@ -1,7 +1,8 @@
 // The offer to save a changed rule, answered each way, where the rule window makes it before it
 // leaves the rule: a new rule, another validity date, closing the window. "Sim" saves (through
 // the save's own confirmation) and goes on, "Não" drops the change and goes on, "Cancelar"
-// stays on the changed rule with nothing written.
+// stays on the changed rule with nothing written. And the two guards of the forbidden-commands
+// button failing together.
 
 #include <QComboBox>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "tests/support/Varreduras.h"
 
 using kdv::data::DataSetState;
+using kdv::test::Checagem;
 using kdv::test::Resposta;
 using kdv::ui::MsgButton;
 
@@ -134,6 +136,43 @@ private slots:
                   QCOMPARE(nomeGravado(), QStringLiteral("ALFA"));
                   ficouNaRegra();
               }}});
+    }
+    // A rule not saved yet and without a running window: only the first guard speaks, and the
+    // dialog does not open.
+    void guardasDosComandosNaoPermitidos() {
+        const auto semIntervalo = [this] {
+            w_->QueryPri->edit();
+            for (const char* c : {"dtRodarIni", "dtRodarFim"})
+                w_->QueryPri->fieldByName(QLatin1String(c)).clear();
+            settle();
+        };
+        kdv::test::checagensEmPares(
+            {.prepara =
+                 [this] {
+                     recomeca();
+                     exec(
+                         QStringLiteral("UPDATE GerRiscoCli SET dtRodarIni = '1899-12-30 "
+                                        "08:00:00.000', dtRodarFim = '1899-12-30 18:00:00.000'"));
+                     w_->QueryPri->cancel();
+                     w_->Modificado = false;
+                     w_->cmbDataClick();
+                     QVERIFY(w_->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+                 },
+             .salva = [this] { w_->bpListCMDNaoPermRegraClick(); },
+             .focado = [this] { return w_->focusWidget(); },
+             .nadaGravado =
+                 [this] {
+                     QCOMPARE(modais_->ran(), QStringList());
+                     QCOMPARE(modais_->unexpected(), QStringList());
+                 }},
+            {Checagem{QStringLiteral("Salve primeiro as Informações."),
+                      [this] {
+                          w_->pbNovoClick();
+                          settle();
+                      },
+                      {}},
+             Checagem{
+                 QStringLiteral("Informe primeiro o Intervalo para Rodar."), semIntervalo, {}}});
     }
 };
 
