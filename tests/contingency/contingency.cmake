@@ -23,3 +23,6 @@ kdv_test(test_contingency_tecnologia SOURCES tst_tecnologia.cpp
 # logistics, tab notices, AE parameters, dynamic route, insurance, check list, position rate).
 kdv_test(test_contingency_servicos SOURCES tst_servicos.cpp
          LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)
+# The offer to save a changed rule answered each way before a new rule, another date or closing.
+kdv_test(test_contingency_respostas SOURCES tst_respostas.cpp
+         LIBS kdv_contingency kdv_db kdv_test_support Qt6::Test LABELS contingency)

@@ -183,10 +183,16 @@ private slots:
                                         << false << 0 << QList<int>{11, 12, 14};
         QTest::newRow("cidade de destino") << Campos{{"edtCidadeDestino", "CURI"}} << false
                                            << nenhum << false << 0 << QList<int>{13};
+        QTest::newRow("estado de destino") << Campos{{"edtEstadoDestino", "PARAN"}} << false
+                                           << nenhum << false << 0 << QList<int>{13};
+        QTest::newRow("país de destino") << Campos{{"edtPaisDestino", "ASI"}} << false << nenhum
+                                         << false << 0 << QList<int>{13};
         QTest::newRow("idade máxima") << Campos{{"edtVlIdadeMaxVeiculo", "10"}} << false << nenhum
                                       << false << 0 << QList<int>{11, 14};
         QTest::newRow("idade máxima um abaixo") << Campos{{"edtVlIdadeMaxVeiculo", "9"}} << false
                                                 << nenhum << false << 0 << QList<int>{14};
+        QTest::newRow("ordem por valor inicial")
+            << Campos{} << false << nenhum << false << 2 << QList<int>{12, 11, 13, 14};
         QTest::newRow("ordem por valor final")
             << Campos{} << false << nenhum << false << 3 << QList<int>{14, 11, 12, 13};
         QTest::newRow("ordem por vigência")

@@ -257,6 +257,43 @@ private slots:
 
     // The module's rights: 20 and 30 look their codes up, 30 keeping the speed-limit codes of
     // the "300004" group; any other module shows no save, governs nothing and cannot delete.
+    // The rule query's states: "Duplicar" and the default button follow it, and editing or
+    // inserting marks the window as changed.
+    void estadosDaRegra_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("duplicar");
+        QTest::addColumn<bool>("salvarPadrao");
+        QTest::newRow("consulta") << "consulta" << true << false;
+        QTest::newRow("edição") << "edicao" << false << true;
+        QTest::newRow("inclusão") << "inclusao" << false << true;
+        QTest::newRow("edição cancelada") << "cancelada" << true << false;
+    }
+    void estadosDaRegra() {
+        QFETCH(QString, estado);
+        QFETCH(bool, duplicar);
+        QFETCH(bool, salvarPadrao);
+        auto* w = abre(101);
+        QVERIFY(w);
+        QVERIFY(w->QueryPri->locate({QStringLiteral("cdGerRiscoCli")}, {11}));
+        if (estado == QLatin1String("inclusao")) {
+            w->pbNovoClick();
+        } else if (estado != QLatin1String("consulta")) {
+            w->QueryPri->edit();
+            if (estado == QLatin1String("cancelada"))
+                w->QueryPri->cancel();
+        }
+        settle();
+        QCOMPARE(w->QueryPri->state(),
+                 estado == QLatin1String("inclusao") ? kdv::data::DataSetState::Insert
+                 : estado == QLatin1String("edicao") ? kdv::data::DataSetState::Edit
+                                                     : kdv::data::DataSetState::Browse);
+        QCOMPARE(w->pbDuplicarRegras->isEnabled(), duplicar);
+        QCOMPARE(w->defaultButton(), salvarPadrao ? w->pbSalva : w->pbPesquisa);
+        if (salvarPadrao)
+            QVERIFY(w->Modificado);
+        confereCaixas();
+    }
+
     void direitos_data() {
         QTest::addColumn<int>("modulo");
         QTest::addColumn<QStringList>("codigos");

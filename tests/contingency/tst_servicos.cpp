@@ -1286,6 +1286,11 @@ private slots:
                                     "VALE VERDE | SEGURADORA ESTRADA | DDR-1 | "
                                     "31/12/2026")
                              << QVariant();
+        QTest::newRow("valor fora da lista") << 102 << QVariant(-1) << true
+                                             << QStringLiteral(
+                                                    "VALE VERDE | SEGURADORA ESTRADA | DDR-1 | "
+                                                    "31/12/2026")
+                                             << QVariant();
         QTest::newRow("sem escolha") << 102 << QVariant() << true
                                      << QStringLiteral(
                                             "VALE VERDE | SEGURADORA ESTRADA | DDR-1 | "

@@ -23,3 +23,6 @@ kdv_test(test_contracts_ciclo SOURCES tst_ciclo.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
 kdv_test(test_contracts_faturas SOURCES tst_faturas.cpp
          LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)
+# The window's questions answered each way on a fresh database.
+kdv_test(test_contracts_respostas SOURCES tst_respostas.cpp
+         LIBS kdv_contracts kdv_db kdv_test_support Qt6::Test LABELS contracts)

@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("suspend closed") << "btnSuspenderContrato" << 43 << kNaoAtivo;
         QTest::newRow("reactivate active") << "btnReativarContrato" << 40 << kNaoSuspenso;
         QTest::newRow("reactivate cancelled") << "btnReativarContrato" << 42 << kNaoSuspenso;
+        QTest::newRow("reactivate closed") << "btnReativarContrato" << 43 << kNaoSuspenso;
         QTest::newRow("cancel cancelled") << "btnCancelarContrato" << 42 << kNaoAtivoSuspenso;
         QTest::newRow("cancel closed") << "btnCancelarContrato" << 43 << kNaoAtivoSuspenso;
     }

@@ -196,6 +196,34 @@ private slots:
                  QStringLiteral("AB-123"));
     }
 
+    // "Fluxo:" takes at most 20 characters.
+    void flowFieldLength_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("19") << "abcdefghij123456789"
+                            << "ABCDEFGHIJ123456789";
+        QTest::newRow("20") << "abcdefghij1234567890"
+                            << "ABCDEFGHIJ1234567890";
+        QTest::newRow("21") << "abcdefghij12345678901"
+                            << "ABCDEFGHIJ1234567890";
+    }
+    void flowFieldLength() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, campo);
+        Fixture f;
+        auto w = f.abre(101, 32);
+        QString lido;
+        f.modais.expect([&](QDialog& d) {
+            auto& fl = dynamic_cast<TfrmInclusaoFluxo&>(d);
+            QTest::keyClicks(fl.edtFluxo, digitado);
+            lido = fl.edtFluxo->text();
+            return 0;
+        });
+        aba(*w).Incluirfluxo1->trigger();
+        QCOMPARE(f.modais.unexpected(), QStringList());
+        QCOMPARE(lido, campo);
+    }
+
     // Item mode: the item's labels and question; another operator's flow recorded meanwhile is
     // kept and named.
     void itemFlowKeepsAnotherOperators() {

@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "contracts/AbaServicosContrato.h"
@@ -38,6 +39,7 @@
 #include "tests/support/ScriptedExport.h"
 #include "tests/support/ScriptedFiles.h"
 #include "tests/support/SecondWorkstation.h"
+#include "tests/support/Varreduras.h"
 #include "tests/support/WrittenRows.h"
 
 using namespace kdv;
@@ -682,6 +684,9 @@ private slots:
             "'2025-03-01 00:00:00.000', '2025-03-31 23:59:59.000')");
         QTest::newRow("empty plate") << QString() << QDate(2025, 3, 10) << QDate(2025, 12, 31)
                                      << QString() << "Favor informar uma placa!";
+        QTest::newRow("empty plate, before the last invoice, dates inverted")
+            << fatura << QDate(2025, 3, 10) << QDate(2025, 3, 1) << QString()
+            << "Favor informar uma placa!";
         QTest::newRow("before the last invoice, dates inverted, unknown plate")
             << fatura << QDate(2025, 3, 10) << QDate(2025, 3, 1) << "ZZZ9999" << kVigenciaFatura;
         QTest::newRow("dates inverted, unknown plate")
@@ -692,6 +697,12 @@ private slots:
             << "Placa não cadastrada!";
         QTest::newRow("already listed")
             << QString() << QDate(2025, 3, 10) << QDate(2025, 12, 31) << "GHI9012"
+            << "A placa digitada já está na lista de inclusão!";
+        QTest::newRow("already listed, stored period overlapping")
+            << QStringLiteral(
+                   "UPDATE FATCONTRATOVEICULO SET DTFIM = '2025-12-31 00:00:00.000' "
+                   "WHERE CDCONTRATOVEIC = 1003")
+            << QDate(2025, 3, 10) << QDate(2025, 12, 31) << "GHI9012"
             << "A placa digitada já está na lista de inclusão!";
         QTest::newRow("stored period overlapping")
             << QString() << QDate(2025, 12, 31) << QDate(2026, 1, 15) << "ABC1234"
@@ -745,18 +756,37 @@ private slots:
         QCOMPARE(d->ListaTrabalho().size(), mensagem.isEmpty() ? 2 : 1);
     }
 
+    // "Sim" takes the focused plate out of the working list, "Não" keeps both.
     void removeFromTheList() {
-        ComItens f;
-        auto d = f.dialogoNoContrato();
-        digitaPlaca(*d, QStringLiteral("GHI9012"));
-        digitaPlaca(*d, QStringLiteral("BRA2E19"));
-        d->qryVeiculos->last();  // GHI9012
-        f.caixas.answer(MsgButton::Yes,
-                        QStringLiteral("Deseja realmente excluir o veículo \"GHI9012\" da lista?"));
-        d->btnRemover->click();
-        QCOMPARE(f.caixas.shown().at(0).defaultButton, MsgButton::No);
-        QCOMPARE(placas(d->ListaTrabalho()), QStringList{"BRA2E19"});
-        QCOMPARE(d->lblTotal->text(), QStringLiteral("Total de veículos: 1"));
+        std::optional<ComItens> f;
+        std::unique_ptr<TfrmCadContratoNewVeiculos> d;
+        const auto lista = [&](const QStringList& esperadas) {
+            QCOMPARE(f->caixas.unexpected(), QStringList());
+            QCOMPARE(placas(d->ListaTrabalho()), esperadas);
+            QCOMPARE(d->lblTotal->text(),
+                     QStringLiteral("Total de veículos: %1").arg(esperadas.size()));
+        };
+        test::cadaResposta(
+            {.caixa = {.text = QStringLiteral("Deseja realmente excluir o veículo \"GHI9012\" da "
+                                              "lista?"),
+                       .caption = QStringLiteral("Atenção"),
+                       .buttons = MsgButton::Yes | MsgButton::No,
+                       .defaultButton = MsgButton::No},
+             .prepara =
+                 [&] {
+                     d.reset();
+                     f.reset();
+                     f.emplace();
+                     d = f->dialogoNoContrato();
+                     digitaPlaca(*d, QStringLiteral("GHI9012"));
+                     digitaPlaca(*d, QStringLiteral("BRA2E19"));
+                     d->qryVeiculos->last();  // GHI9012
+                 },
+             .passo = [&] { d->btnRemover->click(); }},
+            {{MsgButton::Yes, [&] { lista({"BRA2E19"}); }}, {MsgButton::No, [&] {
+                                                                 lista({"BRA2E19", "GHI9012"});
+                                                             }}});
+        d.reset();
     }
 
     void saveInclusions() {
