@@ -22,6 +22,11 @@
 
 namespace kdv::bench {
 
+// The register windows' city list ("name/UF" by name) as the bare API reads it.
+inline const QString kCidadesPorNome = QStringLiteral(
+    "SELECT C.cdCid, C.DSNOMECID + '/' + E.dsSiglaUF FROM CIDADE C LEFT JOIN estado E ON "
+    "E.cdUF = C.CDUF ORDER BY C.DSNOMECID, E.dsSiglaUF");
+
 class Vitrine {
 public:
     explicit Vitrine(sqlite3* db) : db_(db), grade_(new QGridLayout(&painel_)) {}

@@ -142,6 +142,14 @@ struct Bare {
     }
 };
 
+// The lists the person's record shows (references, bank accounts, customer links) and its
+// research list.
+QStringList listasDoRegistro() {
+    return {kdv::registers::DescricaoReferencias().select, kdv::registers::DescricaoContas().select,
+            kdv::registers::DescricaoVinculosPessoa().select,
+            kdv::registers::perfilPesquisa(kdv::kAnexoPessoa).sqlOrigem};
+}
+
 // The lookup by CPF and the person's own statements; the code found.
 sqlite3_int64 lePessoa(Bare& bare, const QString& cpf, qint64& total) {
     const QByteArray texto = cpf.toUtf8();
@@ -172,11 +180,7 @@ void BM_BareSQLite(benchmark::State& state) {
 // record shows (references, bank accounts, customer links) and its research list.
 void BM_JanelaBareSQLite(benchmark::State& state) {
     Bare bare;
-    kdv::bench::SelectsPorCodigo listas(
-        bare.db,
-        {kdv::registers::DescricaoReferencias().select, kdv::registers::DescricaoContas().select,
-         kdv::registers::DescricaoVinculosPessoa().select,
-         kdv::registers::perfilPesquisa(kdv::kAnexoPessoa).sqlOrigem});
+    kdv::bench::SelectsPorCodigo listas(bare.db, listasDoRegistro());
     Sorteio sorteio;
     for (auto _ : state) {
         qint64 total = 0;
@@ -191,29 +195,22 @@ void BM_JanelaBareSQLite(benchmark::State& state) {
 // screen: the texts of its edits, its drop-downs on their lists, the record's lists in tables.
 void BM_JanelaMostradaSQLite(benchmark::State& state) {
     Bare bare;
-    kdv::bench::SelectsPorCodigo listas(
-        bare.db,
-        {kdv::registers::DescricaoReferencias().select, kdv::registers::DescricaoContas().select,
-         kdv::registers::DescricaoVinculosPessoa().select,
-         kdv::registers::perfilPesquisa(kdv::kAnexoPessoa).sqlOrigem});
+    kdv::bench::SelectsPorCodigo listas(bare.db, listasDoRegistro());
     kdv::bench::Vitrine vitrine(bare.db);
-    const QString cidades = QStringLiteral(
-        "SELECT C.cdCid, C.DSNOMECID + '/' + E.dsSiglaUF FROM CIDADE C LEFT JOIN estado E ON "
-        "E.cdUF = C.CDUF ORDER BY C.DSNOMECID, E.dsSiglaUF");
     sqlite3_stmt* const cadastro = bare.st[1];
     sqlite3_stmt* const pf = bare.st[2];
     sqlite3_stmt* const motorista = bare.st[3];
     sqlite3_stmt* const consulta = bare.st[5];
     vitrine.edicoes(cadastro, {"nrCGCCPF", "dsNome", "dsRua", "nrRua", "dsComplRua", "dsBairro",
                                "nrCEP", "nrDDD1", "nrFone1", "nrDDD2", "nrFone2", "dsObs"});
-    vitrine.lista(cadastro, "CdCid", cidades);
+    vitrine.lista(cadastro, "CdCid", kdv::bench::kCidadesPorNome);
     vitrine.edicoes(pf,
                     {"nrIdent", "DtExped", "dsConjuje", "DtNasc", "dsApelido", "dsPai", "dsMae",
                      "nrAnoResid", "nrMesResid"},
                     {"DtExped", "DtNasc"});
     vitrine.lista(pf, "cdOrgaEmisRG", "SELECT cdOrgaEmisRG, dsNomeCurto FROM orgaoemisrg");
     vitrine.lista(pf, "cdEstCivil", "SELECT cdEstCivil, dsEstCivil FROM EstadoCivil");
-    vitrine.lista(pf, "CdCid", cidades);
+    vitrine.lista(pf, "CdCid", kdv::bench::kCidadesPorNome);
     vitrine.lista(pf, "CdProfis", "SELECT CdProfis, dsProfis FROM Profissao");
     vitrine.edicoes(
         motorista,

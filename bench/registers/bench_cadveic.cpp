@@ -152,6 +152,24 @@ struct Bare {
     }
 };
 
+// The lists the vehicle's record shows (accessories, sensors, actuators, customer links) and its
+// research list.
+QStringList listasDoRegistro() {
+    return {kdv::registers::DescricaoAcessorios().select,
+            kdv::registers::DescricaoSensores(false).select,
+            kdv::registers::DescricaoSensores(true).select,
+            kdv::registers::DescricaoVinculosVeiculo().select,
+            kdv::registers::perfilPesquisa(kdv::kAnexoVeiculo).sqlOrigem};
+}
+
+// Where the vehicle's select gives the owner's code.
+int colunaDoDono(sqlite3_stmt* veiculo) {
+    for (int c = 0; c < sqlite3_column_count(veiculo); ++c)
+        if (qstrcmp(sqlite3_column_name(veiculo, c), "cdPropVeic") == 0)
+            return c;
+    qFatal("bare: no owner column");
+}
+
 // The plate's code, -999 when no vehicle has it.
 sqlite3_int64 codigoDaPlaca(Bare& bare, const QString& texto) {
     const QByteArray placa = texto.toUtf8();
@@ -181,16 +199,8 @@ void BM_JanelaBareSQLite(benchmark::State& state) {
     kdv::bench::SelectsPorCodigo dono(bare.db,
                                       {kSelectPessoa + kWherePessoa, kdv::registers::SelectPF()});
     kdv::bench::SelectsPorCodigo cliente(bare.db, {kClientePorCodigo});
-    kdv::bench::SelectsPorCodigo listas(
-        bare.db, {kdv::registers::DescricaoAcessorios().select,
-                  kdv::registers::DescricaoSensores(false).select,
-                  kdv::registers::DescricaoSensores(true).select,
-                  kdv::registers::DescricaoVinculosVeiculo().select,
-                  kdv::registers::perfilPesquisa(kdv::kAnexoVeiculo).sqlOrigem});
-    int colunaDono = -1;
-    for (int c = 0; c < sqlite3_column_count(bare.veiculo); ++c)
-        if (qstrcmp(sqlite3_column_name(bare.veiculo, c), "cdPropVeic") == 0)
-            colunaDono = c;
+    kdv::bench::SelectsPorCodigo listas(bare.db, listasDoRegistro());
+    const int colunaDono = colunaDoDono(bare.veiculo);
     Sorteio sorteio;
     for (auto _ : state) {
         const sqlite3_int64 codigo = codigoDaPlaca(bare, placaDe(sorteio.proximo()));
@@ -223,16 +233,8 @@ void BM_JanelaMostradaSQLite(benchmark::State& state) {
     kdv::bench::SelectsPorCodigo dono(bare.db,
                                       {kSelectPessoa + kWherePessoa, kdv::registers::SelectPF()});
     kdv::bench::SelectsPorCodigo cliente(bare.db, {kClientePorCodigo});
-    kdv::bench::SelectsPorCodigo listas(
-        bare.db, {kdv::registers::DescricaoAcessorios().select,
-                  kdv::registers::DescricaoSensores(false).select,
-                  kdv::registers::DescricaoSensores(true).select,
-                  kdv::registers::DescricaoVinculosVeiculo().select,
-                  kdv::registers::perfilPesquisa(kdv::kAnexoVeiculo).sqlOrigem});
+    kdv::bench::SelectsPorCodigo listas(bare.db, listasDoRegistro());
     kdv::bench::Vitrine vitrine(bare.db);
-    const QString cidades = QStringLiteral(
-        "SELECT C.cdCid, C.DSNOMECID + '/' + E.dsSiglaUF FROM CIDADE C LEFT JOIN estado E ON "
-        "E.cdUF = C.CDUF ORDER BY C.DSNOMECID, E.dsSiglaUF");
     sqlite3_stmt* const veiculo = bare.veiculo;
     sqlite3_stmt* const pessoa = dono.statements()[0];
     sqlite3_stmt* const pf = dono.statements()[1];
@@ -250,7 +252,7 @@ void BM_JanelaMostradaSQLite(benchmark::State& state) {
     vitrine.lista(veiculo, "cdCor", kSelectCores);
     vitrine.lista(veiculo, "cdTpVeic", kSelectTiposVeiculo);
     vitrine.lista(veiculo, "cdTipoCar", kSelectCarrocerias, QStringLiteral("cdTpVeic"));
-    vitrine.lista(veiculo, "CdCidLicencia", cidades);
+    vitrine.lista(veiculo, "CdCidLicencia", kdv::bench::kCidadesPorNome);
     vitrine.lista(veiculo, "cdEmpRastrea",
                   kSelectEmpresasRastreamento + kComNomeFantasia + kPorNomeFantasia);
     vitrine.lista(veiculo, "cdEmpRastrea2", kSelectEmpresasRastreamento + kPorNomeFantasia);
@@ -258,16 +260,13 @@ void BM_JanelaMostradaSQLite(benchmark::State& state) {
                     {"nrCGCCPF", "dsNome", "dsRua", "nrRua", "dsComplRua", "dsBairro", "nrCEP",
                      "dsemail", "NRRNTRC", "dtValidadeRNTRC", "nrDDD1", "nrFone1"},
                     {"dtValidadeRNTRC"});
-    vitrine.lista(pessoa, "CdCid", cidades);
+    vitrine.lista(pessoa, "CdCid", kdv::bench::kCidadesPorNome);
     vitrine.lista(pf, "cdOrgaEmisRG",
                   QStringLiteral("SELECT cdOrgaEmisRG, dsNomeCurto FROM orgaoemisrg ORDER BY "
                                  "dsNomeCurto"));
-    vitrine.lista(pf, "CdCid", cidades);
+    vitrine.lista(pf, "CdCid", kdv::bench::kCidadesPorNome);
     vitrine.exibe();
-    int colunaDono = -1;
-    for (int c = 0; c < sqlite3_column_count(veiculo); ++c)
-        if (qstrcmp(sqlite3_column_name(veiculo, c), "cdPropVeic") == 0)
-            colunaDono = c;
+    const int colunaDono = colunaDoDono(veiculo);
     Sorteio sorteio;
     int ultimo = 0;
     for (auto _ : state) {
