@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "bench/BancoPuro.h"
 #include "platform/db/TsqlFunctions.h"
 
 namespace kdv::bench {
@@ -15,7 +16,7 @@ namespace kdv::bench {
 inline void selectPuro(benchmark::State& state, const QString& arquivo, const char* sql,
                        const std::function<void(sqlite3_stmt*)>& vincula, int linhasEsperadas) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db = kdv::bench::abrePuro(arquivo, SQLITE_OPEN_READONLY);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/BancoBench.h"
+#include "bench/BancoPuro.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/SelectPuro.h"
 #include "bench/TimeKeepingReporter.h"
@@ -166,8 +167,8 @@ void processamento(benchmark::State& state) {
 // The same month on the bare API: the items and package services in force read, and one line
 // each written, in one transaction.
 void processamentoPuro(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
+    sqlite3* db = kdv::bench::abrePuro(kdv::bench::arquivoBanco(*folder),
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     kdv::db::registerSchemaFunctions(db);
     const char* itens =
         "SELECT I.CDITEMCONTRATO, I.CDCONTRATO, I.CDPRODUTOFATURAMENTO, I.VLPRODUTOFATURAMENTO, "
@@ -216,8 +217,8 @@ void processamentoPuro(benchmark::State& state) {
 }
 
 int contaResumo() {
-    sqlite3* db = nullptr;
-    sqlite3_open(kdv::bench::arquivoBanco(*folder).toUtf8().constData(), &db);
+    sqlite3* db = kdv::bench::abrePuro(kdv::bench::arquivoBanco(*folder),
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kResumo, -1, &stmt, nullptr) != SQLITE_OK)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "bench/BancoPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/USQL.h"
 #include "customers/UConCli.h"
@@ -113,7 +114,7 @@ const char* const kBare =
 
 void bare(benchmark::State& state, bool comIndice) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(arquivo(comIndice).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db = kdv::bench::abrePuro(arquivo(comIndice), SQLITE_OPEN_READONLY);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, kBare, -1, &st, nullptr) != SQLITE_OK)

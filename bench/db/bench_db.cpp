@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BancoPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedEngine.h"
@@ -77,7 +78,7 @@ private:
 class BareSide {
 public:
     BareSide() {
-        sqlite3_open_v2(databaseFile().toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        db_ = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READWRITE);
         kdv::db::registerSchemaFunctions(db_);
         sqlite3_prepare_v2(db_, "SELECT nome, valor FROM T WHERE cd = ?", -1, &stmt_, nullptr);
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/BancoPuro.h"
 #include "bench/SelectsPorCodigo.h"
 #include "bench/TimeKeepingReporter.h"
 #include "bench/Vitrine.h"
@@ -108,7 +109,7 @@ struct Bare {
     sqlite3* db = nullptr;
     std::vector<sqlite3_stmt*> st;
     Bare() {
-        sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        db = kdv::bench::abrePuro(arquivo(), SQLITE_OPEN_READONLY);
         kdv::db::registerSchemaFunctions(db);
         const char* sqls[] = {
             "SELECT CDPFJ FROM CADASTROPFJ WHERE NRCGCCPF = ?1 AND (FLTIPOPESSOA = 'F' OR "

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "bench/BancoPuro.h"
 #include "bench/SelectsPorCodigo.h"
 #include "bench/TimeKeepingReporter.h"
 #include "bench/Vitrine.h"
@@ -121,7 +122,7 @@ struct Bare {
         return s;
     }
     Bare() {
-        sqlite3_open_v2(arquivo().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        db = kdv::bench::abrePuro(arquivo(), SQLITE_OPEN_READONLY);
         kdv::db::registerSchemaFunctions(db);
         placa = prepara(db, "SELECT CDVEIC FROM VEICULO WHERE NRPLACA = ?1");
         veiculo = prepara(

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BancoPuro.h"
 #include "bench/TimeKeepingReporter.h"
 #include "db/EmbeddedSchema.h"
 #include "db/procedures/EmbeddedProcedures.h"
@@ -75,7 +76,7 @@ void passo(sqlite3_stmt* stmt) {
 
 void bareSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    db = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READWRITE);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_stmt* veiculo = prepara(db, "SELECT cdVeic FROM VEICULO WHERE nrPlaca = ? LIMIT 1");

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BancoPuro.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
@@ -118,7 +119,7 @@ ORDER BY N.dtnconf DESC, N.cdNConf DESC)";
 
 void bareSelect(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READONLY);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr) != SQLITE_OK)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BancoPuro.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
@@ -75,7 +76,7 @@ void reabre(sqlite3* db) {
 // disk (the program's handles run synchronous=NORMAL on their write-ahead log).
 sqlite3* abreBanco() {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    db = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READWRITE);
     kdv::db::registerSchemaFunctions(db);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 5000);

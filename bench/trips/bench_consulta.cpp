@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BancoPuro.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/Parametros.h"
@@ -186,7 +187,7 @@ struct BareHandle {
     sqlite3* db = nullptr;
     kdv::db::IdentityValues identity;
     BareHandle() {
-        sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        db = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READONLY);
         kdv::db::registerTsqlFunctions(db, &identity);
         int count = 0;
         kdv::db::registerUserFunctions(db, kdv::db::FunctionRegistry::instance().since(0, &count));

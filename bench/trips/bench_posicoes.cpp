@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/BancoPuro.h"
 #include "bench/CaixasNoConsole.h"
 #include "bench/TimeKeepingReporter.h"
 #include "core/lib/UGeometriaPlana.h"
@@ -121,7 +122,7 @@ const char* rumo(double lat1, double lng1, double lat2, double lng2) {
 
 void bareSearch(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db = kdv::bench::abrePuro(databaseFile(), SQLITE_OPEN_READONLY);
     kdv::db::registerSchemaFunctions(db);
     const char* const consultas[] = {
         "SELECT c.cdcid, c.dsnomecid, e.dssiglauf, c.vllat, c.vllong FROM cidade c JOIN estado e "

@@ -32,15 +32,18 @@ ProcResult historicoAreas(ProcedureContext& context, QList<ProcParam>& params,
         periodo = QStringLiteral(
             " AND (:INI IS NULL OR H.dtIncl >= :INI) AND (:FIM IS NULL OR H.dtIncl <= :FIM)");
     }
-    ProcResult r = selectResult(
-        context,
-        QStringLiteral("SELECT H.dsAcao, A.dsNomeAreaRisco, H.dtIncl, O.DSNOMEOP AS "
-                       "dsNomeOpIncl FROM %1 H LEFT OUTER JOIN AreaRisco A ON A.cdAreaRisco = "
-                       "H.cdAreaRisco LEFT OUTER JOIN OP O ON O.CDOP = H.cdOpIncl WHERE ")
-                .arg(tabela) +
-            condicaoDono + periodo +
-            QStringLiteral(" ORDER BY H.dtIncl DESC, H.%1 DESC").arg(chaveTabela),
-        p);
+    ProcResult r;
+    r.resultSets =
+        context
+            .execute(QStringLiteral(
+                         "SELECT H.dsAcao, A.dsNomeAreaRisco, H.dtIncl, O.DSNOMEOP AS "
+                         "dsNomeOpIncl FROM %1 H LEFT OUTER JOIN AreaRisco A ON A.cdAreaRisco = "
+                         "H.cdAreaRisco LEFT OUTER JOIN OP O ON O.CDOP = H.cdOpIncl WHERE ")
+                             .arg(tabela) +
+                         condicaoDono + periodo +
+                         QStringLiteral(" ORDER BY H.dtIncl DESC, H.%1 DESC").arg(chaveTabela),
+                     p)
+            .resultSets;
     if (porQuantidade && !r.resultSets.isEmpty()) {
         QList<QVariantList>& linhas = r.resultSets.first().rows;
         const int n = qMax(0, qt.toInt());

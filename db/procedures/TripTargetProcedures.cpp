@@ -54,11 +54,14 @@ ProcResult pontosEDocumentos(ProcedureContext& context, QList<ProcParam>& params
     const QString sql = QStringLiteral("SELECT * FROM (") + partes +
                         QStringLiteral(") x ORDER BY flOrigem, dsNome");
     const QVariant viagem = procParam(params, QStringLiteral("pCdViag"));
-    ProcResult r = selectResult(
-        context, sql,
-        Params{{QStringLiteral("V"), viagem},
-               {QStringLiteral("CLI"), procParam(params, QStringLiteral("pCdCli"))},
-               {QStringLiteral("ROTA"), procParam(params, QStringLiteral("pCdRota"))}});
+    ProcResult r;
+    r.resultSets =
+        context
+            .execute(sql,
+                     Params{{QStringLiteral("V"), viagem},
+                            {QStringLiteral("CLI"), procParam(params, QStringLiteral("pCdCli"))},
+                            {QStringLiteral("ROTA"), procParam(params, QStringLiteral("pCdRota"))}})
+            .resultSets;
     const ExecResult maximo =
         context.execute(QStringLiteral("SELECT MAX(NRSEQ) FROM AlvoEmbarcado WHERE cdViag = :V"),
                         {{QStringLiteral("V"), viagem}});

@@ -439,6 +439,9 @@ public:
     ExecResult execute(const QString& sql, const Params& params) override {
         return engine_.execute(sql, params);
     }
+    ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows) override {
+        return engine_.executeInto(sql, params, rows);
+    }
     bool inTransaction() const override { return engine_.inTransaction(); }
 
 private:
@@ -852,7 +855,7 @@ void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, co
         p.direction = arg.output ? ProcParam::InOut : ProcParam::In;
         args.append(p);
     }
-    ProcResult r = callProcedure(plan.procedure, args);
+    ProcResult r = callProcedure(plan.procedure, args, rows);
     if (rows && !r.resultSets.isEmpty())
         moveRows(r.resultSets.takeFirst(), *std::exchange(rows, nullptr));
     ExecResult& result = *answer;
@@ -861,6 +864,12 @@ void EmbeddedEngine::runExec(const StatementPlan& plan, const Params& params, co
 }
 
 ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& params) {
+    RowSink* rows = nullptr;
+    return callProcedure(name, params, rows);
+}
+
+ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& params,
+                                         RowSink*& rows) {
     SqliteDatabase& db = database();
     const Procedure* body = ProcedureRegistry::instance().find(name);
     if (!body)
@@ -878,7 +887,9 @@ ProcResult EmbeddedEngine::callProcedure(const QString& name, QList<ProcParam>& 
         }
     } scope{*this, std::exchange(scopeIdentity_, 0)};
     ++procedureDepth_;
+    context.answerRows = std::exchange(rows, nullptr);
     ProcResult r = (*body)(context, params);
+    rows = context.answerRows;
     if (!r.returnValue.isValid())
         r.returnValue = 0;
     return r;

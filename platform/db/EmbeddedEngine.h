@@ -55,6 +55,8 @@ private:
     void runExec(const StatementPlan& plan, const Params& params, const Answer& answer,
                  RowSink*& rows);
     void runSet(const StatementPlan& plan);
+    // rows: where the body's select answers; left null when the rows went there.
+    ProcResult callProcedure(const QString& name, QList<ProcParam>& params, RowSink*& rows);
     SqliteDatabase& database();
 
     ConnectionData data_;

@@ -119,9 +119,19 @@ ProcResult withWriteLock(ProcedureContext& context, const std::function<ProcResu
     }
 }
 
+ExecResult ProcedureContext::executeInto(const QString& sql, const Params& params, RowSink& rows) {
+    ExecResult result = execute(sql, params);
+    if (!result.resultSets.isEmpty())
+        moveRows(result.resultSets.takeFirst(), rows);
+    return result;
+}
+
 ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params) {
     ProcResult result;
-    result.resultSets = context.execute(sql, params).resultSets;
+    if (RowSink* rows = std::exchange(context.answerRows, nullptr))
+        result.resultSets = context.executeInto(sql, params, *rows).resultSets;
+    else
+        result.resultSets = context.execute(sql, params).resultSets;
     return result;
 }
 

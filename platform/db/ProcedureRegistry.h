@@ -16,8 +16,14 @@ class ProcedureContext {
 public:
     virtual ~ProcedureContext() = default;
     virtual ExecResult execute(const QString& sql, const Params& params = {}) = 0;
+    // As execute, the rows of the first result set going to rows as they are read.
+    virtual ExecResult executeInto(const QString& sql, const Params& params, RowSink& rows);
     // Whether the caller's transaction is open.
     virtual bool inTransaction() const = 0;
+
+    // Where the caller reads the procedure's first result set (a data set's own rows), until
+    // selectResult gave it there; null: into the procedure's answer.
+    RowSink* answerRows = nullptr;
 };
 
 using Procedure = std::function<ProcResult(ProcedureContext&, QList<ProcParam>&)>;
@@ -61,7 +67,9 @@ void setProcOut(QList<ProcParam>& params, const QString& name, const QVariant& v
 ProcResult withWriteLock(ProcedureContext& context, const std::function<ProcResult()>& body);
 
 // Runs a statement on the procedure's database and answers its result sets: the body of a
-// procedure that answers with one select.
+// procedure that answers with one select. The first result set goes straight to the caller's
+// rows when it reads into its own (answerRows); a body that works on the rows before it answers
+// runs its select with execute instead.
 ProcResult selectResult(ProcedureContext& context, const QString& sql, const Params& params);
 
 }  // namespace kdv::db

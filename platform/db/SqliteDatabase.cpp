@@ -143,6 +143,7 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
     sqlite3_extended_result_codes(database->db_, 1);
     execRaw(database->db_,
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    execRaw(database->db_, kReadPragmas);
     sqlite3_busy_timeout(database->db_, kDefaultLockTimeoutMs);
     registerTsqlFunctions(database->db_, &database->identity);
     database->addUserFunctions();

@@ -86,6 +86,11 @@ struct CachedStatement {
     int recentSlot = -1;     // its place among the database's last released ones; -1: none
 };
 
+// How a connection reads its file: the pages through a memory map, so a page the cache left is
+// not read again with a system call. Every connection of the engine sets it (as do the
+// benchmarks' bare references, so both read alike).
+inline constexpr const char* kReadPragmas = "PRAGMA mmap_size=268435456;";
+
 class SqliteDatabase {
 public:
     // The database of the file, opened on first use; create makes a missing file.

@@ -29,8 +29,44 @@ void fixaFusoDoSistema() {
 }
 }  // namespace
 
+namespace {
+// Writes n digits of v at out, zeros first.
+void putDigits(char16_t* out, int v, int n) {
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+        out[i] = char16_t(u'0' + v % 10);
+}
+
+// "yyyy-MM-dd" at out; false for a year that is not written with four digits.
+bool putDate(char16_t* out, const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999)
+        return false;
+    putDigits(out, y, 4);
+    out[4] = u'-';
+    putDigits(out + 5, m, 2);
+    out[7] = u'-';
+    putDigits(out + 8, day, 2);
+    return true;
+}
+}  // namespace
+
+// Written by hand: a statement binds many dates, and a format string is read again each time.
 QString storedDateText(const QDateTime& value) {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QString text(23, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    if (!value.isValid() || !putDate(out, value.date()))
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QTime t = value.time();
+    out[10] = u' ';
+    putDigits(out + 11, t.hour(), 2);
+    out[13] = u':';
+    putDigits(out + 14, t.minute(), 2);
+    out[16] = u':';
+    putDigits(out + 17, t.second(), 2);
+    out[19] = u'.';
+    putDigits(out + 20, t.msec(), 3);
+    return text;
 }
 
 QDateTime serverDateTime(const QDateTime& value) {
@@ -41,7 +77,10 @@ QDateTime serverDateTime(const QDateTime& value) {
 }
 
 QString storedDateText(const QDate& value) {
-    return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+    QString text = QStringLiteral("0000-00-00 00:00:00.000");
+    if (!value.isValid() || !putDate(reinterpret_cast<char16_t*>(text.data()), value))
+        return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000");
+    return text;
 }
 
 bool looksLikeStoredDate(const char* t, int n) {

@@ -1000,11 +1000,22 @@ private slots:
             << "SELECT VALOR, ID, ATIVO AS NOME, NOME AS X FROM TESTE ORDER BY ID DESC" << false;
         QTest::newRow("changes left pending at the close")
             << "UPDATE TESTE SET NOME = NOME + '2'" << kSelect << true;
+        // a procedure's select goes straight to the set's rows
+        QTest::newRow("a procedure's rows")
+            << "UPDATE TESTE SET NOME = NULL WHERE ID = 2; DELETE FROM TESTE WHERE ID = 3"
+            << "EXEC KDV_TESTE_LISTA" << false;
     }
     void reopenInOneStepReadsTheDatabase() {
         QFETCH(QString, change);
         QFETCH(QString, sql);
         QFETCH(bool, pending);
+        kdv::db::ProcedureRegistry::instance().add(
+            "KDV_TESTE_LISTA", [](kdv::db::ProcedureContext& ctx, QList<kdv::db::ProcParam>&) {
+                // a read of its own before the answer does not go to the caller's rows
+                if (ctx.execute("SELECT COUNT(*) FROM TESTE").resultSets.isEmpty())
+                    return kdv::db::ProcResult{};
+                return kdv::db::selectResult(ctx, kSelect, {});
+            });
         kdv::test::DataSetFixture::fill({"A", "B", "C"});
         kdv::test::DataSetFixture::exec("UPDATE TESTE SET ATIVO = 0, DTINCL = '2020-01-02'");
         const auto dump = [](DataSet& ds) {
@@ -1036,8 +1047,9 @@ private slots:
         ds->close();
         kdv::test::DataSetFixture::exec(change.toUtf8().constData());
         ds->open(sql);
+        // a procedure's rows are those of its select read on its own
         DataSet fresh(ConnectionFamily::Bde, "db");
-        fresh.open(sql);
+        fresh.open(sql.startsWith("EXEC") ? kSelect : sql);
         const QStringList expected = dump(fresh);
         QCOMPARE(dump(*ds), expected);
         QVERIFY(expected != before);

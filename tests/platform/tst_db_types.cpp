@@ -38,7 +38,7 @@ private slots:
             "  vb varbinary(3) NULL, ti tinyint NULL, si smallint NULL, it int NULL,\n"
             "  bi bigint NULL, fl bit NULL, tx varchar(max) NULL,\n"
             "  cs varchar(20) COLLATE Latin1_General_CS_AS NULL,\n"
-            "  ai varchar(20) COLLATE Latin1_General_CI_AI NULL,\n"
+            "  ai varchar(20) COLLATE Latin1_General_CI_AI NULL, dt datetime NULL,\n"
             "  CONSTRAINT PK_TIPOS PRIMARY KEY CLUSTERED (cd)\n"
             ") ON [PRIMARY]"));
         db().execute(QStringLiteral(
@@ -373,6 +373,16 @@ private slots:
         row("int of a fraction", "it", 2.9, QStringLiteral("2"));
         row("bit of a number", "fl", 7, QStringLiteral("1"));
         row("bit of true", "fl", true, QStringLiteral("1"));
+        // a date's text is written with every part at its width
+        row("datetime of one-digit parts", "dt", QDateTime(QDate(1905, 1, 2), QTime(3, 4, 5, 7)),
+            QStringLiteral("1905-01-02 03:04:05.007"));
+        row("datetime of two-digit parts", "dt",
+            QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58, 997)),
+            QStringLiteral("2025-12-31 23:59:58.997"));
+        row("datetime of a tenth of a second", "dt",
+            QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30, 40)),
+            QStringLiteral("2024-02-29 10:20:30.040"));
+        row("date alone", "dt", QDate(2026, 7, 9), QStringLiteral("2026-07-09 00:00:00.000"));
     }
     void parameters() {
         QFETCH(QString, column);
