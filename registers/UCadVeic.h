@@ -256,6 +256,7 @@ private:
     bool confereRNTRC();
     // editava: the vehicle was being edited or inserted when Save was pressed; the alienator
     // typed is then copied into it.
+    bool recusaSalvamento(bool editava);
     bool confereAlienado(bool editava);
     bool gravaProprietario();
     void depoisDeGravar(bool vinculosPendentes);

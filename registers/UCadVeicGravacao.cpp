@@ -63,13 +63,13 @@ bool TfrmCadVeic::SalvaRegistro(bool perguntar) {
         if (ds->isActive())
             ds->checkBrowseMode();
     if (!camposObrigatorios() || !confereTelefones())
-        return false;
+        return recusaSalvamento(editava);
     // A blank fleet number is stored as NULL.
     if (QueryPri->rowCount() > 0 && texto(*QueryPri, "nrFrota").isEmpty() &&
         !valor(*QueryPri, "nrFrota").isNull())
         poe(*QueryPri, "nrFrota", QVariant());
     if (!Pendencias->valida() || !confereRNTRC() || !confereAlienado(editava))
-        return false;
+        return recusaSalvamento(editava);
     if (!ConfereSalvamento(perguntar))
         return false;
     // Opening the transaction fails too while another workstation holds the write lock.
@@ -87,6 +87,15 @@ bool TfrmCadVeic::SalvaRegistro(bool perguntar) {
     auditoria_.reset();
     depoisDeGravar(vinculosPendentes);
     return true;
+}
+
+// A check that stops the save leaves the vehicle as the operator had it: the posts made for the
+// checks are taken back into edit, so its changes stay pending (Save enabled, the question on
+// Return) and the alienator edits are copied by the next save.
+bool TfrmCadVeic::recusaSalvamento(bool editava) {
+    if (editava && QueryPri->isActive() && !editando(*QueryPri))
+        QueryPri->edit();
+    return false;
 }
 
 void TfrmCadVeic::depoisDeGravar(bool vinculosPendentes) {

@@ -231,6 +231,73 @@ private slots:
              alienadorSemNome()});
     }
 
+    // An alienator found by its document puts the vehicle in edit without changing it; a save
+    // stopped by the alienator check leaves it so: changes pending, Save enabled, the question
+    // on Return, and a second save writes the alienator.
+    void alienadorRecusadoFicaPendente() {
+        recomeca(QStringLiteral("QRS9012"));
+        const QList<QVariantList> firma =
+            linhas(QStringLiteral("SELECT RTRIM(nrCGCCPF), RTRIM(dsNome) FROM CADASTROPFJ "
+                                  "WHERE CdPFJ = 50"));
+        QCOMPARE(firma.size(), 1);
+        const QString documento = firma[0][0].toString();
+        QVERIFY(!w_->Modificado);
+        w_->pg->setCurrentWidget(w_->tbProprietario);
+        digita(w_->edAlienadoDoc, documento);
+        QVERIFY(sai(w_->edAlienadoDoc));
+        QCOMPARE(w_->edAlienadoNome->text(), firma[0][1].toString());
+        QVERIFY(w_->Modificado);
+        QVERIFY(w_->pbSalva->isEnabled());
+
+        w_->edAlienadoNome->clear();
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("Deve ser informado os dois dados do alienador"));
+        QTest::mouseClick(w_->pbSalva, Qt::LeftButton);
+        assenta();
+        QCOMPARE(caixas_->pending(), 0);
+        QVERIFY(w_->Modificado);
+        QVERIFY(w_->pbSalva->isEnabled());
+        veiculo7Intocado();
+
+        digita(w_->edAlienadoNome, QStringLiteral("ALIENADORA NOVA"));
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        QTest::mouseClick(w_->pbSalva, Qt::LeftButton);
+        assenta();
+        QCOMPARE(caixas_->pending(), 0);
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QVERIFY(!w_->Modificado);
+        QCOMPARE(linhas(QStringLiteral("SELECT nrCGCCPFAlienado, dsNomeAlienado FROM VEICULO "
+                                       "WHERE cdVeic = 7")),
+                 (QList<QVariantList>{{documento, "ALIENADORA NOVA"}}));
+    }
+    // Return after the stopped save asks the pending-changes question; Cancel keeps the window.
+    void alienadorRecusadoPerguntaAoRetornar() {
+        recomeca(QStringLiteral("QRS9012"));
+        const QString documento =
+            linhas(QStringLiteral("SELECT RTRIM(nrCGCCPF) FROM CADASTROPFJ WHERE CdPFJ = 50"))
+                .value(0)
+                .value(0)
+                .toString();
+        w_->pg->setCurrentWidget(w_->tbProprietario);
+        digita(w_->edAlienadoDoc, documento);
+        QVERIFY(sai(w_->edAlienadoDoc));
+        w_->edAlienadoNome->clear();
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("Deve ser informado os dois dados do alienador"));
+        QTest::mouseClick(w_->pbSalva, Qt::LeftButton);
+        assenta();
+        caixas_->answer(MsgButton::Cancel,
+                        QStringLiteral("Deseja salvar as MODIFICAÇÕES efetuadas?"));
+        // as by its shortcut: the focus stays in the name edit
+        QCOMPARE(w_->focusWidget(), w_->edAlienadoNome);
+        w_->pbRetorna->click();
+        assenta();
+        QCOMPARE(caixas_->pending(), 0);
+        QCOMPARE(caixas_->unexpected(), QStringList());
+        QVERIFY(w_);
+        QVERIFY(w_->isVisible());
+    }
+
     // The tracker checks of the save, after its question, each focusing its tracker field.
     void rastreadoresAosPares() {
         kdv::test::checagensEmPares(
