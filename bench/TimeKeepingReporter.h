@@ -18,6 +18,9 @@ namespace kdv::bench {
 // lists, save) costs at most this many times the bare statements it runs, in the same run.
 constexpr double kMetaAcaoJanela = 1.5;
 
+// How often a short benchmark whose figure swings between runs is repeated (its best taken).
+constexpr int kRepeticoes = 3;
+
 // Prints one goal line: "<legenda>: <medido>[ <unidade>] (goal: at most <meta>[ <unidade>])".
 inline void metaLinha(const char* legenda, double medido, double meta, const char* unidade,
                       int casas) {
@@ -35,9 +38,16 @@ public:
         for (const Run& run : runs)
             // A run that failed gives no figure, so no ratio or goal is read from it.
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // By the full name ("x/iterations:5") and by the registered name alone.
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                // By the full name without its repetitions ("x/iterations:5") and by the
+                // registered name alone. Of a benchmark repeated, the best repetition: what the
+                // machine's other work took from the others is left out.
+                benchmark::BenchmarkName nome = run.run_name;
+                nome.repetitions.clear();
+                for (const std::string& chave : {nome.str(), nome.function_name}) {
+                    const auto [lugar, novo] = times.try_emplace(chave, run.GetAdjustedRealTime());
+                    if (!novo && run.GetAdjustedRealTime() < lugar->second)
+                        lugar->second = run.GetAdjustedRealTime();
+                }
             }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -274,10 +274,12 @@ int main(int argc, char** argv) {
         ->Iterations(kMovimentos);
     benchmark::RegisterBenchmark("save_2000_products_300_transporters", gravacao)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes);
+        ->Iterations(kGravacoes)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::RegisterBenchmark("statements_2000_300", instrucoes)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes);
+        ->Iterations(kGravacoes)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

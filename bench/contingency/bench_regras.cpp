@@ -224,21 +224,24 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::RegisterBenchmark("window_next_500", janela)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(20)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::RegisterBenchmark("reads_shown_500", leiturasMostradas)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(20)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::RegisterBenchmark("reads_500", leituras)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(20)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.razao("rule window next through 500 rules / reads shown in plain widgets",
-                   "window_next_500/iterations:5", "reads_shown_500/iterations:5",
+                   "window_next_500/iterations:20", "reads_shown_500/iterations:20",
                    kdv::bench::kMetaAcaoJanela);
     reporter.razaoSemMeta("rule window next through 500 rules / reads",
-                          "window_next_500/iterations:5", "reads_500/iterations:5");
+                          "window_next_500/iterations:20", "reads_500/iterations:20");
     kdv::db::Connection::removeAll();
     return 0;
 }

@@ -366,8 +366,8 @@ void BM_Janela(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlacaBareSQLite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacaBareSQLite)->Unit(benchmark::kMicrosecond)->Repetitions(kdv::bench::kRepeticoes);
+BENCHMARK(BM_PlacaDataSets)->Unit(benchmark::kMicrosecond)->Repetitions(kdv::bench::kRepeticoes);
 BENCHMARK(BM_RastreadorBareSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RastreadorDataSets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JanelaBareSQLite)->Unit(benchmark::kMicrosecond);

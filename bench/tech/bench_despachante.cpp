@@ -1,4 +1,4 @@
-// 1,000,000 resolutions of a tracking-company code and a window kind to the window the
+// 20,000,000 resolutions of a tracking-company code and a window kind to the window the
 // dispatcher opens, over the table's codes and unknown ones, against a plain switch over the
 // same codes in the same run; the ratio of their times closes the report.
 
@@ -19,7 +19,7 @@ using kdv::tech::EmpresaRastreamento;
 using kdv::tech::JanelaTecnologia;
 using kdv::tech::LinhaTecnologia;
 
-constexpr int kResolucoes = 1000000;
+constexpr int kResolucoes = 20000000;
 
 struct Pedido {
     int codigo;
@@ -143,12 +143,16 @@ int main(int argc, char** argv) {
         if (&linhas[linhaPorSwitch(empresa.codigo)] !=
             &kdv::tech::LinhaDaTecnologia(empresa.codigo))
             qFatal("the switch does not follow the table at code %d", empresa.codigo);
-    benchmark::RegisterBenchmark("switch", comSwitch)->Iterations(kResolucoes);
-    benchmark::RegisterBenchmark("JanelaDaTecnologia", tabela)->Iterations(kResolucoes);
+    benchmark::RegisterBenchmark("switch", comSwitch)
+        ->Iterations(kResolucoes)
+        ->Repetitions(kdv::bench::kRepeticoes);
+    benchmark::RegisterBenchmark("JanelaDaTecnologia", tabela)
+        ->Iterations(kResolucoes)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.razao("JanelaDaTecnologia / switch", "JanelaDaTecnologia/iterations:1000000",
-                   "switch/iterations:1000000", 1.5);
+    reporter.razao("JanelaDaTecnologia / switch", "JanelaDaTecnologia/iterations:20000000",
+                   "switch/iterations:20000000", 1.5);
     return 0;
 }

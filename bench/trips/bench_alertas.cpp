@@ -188,18 +188,21 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::RegisterBenchmark("alert_window_search", pesquisaJanela)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+        ->Iterations(60)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::RegisterBenchmark("procedure", procedimento)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+        ->Iterations(60)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::RegisterBenchmark("bare_select", bareSelect)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+        ->Iterations(60)
+        ->Repetitions(kdv::bench::kRepeticoes);
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.razao("alert window search / bare select", "alert_window_search/iterations:20",
-                   "bare_select/iterations:20", kdv::bench::kMetaAcaoJanela);
+    reporter.razao("alert window search / bare select", "alert_window_search/iterations:60",
+                   "bare_select/iterations:60", kdv::bench::kMetaAcaoJanela);
     kdv::db::Connection::removeAll();
     return 0;
 }
