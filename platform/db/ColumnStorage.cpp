@@ -86,7 +86,7 @@ struct Rule {
 
 // "v50:dsNome;s:flAtivo" and back.
 QString ruleText(const ColumnType& type) {
-    QString code(QLatin1Char(kCodes[type.kind]));
+    QString code{QLatin1Char(kCodes[type.kind])};
     if (type.length > 0)
         code += QString::number(type.length);
     return code;
