@@ -52,6 +52,9 @@ QString sqlServerWording(const QString& message, int* nativeCode) {
         {"Cannot convert a char value to money.", 293},
         {"String or binary data would be truncated.", 8152},
         {"The conversion of the ", 248},
+        {"The conversion of a ", 242},
+        {"Adding a value to a ", 517},
+        {"Invalid length parameter passed to the ", 536},
         {"An invalid floating point operation occurred.", 3623},
         {"The invalid escape character", 506},
     };

@@ -455,6 +455,15 @@ private:
             const QVariant v = convertStored(x.value, x.type, to, style, literal);
             return literalSql(v);
         }
+        // stored or cast, a value must fit the decimal's whole digits
+        if ((how == Conversion::Explicit || storing_) && to.base == TypeBase::Decimal &&
+            (x.type.isApproximate() || (x.type.base == TypeBase::Decimal &&
+                                        x.type.precision - x.type.scale > to.precision - to.scale)))
+            return QStringLiteral("tsql_decimal_fits(round(%1, %2), %3, '%4')")
+                .arg(x.sql)
+                .arg(to.scale)
+                .arg(to.precision - to.scale)
+                .arg(x.type.isApproximate() ? x.type.name() : QStringLiteral("numeric"));
         if (sameStorage(x.type, to, how))
             return x.sql;
         if ((x.type.isInteger() || x.type.base == TypeBase::Bit) && to.isMoney())
@@ -462,8 +471,9 @@ private:
         if (x.type.isMoney() && to.isApproximate())
             return QStringLiteral("(%1 / 10000.0)").arg(x.sql);
         if ((x.type.isApproximate() || x.type.base == TypeBase::Decimal) &&
-            to.base == TypeBase::Decimal)
+            to.base == TypeBase::Decimal) {
             return QStringLiteral("round(%1, %2)").arg(x.sql).arg(to.scale);
+        }
         // compared, an amount meets a decimal as the amount itself
         if (x.type.isMoney() && to.base == TypeBase::Decimal && how == Conversion::Implicit &&
             !storing_)
@@ -492,6 +502,10 @@ private:
         return QString::fromLatin1(kDefaultCollation);
     }
 
+    static bool moneyHolds(qint64 raw, const SqlType& type) {
+        return type.base == TypeBase::Money || (raw >= -2147483648LL && raw <= 2147483647LL);
+    }
+
     // Whether a numeric literal keeps its value as a value of the type.
     static bool fitsExactly(const Typed& literal, const SqlType& type) {
         if (literal.form == Typed::Null)
@@ -499,6 +513,13 @@ private:
         if (literal.form != Typed::Literal || !literal.type.isNumeric() || !type.isNumeric() ||
             type.base == TypeBase::Bit)
             return false;
+        // a written decimal of four places at most is an amount to the last of its digits
+        if (type.isMoney() && !literal.written.isEmpty()) {
+            qint64 raw = 0;
+            const int point = int(literal.written.indexOf(QLatin1Char('.')));
+            return (point < 0 || literal.written.size() - point - 1 <= 4) &&
+                   parseMoneyText(literal.written, &raw) && moneyHolds(raw, type);
+        }
         try {
             const QVariant v =
                 convertStored(literal.value, literal.type, type, 0, Conversion::Implicit);
@@ -979,6 +1000,7 @@ private:
                 b.sql = as(b, result, Conversion::Implicit);
                 t.sql = QStringLiteral("(%1 %% tsql_divisor(%2))").arg(a.sql, b.sql);
             }
+            t.sql = inRange(t.sql, result);
             t.type = result;
             return t;
         }
@@ -988,8 +1010,15 @@ private:
             !(a.type.isApproximate() || b.type.isApproximate()))
             a.sql = QStringLiteral("(%1 * 1.0)").arg(a.sql);  // a decimal divides exactly
         t.sql = arithmetic(op, a.sql, b.sql);
+        if (result.isInteger())
+            t.sql = inRange(t.sql, result);
         t.type = result;
         return t;
+    }
+
+    // Whole-number and money results stop at their type's limits, as the server's do.
+    static QString inRange(const QString& sql, const SqlType& type) {
+        return QStringLiteral("tsql_in_range(%1, '%2')").arg(sql, type.name());
     }
 
     static QString arithmetic(const QString& op, const QString& a, const QString& b) {
@@ -1194,7 +1223,11 @@ private:
         t.sql = as(a, e.castType, Conversion::Explicit, style);
         if (a.form == Typed::Literal) {
             t.form = Typed::Literal;
-            t.value = convertStored(a.value, a.type, e.castType, style, Conversion::Explicit);
+            qint64 raw = 0;
+            if (e.castType.isMoney() && !a.written.isEmpty() && parseMoneyText(a.written, &raw))
+                t.value = raw;  // every digit written, where a float would lose the last
+            else
+                t.value = convertStored(a.value, a.type, e.castType, style, Conversion::Explicit);
         }
         return t;
     }
@@ -1402,7 +1435,15 @@ private:
                 return t;
             case Fn::DataLength:
                 need(1, 1);
-                if (a[0].type.isText())
+                // the server's texts take a byte a letter, its national texts two
+                if (a[0].type.isNull())
+                    t.sql = QStringLiteral("NULL");
+                else if (a[0].type.base == TypeBase::NChar ||
+                         a[0].type.base == TypeBase::NVarChar || a[0].type.base == TypeBase::NText)
+                    t.sql = QStringLiteral("(2 * length(%1))").arg(a[0].sql);
+                else if (a[0].type.isText())
+                    t.sql = QStringLiteral("length(%1)").arg(a[0].sql);
+                else if (a[0].type.isBinary())
                     t.sql = QStringLiteral("length(CAST(%1 AS BLOB))").arg(a[0].sql);
                 else
                     unsupported(QStringLiteral("DATALENGTH"));

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -254,7 +255,7 @@ QVariant toText(const QVariant& value, const SqlType& from, const SqlType& to, i
             break;
     }
     if (numeric && to.length > 0 && text.size() > to.length)
-        overflow(from.isApproximate() ? QStringLiteral("float") : QStringLiteral("expression"), to);
+        overflow(from.isMoney() ? QStringLiteral("expression") : plainName(from), to);
     return fitText(text, to, how);
 }
 
@@ -387,7 +388,7 @@ QVariant toReal(const QVariant& value, const SqlType& from, const SqlType& to) {
         d = double(std::llround(d * f)) / f;
         const int whole = to.precision - to.scale;
         if (std::fabs(d) >= std::pow(10.0, whole))
-            overflow(from.isText() ? plainName(from) : QStringLiteral("expression"), to);
+            overflow(from.isMoney() ? QStringLiteral("expression") : plainName(from), to);
     }
     return d;
 }
@@ -410,12 +411,60 @@ QVariant toBit(const QVariant& value, const SqlType& from, const SqlType& to) {
     return qint64(value.toDouble() != 0);
 }
 
+// A text in a date's form whose day or year the type cannot hold (the 30th of February, a year
+// before 1753): the server's error 242, where a text of no date's form is error 241.
+[[noreturn]] void dateOutOfRange(const SqlType& from, const SqlType& to) {
+    throw EngineError(QStringLiteral("The conversion of a %1 data type to a %2 data type resulted "
+                                     "in an out-of-range value.")
+                          .arg(plainName(from), plainName(to)),
+                      242, QStringLiteral("22008"));
+}
+
+bool dayOutsideItsMonth(const QString& text, int style) {
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T].*)?$"));
+    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression dayFirst(
+        QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})(?: .*)?$"));
+    int y = 0, m = 0, d = 0;
+    const QString t = text.trimmed();
+    if (auto x = yearFirst.match(t); x.hasMatch()) {
+        y = x.captured(1).toInt(), m = x.captured(2).toInt(), d = x.captured(3).toInt();
+    } else if (auto x = digitsOnly.match(t); x.hasMatch()) {
+        y = x.captured(1).toInt(), m = x.captured(2).toInt(), d = x.captured(3).toInt();
+    } else if (auto x = dayFirst.match(t); x.hasMatch()) {
+        const bool monthFirst = style == 101 || style == 110;
+        y = x.captured(3).toInt();
+        m = x.captured(monthFirst ? 1 : 2).toInt();
+        d = x.captured(monthFirst ? 2 : 1).toInt();
+    } else {
+        return false;
+    }
+    return m >= 1 && m <= 12 && d >= 1 && d <= 31 && !QDate(y, m, d).isValid();
+}
+
+// The first and last moments of a datetime and of a smalldatetime.
+bool momentFits(const QDateTime& dt, TypeBase base) {
+    if (base == TypeBase::DateTime)
+        return dt >= QDateTime(QDate(1753, 1, 1), QTime(0, 0)) &&
+               dt <= QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 998));
+    if (base == TypeBase::SmallDateTime)
+        return dt >= QDateTime(QDate(1900, 1, 1), QTime(0, 0)) &&
+               dt < QDateTime(QDate(2079, 6, 6), QTime(23, 59, 30));
+    return true;
+}
+
 QVariant toMoment(const QVariant& value, const SqlType& from, const SqlType& to, int style) {
     QDateTime dt;
     if (from.isText() || (from.isUnknown() && value.typeId() == QMetaType::QString)) {
         dt = dateFromStyle(value.toString(), style);
-        if (!dt.isValid())
+        if (!dt.isValid()) {
+            if (dayOutsideItsMonth(value.toString(), style))
+                dateOutOfRange(from, to);
             dateFailed();
+        }
+        if (!momentFits(dt, to.base))
+            dateOutOfRange(from, to);
     } else if (from.isDateTime()) {
         dt = parseStoredDate(value.toString());
         if (!dt.isValid())
@@ -809,6 +858,8 @@ void tsqlDatePlus(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const double days = sqlite3_value_double(argv[1]);
     const QDateTime plain(dt.date(), dt.time(), Qt::UTC);
     const QDateTime sum = plain.addMSecs(qint64(std::llround(days * 86400000.0)));
+    if (!withinDatetime(sum.date()))
+        return resultFailure(ctx, kDatetimeOverflow);
     resultVariant(ctx, storedDateText(QDateTime(sum.date(), sum.time())));
 }
 

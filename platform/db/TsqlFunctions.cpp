@@ -349,6 +349,14 @@ void yearFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     datePartValue(ctx, part, dt);
 }
 
+}  // namespace
+
+bool withinDatetime(const QDate& day) {
+    return day >= QDate(1753, 1, 1) && day <= QDate(9999, 12, 31);
+}
+
+namespace {
+
 void dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Part part;
     if (!partOf(textOf(argv[0]), &part))
@@ -392,6 +400,8 @@ void dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
             p = p.addMSecs(n);
             break;
     }
+    if (!withinDatetime(p.date()))
+        return resultError(ctx, kDatetimeOverflow);
     resultText(ctx, storedDateText(local(p)));
 }
 
@@ -1345,6 +1355,47 @@ void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, v);
 }
 
+// The result of whole-number or money arithmetic kept to its type: SQLite widens an int to 64
+// bits and turns a 64-bit overflow into a float, where the server stops with error 8115.
+void inRange(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    const QString type = textOf(argv[1]);
+    bool fits = true;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            if (type == QLatin1String("int")) {
+                const qint64 i = sqlite3_value_int64(v);
+                fits = i >= std::numeric_limits<qint32>::min() &&
+                       i <= std::numeric_limits<qint32>::max();
+            }
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            fits = type == QLatin1String("int") ? d >= -0x1p31 && d < 0x1p31
+                                                : d >= -0x1p63 && d < 0x1p63;
+            break;
+        }
+        default:
+            break;
+    }
+    if (!fits)
+        return resultError(
+            ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                     .arg(type));
+    sqlite3_result_value(ctx, v);
+}
+
+// A value given to a decimal: no more whole digits than the decimal holds.
+void decimalFits(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_NULL &&
+        std::fabs(sqlite3_value_double(v)) >= std::pow(10.0, sqlite3_value_int(argv[1])))
+        return resultError(
+            ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.")
+                     .arg(textOf(argv[2])));
+    sqlite3_result_value(ctx, v);
+}
+
 void registerSchemaFunctions(sqlite3* db) {
     registerTsqlCollations(db);
     registerColumnStorage(db);
@@ -1377,6 +1428,8 @@ void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
         {"tsql_convert", 2, convert, true},
         {"tsql_convert", 3, convert, true},
         {"tsql_divisor", 1, divisor, true},
+        {"tsql_in_range", 2, inRange, true},
+        {"tsql_decimal_fits", 3, decimalFits, true},
     };
     registerSchemaFunctions(db);
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;

@@ -34,6 +34,11 @@ QString dateStyleText(const QDateTime& dt, int style);
 // A text date read in a CONVERT style (103 dd/mm/yyyy, 112 yyyymmdd, ...); others: every form
 // the layer reads.
 QDateTime dateFromStyle(const QString& text, int style);
+// Whether a datetime holds the day (1753-01-01 to 9999-12-31); a sum outside is the server's
+// error 517, worded kDatetimeOverflow.
+bool withinDatetime(const QDate& day);
+inline const QString kDatetimeOverflow =
+    QStringLiteral("Adding a value to a 'datetime' column caused an overflow.");
 // The program's own database functions (FunctionRegistry) on the handle. A deterministic one
 // answers a call with the arguments of the call before it as that call did; given the handle's
 // identity values, so does one that reads the database while the same statement runs and

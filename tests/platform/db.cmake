@@ -7,3 +7,4 @@ kdv_test(test_platform_db_schema SOURCES tst_db_schema.cpp ../support/FreshDatab
          LIBS kdv_db LABELS platform db)
 kdv_test(test_platform_db_sessions SOURCES tst_db_sessions.cpp LIBS kdv_platform_db LABELS platform db)
 kdv_test(test_platform_db_answers SOURCES tst_db_answers.cpp LIBS kdv_platform_db LABELS platform db)
+kdv_test(test_platform_db_documented SOURCES tst_db_documented.cpp LIBS kdv_platform_data LABELS platform db)

@@ -17,11 +17,7 @@ private:
     Connection& db() { return scratch_->db(); }
 
     QString answer(const QString& sql, const Params& params = {}) {
-        try {
-            return rowsText(db().execute(sql, params));
-        } catch (const EngineError& e) {
-            return QStringLiteral("!%1 %2").arg(e.nativeCode()).arg(e.message());
-        }
+        return kdv::test::answerText(db(), sql, params);
     }
 
 private slots:

@@ -55,4 +55,14 @@ inline QString rowsText(const db::ExecResult& r) {
     return rows.join(QLatin1Char('|'));
 }
 
+// The rows of a statement's last result set as rowsText gives them, or its error written
+// "!code text".
+inline QString answerText(db::Connection& c, const QString& sql, const db::Params& params = {}) {
+    try {
+        return rowsText(c.execute(sql, params));
+    } catch (const db::EngineError& e) {
+        return QStringLiteral("!%1 %2").arg(e.nativeCode()).arg(e.message());
+    }
+}
+
 }  // namespace kdv::test
