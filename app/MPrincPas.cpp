@@ -1,10 +1,12 @@
 #include "app/MPrincPas.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,6 +98,52 @@ private:
     QPixmap fundo_;
 };
 
+// Alt and a letter goes first to the buttons of the child window being worked, as on the classic
+// desktop; the frame's menus get the key only when no button there can take it ("&Salvar" of a
+// register before "&Sair do Módulo"). Qt would hand a key two shortcuts share to each in turn.
+class LetraDosBotoes : public QObject {
+public:
+    explicit LetraDosBotoes(QWidget* frame) : QObject(frame), frame_(frame) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QAbstractButton* botao = botaoDaLetra(*key);
+        if (!botao)
+            return false;
+        // Taken from the shortcuts, the key comes back as a key press to the focused control.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        botao->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* botaoDaLetra(const QKeyEvent& key) const {
+        if (key.modifiers() != Qt::AltModifier || key.isAutoRepeat())
+            return nullptr;
+        QWidget* foco = QApplication::focusWidget();
+        QMdiSubWindow* janela = nullptr;
+        for (QWidget* w = foco; w && !janela; w = w->parentWidget())
+            janela = qobject_cast<QMdiSubWindow*>(w);
+        if (!janela || janela->window() != frame_)
+            return nullptr;
+        const QKeySequence lida(key.keyCombination());
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == lida)
+                return b;
+        return nullptr;
+    }
+
+    QWidget* frame_;
+};
+
 }  // namespace
 
 TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
@@ -117,6 +165,7 @@ TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
     montaBarraFerramentas();
     montaMenus();
     montaStatus();
+    new LetraDosBotoes(this);
     AtualizaAcoes();
 
     auto& identity = kdv::AppIdentity::instance();
