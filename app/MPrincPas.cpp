@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <utility>
 
 #include "app/IconesBarra.h"
 #include "app/USobre.h"
@@ -108,29 +109,40 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+    bool eventFilter(QObject* alvo, QEvent* event) override {
+        // The window system's window hands the key on to its focused control: that one is read.
+        if (!alvo->isWidgetType())
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        QAbstractButton* botao = botaoDaLetra(*key);
-        if (!botao)
-            return false;
-        // Taken from the shortcuts, the key comes back as a key press to the focused control.
         if (event->type() == QEvent::ShortcutOverride) {
+            pendente_ = botaoDaLetra(alvo, *static_cast<QKeyEvent*>(event));
+            if (!pendente_)
+                return false;
+            // Taken from the shortcuts, the key comes back as a key press to the focused control.
             event->accept();
             return true;
         }
+        // Only the press of the key offered: a press that reaches another window after a window
+        // above closed on it (with the focus back in the child) is not the child's.
+        if (event->type() != QEvent::KeyPress || !pendente_)
+            return false;
+        QPointer<QAbstractButton> botao = std::exchange(pendente_, nullptr);
+        if (botaoDaLetra(alvo, *static_cast<QKeyEvent*>(event)) != botao)
+            return false;
         botao->click();
         return true;
     }
 
 private:
-    QAbstractButton* botaoDaLetra(const QKeyEvent& key) const {
-        if (key.modifiers() != Qt::AltModifier || key.isAutoRepeat())
+    // The key goes to `alvo`, the control with the focus: a child window's button only when that
+    // control lies in the child window.
+    QAbstractButton* botaoDaLetra(QObject* alvo, const QKeyEvent& key) const {
+        // A window above the frame (a modal one owned by the child, whose own focus may still
+        // be the child's) takes its keys itself.
+        if (key.modifiers() != Qt::AltModifier || key.isAutoRepeat() ||
+            QApplication::activeModalWidget() || QApplication::activeWindow() != frame_)
             return nullptr;
-        QWidget* foco = QApplication::focusWidget();
         QMdiSubWindow* janela = nullptr;
-        for (QWidget* w = foco; w && !janela; w = w->parentWidget())
+        for (QWidget* w = qobject_cast<QWidget*>(alvo); w && !janela; w = w->parentWidget())
             janela = qobject_cast<QMdiSubWindow*>(w);
         if (!janela || janela->window() != frame_)
             return nullptr;
@@ -142,6 +154,7 @@ private:
     }
 
     QWidget* frame_;
+    QPointer<QAbstractButton> pendente_;
 };
 
 }  // namespace

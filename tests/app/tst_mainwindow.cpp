@@ -620,14 +620,17 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("pressed");
-        QTest::newRow("enabled, page shown") << true << "tbGeral" << true;
-        QTest::newRow("disabled") << false << "tbGeral" << false;
-        QTest::newRow("page not shown") << true << "tbDocs" << false;
+        QTest::addColumn<bool>("modalAbove");
+        QTest::newRow("enabled, page shown") << true << "tbGeral" << true << false;
+        QTest::newRow("disabled") << false << "tbGeral" << false << false;
+        QTest::newRow("page not shown") << true << "tbDocs" << false << false;
+        QTest::newRow("modal window above") << true << "tbGeral" << false << true;
     }
     void buttonLetterBeforeTheMenu() {
         QFETCH(bool, enabled);
         QFETCH(QString, page);
         QFETCH(bool, pressed);
+        QFETCH(bool, modalAbove);
         w_->actCadPF->trigger();
         settle();
         QWidget* janela = kdv::forms::MdiHost::current()->findByName(QStringLiteral("frmCadPFis"));
@@ -646,6 +649,19 @@ private slots:
         edit->setFocus();
         settle();
         QVERIFY(edit->hasFocus());
+        // a window of the child's run modally, the keyboard's focus left in the child
+        QDialog acima(janela);
+        if (modalAbove) {
+            acima.setWindowModality(Qt::ApplicationModal);
+            acima.show();
+            QVERIFY(QTest::qWaitForWindowActive(&acima));
+            QVERIFY(edit->hasFocus());
+            QTest::keyClick(acima.windowHandle(), Qt::Key_S, Qt::AltModifier);
+            settle();
+            QTest::qWait(50);
+            QCOMPARE(clicks, 0);
+            return;
+        }
         if (!pressed)
             boxes_->answer(MsgButton::No, QStringLiteral("Deseja SAIR do Programa?"));
         // twice: a key two shortcuts share goes to each in turn
