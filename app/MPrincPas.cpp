@@ -1,10 +1,12 @@
 #include "app/MPrincPas.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <utility>
 
 #include "app/IconesBarra.h"
 #include "app/USobre.h"
@@ -96,6 +99,64 @@ private:
     QPixmap fundo_;
 };
 
+// Alt and a letter goes first to the buttons of the child window being worked, as on the classic
+// desktop; the frame's menus get the key only when no button there can take it ("&Salvar" of a
+// register before "&Sair do Módulo"). Qt would hand a key two shortcuts share to each in turn.
+class LetraDosBotoes : public QObject {
+public:
+    explicit LetraDosBotoes(QWidget* frame) : QObject(frame), frame_(frame) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* event) override {
+        // The window system's window hands the key on to its focused control: that one is read.
+        if (!alvo->isWidgetType())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            pendente_ = botaoDaLetra(alvo, *static_cast<QKeyEvent*>(event));
+            if (!pendente_)
+                return false;
+            // Taken from the shortcuts, the key comes back as a key press to the focused control.
+            event->accept();
+            return true;
+        }
+        // Only the press of the key offered: a press that reaches another window after a window
+        // above closed on it (with the focus back in the child) is not the child's.
+        if (event->type() != QEvent::KeyPress || !pendente_)
+            return false;
+        QPointer<QAbstractButton> botao = std::exchange(pendente_, nullptr);
+        if (botaoDaLetra(alvo, *static_cast<QKeyEvent*>(event)) != botao)
+            return false;
+        botao->click();
+        return true;
+    }
+
+private:
+    // The key goes to `alvo`, the control with the focus: a child window's button only when that
+    // control lies in the child window.
+    QAbstractButton* botaoDaLetra(QObject* alvo, const QKeyEvent& key) const {
+        // A window above the frame (a modal one owned by the child, whose own focus may still
+        // be the child's) takes its keys itself.
+        if (key.modifiers() != Qt::AltModifier || key.isAutoRepeat() ||
+            QApplication::activeModalWidget() || QApplication::activeWindow() != frame_)
+            return nullptr;
+        QMdiSubWindow* janela = nullptr;
+        for (QWidget* w = qobject_cast<QWidget*>(alvo); w && !janela; w = w->parentWidget())
+            janela = qobject_cast<QMdiSubWindow*>(w);
+        if (!janela || janela->window() != frame_)
+            return nullptr;
+        const QKeySequence lida(key.keyCombination());
+        for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == lida)
+                return b;
+        return nullptr;
+    }
+
+    QWidget* frame_;
+    QPointer<QAbstractButton> pendente_;
+};
+
 }  // namespace
 
 TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
@@ -117,6 +178,7 @@ TfrmModPrincPas::TfrmModPrincPas(QWidget* parent) : QMainWindow(parent) {
     montaBarraFerramentas();
     montaMenus();
     montaStatus();
+    new LetraDosBotoes(this);
     AtualizaAcoes();
 
     auto& identity = kdv::AppIdentity::instance();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -610,6 +611,72 @@ private slots:
         w_->mnSobre->trigger();
         QCOMPARE(runner.ran(), QStringList{"frmSobre"});
         QCOMPARE(version, QStringLiteral("1.0.0"));
+    }
+
+    // Alt and a letter presses the button of the window being worked that carries the letter,
+    // before the frame's menu of the same letter ("&Salvar" and "&Sair do Módulo"); a button
+    // that cannot be pressed (disabled, on a page not shown) leaves the key to the menu.
+    void buttonLetterBeforeTheMenu_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("modalAbove");
+        QTest::newRow("enabled, page shown") << true << "tbGeral" << true << false;
+        QTest::newRow("disabled") << false << "tbGeral" << false << false;
+        QTest::newRow("page not shown") << true << "tbDocs" << false << false;
+        QTest::newRow("modal window above") << true << "tbGeral" << false << true;
+    }
+    void buttonLetterBeforeTheMenu() {
+        QFETCH(bool, enabled);
+        QFETCH(QString, page);
+        QFETCH(bool, pressed);
+        QFETCH(bool, modalAbove);
+        w_->actCadPF->trigger();
+        settle();
+        QWidget* janela = kdv::forms::MdiHost::current()->findByName(QStringLiteral("frmCadPFis"));
+        QVERIFY(janela);
+        auto* geral = janela->findChild<QWidget*>(QStringLiteral("tbGeral"));
+        auto* edit = new QLineEdit(geral);
+        auto* salvar =
+            new QPushButton(QStringLiteral("&Salvar"), janela->findChild<QWidget*>(page));
+        salvar->setEnabled(enabled);
+        edit->show();
+        salvar->show();
+        int clicks = 0;
+        connect(salvar, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        edit->setFocus();
+        settle();
+        QVERIFY(edit->hasFocus());
+        // a window of the child's run modally, the keyboard's focus left in the child
+        QDialog acima(janela);
+        if (modalAbove) {
+            acima.setWindowModality(Qt::ApplicationModal);
+            acima.show();
+            QVERIFY(QTest::qWaitForWindowActive(&acima));
+            QVERIFY(edit->hasFocus());
+            QTest::keyClick(acima.windowHandle(), Qt::Key_S, Qt::AltModifier);
+            settle();
+            QTest::qWait(50);
+            QCOMPARE(clicks, 0);
+            return;
+        }
+        if (!pressed)
+            boxes_->answer(MsgButton::No, QStringLiteral("Deseja SAIR do Programa?"));
+        // twice: a key two shortcuts share goes to each in turn
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(w_->windowHandle(), Qt::Key_S, Qt::AltModifier);
+            settle();
+            if (!pressed)
+                break;
+        }
+        // the menu bar triggers its item from the event loop
+        QTRY_COMPARE(boxes_->shown().size() + clicks, pressed ? 2 : 1);
+        QTest::qWait(50);
+        QCOMPARE(clicks, pressed ? 2 : 0);
+        QCOMPARE(boxes_->shown().size(), pressed ? 0 : 1);
+        QVERIFY(w_->isVisible());
     }
 
     void calculatorFailureIsReported() {
