@@ -161,6 +161,7 @@ private slots:
 
     void carregaListasComMascaras() {
         TfrmCadEmbarcaCli* w = abre(QStringLiteral("102"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Vincula Embarcador ao Cliente"));
         QCOMPARE(nomes(*w->dbgEmbarcadorEsq),
                  QStringList({QStringLiteral("DELTA"), QStringLiteral("GAMA GRAOS")}));
         QCOMPARE(nomes(*w->dbgEmbarcadorDir), QStringList({QStringLiteral("ALFA ALIMENTOS"),

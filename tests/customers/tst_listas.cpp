@@ -708,6 +708,22 @@ private slots:
         QFETCH(QString, situacoes);
         QFETCH(QString, vinculos);
         usaDemo();
+        // The procedure's own parameters, by name, as the report calls it.
+        QHash<QString, QVariant> recebidos;
+        const kdv::test::ScriptedProcedure proc(
+            QStringLiteral("TabSpSituacaoPessoaFisicaCliente"),
+            QStringList{QStringLiteral("cdCli"), QStringLiteral("strSit"),
+                        QStringLiteral("strVinc")},
+            [&recebidos](kdv::db::ProcedureContext& c, QList<kdv::db::ProcParam>& ps) {
+                for (const kdv::db::ProcParam& x : ps)
+                    recebidos.insert(x.name.toLower().remove(QLatin1Char('@')), x.value);
+                return kdv::db::selectResult(
+                    c,
+                    QStringLiteral("SELECT 'ANA' AS dsNome, '41827364513' AS nrCGCCPF, "
+                                   "'AGREGADO' AS flVinculo, 'INDICADO' AS flSitPF, NULL AS dtExp, "
+                                   "NULL AS dsPas"),
+                    {});
+            });
         kdv::test::ScriptedModalRunner modal;
         QString sit, vinc;
         modal.expect([&](QDialog& d) {
@@ -727,6 +743,9 @@ private slots:
         kdv::customers::ImprimeRelacaoPF(nullptr, 130, QStringLiteral("RENATA"));
         QCOMPARE(sit, situacoes);
         QCOMPARE(vinc, vinculos);
+        QCOMPARE(recebidos.value(QStringLiteral("cdcli")).toInt(), 130);
+        QCOMPARE(recebidos.value(QStringLiteral("strsit")).toString(), situacoes);
+        QCOMPARE(recebidos.value(QStringLiteral("strvinc")).toString(), vinculos);
         QCOMPARE(arquivos_->pending(), 0);
         QVERIFY(modal.ran().endsWith(QStringLiteral("ExportDialog")));
         QCOMPARE(recusas, QStringList());

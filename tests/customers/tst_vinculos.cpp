@@ -335,6 +335,32 @@ private slots:
         QVERIFY(a.caixas->shown().isEmpty());
     }
 
+    // What the operator reads on the logistics commands tab: the lists' headers, the buttons'
+    // hints and the note over the lists.
+    void textosLogistica() {
+        AmbienteCliente a;
+        semeia(a);
+        const Janela w = abre(a, QStringLiteral("pkCMDLogistica"));
+        QVERIFY(w.p);
+        QCOMPARE(
+            (QStringList{w.p->source()->cell(0, 0), w.p->target(0)->cell(0, 0),
+                         w.p->target(0)->cell(2, 0)}),
+            (QStringList{"Comandos disponíveis", "Comandos que não devem ser enviados", "Tipo"}));
+        QStringList dicas;
+        for (bool dentro : {true, false})
+            for (bool todas : {false, true})
+                dicas << w.p->button(0, dentro, todas)->toolTip();
+        QCOMPARE(dicas, (QStringList{"Adicionar comando", "Adicionar todos os comandos",
+                                     "Remover comando selecionado", "Remover todos os comandos "}));
+        QStringList notas;
+        for (const QLabel* l : w.p->parentWidget()->findChildren<QLabel*>())
+            notas << l->text();
+        QVERIFY2(
+            notas.contains(QStringLiteral(
+                "Relacionar os comandos que não serão listados na tela de envio de comandos.")),
+            qPrintable(notas.join(QLatin1Char('|'))));
+    }
+
     // The alert lists by AE state follow right 200001042 as a group.
     void alertasPorEstadoSemDireito() {
         AmbienteCliente a;
