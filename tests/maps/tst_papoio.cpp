@@ -498,6 +498,10 @@ private slots:
         QCOMPARE(elementos(classes, QStringLiteral("ReferenceClassName")),
                  (QStringList{"POSTO", "RESTAURANTE"}));
         QCOMPARE(elementos(classes, QStringLiteral("Visibility")), (QStringList{"200", "200"}));
+        // The class line's other constants, in each class.
+        for (const auto& [elemento, valor] : {std::pair{"ReferenceClassCod", "0"},
+                                              std::pair{"Icon", "1"}, std::pair{"Proximity", "1"}})
+            QCOMPARE(elementos(classes, QLatin1String(elemento)), (QStringList{valor, valor}));
         QVERIFY(classes.endsWith("</ReferenceClass>\r\n</ReferenceClasses>\r\n"));
     }
 
