@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,6 +21,20 @@ constexpr double kMetaAcaoJanela = 1.5;
 
 // How often a short benchmark whose figure swings between runs is repeated (its best taken).
 constexpr int kRepeticoes = 3;
+
+// How many rounds a ratio registered by emRodadas is read over.
+constexpr int kRodadas = 5;
+
+// Registers the sides of a ratio in alternate rounds (measured, reference, measured, ...):
+// `registra` registers each side once, under the same names every round. The machine's speed
+// shifts for seconds at a time (a round of the same statements reads 12 ms or 18 ms), so a ratio
+// is taken within each round, where both sides ran at one speed, and the median of the rounds'
+// ratios is the figure.
+template <typename Registra>
+void emRodadas(Registra registra, int rodadas = kRodadas) {
+    for (int i = 0; i < rodadas; ++i)
+        registra();
+}
 
 // Prints one goal line: "<legenda>: <medido>[ <unidade>] (goal: at most <meta>[ <unidade>])".
 inline void metaLinha(const char* legenda, double medido, double meta, const char* unidade,
@@ -39,19 +54,21 @@ public:
             // A run that failed gives no figure, so no ratio or goal is read from it.
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 // By the full name without its repetitions ("x/iterations:5") and by the
-                // registered name alone. Of a benchmark repeated, the best repetition: what the
-                // machine's other work took from the others is left out.
+                // registered name alone. Of a benchmark repeated or registered in rounds, the best:
+                // what the machine's other work took from the others is left out.
                 benchmark::BenchmarkName nome = run.run_name;
                 nome.repetitions.clear();
                 for (const std::string& chave : {nome.str(), nome.function_name}) {
                     const auto [lugar, novo] = times.try_emplace(chave, run.GetAdjustedRealTime());
                     if (!novo && run.GetAdjustedRealTime() < lugar->second)
                         lugar->second = run.GetAdjustedRealTime();
+                    rodadas[chave].push_back(run.GetAdjustedRealTime());
                 }
             }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;  // by benchmark name
+    std::map<std::string, double> times;                 // by benchmark name
+    std::map<std::string, std::vector<double>> rodadas;  // every round's time, in run order
 
     // Prints "<legenda>: <measured / reference> (goal: at most <meta>)" when both ran.
     void razao(const char* legenda, const std::string& medido, const std::string& referencia,
@@ -69,8 +86,23 @@ public:
     }
 
 private:
-    // measured / reference, or 0 when either did not run
+    // measured / reference, or 0 when either did not run: of sides run in as many rounds, the
+    // median of the rounds' ratios; else the best time of each
     double quociente(const std::string& medido, const std::string& referencia) const {
+        const auto ra = rodadas.find(medido);
+        const auto rb = rodadas.find(referencia);
+        if (ra != rodadas.end() && rb != rodadas.end() && ra->second.size() > 1 &&
+            ra->second.size() == rb->second.size()) {
+            std::vector<double> razoes;
+            for (size_t i = 0; i < ra->second.size(); ++i)
+                if (ra->second[i] > 0 && rb->second[i] > 0)
+                    razoes.push_back(ra->second[i] / rb->second[i]);
+            if (razoes.empty())
+                return 0;
+            std::sort(razoes.begin(), razoes.end());
+            const size_t m = razoes.size() / 2;
+            return razoes.size() % 2 ? razoes[m] : (razoes[m - 1] + razoes[m]) / 2;
+        }
         const auto a = times.find(medido);
         const auto b = times.find(referencia);
         if (a != times.end() && b != times.end() && a->second > 0 && b->second > 0)

@@ -266,20 +266,22 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("picker_all_20000_into_10000", movimentoTodos)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kMovimentos);
-    benchmark::RegisterBenchmark("grid_fill_20000", enchimento)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kMovimentos);
-    benchmark::RegisterBenchmark("save_2000_products_300_transporters", gravacao)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("statements_2000_300", instrucoes)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes)
-        ->Repetitions(kdv::bench::kRepeticoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("picker_all_20000_into_10000", movimentoTodos)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kMovimentos);
+        benchmark::RegisterBenchmark("grid_fill_20000", enchimento)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kMovimentos);
+    });
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("save_2000_products_300_transporters", gravacao)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kGravacoes);
+        benchmark::RegisterBenchmark("statements_2000_300", instrucoes)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kGravacoes);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

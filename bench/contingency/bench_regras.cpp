@@ -222,18 +222,17 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("window_next_500", janela)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("reads_shown_500", leiturasMostradas)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("reads_500", leituras)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20)
-        ->Repetitions(kdv::bench::kRepeticoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("window_next_500", janela)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("reads_shown_500", leiturasMostradas)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("reads_500", leituras)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

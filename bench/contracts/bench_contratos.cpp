@@ -129,12 +129,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("contract_list", listaJanela)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("bare_select", bareSelect)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("contract_list", listaJanela)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark("bare_select", bareSelect)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -130,12 +130,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("shippers_save_2000", gravaEmbarcadores)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes);
-    benchmark::RegisterBenchmark("delete_inserts_2000_one_transaction", instrucoes)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(kGravacoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("shippers_save_2000", gravaEmbarcadores)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kGravacoes);
+        benchmark::RegisterBenchmark("delete_inserts_2000_one_transaction", instrucoes)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kGravacoes);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 // 20,000,000 resolutions of a tracking-company code and a window kind to the window the
 // dispatcher opens, over the table's codes and unknown ones, against a plain switch over the
-// same codes in the same run; the ratio of their times closes the report.
+// same codes in the same run, called as the dispatcher is (not inlined, the kind checked); the
+// ratio of their times closes the report.
 
 #include <benchmark/benchmark.h>
 
@@ -120,16 +121,24 @@ void tabela(benchmark::State& state) {
     }
 }
 
+// The switch's resolution as the dispatcher's own: a call that is not inlined, the kind checked.
+[[gnu::noinline]] std::optional<JanelaTecnologia> janelaPorSwitch(int codigo, int tipo) {
+    if (tipo < kdv::tech::TelaEscolha || tipo > kdv::tech::TelaComando)
+        return std::nullopt;
+    const JanelaTecnologia& janela =
+        kdv::tech::LinhasTecnologia()[linhaPorSwitch(codigo)].janelas[tipo - 1];
+    if (!janela.classe)
+        return std::nullopt;
+    return janela;
+}
+
 void comSwitch(benchmark::State& state) {
     const std::vector<Pedido> lista = pedidos();
-    const std::span<const LinhaTecnologia> linhas = kdv::tech::LinhasTecnologia();
     size_t i = 0;
     for (auto _ : state) {
         const Pedido& p = lista[i];
         i = i + 1 == lista.size() ? 0 : i + 1;
-        const JanelaTecnologia& janela = linhas[linhaPorSwitch(p.codigo)].janelas[p.tipo - 1];
-        benchmark::DoNotOptimize(janela.classe ? std::optional<JanelaTecnologia>(janela)
-                                               : std::nullopt);
+        benchmark::DoNotOptimize(janelaPorSwitch(p.codigo, p.tipo));
     }
 }
 
@@ -143,12 +152,10 @@ int main(int argc, char** argv) {
         if (&linhas[linhaPorSwitch(empresa.codigo)] !=
             &kdv::tech::LinhaDaTecnologia(empresa.codigo))
             qFatal("the switch does not follow the table at code %d", empresa.codigo);
-    benchmark::RegisterBenchmark("switch", comSwitch)
-        ->Iterations(kResolucoes)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("JanelaDaTecnologia", tabela)
-        ->Iterations(kResolucoes)
-        ->Repetitions(kdv::bench::kRepeticoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("switch", comSwitch)->Iterations(kResolucoes);
+        benchmark::RegisterBenchmark("JanelaDaTecnologia", tabela)->Iterations(kResolucoes);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -153,12 +153,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("bare_sqlite_commands", bareSqlite)
-        ->Iterations(kComandos)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("EnviaComandoVeic", enviaComandoVeic)
-        ->Iterations(kComandos)
-        ->Repetitions(kdv::bench::kRepeticoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("bare_sqlite_commands", bareSqlite)->Iterations(kComandos);
+        benchmark::RegisterBenchmark("EnviaComandoVeic", enviaComandoVeic)->Iterations(kComandos);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

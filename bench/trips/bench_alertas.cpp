@@ -186,18 +186,17 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("alert_window_search", pesquisaJanela)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(60)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("procedure", procedimento)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(60)
-        ->Repetitions(kdv::bench::kRepeticoes);
-    benchmark::RegisterBenchmark("bare_select", bareSelect)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(60)
-        ->Repetitions(kdv::bench::kRepeticoes);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("alert_window_search", pesquisaJanela)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(60);
+        benchmark::RegisterBenchmark("procedure", procedimento)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(60);
+        benchmark::RegisterBenchmark("bare_select", bareSelect)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(60);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

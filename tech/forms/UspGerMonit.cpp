@@ -152,11 +152,13 @@ struct IndiceCodigos {
     }
 };
 
+// Built before main (the catalogue and the rows are constants), so a look-up reads no guard.
+const IndiceCodigos kIndice;
+
 }  // namespace
 
 const LinhaTecnologia& LinhaDaTecnologia(int cdEmpRastrea) {
-    static const IndiceCodigos indice;
-    const IndiceCodigos::Vaga& vaga = indice.vagas[indice.vagaDe(cdEmpRastrea)];
+    const IndiceCodigos::Vaga& vaga = kIndice.vagas[kIndice.vagaDe(cdEmpRastrea)];
     return *vaga.linhas[vaga.codigo == cdEmpRastrea];
 }
 
