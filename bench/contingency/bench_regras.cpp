@@ -222,17 +222,19 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    kdv::bench::emRodadas([] {
-        benchmark::RegisterBenchmark("window_next_500", janela)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
-        benchmark::RegisterBenchmark("reads_shown_500", leiturasMostradas)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
-        benchmark::RegisterBenchmark("reads_500", leituras)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
-    });
+    kdv::bench::emRodadas(
+        [] {
+            benchmark::RegisterBenchmark("window_next_500", janela)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+            benchmark::RegisterBenchmark("reads_shown_500", leiturasMostradas)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+            benchmark::RegisterBenchmark("reads_500", leituras)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
+        },
+        7);  // the window is close to its goal: seven rounds, so one slow round moves no figure
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

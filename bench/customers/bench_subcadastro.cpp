@@ -91,15 +91,20 @@ void BM_InsertsPreparados(benchmark::State& state) {
 
 }  // namespace
 
-// A save takes a few milliseconds: fewer saves leave the ratio to the machine's moods.
-BENCHMARK(BM_InsertsPreparados)->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_SalvaJanela)->Unit(benchmark::kMillisecond)->Iterations(40);
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kdv::bench::CaixasNoConsole caixas;
     kdv::ui::MessageService::install(&caixas);
+    // A save takes a few milliseconds: fewer saves leave the ratio to the machine's moods.
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("BM_InsertsPreparados", BM_InsertsPreparados)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
+        benchmark::RegisterBenchmark("BM_SalvaJanela", BM_SalvaJanela)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -294,7 +294,8 @@ int main(int argc, char** argv) {
             nomes.push_back(std::string(formas()[i].nome) + " / " + l.nome);
             benchmark::RegisterBenchmark(nomes.back().c_str(), le, i, l.le)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(2);
+                ->Iterations(2)
+                ->Repetitions(kdv::bench::kRepeticoes);
         }
     benchmark::RegisterBenchmark("bare streaming pass / empty elements", passagemNua)
         ->Unit(benchmark::kMillisecond)

@@ -391,6 +391,28 @@ void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params
         bindParameter(stmt, i + 1, paramValue(plan.params[i], params), plan.params[i]);
 }
 
+// The identity values the rows of a failed statement took, kept taken: SQLite's counter went
+// back with the rows, the server's never does.
+void keepIdentitiesTaken(SqliteDatabase& db) noexcept {
+    if (!db.insertedAny())
+        return;
+    sqlite3_stmt* write = nullptr;
+    if (sqlite3_prepare_v2(db.handle(),
+                           "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1,
+                           &write, nullptr) != SQLITE_OK)
+        return;
+    for (const auto& [table, row] : db.takeInserted()) {
+        if (!db.hasIdentity(table))
+            continue;
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(write, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(write, 2, row);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    sqlite3_finalize(write);
+}
+
 // A step that failed: the error as the server words it. Kept apart from the statement's run,
 // whose code is then all that a read goes through.
 [[noreturn, gnu::cold, gnu::noinline]] void failedStep(SqliteDatabase& db, sqlite3_stmt* stmt,
@@ -410,8 +432,13 @@ void bindAll(sqlite3_stmt* stmt, const StatementPlan& plan, const Params& params
         sqlite3_finalize(again);
     };
     sqlite3_reset(stmt);  // makes the error of the step the connection's error
-    throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
-                   [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
+    try {
+        throwStepError(db, rc, plan, rerun, QFileInfo(db.file()).completeBaseName(),
+                       [&](int i) { return i >= 0 && i < bound.size() ? bound[i] : QVariant(); });
+    } catch (...) {
+        keepIdentitiesTaken(db);
+        throw;
+    }
 }
 
 // A compiled statement's columns typed as the compiler typed its results (a plain column of a

@@ -61,6 +61,40 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// SQLite's AUTOINCREMENT counters roll back with the rows; the server never hands an identity
+// value out again. The counters as they stand before a rollback, set back after it, within the
+// transaction that still holds the write lock.
+class Counters {
+public:
+    explicit Counters(sqlite3* db) : db_(db) {
+        sqlite3_stmt* read = nullptr;
+        // no table with an identity yet: there is no counter to keep
+        if (sqlite3_prepare_v2(db, "SELECT name, seq FROM sqlite_sequence", -1, &read, nullptr) !=
+            SQLITE_OK)
+            return;
+        while (sqlite3_step(read) == SQLITE_ROW)
+            counters_.emplace_back(
+                QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)),
+                           sqlite3_column_bytes(read, 0)),
+                sqlite3_column_int64(read, 1));
+        sqlite3_finalize(read);
+    }
+    void restore() const {
+        if (counters_.empty())
+            return;
+        Prepared write(db_, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2");
+        for (const auto& [table, value] : counters_) {
+            sqlite3_bind_text(write.get(), 1, table.constData(), int(table.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(write.get(), 2, value);
+            write.run(db_);
+        }
+    }
+
+private:
+    sqlite3* db_;
+    std::vector<std::pair<QByteArray, qint64>> counters_;
+};
+
 }  // namespace
 
 // RowSet
@@ -243,7 +277,7 @@ void SessionBook::begin(Session& session) {
             0, QStringLiteral("25000"));
     if (open_.empty()) {
         // another workstation holding the write lock past the time-out: the server's error
-        busyIsLockTimeout([&] { execRaw(handle_, "BEGIN IMMEDIATE"); });
+        busyIsLockTimeout([&] { execRaw(handle_, "BEGIN IMMEDIATE; SAVEPOINT kdv_begin"); });
     } else {
         mixed_ = true;  // SQLite's transaction is already this program's: no wait
     }
@@ -274,7 +308,17 @@ void SessionBook::rollback(Session& session) {
                                          "BEGIN TRANSACTION."),
                           3903, QStringLiteral("25000"));
     if (open_.size() == 1 && !mixed_) {
-        execRaw(handle_, "ROLLBACK");  // all SQLite's transaction holds is this session's
+        // all SQLite's transaction holds is this session's; the identity counters stay
+        const Counters counters(handle_);
+        try {
+            execRaw(handle_, "ROLLBACK TO kdv_begin");
+            counters.restore();
+            execRaw(handle_, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+            endAll();
+            throw;
+        }
         endAll();
         return;
     }
@@ -577,8 +621,15 @@ void SessionBook::Statement::keep() {
 
 void SessionBook::Statement::giveUp() noexcept {
     ended_ = true;
-    sqlite3_exec(book_.handle_, "ROLLBACK TO kdv_statement; RELEASE kdv_statement", nullptr,
-                 nullptr, nullptr);
+    try {
+        // the identity values the statement's rows took are not handed out again
+        const Counters counters(book_.handle_);
+        execRaw(book_.handle_, "ROLLBACK TO kdv_statement");
+        counters.restore();
+    } catch (...) {
+        sqlite3_exec(book_.handle_, "ROLLBACK TO kdv_statement", nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(book_.handle_, "RELEASE kdv_statement", nullptr, nullptr, nullptr);
     session_.written_.truncate(mark_);
 }
 

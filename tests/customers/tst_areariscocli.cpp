@@ -142,6 +142,7 @@ private slots:
         kdv::test::foto(*w, QStringLiteral("areasrisco"));
         caixas().answer(MsgButton::No, kSalvar);
         QVERIFY(w->closeForm());
+        QVERIFY(!caixas().shown().isEmpty());
         QCOMPARE(caixas().shown().last().caption, QStringLiteral("Confirmação"));
         QCOMPARE(caixas().shown().last().defaultButton, MsgButton::Cancel);
         QVERIFY(links(101).isEmpty());

@@ -368,6 +368,45 @@ private slots:
         QCOMPARE(answer(sql), expected);
     }
 
+    // An identity value once taken is never handed out again: not after a rollback (of the
+    // connection's transaction, of a batch's own, of a batch that failed within its own) nor
+    // after a statement that failed once some of its rows had taken theirs.
+    void identityValuesAreNotHandedOutAgain() {
+        db().rollback();
+        db().execute(QStringLiteral(
+            "CREATE TABLE dbo.IDT (cd int IDENTITY(1,1) NOT NULL PRIMARY KEY, v varchar(5) NOT "
+            "NULL)"));
+        const auto insere = [&] {
+            return answer(
+                QStringLiteral("INSERT INTO IDT (v) VALUES ('x')\nSELECT SCOPE_IDENTITY()"));
+        };
+        QCOMPARE(insere(), QStringLiteral("1"));
+
+        db().beginTransaction();
+        QCOMPARE(insere(), QStringLiteral("2"));
+        db().rollback();
+        QCOMPARE(insere(), QStringLiteral("3"));
+
+        QCOMPARE(answer(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO IDT (v) VALUES ('a')\n"
+                                       "INSERT INTO IDT (v) VALUES ('b')\nROLLBACK TRANSACTION")),
+                 QStringLiteral("<none>"));
+        QCOMPARE(insere(), QStringLiteral("6"));
+
+        QVERIFY(answer(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO IDT (v) VALUES ('a')\n"
+                                      "INSERT INTO IDT (v) VALUES (NULL)\nCOMMIT TRANSACTION"))
+                    .startsWith(QStringLiteral("!515 ")));
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(insere(), QStringLiteral("8"));
+
+        QVERIFY(answer(QStringLiteral("INSERT INTO IDT (v) SELECT 'a' UNION ALL SELECT NULL"))
+                    .startsWith(QStringLiteral("!515 ")));
+        const int seguinte = insere().toInt();
+        QVERIFY2(seguinte > 9, qPrintable(QString::number(seguinte)));
+        QCOMPARE(answer(QStringLiteral("SELECT COUNT(*), MAX(cd) FROM IDT")),
+                 QStringLiteral("5,%1").arg(seguinte));
+        db().execute(QStringLiteral("DROP TABLE IDT"));
+    }
+
     // A row of NULLs read by a data set: every nullable column is NULL, with its column's type.
     void nullInEveryColumnThroughADataSet() {
         kdv::data::DataSet set(kdv::data::ConnectionFamily::Bde, QStringLiteral("db"));

@@ -268,7 +268,8 @@ private slots:
     }
 
     // A statement whose trigger writes a locked row fails as a whole: its own row is not
-    // written, and its connection's @@IDENTITY and SCOPE_IDENTITY() stay as they were.
+    // written, and its connection's @@IDENTITY and SCOPE_IDENTITY() stay as they were; the
+    // identity value its row took is not handed out again.
     void aTriggersWriteOnALockedRow() {
         Connection& a = session(QStringLiteral("A"));
         Connection& b = session(QStringLiteral("B"));
@@ -288,9 +289,9 @@ private slots:
                  QStringLiteral("1,livre"));
         a.commit();
         QCOMPARE(rowsText(b.execute(QStringLiteral("INSERT INTO T (nome) VALUES ('c1')\n") + both)),
-                 QStringLiteral("2,2"));
+                 QStringLiteral("3,3"));
         QCOMPARE(committed(QStringLiteral("SELECT a, b FROM SEMID ORDER BY a")),
-                 QStringLiteral("c1,2|c2,20"));
+                 QStringLiteral("c1,3|c2,20"));
     }
 
     // SET IDENTITY_INSERT holds for the connection that set it, while it stays open: the

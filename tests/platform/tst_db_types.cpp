@@ -105,20 +105,23 @@ private slots:
 
         // varchar(5), nvarchar(5): at, below and above the length
         rows("varchar at its length",
-             "INSERT INTO TIPOS (vc) VALUES ('abcde')\nSELECT vc, LEN(vc) FROM TIPOS WHERE cd = 2",
+             "INSERT INTO TIPOS (vc) VALUES ('abcde')\nSELECT vc, LEN(vc) FROM TIPOS WHERE cd = "
+             "SCOPE_IDENTITY()",
              "abcde,5");
         rows("varchar below its length",
              "INSERT INTO TIPOS (vc) VALUES ('abcd')\nSELECT CONCAT('[', vc, ']') FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "[abcd]");
         row("varchar above its length", "INSERT INTO TIPOS (vc) VALUES ('abcdef')", cut);
         row("4000 characters into varchar", "INSERT INTO TIPOS (vc) VALUES (REPLICATE('a', 4000))",
             cut);
         rows("accented letters are one character each",
-             "INSERT INTO TIPOS (vc) VALUES ('ÁÇÃÕÜ')\nSELECT vc FROM TIPOS WHERE cd = 2", "ÁÇÃÕÜ");
+             "INSERT INTO TIPOS (vc) VALUES ('ÁÇÃÕÜ')\nSELECT vc FROM TIPOS WHERE cd = "
+             "SCOPE_IDENTITY()",
+             "ÁÇÃÕÜ");
         rows("blanks beyond the length are cut without an error",
              "INSERT INTO TIPOS (vc) VALUES ('abc      ')\nSELECT CONCAT('[', vc, ']') FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "[abc  ]");
         row("a letter after the blanks beyond the length",
             "INSERT INTO TIPOS (vc) VALUES ('abc    x')", cut);
@@ -130,28 +133,29 @@ private slots:
         row("an insert from a query above the length",
             "INSERT INTO TIPOS (vc)\nSELECT CONCAT(vc, 'xyz') FROM TIPOS", cut);
         rows("nvarchar at its length",
-             "INSERT INTO TIPOS (nv) VALUES (N'ação!')\nSELECT nv FROM TIPOS WHERE cd = 2",
+             "INSERT INTO TIPOS (nv) VALUES (N'ação!')\nSELECT nv FROM TIPOS WHERE cd = "
+             "SCOPE_IDENTITY()",
              "ação!");
         row("nvarchar above its length", "INSERT INTO TIPOS (nv) VALUES (N'açãoxx')", cut);
         rows("varchar(max) holds any length",
              "INSERT INTO TIPOS (tx) VALUES (REPLICATE('a', 9000))\nSELECT LEN(tx) FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "9000");
 
         // char(5), nchar(3): padded with blanks to the length
         rows(
             "char below its length is padded",
             "INSERT INTO TIPOS (ch) VALUES ('ab')\nSELECT CONCAT('[', ch, ']'), LEN(ch) FROM TIPOS "
-            "WHERE cd = 2",
+            "WHERE cd = SCOPE_IDENTITY()",
             "[ab   ],2");
         rows("char at its length",
              "INSERT INTO TIPOS (ch) VALUES ('abcde')\nSELECT CONCAT('[', ch, ']') FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "[abcde]");
         row("char above its length", "INSERT INTO TIPOS (ch) VALUES ('abcdef')", cut);
         rows("an empty char is all blanks",
              "INSERT INTO TIPOS (ch) VALUES ('')\nSELECT CONCAT('[', ch, ']') FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "[     ]");
         rows("char updated shorter is padded",
              "UPDATE TIPOS SET ch = 'x'\nSELECT CONCAT('[', ch, ']') FROM TIPOS WHERE cd = 1",
@@ -159,7 +163,7 @@ private slots:
         rows("a padded char equals its text", "SELECT cd FROM TIPOS WHERE ch = 'ab'", "1");
         rows("nchar below its length is padded",
              "INSERT INTO TIPOS (nc) VALUES (N'é')\nSELECT CONCAT('[', nc, ']') FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "[é  ]");
 
         // integers: each limit at, inside and beyond
@@ -198,14 +202,16 @@ private slots:
         row("bigint above", "INSERT INTO TIPOS (bi) VALUES (9223372036854775808)",
             converting("bigint"));
         rows("a fraction is cut off",
-             "INSERT INTO TIPOS (it, si) VALUES (2.7, -2.7)\nSELECT it, si FROM TIPOS WHERE cd = 2",
+             "INSERT INTO TIPOS (it, si) VALUES (2.7, -2.7)\nSELECT it, si FROM TIPOS WHERE cd = "
+             "SCOPE_IDENTITY()",
              "2,-2");
         rows("a text of digits",
              "INSERT INTO TIPOS (it) VALUES ('12')\nSELECT it FROM TIPOS "
-             "WHERE cd = 2",
+             "WHERE cd = SCOPE_IDENTITY()",
              "12");
         rows("an empty text is zero",
-             "INSERT INTO TIPOS (it) VALUES ('')\nSELECT it FROM TIPOS WHERE cd = 2", "0");
+             "INSERT INTO TIPOS (it) VALUES ('')\nSELECT it FROM TIPOS WHERE cd = SCOPE_IDENTITY()",
+             "0");
         row("a text that is no number", "INSERT INTO TIPOS (it) VALUES ('abc')",
             conversion("abc", "int"));
 
@@ -229,9 +235,11 @@ private slots:
              "SELECT cd, SCOPE_IDENTITY() FROM SEMENTE ORDER BY cd",
              "100,101|101,101");
         rows("identity never gives a deleted value again",
-             "INSERT INTO TIPOS (vc) VALUES ('x')\nDELETE FROM TIPOS WHERE cd = 2\n"
-             "INSERT INTO TIPOS (vc) VALUES ('y')\nSELECT cd, vc FROM TIPOS ORDER BY cd",
-             "1,abc|3,y");
+             "INSERT INTO TIPOS (vc) VALUES ('x')\nINSERT INTO TIPOS (vc) VALUES ('y')\n"
+             "DELETE FROM TIPOS WHERE vc = 'y'\nINSERT INTO TIPOS (vc) VALUES ('z')\n"
+             "SELECT (SELECT cd FROM TIPOS WHERE vc = 'z') - (SELECT cd FROM TIPOS WHERE vc = "
+             "'x'), COUNT(*) FROM TIPOS",
+             "2,3");
         rows("identity with the key declared apart",
              "CREATE TABLE SEMENTE (x int NULL, cd int IDENTITY(7,1) NOT NULL, "
              "CONSTRAINT PK_SEMENTE PRIMARY KEY NONCLUSTERED (cd))\n"
@@ -388,9 +396,10 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QVariant, value);
         QFETCH(QString, expected);
-        const QString sql =
-            QStringLiteral("INSERT INTO TIPOS (%1) VALUES (:v)\nSELECT %1 FROM TIPOS WHERE cd = 2")
-                .arg(column);
+        const QString sql = QStringLiteral(
+                                "INSERT INTO TIPOS (%1) VALUES (:v)\nSELECT %1 FROM TIPOS WHERE cd "
+                                "= SCOPE_IDENTITY()")
+                                .arg(column);
         QCOMPARE(answer(sql, {{QStringLiteral("v"), value}}), expected);
         // an update holds to the same
         const QString update = QStringLiteral(
@@ -411,7 +420,7 @@ private slots:
         QTest::newRow("two added columns")
             << "ALTER TABLE dbo.TIPOS ADD um char(3) NULL, dois smallint NULL\n"
                "INSERT INTO TIPOS (um, dois) VALUES ('a', 5)\n"
-               "SELECT CONCAT('[', um, ']'), dois FROM TIPOS WHERE cd = 2"
+               "SELECT CONCAT('[', um, ']'), dois FROM TIPOS WHERE cd = SCOPE_IDENTITY()"
             << "[a  ],5";
         QTest::newRow("an added column's collation")
             << QString::fromUtf8(
@@ -426,11 +435,12 @@ private slots:
         QTest::newRow("a dropped column goes") << "ALTER TABLE TIPOS DROP COLUMN vc\n"
                                                   "INSERT INTO TIPOS (nv) VALUES ('abcdef')"
                                                << truncated();
-        QTest::newRow("a renamed table") << "ALTER TABLE TIPOS RENAME TO TIPOS2\n"
-                                            "INSERT INTO TIPOS2 (vc, ch) VALUES ('abcde', 'a')\n"
-                                            "SELECT CONCAT('[', ch, ']') FROM TIPOS2 WHERE cd = 2\n"
-                                            "ALTER TABLE TIPOS2 RENAME TO TIPOS"
-                                         << "[a    ]";
+        QTest::newRow("a renamed table")
+            << "ALTER TABLE TIPOS RENAME TO TIPOS2\n"
+               "INSERT INTO TIPOS2 (vc, ch) VALUES ('abcde', 'a')\n"
+               "SELECT CONCAT('[', ch, ']') FROM TIPOS2 WHERE cd = SCOPE_IDENTITY()\n"
+               "ALTER TABLE TIPOS2 RENAME TO TIPOS"
+            << "[a    ]";
     }
     void alteredTables() {
         QFETCH(QString, sql);
