@@ -411,6 +411,31 @@ private slots:
             QVERIFY(!j.isVisible());
         });
     }
+    // The captions and hints of the column of buttons: the hint's short part is the tool tip,
+    // its long part the status text.
+    void legendasEDicas() {
+        Bancada b;
+        b.abre("TfrmMonitAutotrac", [&](TfrmMonitPadrao& j) {
+            const struct {
+                QPushButton* botao;
+                const char* legenda;
+                const char* curta;
+                const char* longa;
+            } esperados[] = {
+                {j.pbEnviaMsg, "&Envia Msg", "Envia Mensagem",
+                 "Envia uma mensagem livre para o veículo"},
+                {j.pbEnviaMacro, "Envia &Macro", "Envia Macro",
+                 "Envia mensages em forma de macros"},
+                {j.pbEnviaCmd, "Envia &Cmd", "Envia Comando", "Envia comando de obc"},
+                {j.pbRetorna, "&Retornar", "Retornar", "Retorna para a tela anterior"},
+            };
+            for (const auto& e : esperados) {
+                QCOMPARE(e.botao->text(), QString::fromUtf8(e.legenda));
+                QCOMPARE(e.botao->toolTip(), QString::fromUtf8(e.curta));
+                QCOMPARE(e.botao->statusTip(), QString::fromUtf8(e.longa));
+            }
+        });
+    }
 };
 
 QTEST_MAIN(TestJanelaEscolha)
