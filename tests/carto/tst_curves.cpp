@@ -475,6 +475,9 @@ private slots:
         // The arch (0,0) (1,3) (3,3) (4,0) peaks at (2, 2.25).
         QTest::newRow("disc holding the first point") << P(-0.5, 0) << 1.0 << true;
         QTest::newRow("disc across the top") << P(2, 2.5) << 0.3 << true;
+        // Around B(0.25) and B(0.75): each flank alone, both end points far outside.
+        QTest::newRow("disc on the near flank") << P(0.90625, 1.6875) << 0.2 << true;
+        QTest::newRow("disc on the far flank") << P(3.09375, 1.6875) << 0.2 << true;
         QTest::newRow("disc touching the top") << P(2, 2.5) << 0.25 << true;
         QTest::newRow("disc just above the top") << P(2, 2.5) << 0.24 << false;
         QTest::newRow("disc under the arch") << P(2, 1) << 0.5 << false;

@@ -12,6 +12,7 @@ using namespace kdv::carto;
 using kdv::carto::test::RecordingCanvas;
 
 Q_DECLARE_METATYPE(TFloatPoint)
+Q_DECLARE_METATYPE(TFloatRect)
 
 namespace {
 TFloatPoint P(double x, double y) {
@@ -295,6 +296,29 @@ private slots:
         QCOMPARE(edge.Points(1).Pos(), P(4, 0));
         QCOMPARE(r.Outline().SqrDistanceTo(TPointD2(2, 1)), 1.0);
         QCOMPARE(TIsoRectRgnD2().AsFloatRect(), (TFloatRect{-1, 1, 1, -1}));
+    }
+
+    // Closed on every side: a rectangle touching along any edge or at a corner overlaps, one
+    // the smallest gap away does not.
+    void rectangleOverlapOnEverySide_data() {
+        QTest::addColumn<TFloatRect>("other");
+        QTest::addColumn<bool>("overlaps");
+        QTest::newRow("touching on the left") << TFloatRect{-2, 2, 0, 0} << true;
+        QTest::newRow("touching on the right") << TFloatRect{4, 2, 6, 0} << true;
+        QTest::newRow("touching below") << TFloatRect{0, 0, 4, -1} << true;
+        QTest::newRow("touching above") << TFloatRect{0, 3, 4, 2} << true;
+        QTest::newRow("at the lower left corner") << TFloatRect{-1, 0, 0, -1} << true;
+        QTest::newRow("gap on the left") << TFloatRect{-2, 2, -0.001, 0} << false;
+        QTest::newRow("gap on the right") << TFloatRect{4.001, 2, 6, 0} << false;
+        QTest::newRow("gap below") << TFloatRect{0, -0.001, 4, -1} << false;
+        QTest::newRow("gap above") << TFloatRect{0, 3, 4, 2.001} << false;
+    }
+    void rectangleOverlapOnEverySide() {
+        QFETCH(TFloatRect, other);
+        QFETCH(bool, overlaps);
+        const TIsoRectRgnD2 r(0, 4, 0, 2), o(other);
+        QCOMPARE(r.Overlaps(o), overlaps);
+        QCOMPARE(o.Overlaps(r), overlaps);
     }
 
     void transform() {
