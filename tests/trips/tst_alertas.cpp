@@ -855,7 +855,8 @@ private slots:
             [&] { QCOMPARE(inc.dfData->text(), QStringLiteral("10/05/2024 10:00")); }();
             // the alert's own date, apart from the moment it is entered
             inc.dfData->setText("10/05/2024 09:30");
-            inc.mmDescricao->setPlainText("porta aberta no posto");
+            // small letters, accented ones too, are stored in capitals
+            inc.mmDescricao->setPlainText("porta aberta no pátio");
             inc.pbConfirma->click();
             return int(QDialog::Accepted);
         });
@@ -864,7 +865,7 @@ private slots:
         QVERIFY(w->pbMaisNConf->isEnabled());
         const QVariantList nc = f.db.rows("SELECT cdNConf FROM NConf").value(0);
         KDV_COMPARE_ROWS(test::rows::NConf, test::readRows(f.db, test::rows::NConf),
-                         QStringList{"5|2024-05-10 09:30:00.000|PORTA ABERTA NO POSTO|agora|agora|"
+                         QStringList{"5|2024-05-10 09:30:00.000|PORTA ABERTA NO PÁTIO|agora|agora|"
                                      "7|7|~|0|3|~|~|~|~|~|~|~"});
         // the link carries the alert's date, not the moment it was entered
         KDV_COMPARE_ROWS(
