@@ -92,6 +92,9 @@ private slots:
                                                    << "a.b_c.9";
         QTest::newRow("only the plain letter stays") << "(ção)"
                                                      << "o";
+        // the first and last letter and digit stay, the characters beside them go
+        QTest::newRow("ends of the ranges") << "@AZ[`az{/09:"
+                                            << "AZaz09";
     }
     void limpaNome() {
         QFETCH(QString, texto);

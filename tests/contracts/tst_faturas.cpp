@@ -385,6 +385,18 @@ private slots:
         QVERIFY(!w->abaFaturas->Incluiritemnafatura1->isEnabled());
     }
 
+    // Without a customer's contract on show "Processar" refuses before its question.
+    void processWithoutCustomer() {
+        Fixture f;
+        auto w = f.abre(0);
+        f.caixas.answerAllWithDefault(true);
+        w->abaFaturas->btProcessar->click();
+        QCOMPARE(f.caixas.texts(),
+                 QStringList{QStringLiteral("Nenhum cliente foi selecionada...")});
+        QCOMPARE(f.caixas.shown().first().caption, QStringLiteral("Atenção"));
+        QCOMPARE(f.inteiro(QStringLiteral("SELECT COUNT(*) FROM FATFATURACLI")), 0);
+    }
+
     void currentInvoiceButton_data() {
         QTest::addColumn<QDate>("hoje");
         QTest::addColumn<int>("mes");
