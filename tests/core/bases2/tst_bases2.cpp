@@ -687,6 +687,23 @@ private slots:
         QCOMPARE(w->QueryPri->state(), novo ? DataSetState::Insert : DataSetState::Browse);
     }
 
+    // Without continued inclusion a saved new record stays on show, not a fresh one.
+    void ipSavedNewRecordWithoutContinuedInclusion() {
+        auto* w = open<TfrmCadTesteIP>();
+        w->InclusaoContinua = false;
+        w->pbNovo->click();
+        type(w->dfCodigo, QStringLiteral("10"));
+        type(w->dfNome, QStringLiteral("CAIO"));
+        boxes_->answer(MsgButton::Yes, kInclusaoIP);
+        w->pbSalva->click();
+        checkBoxes();
+        QCOMPARE(row(10).value(0).toString(), QStringLiteral("CAIO"));
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+        QCOMPARE(w->dfCodigo->text(), QStringLiteral("10"));
+        QCOMPARE(w->dfNome->text(), QStringLiteral("CAIO"));
+        QVERIFY(!w->Modificado);
+    }
+
     void ipFailedApplyWritesOnlyTheFirstRow() {
         auto* w = open<TfrmCadTesteIP>();
         type(w->dfCodigo, QStringLiteral("2"));
