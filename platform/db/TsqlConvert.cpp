@@ -457,7 +457,9 @@ bool momentFits(const QDateTime& dt, TypeBase base) {
 QVariant toMoment(const QVariant& value, const SqlType& from, const SqlType& to, int style) {
     QDateTime dt;
     if (from.isText() || (from.isUnknown() && value.typeId() == QMetaType::QString)) {
-        dt = dateFromStyle(value.toString(), style);
+        // an empty or blank text is the first day of the server's datetime
+        dt = value.toString().trimmed().isEmpty() ? QDateTime(kBaseDate, QTime(0, 0))
+                                                  : dateFromStyle(value.toString(), style);
         if (!dt.isValid()) {
             if (dayOutsideItsMonth(value.toString(), style))
                 dateOutOfRange(from, to);

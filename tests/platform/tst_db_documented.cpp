@@ -274,6 +274,35 @@ private slots:
         row("bits from texts",
             "SELECT CAST('true' AS bit), CAST('FALSE' AS bit), CAST('0' AS bit), CAST('-1' AS bit)",
             "1,0,0,1");
+        // texts converted: empty and blank texts, fractions, letters, widths
+        row("empty and blank texts to a number and a date",
+            "SELECT CAST('' AS int), CAST(' 12 ' AS int), CAST('' AS datetime)",
+            "0,12,1900-01-01 00:00:00.000");
+        row("a text with a fraction to int", "SELECT CAST('1.5' AS int)",
+            "!245 Conversion failed when converting the varchar value '1.5' to data type int.");
+        row("a text with letters to int", "SELECT CAST('12a' AS int)",
+            "!245 Conversion failed when converting the varchar value '12a' to data type int.");
+        row("a blank text to decimal", "SELECT CAST(' ' AS decimal(5,2))",
+            "!8114 Error converting data type varchar to numeric.");
+        row("a whole number too long for its text",
+            "SELECT CAST(123456 AS varchar(3)), CAST(-12 AS varchar(2))", "*,*");
+        row("a text cut by its own conversion",
+            "SELECT CONVERT(varchar(3), 'abcdef'), CAST(N'ção' AS varchar(2))", "abc,çã");
+        row("styles 3 and 104 of a leap day",
+            "SELECT CONVERT(varchar(8), CAST('2024-02-29' AS datetime), 3), "
+            "CONVERT(varchar(10), CAST('2024-02-29' AS datetime), 104)",
+            "29/02/24,29.02.2024");
+        // case-insensitive, accent-sensitive texts
+        row("case folded, accents kept in comparisons",
+            "SELECT CASE WHEN 'a' = 'A' THEN 1 ELSE 0 END, CASE WHEN 'ação' = 'acao' THEN 1 ELSE "
+            "0 END, CASE WHEN 'ABC' < 'abd' THEN 1 ELSE 0 END, NULLIF('a', 'A'), NULLIF(1, 2)",
+            "1,0,1,NULL,1");
+        row("distinct folds case",
+            "SELECT COUNT(DISTINCT x) FROM (SELECT 'a' AS x UNION ALL SELECT 'A' UNION ALL SELECT "
+            "'b') t",
+            "2");
+        row("length of a national text and of null",
+            "SELECT LEN(N'ção '), LEN(NULL), DATEDIFF(day, NULL, '2024-01-01')", "3,NULL,NULL");
         // rows counted: the program never asks, and the engine does not count
         row("rows counted", "UPDATE DOC SET n = n + 1 WHERE n = 4\nSELECT @@ROWCOUNT",
             "!102 Incorrect syntax near '@@ROWCOUNT': not supported by the embedded engine.");
@@ -301,6 +330,7 @@ private slots:
         row("nv", "N'D''Á%_ção  '", "D'Á%_ção  ");
         row("ch", "'x'", "x         ");
         row("dt", "'1753-01-01'", "1753-01-01 00:00:00.000");
+        row("dt", "''", "1900-01-01 00:00:00.000");
         row("dt", "'9999-12-31 23:59:59.997'", "9999-12-31 23:59:59.997");
         row("i", "2147483647", "2147483647");
         row("i", "-2147483648", "-2147483648");
