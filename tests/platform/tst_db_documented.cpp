@@ -292,6 +292,26 @@ private slots:
             "SELECT CONVERT(varchar(8), CAST('2024-02-29' AS datetime), 3), "
             "CONVERT(varchar(10), CAST('2024-02-29' AS datetime), 104)",
             "29/02/24,29.02.2024");
+        row("a text that is no date", "SELECT CAST('abc' AS datetime)",
+            "!241 Conversion failed when converting date and/or time from character string.");
+        row("division by zero of whole numbers", "SELECT 10 / 0",
+            "!8134 Divide by zero error encountered.");
+        row("modulo by zero", "SELECT 10 % 0", "!8134 Divide by zero error encountered.");
+        row("division by zero of decimals", "SELECT 1.0 / 0",
+            "!8134 Divide by zero error encountered.");
+        row("a day before the first by arithmetic", "SELECT DATEADD(day, -1, '1753-01-01')",
+            "!517 Adding a value to a 'datetime' column caused an overflow.");
+        row("differences count the boundaries crossed",
+            "SELECT DATEDIFF(minute, '2024-01-01 10:59:59', '2024-01-01 11:00:00'), "
+            "DATEDIFF(year, '2024-12-31', '2025-01-01'), DATEDIFF(day, '2024-01-02', '2024-01-01')",
+            "1,1,-1");
+        row("parts of a leap day and a time cut to minutes",
+            "SELECT YEAR('2024-02-29'), MONTH('2024-02-29'), DAY('2024-02-29'), "
+            "CONVERT(varchar(5), CAST('2024-02-29 13:05:09' AS datetime), 108)",
+            "2024,2,29,13:05");
+        row("quotes and characters by code",
+            "SELECT '''', 'a' + CHAR(39) + 'b', CHAR(65), ASCII('A'), ASCII('')",
+            "',a'b,A,65,NULL");
         // case-insensitive, accent-sensitive texts
         row("case folded, accents kept in comparisons",
             "SELECT CASE WHEN 'a' = 'A' THEN 1 ELSE 0 END, CASE WHEN 'ação' = 'acao' THEN 1 ELSE "
