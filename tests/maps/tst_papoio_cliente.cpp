@@ -1352,6 +1352,50 @@ private slots:
         checkBoxes();
     }
 
+    // Both customer lists offer the active customers only, by name; a CNPJ typed on either
+    // side picks its customer, one not in the list is reported with its side's message.
+    void copyCustomerLists_data() {
+        QTest::addColumn<bool>("origem");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("origem") << true << "Cliente não Localizado"
+                                << "Contato Cliente";
+        QTest::newRow("destino") << false << "Cliente destino não Localizado"
+                                 << "Cliente";
+    }
+    void copyCustomerLists() {
+        QFETCH(bool, origem);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (103, "
+                           "'ATIVO', '3'), (104, 'INATIVO', '4'), (105, 'SITUACAO DOIS', '5'), "
+                           "(106, 'SEM SITUACAO', '6'), (107, 'NAO CLIENTE', '7')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (103, 1), (104, 0), "
+                           "(105, 2), (106, NULL)"));
+        auto* d = duplica();
+        QComboBox* lista = origem ? d->cbOrigem : d->cbDestino;
+        QLineEdit* cnpj = origem ? d->edCNPJOrigem : d->edCNPJDestino;
+        QLabel* codigo = origem ? d->lbCodOrigem : d->lbCodDestino;
+        QStringList nomes;
+        for (int i = 0; i < lista->count(); ++i)
+            nomes << lista->itemText(i);
+        QCOMPARE(nomes, (QStringList{"ATIVO", "BOA MESA", "HORIZONTE"}));
+        cnpj->setText(QStringLiteral("3"));
+        emit cnpj->editingFinished();
+        QCOMPARE(lista->currentText(), QStringLiteral("ATIVO"));
+        QCOMPARE(codigo->text(), QStringLiteral("103"));
+        for (const char* fora : {"4", "5"}) {
+            boxes_->answer(MsgButton::Ok, kdv::test::ExpectedBox{.text = texto, .caption = titulo});
+            cnpj->setText(QLatin1String(fora));
+            emit cnpj->editingFinished();
+            QCOMPARE(codigo->text(), QStringLiteral("103"));
+        }
+        delete d;
+        checkBoxes();
+    }
+
     // Removing all of the destination's points asks first (default No): No keeps them, Yes
     // deletes the destination's stored points and no other customer's.
     void copyRemoveAll_data() {
