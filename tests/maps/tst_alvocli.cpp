@@ -226,6 +226,23 @@ private slots:
         checkAll();
     }
 
+    // A link made right after a removal takes the target picked in the drop-down, not the
+    // removal's row.
+    void vinculaDepoisDeRemover() {
+        TfrmCadAlvoCli* w = janela();
+        boxes_->answer(MsgButton::Yes,
+                       QStringLiteral("Confirma exclusão do vínculo do alvo \"CLIENTE RIO (RIO DE "
+                                      "JANEIRO/RJ)\" com o cliente \"BOA MESA - "
+                                      "11222333000181\"?"));
+        w->btnRemover->click();
+        vincula(w, QStringLiteral("posto n"));
+        QCOMPARE(rows(QStringLiteral("SELECT cdAlvo, CdCli, COALESCE(CdOp, 0) FROM ALVOCLIENTE "
+                                     "WHERE CdCli = 101 ORDER BY cdAlvo")),
+                 (QList<QVariantList>{{1, 101, 0}, {3, 101, 7}}));
+        QCOMPARE(nomes(*w->grAlvos), (QStringList{"POSTO CENTRAL (SÃO PAULO/SP)", "POSTO NORTE"}));
+        checkAll();
+    }
+
     void cancela() {
         TfrmCadAlvoCli* w = janela();
         input_->answer(QStringLiteral("POSTO"));

@@ -1075,6 +1075,28 @@ private slots:
         checkBoxes();
     }
 
+    // Both distances around the city: the points inside the "No Raio" box and outside the
+    // "Fora do Raio" one, a ring; the city's own code is then no criterion.
+    void searchBetweenBothDistances() {
+        exec(QStringLiteral(
+            "INSERT INTO PONTOAPOIO (cdapoio, dsfantasia, cdtipoapoio, cdcid, vllat, vllong, "
+            "flativo, flsituacao) VALUES (6, 'ANEL', 1, 3550308, -22.85, -47.0, 1, 1)"));
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        choose(s->cbCidade, QStringLiteral("CAMPINAS - SP"));
+        type(s->dfRaio, QStringLiteral("10"));
+        type(s->dfForaRaio, QStringLiteral("1"));
+        s->pbPesq->click();
+        QStringList nomes;
+        for (int r = 0; r < s->QueryCons->rowCount(); ++r)
+            nomes << s->QueryCons
+                         ->valueAt(r,
+                                   s->QueryCons->fieldByName(QStringLiteral("DSFANTASIA")).index())
+                         .toString();
+        QCOMPARE(nomes, QStringList{"ANEL"});
+        checkBoxes();
+    }
+
     // "Fora do Raio" 10 around Campinas: a point is listed when its latitude lies outside the
     // box's latitude range and its longitude outside its longitude range; an edge belongs to the
     // range. Each edge at the box (d = 10 x 1000 / 105984 degrees), a millionth of a degree
@@ -1145,6 +1167,8 @@ private slots:
         auto* grupo = s->findChild<QGroupBox*>(QStringLiteral("gbCoordenadas"));
         QVERIFY(grupo);
         QCOMPARE(grupo->title(), QStringLiteral("Localização do Ponto"));
+        QCOMPARE(s->windowTitle(), QStringLiteral("Consulta de Ponto de Apoio"));
+        QCOMPARE(s->lNomeTela->text(), QStringLiteral("Consulta Ponto de Apoio"));
         for (QWidget* c :
              {static_cast<QWidget*>(s->edLatitude), static_cast<QWidget*>(s->edLongitude),
               static_cast<QWidget*>(s->dfRaio), static_cast<QWidget*>(s->dfForaRaio),
@@ -1162,6 +1186,7 @@ private slots:
         auto* s = w->AbrePesquisa();
         s->edLongitude->setFocus();
         s->dfNomeFantasia->setFocus();
+        emit s->edLongitude->editingFinished();
         QCOMPARE(boxes_->shown().size(), 0);
         typeCoordinate(s->edLatitude, QStringLiteral("22:54:20(S)"));
         typeCoordinate(s->edLongitude, QStringLiteral("047:03:39(O)"));
@@ -1234,6 +1259,46 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE ORDER BY 1")),
                  (QList<QVariantList>{{1}, {2}, {3}, {4}}));
         QCOMPARE(w->qryPontos->rowCount(), 4);
+        checkBoxes();
+    }
+    // One row selected is handed over without the question of several rows, and the window
+    // closes; so does linking all.
+    void searchHandOverOneSelected() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        s->DBGrid1->selectionModel()->select(
+            s->DBGrid1->model()->index(1, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        s->DBGrid1->setCurrentIndex(s->DBGrid1->model()->index(1, 0));
+        const int codigo = s->QueryCons->fieldByName(QStringLiteral("CDAPOIO")).asInteger();
+        s->pbSel->click();
+        QVERIFY(boxes_->shown().isEmpty());
+        QCOMPARE(rows(QStringLiteral("SELECT cdapoio FROM PONTOAPOIOCLIENTE")),
+                 (QList<QVariantList>{{codigo}}));
+        QVERIFY(s->isClosed());
+        settle();
+        auto* t = w->AbrePesquisa();
+        t->pbPesq->click();
+        boxes_->answer(MsgButton::Yes);
+        t->btnVinculaTodos->click();
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE")).at(0).at(0).toInt(),
+                 4);
+        QVERIFY(t->isClosed());
+        checkBoxes();
+    }
+    // In consultation only, neither selecting nor linking all hands anything over.
+    void searchConsultOnly() {
+        auto* w = abre(101);
+        auto* s = w->AbrePesquisa();
+        s->Modo = QLatin1Char('C');
+        s->pbPesq->click();
+        QCOMPARE(s->QueryCons->rowCount(), 4);
+        s->btnVinculaTodos->click();
+        s->pbSel->click();
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM PONTOAPOIOCLIENTE")).at(0).at(0).toInt(),
+                 0);
         checkBoxes();
     }
     // No to either question of the search hands nothing over: no link is written.
@@ -1349,6 +1414,50 @@ private slots:
         QCOMPARE(grade(d->grOrigem, 0), pontos);
         QCOMPARE(grade(d->grOrigem, 2), QStringList(pontos.size(), QStringLiteral("1")));
         d->close();
+        checkBoxes();
+    }
+
+    // Both customer lists offer the active customers only, by name; a CNPJ typed on either
+    // side picks its customer, one not in the list is reported with its side's message.
+    void copyCustomerLists_data() {
+        QTest::addColumn<bool>("origem");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("origem") << true << "Cliente não Localizado"
+                                << "Contato Cliente";
+        QTest::newRow("destino") << false << "Cliente destino não Localizado"
+                                 << "Cliente";
+    }
+    void copyCustomerLists() {
+        QFETCH(bool, origem);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, dsNome, nrCgcCpf) VALUES (103, "
+                           "'ATIVO', '3'), (104, 'INATIVO', '4'), (105, 'SITUACAO DOIS', '5'), "
+                           "(106, 'SEM SITUACAO', '6'), (107, 'NAO CLIENTE', '7')"));
+        exec(
+            QStringLiteral("INSERT INTO CLIENTE (cdCli, flsituacao) VALUES (103, 1), (104, 0), "
+                           "(105, 2), (106, NULL)"));
+        auto* d = duplica();
+        QComboBox* lista = origem ? d->cbOrigem : d->cbDestino;
+        QLineEdit* cnpj = origem ? d->edCNPJOrigem : d->edCNPJDestino;
+        QLabel* codigo = origem ? d->lbCodOrigem : d->lbCodDestino;
+        QStringList nomes;
+        for (int i = 0; i < lista->count(); ++i)
+            nomes << lista->itemText(i);
+        QCOMPARE(nomes, (QStringList{"ATIVO", "BOA MESA", "HORIZONTE"}));
+        cnpj->setText(QStringLiteral("3"));
+        emit cnpj->editingFinished();
+        QCOMPARE(lista->currentText(), QStringLiteral("ATIVO"));
+        QCOMPARE(codigo->text(), QStringLiteral("103"));
+        for (const char* fora : {"4", "5"}) {
+            boxes_->answer(MsgButton::Ok, kdv::test::ExpectedBox{.text = texto, .caption = titulo});
+            cnpj->setText(QLatin1String(fora));
+            emit cnpj->editingFinished();
+            QCOMPARE(codigo->text(), QStringLiteral("103"));
+        }
+        delete d;
         checkBoxes();
     }
 
