@@ -448,6 +448,58 @@ private slots:
         });
     }
 
+    // Zoomed in, the lanes decide a road's width and the pavement its colour, each on its own:
+    // the first road takes every pairing of the two attributes (the second road the opposite).
+    void roadWidthByLanesColourByPavement_data() {
+        QTest::addColumn<QString>("pista");
+        QTest::addColumn<QString>("pavimento");
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<bool>("rosa");
+        QTest::newRow("two lanes, paved") << "DUPLA"
+                                          << "PAVIMENTADA" << 3 << true;
+        QTest::newRow("two lanes, unpaved") << "DUPLA"
+                                            << "NÃO PAVIMENTADA" << 3 << false;
+        QTest::newRow("one lane, paved") << "SIMPLES"
+                                         << "PAVIMENTADA" << 1 << true;
+        QTest::newRow("one lane, unpaved") << "SIMPLES"
+                                           << "NÃO PAVIMENTADA" << 1 << false;
+    }
+    void roadWidthByLanesColourByPavement() {
+        QFETCH(QString, pista);
+        QFETCH(QString, pavimento);
+        QFETCH(int, largura);
+        QFETCH(bool, rosa);
+        const auto outro = [](const QString& v, const char* a, const char* b) {
+            return v == QLatin1String(a) ? QString::fromUtf8(b) : QString::fromUtf8(a);
+        };
+        WriteDbfTable(QDir(pastaMapas()).filePath(QStringLiteral("rodovias_.DBF")),
+                      {kCObj,
+                       {QStringLiteral("RODOVIA1"), 'C', 20},
+                       {QStringLiteral("PISTA"), 'C', 10},
+                       {QStringLiteral("PAVIMENTO"), 'C', 20}},
+                      {{1, QStringLiteral("BR-116"), pista, pavimento},
+                       {2, QStringLiteral("SP-070"), outro(pista, "DUPLA", "SIMPLES"),
+                        outro(pavimento, "PAVIMENTADA", "NÃO PAVIMENTADA")}});
+        auto w = criaJanela();
+        QVERIFY(w);
+        const QRgb cor = rosa ? qRgb(255, 187, 187) : qRgb(0, 0, 0);
+        const QRgb corOutra = rosa ? qRgb(0, 0, 0) : qRgb(255, 187, 187);
+        mostra(*w, [&] {
+            vista(*w, {-47.2, -22.9, -46.9, -23.2});
+            QVERIFY(w->LarguraVista() <= 0.6);
+            // Pixels of a colour down a column through a road, away from its name.
+            const auto faixa = [&](double y, QRgb c) {
+                const QPoint p = w->gv->WorldToDevice({-47.15, y});
+                int n = 0;
+                for (int py = p.y() - 6; py <= p.y() + 6; ++py)
+                    n += (w->gv->MainPicture().pixel(p.x(), py) & 0xFFFFFF) == (c & 0xFFFFFF);
+                return n;
+            };
+            QCOMPARE(faixa(-23.0, cor), largura);
+            QCOMPARE(faixa(-23.1, corOutra), 4 - largura);
+        });
+    }
+
     // The road-name function answers a road's name up to and at a view width of 0.6, nothing
     // beyond; the road-name layer follows the same limit. The views are centred on 0 so that
     // their widths are exact.
