@@ -345,6 +345,9 @@ CgfFile::AppendResult CgfFile::append(const TSpatialObjInfo& info, QByteArrayVie
         throw CEError(kFileTooLarge);
 
     CgfHeader h = m_header;
+    // The count of objects is at most the entries in the file (deletions only lower it).
+    if (h.ObjectCount > (at - cgf::kHeaderSize) / cgf::kEntryHeaderSize)
+        throw ceDataFormatError(cgf::kDamagedRecord);
     std::int32_t id = 1, previous = 0;
     if (h.FirstRecordOffset == 0) {
         h.FirstRecordOffset = std::int32_t(at);

@@ -594,6 +594,34 @@ private slots:
         QVERIFY(!t.file.readRecord(100));  // inside the header
     }
 
+    // A header counting more objects than the file holds entries is damaged: an append refuses
+    // it and leaves the file as it was.
+    void appendToACountPastTheEntries_data() {
+        QTest::addColumn<std::int32_t>("count");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the entries' own count") << std::int32_t(3) << true;
+        QTest::newRow("one past the entries") << std::int32_t(4) << false;
+        QTest::newRow("the largest count") << std::int32_t(2147483647) << false;
+    }
+    void appendToACountPastTheEntries() {
+        QFETCH(std::int32_t, count);
+        QFETCH(bool, taken);
+        QByteArray cgf = hexFixture("three_objects.cgf.hex");
+        cgf.replace(47, 4, i32(count));
+        MemoryTable t(cgf);
+        t.open();
+        const QByteArray before = t.cgf.image();
+        const auto add = [&] { t.file.append(pointInfo(1, 1), symbolData(0, 8)); };
+        if (taken) {
+            add();
+            QCOMPARE(t.file.header().ObjectCount, count + 1);
+            return;
+        }
+        QCOMPARE(errorText(add), QStringLiteral("Damaged record in graphic file"));
+        QCOMPARE(t.file.header().ObjectCount, count);
+        QCOMPARE(t.cgf.image(), before);
+    }
+
     void lookupByIdChecksTheRecord() {
         QByteArray cgr = hexFixture("grid_2x2.cgr.hex");
         cgr.replace(0, 4, i32(724));  // id 1 pointing at the record of id 2
