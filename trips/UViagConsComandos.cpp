@@ -176,7 +176,8 @@ void TfrmViagConsulta::removeAlvos() {
 
 // Writes a target row for each selected row not yet on board, numbered on from the trip's highest
 // sequence; a row with an invalid coordinate consumes its number and is not written. The unit's
-// capacity ends the walk keeping what was written; a failed write takes back this action's rows.
+// capacity ends the walk keeping what was written; a failed write removes every target of the
+// trip, those of earlier actions too, so that the operator starts over.
 // True when the walk went to the end.
 bool TfrmViagConsulta::registraAlvos(int tag) {
     const QVariant cdViag = valor("cdViag");
@@ -262,6 +263,9 @@ bool TfrmViagConsulta::registraAlvos(int tag) {
             conexao.rollback();
     }
     if (!erro.isEmpty()) {
+        DataSet d(ConnectionFamily::Bde, QStringLiteral("db"));
+        kdv::ExecuteSQL(d, QStringLiteral("DELETE FROM AlvoEmbarcado WHERE cdViag = :CDVIAG"),
+                        {{QStringLiteral("CDVIAG"), cdViag}});
         kdv::ui::showMessage(MsgIcon::Error, QStringLiteral("Erro!"),
                              QStringLiteral("Ocorreu um erro ao tentar associar os Alvos, tente "
                                             "novamente. ") +

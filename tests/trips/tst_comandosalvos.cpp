@@ -254,8 +254,8 @@ private slots:
             {{MsgButton::Yes, [&] { enviado(true); }}, {MsgButton::No, [&] { enviado(false); }}});
     }
 
-    // Writing fails on the second new target: this action's rows go back, the targets already
-    // on the unit stay, the message names the error.
+    // Writing fails on the second new target: every target of the trip goes, the one already on
+    // the unit too, so that the operator starts over; the message names the error.
     void failingRecording() {
         ViagensFixture f;
         preparaBase(f, kAutoSat);
@@ -273,7 +273,7 @@ private slots:
                      "Ocorreu um erro ao tentar associar os Alvos, tente novamente. "),
                  qPrintable(f.caixas.texts().first()));
         QVERIFY(f.caixas.texts().first().contains("alvo recusado"));
-        QCOMPARE(alvos(f), QStringList{"1|11|2"});
+        QCOMPARE(alvos(f), QStringList());
         QCOMPARE(flAlvos(f), QStringLiteral("nulo"));
         QCOMPARE(f.db.value("SELECT COUNT(*) FROM CMDVEIC").toInt(), 0);
     }

@@ -492,6 +492,11 @@ private slots:
                                                 {"CdCli", "101"},       {"CdViag", "5"},
                                                 {"CdMot", "1"},         {"StrCdMotoristas", "1,2"}}
                                 << "Inicializa";
+        // a finished trip: no manual alert in the alert window
+        QTest::newRow("alerts of a finished trip")
+            << "bbtAlerta" << QVariantHash{{"FlSituacao", 2}} << "TfrmAlerta"
+            << QVariantHash{{"CdMonit", 9}, {"FlMonitAndamento", false}, {"CdCli", "101"}}
+            << "Inicializa";
         QTest::newRow("documents") << "bbtBaixaDoc" << QVariantHash{} << "TfrmBaixaDocumento"
                                    << QVariantHash{{"CdViag", 5},
                                                    {"CdMonit", 9},
