@@ -145,6 +145,25 @@ private slots:
                  QVariant(QStringLiteral("Cliente de Faturamento")));
     }
 
+    // A carrier working for two shippers shows only the payer chosen for this shipper.
+    void carrierListPayerIsThisShippers() {
+        ComTransportadores f;
+        f.base.exec(QStringLiteral(
+            "INSERT INTO TRANSPCLI (cdcli, cdtransp) VALUES (102, 61), (102, 60);"
+            "INSERT INTO FATCONTRATOTRANSPORTADOR (CDCLI, CDTRANSP, CDCLIPAGADOR, DTINCL, "
+            "CDOPINCL, NRCGCCPFPAGADOR) VALUES (102, 61, 103, '2025-01-05 08:00:00.000', 7, ''), "
+            "(102, 60, 103, '2025-01-06 08:00:00.000', 7, '')"));
+        auto w = f.abre(101, 40);
+        w->pgcPrincipal->setCurrentWidget(w->tsTranspCli);
+        data::DataSet* lista = w->abaTransportadores->qryTranspCli;
+        QStringList linhas;
+        for (lista->first(); !lista->eof(); lista->next())
+            linhas << QStringLiteral("%1|%2").arg(
+                lista->fieldByName(QStringLiteral("CDTRANSP")).asString(),
+                lista->fieldByName(QStringLiteral("CDCLIPAGADOR")).asString());
+        QCOMPARE(linhas, (QStringList{"62|", "61|", "60|102"}));
+    }
+
     void exportHandsTheListToTheExporter() {
         ComTransportadores f;
         test::ScriptedFileChooser arquivos;
