@@ -169,8 +169,17 @@ public:
         disconnect(lista_->pbRemove(), &QPushButton::clicked, nullptr, nullptr);
         connect(lista_->pbSalva(), &QPushButton::clicked, this, [this] { salva(); });
         connect(lista_->pbRemove(), &QPushButton::clicked, this, [this] { exclui(); });
-        connect(lista_->pbAdiciona(), &QPushButton::clicked, this,
-                [this] { cbEmbarcador_->setFocus(); });
+        // The list enters its mode first; the editor then follows it.
+        connect(lista_->pbAdiciona(), &QPushButton::clicked, this, [this] {
+            if (lista_->modo() != Insere)
+                return;
+            ModoDDR(Insere);
+            cbEmbarcador_->setFocus();
+        });
+        connect(lista_->pbCancela(), &QPushButton::clicked, this, [this] {
+            ModoDDR(Navega);
+            limpa();
+        });
         connect(lista_->grade(), &controls::DBGrid::recordDoubleClicked, this,
                 [this] { altera(); });
         lista_->estadoMudou = [this] { estadoMudou(); };

@@ -225,6 +225,27 @@ private slots:
         QCOMPARE(caixas_->unexpected(), QStringList());
     }
 
+    // The city's area code shows beside it as "(0xx" + DDD + ")"; closing "Operação Padrão"
+    // writes the chosen operation's 0800 and phone into "Nº 0800".
+    void dddEOperacaoPadrao() {
+        exec(QStringLiteral("INSERT INTO estado (cdUF, dsSiglaUF) VALUES (1, 'SP')"));
+        exec(QStringLiteral(
+            "INSERT INTO CIDADE (cdCid, CDUF, DSNOMECID, NRDDD) VALUES (10, 1, 'CAMPINAS', '19')"));
+        exec(QStringLiteral("UPDATE CADASTROPFJ SET CdCid = 10 WHERE CdPFJ = 101"));
+        exec(QStringLiteral(
+            "INSERT INTO Operacao (cdOperacao, dsOperacao, dsFone0800, DSFone) VALUES (3, "
+            "'CENTRAL', '0800 770 1234', '(11) 3000-1000')"));
+        auto* w = abre(20, 101);
+        QVERIFY(w);
+        QCOMPARE(w->lDDD->text(), QStringLiteral("(0xx19)"));
+        w->cmbOperacaoPadrao->setKeyValue(3);
+        emit w->cmbOperacaoPadrao->closedUp();
+        settle();
+        QCOMPARE(campo(w, "dsFone0800").toString(),
+                 QStringLiteral("0800 770 1234 ou (11) 3000-1000"));
+        QCOMPARE(caixas_->unexpected(), QStringList());
+    }
+
     // --- the column table ------------------------------------------------------------------
 
     // Every column of the table is a column of CLIENTE; the renamed ones and the ISNULL ones read
@@ -1004,6 +1025,11 @@ private slots:
             "INSERT INTO MONITORACAO (cdMonit, flSituacao, cdCli) VALUES (1, 1, 101)"));
         auto* w = abre(20, 101);
         caixas_->answer(MsgButton::Ok, QStringLiteral("Existem Monitorações Ativas"));
+        w->rgSituacao->item(1)->click();  // "Supenso" too
+        settle();
+        CONFERE_CAIXAS();
+        QCOMPARE(w->rgSituacao->itemIndex(), 0);
+        caixas_->answer(MsgButton::Ok, QStringLiteral("Existem Monitorações Ativas"));
         w->rgSituacao->item(2)->click();
         settle();
         CONFERE_CAIXAS();
@@ -1287,6 +1313,15 @@ private slots:
         auto* edit = qobject_cast<QLineEdit*>(w->controle(QStringLiteral("dsArqPCont")));
         w->PCCliente->setCurrentIndex(0);
         settle();
+        edit->setFocus();
+        edit->selectAll();
+        // A mapped drive's path leaves quietly.
+        QTest::keyClicks(edit, QStringLiteral("O:\\procedimentos\\pgr.html"));
+        w->dfFone1->setFocus();
+        settle();
+        settle();
+        QVERIFY(caixas_->shown().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w->dfFone1);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("\\\\servidor\\pgr.html"));

@@ -13,6 +13,7 @@
 #include "core/forms/SubCadastro.h"
 #include "customers/DdrCliente.h"
 #include "db/procedures/EmbeddedProcedures.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/data/DataSet.h"
@@ -270,6 +271,33 @@ private slots:
         QCOMPARE(chamadas, 0);
         QCOMPARE(a.lista()->modo(), 1);
         QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
+    }
+
+    // "Adicionar" opens the editor with today's validity; "Cancelar" leaves it empty again,
+    // with no shipper, insurer or number, and nothing written.
+    void adicionaECancela() {
+        kdv::base::ManualClock relogio(QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+        Ambiente a;
+        auto* validade = a.filho<QLineEdit>("edValidadeDDR");
+        QCOMPARE(validade->text(), QString());
+        QVERIFY(!validade->isEnabled());
+        a.clica(a.lista()->pbAdiciona());
+        QCOMPARE(a.lista()->modo(), 1);
+        QVERIFY(validade->isEnabled());
+        QCOMPARE(validade->text(), QStringLiteral("10/03/2026"));
+        QVERIFY(!a.lista()->pbAdiciona()->isEnabled());
+
+        a.preenche(151, 141, QStringLiteral("N-9"), QStringLiteral("01/02/2027"));
+        a.clica(a.lista()->pbCancela());
+        QCOMPARE(a.lista()->modo(), 0);
+        QCOMPARE(validade->text(), QString());
+        QCOMPARE(a.filho<QLineEdit>("edNumeroDDR")->text(), QString());
+        QVERIFY(a.filho<kdv::controls::DBLookupComboBox>("cbEmbarcadorDDR")->keyValue().toInt() <=
+                0);
+        QVERIFY(a.filho<kdv::controls::DBLookupComboBox>("cbSeguradoraDDR")->keyValue().toInt() <=
+                0);
+        QCOMPARE(a.db->value(QStringLiteral("SELECT COUNT(*) FROM CliEmbarcadorDDR")).toInt(), 2);
+        QCOMPARE(a.caixas->unexpected(), QStringList());
     }
 
     void dataInvalida() {

@@ -183,6 +183,9 @@ private slots:
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE cdTipoAlerta = "
                                         "2")),
                  0);
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE cdTipoAlerta = "
+                                        "4")),
+                 1);  // only the row removed
         CONFERE_CAIXAS(a);
         kdv::test::foto(*a.w, QStringLiteral("listascli_alertas"));
 
@@ -231,6 +234,38 @@ private slots:
         CONFERE_CAIXAS(a);
     }
 
+    // The repeated-type check reads this customer's rows only: a type another customer holds
+    // is saved without a box; the customer's own type is still refused.
+    void alertaDeOutroClienteAceito() {
+        Ambiente a;
+        a.db->exec(QStringLiteral(
+            "INSERT INTO clienteAlerta (CdCli, cdTipoAlerta, dsEmailAlerta, dtIncl, cdOp) VALUES "
+            "(102, 3, 'outro@cliente.invalid', '2020-01-02 03:04:05', 1)"));
+        a.abreCliente();
+        a.mostraAba(QStringLiteral("Alertas"));
+        SubCadastro* s = a.lista(kdv::customers::kListaAlertas);
+        auto* tipo =
+            a.filho<kdv::controls::DBLookupComboBox>(QStringLiteral("DBLkpCbBxTipoAlerta"));
+        auto* email = a.filho<kdv::controls::DBEdit>(QStringLiteral("DBEmail"));
+        tipo->setKeyValue(3);
+        email->setFocus();
+        QTest::keyClicks(email, QStringLiteral("parada@boamesa.invalid"));
+        clica(s->pbSalva());
+        QCOMPARE(a.db->rows(QStringLiteral("SELECT CdCli, dsEmailAlerta FROM clienteAlerta WHERE "
+                                           "cdTipoAlerta = 3 ORDER BY CdCli")),
+                 (QList<QVariantList>{{101, QStringLiteral("parada@boamesa.invalid")},
+                                      {102, QStringLiteral("outro@cliente.invalid")}}));
+
+        clica(s->pbAdiciona());
+        tipo->setKeyValue(3);
+        QTest::keyClicks(email, QStringLiteral("de.novo@boamesa.invalid"));
+        a.caixas->answer(MsgButton::Ok, QStringLiteral("Alerta já relacionado para o cliente."));
+        clica(s->pbSalva());
+        QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE CdCli = 101")),
+                 1);
+        CONFERE_CAIXAS(a);
+    }
+
     void alertasAdicionaPedeTipoEEmail() {
         Ambiente a;
         a.abreCliente();
@@ -272,6 +307,8 @@ private slots:
                                       << "a@b.invalid" << false << "1,2,3,4,5";
         QTest::newRow("cancelled") << ""
                                    << "" << QString() << false << "";
+        QTest::newRow("empty answer") << ""
+                                      << "" << QStringLiteral("") << false << "";
         QTest::newRow("failure leaves none") << "1"
                                              << ""
                                              << "a@b.invalid" << true << "";
@@ -322,6 +359,9 @@ private slots:
             QCOMPARE(l.value(2).toInt(), 7);
         }
         QCOMPARE(escritos.join(QLatin1Char(',')), esperados);
+        // The list is read again: it shows every row the customer now has.
+        QCOMPARE(s->dados()->recordCount(),
+                 a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE CdCli = 101")));
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM clienteAlerta WHERE dsEmailAlerta "
                                         "= 'antigo@x.invalid'")),
                  int(existentes.split(QLatin1Char(','), Qt::SkipEmptyParts).size()));

@@ -310,6 +310,9 @@ private slots:
         QTest::newRow("alertas sem AE sem edição")
             << "pkAlertasSemAE" << edicao << false
             << "SELECT COUNT(*) FROM NConfNgerarSemAe WHERE cdCli = 101";
+        QTest::newRow("alertas sem AE sem 036")
+            << "pkAlertasSemAE" << QStringList{"200001036"} << false
+            << "SELECT COUNT(*) FROM NConfNgerarSemAe WHERE cdCli = 101";
     }
 
     void direitos() {
@@ -690,6 +693,10 @@ private slots:
         a.db->exec(
             "INSERT INTO NConfNgerarSemAe (cdCli, cdTpNConf) VALUES (101, 1), (101, 2), "
             "(101, 3)");
+        // Another customer's event, newer than all: not on this customer's history.
+        a.db->exec(
+            "INSERT INTO NConfNgerarSemAeHist (cdCli, cdTpNconf, dsTipoOperacao, cdOp, dtIncl) "
+            "VALUES (102, 1, 'I', 7, '2026-03-10 09:00:00')");
         Janela w = abre(a, QStringLiteral("pkAlertasSemAE"));
         clica(w.p, 0, false, true);
         QVERIFY(!w.p->button(0, false, false)->isEnabled());
@@ -721,7 +728,8 @@ private slots:
         a.db->connection().callProcedure("TabSpNConfNgerarSemAeInsere", p);
         a.db->connection().callProcedure("TabSpNConfNgerarSemAeExclui", p);
         a.db->connection().callProcedure("TabSpNConfNgerarSemAeExclui", p);
-        QCOMPARE(a.db->value("SELECT COUNT(*) FROM NConfNgerarSemAeHist").toInt(), 7);
+        QCOMPARE(a.db->value("SELECT COUNT(*) FROM NConfNgerarSemAeHist WHERE cdCli = 101").toInt(),
+                 7);
     }
 
     // Adding 40 types to the AE-started list makes one call holding the 40 codes; removing
