@@ -312,6 +312,39 @@ private slots:
         delete w;
     }
 
+    // The filters hold for the areas unlinked and not saved yet as for the others: each is
+    // offered only when its name or its shipper matches.
+    void desvinculadasSeguemFiltros_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("alfa");
+        QTest::addColumn<QStringList>("disponiveis");
+        QTest::newRow("nome de uma") << "rodovia" << false << QStringList{"GERAL RODOVIA"};
+        QTest::newRow("nome da outra") << "seco" << false << QStringList{"PORTO SECO"};
+        QTest::newRow("nome de nenhuma") << "norte" << false << QStringList{"PADRAO NORTE"};
+        QTest::newRow("embarcador") << "" << true << QStringList{"PORTO SECO"};
+        QTest::newRow("nome e embarcador") << "rodovia" << true << QStringList{};
+    }
+    void desvinculadasSeguemFiltros() {
+        QFETCH(QString, nome);
+        QFETCH(bool, alfa);
+        QFETCH(QStringList, disponiveis);
+        db().exec(
+            QStringLiteral("INSERT INTO AreaRiscoCliente (cdCli, cdAreaRisco) VALUES "
+                           "(102, 3), (102, 7)"));
+        TFrmAreaRiscoCliente* w = abre(102);
+        caixas().answer(MsgButton::Yes, QStringLiteral("Todas as áreas de risco serão "
+                                                       "desvinculadas. Deseja continuar?"));
+        w->findChild<QPushButton*>(QStringLiteral("BtnAllLeft"))->click();
+        QCOMPARE(nomes(*w->sgVinculadas), QStringList());
+        QCOMPARE(w->AreasDesvinculadas, QStringList({"3", "7"}));
+        w->edtAreaRisco->setText(nome);
+        w->cbEmbarcador->setChecked(0, alfa);
+        w->BtnPesquisar->click();
+        QCOMPARE(nomes(*w->sgDisponiveis), disponiveis);
+        QCOMPARE(links(102), QStringList({"3", "7"}));
+        delete w;
+    }
+
     // An area unlinked and linked again before the save is no longer offered after a reload,
     // and keeps its link.
     void desvinculadaEVinculadaDeNovo() {

@@ -445,6 +445,56 @@ private slots:
         confereCaixas();
     }
 
+    // The name box finds from the name's beginning only.
+    void pesquisaPeloInicioDoNome_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("achadas");
+        QTest::newRow("início") << "PROTEGE" << 1;
+        QTest::newRow("meio") << "CORRETORA" << 0;
+        QTest::newRow("fim") << "SEGUROS" << 0;
+        QTest::newRow("início de duas") << "BOA" << 2;
+    }
+    void pesquisaPeloInicioDoNome() {
+        QFETCH(QString, nome);
+        QFETCH(int, achadas);
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"), 140);
+        w->pbPesquisa->click();
+        kdv::test::assenta();
+        auto* p = qobject_cast<TfrmConPapelPJ*>(w->FormPesquisa.data());
+        QVERIFY(p);
+        p->dfNome->setText(nome);
+        p->pbPesq->click();
+        QCOMPARE(p->QueryCons->recordCount(), achadas);
+        confereCaixas();
+    }
+
+    // Leaving the CNPJ box of a new record with the number of a stored firm takes that firm.
+    void cnpjDeFirmaGuardada() {
+        amb_->db->exec(
+            QStringLiteral("INSERT INTO CADASTROPFJ (CdPFJ, flTipoPessoa, nrCGCCPF, dsNome, CdCid) "
+                           "VALUES (160, 'J', '11444777000161', 'FIRMA SEM PAPEL', 1)"));
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"));
+        w->pbNovo->click();
+        digita(w, {{"dfCNPJ", "11444777000161"}});
+        confereCaixas();
+        QCOMPARE(w->CdPapel, 160);
+        QCOMPARE(w->QueryPri->state(), DataSetState::Browse);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dsnome")).asString(),
+                 QStringLiteral("FIRMA SEM PAPEL"));
+    }
+
+    // A stored record given another firm's name keeps being itself: only a new record looks
+    // the name up.
+    void nomeDeOutraFirmaNoRegistroGuardado() {
+        auto* w = abre(QStringLiteral("TfrmCadCorretora"), 140);
+        digita(w, {{"dfNome", "ESTRADA SEGURA"}});
+        confereCaixas();
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("cdpfj")).value().toInt(), 140);
+        QCOMPARE(w->QueryPri->fieldByName(QStringLiteral("dsnome")).asString(),
+                 QStringLiteral("ESTRADA SEGURA"));
+        QCOMPARE(w->QueryPri->state(), DataSetState::Edit);
+    }
+
     // The generator's key 0 is no key: the message and nothing written; 1 is the first good one.
     void chaveNosLimites_data() {
         QTest::addColumn<int>("chave");

@@ -132,6 +132,28 @@ private slots:
         QCOMPARE(a.caixas->pending(), 0);
     }
 
+    // "Salvar" answered No: nothing is written, the typed wording is dropped and the three
+    // buttons are off again.
+    void salvarRecusado() {
+        Ambiente a;
+        a.tela(QStringLiteral("Monitoramento"));
+        a.digita(QStringLiteral("Viagem"), QStringLiteral("Jornada"));
+        a.caixas->answer(MsgButton::No,
+                         ExpectedBox{.text = QStringLiteral("Deseja salvar esta nomenclatura?"),
+                                     .caption = QStringLiteral("Salvar"),
+                                     .buttons = MsgButton::Yes | MsgButton::No});
+        a.clica("pbSalvaNomenclatura");
+        QCOMPARE(a.caixas->unexpected(), QStringList());
+        QCOMPARE(a.caixas->pending(), 0);
+        QCOMPARE(a.caixas->shown().size(), 1);
+        QCOMPARE(a.guardada(1), QStringLiteral("Entrega"));
+        QCOMPARE(a.grade()->model()->index(a.linha(QStringLiteral("Viagem")), 1).data().toString(),
+                 QStringLiteral("Entrega"));
+        for (const char* b :
+             {"pbSalvaNomenclatura", "pbCancelaNomenclatura", "pbExcluiNomenclatura"})
+            QVERIFY2(!a.botao(b)->isEnabled(), b);
+    }
+
     // Moving to another row with a change pending asks first. Yes writes the row and reads the
     // list again: the row shows the stored wording and holds its new customer term, so "Excluir"
     // serves it at once. No discards the change and turns "Salvar" off.

@@ -1259,6 +1259,69 @@ private slots:
             (QStringList{alterada, QStringLiteral("101|161|q@x.invalid|agora|agora|7"), outro}));
     }
 
+    // The e-mail window's NC types: classes 100 to 200 only, each as class, " - " and name,
+    // sorted by that text.
+    void emailTiposDeNConf() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO TipoNConf (cdTpNConf, dstiponconf, cdClasseNConf) VALUES (162, 'ZONA', "
+            "200), (163, 'FORA ACIMA', 201), (164, 'FORA ABAIXO', 99), (165, 'BLOQUEIO', 100)"));
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        kdv::data::DataSet* lista = w->lista()->escolha(QStringLiteral("TipoNConf"));
+        QVERIFY(lista && lista->isActive());
+        QStringList oferecidos;
+        for (int r = 0; r < lista->rowCount(); ++r)
+            oferecidos << lista->valueAt(r, lista->fieldByName(QStringLiteral("dsTexto")).index())
+                              .toString();
+        QCOMPARE(oferecidos,
+                 (QStringList{"100 - BLOQUEIO", "120 - AVARIA", "150 - ATRASO", "200 - ZONA"}));
+        confereCaixas();
+    }
+
+    // An address of blanks counts as none: the row is dropped and nothing is written.
+    void emailSoComEspacosDescartado() {
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        w->pbMais->click();
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("160")));
+        QVERIFY(digita(w, 0, QStringLiteral("dsEmailNconf"), QStringLiteral("   ")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        try {
+            w->QueryPri->post();
+        } catch (const kdv::data::Abort&) {
+        }
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(w->QueryPri->rowCount(), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CliTipoNConf")), 0);
+    }
+
+    // A stored row given another NC type is rewritten under that type, its address kept.
+    void emailTipoTrocado() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliTipoNConf (CdCli, cdTpNConf, dsEmailNconf, dtAlter, dtIncl, CdOp) "
+            "VALUES (101, 160, 'velho@x.invalid', '2020-02-03 04:05:06', '2020-01-02 03:04:05', "
+            "1)"));
+        auto* w = abre(QStringLiteral("TfrmCadTpNConfCli"), 101);
+        QVERIFY(digita(w, 0, QStringLiteral("cdTpNConf"), QStringLiteral("161")));
+        w->pbSalva->click();
+        kdv::test::assenta();
+        confereCaixas();
+        QCOMPARE(amb_->db->rows(QStringLiteral("SELECT CdCli, cdTpNConf, dsEmailNconf, CdOp FROM "
+                                               "CliTipoNConf")),
+                 (QList<QVariantList>{{101, 161, QStringLiteral("velho@x.invalid"), 7}}));
+    }
+
+    // The alerts window lists the customer's alert rules by alert type, not by entry.
+    void alertasPorTipo() {
+        amb_->db->exec(QStringLiteral(
+            "INSERT INTO CliGeraNConfAlerta (CdCli, cdTpNConf) VALUES (101, 6), (101, 5)"));
+        auto* w = abre(QStringLiteral("TfrmCadCliNConfAlerta"), 101);
+        QCOMPARE(w->QueryPri->rowCount(), 2);
+        QCOMPARE(w->grdPri->model()->index(0, 0).data().toString(), QStringLiteral("SEM SINAL"));
+        QCOMPARE(w->grdPri->model()->index(1, 0).data().toString(), QStringLiteral("PORTA ABERTA"));
+        confereCaixas();
+    }
+
     // "Email destino" takes at most its 1000 characters as they are typed.
     void emailDestinoAte1000_data() {
         QTest::addColumn<int>("teclas");
