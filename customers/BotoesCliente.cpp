@@ -177,7 +177,7 @@ std::span<const BotaoSubCadastro> tabelaBotoesCliente() {
 }
 
 void registraBotoesCliente() {
-    registraAba({9103, [] { return std::make_unique<PainelBotoes>(); }});
+    registraAba({10, [] { return std::make_unique<PainelBotoes>(); }});
 }
 
 void abreSubCadastro(TfrmCadCliente& j, const BotaoSubCadastro& b, bool guarda) {

@@ -435,7 +435,7 @@ private:
 }  // namespace
 
 void registraDDR() {
-    registraAba({9127, [] { return std::make_unique<AbaDDR>(); }});
+    registraAba({90, [] { return std::make_unique<AbaDDR>(); }});
 }
 
 }  // namespace kdv::customers

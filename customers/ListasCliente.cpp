@@ -931,7 +931,7 @@ forms::SubCadastro* listaCliente(const TfrmCadCliente& janela, const QString& no
 }
 
 void registraListas() {
-    registraAba({9105, [] { return std::make_unique<AbaListas>(); }});
+    registraAba({30, [] { return std::make_unique<AbaListas>(); }});
 }
 
 }  // namespace kdv::customers

@@ -241,7 +241,7 @@ void PermiteEditarMensagens(TfrmCadCliente& janela, bool permite) {
 }
 
 void registraMensagens() {
-    registraAba({9109, [] { return std::make_unique<AbaMensagens>(); }});
+    registraAba({50, [] { return std::make_unique<AbaMensagens>(); }});
 }
 
 }  // namespace kdv::customers

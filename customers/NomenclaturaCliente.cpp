@@ -333,7 +333,7 @@ private:
 }  // namespace
 
 void registraNomenclatura() {
-    registraAba({9128, [] { return std::make_unique<AbaNomenclatura>(); }});
+    registraAba({100, [] { return std::make_unique<AbaNomenclatura>(); }});
 }
 
 }  // namespace kdv::customers

@@ -485,7 +485,7 @@ private:
 }  // namespace
 
 void registraNotaFiscal() {
-    registraAba({9129, [] { return std::make_unique<AbaNotaFiscal>(); }});
+    registraAba({110, [] { return std::make_unique<AbaNotaFiscal>(); }});
 }
 
 DataSet* queryNotaFiscal(const TfrmCadCliente& janela) {

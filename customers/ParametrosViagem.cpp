@@ -600,7 +600,7 @@ private:
 }  // namespace
 
 void registraParametrosViagem() {
-    registraAba({9121, [] { return std::make_unique<AbaParametrosViagem>(); }});
+    registraAba({60, [] { return std::make_unique<AbaParametrosViagem>(); }});
 }
 
 std::span<const ParChaveNumero> paresChaveNumero() {

@@ -180,7 +180,7 @@ QComboBox* listaTiposRastreamento(const TfrmCadCliente& janela) {
 }
 
 void registraTiposRastreamento() {
-    registraAba({9124, [] { return std::make_unique<AbaTiposRastreamento>(); }});
+    registraAba({70, [] { return std::make_unique<AbaTiposRastreamento>(); }});
 }
 
 }  // namespace kdv::customers

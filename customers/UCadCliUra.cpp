@@ -261,7 +261,7 @@ private:
 }  // namespace
 
 void registraUra() {
-    registraAba({9104, [] { return std::make_unique<AbaUra>(); }});
+    registraAba({20, [] { return std::make_unique<AbaUra>(); }});
 }
 
 }  // namespace kdv::customers

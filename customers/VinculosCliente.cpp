@@ -32,7 +32,7 @@ using forms::LinhasMovidas;
 using forms::ModoEscrita;
 using forms::MovimentoVinculos;
 
-constexpr int kOrdem = 9106;
+constexpr int kOrdem = 40;
 
 // Where a list sits: a tab of its own (made here) or a page of the window.
 enum class Lugar { AbaPropria, Pagina };

@@ -289,7 +289,7 @@ private:
 }  // namespace
 
 void registraVinculosPesquisa() {
-    registraAba({9126, [] { return std::make_unique<AbaVinculosPesquisa>(); }});
+    registraAba({80, [] { return std::make_unique<AbaVinculosPesquisa>(); }});
 }
 
 }  // namespace kdv::customers
