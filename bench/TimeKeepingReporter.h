@@ -58,7 +58,11 @@ public:
                 // what the machine's other work took from the others is left out.
                 benchmark::BenchmarkName nome = run.run_name;
                 nome.repetitions.clear();
-                for (const std::string& chave : {nome.str(), nome.function_name}) {
+                const std::string chaves[] = {nome.str(), nome.function_name};
+                // a name without arguments is one key, kept once
+                const int nChaves = chaves[0] == chaves[1] ? 1 : 2;
+                for (int k = 0; k < nChaves; ++k) {
+                    const std::string& chave = chaves[k];
                     const auto [lugar, novo] = times.try_emplace(chave, run.GetAdjustedRealTime());
                     if (!novo && run.GetAdjustedRealTime() < lugar->second)
                         lugar->second = run.GetAdjustedRealTime();

@@ -243,18 +243,20 @@ int main(int argc, char** argv) {
     linhasResumo = contaResumo();
     // A read of the summary takes a few milliseconds: fewer reads leave the ratio to the
     // machine's moods.
-    benchmark::RegisterBenchmark("summary_tab", resumoPelaAba)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(40);
-    benchmark::RegisterBenchmark("bare_summary", resumoPuro)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(40);
-    benchmark::RegisterBenchmark("processing", processamento)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("bare_processing", processamentoPuro)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("summary_tab", resumoPelaAba)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+        benchmark::RegisterBenchmark("bare_summary", resumoPuro)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+        benchmark::RegisterBenchmark("processing", processamento)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("bare_processing", processamentoPuro)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

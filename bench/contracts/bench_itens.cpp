@@ -155,12 +155,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("items_tab", listaItens)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("bare_select", bareSelect)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("items_tab", listaItens)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark("bare_select", bareSelect)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

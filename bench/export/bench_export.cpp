@@ -108,8 +108,6 @@ void BM_LibxlsxwriterStraight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExporterSpreadsheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxlsxwriterStraight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -117,6 +115,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // the exporter shows its progress window
     dados();
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("BM_ExporterSpreadsheet", BM_ExporterSpreadsheet)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LibxlsxwriterStraight", BM_LibxlsxwriterStraight)
+            ->Unit(benchmark::kMillisecond);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

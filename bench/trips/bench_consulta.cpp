@@ -256,15 +256,17 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     folder = &dir;
     buildDatabase();
-    benchmark::RegisterBenchmark("reexecuta_consulta", reexecutaConsulta)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("bare_with_functions", bareFunctions)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("bare_with_joins", bareJoins)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+    kdv::bench::emRodadas([] {
+        benchmark::RegisterBenchmark("reexecuta_consulta", reexecutaConsulta)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark("bare_with_functions", bareFunctions)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark("bare_with_joins", bareJoins)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+    });
     benchmark::Initialize(&argc, argv);
     kdv::bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
