@@ -62,8 +62,7 @@ private:
 };
 
 // SQLite's AUTOINCREMENT counters roll back with the rows; the server never hands an identity
-// value out again. The counters as they stand before a rollback, set back after it, within the
-// transaction that still holds the write lock.
+// value out again. The counters as they stand before a rollback, set back after it.
 class Counters {
 public:
     explicit Counters(sqlite3* db) : db_(db) {
@@ -277,7 +276,7 @@ void SessionBook::begin(Session& session) {
             0, QStringLiteral("25000"));
     if (open_.empty()) {
         // another workstation holding the write lock past the time-out: the server's error
-        busyIsLockTimeout([&] { execRaw(handle_, "BEGIN IMMEDIATE; SAVEPOINT kdv_begin"); });
+        busyIsLockTimeout([&] { execRaw(handle_, "BEGIN IMMEDIATE"); });
     } else {
         mixed_ = true;  // SQLite's transaction is already this program's: no wait
     }
@@ -308,18 +307,26 @@ void SessionBook::rollback(Session& session) {
                                          "BEGIN TRANSACTION."),
                           3903, QStringLiteral("25000"));
     if (open_.size() == 1 && !mixed_) {
-        // all SQLite's transaction holds is this session's; the identity counters stay
+        // all SQLite's transaction holds is this session's; the identity counters stay, set
+        // back in a transaction of their own (a savepoint held from the start would make SQLite
+        // keep the first image of every page the transaction writes)
         const Counters counters(handle_);
         try {
-            execRaw(handle_, "ROLLBACK TO kdv_begin");
-            counters.restore();
-            execRaw(handle_, "COMMIT");
+            execRaw(handle_, "ROLLBACK");
         } catch (...) {
             sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
             endAll();
             throw;
         }
         endAll();
+        try {
+            busyIsLockTimeout([&] { execRaw(handle_, "BEGIN IMMEDIATE"); });
+            counters.restore();
+            execRaw(handle_, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
         return;
     }
     undo(session);
