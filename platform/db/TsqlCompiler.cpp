@@ -1148,6 +1148,20 @@ private:
                              .arg(x, e.negated ? QStringLiteral("NOT ") : QString(), l, h, c));
     }
 
+    // A branch of CASE or COALESCE converts when it is reached: a constant that cannot take the
+    // result's type fails only on the rows that return it, as on the server.
+    QString branch(const Typed& x, const SqlType& to) {
+        if (x.form != Typed::Literal)
+            return as(x, to, Conversion::Implicit);
+        try {
+            return as(x, to, Conversion::Implicit);
+        } catch (const EngineError&) {
+            Typed late = x;
+            late.form = Typed::Computed;
+            return as(late, to, Conversion::Implicit);
+        }
+    }
+
     Typed caseExpr(const Expr& e, Scope* scope) {
         int i = 0;
         Typed operand;
@@ -1181,15 +1195,14 @@ private:
             sql += QLatin1Char(' ') + opSql;
             for (int k = 0; k < whens.size(); ++k)
                 sql += QStringLiteral(" WHEN %1 THEN %2")
-                           .arg(as(whens[k], key, Conversion::Implicit),
-                                as(thens[k], result, Conversion::Implicit));
+                           .arg(as(whens[k], key, Conversion::Implicit), branch(thens[k], result));
         } else {
             for (int k = 0; k < whens.size(); ++k)
-                sql += QStringLiteral(" WHEN %1 THEN %2")
-                           .arg(whens[k].sql, as(thens[k], result, Conversion::Implicit));
+                sql +=
+                    QStringLiteral(" WHEN %1 THEN %2").arg(whens[k].sql, branch(thens[k], result));
         }
         if (e.hasElse)
-            sql += QStringLiteral(" ELSE ") + as(otherwise, result, Conversion::Implicit);
+            sql += QStringLiteral(" ELSE ") + branch(otherwise, result);
         Typed t;
         t.sql = sql + QStringLiteral(" END");
         t.type = result;
@@ -1338,9 +1351,13 @@ private:
                 const QString d = e.distinct ? QStringLiteral("DISTINCT ") : QString();
                 const bool sum = fn == Fn::Sum;
                 Typed inner;
-                inner.sql =
-                    QStringLiteral("%1(%2%3)")
-                        .arg(sum ? QStringLiteral("sum") : QStringLiteral("avg"), d, a[0].sql);
+                // 64-bit sums stop at their type's limits (SQLite's sum() has its own error)
+                const QString name = !sum          ? QStringLiteral("avg")
+                                     : x.isMoney() ? QStringLiteral("tsql_sum_money")
+                                     : x.base == TypeBase::BigInt
+                                         ? QStringLiteral("tsql_sum_bigint")
+                                         : QStringLiteral("sum");
+                inner.sql = QStringLiteral("%1(%2%3)").arg(name, d, a[0].sql);
                 inner = window(inner, e, scope);
                 if (x.isMoney()) {
                     // an average of amounts is an amount, to the ten-thousandth
@@ -1348,9 +1365,11 @@ private:
                     t.sql = sum ? inner.sql
                                 : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(inner.sql);
                 } else if (x.isInteger()) {
-                    // an average of whole numbers is a whole number, cut toward zero
+                    // an average of whole numbers is a whole number, cut toward zero; a sum
+                    // stops at its type's limits
                     t.type = x.base == TypeBase::BigInt ? x : whole;
-                    t.sql = sum ? inner.sql : QStringLiteral("CAST(%1 AS INTEGER)").arg(inner.sql);
+                    t.sql = sum ? inRange(inner.sql, t.type)
+                                : QStringLiteral("CAST(%1 AS INTEGER)").arg(inner.sql);
                 } else if (x.base == TypeBase::Decimal) {
                     t.type = sum ? SqlType::decimal(38, x.scale)
                                  : SqlType::decimal(38, std::max(6, x.scale));
@@ -1407,7 +1426,7 @@ private:
                     type = dominant(type, x.type);
                 QStringList parts;
                 for (const Typed& x : a)
-                    parts << as(x, type, Conversion::Implicit);
+                    parts << branch(x, type);
                 t.sql = QStringLiteral("coalesce(%1)").arg(parts.join(QStringLiteral(", ")));
                 t.type = type;
                 return t;

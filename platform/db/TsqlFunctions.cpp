@@ -1385,6 +1385,45 @@ void inRange(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, v);
 }
 
+// A sum of 64-bit values (amounts in ten-thousandths, bigints) that stops at the type's limits
+// with the server's error; SQLite's own sum() answers "integer overflow". The type's name is the
+// function's user data.
+struct ExactSum {
+    qint64 total;
+    qint64 count;
+};
+
+void exactSumAdd(sqlite3_context* ctx, sqlite3_value* v, bool add) {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return;
+    auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!sum)
+        return sqlite3_result_error_nomem(ctx);
+    const qint64 x = sqlite3_value_int64(v);
+    const bool overflow = add ? __builtin_add_overflow(sum->total, x, &sum->total)
+                              : __builtin_sub_overflow(sum->total, x, &sum->total);
+    if (overflow)
+        return resultError(
+            ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                     .arg(QLatin1String(static_cast<const char*>(sqlite3_user_data(ctx)))));
+    sum->count += add ? 1 : -1;
+}
+
+void exactSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    exactSumAdd(ctx, argv[0], true);
+}
+
+void exactSumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    exactSumAdd(ctx, argv[0], false);
+}
+
+void exactSumValue(sqlite3_context* ctx) {
+    auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || sum->count == 0)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, sum->total);
+}
+
 // A value given to a decimal: no more whole digits than the decimal holds.
 void decimalFits(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
@@ -1437,6 +1476,12 @@ void registerTsqlFunctions(sqlite3* db, const IdentityValues* identity) {
         sqlite3_create_function_v2(db, d.name, d.args,
                                    flags | (d.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
                                    d.fn, nullptr, nullptr, nullptr);
+    static const char money[] = "money", bigint[] = "bigint";
+    for (const char* type : {money, bigint})
+        sqlite3_create_window_function(db, type == money ? "tsql_sum_money" : "tsql_sum_bigint", 1,
+                                       flags | SQLITE_DETERMINISTIC, const_cast<char*>(type),
+                                       exactSumStep, exactSumValue, exactSumValue, exactSumInverse,
+                                       nullptr);
     void* values = const_cast<IdentityValues*>(identity);
     sqlite3_create_function_v2(db, "tsql_identity", 0, flags, values, sessionIdentity, nullptr,
                                nullptr, nullptr);

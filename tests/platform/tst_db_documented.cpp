@@ -323,6 +323,128 @@ private slots:
             "2");
         row("length of a national text and of null",
             "SELECT LEN(N'ção '), LEN(NULL), DATEDIFF(day, NULL, '2024-01-01')", "3,NULL,NULL");
+        // moments: the server's steps of 1/300 s, days as numbers
+        row("moments rounded to the server's steps",
+            "SELECT CAST('2024-01-01 10:00:00.001' AS datetime), CAST('2024-01-01 10:00:00.002' AS "
+            "datetime), CAST('2024-01-01 10:00:00.005' AS datetime), CAST('2024-01-01 "
+            "10:00:00.998' AS datetime)",
+            "2024-01-01 10:00:00.000,2024-01-01 10:00:00.003,2024-01-01 10:00:00.007,2024-01-01 "
+            "10:00:00.997");
+        row("days added to a moment by arithmetic",
+            "SELECT CAST('2024-02-28' AS datetime) + 1, CAST('2024-03-01 06:00' AS datetime) - 0.5",
+            "2024-02-29 00:00:00.000,2024-02-29 18:00:00.000");
+        row("moments as numbers and numbers as moments",
+            "SELECT CAST(CAST('1900-01-02' AS datetime) AS int), CAST(CAST('1900-01-01 12:00' AS "
+            "datetime) AS float), CAST(0 AS datetime), CAST(-1 AS datetime)",
+            "1,0.5,1900-01-01 00:00:00.000,1899-12-31 00:00:00.000");
+        row("an afternoon as int rounds to the next day",
+            "SELECT CAST(CAST('2024-01-01 18:00' AS datetime) AS int), CAST(CAST('2024-01-01 "
+            "06:00' "
+            "AS datetime) AS int)",
+            "45291,45290");
+        row("a day and itself leave its hours out",
+            "SELECT CASE WHEN CAST('2024-01-01 10:00' AS datetime) BETWEEN '2024-01-01' AND "
+            "'2024-01-01' THEN 1 ELSE 0 END, CASE WHEN CAST('2024-02-29' AS datetime) = '20240229' "
+            "THEN 1 ELSE 0 END",
+            "0,1");
+        row("weeks counted by their Sundays",
+            "SELECT DATEDIFF(week, '2024-03-02', '2024-03-03'), DATEDIFF(week, '2024-03-03', "
+            "'2024-03-09')",
+            "1,0");
+        row("day of year, quarter and a leap day a year on",
+            "SELECT DATEPART(dayofyear, '2024-12-31'), DATEPART(quarter, '2024-05-01'), "
+            "DATEADD(year, 1, '2024-02-29')",
+            "366,2,2025-02-28 00:00:00.000");
+        // fixed-length texts, amounts, bits
+        row("fixed-length texts keep their blanks",
+            "SELECT CAST('a' AS char(3)) + 'x', DATALENGTH(CAST('a' AS char(5))), LEN(CAST('a' AS "
+            "char(5)))",
+            "a  x,5,1");
+        row("amounts kept to four places",
+            "SELECT CAST(1.23456 AS money), CAST(0.00005 AS money), CAST(-0.00005 AS money)",
+            "1.2346,0.0001,-0.0001");
+        row("amounts rounded and cut",
+            "SELECT ROUND($2.345, 2), FLOOR($2.5), CEILING(-$2.5), CAST($1 / 3 AS varchar(10))",
+            "2.35,2,-2,0.33");
+        row("bits in arithmetic and from numbers",
+            "SELECT CAST(1 AS bit) + 1, CAST(5 AS bit), CAST(0.1 AS bit), CAST(0 AS bit)",
+            "2,1,1,0");
+        row("empty and blank texts compare equal and are not null",
+            "SELECT CASE WHEN '' = ' ' THEN 1 ELSE 0 END, LEN(''), CASE WHEN '' IS NULL THEN 1 "
+            "ELSE 0 END",
+            "1,0,0");
+        // types chosen by precedence
+        row("coalesce of a null, a number and a text",
+            "SELECT COALESCE(NULL, 1, 'a'), ISNULL('a', 1), CASE WHEN 1 IN ('1', '2') THEN 1 ELSE "
+            "0 "
+            "END",
+            "1,a,1");
+        row("coalesce converts a text to the number's type", "SELECT COALESCE('a', 1)",
+            "!245 Conversion failed when converting the varchar value 'a' to data type int.");
+        row("a branch not returned is not converted",
+            "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 'a' END, CASE 2 WHEN 2 THEN 2 WHEN 3 THEN 'b' END",
+            "1,2");
+        row("a sum of ints at its type's limits",
+            "SELECT SUM(x), SUM(y) FROM (SELECT 2147483646 AS x, -2147483647 AS y UNION ALL "
+            "SELECT 1, -1) t",
+            "2147483647,-2147483648");
+        row("a sum of ints past the largest",
+            "SELECT SUM(x) FROM (SELECT 2147483647 AS x UNION ALL SELECT 1) t",
+            "!8115 Arithmetic overflow error converting expression to data type int.");
+        row("a sum of ints past the smallest",
+            "SELECT SUM(x) FROM (SELECT -2147483647 AS x UNION ALL SELECT -2) t",
+            "!8115 Arithmetic overflow error converting expression to data type int.");
+        row("a sum of smallints is an int",
+            "SELECT SUM(x) FROM (SELECT CAST(32767 AS smallint) AS x UNION ALL SELECT "
+            "CAST(32767 AS smallint)) t",
+            "65534");
+        row("sums of amounts and bigints at their limits",
+            "SELECT SUM(x), SUM(DISTINCT x), SUM(CAST(y AS bigint)) FROM (SELECT "
+            "$922337203685477.5805 AS x, 9223372036854775806 AS y UNION ALL SELECT $0.0001, 1 "
+            "UNION "
+            "ALL SELECT $0.0001, 0) t",
+            "922337203685477.5807,922337203685477.5806,9223372036854775807");
+        row("a running sum of amounts",
+            "SELECT SUM(x) OVER (ORDER BY k) FROM (SELECT 1 AS k, $1.5 AS x UNION ALL SELECT 2, "
+            "NULL UNION ALL SELECT 3, $2) t ORDER BY k",
+            "1.5|1.5|3.5");
+        row("a sum of bigints past the largest",
+            "SELECT SUM(CAST(x AS bigint)) FROM (SELECT '9223372036854775807' AS x UNION ALL "
+            "SELECT '1') t",
+            "!8115 Arithmetic overflow error converting expression to data type bigint.");
+        row("a sum of amounts past the largest",
+            "SELECT SUM(x) FROM (SELECT $922337203685477.5807 AS x UNION ALL SELECT $1) t",
+            "!8115 Arithmetic overflow error converting expression to data type money.");
+        // the collation: case folded, accents kept, in every operation
+        row("union folds case, keeps accents",
+            "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A' UNION SELECT 'á') t", "2");
+        row("texts ordered by the collation",
+            "SELECT x FROM (SELECT 'b' AS x UNION ALL SELECT 'Ábaco' UNION ALL SELECT 'abc' UNION "
+            "ALL SELECT 'Zé' UNION ALL SELECT 'ação') t ORDER BY x",
+            "Ábaco|abc|ação|b|Zé");
+        row("largest and smallest texts by the collation",
+            "SELECT MAX(x), MIN(x) FROM (SELECT 'a' AS x UNION ALL SELECT 'B' UNION ALL SELECT "
+            "'á') "
+            "t",
+            "B,a");
+        row("groups fold case",
+            "SELECT COUNT(*) FROM (SELECT 'a' AS x UNION ALL SELECT 'A' UNION ALL SELECT 'b') t "
+            "GROUP BY x ORDER BY COUNT(*)",
+            "1|2");
+        row("like, charindex and replace fold case",
+            "SELECT CASE WHEN 'ABC' LIKE 'a%' THEN 1 ELSE 0 END, CASE WHEN 'ábc' LIKE 'a%' THEN 1 "
+            "ELSE 0 END, CHARINDEX('B', 'abc'), REPLACE('aAa', 'a', 'x')",
+            "1,0,2,xxx");
+        row("numbers in texts",
+            "SELECT ISNUMERIC('1e5'), ISNUMERIC('$'), ISNUMERIC('abc'), ISNUMERIC(''), "
+            "ISNUMERIC(NULL), ISNUMERIC(' 12 ')",
+            "1,1,0,0,0,1");
+        row("blanks by count", "SELECT DATALENGTH(SPACE(3)), '[' + SPACE(0) + ']'", "3,[]");
+        row("a reversed text: refused, the program never asks", "SELECT REVERSE('abc')",
+            "!102 Incorrect syntax near 'REVERSE': not supported by the embedded engine.");
+        row("a pattern's position: refused, the program never asks",
+            "SELECT PATINDEX('%[0-9]%', 'ab12')",
+            "!102 Incorrect syntax near 'PATINDEX': not supported by the embedded engine.");
         // rows counted: the program never asks, and the engine does not count
         row("rows counted", "UPDATE DOC SET n = n + 1 WHERE n = 4\nSELECT @@ROWCOUNT",
             "!102 Incorrect syntax near '@@ROWCOUNT': not supported by the embedded engine.");
