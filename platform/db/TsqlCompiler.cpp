@@ -1319,6 +1319,9 @@ private:
         auto textType = [&](int i) {
             return a[i].type.isText() ? a[i].type : SqlType::of(TypeBase::VarChar, 30);
         };
+        auto wholeOrBig = [&](const Typed& x) {
+            return x.type.base == TypeBase::BigInt ? x.type : whole;
+        };
         Typed t;
         switch (fn) {
             case Fn::Count:
@@ -1488,9 +1491,10 @@ private:
                 return t;
             case Fn::Substring:
                 need(3, 3);
+                // start and length are ints, or bigints as given
                 t.sql = QStringLiteral("substring(%1, %2, %3)")
-                            .arg(textOf(0), as(a[1], whole, Conversion::Implicit),
-                                 as(a[2], whole, Conversion::Implicit));
+                            .arg(textOf(0), as(a[1], wholeOrBig(a[1]), Conversion::Implicit),
+                                 as(a[2], wholeOrBig(a[2]), Conversion::Implicit));
                 t.type = textType(0);
                 t.type.base =
                     a[0].type.base == TypeBase::NChar || a[0].type.base == TypeBase::NVarChar

@@ -385,7 +385,7 @@ QVariant toReal(const QVariant& value, const SqlType& from, const SqlType& to) {
     }
     if (to.base == TypeBase::Decimal) {
         const double f = std::pow(10.0, to.scale);
-        d = double(std::llround(d * f)) / f;
+        d = std::round(d * f) / f;  // half away from zero, at any magnitude
         const int whole = to.precision - to.scale;
         if (std::fabs(d) >= std::pow(10.0, whole))
             overflow(from.isMoney() ? QStringLiteral("expression") : plainName(from), to);

@@ -222,16 +222,19 @@ void substring(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (length < 0)
         return resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring "
                                                "function."));
+    // SQL Server counts the characters before position 1 as part of the length; the end
+    // (exclusive) saturates at the largest bigint
+    qint64 to = 0;
+    if (__builtin_add_overflow(start, length, &to))
+        to = std::numeric_limits<qint64>::max();
+    const qint64 from = std::max<qint64>(start, 1);
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
         const QByteArray b(static_cast<const char*>(sqlite3_value_blob(argv[0])),
                            sqlite3_value_bytes(argv[0]));
-        const qint64 from = std::max<qint64>(start, 1), to = start + length;  // to: exclusive
         const QByteArray part = to > from ? b.mid(from - 1, to - from) : QByteArray();
         return sqlite3_result_blob(ctx, part.constData(), int(part.size()), SQLITE_TRANSIENT);
     }
     const QString s = displayText(argv[0]);
-    // SQL Server counts the characters before position 1 as part of the length
-    const qint64 from = std::max<qint64>(start, 1), to = start + length;
     resultText(ctx, to > from ? s.mid(from - 1, to - from) : QString());
 }
 

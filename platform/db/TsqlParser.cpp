@@ -891,6 +891,19 @@ private:
                     return literal(Expr::Bytes, digits.mid(2), begin);
                 const bool exponent = digits.contains(QLatin1Char('e'), Qt::CaseInsensitive);
                 const bool point = digits.contains(QLatin1Char('.'));
+                // an exact number holds at most 38 digits, leading zeros of its whole part aside
+                if (!exponent) {
+                    const qsizetype dot = point ? digits.indexOf(QLatin1Char('.')) : digits.size();
+                    qsizetype lead = 0;
+                    while (lead < dot && digits.at(lead) == QLatin1Char('0'))
+                        ++lead;
+                    if (digits.size() - lead - (point ? 1 : 0) > 38)
+                        throw EngineError(QStringLiteral("The number '%1' is out of the range for "
+                                                         "numeric representation (maximum "
+                                                         "precision 38).")
+                                              .arg(digits),
+                                          1007, QStringLiteral("42000"));
+                }
                 return literal(exponent ? Expr::Approximate
                                : point  ? Expr::Exact
                                         : Expr::Integer,

@@ -76,6 +76,23 @@ private slots:
         row("substring past the end and before the start",
             "SELECT SUBSTRING('abc', 2, 100), SUBSTRING('abc', -1, 3), SUBSTRING(NULL, 1, 2)",
             "bc,a,NULL");
+        row("substring of the largest length",
+            "SELECT SUBSTRING('abc', 2, CAST(9223372036854775807 AS bigint)), SUBSTRING('abc', "
+            "CAST(-9223372036854775807 AS bigint), CAST(9223372036854775807 AS bigint))",
+            "bc,");
+        row("numbers of the largest precision",
+            "SELECT CASE WHEN 98765432109876543210987654321098765432 > 0 THEN 1 ELSE 0 END, CASE "
+            "WHEN 00012345678901234567890123456789012345678 > 0 THEN 1 ELSE 0 END, CASE WHEN "
+            "0.12345678901234567890123456789012345678 > 0 THEN 1 ELSE 0 END",
+            "1,1,1");
+        row("a fraction past the largest precision",
+            "SELECT 1.23456789012345678901234567890123456789",
+            "!1007 The number '1.23456789012345678901234567890123456789' is out of the range for "
+            "numeric representation (maximum precision 38).");
+        row("a number past the largest precision",
+            "SELECT 22222222222222222222222222222222222222222",
+            "!1007 The number '22222222222222222222222222222222222222222' is out of the range for "
+            "numeric representation (maximum precision 38).");
         row("substring of a negative length", "SELECT SUBSTRING('abc', 1, -1)",
             "!536 Invalid length parameter passed to the substring function.");
         row("charindex from a start",

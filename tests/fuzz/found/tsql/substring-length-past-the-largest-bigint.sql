@@ -1,0 +1,1 @@
+SELECT ISNULL(valor, 0), LEN(nome), CHARINDEX('a', nome, 2), LEFT(nome ,4), RIGHT(nome, 3), SUBSTRING(nome, 1, 22222222222222222222222222222222222222222), REPLICATE('0', 3), CONCAT(nome, '-', cd), YEAR(dt), MONTH(dt), DAY(dt), ROUND(valor, 0) FROM CLI
