@@ -119,6 +119,39 @@ private slots:
                               "VlUltPosLat",      "VlUltPosLong"}));
     }
 
+    // A text that is empty but not null (as read from a blank column) is left out like a null
+    // one.
+    void jsonLeavesOutEmptyTexts() {
+        QString vazio = QStringLiteral("x");
+        vazio.chop(1);
+        TViagem v;
+        v.NrPlacveic = vazio;
+        v.DsLembrete = vazio;
+        v.url = vazio;
+        QVERIFY(!v.NrPlacveic.isNull());
+        QCOMPARE(json(v), QStringLiteral("{\nBolDesmarcaSup:false,\r\nCarregaRota:false,\r\n"
+                                         "PodeIncAlerta:false,\r\nPodeIncNConfViag:false,\r\n"
+                                         "VerificaBotao:false\r\n}\r\n\r\n"));
+    }
+
+    // A number keeps its fifteen significant digits.
+    void jsonNumberDigits_data() {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("15 digits") << 23.5501234567891 << "VlUltPosLat:23.5501234567891";
+        QTest::newRow("6 decimals") << 46.633308 << "VlUltPosLat:46.633308";
+    }
+    void jsonNumberDigits() {
+        QFETCH(double, latitude);
+        QFETCH(QString, linha);
+        TViagem v;
+        v.VlUltPosLat = latitude;
+        QCOMPARE(json(v), QStringLiteral("{\nBolDesmarcaSup:false,\r\nCarregaRota:false,\r\n"
+                                         "PodeIncAlerta:false,\r\nPodeIncNConfViag:false,\r\n"
+                                         "VerificaBotao:false,\r\n") +
+                              linha + QStringLiteral("\r\n}\r\n\r\n"));
+    }
+
     void jsonOfObjectWithoutProperties() {
         QObject o;
         QCOMPARE(json(o), QStringLiteral("{\n}\r\n\r\n"));

@@ -123,6 +123,13 @@ private slots:
                              << "Pontos de apoio da viagem" << true
                              << QStringList{"1|POSTO B|Permitida|CAMPINAS|SP|19|11112222",
                                             "2|POSTO C|Permitida|SANTOS|SP|13|"};
+        // the trip's order, not the names'
+        QTest::newRow("own, by sequence")
+            << "INSERT INTO PontosApoioViagem (cdViag, cdApoio, vlSeq) VALUES (5, 12, 2), "
+               "(5, 13, 1)"
+            << "Pontos de apoio da viagem" << true
+            << QStringList{"1|POSTO C|Permitida|SANTOS|SP|13|",
+                           "2|POSTO B|Permitida|CAMPINAS|SP|19|11112222"};
         QTest::newRow("route") << ""
                                << "Pontos de apoio da rota do cliente, com parada permitida"
                                << false
@@ -150,6 +157,9 @@ private slots:
         QCOMPARE(ViagensFixture::linhasGrade(w->grPontosApoio), linhas);
         QCOMPARE(w->lbQtdePontosApoio->text(),
                  QStringLiteral("Pontos listados: %1").arg(linhas.size()));
+        // the exports have something to write only when points are listed
+        QCOMPARE(w->btnExpOmnilink->isEnabled(), !linhas.isEmpty());
+        QCOMPARE(w->btnExportarPtoApoio->isEnabled(), !linhas.isEmpty());
     }
 
     // A, B, C on the route, B on the trip, A and C checked: A 1, B renumbered 2, C 3; B is not

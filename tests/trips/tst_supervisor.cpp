@@ -490,6 +490,29 @@ private slots:
         QVERIFY(!outra.w->FlAlterou);
     }
 
+    // The flag counts the monitoring's own notices only: another monitoring's open notice does
+    // not keep it, and that monitoring keeps its flag.
+    void releaseFlagOfOneMonitoring() {
+        Fixture f;
+        f.aviso(2, 20, true, false);
+        f.db.exec(
+            "INSERT INTO MONITORACAO (cdMonit, flSituacao, cdCli, flsupervisor) VALUES (10, 1, "
+            "101, 1)");
+        f.insere("MONITHISTSUPER", {{"cdmonitHistSuper", 6},
+                                    {"cdMonit", 10},
+                                    {"flMotivoSuper", 1},
+                                    {"flSupervisor", 1},
+                                    {"flSituacao", 1},
+                                    {"dtIncl", kAgora.addSecs(-3600)},
+                                    {"cdOpIncl", 7}});
+        Baixa b(kTodos);
+        b.vaiPara(2);
+        f.caixas.answer(MsgButton::Yes, "Confirma baixa desta ocorrência?");
+        b.w->btnBaixar->click();
+        QCOMPARE(f.linhas("SELECT cdMonit, flsupervisor FROM MONITORACAO ORDER BY cdMonit"),
+                 (QStringList{"9|0", "10|1"}));
+    }
+
     void helpText() {
         Fixture f;
         Baixa b(kTodos);
