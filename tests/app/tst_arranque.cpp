@@ -9,7 +9,12 @@
 #include "app/Arranque.h"
 #include "app/MPrincPas.h"
 #include "core/data/EncerraAplicacao.h"
+#include "core/lib/Parametros.h"
 #include "platform/base/MessageService.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedEngine.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempInstallation.h"
 
 class TestArranque : public QObject {
     Q_OBJECT
@@ -47,7 +52,7 @@ private slots:
         connect(&guard, &QTimer::timeout, [&mainWindowShown] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 mainWindowShown |= qobject_cast<TfrmModPrincPas*>(w) && w->isVisible();
-            QApplication::quit();
+            QCoreApplication::exit(0);  // ends the loop without closing the windows
         });
         guard.start(0);
         int logins = 0;
@@ -64,6 +69,57 @@ private slots:
         QCOMPARE(code, 0);
         QVERIFY(!mainWindowShown);
         QVERIFY(guard.isActive());  // no message loop ran
+    }
+
+    // Two arguments naming an active operator: no login, the main window comes up with the
+    // operator's code and name in the session store.
+    void handedOverOperatorGetsTheMainWindow() {
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        kdv::test::TempInstallation inst;
+        QVERIFY(kdv::db::EmbeddedEngine::createDatabaseFile(inst.path(QStringLiteral("kdv.db"))));
+        const QString conexao =
+            QStringLiteral("Provider=KDV.Embedded;Data Source=%1;Initial Catalog=kdv.db")
+                .arg(inst.dir());
+        for (const char* nome : {"db", "AdoDbGeral"})
+            kdv::db::Connection::named(QString::fromLatin1(nome)).setConnectionString(conexao);
+        auto& db = kdv::db::Connection::named(QStringLiteral("db"));
+        for (const char* file : {"core.sql", "rights.sql"}) {
+            QFile schema(qEnvironmentVariable("KDV_SOURCE_DIR") + QStringLiteral("/db/schema/") +
+                         QString::fromLatin1(file));
+            QVERIFY(schema.open(QIODevice::ReadOnly));
+            db.execute(QString::fromUtf8(schema.readAll()));
+        }
+        db.execute(
+            QStringLiteral("INSERT INTO OP (CDOP, CDGRUPO, DSNOMEACESSO, FLATIVO) "
+                           "VALUES (7, 10, 'MARIA', 1)"));
+        kdv::test::ScriptedMessages boxes;
+        kdv::Parametros().clear();
+        kdv::data::LimpaEncerramento();
+
+        QStringList seen;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&seen] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmModPrincPas*>(w) && w->isVisible())
+                    seen << kdv::Parametros().value(QStringLiteral("CODUSR")) + QLatin1Char(' ') +
+                                kdv::Parametros().value(QStringLiteral("NOMEUSR"));
+            QCoreApplication::exit(0);  // ends the loop without closing the windows
+        });
+        guard.start(0);
+        int logins = 0;
+        kdv::app::executaSessao(
+            {QStringLiteral("Korvid"), QStringLiteral("7"), QStringLiteral("MARIA")}, [&logins] {
+                ++logins;
+                return false;
+            });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kdv::db::Connection::removeAll();
+        kdv::Parametros().clear();
+        QCOMPARE(logins, 0);
+        QCOMPARE(seen, QStringList{QStringLiteral("7 MARIA")});
+        QVERIFY2(boxes.unexpected().isEmpty(), qPrintable(boxes.unexpected().join('\n')));
     }
 };
 
