@@ -1,9 +1,11 @@
 #include "app/Arranque.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "app/ArquivosChromium.h"
+#include "app/MPrincPas.h"
 #include "app/RegistraJanelasSubsistemas.h"
+#include "core/data/EncerraAplicacao.h"
 #include "core/lib/AppIdentity.h"
 #include "db/DemoInstallation.h"
 #include "db/procedures/EmbeddedProcedures.h"
@@ -39,6 +41,14 @@ bool preparaPrograma(const QString& pastaPadrao, QString* erro) {
     // The windows of the subsystems, made by class name from the menus and the DDE macros.
     registraJanelasSubsistemas();
     return true;
+}
+
+int executaSessao(const QStringList& arguments, const LoginStep& login) {
+    if (!identifyOperator(arguments, login) || data::EncerramentoPedido())
+        return 0;
+    TfrmModPrincPas principal;
+    principal.show();
+    return QApplication::exec();
 }
 
 }  // namespace kdv::app

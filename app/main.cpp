@@ -8,8 +8,6 @@
 
 #include "app/Arranque.h"
 #include "app/KdvApplication.h"
-#include "app/MPrincPas.h"
-#include "app/Repasse.h"
 #include "core/data/EncerraAplicacao.h"
 #include "core/data/ModulosDados.h"
 #include "core/login/ULoginM1.h"
@@ -59,13 +57,5 @@ int main(int argc, char** argv) {
     if (kdv::data::EncerramentoPedido())
         return 0;
 
-    const bool logado = kdv::app::identifyOperator(app.arguments(), executaLogin);
-    std::unique_ptr<TfrmModPrincPas> principal;
-    if (logado && !kdv::data::EncerramentoPedido()) {
-        principal = std::make_unique<TfrmModPrincPas>();
-        principal->show();
-    }
-    const int result = principal ? app.exec() : 0;
-    principal.reset();
-    return result;
+    return kdv::app::executaSessao(app.arguments(), executaLogin);
 }

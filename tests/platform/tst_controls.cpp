@@ -712,32 +712,50 @@ private slots:
         QTest::addColumn<bool>("required");
         QTest::addColumn<QColor>("before");
         QTest::addColumn<QColor>("after");
+        QTest::addColumn<bool>("colouredAfterMark");  // the colour given once the mark is set
         const QColor yellow(Qt::yellow);
         const QColor required(204, 255, 250);  // 16449484
-        QTest::newRow("edit required") << false << true << yellow << required;
-        QTest::newRow("edit no longer required") << false << false << required << QColor(Qt::white);
-        QTest::newRow("edit other colour kept") << false << false << yellow << yellow;
-        QTest::newRow("lookup required") << true << true << yellow << required;
+        QTest::newRow("edit required") << false << true << yellow << required << false;
+        QTest::newRow("edit no longer required")
+            << false << false << required << QColor(Qt::white) << false;
+        QTest::newRow("edit other colour kept") << false << false << yellow << yellow << false;
+        QTest::newRow("lookup required") << true << true << yellow << required << false;
         QTest::newRow("lookup no longer required")
-            << true << false << required << QColor(Qt::white);
-        QTest::newRow("lookup other colour kept") << true << false << yellow << yellow;
+            << true << false << required << QColor(Qt::white) << false;
+        QTest::newRow("lookup other colour kept") << true << false << yellow << yellow << false;
+        // Only the window's creation applies the rule to a colour given after the mark.
+        QTest::newRow("edit coloured after the mark, required")
+            << false << true << yellow << required << true;
+        QTest::newRow("lookup coloured after the mark, required")
+            << true << true << yellow << required << true;
+        QTest::newRow("lookup coloured after the mark, not required")
+            << true << false << required << QColor(Qt::white) << true;
     }
     void requiredColour() {
         QFETCH(bool, lookup);
         QFETCH(bool, required);
         QFETCH(QColor, before);
         QFETCH(QColor, after);
+        QFETCH(bool, colouredAfterMark);
         QWidget window;
         QWidget* control = lookup ? static_cast<QWidget*>(new TvrDBLookupComboBox(&window))
                                   : new TvrDBEdit(&window);
-        setCorDoControle(*control, before);
-        if (auto* combo = qobject_cast<TvrDBLookupComboBox*>(control)) {
-            combo->setCampoObrigatorio(required);  // at once
-            QCOMPARE(corDoControle(*control), after);
+        auto* combo = qobject_cast<TvrDBLookupComboBox*>(control);
+        auto setMark = [&] {
+            if (combo)
+                combo->setCampoObrigatorio(required);
+            else
+                static_cast<TvrDBEdit*>(control)->setCampoObrigatorio(required);
+        };
+        if (colouredAfterMark) {
+            setMark();
+            setCorDoControle(*control, before);
         } else {
-            static_cast<TvrDBEdit*>(control)->setCampoObrigatorio(required);
-            QCOMPARE(corDoControle(*control), before);  // only stored
+            setCorDoControle(*control, before);
+            setMark();
         }
+        // The lookup applies the mark at once; the edit only stores it.
+        QCOMPARE(corDoControle(*control), combo && !colouredAfterMark ? after : before);
         window.show();
         QCOMPARE(corDoControle(*control), after);
     }
