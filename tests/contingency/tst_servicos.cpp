@@ -616,26 +616,36 @@ private slots:
     // rule at once as a logistics rule, No unticks the box.
     void logistica_data() {
         QTest::addColumn<MsgButton>("resposta");
-        QTest::newRow("Sim") << MsgButton::Yes;
-        QTest::newRow("Não") << MsgButton::No;
+        QTest::addColumn<QString>("opcoes");  // the tracking alert options ticked
+        QTest::addColumn<QString>("lista");   // their lines in the question
+        const QString duas = QStringLiteral("flAlertaParada = 1, flAlertaIgnicaoLig = 1");
+        const QString linhasDuas =
+            QStringLiteral("   Gera parada indevida;\r\r   Gera Ignição ligada");
+        QTest::newRow("Sim") << MsgButton::Yes << duas << linhasDuas;
+        QTest::newRow("Não") << MsgButton::No << duas << linhasDuas;
+        // The line breaks stand where an option is not ticked.
+        QTest::newRow("só parada sem bloqueio")
+            << MsgButton::Yes << QStringLiteral("flGeraVeicParadoSBloq = 1")
+            << QStringLiteral("\r   Parada sem bloqueio;\r");
     }
 
     void logistica() {
         QFETCH(MsgButton, resposta);
-        exec(
-            QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 1, "
-                           "flAlertaParada = 1, flAlertaIgnicaoLig = 1 WHERE cdGerRiscoCli = 11"));
+        QFETCH(QString, opcoes);
+        QFETCH(QString, lista);
+        exec(QStringLiteral("UPDATE GerRiscoCli SET flRastr = 1, cdTipoRastreamento = 1, ") +
+             opcoes + QStringLiteral(" WHERE cdGerRiscoCli = 11"));
         auto* w = abre(101, 11);
-        caixas_->answer(resposta,
-                        {.text = QStringLiteral(
-                             "A(s) opção(ões) :\r   Gera parada indevida;\r\r   Gera Ignição "
-                             "ligada\rda aba Rastreamento esta(ão) marcada(as), alterando a "
-                             "viagem para log?stica. Esta opção(ões) sera(ão) desmarcada(as), "
-                             "deseja continuar?"),
-                         .icon = {},
-                         .caption = QStringLiteral("Atenção!"),
-                         .buttons = MsgButton::Yes | MsgButton::No,
-                         .defaultButton = MsgButton::No});
+        caixas_->answer(
+            resposta,
+            {.text = QStringLiteral("A(s) opção(ões) :\r") + lista +
+                     QStringLiteral("\rda aba Rastreamento esta(ão) marcada(as), alterando a "
+                                    "viagem para log?stica. Esta opção(ões) sera(ão) "
+                                    "desmarcada(as), deseja continuar?"),
+             .icon = {},
+             .caption = QStringLiteral("Atenção!"),
+             .buttons = MsgButton::Yes | MsgButton::No,
+             .defaultButton = MsgButton::No});
         em<QCheckBox>(w, "ckLogistica")->click();
         settle();
         confereCaixas();
@@ -651,6 +661,35 @@ private slots:
             QCOMPARE(linha, (QList<QVariantList>{{0, 1, 1, 0, 1}}));
             QVERIFY(!em<QCheckBox>(w, "ckLogistica")->isChecked());
         }
+    }
+
+    // "Viagem logística" opens the AE blocking by time without position as tracking does; with
+    // neither ticked the box is off and unticked, and its minutes off and empty.
+    void bloqueioAEPelaLogistica() {
+        auto* w = abre(101, 11);
+        auto* bloqueio =
+            qobject_cast<QCheckBox*>(w->controle(QStringLiteral("flBloqAEVeicSemPosicionamento")));
+        auto* minutos = qobject_cast<QLineEdit*>(w->controle(QStringLiteral("vlTempoSemPosicao")));
+        QVERIFY(bloqueio && minutos);
+        roda(w, {{"ckLogistica", {}}});
+        QVERIFY(w->editando());
+        QVERIFY(bloqueio->isEnabled());
+        QVERIFY(!minutos->isEnabled());
+        bloqueio->click();
+        settle();
+        QVERIFY(bloqueio->isChecked());
+        QVERIFY(minutos->isEnabled());
+        QVERIFY(!minutos->isReadOnly());
+        edita(w, {{QStringLiteral("vlTempoSemPosicao"), 30}});
+
+        roda(w, {{"ckLogistica", {}}});
+        QVERIFY(!bloqueio->isEnabled());
+        QVERIFY(!bloqueio->isChecked());
+        QVERIFY(!minutos->isEnabled());
+        QCOMPARE(minutos->text(), QString());
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("flBloqAEVeicSemPosicionamento")).isNull());
+        QVERIFY(w->QueryPri->fieldByName(QStringLiteral("vlTempoSemPosicao")).isNull());
+        confereCaixas();
     }
 
     // Logistics suppresses every alert inside and outside risk areas; tracking then empties

@@ -847,6 +847,70 @@ private slots:
         QCOMPARE(nomes(filho(w, "grdAlertasDisp")), QStringList{""});
     }
 
+    // A double-click on either linked list unlinks only with the trip-authorization alert
+    // right; the shipper right, taken away, changes nothing.
+    void alertasDuploCliquePorDireito_data() {
+        QTest::addColumn<QString>("semDireito");
+        QTest::addColumn<bool>("desvincula");
+        QTest::newRow("todos") << QString() << true;
+        QTest::newRow("sem 200004032") << QStringLiteral("200004032") << false;
+        QTest::newRow("sem 200004031") << QStringLiteral("200004031") << true;
+    }
+    void alertasDuploCliquePorDireito() {
+        QFETCH(QString, semDireito);
+        QFETCH(bool, desvincula);
+        kdv::ListaDireitosAcesso().removeAll(semDireito);
+        exec(
+            QStringLiteral("INSERT INTO AlertaViolacaoCli (cdCli, cdGerRiscoCli, cdTpNConf, "
+                           "flViagIniciada) VALUES (101, 11, 1, 1), (101, 11, 2, 0)"));
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        mostraAlertas(w);
+        Gravador exclui(QStringLiteral("TabSPAlertaViolacaoCliExclui"));
+        for (const char* nome : {"grdAlertasAEIni", "grdAlertasAENaoIni"}) {
+            auto* grade = filho(w, nome);
+            grade->selectAllRows();
+            emit grade->cellDoubleClicked(1, 0);
+            settle();
+        }
+        QCOMPARE(exclui.chamadas.size(), desvincula ? 2 : 0);
+        QCOMPARE(nomes(filho(w, "grdAlertasAEIni")),
+                 desvincula ? QStringList{""} : QStringList{"ATRASO"});
+        QCOMPARE(nomes(filho(w, "grdAlertasAENaoIni")),
+                 desvincula ? QStringList{""} : QStringList{"DESVIO"});
+        QCOMPARE(nomes(filho(w, "grdAlertasDisp")),
+                 desvincula ? QStringList({"ATRASO", "DESVIO", "PARADA"}) : QStringList{"PARADA"});
+        confereCaixas();
+    }
+
+    // With the right, the eight buttons stay off until a validity date is chosen, and come on
+    // with it.
+    void alertasBotoesAteEscolherData() {
+        exec(QStringLiteral(
+            "INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, dsNomeRegra, flSituacao, "
+            "vlIni, vlFim, CdOp) VALUES (13, 101, '2026-04-01 00:00:00.000', 'GAMA', 1, 0, 1000, "
+            "3)"));
+        auto* w = abre(101, 0);
+        QVERIFY(w);
+        QCOMPARE(w->cmbData->count(), 2);
+        const QStringList botoes{
+            "btnADDAeIni",    "btnADDAeIniTodos",    "btnRemoveAeIni",    "btnRemoveAeIniTodos",
+            "btnADDAeNaoIni", "btnADDAeNaoIniTodos", "btnRemoveAeNaoIni", "btnRemoveAeNaoIniTodos"};
+        const auto ligado = [w](const QString& nome) {
+            auto* b = filho<QPushButton>(w, qPrintable(nome));
+            return b->isEnabledTo(b->parentWidget());
+        };
+        for (const QString& nome : botoes)
+            QVERIFY2(!ligado(nome), qPrintable(nome));
+        w->cmbData->setCurrentIndex(0);
+        emit w->cmbData->activated(0);
+        settle();
+        QCOMPARE(w->regraAtual(), 11);
+        for (const QString& nome : botoes)
+            QVERIFY2(ligado(nome), qPrintable(nome));
+        confereCaixas();
+    }
+
     // The procedures: each call against the rows it leaves or answers.
     void procedimentos_data() {
         QTest::addColumn<QStringList>("chamadas");
