@@ -876,6 +876,29 @@ private slots:
         QCOMPARE(clientes, veiculo ? QList<int>({101, 103}) : QList<int>({101, 103, 104}));
     }
 
+    // "Meta KM diária" on the page "Veículo" edits the link shown: typed over a saved link's goal
+    // it is written by the update, typed for a new link it is inserted with it.
+    void metaDiariaDoVinculo() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);
+        SubCadastro* l = w->scVinculos;
+        QVERIFY(escolheLinha(l, QStringLiteral("cdCli"), 102));
+        w->dfMetaKM->selectAll();
+        tecla(w->dfMetaKM, QStringLiteral("250"));
+        QVERIFY(sai(w->dfMetaKM));
+        vincula(l, 103, QStringLiteral("T"));
+        digita(w->dfMetaKM, QStringLiteral("480"));
+        QVERIFY(sai(w->dfMetaKM));
+        l->dados()->checkBrowseMode();
+        salva(w);
+        confereCaixas();
+        QStringList metas;
+        for (const QVariantList& r :
+             linhas(QStringLiteral("SELECT cdCli, vlMetaDiariaKM FROM VeicCli WHERE cdVeic = 1 "
+                                   "AND cdCli IN (102, 103) ORDER BY cdCli")))
+            metas << r[0].toString() + QLatin1Char('=') + r[1].toString();
+        QCOMPARE(metas, (QStringList{"102=250", "103=480"}));
+    }
+
     void guardaDoVinculo_data() {
         QTest::addColumn<QString>("cpf");   // typed before "+"; empty: none
         QTest::addColumn<QString>("nome");  // likewise
