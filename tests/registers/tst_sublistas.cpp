@@ -18,6 +18,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/ApplicationHint.h"
@@ -897,6 +898,24 @@ private slots:
                                    "AND cdCli IN (102, 103) ORDER BY cdCli")))
             metas << r[0].toString() + QLatin1Char('=') + r[1].toString();
         QCOMPARE(metas, (QStringList{"102=250", "103=480"}));
+    }
+
+    // The observation of a saved reference, typed in its box, is written with it.
+    void observacaoDaReferencia() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = w->scReferencias;
+        QVERIFY(escolheLinha(l, QStringLiteral("cdRefPes"), 1));
+        auto* obs = w->findChild<controls::DBMemo*>(QStringLiteral("dfRefObs"));
+        QVERIFY(obs);
+        obs->setFocus();
+        obs->selectAll();
+        QTest::keyClicks(obs, QStringLiteral("VIZINHO"));
+        l->dados()->checkBrowseMode();
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT dsObs FROM RefPes WHERE CdPFJ = 10 AND cdRefPes = 1"))
+                     .toString(),
+                 QStringLiteral("VIZINHO"));
     }
 
     void guardaDoVinculo_data() {
