@@ -18,6 +18,7 @@
 #include "platform/controls/DBGrid.h"
 #include "platform/controls/DBLookupComboBox.h"
 #include "platform/controls/DBMaskEdit.h"
+#include "platform/controls/DBMemo.h"
 #include "platform/controls/vrDBControl.h"
 #include "platform/data/DataSet.h"
 #include "platform/forms/ApplicationHint.h"
@@ -874,6 +875,47 @@ private slots:
         for (const QVariantList& r : linhas(sql))
             clientes << r[0].toInt();
         QCOMPARE(clientes, veiculo ? QList<int>({101, 103}) : QList<int>({101, 103, 104}));
+    }
+
+    // "Meta KM diária" on the page "Veículo" edits the link shown: typed over a saved link's goal
+    // it is written by the update, typed for a new link it is inserted with it.
+    void metaDiariaDoVinculo() {
+        TfrmCadVeic* w = abrePorPlaca(kPlaca1);
+        SubCadastro* l = w->scVinculos;
+        QVERIFY(escolheLinha(l, QStringLiteral("cdCli"), 102));
+        w->dfMetaKM->selectAll();
+        tecla(w->dfMetaKM, QStringLiteral("250"));
+        QVERIFY(sai(w->dfMetaKM));
+        vincula(l, 103, QStringLiteral("T"));
+        digita(w->dfMetaKM, QStringLiteral("480"));
+        QVERIFY(sai(w->dfMetaKM));
+        l->dados()->checkBrowseMode();
+        salva(w);
+        confereCaixas();
+        QStringList metas;
+        for (const QVariantList& r :
+             linhas(QStringLiteral("SELECT cdCli, vlMetaDiariaKM FROM VeicCli WHERE cdVeic = 1 "
+                                   "AND cdCli IN (102, 103) ORDER BY cdCli")))
+            metas << r[0].toString() + QLatin1Char('=') + r[1].toString();
+        QCOMPARE(metas, (QStringList{"102=250", "103=480"}));
+    }
+
+    // The observation of a saved reference, typed in its box, is written with it.
+    void observacaoDaReferencia() {
+        TfrmCadPFis* w = abrePorCPF(kCpfPessoa10);
+        SubCadastro* l = w->scReferencias;
+        QVERIFY(escolheLinha(l, QStringLiteral("cdRefPes"), 1));
+        auto* obs = w->findChild<controls::DBMemo*>(QStringLiteral("dfRefObs"));
+        QVERIFY(obs);
+        obs->setFocus();
+        obs->selectAll();
+        QTest::keyClicks(obs, QStringLiteral("VIZINHO"));
+        l->dados()->checkBrowseMode();
+        salva(w);
+        confereCaixas();
+        QCOMPARE(valor(QStringLiteral("SELECT dsObs FROM RefPes WHERE CdPFJ = 10 AND cdRefPes = 1"))
+                     .toString(),
+                 QStringLiteral("VIZINHO"));
     }
 
     void guardaDoVinculo_data() {

@@ -1025,6 +1025,90 @@ private slots:
         QVERIFY(b.filaNova().isEmpty());
     }
 
+    // The window's size and the reminder's top follow the parts of a composite command: with
+    // the parts and the reminder each window has its own size; with the parts and no reminder,
+    // and with a simple command, the smaller one.
+    void tamanhos_data() {
+        QTest::addColumn<int>("tecnologia");
+        QTest::addColumn<QString>("lembrete");
+        QTest::addColumn<QSize>("comPartes");
+        QTest::addColumn<int>("topoComPartes");
+        QTest::addColumn<QSize>("semPartes");
+        QTest::addColumn<int>("topoSemPartes");
+        const QString escolta = QStringLiteral("Escolta: ligar antes");
+        QTest::newRow("GeoControl, reminder") << int(Tecnologia::GeoControl) << escolta
+                                              << QSize(527, 416) << 184 << QSize(527, 302) << 99;
+        QTest::newRow("GeoControl, no reminder") << int(Tecnologia::GeoControl) << QString()
+                                                 << QSize(527, 302) << 99 << QSize(527, 302) << 99;
+        QTest::newRow("Cielo, reminder")
+            << int(Tecnologia::Cielo) << escolta << QSize(527, 439) << 207 << QSize(527, 311) << 95;
+        QTest::newRow("Cielo, no reminder") << int(Tecnologia::Cielo) << QString()
+                                            << QSize(527, 311) << 95 << QSize(527, 311) << 95;
+        QTest::newRow("Sitrack, reminder") << int(Tecnologia::Sitrack) << escolta << QSize(527, 417)
+                                           << 198 << QSize(527, 311) << 95;
+        QTest::newRow("Sitrack, no reminder") << int(Tecnologia::Sitrack) << QString()
+                                              << QSize(527, 311) << 95 << QSize(527, 311) << 95;
+    }
+    void tamanhos() {
+        QFETCH(int, tecnologia);
+        QFETCH(QString, lembrete);
+        QFETCH(QSize, comPartes);
+        QFETCH(int, topoComPartes);
+        QFETCH(QSize, semPartes);
+        QFETCH(int, topoSemPartes);
+        const auto t = Tecnologia(tecnologia);
+        const bool geo = t == Tecnologia::GeoControl;
+        const bool cielo = t == Tecnologia::Cielo;
+        BancadaComando b(geo     ? 148246
+                         : cielo ? 236086
+                                 : 257552,
+                         cielo ? QStringLiteral("V2") : QStringLiteral("2"));
+        if (geo) {
+            // Position and blocking drive output 1; the composite stands alone.
+            b.base.exec(QStringLiteral("DELETE FROM CliCMDNaoPerm"));
+            b.base.exec(
+                QStringLiteral("DELETE FROM CMDEMPRASTR WHERE cdComando NOT IN (1, 5, 21)"));
+        }
+        HttpTestServer servidor;
+        QVERIFY(servidor.iniciado());
+        parametrosNoServidor(b, t, servidor);
+        if (geo)
+            servidor.responde("/", {{200,
+                                     "<L><V><FK_NRSERIEMODULO>300100</FK_NRSERIEMODULO>"
+                                     "<PK_IDVEICULO>77</PK_IDVEICULO></V></L>"},
+                                    {200, "<L><V><DSSAIDAD1>Sirene</DSSAIDAD1></V></L>"}});
+        else if (cielo)
+            servidor.responde("/cielo", {{200,
+                                          "<R><I><COMANDOS><C><CODIGO>11</CODIGO><CODIGODESC/>"
+                                          "<VERSAO>V2</VERSAO></C></COMANDOS></I></R>"}});
+        else
+            servidor.responde("/sitrack", {{200, "<r><l><c id=\"0\"/></l></r>"}});
+        const QString classe = geo     ? QStringLiteral("TfrmMonitEnviaCmdGControl")
+                               : cielo ? QStringLiteral("TfrmMonitEnviaCmdCielo")
+                                       : QStringLiteral("TfrmMonitEnviaCmdSitrack");
+        QSize tamanhoCom, tamanhoSem;
+        int topoCom = -1, topoSem = -1;
+        bool partesVistas = false;
+        b.abre(
+            classe,
+            [&](TfrmMonitEnviaCmdPadrao& j) {
+                BancadaComando::escolhe(j, QStringLiteral("Bloqueio T"));
+                partesVistas = j.wwdbgdCMDComposto->isVisible();
+                tamanhoCom = j.size();
+                topoCom = j.mmLembrete->y();
+                BancadaComando::escolhe(j, QStringLiteral("Pos"));
+                tamanhoSem = j.size();
+                topoSem = j.mmLembrete->y();
+            },
+            [&](TechnologyWindow& w) { w.Lembrete = lembrete; });
+        QVERIFY(b.caixas.unexpected().isEmpty());
+        QVERIFY(partesVistas);
+        QCOMPARE(tamanhoCom, comPartes);
+        QCOMPARE(topoCom, topoComPartes);
+        QCOMPARE(tamanhoSem, semPartes);
+        QCOMPARE(topoSem, topoSemPartes);
+    }
+
     // A server that never answers ends, after the time-out, in the window's failure message.
     void sitrackMudo() {
         BancadaComando b(257552, QStringLiteral("2"));
