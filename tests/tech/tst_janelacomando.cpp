@@ -920,6 +920,13 @@ private slots:
             << "Aviso!"
             << "O veículo está sem o Nº da Conta de Rastreamento. Não é possivel enviar "
                "Informações!";
+        // The account is read for the tracker on the window's plate: the same unit registered
+        // under another plate does not count.
+        QTest::newRow("Omnilink, the tracker under another plate")
+            << "TfrmMonitEnviaCmdOmnilink" << 37206 << "UPDATE VEICULO SET nrPlaca = 'KDV9Z99'"
+            << "Aviso!"
+            << "O veículo está sem o Nº da Conta de Rastreamento. Não é possivel enviar "
+               "Informações!";
         QTest::newRow("Autotrac, no vehicle") << autotrac << 211 << "DELETE FROM VEICULO"
                                               << comandos << "Veículo não esta cadastrado";
         QTest::newRow("Autotrac, other company")

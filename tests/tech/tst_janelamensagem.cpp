@@ -291,6 +291,38 @@ private slots:
         QCOMPARE(fila(b), QStringList());
     }
 
+    // The tracker must equal the register's exactly: one differing only in letter case is
+    // refused as any other.
+    void rastreadorEmOutraCaixa_data() {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Celtec") << "TfrmMonitEnviaMsgCeltec"
+                                << "Rastreador esta divergente do cadastro de veículo"
+                                << "Mensagens Celtec";
+        QTest::newRow("AutotracWeb") << "TfrmMonitEnviaMsgAutotracWeb"
+                                     << "Rastreador está divergente do cadastro de veículo"
+                                     << "Atenção!";
+    }
+    void rastreadorEmOutraCaixa() {
+        QFETCH(QString, classe);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, titulo);
+        BancadaComando b(codigoDe(classe), QStringLiteral("2"));
+        b.base.exec(QStringLiteral("UPDATE VEICULO SET cdEnderRastr = '300100ab'"));
+        b.caixas.answer(MsgButton::Ok, mensagem);
+        bool mostrada = false;
+        const std::optional<int> retorno = abre(
+            b, classe, [&](Janela&) { mostrada = true; },
+            [](TechnologyWindow& w) { w.EndRastr = QStringLiteral("300100AB"); });
+        QVERIFY(!mostrada);
+        QCOMPARE(retorno, std::optional<int>(0));
+        QCOMPARE(b.caixas.unexpected(), QStringList());
+        QCOMPARE(b.caixas.texts(), QStringList{mensagem});
+        QCOMPARE(b.caixas.shown().first().caption, titulo);
+        QCOMPARE(fila(b), QStringList());
+    }
+
     // The checks a window does not make: the generic window takes a vehicle of any company,
     // account and tracker; ControlSat reads no vehicle at all; a window without the account
     // check opens without one.
