@@ -382,6 +382,7 @@ private slots:
         f.caixas.answer(MsgButton::Yes, pergunta);
         w->btnExcluir->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.shown().size(), 2);  // asked at each click
         QCOMPARE(f.caixas.shown().last().caption, titulo);
         QCOMPARE(int(f.caixas.shown().last().defaultButton), padrao);
         QCOMPARE(conta(f, contagem), 0);

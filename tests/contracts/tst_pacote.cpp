@@ -330,6 +330,7 @@ private slots:
                                        "período. Deseja realmente cadastrá-lo novamente?"));
         w->btnSalvar->click();
         QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.caixas.shown().size(), 1);
         QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
         QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), 2);
         QVERIFY(!w->isClosed());
