@@ -651,6 +651,37 @@ private slots:
         QCOMPARE(achados, clientes);
     }
 
+    // The text field has the focus when the search shows, and gets it back after the option
+    // or the incremental box is clicked.
+    void customerSearchFocus_data() {
+        QTest::addColumn<QString>("clicado");
+        QTest::newRow("Código") << "rbCodigo";
+        QTest::newRow("CNPJ") << "rbCNPJ";
+        QTest::newRow("Nome") << "rbNome";
+        QTest::newRow("Pesquisa incremental") << "ckIncremental";
+    }
+    void customerSearchFocus() {
+        QFETCH(QString, clicado);
+        Fixture f;
+        std::unique_ptr<TfrmFATPesquisaCliente> p(
+            forms::Forms::create<TfrmFATPesquisaCliente>(nullptr));
+        p->show();
+        QCOMPARE(p->focusWidget(), p->edtPesquisa);
+        p->grdClientes->setFocus();
+        QCOMPARE(p->focusWidget(), p->grdClientes);
+        p->findChild<QAbstractButton*>(clicado)->click();
+        QCOMPARE(p->focusWidget(), p->edtPesquisa);
+    }
+
+    // The number field has the focus when the search by number shows.
+    void searchByNumberFocus() {
+        Fixture f;
+        std::unique_ptr<TfrmCadContratoNewProcurar> p(
+            forms::Forms::create<TfrmCadContratoNewProcurar>(nullptr));
+        p->show();
+        QCOMPARE(p->focusWidget(), p->edtContrato);
+    }
+
     void customerSearchHandsTheCodeBack() {
         Fixture f;
         QGuiApplication::setApplicationDisplayName(QStringLiteral("KDV-Faturamento"));
