@@ -746,8 +746,16 @@ private slots:
                 QCOMPARE(
                     v.corPessoas->appearance(v.grdPessoas->model()->index(0, 0), false).background,
                     QColor(Qt::white));
+                // each footer counts its own grid's services
+                QVERIFY2(v.lblTotalPessoas->text().endsWith(QLatin1String(" 1")),
+                         qPrintable(v.lblTotalPessoas->text()));
                 v.ckVisualizarTudo->click();
                 QCOMPARE(chaves(v.qryPessoas, "VLTEMPOEXP1"), (QStringList{"3", "1"}));
+                QVERIFY2(v.lblTotalPessoas->text().endsWith(QLatin1String(" 2")),
+                         qPrintable(v.lblTotalPessoas->text()));
+                QVERIFY2(v.lblTotalVeiculos->text().endsWith(
+                             QLatin1Char(' ') + QString::number(v.qryVeiculos->rowCount())),
+                         qPrintable(v.lblTotalVeiculos->text()));
                 v.ckVisualizarTudo->click();
                 QCOMPARE(chaves(v.qryPessoas, "VLTEMPOEXP1"), QStringList{"3"});
             }();
