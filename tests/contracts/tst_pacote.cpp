@@ -390,6 +390,17 @@ private slots:
         QCOMPARE(f.pacote(chave, "DTVIGENCIA").toDateTime(), dt(1, 1, 2024));
         QCOMPARE(f.pacote(chave, "CDOPINCL").toInt(), kOperador);
         QCOMPARE(f.pacote(chave, "DTINCL").toDateTime(), kAgora);
+        // the whole row: the package's period, payer source 1 paid by the customer, order
+        // sequence 1, no pro-rata; nothing else chosen is written
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContratoPacote,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPacote,
+                                "CDITEMCONTRATO = 30"),
+            QStringList{QStringLiteral("%1|30|100|1|12.34|~|~|~|~|~|~|1|~|~|0|~|~|~|"
+                                       "2024-01-01 00:00:00.000|~|~|~|~|~|~|~|~|"
+                                       "2024-12-31 23:59:59.000|~|~|~|~|4|22333444000181|1|~|"
+                                       "agora|7|~|~|0|0|~")
+                            .arg(chave)});
     }
 
     // Every argument of the package procedures lands in its own column: a new service and a
