@@ -488,6 +488,57 @@ private slots:
                                      "2024-01-05 08:00:00.000|41|agora|7|0|42|~"});
     }
 
+    // What a copied row and an invoiced row lock stays locked, even for a service whose rules
+    // open the non-conformity, the terms and the consultation box.
+    void lockedControls_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QStringList>("travados");
+        QTest::addColumn<QStringList>("abertos");
+        const QStringList comuns{"edtDtVigencia",
+                                 "dblServico",
+                                 "dblCdProdutoFaturamento",
+                                 "cmbNaoConformidade",
+                                 "cmbClasseNaoConformidade",
+                                 "cmbUnidade",
+                                 "edQtProdutoServico",
+                                 "edValor",
+                                 "dblUnidadeFranquia",
+                                 "edQtFranquia",
+                                 "edtFrota",
+                                 "edtAgregado",
+                                 "edtTerceiro",
+                                 "cmbFontePagadora",
+                                 "edSeqPedido",
+                                 "ckNaoCobrarConsulta"};
+        QTest::newRow("copied") << 1 << true
+                                << comuns +
+                                       QStringList{"btnSalvar", "edDtTermino", "edtUtilizaProRata"}
+                                << QStringList{};
+        QTest::newRow("invoiced") << 2 << false << comuns + QStringList{"cmbClientePagador"}
+                                  << QStringList{"btnSalvar", "edDtTermino", "edtUtilizaProRata"};
+    }
+    void lockedControls() {
+        QFETCH(int, servico);
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QStringList, travados);
+        QFETCH(QStringList, abertos);
+        Fixture f;
+        f.base.exec(
+            QStringLiteral("UPDATE FATPRODUTOFATURAMENTO SET FLPERMITENCONF = 1, FLCONSULTAPF = 1 "
+                           "WHERE CDPRODUTOFATURAMENTO IN (100, 500)"));
+        auto w = servicoExistente(servico, somenteLeitura);
+        for (const QString& nome : travados) {
+            auto* c = w->findChild<QWidget*>(nome);
+            QVERIFY2(c && !c->isEnabled(), qPrintable(nome));
+        }
+        for (const QString& nome : abertos) {
+            auto* c = w->findChild<QWidget*>(nome);
+            QVERIFY2(c && c->isEnabled(), qPrintable(nome));
+        }
+        QVERIFY(!w->rotulo(w->edSeqPedido)->isEnabled());
+    }
+
     void readOnlyAndInvoiced() {
         Fixture f;
         // a copied row: nothing to change, closes without the question
