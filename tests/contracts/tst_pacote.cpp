@@ -257,6 +257,50 @@ private slots:
         QCOMPARE(w->cmbClasseNaoConformidade->count(), 1);
     }
 
+    // The expiry terms follow the chosen service: a person research opens all three terms, a
+    // vehicle research the one of its kind under the vehicle titles, a person consultation all
+    // three under the consultation title; a service of neither kind none.
+    void termsByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<QString>("titulo");  // null: the title disabled
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::addColumn<QList<bool>>("abertos");  // Frota/Veículo, Agregado/Carreta, ...
+        const QString pesquisa = QStringLiteral("Prazos de expiração da pesquisa (em meses)");
+        const QStringList pessoa{"Frota", "Agregado", "Terceiro"};
+        const QStringList veiculo{"Veículo", "Carreta", "Proprietário"};
+        QTest::newRow("person research")
+            << 11 << pesquisa << pessoa << QList<bool>{true, true, true};
+        QTest::newRow("vehicle research")
+            << 12 << pesquisa << veiculo << QList<bool>{true, false, false};
+        QTest::newRow("trailer research")
+            << 13 << pesquisa << veiculo << QList<bool>{false, true, false};
+        QTest::newRow("owner research")
+            << 14 << pesquisa << veiculo << QList<bool>{false, false, true};
+        QTest::newRow("person consultation")
+            << 2 << QStringLiteral("Prazos de expiração da consulta (em meses)") << pessoa
+            << QList<bool>{true, true, true};
+        QTest::newRow("neither") << 100 << QString() << QStringList{}
+                                 << QList<bool>{false, false, false};
+    }
+    void termsByService() {
+        QFETCH(int, servico);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, rotulos);
+        QFETCH(QList<bool>, abertos);
+        Fixture f;
+        auto w = novoServico(30);
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QCOMPARE(w->lblTituloPrazos->isEnabled(), !titulo.isNull());
+        if (!titulo.isNull())
+            QCOMPARE(w->lblTituloPrazos->text(), titulo);
+        const QList<kdv::controls::DBEdit*> prazos{w->edtFrota, w->edtAgregado, w->edtTerceiro};
+        for (int i = 0; i < prazos.size(); ++i) {
+            QCOMPARE(prazos[i]->isEnabled(), abertos[i]);
+            if (!rotulos.isEmpty())
+                QCOMPARE(w->rotulo(prazos[i])->text(), rotulos[i]);
+        }
+    }
+
     // The package editor offers the classes 100 to 104, by name, and no other.
     void classesOffered() {
         Fixture f;
