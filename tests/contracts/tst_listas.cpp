@@ -772,6 +772,54 @@ private slots:
         QCOMPARE(w->qryLista->recordCount(), 1);  // read again
     }
 
+    // The list opens the note editor on the chosen month (whatever "Visualizar tudo" shows) for
+    // a new note, on the row's note for a double click, and reads itself again after each.
+    void observacoesAbremOEditor() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008023")});
+        auto w = abre(QStringLiteral("observações"));
+        w->ckVisualizarTudo->click();
+        w->referencia->defineMes(5, 2024);
+        QCOMPARE(w->qryLista->recordCount(), 3);
+        const auto novaNota = [&] {
+            f.base.exec(QStringLiteral(
+                "INSERT INTO FATITEMCONTRATOOBSERVACOES (CDCONTRATO, DSOBS, DTVIGENCIA, "
+                "DTTERMINO) VALUES (10, 'outra', '2024-05-02 00:00:00.000', "
+                "'2024-05-03 00:00:00.000')"));
+        };
+        f.modais.expect([&](QDialog& d) {
+            auto& e = dynamic_cast<TfrmCadContratoNewObservacoesNew&>(d);
+            [&] {
+                QCOMPARE(e.CdContrato, 10);
+                QCOMPARE(e.CdItemContratoObservacoes, 0);
+                QCOMPARE(e.DtVigencia, dt(1, 5, 2024));
+                QCOMPARE(e.DtTermino, dt(31, 5, 2024, 23, 59, 59));
+                QCOMPARE(e.DtFimContrato, dt(31, 12, 2024, 23, 59, 59));
+            }();
+            novaNota();
+            return 0;
+        });
+        w->btnIncluir->click();
+        QCOMPARE(w->qryLista->recordCount(), 4);
+        QVERIFY(vaiPara(*w, 3));
+        f.modais.expect([&](QDialog& d) {
+            auto& e = dynamic_cast<TfrmCadContratoNewObservacoesNew&>(d);
+            [&] {
+                QCOMPARE(e.CdContrato, 10);
+                QCOMPARE(e.CdItemContratoObservacoes, 3);
+                QCOMPARE(e.DtFimContrato, dt(31, 12, 2024, 23, 59, 59));
+                QCOMPARE(e.qryObservacao->fieldByName(QStringLiteral("DSOBS")).asString(),
+                         QStringLiteral("frota nova"));
+            }();
+            novaNota();
+            return 0;
+        });
+        emit w->grdLista->recordDoubleClicked();
+        QVERIFY2(f.modais.unexpected().isEmpty(), qPrintable(f.modais.unexpected().join('\n')));
+        QCOMPARE(f.modais.ran().size(), 2);
+        QCOMPARE(w->qryLista->recordCount(), 5);
+    }
+
     void observacaoVerificacoes_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QDateTime>("inicio");
