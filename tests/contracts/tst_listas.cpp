@@ -702,6 +702,36 @@ private slots:
         QCOMPARE(w->qryLista->recordCount(), 3);  // read again
     }
 
+    // Adding opens the binding dialog for new links of the item and its period, and the list
+    // reads itself again afterwards.
+    void percentualIncluiAbreVinculacao() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008021"), QStringLiteral("090008022")});
+        auto w = abre(QStringLiteral("percentual"),
+                      {{"DtVigencia", dt(1, 2, 2024)}, {"DtTermino", dt(30, 6, 2024, 23, 59, 59)}});
+        QVERIFY(vaiPara(*w, 1));
+        f.modais.expect([&](QDialog& d) {
+            auto& v = dynamic_cast<TfrmCadContratoNewPercentualVinculacao&>(d);
+            [&] {
+                QCOMPARE(v.CdContrato, 10);
+                QCOMPARE(v.CdCliente, 101);
+                QCOMPARE(v.CdItemContrato, 24);
+                QCOMPARE(v.CdItemContratoPercentual, 0);
+                QCOMPARE(v.DtVigencia, dt(1, 2, 2024));
+                QCOMPARE(v.DtTermino, dt(30, 6, 2024, 23, 59, 59));
+                QVERIFY(!v.SomenteLeitura);
+            }();
+            f.base.exec(QStringLiteral(
+                "INSERT INTO FATITEMCONTRATOPERCENTUAL (CDITEMCONTRATO, CDPRODUTOFATURAMENTO) "
+                "VALUES (24, 2)"));
+            return 0;
+        });
+        w->btnIncluir->click();
+        QVERIFY2(f.modais.unexpected().isEmpty(), qPrintable(f.modais.unexpected().join('\n')));
+        QCOMPARE(f.modais.ran().size(), 1);
+        QCOMPARE(w->qryLista->recordCount(), 3);
+    }
+
     // --- notes
 
     void observacoesPeriodo() {
