@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -550,6 +551,30 @@ private slots:
         QVERIFY(!w->btnVincular->isEnabled());
         w->btnVincularClick();
         QCOMPARE(vinculos(f, 24).size(), 2);
+    }
+
+    // A click on the tick cell ticks and unticks its row; a click on the row's indicator only
+    // ticks it.
+    void vinculacaoCliques() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008022")});
+        auto w = vinculacao(10, 24);
+        const int linha = linhaDoItem(*w, 21);
+        QVERIFY(linha >= 0);
+        const QModelIndex marca = w->grdServicos->model()->index(linha, 0);
+        emit w->grdServicos->verticalHeader()->sectionClicked(linha);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        QVERIFY(w->btnVincular->isEnabled());
+        emit w->grdServicos->verticalHeader()->sectionClicked(linha);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        w->grdServicos->clicked(marca);
+        QVERIFY(w->ServicosSelecionados().isEmpty());
+        QVERIFY(!w->btnVincular->isEnabled());
+        w->grdServicos->clicked(marca);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        // a click on another column ticks nothing
+        w->grdServicos->clicked(w->grdServicos->model()->index(linhaDoItem(*w, 20), 1));
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
     }
 
     void vinculacaoGrava() {
