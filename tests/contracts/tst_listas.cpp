@@ -929,6 +929,35 @@ private slots:
         QCOMPARE(e->isClosed(), mensagem.isEmpty());
     }
 
+    // "Salvar" needs its right: without it nothing is written, new note or existing.
+    void observacaoSemDireito_data() {
+        QTest::addColumn<int>("nota");
+        QTest::newRow("nova") << 0;
+        QTest::newRow("existente") << 3;
+    }
+    void observacaoSemDireito() {
+        QFETCH(int, nota);
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008023"), QStringLiteral("090008024")});
+        std::unique_ptr<TfrmCadContratoNewObservacoesNew> e(
+            kdv::forms::Forms::create<TfrmCadContratoNewObservacoesNew>(nullptr));
+        e->CdContrato = 10;
+        e->DtFimContrato = dt(31, 12, 2024, 23, 59, 59);
+        e->DtVigencia = dt(1, 3, 2024);
+        e->DtTermino = dt(31, 3, 2024, 23, 59, 59);
+        e->CdItemContratoObservacoes = nota;
+        e->Inicializa();
+        QVERIFY(!e->btnSalvar->isEnabled());
+        e->qryObservacao->fieldByName(QStringLiteral("DSOBS")).setValue("sem direito");
+        e->btnSalvarClick();
+        QCOMPARE(f.conta("FATITEMCONTRATOOBSERVACOES"), 3);
+        QCOMPARE(f.base
+                     .value(QStringLiteral("SELECT COUNT(*) FROM FATITEMCONTRATOOBSERVACOES "
+                                           "WHERE DSOBS = 'sem direito'"))
+                     .toInt(),
+                 0);
+    }
+
     void observacaoAlteracao() {
         ListasFixture f;
         ListasFixture::direitos({QStringLiteral("090008025")});
