@@ -346,6 +346,21 @@ private slots:
                      QStringLiteral("0,50"));
     }
 
+    // A new service opens with the focus on the service code and both service look-ups open;
+    // an existing one keeps its service.
+    void serviceLookups() {
+        Fixture f;
+        auto w = novoServico(31);
+        w->show();
+        QCOMPARE(w->focusWidget(), w->dblCdProdutoFaturamento);
+        QVERIFY(w->dblServico->isEnabled());
+        QVERIFY(w->dblCdProdutoFaturamento->isEnabled());
+        auto e = servicoExistente(1, false);
+        QVERIFY(!e->dblServico->isEnabled());
+        QVERIFY(!e->dblCdProdutoFaturamento->isEnabled());
+        e->qryServico->cancel();  // leaves without the closing question
+    }
+
     // The payer and the order sequence stand in the group "Faturamento do excedente".
     void excessBillingGroup() {
         Fixture f;
