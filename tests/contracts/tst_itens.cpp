@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
@@ -745,8 +746,16 @@ private slots:
                 QCOMPARE(
                     v.corPessoas->appearance(v.grdPessoas->model()->index(0, 0), false).background,
                     QColor(Qt::white));
+                // each footer counts its own grid's services
+                QVERIFY2(v.lblTotalPessoas->text().endsWith(QLatin1String(" 1")),
+                         qPrintable(v.lblTotalPessoas->text()));
                 v.ckVisualizarTudo->click();
                 QCOMPARE(chaves(v.qryPessoas, "VLTEMPOEXP1"), (QStringList{"3", "1"}));
+                QVERIFY2(v.lblTotalPessoas->text().endsWith(QLatin1String(" 2")),
+                         qPrintable(v.lblTotalPessoas->text()));
+                QVERIFY2(v.lblTotalVeiculos->text().endsWith(
+                             QLatin1Char(' ') + QString::number(v.qryVeiculos->rowCount())),
+                         qPrintable(v.lblTotalVeiculos->text()));
                 v.ckVisualizarTudo->click();
                 QCOMPARE(chaves(v.qryPessoas, "VLTEMPOEXP1"), QStringList{"3"});
             }();
@@ -800,6 +809,42 @@ private slots:
         QCOMPARE(termos().contains(QStringLiteral("77")), listado);
         v->ckVisualizarTudo->click();
         QVERIFY(termos().contains(QStringLiteral("77")));
+    }
+
+    // Each kind's grid stands under its caption with the titles of its own three terms.
+    void validityGridTitles_data() {
+        QTest::addColumn<bool>("veiculos");
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QStringList>("colunas");
+        QTest::newRow("persons") << false << "Pessoa física/Motorista (em meses)"
+                                 << QStringList{"Vigência", "Término",  "Serviço", "Frota",
+                                                "Agregado", "Terceiro", "Origem"};
+        QTest::newRow("vehicles") << true << "Veículos/Carretas/Proprietários (em meses)"
+                                  << QStringList{"Vigência", "Término",      "Serviço", "Veículo",
+                                                 "Carreta",  "Proprietário", "Origem"};
+    }
+    void validityGridTitles() {
+        QFETCH(bool, veiculos);
+        QFETCH(QString, grupo);
+        QFETCH(QStringList, colunas);
+        Fixture f;
+        std::unique_ptr<TfrmCadContratoNewValidade> v(
+            kdv::forms::Forms::create<TfrmCadContratoNewValidade>(nullptr));
+        QCOMPARE(v->windowTitle(), QStringLiteral("Validade de consultas e pesquisas"));
+        QCOMPARE(v->ckVisualizarTudo->toolTip(),
+                 QStringLiteral("Mostrar todos os registros independende do período"));
+        v->CdCliente = 60;
+        v->DtInicial = dt(1, 3, 2025);
+        v->DtFinal = dt(31, 3, 2025, 23, 59, 59);
+        v->Carrega();
+        controls::DBGrid* g = veiculos ? v->grdVeiculos : v->grdPessoas;
+        auto* caixa = qobject_cast<QGroupBox*>(g->parentWidget());
+        QVERIFY(caixa);
+        QCOMPARE(caixa->title(), grupo);
+        QStringList titulos;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            titulos << g->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, colunas);
     }
 };
 

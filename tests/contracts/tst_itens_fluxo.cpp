@@ -196,6 +196,26 @@ private slots:
                  QStringLiteral("AB-123"));
     }
 
+    // "Cancelar" closes without a question and writes nothing.
+    void flowCancelled() {
+        Fixture f;
+        auto w = f.abre(101, 32);
+        f.modais.expect([&](QDialog& d) {
+            auto& fl = dynamic_cast<TfrmInclusaoFluxo&>(d);
+            [&] {
+                fl.edtFluxo->setText(QStringLiteral("AB-123"));
+                fl.btnCancelar->click();
+                QVERIFY(fl.isClosed());
+            }();
+            return 0;
+        });
+        aba(*w).Incluirfluxo1->trigger();
+        QCOMPARE(f.modais.unexpected(), QStringList());
+        QCOMPARE(f.modais.ran().size(), 1);
+        QCOMPARE(f.caixas.shown().size(), 0);
+        QCOMPARE(fluxoContrato(f, 32), QString());
+    }
+
     // "Fluxo:" takes at most 20 characters.
     void flowFieldLength_data() {
         QTest::addColumn<QString>("digitado");

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -649,6 +650,60 @@ private slots:
             achados << p->qryClientes->valueAt(i, 0).toInt();
         QVERIFY2(f.caixas.shown().isEmpty(), qPrintable(f.caixas.texts().join(QLatin1Char('|'))));
         QCOMPARE(achados, clientes);
+    }
+
+    // The customer search as it opens: searching by name, the code, name and CNPJ of each.
+    void customerSearchOpens() {
+        Fixture f;
+        std::unique_ptr<TfrmFATPesquisaCliente> p(
+            forms::Forms::create<TfrmFATPesquisaCliente>(nullptr));
+        p->show();
+        QCOMPARE(p->windowTitle(), QStringLiteral("Pesquisa cliente"));
+        auto* opcoes = qobject_cast<QGroupBox*>(p->rbNome->parentWidget());
+        QVERIFY(opcoes);
+        QCOMPARE(opcoes->title(), QStringLiteral("Pesquisar o cliente por:"));
+        QVERIFY(p->rbNome->isChecked());
+        QVERIFY(!p->ckIncremental->isChecked());
+        QStringList titulos;
+        for (int c = 0; c < p->grdClientes->model()->columnCount(); ++c)
+            titulos << p->grdClientes->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, (QStringList{"Código", "Nome", "CNPJ"}));
+        // a name typed at once is found by name
+        p->edtPesquisa->setText(QStringLiteral("norte"));
+        p->btnPesquisar->click();
+        QCOMPARE(p->qryClientes->recordCount(), 1);
+        QCOMPARE(p->qryClientes->valueAt(0, 0).toInt(), 112);
+    }
+
+    // The text field has the focus when the search shows, and gets it back after the option
+    // or the incremental box is clicked.
+    void customerSearchFocus_data() {
+        QTest::addColumn<QString>("clicado");
+        QTest::newRow("Código") << "rbCodigo";
+        QTest::newRow("CNPJ") << "rbCNPJ";
+        QTest::newRow("Nome") << "rbNome";
+        QTest::newRow("Pesquisa incremental") << "ckIncremental";
+    }
+    void customerSearchFocus() {
+        QFETCH(QString, clicado);
+        Fixture f;
+        std::unique_ptr<TfrmFATPesquisaCliente> p(
+            forms::Forms::create<TfrmFATPesquisaCliente>(nullptr));
+        p->show();
+        QCOMPARE(p->focusWidget(), p->edtPesquisa);
+        p->grdClientes->setFocus();
+        QCOMPARE(p->focusWidget(), p->grdClientes);
+        p->findChild<QAbstractButton*>(clicado)->click();
+        QCOMPARE(p->focusWidget(), p->edtPesquisa);
+    }
+
+    // The number field has the focus when the search by number shows.
+    void searchByNumberFocus() {
+        Fixture f;
+        std::unique_ptr<TfrmCadContratoNewProcurar> p(
+            forms::Forms::create<TfrmCadContratoNewProcurar>(nullptr));
+        p->show();
+        QCOMPARE(p->focusWidget(), p->edtContrato);
     }
 
     void customerSearchHandsTheCodeBack() {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +383,7 @@ private slots:
         f.caixas.answer(MsgButton::Yes, pergunta);
         w->btnExcluir->click();
         QVERIFY2(f.caixas.unexpected().isEmpty(), qPrintable(f.caixas.unexpected().join('\n')));
+        QCOMPARE(f.caixas.shown().size(), 2);  // asked at each click
         QCOMPARE(f.caixas.shown().last().caption, titulo);
         QCOMPARE(int(f.caixas.shown().last().defaultButton), padrao);
         QCOMPARE(conta(f, contagem), 0);
@@ -551,6 +553,30 @@ private slots:
         QCOMPARE(vinculos(f, 24).size(), 2);
     }
 
+    // A click on the tick cell ticks and unticks its row; a click on the row's indicator only
+    // ticks it.
+    void vinculacaoCliques() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008022")});
+        auto w = vinculacao(10, 24);
+        const int linha = linhaDoItem(*w, 21);
+        QVERIFY(linha >= 0);
+        const QModelIndex marca = w->grdServicos->model()->index(linha, 0);
+        emit w->grdServicos->verticalHeader()->sectionClicked(linha);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        QVERIFY(w->btnVincular->isEnabled());
+        emit w->grdServicos->verticalHeader()->sectionClicked(linha);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        w->grdServicos->clicked(marca);
+        QVERIFY(w->ServicosSelecionados().isEmpty());
+        QVERIFY(!w->btnVincular->isEnabled());
+        w->grdServicos->clicked(marca);
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+        // a click on another column ticks nothing
+        w->grdServicos->clicked(w->grdServicos->model()->index(linhaDoItem(*w, 20), 1));
+        QCOMPARE(w->ServicosSelecionados(), QStringList{QStringLiteral("12|21")});
+    }
+
     void vinculacaoGrava() {
         ListasFixture f;
         ListasFixture::direitos({QStringLiteral("090008022")});
@@ -701,6 +727,36 @@ private slots:
         QCOMPARE(w->qryLista->recordCount(), 3);  // read again
     }
 
+    // Adding opens the binding dialog for new links of the item and its period, and the list
+    // reads itself again afterwards.
+    void percentualIncluiAbreVinculacao() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008021"), QStringLiteral("090008022")});
+        auto w = abre(QStringLiteral("percentual"),
+                      {{"DtVigencia", dt(1, 2, 2024)}, {"DtTermino", dt(30, 6, 2024, 23, 59, 59)}});
+        QVERIFY(vaiPara(*w, 1));
+        f.modais.expect([&](QDialog& d) {
+            auto& v = dynamic_cast<TfrmCadContratoNewPercentualVinculacao&>(d);
+            [&] {
+                QCOMPARE(v.CdContrato, 10);
+                QCOMPARE(v.CdCliente, 101);
+                QCOMPARE(v.CdItemContrato, 24);
+                QCOMPARE(v.CdItemContratoPercentual, 0);
+                QCOMPARE(v.DtVigencia, dt(1, 2, 2024));
+                QCOMPARE(v.DtTermino, dt(30, 6, 2024, 23, 59, 59));
+                QVERIFY(!v.SomenteLeitura);
+            }();
+            f.base.exec(QStringLiteral(
+                "INSERT INTO FATITEMCONTRATOPERCENTUAL (CDITEMCONTRATO, CDPRODUTOFATURAMENTO) "
+                "VALUES (24, 2)"));
+            return 0;
+        });
+        w->btnIncluir->click();
+        QVERIFY2(f.modais.unexpected().isEmpty(), qPrintable(f.modais.unexpected().join('\n')));
+        QCOMPARE(f.modais.ran().size(), 1);
+        QCOMPARE(w->qryLista->recordCount(), 3);
+    }
+
     // --- notes
 
     void observacoesPeriodo() {
@@ -771,6 +827,54 @@ private slots:
         QCOMPARE(w->qryLista->recordCount(), 1);  // read again
     }
 
+    // The list opens the note editor on the chosen month (whatever "Visualizar tudo" shows) for
+    // a new note, on the row's note for a double click, and reads itself again after each.
+    void observacoesAbremOEditor() {
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008023")});
+        auto w = abre(QStringLiteral("observações"));
+        w->ckVisualizarTudo->click();
+        w->referencia->defineMes(5, 2024);
+        QCOMPARE(w->qryLista->recordCount(), 3);
+        const auto novaNota = [&] {
+            f.base.exec(QStringLiteral(
+                "INSERT INTO FATITEMCONTRATOOBSERVACOES (CDCONTRATO, DSOBS, DTVIGENCIA, "
+                "DTTERMINO) VALUES (10, 'outra', '2024-05-02 00:00:00.000', "
+                "'2024-05-03 00:00:00.000')"));
+        };
+        f.modais.expect([&](QDialog& d) {
+            auto& e = dynamic_cast<TfrmCadContratoNewObservacoesNew&>(d);
+            [&] {
+                QCOMPARE(e.CdContrato, 10);
+                QCOMPARE(e.CdItemContratoObservacoes, 0);
+                QCOMPARE(e.DtVigencia, dt(1, 5, 2024));
+                QCOMPARE(e.DtTermino, dt(31, 5, 2024, 23, 59, 59));
+                QCOMPARE(e.DtFimContrato, dt(31, 12, 2024, 23, 59, 59));
+            }();
+            novaNota();
+            return 0;
+        });
+        w->btnIncluir->click();
+        QCOMPARE(w->qryLista->recordCount(), 4);
+        QVERIFY(vaiPara(*w, 3));
+        f.modais.expect([&](QDialog& d) {
+            auto& e = dynamic_cast<TfrmCadContratoNewObservacoesNew&>(d);
+            [&] {
+                QCOMPARE(e.CdContrato, 10);
+                QCOMPARE(e.CdItemContratoObservacoes, 3);
+                QCOMPARE(e.DtFimContrato, dt(31, 12, 2024, 23, 59, 59));
+                QCOMPARE(e.qryObservacao->fieldByName(QStringLiteral("DSOBS")).asString(),
+                         QStringLiteral("frota nova"));
+            }();
+            novaNota();
+            return 0;
+        });
+        emit w->grdLista->recordDoubleClicked();
+        QVERIFY2(f.modais.unexpected().isEmpty(), qPrintable(f.modais.unexpected().join('\n')));
+        QCOMPARE(f.modais.ran().size(), 2);
+        QCOMPARE(w->qryLista->recordCount(), 5);
+    }
+
     void observacaoVerificacoes_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QDateTime>("inicio");
@@ -823,6 +927,35 @@ private slots:
         QCOMPARE(f.caixas.shown().size(), mensagem.isEmpty() ? 0 : 1);
         QCOMPARE(f.conta("FATITEMCONTRATOOBSERVACOES"), mensagem.isEmpty() ? 4 : 3);
         QCOMPARE(e->isClosed(), mensagem.isEmpty());
+    }
+
+    // "Salvar" needs its right: without it nothing is written, new note or existing.
+    void observacaoSemDireito_data() {
+        QTest::addColumn<int>("nota");
+        QTest::newRow("nova") << 0;
+        QTest::newRow("existente") << 3;
+    }
+    void observacaoSemDireito() {
+        QFETCH(int, nota);
+        ListasFixture f;
+        ListasFixture::direitos({QStringLiteral("090008023"), QStringLiteral("090008024")});
+        std::unique_ptr<TfrmCadContratoNewObservacoesNew> e(
+            kdv::forms::Forms::create<TfrmCadContratoNewObservacoesNew>(nullptr));
+        e->CdContrato = 10;
+        e->DtFimContrato = dt(31, 12, 2024, 23, 59, 59);
+        e->DtVigencia = dt(1, 3, 2024);
+        e->DtTermino = dt(31, 3, 2024, 23, 59, 59);
+        e->CdItemContratoObservacoes = nota;
+        e->Inicializa();
+        QVERIFY(!e->btnSalvar->isEnabled());
+        e->qryObservacao->fieldByName(QStringLiteral("DSOBS")).setValue("sem direito");
+        e->btnSalvarClick();
+        QCOMPARE(f.conta("FATITEMCONTRATOOBSERVACOES"), 3);
+        QCOMPARE(f.base
+                     .value(QStringLiteral("SELECT COUNT(*) FROM FATITEMCONTRATOOBSERVACOES "
+                                           "WHERE DSOBS = 'sem direito'"))
+                     .toInt(),
+                 0);
     }
 
     void observacaoAlteracao() {

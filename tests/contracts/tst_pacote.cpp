@@ -257,6 +257,50 @@ private slots:
         QCOMPARE(w->cmbClasseNaoConformidade->count(), 1);
     }
 
+    // The expiry terms follow the chosen service: a person research opens all three terms, a
+    // vehicle research the one of its kind under the vehicle titles, a person consultation all
+    // three under the consultation title; a service of neither kind none.
+    void termsByService_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<QString>("titulo");  // null: the title disabled
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::addColumn<QList<bool>>("abertos");  // Frota/Veículo, Agregado/Carreta, ...
+        const QString pesquisa = QStringLiteral("Prazos de expiração da pesquisa (em meses)");
+        const QStringList pessoa{"Frota", "Agregado", "Terceiro"};
+        const QStringList veiculo{"Veículo", "Carreta", "Proprietário"};
+        QTest::newRow("person research")
+            << 11 << pesquisa << pessoa << QList<bool>{true, true, true};
+        QTest::newRow("vehicle research")
+            << 12 << pesquisa << veiculo << QList<bool>{true, false, false};
+        QTest::newRow("trailer research")
+            << 13 << pesquisa << veiculo << QList<bool>{false, true, false};
+        QTest::newRow("owner research")
+            << 14 << pesquisa << veiculo << QList<bool>{false, false, true};
+        QTest::newRow("person consultation")
+            << 2 << QStringLiteral("Prazos de expiração da consulta (em meses)") << pessoa
+            << QList<bool>{true, true, true};
+        QTest::newRow("neither") << 100 << QString() << QStringList{}
+                                 << QList<bool>{false, false, false};
+    }
+    void termsByService() {
+        QFETCH(int, servico);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, rotulos);
+        QFETCH(QList<bool>, abertos);
+        Fixture f;
+        auto w = novoServico(30);
+        campo(*w, "CDPRODUTOFATURAMENTO").setValue(servico);
+        QCOMPARE(w->lblTituloPrazos->isEnabled(), !titulo.isNull());
+        if (!titulo.isNull())
+            QCOMPARE(w->lblTituloPrazos->text(), titulo);
+        const QList<kdv::controls::DBEdit*> prazos{w->edtFrota, w->edtAgregado, w->edtTerceiro};
+        for (int i = 0; i < prazos.size(); ++i) {
+            QCOMPARE(prazos[i]->isEnabled(), abertos[i]);
+            if (!rotulos.isEmpty())
+                QCOMPARE(w->rotulo(prazos[i])->text(), rotulos[i]);
+        }
+    }
+
     // The package editor offers the classes 100 to 104, by name, and no other.
     void classesOffered() {
         Fixture f;
@@ -302,6 +346,21 @@ private slots:
                      QStringLiteral("0,50"));
     }
 
+    // A new service opens with the focus on the service code and both service look-ups open;
+    // an existing one keeps its service.
+    void serviceLookups() {
+        Fixture f;
+        auto w = novoServico(31);
+        w->show();
+        QCOMPARE(w->focusWidget(), w->dblCdProdutoFaturamento);
+        QVERIFY(w->dblServico->isEnabled());
+        QVERIFY(w->dblCdProdutoFaturamento->isEnabled());
+        auto e = servicoExistente(1, false);
+        QVERIFY(!e->dblServico->isEnabled());
+        QVERIFY(!e->dblCdProdutoFaturamento->isEnabled());
+        e->qryServico->cancel();  // leaves without the closing question
+    }
+
     // The payer and the order sequence stand in the group "Faturamento do excedente".
     void excessBillingGroup() {
         Fixture f;
@@ -330,6 +389,7 @@ private slots:
                                        "período. Deseja realmente cadastrá-lo novamente?"));
         w->btnSalvar->click();
         QVERIFY(f.caixas.unexpected().isEmpty());
+        QCOMPARE(f.caixas.shown().size(), 1);
         QCOMPARE(f.caixas.shown().first().defaultButton, MsgButton::No);
         QCOMPARE(f.conta("FATITEMCONTRATOPACOTE"), 2);
         QVERIFY(!w->isClosed());
@@ -389,6 +449,17 @@ private slots:
         QCOMPARE(f.pacote(chave, "DTVIGENCIA").toDateTime(), dt(1, 1, 2024));
         QCOMPARE(f.pacote(chave, "CDOPINCL").toInt(), kOperador);
         QCOMPARE(f.pacote(chave, "DTINCL").toDateTime(), kAgora);
+        // the whole row: the package's period, payer source 1 paid by the customer, order
+        // sequence 1, no pro-rata; nothing else chosen is written
+        KDV_COMPARE_ROWS(
+            kdv::test::rows::FatItemContratoPacote,
+            kdv::test::readRows(f.base, kdv::test::rows::FatItemContratoPacote,
+                                "CDITEMCONTRATO = 30"),
+            QStringList{QStringLiteral("%1|30|100|1|12.34|~|~|~|~|~|~|1|~|~|0|~|~|~|"
+                                       "2024-01-01 00:00:00.000|~|~|~|~|~|~|~|~|"
+                                       "2024-12-31 23:59:59.000|~|~|~|~|4|22333444000181|1|~|"
+                                       "agora|7|~|~|0|0|~")
+                            .arg(chave)});
     }
 
     // Every argument of the package procedures lands in its own column: a new service and a
@@ -474,6 +545,57 @@ private slots:
                                      "2024-03-02 00:00:00.000|27|28|29|30|31|32|3|101|"
                                      "2024-09-29 00:00:00.000|33|4|5|6|7|11222333000144|8|1|"
                                      "2024-01-05 08:00:00.000|41|agora|7|0|42|~"});
+    }
+
+    // What a copied row and an invoiced row lock stays locked, even for a service whose rules
+    // open the non-conformity, the terms and the consultation box.
+    void lockedControls_data() {
+        QTest::addColumn<int>("servico");
+        QTest::addColumn<bool>("somenteLeitura");
+        QTest::addColumn<QStringList>("travados");
+        QTest::addColumn<QStringList>("abertos");
+        const QStringList comuns{"edtDtVigencia",
+                                 "dblServico",
+                                 "dblCdProdutoFaturamento",
+                                 "cmbNaoConformidade",
+                                 "cmbClasseNaoConformidade",
+                                 "cmbUnidade",
+                                 "edQtProdutoServico",
+                                 "edValor",
+                                 "dblUnidadeFranquia",
+                                 "edQtFranquia",
+                                 "edtFrota",
+                                 "edtAgregado",
+                                 "edtTerceiro",
+                                 "cmbFontePagadora",
+                                 "edSeqPedido",
+                                 "ckNaoCobrarConsulta"};
+        QTest::newRow("copied") << 1 << true
+                                << comuns +
+                                       QStringList{"btnSalvar", "edDtTermino", "edtUtilizaProRata"}
+                                << QStringList{};
+        QTest::newRow("invoiced") << 2 << false << comuns + QStringList{"cmbClientePagador"}
+                                  << QStringList{"btnSalvar", "edDtTermino", "edtUtilizaProRata"};
+    }
+    void lockedControls() {
+        QFETCH(int, servico);
+        QFETCH(bool, somenteLeitura);
+        QFETCH(QStringList, travados);
+        QFETCH(QStringList, abertos);
+        Fixture f;
+        f.base.exec(
+            QStringLiteral("UPDATE FATPRODUTOFATURAMENTO SET FLPERMITENCONF = 1, FLCONSULTAPF = 1 "
+                           "WHERE CDPRODUTOFATURAMENTO IN (100, 500)"));
+        auto w = servicoExistente(servico, somenteLeitura);
+        for (const QString& nome : travados) {
+            auto* c = w->findChild<QWidget*>(nome);
+            QVERIFY2(c && !c->isEnabled(), qPrintable(nome));
+        }
+        for (const QString& nome : abertos) {
+            auto* c = w->findChild<QWidget*>(nome);
+            QVERIFY2(c && c->isEnabled(), qPrintable(nome));
+        }
+        QVERIFY(!w->rotulo(w->edSeqPedido)->isEnabled());
     }
 
     void readOnlyAndInvoiced() {
